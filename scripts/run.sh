@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Sets up, builds gamehost and the synthetic disc, and runs the game.
+# Extra arguments go to gamehost (for example: --frames 300).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+cmake --preset default >/dev/null
+cmake --build --preset default
+b=build/default
+mode=()
+[ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && mode=(--headless --frames 60)
+mkdir -p "$b/nand"
+exec "$b/src/gamehost" --disc "$b/disc" --nand "$b/nand" "${mode[@]}" "$@"

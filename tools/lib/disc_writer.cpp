@@ -1,0 +1,41 @@
+#include "tools/lib/disc_writer.h"
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Registered { const char* name; DiscStepFn fn; };
+std::vector<Registered>& registry() { static std::vector<Registered> r; return r; }
+}  // namespace
+
+DiscStep::DiscStep(const char* name, DiscStepFn fn) { registry().push_back({name, fn}); }
+
+int disc_run_steps(const fs::path& root) {
+  auto steps = registry();
+  std::sort(steps.begin(), steps.end(), [](auto& a, auto& b) { return std::strcmp(a.name, b.name) < 0; });
+  for (auto& s : steps) s.fn(root);
+  return static_cast<int>(steps.size());
+}
+
+void disc_write_file(const fs::path& root, const std::string& relpath, const std::vector<u8>& bytes) {
+  fs::path p = root / relpath;
+  fs::create_directories(p.parent_path());
+  fs::path tmp = p;
+  tmp += ".tmp";
+  {
+    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+    if (!f) throw std::runtime_error("cannot write " + tmp.string());
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!f) throw std::runtime_error("cannot write " + tmp.string());
+  }
+  fs::rename(tmp, p);
+}
+
+std::vector<u8> read_whole_file(const fs::path& path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) throw std::runtime_error("cannot read " + path.string());
+  return std::vector<u8>(std::istreambuf_iterator<char>(f), {});
+}

@@ -1,0 +1,14 @@
+// Writer of the pack container ("vqfa"), shared by every tool and test fixture.
+#pragma once
+#include <string>
+#include <vector>
+#include "engine/types.h"
+
+struct PackEntry {
+  std::string name;
+  std::vector<u8> data;  // empty = an absent entry (size 0)
+};
+
+// loc_size 0 picks the smallest directory entry (4-byte multiple) that holds
+// the longest name; entry data starts at multiples of `align`.
+std::vector<u8> pack_build(const std::vector<PackEntry>& entries, int loc_size = 0, int align = 32);
