@@ -17,3 +17,6 @@ u32 calc_crc_code(const char* name) {
   }
   return ~static_cast<u32>(c);
 }
+
+// Until the file-system thread exists no command is ever queued.
+s32 FsSync(s32 type) { (void)type; return 0; }
