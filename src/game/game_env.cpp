@@ -192,8 +192,8 @@ constexpr LayoutField kObjPosFields[] = {
     GH_FIELD(_SAVE_OBJ_POS, pad, U32),
 };
 
-// tag_id .. force_max are unsigned 16-bit, then the signed pair; from power
-// on the widths are all 16 bits, so runs of them are described together.
+// Every member by name: signed and unsigned halves differ only in meaning,
+// but a tool that fills fields by name needs each one.
 #define GH_B16(m, T) GH_FIELD(_PC_PARAM_BLOCK, m, T)
 constexpr LayoutField kParamBlockFields[] = {
     GH_B16(tag_id, U16),      GH_B16(lv, U16),        GH_FIELD(_PC_PARAM_BLOCK, experience, U32),
