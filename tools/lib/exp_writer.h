@@ -10,6 +10,13 @@ struct ExpSymbol {
   u32 addr;
 };
 
-// Throws when two different names share a hash (a module could bind the
-// wrong one) or an address does not fit 32 bits.
-std::vector<u8> exp_build(const std::vector<ExpSymbol>& symbols);
+// Two different names that share a hash are both left out (a module could
+// otherwise bind the wrong one) and reported in `dropped`; a module that
+// needs one of them then fails its build. The same name twice is kept once.
+std::vector<u8> exp_build(const std::vector<ExpSymbol>& symbols, std::vector<std::string>* dropped = nullptr);
+
+struct ElfFileInfo;
+// What a program exports to modules: its defined global functions and data,
+// and each C runtime forwarder gh_rt_NAME under the plain NAME that compiled
+// code calls.
+std::vector<ExpSymbol> exp_symbols_of(const ElfFileInfo& program);
