@@ -2,7 +2,7 @@
 //
 // Each game thread is a host pthread whose own (host) stack holds only the
 // hand-over machinery; the game function runs on a stack in game memory,
-// entered with swapcontext. Leaving that stack again (exit, or the end of a
+// entered with a small stack switch (os_switch.S). Leaving that stack again (exit, or the end of a
 // run for threads still alive) switches back to the host stack, so the game
 // stack and the thread record are never touched after the thread has ended.
 #include "sdk/os_sched.h"
@@ -10,7 +10,6 @@
 
 #include <pthread.h>
 #include <sys/mman.h>
-#include <ucontext.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,8 +29,8 @@
 struct OSHostThread {
   pthread_t pt;
   pthread_cond_t cv;     // signalled when this thread receives the baton
-  ucontext_t host_ctx;   // the pthread's own stack
-  ucontext_t game_ctx;   // the game stack
+  void* host_sp;        // saved stack pointer on the pthread's own stack
+  void* game_sp;        // saved stack pointer on the game stack
   OSThread* t;
   bool entered = false;  // has switched to the game stack
   bool exited = false;   // the game function ended (rather than abandoned)
@@ -42,6 +41,8 @@ struct OSHostThread {
   size_t stack_size;
   u32 id;
 };
+
+extern "C" void os_stack_switch(void** save_sp, void* new_sp);
 
 namespace os_sched {
 
@@ -89,7 +90,7 @@ int slot_take() {
   return -1;
 }
 
-void stack_release(u8* lo, size_t size) {
+void stack_unpoison(u8* lo, size_t size) {
 #if GH_ASAN
   // Frames left behind by OSExitThread or an ended run stay poisoned otherwise.
   ASAN_UNPOISON_MEMORY_REGION(lo, size);
@@ -198,8 +199,22 @@ void asan_finish(void* save, const void** bottom, size_t* size) {
 // Back to the host stack for good: the game function ended or the run did.
 [[noreturn]] void leave_game_stack(OSHostThread* h) {
   asan_start(nullptr, h->host_bottom, h->host_size);  // the game fiber ends here
-  swapcontext(&h->game_ctx, &h->host_ctx);
+  os_stack_switch(&h->game_sp, h->host_sp);
   __builtin_unreachable();
+}
+
+void game_entry();
+
+// Lays out a fresh game stack so that the first os_stack_switch to it
+// restores zeroed registers and the default control words, and "returns"
+// into game_entry with the stack aligned as after a call.
+void* os_stack_prepare(u8* top) {
+  auto* sp = reinterpret_cast<u64*>(reinterpret_cast<std::uintptr_t>(top) & ~std::uintptr_t{15});
+  *--sp = 0;  // game_entry's return address: it never returns
+  *--sp = reinterpret_cast<u64>(&game_entry);
+  for (int i = 0; i < 6; ++i) *--sp = 0;  // rbp rbx r12 r13 r14 r15
+  *--sp = 0x1F80ull | (0x037Full << 32);   // MXCSR, x87 control word
+  return sp;
 }
 
 // Gives the baton to `next` (chosen by the caller). Unless the caller is
@@ -245,7 +260,7 @@ void release_thread_stack(OSThread* t, OSHostThread* h) {
     fatal("stack overflow in game thread %u (stack %p-%p)", t->id,
           static_cast<void*>(t->stack_lo), static_cast<void*>(t->stack_hi));
   }
-  stack_release(h->stack_lo, h->stack_size);
+  stack_unpoison(h->stack_lo, h->stack_size);
   if (t->pool_slot >= 0) g_slot_used[t->pool_slot] = false;
 }
 
@@ -291,7 +306,7 @@ void* host_main(void* p) {
   if (ended) return nullptr;
   h->entered = true;
   asan_start(&h->fake_stack, h->stack_lo, h->stack_size);
-  swapcontext(&h->host_ctx, &h->game_ctx);
+  os_stack_switch(&h->host_sp, h->game_sp);
   asan_finish(h->fake_stack, nullptr, nullptr);
   if (h->exited) finish_thread(h);
   // Nothing of h or the thread record is touched after this point: the
@@ -529,12 +544,9 @@ BOOL create_thread(OSThread* t, void* (*func)(void*), void* param, u8* lo, u8* t
   t->pool_slot = slot;
   t->sleep.kind = kTimerSleep;
   t->host = h;
+  stack_unpoison(lo, h->stack_size);  // memory may come poisoned from its previous use
+  h->game_sp = os_stack_prepare(top);
   *reinterpret_cast<u64*>(lo) = kCanary;
-  getcontext(&h->game_ctx);
-  h->game_ctx.uc_stack.ss_sp = lo;
-  h->game_ctx.uc_stack.ss_size = h->stack_size;
-  h->game_ctx.uc_link = nullptr;
-  makecontext(&h->game_ctx, game_entry, 0);
   if (pthread_create(&h->pt, nullptr, host_main, h) != 0) {
     pthread_cond_destroy(&h->cv);
     delete h;
@@ -745,7 +757,7 @@ int OSRunMainThread(int (*fn)(void*), void* arg) {
     pthread_join(h->pt, nullptr);
     if (OSThread* t = h->t) {
       if (t != m) {
-        stack_release(h->stack_lo, h->stack_size);
+        stack_unpoison(h->stack_lo, h->stack_size);
         t->state = OS_THREAD_STATE_NONE;
         t->host = nullptr;
         t->queue = nullptr;
