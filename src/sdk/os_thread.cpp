@@ -29,6 +29,7 @@
 struct OSHostThread {
   pthread_t pt;
   pthread_cond_t cv;     // signalled when this thread receives the baton
+  bool sleeping = false; // waits on cv (under g_mu)
   void* host_sp;        // saved stack pointer on the pthread's own stack
   void* game_sp;        // saved stack pointer on the game stack
   OSThread* t;
@@ -103,7 +104,10 @@ void stack_unpoison(u8* lo, size_t size) {
 pthread_mutex_t g_mu = PTHREAD_MUTEX_INITIALIZER;
 pthread_cond_t g_idle_cv;       // posted work arrived (monotonic clock)
 pthread_cond_t g_driver_cv = PTHREAD_COND_INITIALIZER;
-OSHostThread* g_baton = nullptr;  // the host thread allowed to run
+// The host thread allowed to run. Written under g_mu (release); a thread that
+// has just handed the baton on spins on it briefly before sleeping, since the
+// baton often comes straight back.
+std::atomic<OSHostThread*> g_baton{nullptr};
 bool g_shutdown = false;
 bool g_run_done = false;
 std::atomic<bool> g_active{false};
@@ -217,6 +221,28 @@ void* os_stack_prepare(u8* top) {
   return sp;
 }
 
+// Waits until this thread holds the baton; false when the run has ended.
+bool await_baton(OSHostThread* self) {
+  timespec t0;
+  clock_gettime(CLOCK_MONOTONIC, &t0);
+  for (int i = 1;; ++i) {
+    if (g_baton.load(std::memory_order_acquire) == self) return true;
+    __builtin_ia32_pause();
+    if ((i & 63) == 0) {
+      timespec t;
+      clock_gettime(CLOCK_MONOTONIC, &t);
+      if ((t.tv_sec - t0.tv_sec) * 1'000'000'000 + (t.tv_nsec - t0.tv_nsec) > 20'000) break;
+    }
+  }
+  lock();
+  self->sleeping = true;
+  while (g_baton.load(std::memory_order_relaxed) != self && !g_shutdown) pthread_cond_wait(&self->cv, &g_mu);
+  self->sleeping = false;
+  bool ok = !g_shutdown;
+  unlock();
+  return ok;
+}
+
 // Gives the baton to `next` (chosen by the caller). Unless the caller is
 // leaving, waits until the baton comes back.
 void pass_baton(OSHostThread* self, OSThread* next, bool leaving) {
@@ -225,13 +251,11 @@ void pass_baton(OSHostThread* self, OSThread* next, bool leaving) {
   g_irq_enabled = next->irq_enabled;
   if (next->host == self) return;
   lock();
-  g_baton = next->host;
-  pthread_cond_signal(&next->host->cv);
-  if (leaving) { unlock(); return; }
-  while (g_baton != self && !g_shutdown) pthread_cond_wait(&self->cv, &g_mu);
-  bool ended = g_shutdown;
+  g_baton.store(next->host, std::memory_order_release);
+  if (next->host->sleeping) pthread_cond_signal(&next->host->cv);
   unlock();
-  if (ended) leave_game_stack(self);
+  if (leaving) return;
+  if (!await_baton(self)) leave_game_stack(self);
 }
 
 bool take_post(bool idle, Post* out);
@@ -274,7 +298,7 @@ void finish_thread(OSHostThread* h) {
     t->state = OS_THREAD_STATE_MORIBUND;
     g_current = nullptr;
     lock();
-    g_baton = nullptr;
+    g_baton.store(nullptr, std::memory_order_release);
     g_run_done = true;
     pthread_cond_signal(&g_driver_cv);
     unlock();
@@ -300,7 +324,9 @@ void* host_main(void* p) {
   auto* h = static_cast<OSHostThread*>(p);
   t_host = h;
   lock();
-  while (g_baton != h && !g_shutdown) pthread_cond_wait(&h->cv, &g_mu);
+  h->sleeping = true;
+  while (g_baton.load(std::memory_order_relaxed) != h && !g_shutdown) pthread_cond_wait(&h->cv, &g_mu);
+  h->sleeping = false;
   bool ended = g_shutdown;
   unlock();
   if (ended) return nullptr;
@@ -739,7 +765,7 @@ int OSRunMainThread(int (*fn)(void*), void* arg) {
   g_current = m;
   g_irq_enabled = 1;
   lock();
-  g_baton = m->host;
+  g_baton.store(m->host, std::memory_order_release);
   pthread_cond_signal(&m->host->cv);
   while (!g_run_done) pthread_cond_wait(&g_driver_cv, &g_mu);
   // End of the run: every host thread still parked leaves its game stack and
@@ -770,7 +796,7 @@ int OSRunMainThread(int (*fn)(void*), void* arg) {
   g_hosts.clear();
   timers_clear();
   lock();
-  g_baton = nullptr;
+  g_baton.store(nullptr);
   g_shutdown = false;
   unlock();
   reset_run_state();

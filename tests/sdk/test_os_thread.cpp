@@ -165,12 +165,11 @@ TEST(OSThread, EveryThreadRunsOnAStackInGameMemory) {
   static u8* lo;
   static u8* hi;
   run_main([] {
-    int x = 0;
-    main_local = reinterpret_cast<std::uintptr_t>(&x);
+    // The frame address, not a local's: with fake stacks a sanitizer moves locals.
+    main_local = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
     EXPECT_EQ(OSGetThreadPriority(OSGetCurrentThread()), 16);
     start(&t, [](void*) -> void* {
-      int y = 0;
-      thread_local_addr = reinterpret_cast<std::uintptr_t>(&y);
+      thread_local_addr = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
       lo = OSGetCurrentThread()->stack_lo;
       hi = OSGetCurrentThread()->stack_hi;
       return nullptr;
@@ -217,8 +216,7 @@ TEST(OSThread, ALargeCallerStackInGameMemoryIsUsedAsGiven) {
   run_main([] {
     given = static_cast<u8*>(OSGetMEM2ArenaLo()) + 4096;
     EXPECT_TRUE(OSCreateThread(&t, [](void*) -> void* {
-      int y;
-      local = reinterpret_cast<std::uintptr_t>(&y);
+      local = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
       return nullptr;
     }, nullptr, given + size, size, 17, 0));
     OSResumeThread(&t);
