@@ -308,3 +308,59 @@ TEST(OSThreadDeathTest, AHostThreadMayNotCallIntoTheOSWhileGameThreadsRun) {
     return 0;
   }), "host thread while game threads run");
 }
+
+TEST(OSThread, CreationFailsCleanlyWhenThePoolIsExhaustedAndRecovers) {
+  static OSThread t[600];
+  static OSSemaphore gate;
+  static int made;
+  run_main([] {
+    OSInitSemaphore(&gate, 0);
+    made = 0;
+    while (made < 600 &&
+           OSCreateThread(&t[made], [](void*) -> void* { OSWaitSemaphore(&gate); return nullptr; },
+                          nullptr, nullptr, 0, 20, OS_THREAD_ATTR_DETACH)) {
+      OSResumeThread(&t[made++]);
+    }
+    EXPECT_GT(made, 16);
+    EXPECT_LT(made, 600);
+    for (int i = 0; i < made; ++i) OSSignalSemaphore(&gate);
+    OSSleepTicks(1);  // they all end; their stacks go back to the pool
+    EXPECT_TRUE(OSCreateThread(&t[0], note_name, (void*)"again", nullptr, 0, 20, 0));
+    OSResumeThread(&t[0]);
+    OSJoinThread(&t[0], nullptr);
+    return 0;
+  });
+  EXPECT_EQ(joined(), "again");
+}
+
+TEST(OSThread, ThreadQueuesWakeEveryWaiter) {
+  static OSThread a, b;
+  static OSThreadQueue q;
+  run_main([] {
+    OSInitThreadQueue(&q);
+    auto w = [](void* n) -> void* { OSSleepThread(&q); note(static_cast<const char*>(n)); return nullptr; };
+    start(&a, w, (void*)"a", 21);
+    start(&b, w, (void*)"b", 20);
+    OSSleepTicks(1);
+    note("wake");
+    OSWakeupThread(&q);
+    OSSleepTicks(1);
+    return 0;
+  });
+  EXPECT_EQ(joined(), "wake b a");
+}
+
+TEST(OSThreadDeathTest, AnOverrunCallerStackIsReportedWhenTheThreadEnds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  static OSThread t;
+  EXPECT_DEATH(run_main([] {
+    u8* given = static_cast<u8*>(OSGetMEM2ArenaLo());
+    OSCreateThread(&t, [](void*) -> void* {
+      OSGetCurrentThread()->stack_lo[3] ^= 0xFF;  // stands for a deep overrun
+      return nullptr;
+    }, nullptr, given + (4u << 20), 4u << 20, 20, 0);
+    OSResumeThread(&t);
+    OSJoinThread(&t, nullptr);
+    return 0;
+  }), "stack overflow in game thread");
+}
