@@ -21,9 +21,10 @@ BOOL OSIsInInterruptContext();
 using OSPostedFunc = void (*)(void* arg);
 
 // Host side -> game side. Callable from any host thread (real host I/O, the
-// audio callback): queues fn(arg) to run under the baton as interrupt context
-// at the next check point, waking the OS when every game thread waits.
-// Callbacks run in the order they were posted.
+// audio callback): queues fn(arg) to run under the baton as interrupt context,
+// waking the OS when every game thread waits. It runs at the next check point
+// in the real clock mode, and once every game thread waits in the virtual
+// mode. Callbacks run in the order they were posted.
 void OSPostInterrupt(OSPostedFunc fn, void* arg);
 
 // Device requests carried out by a host thread. A device stand-in calls

@@ -359,14 +359,16 @@ bool take_post(bool idle, Post* out) {
   if (!g_posts_maybe.load(std::memory_order_acquire)) return false;
   lock();
   bool got = false;
-  if (!g_posts.empty()) {
+  // In the virtual mode host work runs only while every game thread waits, so
+  // it never lands between two steps of a running thread.
+  if (!g_posts.empty() && (!clock_is_virtual() || idle)) {
     *out = g_posts.front();
     g_posts.pop_front();
     got = true;
   } else if (!g_completed.empty() &&
              (!clock_is_virtual() || (idle && g_requests_open == 0))) {
-    // In the virtual mode completions run only when every game thread waits
-    // and the host has finished them all: then in the order they began.
+    // Completions, in the virtual mode, wait until the host has finished every
+    // open request: then they run in the order the requests began.
     auto first = std::min_element(g_completed.begin(), g_completed.end(),
                                   [](const Post& a, const Post& b) { return a.request < b.request; });
     *out = *first;
@@ -509,7 +511,7 @@ void deliver_interrupts(bool idle) {
     OSTimerNode* n = timer_first();
     if (n && n->when <= now()) { fire_timer(n); continue; }
     Post p;
-    if (take_post(idle && g_ready_mask == 0, &p)) { run_as_interrupt(p.fn, p.arg); continue; }
+    if (take_post((idle && g_ready_mask == 0) || !run_active(), &p)) { run_as_interrupt(p.fn, p.arg); continue; }
     return;
   }
 }

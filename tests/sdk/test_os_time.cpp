@@ -73,7 +73,7 @@ TEST(OSTime, WorkIsDeferredWhileInterruptsAreDisabled) {
     host.join();
     OSYieldThread();
     note(at("disabled"));
-    EXPECT_FALSE(OSRestoreInterrupts(was));  // deferred work runs here, the alarm once
+    EXPECT_FALSE(OSRestoreInterrupts(was));  // the deferred alarm runs here, once
     note(at("enabled"));
     OSCancelAlarm(&a);
     // The state belongs to the thread: another thread runs with interrupts on
@@ -88,7 +88,8 @@ TEST(OSTime, WorkIsDeferredWhileInterruptsAreDisabled) {
     EXPECT_FALSE(OSEnableInterrupts());
     return 0;
   });
-  EXPECT_EQ(joined(), "disabled@35 alarm@35 posted@35 enabled@35");
+  // Host work runs in the virtual clock once every game thread waits.
+  EXPECT_EQ(joined(), "disabled@35 alarm@35 enabled@35 posted@35");
 }
 
 TEST(OSTime, AHostThreadPostsWorkThatWakesAWaitingGameThread) {
