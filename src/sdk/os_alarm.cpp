@@ -53,7 +53,7 @@ void OSSetPeriodicAlarm(OSAlarm* a, OSTime start, OSTime period, OSAlarmHandler 
   a->start = start;
   OSTime t = now();
   OSTime when = start;
-  if (when <= t) when = start + ((t - start) / period + 1) * period;
+  if (when < t) when = start + ((t - start) / period + 1) * period;
   a->node.when = when;
   timer_insert(&a->node);
 }

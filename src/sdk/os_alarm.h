@@ -19,7 +19,7 @@ void OSCreateAlarm(OSAlarm* alarm);
 // Fires `ticks` from now.
 void OSSetAlarm(OSAlarm* alarm, OSTime ticks, OSAlarmHandler handler);
 // Fires at `start` (an OSGetTime value) and every `period` ticks after it;
-// when `start` has passed, at the next such tick after now. Periods missed
+// when `start` lies in the past, at the next such tick after now. Periods missed
 // while interrupts were disabled fire once.
 void OSSetPeriodicAlarm(OSAlarm* alarm, OSTime start, OSTime period, OSAlarmHandler handler);
 void OSCancelAlarm(OSAlarm* alarm);
