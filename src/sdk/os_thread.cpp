@@ -786,9 +786,9 @@ int OSRunMainThread(int (*fn)(void*), void* arg) {
     if (OSThread* t = h->t) {
       if (t != m) {
         stack_unpoison(h->stack_lo, h->stack_size);
+        queue_remove(t);  // no semaphore or queue keeps a thread that is gone
         t->state = OS_THREAD_STATE_NONE;
         t->host = nullptr;
-        t->queue = nullptr;
         t->link = nullptr;
       }
     }

@@ -244,6 +244,7 @@ TEST(OSThread, RunsCanRepeatAndLeaveNoThreadsBehind) {
     EXPECT_EQ(r, 3);
     EXPECT_EQ(joined(), "");
     EXPECT_TRUE(OSIsThreadTerminated(&waiting));
+    EXPECT_EQ(never_signalled.waiters.head, nullptr);
     EXPECT_EQ(thread_count(), before);
   }
 }
