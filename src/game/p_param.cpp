@@ -1,0 +1,621 @@
+// Loading "system/param.bin": the pack is prepared in place once, sheet by
+// sheet in the fixed load order, and every sheet is then used where it lies.
+#include "game/p_param.h"
+#include <cstdio>
+#include <cstring>
+#include "engine/endian.h"
+#include "game/debug_print.h"
+#include "host/trace.h"
+
+PARAM_SHEET* pc_param_sheet;
+PARAM_SHEET* enemy_area_param_sheet;
+PARAM_SHEET* enemy_encounter_sheet;
+PARAM_SHEET* job_param_sheet;
+PARAM_SHEET* personality_param_sheet;
+PARAM_SHEET* code_param_sheet;
+PARAM_SHEET* condition_param_sheet;
+PARAM_SHEET* situation_param_sheet;
+PARAM_SHEET* force_param_sheet;
+PARAM_SHEET* item_param_sheet;
+PARAM_SHEET* license_param_sheet;
+PARAM_SHEET* bonbon_rank_param_sheet;
+PARAM_SHEET* key_param_sheet;
+PARAM_SHEET* tv_param_sheet;
+PARAM_SHEET* enemy_book_param_sheet;
+PARAM_SHEET* catalog_param_sheet;
+PARAM_SHEET* work_param_sheet;
+PARAM_SHEET* colony_param_sheet;
+PARAM_SHEET* maplink_param_sheet;
+PARAM_SHEET* people_rank_param_sheet;
+PARAM_SHEET* style_param_sheet;
+PARAM_SHEET* shopp_param_sheet;
+PARAM_SHEET* netshop_param_sheet;
+PARAM_SHEET* single_param_sheet;
+PARAM_SHEET* mapflag_param_sheet;
+PARAM_SHEET* gps_param_sheet;
+PARAM_SHEET* gps_plus_param_sheet;
+PARAM_SHEET* msg_se_param_sheet;
+PARAM_SHEET* cmn_param_sheet[5];
+PARAM_SHEET* movepack_param_sheet;
+PARAM_SHEET* word_param_sheet;
+PARAM_SHEET* sweeper_param_sheet;
+PARAM_SHEET* enemy_param_sheet;
+
+void* param_data;
+void* message_data;
+ITEM_PARAM_SHEET_TAG* item_tbl[256];
+s32 item_tbl_fst;
+
+const ParamSheetEntry param_sheet_order[37] = {
+  {"pc_param.bin", init_PC_PARAM_SHEET},
+  {"enemy_area_param.bin", init_ENEMY_AREA_PARAM_SHEET},
+  {"encounter.bin", init_ENEMY_ENCOUNTER_SHEET},
+  {"job_param.bin", init_JOB_PARAM_SHEET},
+  {"personality_param.bin", init_PERSONALITY_PARAM_SHEET},
+  {"code_param.bin", init_CODE_PARAM_SHEET},
+  {"condition_param.bin", init_CONDITION_PARAM_SHEET},
+  {"situation_param.bin", init_SITUATION_PARAM_SHEET},
+  {"force_param.bin", init_FORCE_PARAM_SHEET},
+  {"item_param.bin", init_ITEM_PARAM_SHEET},
+  {"license_param.bin", init_LICENSE_PARAM_SHEET},
+  {"bonbon_rank_param.bin", init_BONBON_RANK_PARAM_SHEET},
+  {"key_param.bin", init_KEY_PARAM_SHEET},
+  {"tv_param.bin", init_TV_PARAM_SHEET},
+  {"enemy_book_param.bin", init_ENEMY_BOOK_PARAM_SHEET},
+  {"catalog_param.bin", init_CATALOG_PARAM_SHEET},
+  {"work_param.bin", init_WORK_PARAM_SHEET},
+  {"colony_param.bin", init_COLONY_PARAM_SHEET},
+  {"map_link_param.bin", init_MAPLINK_PARAM_SHEET},
+  {"people_rank_param.bin", init_PEOPLE_RANK_PARAM_SHEET},
+  {"style_param.bin", init_STYLE_PARAM_SHEET},
+  {"shopp_param.bin", init_SHOPP_PARAM_SHEET},
+  {"net_shop_param.bin", init_NETSHOP_PARAM_SHEET},
+  {"single_word_param.bin", init_SINGLE_PARAM_SHEET},
+  {"map_flag_param.bin", init_MAPFLAG_PARAM_SHEET},
+  {"gps_param.bin", init_GPS_PARAM_SHEET},
+  {"gps_plus_param.bin", init_GPS_PLUS_PARAM_SHEET},
+  {"msg_se_param.bin", init_MSG_SE_PARAM_SHEET},
+  {"cmn_city_param.bin", init_CMN_PARAM_SHEET},
+  {"cmn_world_param.bin", init_CMN_PARAM_SHEET},
+  {"cmn_dungeon_param.bin", init_CMN_PARAM_SHEET},
+  {"cmn_hkey_param.bin", init_CMN_PARAM_SHEET},
+  {"cmn_rock_param.bin", init_CMN_PARAM_SHEET},
+  {"movepack_param.bin", init_MOVEPACK_PARAM_SHEET},
+  {"word_param.bin", init_WORD_PARAM_SHEET},
+  {"sweeper_param.bin", init_SWEEPER_PARAM_SHEET},
+  {"enemy_param.bin", init_ENEMY_PARAM_SHEET},
+};
+
+namespace {
+const char* g_cur_file = "";  // entry being prepared, for developer messages
+
+// A text field of fixed width; a field with no terminator is its whole width.
+bool text_eq(const char* field, size_t width, const char* s) {
+  size_t n = strnlen(field, width);
+  return std::strlen(s) == n && std::memcmp(field, s, n) == 0;
+}
+template <size_t N>
+bool text_eq(const char (&field)[N], const char* s) { return text_eq(field, N, s); }
+// The text of a fixed-width field, terminated.
+template <size_t N>
+struct FieldText {
+  char s[N + 1];
+  explicit FieldText(const char* field) {
+    size_t n = strnlen(field, N);
+    std::memcpy(s, field, n);
+    s[n] = 0;
+  }
+};
+
+void refuse(const char* why) {
+  debug_print_addf("param.bin %s: %s", g_cur_file, why);
+}
+
+// The common part of every init: the header to host order, `tag` to the
+// first row, the count divided. Rows of a fixed size are checked to lie
+// inside the entry and converted. Null when the sheet is refused.
+PARAM_SHEET* sheet_open(void* entry, u32 size, const Layout* row, s32 div) {
+  if (!entry) return nullptr;
+  if (size < sizeof(PARAM_SHEET) || (reinterpret_cast<std::uintptr_t>(entry) & 3)) {
+    refuse("header outside the file");
+    return nullptr;
+  }
+  auto* sh = static_cast<PARAM_SHEET*>(entry);
+  layout_be_to_host(PARAM_SHEET_layout, sh);
+  sh->tag_max = static_cast<s16>(sh->tag_max / div);
+  u8* rows = static_cast<u8*>(entry) + sizeof(PARAM_SHEET);
+  sh->tag = rows;
+  if (row && sh->tag_max > 0) {
+    u64 need = sizeof(PARAM_SHEET) + static_cast<u64>(sh->tag_max) * row->size;
+    if (need > size) {
+      refuse("rows outside the file");
+      return nullptr;
+    }
+    layout_be_to_host(*row, rows, static_cast<u32>(sh->tag_max));
+  }
+  return sh;
+}
+
+template <class T>
+std::span<T> rows_of(PARAM_SHEET* sh) {
+  if (!sh || sh->tag_max < 1) return {};
+  return {param_rows<T>(sh), static_cast<size_t>(sh->tag_max)};
+}
+
+template <class T, class K>
+T* find_key(PARAM_SHEET* sh, s32 id, K T::*key) {
+  for (T& r : rows_of<T>(sh))
+    if (static_cast<s32>(r.*key) == id) return &r;
+  return nullptr;
+}
+template <class T, size_t N>
+T* find_name(PARAM_SHEET* sh, const char* name, char (T::*field)[N]) {
+  for (T& r : rows_of<T>(sh))
+    if (text_eq(r.*field, name)) return &r;
+  return nullptr;
+}
+
+void convert_sound(s32& v) { v = param_services.sound_id(static_cast<u32>(v)); }
+}  // namespace
+
+// ---- loading ----
+
+void param_data_reset() {
+  PARAM_SHEET** all[] = {
+    &pc_param_sheet, &enemy_area_param_sheet, &enemy_encounter_sheet, &job_param_sheet,
+    &personality_param_sheet, &code_param_sheet, &condition_param_sheet, &situation_param_sheet,
+    &force_param_sheet, &item_param_sheet, &license_param_sheet, &bonbon_rank_param_sheet,
+    &key_param_sheet, &tv_param_sheet, &enemy_book_param_sheet, &catalog_param_sheet,
+    &work_param_sheet, &colony_param_sheet, &maplink_param_sheet, &people_rank_param_sheet,
+    &style_param_sheet, &shopp_param_sheet, &netshop_param_sheet, &single_param_sheet,
+    &mapflag_param_sheet, &gps_param_sheet, &gps_plus_param_sheet, &msg_se_param_sheet,
+    &cmn_param_sheet[0], &cmn_param_sheet[1], &cmn_param_sheet[2], &cmn_param_sheet[3],
+    &cmn_param_sheet[4], &movepack_param_sheet, &word_param_sheet, &sweeper_param_sheet,
+    &enemy_param_sheet,
+  };
+  for (PARAM_SHEET** p : all) *p = nullptr;
+  std::memset(item_tbl, 0, sizeof item_tbl);
+  item_tbl_fst = 0;
+  param_data = nullptr;
+}
+
+void param_data_prepare(void* image, u32 size) {
+  auto* base = static_cast<u8*>(image);
+  // The pack directory is little-endian and read where it lies; every entry
+  // it names is checked against the image before its init sees it.
+  u32 nfile = 0, loc = 0;
+  if (size >= 8) {
+    nfile = load_le32(base);
+    loc = load_le16(base + 4);
+  }
+  if (size < 8 || loc < 9 || 8 + static_cast<u64>(nfile) * loc > size) {
+    g_cur_file = "";
+    refuse("broken pack directory");
+    nfile = 0;
+  }
+  for (const ParamSheetEntry& s : param_sheet_order) {
+    g_cur_file = s.file;
+    void* entry = nullptr;
+    u32 avail = 0;
+    for (u32 i = 0; i < nfile; ++i) {
+      const u8* e = base + 8 + static_cast<size_t>(i) * loc;
+      const char* name = reinterpret_cast<const char*>(e + 8);
+      if (!std::memchr(name, 0, loc - 8) || std::strcmp(name, s.file) != 0) continue;
+      u32 off = load_le32(e), esize = load_le32(e + 4);
+      if (esize == 0) break;  // an absent entry
+      if (off >= size) {
+        refuse("entry outside the file");
+        break;
+      }
+      entry = base + off;
+      avail = std::min(size - off, esize);
+      break;
+    }
+    s.init(entry, avail);
+  }
+  g_cur_file = "";
+}
+
+void game_msg_load() {
+  if (message_data) return;
+  u32 size = 0;
+  message_data = param_services.load_file("system/msg.bin", &size);
+  if (message_data) param_services.msg_prepare(message_data);
+}
+
+void game_param_load() {
+  static s32 busy;
+  if (busy) return;
+  busy = 1;
+  game_msg_load();
+  if (!param_data) {
+    u32 size = 0;
+    void* image = param_services.load_file("system/param.bin", &size);
+    if (image) {
+      param_data = image;
+      param_data_prepare(image, size);
+    }
+    gh_trace("param_init_end");
+  }
+  param_services.party_refresh();
+  busy = 0;
+  gh_trace("param_init_func_end");
+}
+
+// ---- sheet inits ----
+
+#define PARAM_PLAIN_INIT(fn, global, S, div) \
+  void fn(void* entry, u32 size) { if (PARAM_SHEET* sh = sheet_open(entry, size, &S##_layout, div)) global = sh; }
+
+PARAM_PLAIN_INIT(init_JOB_PARAM_SHEET, job_param_sheet, JOB_PARAM_SHEET_TAG, 1)
+PARAM_PLAIN_INIT(init_PERSONALITY_PARAM_SHEET, personality_param_sheet, PERSONALITY_PARAM_SHEET_TAG, 1)
+PARAM_PLAIN_INIT(init_CODE_PARAM_SHEET, code_param_sheet, CODE_PARAM_SHEET_TAG, 1)
+PARAM_PLAIN_INIT(init_CONDITION_PARAM_SHEET, condition_param_sheet, CONDITION_PARAM_SHEET_TAG, 1)
+PARAM_PLAIN_INIT(init_SITUATION_PARAM_SHEET, situation_param_sheet, SITUATION_PARAM_SHEET_TAG, 1)
+PARAM_PLAIN_INIT(init_LICENSE_PARAM_SHEET, license_param_sheet, LICENSE_PARAM_SHEET_TAG, 1)
+PARAM_PLAIN_INIT(init_BONBON_RANK_PARAM_SHEET, bonbon_rank_param_sheet, BONBON_RANK_PARAM_SHEET_TAG, 1)
+PARAM_PLAIN_INIT(init_KEY_PARAM_SHEET, key_param_sheet, KEY_PARAM_SHEET_TAG, 1)
+PARAM_PLAIN_INIT(init_TV_PARAM_SHEET, tv_param_sheet, TV_PARAM_SHEET_TAG, 2)
+PARAM_PLAIN_INIT(init_ENEMY_BOOK_PARAM_SHEET, enemy_book_param_sheet, ENEMY_BOOK_PARAM_SHEET_TAG, 1)
+PARAM_PLAIN_INIT(init_CATALOG_PARAM_SHEET, catalog_param_sheet, CATALOG_PARAM_SHEET_TAG, 1)
+PARAM_PLAIN_INIT(init_WORK_PARAM_SHEET, work_param_sheet, WORK_PARAM_SHEET_TAG, 5)
+PARAM_PLAIN_INIT(init_COLONY_PARAM_SHEET, colony_param_sheet, COLONY_PARAM_SHEET_TAG, 1)
+PARAM_PLAIN_INIT(init_PEOPLE_RANK_PARAM_SHEET, people_rank_param_sheet, PEOPLE_RANK_PARAM_SHEET_TAG, 1)
+PARAM_PLAIN_INIT(init_STYLE_PARAM_SHEET, style_param_sheet, STYLE_PARAM_SHEET_TAG, 1)
+PARAM_PLAIN_INIT(init_SHOPP_PARAM_SHEET, shopp_param_sheet, SHOPP_PARAM_SHEET_TAG, 1)
+PARAM_PLAIN_INIT(init_NETSHOP_PARAM_SHEET, netshop_param_sheet, NETSHOP_PARAM_SHEET_TAG, 1)
+PARAM_PLAIN_INIT(init_SINGLE_PARAM_SHEET, single_param_sheet, SINGLE_PARAM_SHEET_TAG, 1)
+PARAM_PLAIN_INIT(init_GPS_PARAM_SHEET, gps_param_sheet, GPS_PARAM_SHEET_TAG, 1)
+PARAM_PLAIN_INIT(init_GPS_PLUS_PARAM_SHEET, gps_plus_param_sheet, GPS_PLUS_PARAM_SHEET_TAG, 1)
+PARAM_PLAIN_INIT(init_MOVEPACK_PARAM_SHEET, movepack_param_sheet, MOVEPACK_PARAM_SHEET_TAG, 1)
+PARAM_PLAIN_INIT(init_WORD_PARAM_SHEET, word_param_sheet, WORD_PARAM_SHEET_TAG, 10)
+PARAM_PLAIN_INIT(init_SWEEPER_PARAM_SHEET, sweeper_param_sheet, SWEEPER_PARAM_SHEET_TAG, 1)
+
+// The character sheet mixes header rows (kind 0) and level rows (kind 1).
+// Rows are converted by kind; a row of another kind ends the walk, as it
+// ends the walk that builds the character records.
+void init_PC_PARAM_SHEET(void* entry, u32 size) {
+  PARAM_SHEET* sh = sheet_open(entry, size, nullptr, 1);
+  if (!sh) return;
+  u8* p = static_cast<u8*>(entry) + sizeof(PARAM_SHEET);
+  u8* end = static_cast<u8*>(entry) + size;
+  for (s32 i = 0; i < sh->tag_max; ++i) {
+    if (end - p < 2) return refuse("rows outside the file");
+    u16 kind = load_be16(p);
+    const Layout* l = kind == 0 ? &PC_PARAM_SHEET_HEAD_TAG_layout
+                    : kind == 1 ? &PC_PARAM_SHEET_LV_TAG_layout : nullptr;
+    if (!l) break;
+    if (static_cast<u32>(end - p) < l->size) return refuse("rows outside the file");
+    layout_be_to_host(*l, p);
+    p += l->size;
+  }
+  pc_param_sheet = sh;
+}
+
+s32 posi_enc(char letter) {
+  u8 c = static_cast<u8>(letter);
+  if (c == '0') return 0;
+  if (c == '1') return 1;
+  if (c >= 'a' && c <= 'j') return c - 'a' + 2;
+  if (c >= 'A' && c <= 'J') return c - 'A' + 2;
+  debug_print_addf("enemy_area_param.xls パターンエラー [%c]\n", letter);
+  return -1;
+}
+
+void init_ENEMY_AREA_PARAM_SHEET(void* entry, u32 size) {
+  PARAM_SHEET* sh = sheet_open(entry, size, &ENEMY_AREA_PARAM_SHEET_TAG_layout, 3);
+  if (!sh) return;
+  enemy_area_param_sheet = sh;
+  for (ENEMY_AREA_PARAM_SHEET_TAG& r : rows_of<ENEMY_AREA_PARAM_SHEET_TAG>(sh)) {
+    struct { char* s; int n; char marks[14]; } tbl[3] = {{r.b_tbl, 13, {}}, {r.c_tbl, 8, {}}, {r.f_tbl, 9, {}}};
+    bool bad = false;
+    for (auto& t : tbl) {
+      for (int i = 0; i < t.n; ++i) {
+        s32 v = posi_enc(t.s[i]);
+        t.s[i] = static_cast<char>(v);
+        t.marks[i] = v < 0 ? 'x' : '0';
+        bad |= v < 0;
+      }
+      t.marks[t.n] = 0;
+    }
+    if (!bad) continue;
+    debug_print_addf("ID: %d\n", r.id);
+    for (auto& t : tbl) debug_print_add(t.marks);
+  }
+}
+
+void init_ENEMY_ENCOUNTER_SHEET(void* entry, u32 size) {
+  PARAM_SHEET* sh = sheet_open(entry, size, &ENEMY_ENCOUNTER_SHEET_TAG_layout, 1);
+  if (!sh) return;
+  enemy_encounter_sheet = sh;
+  auto rows = rows_of<ENEMY_ENCOUNTER_SHEET_TAG>(sh);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    convert_sound(rows[i].bgm_crc);
+    if (i > 0 && text_eq(rows[i].floor_name, "0"))
+      std::memcpy(rows[i].floor_name, rows[i - 1].floor_name, sizeof rows[i].floor_name);
+  }
+}
+
+void init_FORCE_PARAM_SHEET(void* entry, u32 size) {
+  PARAM_SHEET* sh = sheet_open(entry, size, &FORCE_PARAM_SHEET_TAG_layout, 1);
+  if (!sh) return;
+  force_param_sheet = sh;
+  for (FORCE_PARAM_SHEET_TAG& r : rows_of<FORCE_PARAM_SHEET_TAG>(sh)) {
+    FieldText<sizeof r.motnum> mot(reinterpret_cast<const char*>(r.motnum));
+    s32 n = param_services.motion_number(mot.s);
+    if (n < 0) {
+      debug_print_addf("force_param.xls 対応外モーション　%s", mot.s);
+      n = 1;
+    }
+    r.motnum[0] = static_cast<u8>(n);
+    r.act_type = text_eq(r.name, "自爆待機小") ? 1 : text_eq(r.name, "自爆待機大") ? 2
+               : text_eq(r.name, "セルフボム") ? 3 : 0;
+  }
+}
+
+void init_ITEM_PARAM_SHEET(void* entry, u32 size) {
+  PARAM_SHEET* sh = sheet_open(entry, size, &ITEM_PARAM_SHEET_TAG_layout, 1);
+  if (!sh) return;
+  item_param_sheet = sh;
+  auto rows = rows_of<ITEM_PARAM_SHEET_TAG>(sh);
+  for (ITEM_PARAM_SHEET_TAG& r : rows) r.ftag = find_name_FORCE_PARAM_SHEET(FieldText<32>(r.force).s);
+  bool direct = rows.size() == 256;
+  for (size_t i = 0; direct && i < rows.size(); ++i) direct = rows[i].id == i;
+  std::memset(item_tbl, 0, sizeof item_tbl);
+  item_tbl_fst = direct ? 1 : 0;
+  if (direct) {
+    for (size_t i = 0; i < 256; ++i) item_tbl[i] = &rows[i];
+  } else {
+    debug_print_add("item_param.xls");
+    debug_print_add("リストの歯抜け又は書式を間違えています");
+  }
+}
+
+// Map rows (kind 0) are chained through `next`; link rows (kind 1) inherit
+// "-" names from the link row before them.
+void init_MAPLINK_PARAM_SHEET(void* entry, u32 size) {
+  PARAM_SHEET* sh = sheet_open(entry, size, nullptr, 1);
+  if (!sh) return;
+  sh->tag = nullptr;
+  u8* p = static_cast<u8*>(entry) + sizeof(PARAM_SHEET);
+  u8* end = static_cast<u8*>(entry) + size;
+  MAPLINK_PARAM_SHEET_WORLD_TAG* prev_map = nullptr;
+  MAPLINK_PARAM_SHEET_LINK_TAG* prev_link = nullptr;
+  for (s32 i = 0; i < sh->tag_max; ++i) {
+    if (end - p < 2) return refuse("rows outside the file");
+    u16 kind = load_be16(p);
+    if (kind == 0) {
+      if (static_cast<u32>(end - p) < sizeof(MAPLINK_PARAM_SHEET_WORLD_TAG)) return refuse("rows outside the file");
+      layout_be_to_host(MAPLINK_PARAM_SHEET_WORLD_TAG_layout, p);
+      auto* m = reinterpret_cast<MAPLINK_PARAM_SHEET_WORLD_TAG*>(p);
+      m->next = nullptr;
+      if (!sh->tag) sh->tag = m;
+      if (prev_map) prev_map->next = m;
+      prev_map = m;
+      if (m->name[0] == '-') m->name[0] = 0;
+      if (m->name2[0] == '-') m->name2[0] = 0;
+      p += sizeof *m;
+    } else if (kind == 1) {
+      if (static_cast<u32>(end - p) < sizeof(MAPLINK_PARAM_SHEET_LINK_TAG)) return refuse("rows outside the file");
+      layout_be_to_host(MAPLINK_PARAM_SHEET_LINK_TAG_layout, p);
+      auto* l = reinterpret_cast<MAPLINK_PARAM_SHEET_LINK_TAG*>(p);
+      if (prev_link) {
+        if (l->name[0] == '-') std::memcpy(l->name, prev_link->name, sizeof l->name);
+        if (l->name2[0] == '-') std::memcpy(l->name2, prev_link->name2, sizeof l->name2);
+      }
+      if (l->exit >= 100 && l->exit <= 199) l->name2[0] = 0;
+      prev_link = l;
+      p += sizeof *l;
+    } else {
+      debug_print_add("マップつながりデータに問題があります");
+      break;
+    }
+  }
+  maplink_param_sheet = sh;
+}
+
+void init_MAPFLAG_PARAM_SHEET(void* entry, u32 size) {
+  PARAM_SHEET* sh = sheet_open(entry, size, &MAPFLAG_PARAM_SHEET_TAG_layout, 1);
+  if (!sh) return;
+  mapflag_param_sheet = sh;
+  for (MAPFLAG_PARAM_SHEET_TAG& r : rows_of<MAPFLAG_PARAM_SHEET_TAG>(sh)) {
+    for (s32* v : {&r.bgm_id, &r.fld_se_gruop, &r.fld_se_gruop2, &r.fld_se_id, &r.fld_se_foot})
+      convert_sound(*v);
+  }
+}
+
+void init_MSG_SE_PARAM_SHEET(void* entry, u32 size) {
+  PARAM_SHEET* sh = sheet_open(entry, size, &MSG_SE_PARAM_SHEET_TAG_layout, 1);
+  if (!sh) return;
+  msg_se_param_sheet = sh;
+  for (MSG_SE_PARAM_SHEET_TAG& r : rows_of<MSG_SE_PARAM_SHEET_TAG>(sh)) {
+    for (s32* v : {&r.group, &r.play1, &r.play2, &r.play3, &r.play4}) convert_sound(*v);
+  }
+}
+
+void init_CMN_PARAM_SHEET(void* entry, u32 size) {
+  PARAM_SHEET* sh = sheet_open(entry, size, &CMN_PARAM_SHEET_TAG_layout, 1);
+  if (!sh) return;
+  for (PARAM_SHEET*& slot : cmn_param_sheet) {
+    if (!slot) {
+      slot = sh;
+      return;
+    }
+  }
+}
+
+namespace {
+const char* const kBuiltinActions[6] = {"待機", "逃げる", "防御", "寝る", "身かわし", "ボンボンキャッチ"};
+}
+
+void init_ENEMY_PARAM_SHEET(void* entry, u32 size) {
+  PARAM_SHEET* sh = sheet_open(entry, size, &ENEMY_PARAM_SHEET_TAG_layout, 1);
+  if (!sh) return;
+  enemy_param_sheet = sh;
+  for (ENEMY_PARAM_SHEET_TAG& r : rows_of<ENEMY_PARAM_SHEET_TAG>(sh)) {
+    char* texts[6] = {r.action1, r.action2, r.action3, r.action4, r.action5, r.action6};
+    const s16 vals[6] = {r.action1_v, r.action2_v, r.action3_v, r.action4_v, r.action5_v, r.action6_v};
+    for (int k = 0; k < 6; ++k) {
+      FieldText<32> name(texts[k]);
+      ENEMY_ACTION act{};
+      act.val = vals[k];
+      bool done = false;
+      for (s32 b = 0; b < 6 && !done; ++b) {
+        if (std::strcmp(name.s, kBuiltinActions[b]) != 0) continue;
+        act.type = b;
+        act.work = find_name_FORCE_PARAM_SHEET(name.s);
+        done = true;
+      }
+      if (!done) {
+        if (FORCE_PARAM_SHEET_TAG* f = find_name_FORCE_PARAM_SHEET(name.s)) {
+          act.type = 102;
+          act.work = f;
+          done = true;
+        }
+      }
+      if (!done) {
+        for (ITEM_PARAM_SHEET_TAG& it : rows_of<ITEM_PARAM_SHEET_TAG>(item_param_sheet)) {
+          if (it.id == 0 || !text_eq(it.name, name.s)) continue;
+          act.type = 101;
+          act.work = &it;
+          act.work2 = find_name_FORCE_PARAM_SHEET(FieldText<32>(it.force).s);
+          done = true;
+          break;
+        }
+      }
+      if (!done) {
+        debug_print_addf("[%s]の行動%d[%s]\n", FieldText<32>(r.name).s, k, name.s);
+        continue;
+      }
+      std::memcpy(texts[k], &act, sizeof act);
+    }
+  }
+}
+
+// ---- finders ----
+
+ENEMY_AREA_PARAM_SHEET_TAG* find_ENEMY_AREA_PARAM_SHEET(s32 id) {
+  return find_key(enemy_area_param_sheet, id, &ENEMY_AREA_PARAM_SHEET_TAG::id);
+}
+
+ENEMY_ENCOUNTER_SHEET_TAG* find_ENEMY_ENCOUNTER_SHEET(s32 id) {
+  ENEMY_ENCOUNTER_SHEET_TAG* r = find_key(enemy_encounter_sheet, id, &ENEMY_ENCOUNTER_SHEET_TAG::id);
+  if (!r) return nullptr;
+  FieldText<sizeof r->map_name> map(r->map_name);
+  char path[64];
+  std::snprintf(path, sizeof path, "map/btl/%s/%s.map", map.s, map.s);
+  if (!param_services.file_exists(path)) {
+    debug_print_add("用意されていない戦闘マップです");
+    debug_print_add(map.s);
+    std::memset(r->map_name, 0, sizeof r->map_name);
+    std::memcpy(r->map_name, "btl00", 5);
+  }
+  return r;
+}
+
+CODE_PARAM_SHEET_TAG* find_CODE_PARAM_SHEET(s32 id) { return find_key(code_param_sheet, id, &CODE_PARAM_SHEET_TAG::id); }
+CODE_PARAM_SHEET_TAG* find_name_CODE_PARAM_SHEET(const char* name) {
+  return find_name(code_param_sheet, name, &CODE_PARAM_SHEET_TAG::name);
+}
+SITUATION_PARAM_SHEET_TAG* find_SITUATION_PARAM_SHEET(s32 id) {
+  return find_key(situation_param_sheet, id, &SITUATION_PARAM_SHEET_TAG::id);
+}
+FORCE_PARAM_SHEET_TAG* find_FORCE_PARAM_SHEET(s32 id) { return find_key(force_param_sheet, id, &FORCE_PARAM_SHEET_TAG::id); }
+FORCE_PARAM_SHEET_TAG* find_name_FORCE_PARAM_SHEET(const char* name) {
+  return find_name(force_param_sheet, name, &FORCE_PARAM_SHEET_TAG::name);
+}
+
+ITEM_PARAM_SHEET_TAG* find_ITEM_PARAM_SHEET(s32 id) {
+  if (!item_param_sheet) return nullptr;
+  if (id < 0 || id > 255) {
+    debug_print_addf("find_ITEM_PARAM_SHEET(%d) idが不正です", id);
+    return nullptr;
+  }
+  if (item_tbl_fst) return item_tbl[id];
+  return find_key(item_param_sheet, id, &ITEM_PARAM_SHEET_TAG::id);
+}
+
+ITEM_PARAM_SHEET_TAG* find_name_ITEM_PARAM_SHEET(const char* name) {
+  if (!item_param_sheet) return nullptr;
+  if (ITEM_PARAM_SHEET_TAG* r = find_name(item_param_sheet, name, &ITEM_PARAM_SHEET_TAG::name)) return r;
+  debug_print_add("指定されたアイテムが見つかりません");
+  debug_print_add(name);
+  auto rows = rows_of<ITEM_PARAM_SHEET_TAG>(item_param_sheet);
+  return rows.empty() ? nullptr : &rows[0];
+}
+
+LICENSE_PARAM_SHEET_TAG* find_LICENSE_PARAM_SHEET(s32 id) {
+  return find_key(license_param_sheet, id, &LICENSE_PARAM_SHEET_TAG::id);
+}
+BONBON_RANK_PARAM_SHEET_TAG* find_BONBON_RANK_PARAM_SHEET(s32 id) {
+  return find_key(bonbon_rank_param_sheet, id, &BONBON_RANK_PARAM_SHEET_TAG::id);
+}
+TV_PARAM_SHEET_TAG* find_TV_PARAM_SHEET(s32 id) { return find_key(tv_param_sheet, id, &TV_PARAM_SHEET_TAG::id); }
+ENEMY_BOOK_PARAM_SHEET_TAG* find_ENEMY_BOOK_PARAM_SHEET(s32 id) {
+  return find_key(enemy_book_param_sheet, id, &ENEMY_BOOK_PARAM_SHEET_TAG::id);
+}
+CATALOG_PARAM_SHEET_TAG* find_CATALOG_PARAM_SHEET(s32 id) {
+  return find_key(catalog_param_sheet, id, &CATALOG_PARAM_SHEET_TAG::id);
+}
+WORK_PARAM_SHEET_TAG* find_WORK_PARAM_SHEET(s32 id) { return find_key(work_param_sheet, id, &WORK_PARAM_SHEET_TAG::id); }
+COLONY_PARAM_SHEET_TAG* find_COLONY_PARAM_SHEET(s32 id) {
+  return find_key(colony_param_sheet, id, &COLONY_PARAM_SHEET_TAG::id);
+}
+
+COLONY_PARAM_SHEET_TAG* find_name_COLONY_PARAM_SHEET_uni(const char16_t* name16) {
+  for (COLONY_PARAM_SHEET_TAG& r : rows_of<COLONY_PARAM_SHEET_TAG>(colony_param_sheet)) {
+    // A 32-byte Shift-JIS name is at most 32 characters: room for 32 units
+    // and the terminator.
+    char16_t buf[sizeof r.name + 1] = {};
+    param_services.sjis_to_utf16(buf, sizeof r.name + 1, FieldText<sizeof r.name>(r.name).s);
+    const char16_t* a = buf;
+    const char16_t* b = name16;
+    while (*a && *a == *b) ++a, ++b;
+    if (*a == *b) return &r;
+  }
+  return nullptr;
+}
+
+PEOPLE_RANK_PARAM_SHEET_TAG* find_PEOPLE_RANK_PARAM_SHEET(s32 id) {
+  return find_key(people_rank_param_sheet, id, &PEOPLE_RANK_PARAM_SHEET_TAG::id);
+}
+SHOPP_PARAM_SHEET_TAG* find_SHOPP_PARAM_SHEET(s32 id) { return find_key(shopp_param_sheet, id, &SHOPP_PARAM_SHEET_TAG::id); }
+NETSHOP_PARAM_SHEET_TAG* find_NETSHOP_PARAM_SHEET(s32 id) {
+  return find_key(netshop_param_sheet, id, &NETSHOP_PARAM_SHEET_TAG::id);
+}
+SINGLE_PARAM_SHEET_TAG* find_SINGLE_PARAM_SHEET(s32 id) {
+  return find_key(single_param_sheet, id, &SINGLE_PARAM_SHEET_TAG::id);
+}
+MSG_SE_PARAM_SHEET_TAG* find_MSG_SE_PARAM_SHEET(s32 id) {
+  return find_key(msg_se_param_sheet, id, &MSG_SE_PARAM_SHEET_TAG::id);
+}
+MOVEPACK_PARAM_SHEET_TAG* find_MOVEPACK_PARAM_SHEET(s32 id) {
+  return find_key(movepack_param_sheet, id, &MOVEPACK_PARAM_SHEET_TAG::id);
+}
+WORD_PARAM_SHEET_TAG* find_WORD_PARAM_SHEET(s32 id) { return find_key(word_param_sheet, id, &WORD_PARAM_SHEET_TAG::id); }
+SWEEPER_PARAM_SHEET_TAG* find_SWEEPER_PARAM_SHEET(s32 id) {
+  return find_key(sweeper_param_sheet, id, &SWEEPER_PARAM_SHEET_TAG::id);
+}
+ENEMY_PARAM_SHEET_TAG* find_ENEMY_PARAM_SHEET(s32 id) { return find_key(enemy_param_sheet, id, &ENEMY_PARAM_SHEET_TAG::id); }
+
+CMN_PARAM_SHEET_TAG* find_CMN_PARAM_SHEET(s32 id) {
+  for (PARAM_SHEET* sh : cmn_param_sheet) {
+    auto rows = rows_of<CMN_PARAM_SHEET_TAG>(sh);
+    if (rows.empty()) continue;
+    s64 at = static_cast<s64>(id) - rows[0].id;
+    if (at >= 0 && at < static_cast<s64>(rows.size())) return &rows[static_cast<size_t>(at)];
+  }
+  return nullptr;
+}
+
+s32 money_check_CMN_PARAM_SHEET_TAG(const CMN_PARAM_SHEET_TAG* row) {
+  const char* s = row->item_name;
+  if (s[0] < '0' || s[0] > '9') return -1;
+  // Up to 32 digits do not fit an int: the amount saturates.
+  u32 v = 0;
+  for (size_t i = 0; i < sizeof row->item_name && s[i] >= '0' && s[i] <= '9'; ++i) {
+    u32 d = static_cast<u32>(s[i] - '0');
+    v = v > (0x7fffffffu - d) / 10 ? 0x7fffffffu : v * 10 + d;
+  }
+  return static_cast<s32>(v);
+}
