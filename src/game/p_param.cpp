@@ -1,7 +1,9 @@
 // Loading "system/param.bin": the pack is prepared in place once, sheet by
 // sheet in the fixed load order, and every sheet is then used where it lies.
 #include "game/p_param.h"
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include "engine/endian.h"
 #include "game/debug_print.h"
@@ -47,43 +49,43 @@ ITEM_PARAM_SHEET_TAG* item_tbl[256];
 s32 item_tbl_fst;
 
 const ParamSheetEntry param_sheet_order[37] = {
-  {"pc_param.bin", init_PC_PARAM_SHEET},
-  {"enemy_area_param.bin", init_ENEMY_AREA_PARAM_SHEET},
-  {"encounter.bin", init_ENEMY_ENCOUNTER_SHEET},
-  {"job_param.bin", init_JOB_PARAM_SHEET},
-  {"personality_param.bin", init_PERSONALITY_PARAM_SHEET},
-  {"code_param.bin", init_CODE_PARAM_SHEET},
-  {"condition_param.bin", init_CONDITION_PARAM_SHEET},
-  {"situation_param.bin", init_SITUATION_PARAM_SHEET},
-  {"force_param.bin", init_FORCE_PARAM_SHEET},
-  {"item_param.bin", init_ITEM_PARAM_SHEET},
-  {"license_param.bin", init_LICENSE_PARAM_SHEET},
-  {"bonbon_rank_param.bin", init_BONBON_RANK_PARAM_SHEET},
-  {"key_param.bin", init_KEY_PARAM_SHEET},
-  {"tv_param.bin", init_TV_PARAM_SHEET},
-  {"enemy_book_param.bin", init_ENEMY_BOOK_PARAM_SHEET},
-  {"catalog_param.bin", init_CATALOG_PARAM_SHEET},
-  {"work_param.bin", init_WORK_PARAM_SHEET},
-  {"colony_param.bin", init_COLONY_PARAM_SHEET},
-  {"map_link_param.bin", init_MAPLINK_PARAM_SHEET},
-  {"people_rank_param.bin", init_PEOPLE_RANK_PARAM_SHEET},
-  {"style_param.bin", init_STYLE_PARAM_SHEET},
-  {"shopp_param.bin", init_SHOPP_PARAM_SHEET},
-  {"net_shop_param.bin", init_NETSHOP_PARAM_SHEET},
-  {"single_word_param.bin", init_SINGLE_PARAM_SHEET},
-  {"map_flag_param.bin", init_MAPFLAG_PARAM_SHEET},
-  {"gps_param.bin", init_GPS_PARAM_SHEET},
-  {"gps_plus_param.bin", init_GPS_PLUS_PARAM_SHEET},
-  {"msg_se_param.bin", init_MSG_SE_PARAM_SHEET},
-  {"cmn_city_param.bin", init_CMN_PARAM_SHEET},
-  {"cmn_world_param.bin", init_CMN_PARAM_SHEET},
-  {"cmn_dungeon_param.bin", init_CMN_PARAM_SHEET},
-  {"cmn_hkey_param.bin", init_CMN_PARAM_SHEET},
-  {"cmn_rock_param.bin", init_CMN_PARAM_SHEET},
-  {"movepack_param.bin", init_MOVEPACK_PARAM_SHEET},
-  {"word_param.bin", init_WORD_PARAM_SHEET},
-  {"sweeper_param.bin", init_SWEEPER_PARAM_SHEET},
-  {"enemy_param.bin", init_ENEMY_PARAM_SHEET},
+  {"pc_param.bin", init_PC_PARAM_SHEET, &PC_PARAM_SHEET_HEAD_TAG_layout, &PC_PARAM_SHEET_LV_TAG_layout, 1, {}},
+  {"enemy_area_param.bin", init_ENEMY_AREA_PARAM_SHEET, &ENEMY_AREA_PARAM_SHEET_TAG_layout, nullptr, 3, {}},
+  {"encounter.bin", init_ENEMY_ENCOUNTER_SHEET, &ENEMY_ENCOUNTER_SHEET_TAG_layout, nullptr, 1, {}},
+  {"job_param.bin", init_JOB_PARAM_SHEET, &JOB_PARAM_SHEET_TAG_layout, nullptr, 1, {}},
+  {"personality_param.bin", init_PERSONALITY_PARAM_SHEET, &PERSONALITY_PARAM_SHEET_TAG_layout, nullptr, 1, {}},
+  {"code_param.bin", init_CODE_PARAM_SHEET, &CODE_PARAM_SHEET_TAG_layout, nullptr, 1, {}},
+  {"condition_param.bin", init_CONDITION_PARAM_SHEET, &CONDITION_PARAM_SHEET_TAG_layout, nullptr, 1, {}},
+  {"situation_param.bin", init_SITUATION_PARAM_SHEET, &SITUATION_PARAM_SHEET_TAG_layout, nullptr, 1, {}},
+  {"force_param.bin", init_FORCE_PARAM_SHEET, &FORCE_PARAM_SHEET_TAG_layout, nullptr, 1, FORCE_BITS},
+  {"item_param.bin", init_ITEM_PARAM_SHEET, &ITEM_PARAM_SHEET_TAG_layout, nullptr, 1, {}},
+  {"license_param.bin", init_LICENSE_PARAM_SHEET, &LICENSE_PARAM_SHEET_TAG_layout, nullptr, 1, {}},
+  {"bonbon_rank_param.bin", init_BONBON_RANK_PARAM_SHEET, &BONBON_RANK_PARAM_SHEET_TAG_layout, nullptr, 1, {}},
+  {"key_param.bin", init_KEY_PARAM_SHEET, &KEY_PARAM_SHEET_TAG_layout, nullptr, 1, {}},
+  {"tv_param.bin", init_TV_PARAM_SHEET, &TV_PARAM_SHEET_TAG_layout, nullptr, 2, {}},
+  {"enemy_book_param.bin", init_ENEMY_BOOK_PARAM_SHEET, &ENEMY_BOOK_PARAM_SHEET_TAG_layout, nullptr, 1, {}},
+  {"catalog_param.bin", init_CATALOG_PARAM_SHEET, &CATALOG_PARAM_SHEET_TAG_layout, nullptr, 1, {}},
+  {"work_param.bin", init_WORK_PARAM_SHEET, &WORK_PARAM_SHEET_TAG_layout, nullptr, 5, {}},
+  {"colony_param.bin", init_COLONY_PARAM_SHEET, &COLONY_PARAM_SHEET_TAG_layout, nullptr, 1, {}},
+  {"map_link_param.bin", init_MAPLINK_PARAM_SHEET, &MAPLINK_PARAM_SHEET_WORLD_TAG_layout, &MAPLINK_PARAM_SHEET_LINK_TAG_layout, 1, {}},
+  {"people_rank_param.bin", init_PEOPLE_RANK_PARAM_SHEET, &PEOPLE_RANK_PARAM_SHEET_TAG_layout, nullptr, 1, {}},
+  {"style_param.bin", init_STYLE_PARAM_SHEET, &STYLE_PARAM_SHEET_TAG_layout, nullptr, 1, {}},
+  {"shopp_param.bin", init_SHOPP_PARAM_SHEET, &SHOPP_PARAM_SHEET_TAG_layout, nullptr, 1, {}},
+  {"net_shop_param.bin", init_NETSHOP_PARAM_SHEET, &NETSHOP_PARAM_SHEET_TAG_layout, nullptr, 1, {}},
+  {"single_word_param.bin", init_SINGLE_PARAM_SHEET, &SINGLE_PARAM_SHEET_TAG_layout, nullptr, 1, {}},
+  {"map_flag_param.bin", init_MAPFLAG_PARAM_SHEET, &MAPFLAG_PARAM_SHEET_TAG_layout, nullptr, 1, MAPFLAG_BITS},
+  {"gps_param.bin", init_GPS_PARAM_SHEET, &GPS_PARAM_SHEET_TAG_layout, nullptr, 1, {}},
+  {"gps_plus_param.bin", init_GPS_PLUS_PARAM_SHEET, &GPS_PLUS_PARAM_SHEET_TAG_layout, nullptr, 1, {}},
+  {"msg_se_param.bin", init_MSG_SE_PARAM_SHEET, &MSG_SE_PARAM_SHEET_TAG_layout, nullptr, 1, {}},
+  {"cmn_city_param.bin", init_CMN_PARAM_SHEET, &CMN_PARAM_SHEET_TAG_layout, nullptr, 1, {}},
+  {"cmn_world_param.bin", init_CMN_PARAM_SHEET, &CMN_PARAM_SHEET_TAG_layout, nullptr, 1, {}},
+  {"cmn_dungeon_param.bin", init_CMN_PARAM_SHEET, &CMN_PARAM_SHEET_TAG_layout, nullptr, 1, {}},
+  {"cmn_hkey_param.bin", init_CMN_PARAM_SHEET, &CMN_PARAM_SHEET_TAG_layout, nullptr, 1, {}},
+  {"cmn_rock_param.bin", init_CMN_PARAM_SHEET, &CMN_PARAM_SHEET_TAG_layout, nullptr, 1, {}},
+  {"movepack_param.bin", init_MOVEPACK_PARAM_SHEET, &MOVEPACK_PARAM_SHEET_TAG_layout, nullptr, 1, {}},
+  {"word_param.bin", init_WORD_PARAM_SHEET, &WORD_PARAM_SHEET_TAG_layout, nullptr, 10, {}},
+  {"sweeper_param.bin", init_SWEEPER_PARAM_SHEET, &SWEEPER_PARAM_SHEET_TAG_layout, nullptr, 1, {}},
+  {"enemy_param.bin", init_ENEMY_PARAM_SHEET, &ENEMY_PARAM_SHEET_TAG_layout, nullptr, 1, ENEMY_BITS},
 };
 
 namespace {
@@ -114,7 +116,8 @@ void refuse(const char* why) {
 // The common part of every init: the header to host order, `tag` to the
 // first row, the count divided. Rows of a fixed size are checked to lie
 // inside the entry and converted. Null when the sheet is refused.
-PARAM_SHEET* sheet_open(void* entry, u32 size, const Layout* row, s32 div) {
+PARAM_SHEET* sheet_open(void* entry, u32 size, const ParamSheetEntry& d) {
+  const Layout* row = d.row2 ? nullptr : d.row;  // mixed rows are walked by their init
   if (!entry) return nullptr;
   if (size < sizeof(PARAM_SHEET) || (reinterpret_cast<std::uintptr_t>(entry) & 3)) {
     refuse("header outside the file");
@@ -122,7 +125,7 @@ PARAM_SHEET* sheet_open(void* entry, u32 size, const Layout* row, s32 div) {
   }
   auto* sh = static_cast<PARAM_SHEET*>(entry);
   layout_be_to_host(PARAM_SHEET_layout, sh);
-  sh->tag_max = static_cast<s16>(sh->tag_max / div);
+  sh->tag_max = static_cast<s16>(sh->tag_max / d.div);
   u8* rows = static_cast<u8*>(entry) + sizeof(PARAM_SHEET);
   sh->tag = rows;
   if (row && sh->tag_max > 0) {
@@ -134,6 +137,12 @@ PARAM_SHEET* sheet_open(void* entry, u32 size, const Layout* row, s32 div) {
     layout_be_to_host(*row, rows, static_cast<u32>(sh->tag_max));
   }
   return sh;
+}
+
+const ParamSheetEntry& desc_of(void (*init)(void*, u32)) {
+  for (const ParamSheetEntry& e : param_sheet_order)
+    if (e.init == init) return e;
+  std::abort();  // every init is in the table
 }
 
 template <class T>
@@ -244,52 +253,64 @@ void game_param_load() {
 
 // ---- sheet inits ----
 
-#define PARAM_PLAIN_INIT(fn, global, S, div) \
-  void fn(void* entry, u32 size) { if (PARAM_SHEET* sh = sheet_open(entry, size, &S##_layout, div)) global = sh; }
+#define PARAM_PLAIN_INIT(fn, global) \
+  void fn(void* entry, u32 size) { if (PARAM_SHEET* sh = sheet_open(entry, size, desc_of(fn))) global = sh; }
 
-PARAM_PLAIN_INIT(init_JOB_PARAM_SHEET, job_param_sheet, JOB_PARAM_SHEET_TAG, 1)
-PARAM_PLAIN_INIT(init_PERSONALITY_PARAM_SHEET, personality_param_sheet, PERSONALITY_PARAM_SHEET_TAG, 1)
-PARAM_PLAIN_INIT(init_CODE_PARAM_SHEET, code_param_sheet, CODE_PARAM_SHEET_TAG, 1)
-PARAM_PLAIN_INIT(init_CONDITION_PARAM_SHEET, condition_param_sheet, CONDITION_PARAM_SHEET_TAG, 1)
-PARAM_PLAIN_INIT(init_SITUATION_PARAM_SHEET, situation_param_sheet, SITUATION_PARAM_SHEET_TAG, 1)
-PARAM_PLAIN_INIT(init_LICENSE_PARAM_SHEET, license_param_sheet, LICENSE_PARAM_SHEET_TAG, 1)
-PARAM_PLAIN_INIT(init_BONBON_RANK_PARAM_SHEET, bonbon_rank_param_sheet, BONBON_RANK_PARAM_SHEET_TAG, 1)
-PARAM_PLAIN_INIT(init_KEY_PARAM_SHEET, key_param_sheet, KEY_PARAM_SHEET_TAG, 1)
-PARAM_PLAIN_INIT(init_TV_PARAM_SHEET, tv_param_sheet, TV_PARAM_SHEET_TAG, 2)
-PARAM_PLAIN_INIT(init_ENEMY_BOOK_PARAM_SHEET, enemy_book_param_sheet, ENEMY_BOOK_PARAM_SHEET_TAG, 1)
-PARAM_PLAIN_INIT(init_CATALOG_PARAM_SHEET, catalog_param_sheet, CATALOG_PARAM_SHEET_TAG, 1)
-PARAM_PLAIN_INIT(init_WORK_PARAM_SHEET, work_param_sheet, WORK_PARAM_SHEET_TAG, 5)
-PARAM_PLAIN_INIT(init_COLONY_PARAM_SHEET, colony_param_sheet, COLONY_PARAM_SHEET_TAG, 1)
-PARAM_PLAIN_INIT(init_PEOPLE_RANK_PARAM_SHEET, people_rank_param_sheet, PEOPLE_RANK_PARAM_SHEET_TAG, 1)
-PARAM_PLAIN_INIT(init_STYLE_PARAM_SHEET, style_param_sheet, STYLE_PARAM_SHEET_TAG, 1)
-PARAM_PLAIN_INIT(init_SHOPP_PARAM_SHEET, shopp_param_sheet, SHOPP_PARAM_SHEET_TAG, 1)
-PARAM_PLAIN_INIT(init_NETSHOP_PARAM_SHEET, netshop_param_sheet, NETSHOP_PARAM_SHEET_TAG, 1)
-PARAM_PLAIN_INIT(init_SINGLE_PARAM_SHEET, single_param_sheet, SINGLE_PARAM_SHEET_TAG, 1)
-PARAM_PLAIN_INIT(init_GPS_PARAM_SHEET, gps_param_sheet, GPS_PARAM_SHEET_TAG, 1)
-PARAM_PLAIN_INIT(init_GPS_PLUS_PARAM_SHEET, gps_plus_param_sheet, GPS_PLUS_PARAM_SHEET_TAG, 1)
-PARAM_PLAIN_INIT(init_MOVEPACK_PARAM_SHEET, movepack_param_sheet, MOVEPACK_PARAM_SHEET_TAG, 1)
-PARAM_PLAIN_INIT(init_WORD_PARAM_SHEET, word_param_sheet, WORD_PARAM_SHEET_TAG, 10)
-PARAM_PLAIN_INIT(init_SWEEPER_PARAM_SHEET, sweeper_param_sheet, SWEEPER_PARAM_SHEET_TAG, 1)
+PARAM_PLAIN_INIT(init_JOB_PARAM_SHEET, job_param_sheet)
+PARAM_PLAIN_INIT(init_PERSONALITY_PARAM_SHEET, personality_param_sheet)
+PARAM_PLAIN_INIT(init_CODE_PARAM_SHEET, code_param_sheet)
+PARAM_PLAIN_INIT(init_CONDITION_PARAM_SHEET, condition_param_sheet)
+PARAM_PLAIN_INIT(init_SITUATION_PARAM_SHEET, situation_param_sheet)
+PARAM_PLAIN_INIT(init_LICENSE_PARAM_SHEET, license_param_sheet)
+PARAM_PLAIN_INIT(init_BONBON_RANK_PARAM_SHEET, bonbon_rank_param_sheet)
+PARAM_PLAIN_INIT(init_KEY_PARAM_SHEET, key_param_sheet)
+PARAM_PLAIN_INIT(init_TV_PARAM_SHEET, tv_param_sheet)
+PARAM_PLAIN_INIT(init_ENEMY_BOOK_PARAM_SHEET, enemy_book_param_sheet)
+PARAM_PLAIN_INIT(init_CATALOG_PARAM_SHEET, catalog_param_sheet)
+PARAM_PLAIN_INIT(init_WORK_PARAM_SHEET, work_param_sheet)
+PARAM_PLAIN_INIT(init_COLONY_PARAM_SHEET, colony_param_sheet)
+PARAM_PLAIN_INIT(init_PEOPLE_RANK_PARAM_SHEET, people_rank_param_sheet)
+PARAM_PLAIN_INIT(init_STYLE_PARAM_SHEET, style_param_sheet)
+PARAM_PLAIN_INIT(init_SHOPP_PARAM_SHEET, shopp_param_sheet)
+PARAM_PLAIN_INIT(init_NETSHOP_PARAM_SHEET, netshop_param_sheet)
+PARAM_PLAIN_INIT(init_SINGLE_PARAM_SHEET, single_param_sheet)
+PARAM_PLAIN_INIT(init_GPS_PARAM_SHEET, gps_param_sheet)
+PARAM_PLAIN_INIT(init_GPS_PLUS_PARAM_SHEET, gps_plus_param_sheet)
+PARAM_PLAIN_INIT(init_MOVEPACK_PARAM_SHEET, movepack_param_sheet)
+PARAM_PLAIN_INIT(init_WORD_PARAM_SHEET, word_param_sheet)
+PARAM_PLAIN_INIT(init_SWEEPER_PARAM_SHEET, sweeper_param_sheet)
 
-// The character sheet mixes header rows (kind 0) and level rows (kind 1).
-// Rows are converted by kind; a row of another kind ends the walk, as it
-// ends the walk that builds the character records.
-void init_PC_PARAM_SHEET(void* entry, u32 size) {
-  PARAM_SHEET* sh = sheet_open(entry, size, nullptr, 1);
-  if (!sh) return;
+// The sheets that mix two row kinds (told apart by the first u16 of a row)
+// are walked row by row, each row converted by its kind and checked to lie
+// inside the entry. visit(kind, row) sees every converted row; a row of
+// another kind ends the walk after visit(-1, row). False when a row lies
+// outside the entry: the sheet is then refused.
+template <class F>
+bool walk_mixed(PARAM_SHEET* sh, void* entry, u32 size, const ParamSheetEntry& d, F visit) {
   u8* p = static_cast<u8*>(entry) + sizeof(PARAM_SHEET);
   u8* end = static_cast<u8*>(entry) + size;
   for (s32 i = 0; i < sh->tag_max; ++i) {
-    if (end - p < 2) return refuse("rows outside the file");
+    if (end - p < 2) return refuse("rows outside the file"), false;
     u16 kind = load_be16(p);
-    const Layout* l = kind == 0 ? &PC_PARAM_SHEET_HEAD_TAG_layout
-                    : kind == 1 ? &PC_PARAM_SHEET_LV_TAG_layout : nullptr;
-    if (!l) break;
-    if (static_cast<u32>(end - p) < l->size) return refuse("rows outside the file");
+    const Layout* l = kind == 0 ? d.row : kind == 1 ? d.row2 : nullptr;
+    if (!l) {
+      visit(-1, p);
+      break;
+    }
+    if (static_cast<u32>(end - p) < l->size) return refuse("rows outside the file"), false;
     layout_be_to_host(*l, p);
+    visit(kind, p);
     p += l->size;
   }
-  pc_param_sheet = sh;
+  return true;
+}
+
+// Character sheet: header rows and level rows; the run-time character
+// records are built from them by the party unit.
+void init_PC_PARAM_SHEET(void* entry, u32 size) {
+  const ParamSheetEntry& d = desc_of(init_PC_PARAM_SHEET);
+  PARAM_SHEET* sh = sheet_open(entry, size, d);
+  if (sh && walk_mixed(sh, entry, size, d, [](int, u8*) {})) pc_param_sheet = sh;
 }
 
 s32 posi_enc(char letter) {
@@ -303,7 +324,7 @@ s32 posi_enc(char letter) {
 }
 
 void init_ENEMY_AREA_PARAM_SHEET(void* entry, u32 size) {
-  PARAM_SHEET* sh = sheet_open(entry, size, &ENEMY_AREA_PARAM_SHEET_TAG_layout, 3);
+  PARAM_SHEET* sh = sheet_open(entry, size, desc_of(init_ENEMY_AREA_PARAM_SHEET));
   if (!sh) return;
   enemy_area_param_sheet = sh;
   for (ENEMY_AREA_PARAM_SHEET_TAG& r : rows_of<ENEMY_AREA_PARAM_SHEET_TAG>(sh)) {
@@ -325,7 +346,7 @@ void init_ENEMY_AREA_PARAM_SHEET(void* entry, u32 size) {
 }
 
 void init_ENEMY_ENCOUNTER_SHEET(void* entry, u32 size) {
-  PARAM_SHEET* sh = sheet_open(entry, size, &ENEMY_ENCOUNTER_SHEET_TAG_layout, 1);
+  PARAM_SHEET* sh = sheet_open(entry, size, desc_of(init_ENEMY_ENCOUNTER_SHEET));
   if (!sh) return;
   enemy_encounter_sheet = sh;
   auto rows = rows_of<ENEMY_ENCOUNTER_SHEET_TAG>(sh);
@@ -337,7 +358,7 @@ void init_ENEMY_ENCOUNTER_SHEET(void* entry, u32 size) {
 }
 
 void init_FORCE_PARAM_SHEET(void* entry, u32 size) {
-  PARAM_SHEET* sh = sheet_open(entry, size, &FORCE_PARAM_SHEET_TAG_layout, 1);
+  PARAM_SHEET* sh = sheet_open(entry, size, desc_of(init_FORCE_PARAM_SHEET));
   if (!sh) return;
   force_param_sheet = sh;
   for (FORCE_PARAM_SHEET_TAG& r : rows_of<FORCE_PARAM_SHEET_TAG>(sh)) {
@@ -354,7 +375,7 @@ void init_FORCE_PARAM_SHEET(void* entry, u32 size) {
 }
 
 void init_ITEM_PARAM_SHEET(void* entry, u32 size) {
-  PARAM_SHEET* sh = sheet_open(entry, size, &ITEM_PARAM_SHEET_TAG_layout, 1);
+  PARAM_SHEET* sh = sheet_open(entry, size, desc_of(init_ITEM_PARAM_SHEET));
   if (!sh) return;
   item_param_sheet = sh;
   auto rows = rows_of<ITEM_PARAM_SHEET_TAG>(sh);
@@ -371,22 +392,17 @@ void init_ITEM_PARAM_SHEET(void* entry, u32 size) {
   }
 }
 
-// Map rows (kind 0) are chained through `next`; link rows (kind 1) inherit
-// "-" names from the link row before them.
+// Map rows (kind 0) are chained through `next` and `tag` points at the
+// first; link rows (kind 1) take "-" names from the link row before them.
 void init_MAPLINK_PARAM_SHEET(void* entry, u32 size) {
-  PARAM_SHEET* sh = sheet_open(entry, size, nullptr, 1);
+  const ParamSheetEntry& d = desc_of(init_MAPLINK_PARAM_SHEET);
+  PARAM_SHEET* sh = sheet_open(entry, size, d);
   if (!sh) return;
   sh->tag = nullptr;
-  u8* p = static_cast<u8*>(entry) + sizeof(PARAM_SHEET);
-  u8* end = static_cast<u8*>(entry) + size;
   MAPLINK_PARAM_SHEET_WORLD_TAG* prev_map = nullptr;
   MAPLINK_PARAM_SHEET_LINK_TAG* prev_link = nullptr;
-  for (s32 i = 0; i < sh->tag_max; ++i) {
-    if (end - p < 2) return refuse("rows outside the file");
-    u16 kind = load_be16(p);
+  bool ok = walk_mixed(sh, entry, size, d, [&](int kind, u8* p) {
     if (kind == 0) {
-      if (static_cast<u32>(end - p) < sizeof(MAPLINK_PARAM_SHEET_WORLD_TAG)) return refuse("rows outside the file");
-      layout_be_to_host(MAPLINK_PARAM_SHEET_WORLD_TAG_layout, p);
       auto* m = reinterpret_cast<MAPLINK_PARAM_SHEET_WORLD_TAG*>(p);
       m->next = nullptr;
       if (!sh->tag) sh->tag = m;
@@ -394,10 +410,7 @@ void init_MAPLINK_PARAM_SHEET(void* entry, u32 size) {
       prev_map = m;
       if (m->name[0] == '-') m->name[0] = 0;
       if (m->name2[0] == '-') m->name2[0] = 0;
-      p += sizeof *m;
     } else if (kind == 1) {
-      if (static_cast<u32>(end - p) < sizeof(MAPLINK_PARAM_SHEET_LINK_TAG)) return refuse("rows outside the file");
-      layout_be_to_host(MAPLINK_PARAM_SHEET_LINK_TAG_layout, p);
       auto* l = reinterpret_cast<MAPLINK_PARAM_SHEET_LINK_TAG*>(p);
       if (prev_link) {
         if (l->name[0] == '-') std::memcpy(l->name, prev_link->name, sizeof l->name);
@@ -405,17 +418,15 @@ void init_MAPLINK_PARAM_SHEET(void* entry, u32 size) {
       }
       if (l->exit >= 100 && l->exit <= 199) l->name2[0] = 0;
       prev_link = l;
-      p += sizeof *l;
     } else {
       debug_print_add("マップつながりデータに問題があります");
-      break;
     }
-  }
-  maplink_param_sheet = sh;
+  });
+  if (ok) maplink_param_sheet = sh;
 }
 
 void init_MAPFLAG_PARAM_SHEET(void* entry, u32 size) {
-  PARAM_SHEET* sh = sheet_open(entry, size, &MAPFLAG_PARAM_SHEET_TAG_layout, 1);
+  PARAM_SHEET* sh = sheet_open(entry, size, desc_of(init_MAPFLAG_PARAM_SHEET));
   if (!sh) return;
   mapflag_param_sheet = sh;
   for (MAPFLAG_PARAM_SHEET_TAG& r : rows_of<MAPFLAG_PARAM_SHEET_TAG>(sh)) {
@@ -425,7 +436,7 @@ void init_MAPFLAG_PARAM_SHEET(void* entry, u32 size) {
 }
 
 void init_MSG_SE_PARAM_SHEET(void* entry, u32 size) {
-  PARAM_SHEET* sh = sheet_open(entry, size, &MSG_SE_PARAM_SHEET_TAG_layout, 1);
+  PARAM_SHEET* sh = sheet_open(entry, size, desc_of(init_MSG_SE_PARAM_SHEET));
   if (!sh) return;
   msg_se_param_sheet = sh;
   for (MSG_SE_PARAM_SHEET_TAG& r : rows_of<MSG_SE_PARAM_SHEET_TAG>(sh)) {
@@ -434,7 +445,7 @@ void init_MSG_SE_PARAM_SHEET(void* entry, u32 size) {
 }
 
 void init_CMN_PARAM_SHEET(void* entry, u32 size) {
-  PARAM_SHEET* sh = sheet_open(entry, size, &CMN_PARAM_SHEET_TAG_layout, 1);
+  PARAM_SHEET* sh = sheet_open(entry, size, desc_of(init_CMN_PARAM_SHEET));
   if (!sh) return;
   for (PARAM_SHEET*& slot : cmn_param_sheet) {
     if (!slot) {
@@ -449,7 +460,7 @@ const char* const kBuiltinActions[6] = {"待機", "逃げる", "防御", "寝る
 }
 
 void init_ENEMY_PARAM_SHEET(void* entry, u32 size) {
-  PARAM_SHEET* sh = sheet_open(entry, size, &ENEMY_PARAM_SHEET_TAG_layout, 1);
+  PARAM_SHEET* sh = sheet_open(entry, size, desc_of(init_ENEMY_PARAM_SHEET));
   if (!sh) return;
   enemy_param_sheet = sh;
   for (ENEMY_PARAM_SHEET_TAG& r : rows_of<ENEMY_PARAM_SHEET_TAG>(sh)) {

@@ -100,10 +100,18 @@ void init_WORD_PARAM_SHEET(void* entry, u32 size);
 void init_SWEEPER_PARAM_SHEET(void* entry, u32 size);
 void init_ENEMY_PARAM_SHEET(void* entry, u32 size);
 
-// One entry of the load order: the pack entry name and the sheet's init.
+// The description of one sheet, in load order: its pack entry name, its
+// init, its row layout (two for the sheets that mix two row kinds, told apart
+// by the first u16 of a row: 0 = `row`, 1 = `row2`), the factor of its stored
+// count, and its fields addressed by bit. The loader and the sheet writer
+// both work from this table.
 struct ParamSheetEntry {
   const char* file;
   void (*init)(void* entry, u32 size);
+  const Layout* row;
+  const Layout* row2;
+  s16 div;
+  std::span<const ParamBits> bits;
 };
 extern const ParamSheetEntry param_sheet_order[37];
 
