@@ -174,10 +174,9 @@ struct TEXT_SHEET_TAG {
 };
 static_assert(sizeof(TEXT_SHEET_TAG) == 140 && offsetof(TEXT_SHEET_TAG, txt) == 124);
 
-// Message number to a newly allocated text block (never null while memory
-// lasts); the caller frees it with free_TEXT_SHEET.
+// Message number to a text block newly allocated in the current heap (null
+// only when the heap is full); the caller frees it with _vq_free.
 TEXT_SHEET_TAG* find_TEXT_SHEET(s32 id);
-void free_TEXT_SHEET(TEXT_SHEET_TAG* block);
 // Fills a text block's lines from a decoded UTF-16 message: at most three
 // lines split at code 10, each cut to 23 characters. `block` has room for
 // three line records after its head.
@@ -203,9 +202,6 @@ struct ParamServices {
   void (*msg_prepare)(void* table);
   // Shift-JIS to UTF-16 (terminator included, at most dst_units units).
   void (*sjis_to_utf16)(char16_t* dst, u32 dst_units, const char* src);
-  // Blocks of game memory for the text blocks.
-  void* (*alloc)(u32 size);
-  void (*free)(void* p);
   // Recomputes the party characters' parameters after loading.
   void (*party_refresh)();
 };

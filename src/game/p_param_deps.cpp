@@ -7,10 +7,8 @@
 //   file_exists   -> file_chk (FsOpen existence test)
 //   msg_get, msg_decode, msg_prepare -> msgGetData, msgDecode, msgDataInit
 //   sjis_to_utf16 -> SJIStoUCS2_fromCode2
-//   alloc, free   -> _vq_malloc, _vq_free of the current heap
 //   party_refresh -> the party refresh of the game flow
 #include <iconv.h>
-#include <sys/mman.h>
 #include <cerrno>
 #include <cstring>
 #include "engine/endian.h"
@@ -59,28 +57,12 @@ void iconv_sjis_to_utf16(char16_t* dst, u32 dst_units, const char* src) {
   iconv_close(cd);
 }
 
-// STAND-IN for the heaps: one mapping below 2 GB per block, so the block's
-// address fits the 32-bit fields that point into it.
-void* map32_alloc(u32 size) {
-  size_t total = size + 16;
-  void* p = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_32BIT, -1, 0);
-  if (p == MAP_FAILED) return nullptr;
-  std::memcpy(p, &total, sizeof total);
-  return static_cast<u8*>(p) + 16;
-}
-void map32_free(void* p) {
-  if (!p) return;
-  u8* base = static_cast<u8*>(p) - 16;
-  size_t total;
-  std::memcpy(&total, base, sizeof total);
-  munmap(base, total);
-}
 void stub_party_refresh() {}
 }  // namespace
 
 const ParamServices param_services_default = {
   stub_load_file, stub_sound_id, stub_motion_number, stub_file_exists, stub_msg_get,
-  stub_msg_decode, stub_msg_prepare, iconv_sjis_to_utf16, map32_alloc, map32_free,
+  stub_msg_decode, stub_msg_prepare, iconv_sjis_to_utf16,
   stub_party_refresh,
 };
 ParamServices param_services = param_services_default;

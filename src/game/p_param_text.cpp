@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include <cstring>
+#include "engine/vq_alloc.h"
 #include "game/p_param.h"
 
 namespace {
@@ -46,7 +47,7 @@ void text_sheet_fill(TEXT_SHEET_TAG* block, const char16_t* decoded) {
 
 TEXT_SHEET_TAG* find_TEXT_SHEET(s32 id) {
   if (const u8* rec = param_services.msg_get(id)) {
-    auto* block = static_cast<TEXT_SHEET_TAG*>(param_services.alloc(kLineOffset + kTextLines * sizeof(TEXT_LINE)));
+    auto* block = static_cast<TEXT_SHEET_TAG*>(_vq_malloc(kLineOffset + kTextLines * sizeof(TEXT_LINE)));
     if (!block) return nullptr;
     std::memset(block, 0, kLineOffset + kTextLines * sizeof(TEXT_LINE));
     block->se_id = rec[1];
@@ -56,7 +57,7 @@ TEXT_SHEET_TAG* find_TEXT_SHEET(s32 id) {
   }
   // No such message: one placeholder line naming the number. The typing
   // sound byte gets 0, a defined entry of the window's sound table.
-  auto* block = static_cast<TEXT_SHEET_TAG*>(param_services.alloc(kLineOffset + sizeof(TEXT_LINE)));
+  auto* block = static_cast<TEXT_SHEET_TAG*>(_vq_malloc(kLineOffset + sizeof(TEXT_LINE)));
   if (!block) return nullptr;
   std::memset(block, 0, kLineOffset + sizeof(TEXT_LINE));
   char digits[16];
@@ -68,5 +69,3 @@ TEXT_SHEET_TAG* find_TEXT_SHEET(s32 id) {
   text_sheet_fill(block, text);
   return block;
 }
-
-void free_TEXT_SHEET(TEXT_SHEET_TAG* block) { param_services.free(block); }

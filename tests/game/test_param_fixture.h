@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 #include <cstring>
 #include <vector>
+#include "engine/vq_alloc.h"
 #include "game/debug_print.h"
 #include "game/p_param.h"
 #include "sdk/os_arena.h"
@@ -39,6 +40,8 @@ inline std::vector<ParamSheetSrc> disc_tables() { return param_parse_dir(param_s
 
 // Forgets every sheet and developer message, and restores the services.
 inline void fresh() {
+  static bool heaps = (heap_init(), true);  // text blocks come from the current heap
+  (void)heaps;
   param_data_reset();
   param_services = param_services_default;
   err_print_buf_cur = err_print_buf_max = err_print_chk = 0;

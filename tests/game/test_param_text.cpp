@@ -21,17 +21,17 @@ TEST(ParamText, LinesSplitAtNewLinesAndAreCut) {
   };
   for (const Case& c : cases) {
     // Blocks hold 32-bit addresses of their lines: they live in game memory.
-    auto* mem = static_cast<u8*>(param_services.alloc(290));
+    auto* mem = static_cast<u8*>(_vq_malloc(290));
     std::memset(mem, 0xEE, 290);
     auto* b = reinterpret_cast<TEXT_SHEET_TAG*>(mem);
     text_sheet_fill(b, c.text.c_str());
     EXPECT_EQ(line(b, 0), c.l0);
     EXPECT_EQ(line(b, 1), c.l1);
     EXPECT_EQ(line(b, 2), c.l2);
-    param_services.free(mem);
+    _vq_free(mem);
   }
   // 23 characters and the terminator fill the 24 units; the next record is untouched.
-  auto* mem = static_cast<u8*>(param_services.alloc(290));
+  auto* mem = static_cast<u8*>(_vq_malloc(290));
   std::memset(mem, 0xEE, 290);
   auto* b = reinterpret_cast<TEXT_SHEET_TAG*>(mem);
   text_sheet_fill(b, long30.c_str());
@@ -39,7 +39,7 @@ TEST(ParamText, LinesSplitAtNewLinesAndAreCut) {
   EXPECT_EQ(b->txt[0]->str[23], 0);
   EXPECT_EQ(reinterpret_cast<u8*>(b->txt[0].get()) - mem, 140);
   EXPECT_EQ(mem[190], 0xEE);
-  param_services.free(mem);
+  _vq_free(mem);
 }
 
 TEST(ParamText, MissingMessageGivesThePlaceholder) {
@@ -50,10 +50,10 @@ TEST(ParamText, MissingMessageGivesThePlaceholder) {
   EXPECT_EQ(b->txt[1].get(), nullptr);
   EXPECT_EQ(b->txt[2].get(), nullptr);
   EXPECT_EQ(b->se_id, 0);
-  free_TEXT_SHEET(b);
+  _vq_free(b);
   b = find_TEXT_SHEET(-2147483647 - 1);
   EXPECT_EQ(line(b, 0), u"メッセージ　-2147483648");
-  free_TEXT_SHEET(b);
+  _vq_free(b);
 }
 
 TEST(ParamText, FoundMessageCarriesItsSoundAndLines) {
@@ -73,7 +73,7 @@ TEST(ParamText, FoundMessageCarriesItsSoundAndLines) {
   EXPECT_EQ(line(b, 0), u"タヴリン「やあ");
   EXPECT_EQ(line(b, 2), u"またね");
   EXPECT_EQ(check_text_start(b->txt[0]->str), 5);
-  free_TEXT_SHEET(b);
+  _vq_free(b);
 }
 
 TEST(ParamText, SpeechStartsAfterTheLastOpeningBracket) {
