@@ -7,6 +7,7 @@
 #include <cstring>
 #include "engine/endian.h"
 #include "game/debug_print.h"
+#include "game/game_env.h"
 #include "host/trace.h"
 
 PARAM_SHEET* pc_param_sheet;
@@ -225,18 +226,25 @@ void param_data_prepare(void* image, u32 size) {
   g_cur_file = "";
 }
 
-void game_msg_load() {
-  if (message_data) return;
+namespace {
+void msg_load() {
   u32 size = 0;
   message_data = param_services.load_file("system/msg.bin", &size);
   if (message_data) param_services.msg_prepare(message_data);
+}
+}  // namespace
+
+void game_msg_load() {
+  if (message_data) return;
+  msg_load();
+  GameInitFlag |= 2;
 }
 
 void game_param_load() {
   static s32 busy;
   if (busy) return;
   busy = 1;
-  game_msg_load();
+  if (!message_data) msg_load();  // this path leaves GameInitFlag alone
   if (!param_data) {
     u32 size = 0;
     void* image = param_services.load_file("system/param.bin", &size);

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include "engine/vqfa.h"
+#include "game/game_env.h"
 #include "test_param_fixture.h"
 
 using namespace param_test;
@@ -343,4 +344,29 @@ TEST(ParamLoad, GameLoadRunsOnceThroughTheFileService) {
   EXPECT_NE(enemy_param_sheet, nullptr);
   EXPECT_EQ(message_data, nullptr);
   delete img;
+}
+
+TEST(ParamLoad, MessageTableLoadsOnceAndRaisesItsFlag) {
+  fresh();
+  static u8 table[8];
+  static int loads, prepared;
+  param_services.load_file = [](const char* path, u32* size) -> void* {
+    if (std::strcmp(path, "system/msg.bin") != 0) return nullptr;
+    ++loads;
+    *size = sizeof table;
+    return table;
+  };
+  param_services.msg_prepare = [](void* t) { prepared += t == table; };
+  GameInitFlag = 0;
+  game_param_load();  // loads the messages without the flag
+  EXPECT_EQ(message_data, table);
+  EXPECT_EQ(GameInitFlag, 0);
+  game_msg_load();    // already there: nothing more
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(prepared, 1);
+  message_data = nullptr;
+  game_msg_load();
+  EXPECT_EQ(loads, 2);
+  EXPECT_EQ(GameInitFlag & 2, 2);
+  message_data = nullptr;
 }
