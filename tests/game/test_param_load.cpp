@@ -3,7 +3,10 @@
 #include <map>
 #include <set>
 #include <string>
+#include <cstdlib>
+#include <filesystem>
 #include "engine/vqfa.h"
+#include "tools/lib/disc_writer.h"
 #include "game/game_env.h"
 #include "test_param_fixture.h"
 
@@ -369,4 +372,18 @@ TEST(ParamLoad, MessageTableLoadsOnceAndRaisesItsFlag) {
   EXPECT_EQ(loads, 2);
   EXPECT_EQ(GameInitFlag & 2, 2);
   message_data = nullptr;
+}
+
+TEST(ParamLoad, TheDiscCarriesTheTablesAsWritten) {
+  const char* disc = std::getenv("GH_DISC_DIR");
+  std::filesystem::path dir = disc ? disc : GH_DISC_DIR;
+  std::vector<u8> on_disc = read_whole_file(dir / "system/param.bin");
+  EXPECT_EQ(on_disc, param_pack_build(disc_tables()));
+  GuardedImage img(on_disc);
+  fresh();
+  param_data_prepare(img.data, static_cast<u32>(on_disc.size()));
+  int loaded = 0;
+  for (const ParamSheetEntry& e : param_sheet_order) loaded += vqfa_search(img.data, e.file) != nullptr;
+  EXPECT_EQ(loaded, 37);
+  EXPECT_NE(enemy_param_sheet, nullptr);
 }
