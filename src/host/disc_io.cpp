@@ -35,7 +35,7 @@ u32 g_piece = 256 * 1024;
 u64 g_seq = 0;
 u32 g_reads_done = 0;
 bool g_waiting_on_test = false;  // a held or failing read is parked
-std::thread g_thread;
+bool g_started = false;
 
 // Reads one request piece by piece, so that a cancel, a hold or an injected
 // error can take effect between pieces.
@@ -171,9 +171,9 @@ bool disc_list_dir(const std::string& rel, std::vector<DiscDirItem>& out) {
 
 void disc_io_submit(DVDFileInfo* f) {
   std::lock_guard<std::mutex> g(g_mu);
-  if (!g_thread.joinable()) {
-    g_thread = std::thread(io_main);
-    g_thread.detach();
+  if (!g_started) {
+    std::thread(io_main).detach();
+    g_started = true;
   }
   f->cb.seq = ++g_seq;
   f->cb.state.store(DVD_STATE_WAITING);

@@ -12,7 +12,10 @@ void on_read(s32 result, DVDFileInfo* f) {
 }
 }  // namespace
 
-using DvdTest = DiscTest;
+class DvdTest : public DiscTest {
+ protected:
+  void SetUp() override { DiscTest::SetUp(); g_done.clear(); }
+};
 
 TEST_F(DvdTest, OpenLengthExistenceAndPathsInsideTheDisc) {
   put("system/a.bin", pattern_bytes(1000));
