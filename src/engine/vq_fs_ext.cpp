@@ -38,3 +38,21 @@ void fs_dev_line(const char* fmt, ...) {
   gh_trace("dev: %s", buf);
   debug_print_add(buf);
 }
+
+// Until the OS stand-in runs threads, the file-system thread's turns run in
+// the waits of its callers.
+bool tFSYS_Turn();
+__attribute__((weak)) s32 fs_start_thread(void (*)(), s32) { return -1; }
+__attribute__((weak)) void fs_wait_retrace() {}
+__attribute__((weak)) void fs_task_wait() { tFSYS_Turn(); }
+__attribute__((weak)) void fs_run_background(void (*fn)(void*), void* arg, u32) { fn(arg); }
+
+void fs_report(const char* fmt, ...) {
+  char buf[256];
+  va_list ap;
+  va_start(ap, fmt);
+  std::vsnprintf(buf, sizeof buf, fmt, ap);
+  va_end(ap);
+  std::fputs(buf, stderr);
+  gh_trace("report: %s", buf);
+}

@@ -38,6 +38,21 @@ struct DVDCommandBlock {
   u8* buf = nullptr;
   s32 prio = 2;
   u64 seq = 0;
+
+  DVDCommandBlock() = default;
+  // Records that hold a block are cleared by assignment: copy the values.
+  DVDCommandBlock(const DVDCommandBlock& o) { *this = o; }
+  DVDCommandBlock& operator=(const DVDCommandBlock& o) {
+    state.store(o.state.load());
+    transferred.store(o.transferred.load());
+    cancel.store(o.cancel.load());
+    length = o.length;
+    offset = o.offset;
+    buf = o.buf;
+    prio = o.prio;
+    seq = o.seq;
+    return *this;
+  }
 };
 
 struct DVDFileInfo {
