@@ -44,7 +44,13 @@ void fs_dev_line(const char* fmt, ...) {
 bool tFSYS_Turn();
 __attribute__((weak)) s32 fs_start_thread(void (*)(), s32) { return -1; }
 __attribute__((weak)) void fs_wait_retrace() {}
-__attribute__((weak)) void fs_task_wait() { tFSYS_Turn(); }
+__attribute__((weak)) void fs_yield_frame() { tFSYS_Turn(); }
+
+void (*fs_test_wait_hook)();
+void fs_task_wait() {
+  if (fs_test_wait_hook) fs_test_wait_hook();
+  fs_yield_frame();
+}
 __attribute__((weak)) void fs_run_background(void (*fn)(void*), void* arg, u32) { fn(arg); }
 
 void fs_report(const char* fmt, ...) {

@@ -22,8 +22,11 @@ void fs_dev_line(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 s32 fs_start_thread(void (*main)(), s32 prio);
 // The file-system thread's sleep of one video retrace.
 void fs_wait_retrace();
-// A loading task's wait of one frame (TsWait(1)).
+// A loading task's wait of one frame: fs_yield_frame (TsWait(1)), after the
+// test hook when one is set.
 void fs_task_wait();
+void fs_yield_frame();
+extern void (*fs_test_wait_hook)();
 // Runs fn(arg) as a background function (its own thread, `stack` bytes)
 // while the calling task yields frame by frame; returns when it has ended.
 void fs_run_background(void (*fn)(void*), void* arg, u32 stack);

@@ -96,15 +96,16 @@ void tHFIO_Close(s32 h) {
 s32 tHFIO_Dialog(char* out, const char* directory, s32 type, const char* filter, const char* extension) {
   if (type > 1) error("HFIO_Dialog open_type[%d]が不正です\n", type);
   if (g_cancel_dialog || type != 1) return 0;
-  std::string dir = host_path(directory ? directory : "", 0);
+  // The chosen path is a full host path, as a dialog returns it.
+  std::string dir = host_path(directory ? directory : "", 1);
   for (int i = 0; i < 1000; ++i) {
-    char name[128];
-    std::snprintf(name, sizeof name, "%s%sout%03d%s", dir.c_str(), dir.empty() ? "" : "/", i,
-                  extension ? extension : "");
+    char name[32];
+    std::snprintf(name, sizeof name, "/out%03d", i);
+    std::string p = dir + name + (extension ? extension : "");
     std::error_code ec;
-    if (!fs::exists(root() + "/" + name, ec)) {
-      if (std::strlen(name) >= 128) return -1;
-      std::strcpy(out, name);
+    if (!fs::exists(p, ec)) {
+      if (p.size() >= 128) return -1;
+      std::memcpy(out, p.c_str(), p.size() + 1);
       return 1;
     }
   }
