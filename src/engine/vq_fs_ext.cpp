@@ -5,11 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include "host/trace.h"
-
-__attribute__((weak)) s32 debug_print_add(const char* text) {
-  std::fprintf(stderr, "%.127s\n", text);
-  return 1;
-}
+#include "sdk/os.h"
 
 __attribute__((weak)) void error(const char* fmt, ...) {
   char buf[256];
@@ -39,19 +35,45 @@ void fs_dev_line(const char* fmt, ...) {
   debug_print_add(buf);
 }
 
-// Until the OS stand-in runs threads, the file-system thread's turns run in
-// the waits of its callers.
+// Outside a run of game threads (unit tests, tools) there is no file-system
+// thread: waits run its turns inline and deliver the disc's completions.
 bool tFSYS_Turn();
-__attribute__((weak)) s32 fs_start_thread(void (*)(), s32) { return -1; }
-__attribute__((weak)) void fs_wait_retrace() {}
-__attribute__((weak)) void fs_yield_frame() { tFSYS_Turn(); }
+
+namespace {
+constexpr OSTime kFrameTicks = OS_TIMER_CLOCK / 60;
+OSThread s_fs_thread;
+void (*s_fs_main)();
+void* fs_thread_entry(void*) {
+  s_fs_main();
+  return nullptr;
+}
+}  // namespace
+
+s32 fs_start_thread(void (*main)(), s32 prio) {
+  if (!OSGetCurrentThread()) return -1;
+  s_fs_main = main;
+  if (!OSCreateThread(&s_fs_thread, fs_thread_entry, nullptr, nullptr, 0, prio, OS_THREAD_ATTR_DETACH)) return 0;
+  OSResumeThread(&s_fs_thread);
+  return 1;
+}
+
+void fs_wait_retrace() { OSSleepTicks(kFrameTicks); }
+
+void fs_yield_frame() {
+  if (OSGetCurrentThread()) {
+    OSSleepTicks(kFrameTicks);
+    return;
+  }
+  tFSYS_Turn();
+  OSYieldThread();
+}
+__attribute__((weak)) void fs_run_background(void (*fn)(void*), void* arg, u32) { fn(arg); }
 
 void (*fs_test_wait_hook)();
 void fs_task_wait() {
   if (fs_test_wait_hook) fs_test_wait_hook();
   fs_yield_frame();
 }
-__attribute__((weak)) void fs_run_background(void (*fn)(void*), void* arg, u32) { fn(arg); }
 
 void fs_report(const char* fmt, ...) {
   char buf[256];

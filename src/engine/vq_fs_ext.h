@@ -1,11 +1,9 @@
-// What the file layer and the file-system thread use of the engine frame, the
-// system warning and the developer message list. The defaults in
-// vq_fs_ext.cpp are weak: the units that own these names replace them.
+// What the file layer and the file-system thread use of the engine frame,
+// the system warning, the OS stand-in and the tasks. The defaults marked weak
+// in vq_fs_ext.cpp stand in until the units that own those names exist.
 #pragma once
 #include "engine/types.h"
-
-// The developer message list: one line, kept to 127 characters.
-s32 debug_print_add(const char* text);
+#include "game/debug_print.h"
 // Fatal stop with a message: does not return.
 [[noreturn]] void error(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // The system-warning word: the file-system thread raises the disc codes.
@@ -13,7 +11,7 @@ void SetWarning(u32 bits);
 void ClrWarning(u32 bits);
 
 // Formats one development line (at most 127 characters) and adds it to the
-// developer message list; also written to the trace.
+// developer message list (debug_print_add); also written to the trace.
 void fs_dev_line(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 // Threads and waits the file layer needs of the OS stand-in and the tasks.

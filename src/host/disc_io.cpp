@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include "host/options.h"
 #include "sdk/dvd.h"
+#include "sdk/os.h"
 
 namespace fs = std::filesystem;
 
@@ -29,19 +30,48 @@ std::condition_variable& g_cv = *new std::condition_variable;        // wakes th
 std::condition_variable& g_settle_cv = *new std::condition_variable; // wakes dvd_test_wait_settled
 std::deque<DVDFileInfo*>& g_queue = *new std::deque<DVDFileInfo*>;
 DVDFileInfo* g_running = nullptr;
+bool g_parked = false;  // the running read waits on a test hook
 bool g_hold = false;
 s32 g_read_error = 0;
 u32 g_piece = 256 * 1024;
 u64 g_seq = 0;
 u32 g_reads_done = 0;
-bool g_waiting_on_test = false;  // a held or failing read is parked
 bool g_started = false;
+std::vector<const DVDFileInfo*>& g_served = *new std::vector<const DVDFileInfo*>;
+
+// An update of a command as the game side will see it.
+struct Update {
+  DVDFileInfo* file;
+  s32 state;
+  u32 transferred;
+  bool final;
+  s32 result;
+};
+
+void apply_update(void* p) {
+  auto* u = static_cast<Update*>(p);
+  u->file->cb.state.store(u->state);
+  u->file->cb.transferred.store(u->transferred);
+  if (u->final) dvd_deliver(u->file, u->result);
+  delete u;
+}
+
+void send(DVDFileInfo* f, Update* u) {
+  const u64 req = f->cb.request;
+  f->cb.request = 0;
+  OSCompleteHostRequest(req, apply_update, u);
+}
+
+// A parked read goes on under a new host request, begun on the game side
+// by whoever wakes it.
+void resume_parked() {
+  if (g_parked && g_running && g_running->cb.request == 0) g_running->cb.request = OSBeginHostRequest();
+}
 
 // Reads one request piece by piece, so that a cancel, a hold or an injected
 // error can take effect between pieces.
 void run_read(std::unique_lock<std::mutex>& lk, DVDFileInfo* f) {
   DVDCommandBlock& cb = f->cb;
-  cb.state.store(DVD_STATE_BUSY);
   const std::string* rel = disc_entry_path(f->entry);
   std::string path = disc_root() + "/" + (rel ? *rel : std::string());
   lk.unlock();
@@ -49,17 +79,21 @@ void run_read(std::unique_lock<std::mutex>& lk, DVDFileInfo* f) {
   lk.lock();
   s32 end_state = DVD_STATE_END;
   s32 result = 0;
+  u32 done = 0;
   while (true) {
     if (cb.cancel.load()) { end_state = DVD_STATE_CANCELED; result = DVD_RESULT_CANCELED; break; }
     if (g_hold || g_read_error) {
-      if (g_read_error) cb.state.store(g_read_error);
-      g_waiting_on_test = true;
-      g_settle_cv.notify_all();
+      if (!g_parked) {
+        // Tell the game side where the read stands, so that it does not
+        // wait for this request while the test holds it.
+        g_parked = true;
+        send(f, new Update{f, g_read_error ? g_read_error : DVD_STATE_BUSY, done, false, 0});
+        g_settle_cv.notify_all();
+      }
       g_cv.wait(lk);
+      if (cb.request != 0) g_parked = false;
       continue;
     }
-    cb.state.store(DVD_STATE_BUSY);
-    const u32 done = cb.transferred.load();
     if (done >= cb.length) { result = static_cast<s32>(done); break; }
     const u32 n = std::min(g_piece, cb.length - done);
     lk.unlock();
@@ -68,14 +102,12 @@ void run_read(std::unique_lock<std::mutex>& lk, DVDFileInfo* f) {
     if (got < 0) { end_state = DVD_STATE_FATAL_ERROR; result = DVD_RESULT_FATAL_ERROR; break; }
     // Past the file's end the disc reads as zeros (whole 32-byte units).
     if (static_cast<u32>(got) < n) std::fill(cb.buf + done + got, cb.buf + done + n, u8{0});
-    cb.transferred.store(done + n);
+    done += n;
   }
   if (fd >= 0) ::close(fd);
   ++g_reads_done;
-  cb.state.store(end_state);
-  lk.unlock();
-  dvd_deliver(f, result);
-  lk.lock();
+  g_parked = false;
+  send(f, new Update{f, end_state, done, true, result});
 }
 
 void io_main() {
@@ -89,6 +121,7 @@ void io_main() {
     });
     DVDFileInfo* f = *it;
     g_queue.erase(it);
+    g_served.push_back(f);
     g_running = f;
     run_read(lk, f);
     g_running = nullptr;
@@ -170,12 +203,14 @@ bool disc_list_dir(const std::string& rel, std::vector<DiscDirItem>& out) {
 }
 
 void disc_io_submit(DVDFileInfo* f) {
+  const u64 req = OSBeginHostRequest();
   std::lock_guard<std::mutex> g(g_mu);
   if (!g_started) {
     std::thread(io_main).detach();
     g_started = true;
   }
   f->cb.seq = ++g_seq;
+  f->cb.request = req;
   f->cb.state.store(DVD_STATE_WAITING);
   g_queue.push_back(f);
   g_cv.notify_all();
@@ -187,15 +222,15 @@ bool disc_io_cancel(DVDCommandBlock* block) {
     if (&(*it)->cb == block) {
       DVDFileInfo* f = *it;
       g_queue.erase(it);
-      block->state.store(DVD_STATE_CANCELED);
       g_settle_cv.notify_all();
-      g.unlock();
-      dvd_deliver(f, DVD_RESULT_CANCELED);
+      block->state.store(DVD_STATE_CANCELED);  // we are on the game side
+      send(f, new Update{f, DVD_STATE_CANCELED, 0, true, DVD_RESULT_CANCELED});
       return true;
     }
   }
   if (g_running && &g_running->cb == block) {
     block->cancel.store(true);
+    resume_parked();
     g_cv.notify_all();
     return true;
   }
@@ -210,14 +245,14 @@ bool disc_io_busy() {
 void dvd_test_hold_reads(bool hold) {
   std::lock_guard<std::mutex> g(g_mu);
   g_hold = hold;
-  g_waiting_on_test = false;  // the parked read must show progress before "settled"
+  if (!g_hold && !g_read_error) resume_parked();
   g_cv.notify_all();
 }
 
 void dvd_test_set_read_error(s32 state) {
   std::lock_guard<std::mutex> g(g_mu);
   g_read_error = state;
-  g_waiting_on_test = false;
+  if (!g_hold && !g_read_error) resume_parked();
   g_cv.notify_all();
 }
 
@@ -227,11 +262,19 @@ void dvd_test_set_piece_size(u32 bytes) {
 }
 
 void dvd_test_wait_settled() {
-  std::unique_lock<std::mutex> lk(g_mu);
-  g_settle_cv.wait(lk, [] { return (g_queue.empty() && !g_running) || g_waiting_on_test; });
+  {
+    std::unique_lock<std::mutex> lk(g_mu);
+    g_settle_cv.wait(lk, [] { return (g_queue.empty() && !g_running) || (g_parked && g_running->cb.request == 0); });
+  }
+  if (!OSGetCurrentThread()) OSYieldThread();  // no game threads: deliver what is due now
 }
 
 u32 dvd_test_reads_done() {
   std::lock_guard<std::mutex> g(g_mu);
   return g_reads_done;
+}
+
+std::vector<const DVDFileInfo*> dvd_test_served() {
+  std::lock_guard<std::mutex> g(g_mu);
+  return g_served;
 }

@@ -34,6 +34,6 @@ void disc_io_submit(DVDFileInfo* file);
 // Returns false when the block has no command in the I/O path.
 bool disc_io_cancel(DVDCommandBlock* block);
 bool disc_io_busy();
-// Called on the I/O thread when a read ends (result: bytes, or a negative
-// DVD_RESULT_*); hands the file's callback to the game side (sdk/dvd.cpp).
+// Runs on the game side (delivered through the OS stand-in) when a read has
+// ended (result: bytes, or a negative DVD_RESULT_*); calls the file's callback.
 void dvd_deliver(DVDFileInfo* file, s32 result);

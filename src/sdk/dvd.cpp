@@ -6,10 +6,6 @@
 #include <vector>
 #include "host/disc_io.h"
 
-// Hands a function to the game side (OS stand-in). Until the OS stand-in
-// provides it, the call is made at once.
-__attribute__((weak)) void OSPostInterrupt(void (*fn)(void*), void* arg) { fn(arg); }
-
 namespace {
 std::atomic<s32> g_forced_state{-2};
 DVDDiskID g_disk_id = {{'G', 'H', 'S', 'T'}, {'0', '1'}, 0, 0};
@@ -18,16 +14,7 @@ std::mutex g_dir_mu;
 std::map<s32, std::vector<DiscDirItem>> g_dirs;
 s32 g_next_dir = 1;
 
-struct Delivery {
-  DVDCallback cb;
-  s32 result;
-  DVDFileInfo* file;
-};
-void run_delivery(void* p) {
-  auto* d = static_cast<Delivery*>(p);
-  d->cb(d->result, d->file);
-  delete d;
-}
+s32 g_open_cmds;  // commands submitted and not yet completed (game side)
 
 bool lookup(const char* path, std::string& rel, s32& entry) {
   if (!disc_host_path(path, rel)) return false;
@@ -36,8 +23,10 @@ bool lookup(const char* path, std::string& rel, s32& entry) {
 }
 }  // namespace
 
+// Runs on the game side when a command has ended.
 void dvd_deliver(DVDFileInfo* f, s32 result) {
-  if (f->callback) OSPostInterrupt(run_delivery, new Delivery{f->callback, result, f});
+  g_open_cmds -= 1;
+  if (f->callback) f->callback(result, f);
 }
 
 void DVDInit() { disc_root(); }
@@ -83,6 +72,7 @@ bool DVDReadAsyncPrio(DVDFileInfo* f, void* buf, s32 length, s32 offset, DVDCall
   f->cb.prio = prio < 0 ? 0 : prio > 3 ? 3 : prio;
   f->cb.transferred.store(0);
   f->cb.cancel.store(false);
+  g_open_cmds += 1;
   disc_io_submit(f);
   return true;
 }
@@ -96,7 +86,7 @@ bool DVDCancelAsync(DVDCommandBlock* b) { return disc_io_cancel(b); }
 s32 DVDGetDriveStatus() {
   s32 forced = g_forced_state.load();
   if (forced != -2) return forced;
-  return disc_io_busy() ? DVD_STATE_BUSY : DVD_STATE_END;
+  return g_open_cmds > 0 ? DVD_STATE_BUSY : DVD_STATE_END;
 }
 
 bool DVDOpenDir(const char* path, DVDDir* dir) {

@@ -5,6 +5,7 @@
 // game side through the OS stand-in).
 #pragma once
 #include <atomic>
+#include <vector>
 #include "engine/types.h"
 
 // Drive and command-block states.
@@ -29,10 +30,14 @@ enum : s32 { DVD_RESULT_FATAL_ERROR = -1, DVD_RESULT_CANCELED = -3 };
 struct DVDFileInfo;
 using DVDCallback = void (*)(s32 result, DVDFileInfo* file);
 
+// The game side sees a command's state and byte count change only when the
+// host's completion is delivered (through the OS stand-in), so runs stay
+// deterministic whatever the host's timing.
 struct DVDCommandBlock {
   std::atomic<s32> state{DVD_STATE_END};
   std::atomic<u32> transferred{0};
   std::atomic<bool> cancel{false};
+  u64 request = 0;  // the OS host request that will carry the next update
   u32 length = 0;
   u32 offset = 0;
   u8* buf = nullptr;
@@ -51,6 +56,7 @@ struct DVDCommandBlock {
     buf = o.buf;
     prio = o.prio;
     seq = o.seq;
+    request = o.request;
     return *this;
   }
 };
@@ -113,6 +119,9 @@ void dvd_test_hold_reads(bool hold);          // held reads wait before their ne
 void dvd_test_set_read_error(s32 state);      // 0 = none; running reads stop in this state
 void dvd_test_set_piece_size(u32 bytes);      // size of one host read (cancel points)
 // Blocks until the I/O thread has no queued or running command (or a held
-// or failing read is waiting).
+// or failing read is waiting); outside a run of game threads it then
+// delivers the completions that are due.
 void dvd_test_wait_settled();
 u32 dvd_test_reads_done();
+// The reads in the order the I/O thread took them up.
+std::vector<const DVDFileInfo*> dvd_test_served();

@@ -3,6 +3,7 @@
 #include <string>
 #include "engine/endian.h"
 #include "engine/vq_cmp.h"
+#include "game/debug_print.h"
 #include "tools/lib/sl_writer.h"
 
 namespace {
@@ -132,9 +133,9 @@ TEST(SldCodec, DamagedFilesAreRefusedInsideTheirBounds) {
 TEST(SldCodec, DecodeZeroFillsAndReportsTheFile) {
   auto f = sl00(8, 1u << 24, cat({le32(0), {0x00, 0x01}}));
   std::vector<u8> out(8, 0xEE);
-  testing::internal::CaptureStderr();
   EXPECT_EQ(sld_decode(f.data(), out.data(), f.size(), "map/broken.bin"), SldStatus::BadReference);
-  std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("map/broken.bin"), std::string::npos) << err;
+  bool named = false;
+  for (auto& line : err_print_buf) named |= std::strstr(line, "map/broken.bin") != nullptr;
+  EXPECT_TRUE(named);
   EXPECT_EQ(out, std::vector<u8>(8, 0));
 }

@@ -112,13 +112,13 @@ TEST_F(FileLayer, DamagedCompressedFileIsReportedByName) {
   auto f = sl00_encode(sl_make_sample(5000, 1));
   f.resize(f.size() / 2);
   put("c/broken.sl0", f);
-  testing::internal::CaptureStderr();
   s32 n = 0;
   auto* p = static_cast<u8*>(FsAlloc("c/broken.sl0", &n, 0));
-  std::string err = testing::internal::GetCapturedStderr();
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(n, 5000);
-  EXPECT_NE(err.find("c/broken.sl0"), std::string::npos) << err;
+  bool named = false;
+  for (auto& line : err_print_buf) named |= std::strstr(line, "c/broken.sl0") != nullptr;
+  EXPECT_TRUE(named);
   EXPECT_EQ(std::count(p, p + n, 0), n);  // the stated substitute: zeros
 }
 

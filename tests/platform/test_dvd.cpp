@@ -72,11 +72,14 @@ TEST_F(DvdTest, HigherPriorityIsServedFirstAndCancelWorksQueuedOrRunning) {
   dvd_test_wait_settled();
   EXPECT_EQ(DVDGetFileInfoStatus(&a), DVD_STATE_CANCELED);
   EXPECT_LT(DVDGetTransferredSize(&a), 4096u);
+  std::vector<const DVDFileInfo*> order = {&a, &c, &b};
+  EXPECT_EQ(dvd_test_served(), order);
+  // Completions reach the game side in the order the requests began.
   ASSERT_EQ(g_done.size(), 4u);
-  EXPECT_EQ(g_done[0], std::make_pair(&d, s32{DVD_RESULT_CANCELED}));
-  EXPECT_EQ(g_done[1], std::make_pair(&a, s32{DVD_RESULT_CANCELED}));
-  EXPECT_EQ(g_done[2].first, &c);
-  EXPECT_EQ(g_done[3].first, &b);
+  EXPECT_EQ(g_done[0].first, &b);
+  EXPECT_EQ(g_done[1].first, &c);
+  EXPECT_EQ(g_done[2], std::make_pair(&d, s32{DVD_RESULT_CANCELED}));
+  EXPECT_EQ(g_done[3], std::make_pair(&a, s32{DVD_RESULT_CANCELED}));
   EXPECT_EQ(bb, pattern_bytes(4096));
   EXPECT_FALSE(DVDCancelAsync(&b.cb));  // already ended
   EXPECT_EQ(DVDGetDriveStatus(), DVD_STATE_END);

@@ -4,8 +4,10 @@
 #include "tests/platform/fs_fixture.h"
 
 namespace {
+// Turns of the file-system thread, each followed by the delivery of the
+// disc's completions, until both rings are empty.
 void run_until_idle() {
-  while (tFQUE_safeGetWaitingNormalCmdNum() + tFQUE_safeGetStreamCmdWaitNum() > 0) tFSYS_Turn();
+  while (tFQUE_safeGetWaitingNormalCmdNum() + tFQUE_safeGetStreamCmdWaitNum() > 0) fs_yield_frame();
 }
 u8* block(u32 n, u8 fill) {
   auto* p = static_cast<u8*>(_vq_malloc(n));
@@ -82,7 +84,7 @@ TEST_F(FsThread, CancelOfTheRunningReadStopsTheTransfer) {
   FsCancel(fa);
   EXPECT_EQ(tFQUE_safeGetCancelFp(), fa);
   dvd_test_hold_reads(false);
-  while (tFQUE_safeGetCancelFp()) tFSYS_Turn();
+  while (tFQUE_safeGetCancelFp()) fs_yield_frame();
   EXPECT_EQ(fa->err, DVD_STATE_CANCELED);
   run_until_idle();
   EXPECT_EQ(fa->flag, 0);
