@@ -1,6 +1,7 @@
 #include <fstream>
 #include <sstream>
 #include "host/trace.h"
+#include "sdk/os.h"
 #include "tests/platform/fs_fixture.h"
 
 namespace {
@@ -133,4 +134,40 @@ TEST_F(FsThread, ReadCallbackRunsWhenTheReadCompletes) {
   FsReadReply(fa, block(512, 0), 512, [](_FS_FILE* f) { called = f; });
   run_until_idle();
   EXPECT_EQ(called, fa);
+}
+
+// With game threads running, the file-system thread is a thread of its own
+// (priority 17) and a load waits frame by frame until it has the data.
+TEST_F(FsThread, LoadsCompleteThroughTheFileSystemThread) {
+  put("map/a.bin", pattern_bytes(700 * 1024, 9));
+  put("movie.thp", pattern_bytes(4096, 1));
+  int r = OSRunMainThread(
+      [](void*) -> int {
+        FsInit();
+        if (!tFSYS_Running()) return 1;
+        static int waits;
+        waits = 0;
+        fs_test_wait_hook = [] { ++waits; };
+        s32 n = 0;
+        void* p = FsAllocWX("map/a.bin", &n);
+        fs_test_wait_hook = nullptr;
+        if (!p || n != 700 * 1024 || !same(p, pattern_bytes(700 * 1024, 9))) return 2;
+        if (waits < 1) return 3;  // it yielded while the thread read
+        // A stream read registered after a normal one is still served first.
+        _FS_FILE* normal = FsOpen("map/a.bin", 0);
+        _FS_FILE* stream = FsOpen("movie.thp", 0);
+        stream->flag |= FS_FILE_STREAM;
+        static int order[2], k;
+        k = 0;
+        FsReadReply(normal, _vq_malloc(4096), 4096, [](_FS_FILE*) { order[k++] = 0; });
+        FsReadReply(stream, _vq_malloc(4096), 4096, [](_FS_FILE*) { order[k++] = 1; });
+        FsClose(normal);
+        FsClose(stream);
+        FsSync(1);
+        while (tFQUE_safeGetStreamCmdWaitNum()) fs_yield_frame();
+        if (k != 2 || order[0] != 1 || order[1] != 0) return 4;
+        return FsWork.open_num == 0 ? 0 : 5;
+      },
+      nullptr);
+  EXPECT_EQ(r, 0);
 }
