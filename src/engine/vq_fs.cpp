@@ -403,13 +403,24 @@ void* _FsAllocWX(const char* name, s32* size, s32 decode, s32 flags) {
     while (s_cleanup_running) fs_task_wait();
     hit = cache_find(name);
   }
-  u8* buf;
+  u8* buf = nullptr;
   if (hit) {
     n = static_cast<u32>(hit->fsize);
     buf = static_cast<u8*>(_vq_malloc(n));
-    if (buf) std::memcpy(buf, hit->addr, n);
-    gh_trace("fs: cache hit %s", name);
-  } else {
+    if (buf && !hit->addr) {
+      // The allocation itself overflowed into the cache heap and evicted
+      // this very image: read the file after all.
+      cache_drop(hit);
+      hit = nullptr;
+      _vq_free(buf);
+      buf = nullptr;
+      n = fp->fsize;
+    } else if (buf) {
+      std::memcpy(buf, hit->addr, n);
+      gh_trace("fs: cache hit %s", name);
+    }
+  }
+  if (!hit) {
     buf = static_cast<u8*>(_vq_malloc(GH_ALIGN_UP(n, 2048u)));
     if (buf)
       for (u32 at = 0; at < n; at += kReadPiece) FsRead(fp, buf + at, static_cast<s32>(std::min<u32>(kReadPiece, n - at)));
