@@ -1,21 +1,40 @@
-// Weak defaults of the frame and warning services the file layer calls (see
-// vq_fs_ext.h). They keep the file layer usable before those units exist.
+// The services the file layer calls of other units (see vq_fs_ext.h): weak
+// defaults where the owning unit does not exist yet, and the file layer's
+// own message, thread and wait helpers over the OS stand-in.
 #include "engine/vq_fs_ext.h"
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include "host/trace.h"
 #include "sdk/os.h"
 
-__attribute__((weak)) void error(const char* fmt, ...) {
+namespace {
+enum class Out { Fatal, Dev, Report };
+// Formats one message and sends it where its kind goes. Development lines
+// keep 127 characters, the others 255.
+void emit(Out kind, const char* fmt, va_list ap) {
   char buf[256];
+  std::vsnprintf(buf, kind == Out::Dev ? 128 : sizeof buf, fmt, ap);
+  size_t n = std::strlen(buf);
+  const char* tag = kind == Out::Fatal ? "fatal" : kind == Out::Dev ? "dev" : "report";
+  gh_trace("%s: %.*s", tag, static_cast<int>(n && buf[n - 1] == '\n' ? n - 1 : n), buf);
+  switch (kind) {
+    case Out::Fatal:
+      std::fprintf(stderr, "fatal: %s", buf);
+      std::fflush(stderr);
+      std::exit(1);
+    case Out::Dev: debug_print_add(buf); break;
+    case Out::Report: std::fputs(buf, stderr); break;
+  }
+}
+}  // namespace
+
+__attribute__((weak)) void error(const char* fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
-  std::vsnprintf(buf, sizeof buf, fmt, ap);
+  emit(Out::Fatal, fmt, ap);
   va_end(ap);
-  std::fprintf(stderr, "fatal: %s", buf);
-  gh_trace("fatal: %s", buf);
-  std::fflush(stderr);
   std::exit(1);
 }
 
@@ -26,13 +45,10 @@ __attribute__((weak)) void SetWarning(u32 bits) { g_warning_stub |= bits; }
 __attribute__((weak)) void ClrWarning(u32 bits) { g_warning_stub &= ~bits; }
 
 void fs_dev_line(const char* fmt, ...) {
-  char buf[128];
   va_list ap;
   va_start(ap, fmt);
-  std::vsnprintf(buf, sizeof buf, fmt, ap);
+  emit(Out::Dev, fmt, ap);
   va_end(ap);
-  gh_trace("dev: %s", buf);
-  debug_print_add(buf);
 }
 
 // Outside a run of game threads (unit tests, tools) there is no file-system
@@ -76,11 +92,8 @@ void fs_task_wait() {
 }
 
 void fs_report(const char* fmt, ...) {
-  char buf[256];
   va_list ap;
   va_start(ap, fmt);
-  std::vsnprintf(buf, sizeof buf, fmt, ap);
+  emit(Out::Report, fmt, ap);
   va_end(ap);
-  std::fputs(buf, stderr);
-  gh_trace("report: %s", buf);
 }
