@@ -221,3 +221,27 @@ TEST_F(FileLayer, WriteFileDialogWritesIntoTheHostFolder) {
   EXPECT_FALSE(std::filesystem::exists(host / "shots/out002.bmp"));
   EXPECT_EQ(FsWork.open_num, 0);
 }
+
+TEST_F(FileLayer, HostFilesAreReadThroughTheRingToo) {
+  auto data = pattern_bytes(3000, 6);
+  disc_write_file(host, "dataimg/dev/x.bin", data);
+  s32 n = 0;
+  void* p = host_falloc("dev/x.bin", &n);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(n, 3000);
+  EXPECT_TRUE(same(p, data));
+  // A seek is a command of its own for host files; the read follows it.
+  _FS_FILE* fp = FsOpen("dev/x.bin", FS_OPEN_HOST_ROOT);
+  ASSERT_NE(fp, nullptr);
+  EXPECT_EQ(fp->fs_type, 0);
+  EXPECT_EQ(FsSeek(fp, 1000, 0), 1000);
+  auto* buf = static_cast<u8*>(_vq_malloc(100));
+  EXPECT_EQ(FsRead(fp, buf, 100), 100);
+  EXPECT_EQ(FsSync(0), 2);
+  FsSync(1);
+  EXPECT_EQ(std::memcmp(buf, data.data() + 1000, 100), 0);
+  FsClose(fp);  // nothing queued: closed at once
+  EXPECT_EQ(fp->flag, 0);
+  EXPECT_EQ(FsWork.open_num, 0);
+  EXPECT_EQ(FsOpen("dev/none.bin", FS_OPEN_HOST_ROOT | FS_OPEN_QUIET), nullptr);
+}
