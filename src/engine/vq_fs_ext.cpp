@@ -75,13 +75,12 @@ s32 fs_start_thread(void (*main)(), s32 prio) {
 
 void fs_wait_retrace() { OSSleepTicks(kFrameTicks); }
 
+bool tFSYS_Running();
+
 void fs_yield_frame() {
-  if (OSGetCurrentThread()) {
-    OSSleepTicks(kFrameTicks);
-    return;
-  }
-  tFSYS_Turn();
-  OSYieldThread();
+  if (!tFSYS_Running()) tFSYS_Turn();
+  if (OSGetCurrentThread()) OSSleepTicks(kFrameTicks);
+  else OSYieldThread();  // delivers the disc's completions that are due
 }
 __attribute__((weak)) void fs_run_background(void (*fn)(void*), void* arg, u32) { fn(arg); }
 
