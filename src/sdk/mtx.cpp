@@ -2,14 +2,19 @@
 #include <cmath>
 #include <cstring>
 
-void PSMTXIdentity(Mtx m) {
-  for (int r = 0; r < 3; ++r)
+namespace {
+void identity_rows(MtxPtr m, int rows) {
+  for (int r = 0; r < rows; ++r)
     for (int c = 0; c < 4; ++c) m[r][c] = r == c ? 1.0f : 0.0f;
 }
 
-void PSMTXCopy(const Mtx src, Mtx dst) {
-  if (src != dst) std::memmove(dst, src, sizeof(Mtx));
+void copy_rows(const float (*src)[4], MtxPtr dst, int rows) {
+  if (src != dst) std::memmove(dst, src, rows * sizeof(float[4]));
 }
+}  // namespace
+
+void PSMTXIdentity(Mtx m) { identity_rows(m, 3); }
+void PSMTXCopy(const Mtx src, Mtx dst) { copy_rows(src, dst, 3); }
 
 void PSMTXConcat(const Mtx a, const Mtx b, Mtx ab) {
   Mtx t;
@@ -110,14 +115,8 @@ void PSMTXMultVecSR(const Mtx m, const Vec* src, Vec* dst) {
   dst->z = m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z;
 }
 
-void PSMTX44Identity(Mtx44 m) {
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) m[r][c] = r == c ? 1.0f : 0.0f;
-}
-
-void PSMTX44Copy(const Mtx44 src, Mtx44 dst) {
-  if (src != dst) std::memmove(dst, src, sizeof(Mtx44));
-}
+void PSMTX44Identity(Mtx44 m) { identity_rows(m, 4); }
+void PSMTX44Copy(const Mtx44 src, Mtx44 dst) { copy_rows(src, dst, 4); }
 
 void PSMTX44Concat(const Mtx44 a, const Mtx44 b, Mtx44 ab) {
   Mtx44 t;
