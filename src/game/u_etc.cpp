@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include "engine/vq_mtx.h"
+#include "sdk/os_time.h"
 
 float zero_vector[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 s32 zero_ivector[4] = {0, 0, 0, 1};
@@ -338,6 +339,16 @@ s32 line_hit_check(const float a[4], const float b[4]) {
   const float e = (rz - z0) * (nx - rx) - (rx - x0) * (nz - rz);
   if (d > 0.0f) return (0.0f < e && e < d) ? 1 : 0;
   return (d < e && e < 0.0f) ? 1 : 0;
+}
+
+// ---- timer ----
+
+void cpu_timer_start() { cpu_timer_st = OSGetTick(); }
+
+// Unsigned tick difference: right across the wrap of the 32-bit tick count.
+s32 cpu_timer_get2() {
+  constexpr u32 kTicksPerMs = static_cast<u32>(OS_TIMER_CLOCK / 1000);
+  return static_cast<s32>((OSGetTick() - cpu_timer_st) / kTicksPerMs);
 }
 
 // ---- path names and text ----

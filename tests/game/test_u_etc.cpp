@@ -4,6 +4,7 @@
 #include <string>
 #include "engine/vq_mtx.h"
 #include "game/u_etc.h"
+#include "sdk/os_time.h"
 
 namespace {
 class UEtc : public ::testing::Test {
@@ -358,4 +359,19 @@ TEST_F(UEtc, ModelDepth) {
   const float lo3[3] = {-1, -1, 10}, hi3[3] = {1, 1, 20};
   EXPECT_EQ(calc_bbox_z(ViewClipMatrix, lo3, hi3, behind, 0), 0);
   EXPECT_EQ(calc_bbox_z(ViewClipMatrix, lo3, hi3, behind, 1), 0);
+}
+
+TEST_F(UEtc, MillisecondTimerOnTheOsClock) {
+  cpu_timer_start();
+  EXPECT_EQ(cpu_timer_get2(), 0);
+  OSAdvanceTicksForTest(OSMillisecondsToTicks(666) + OSMillisecondsToTicks(1) - 1);
+  EXPECT_EQ(cpu_timer_get2(), 666);  // whole milliseconds, truncated
+  OSAdvanceTicksForTest(1);
+  EXPECT_EQ(cpu_timer_get2(), 667);
+  // Across the wrap of the 32-bit tick count.
+  OSAdvanceTicksForTest(static_cast<OSTime>(0xFFFFFFFFu - OSGetTick()) - 100);
+  cpu_timer_start();
+  OSAdvanceTicksForTest(OSMillisecondsToTicks(1000));
+  EXPECT_LT(OSGetTick(), cpu_timer_st);
+  EXPECT_EQ(cpu_timer_get2(), 1000);
 }
