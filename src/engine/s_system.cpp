@@ -85,3 +85,6 @@ _PRG_ENTRY* FindPrgList(_CELL_HEAD* head, PrgFunc func) {
     if (n->func == func) return static_cast<_PRG_ENTRY*>(n->addr);
   return nullptr;
 }
+
+// Background functions: wired to the thread stand-in next.
+void BgFuncSync() {}

@@ -1,0 +1,110 @@
+#include "engine/dev.h"
+#include <time.h>
+#include "engine/frame_stubs.h"
+#include "engine/mainloop.h"
+#include "engine/vq_alloc_tmp.h"
+#include "host/trace.h"
+
+GXRenderModeObj* Rmode;
+GXRenderModeObj Rmodeobj;
+void* DemoFrameBuffer1;
+void* DemoFrameBuffer2;
+void* DemoCurrentBuffer;
+void* DemoFifoBuffer;
+u32 allocatedFrameBufferSize;
+u8 DemoFirstFrame = 1;
+s32 vi_progressive_wait;
+s32 _CPU_TIME;
+u32 g_vcount;
+
+namespace {
+constexpr u32 kFifoSize = 0x80000;
+u64 g_last_tick;
+
+u64 tick_now() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return u64(ts.tv_sec) * 1000000000u + u64(ts.tv_nsec);
+}
+
+[[noreturn]] void demo_fatal(const char* unit, int line, const char* msg) {
+  std::fprintf(stderr, "fatal: %s:%d: %s", unit, line, msg);
+  gh_exit(GH_EXIT_FATAL);
+}
+}  // namespace
+
+void DEMOSetRenderMode(const GXRenderModeObj* mode) {
+  if (mode) {
+    Rmodeobj = *mode;
+    Rmode = &Rmodeobj;
+    return;
+  }
+  const GXRenderModeObj* preset = nullptr;
+  switch (VIGetTvFormat()) {
+    case VI_NTSC:
+      if (SCGetProgressiveMode() && VIGetDTVStatus()) {
+        preset = &GXNtsc480Prog;
+        vi_progressive_wait = VIGetScanMode() == 2 ? 0 : 1666;
+      } else {
+        preset = &GXNtsc480IntDf;
+      }
+      break;
+    case VI_PAL: preset = &GXPal528IntDf; break;
+    case VI_MPAL: preset = &GXMpal480IntDf; break;
+    case VI_EURGB60: preset = &GXEurgb60Hz480IntDf; break;
+    default: demo_fatal("DEMOInit", 209, "DEMOInit: invalid TV format\n");
+  }
+  GXAdjustForOverscan(preset, &Rmodeobj, 0, 0);
+  Rmode = &Rmodeobj;
+}
+
+void DEMOInitGX() { stub_gx_init_state(); }
+
+void DEMOInit_Real(const GXRenderModeObj* mode) {
+  VIInit();
+  DEMOSetRenderMode(mode);
+  // One block: the graphics FIFO, then the two display buffers (2 bytes a pixel).
+  u32 fb = GH_ALIGN_UP(u32{Rmode->fbWidth}, 16u) * Rmode->xfbHeight * 2;
+  allocatedFrameBufferSize = GH_ALIGN_UP(fb, 32u);
+  auto* block = static_cast<u8*>(_vq_small_alloc(kFifoSize + 2 * allocatedFrameBufferSize));
+  DemoFifoBuffer = block;
+  DemoFrameBuffer1 = block + kFifoSize;
+  DemoFrameBuffer2 = block + kFifoSize + allocatedFrameBufferSize;
+  stub_gx_init(DemoFifoBuffer, kFifoSize);
+  DEMOInitGX();
+  stub_gx_draw_done();
+  VIConfigure(Rmode);
+  VISetNextFrameBuffer(DemoFrameBuffer1);
+  DemoCurrentBuffer = DemoFrameBuffer2;
+  VIFlush();
+  VIWaitForRetrace();
+  if (Rmode->viTVmode & 1) VIWaitForRetrace();
+  g_last_tick = tick_now();
+}
+
+void DEMOBeforeRender() { stub_gx_before_render(); }
+
+void DEMODoneRender() {
+  u64 now = tick_now();
+  _CPU_TIME = static_cast<s32>(now - g_last_tick);
+  PktWaitDrawDone();
+  stub_gx_copy_display(DemoCurrentBuffer, GetBkColor());
+  VISetNextFrameBuffer(DemoCurrentBuffer);
+  if (DemoFirstFrame) {
+    VISetBlack(false);
+    DemoFirstFrame = 0;
+  }
+  // At least two retraces a frame: the one after the previous frame end,
+  // then one more after the new buffer is flushed.
+  while (static_cast<s32>(VIGetRetraceCount() - (g_vcount + 1)) < 0) VIWaitForRetrace();
+  VIFlush();
+  VIWaitForRetrace();
+  g_vcount = VIGetRetraceCount();
+  ++FrameCount;
+  DemoCurrentBuffer = DemoCurrentBuffer == DemoFrameBuffer1 ? DemoFrameBuffer2 : DemoFrameBuffer1;
+  g_last_tick = tick_now();
+  gh_trace("frame %u end count %u retrace %u", FrameCount2, FrameCount, g_vcount);
+}
+
+GXRenderModeObj* DEMOGetRenderModeObj() { return Rmode; }
+void* DEMOGetCurrentBuffer() { return DemoCurrentBuffer; }

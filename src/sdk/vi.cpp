@@ -1,0 +1,91 @@
+#include "sdk/vi.h"
+#include <time.h>
+
+namespace {
+// Sample pattern of a non-anti-aliased mode: every sample at the pixel centre.
+#define GH_VI_CENTRE {6, 6}, {6, 6}, {6, 6}, {6, 6}, {6, 6}, {6, 6}, {6, 6}, {6, 6}, {6, 6}, {6, 6}, {6, 6}, {6, 6}
+constexpr u8 kFlickerFilter[7] = {8, 8, 10, 12, 10, 8, 8};
+constexpr u8 kNoFilter[7] = {0, 0, 21, 22, 21, 0, 0};
+
+GXRenderModeObj make_mode(u32 tv, u16 efb, u16 xfb, u16 vi_h, u16 y0, u32 xfbmode, const u8 (&vf)[7]) {
+  GXRenderModeObj m{tv, 640, efb, xfb, 40, y0, 640, vi_h, xfbmode, 0, 0, {GH_VI_CENTRE}, {}};
+  for (int i = 0; i < 7; ++i) m.vfilter[i] = vf[i];
+  return m;
+}
+
+struct ViState {
+  bool paced = true;
+  const GXRenderModeObj* mode = nullptr;
+  void* next_fb = nullptr;
+  void* cur_fb = nullptr;
+  bool black = true, black_pending = true;
+  u32 retrace = 0;
+  s64 t0 = 0;  // ns of the monotonic clock at VIInit
+} vi;
+s64 mono_ns() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return s64{ts.tv_sec} * 1000000000 + ts.tv_nsec;
+}
+}  // namespace
+
+GXRenderModeObj GXNtsc480IntDf = make_mode(VI_TVMODE_NTSC_INT, 480, 480, 480, 0, VI_XFBMODE_DF, kFlickerFilter);
+GXRenderModeObj GXNtsc480Prog = make_mode(VI_TVMODE_NTSC_PROG, 480, 480, 480, 0, VI_XFBMODE_SF, kNoFilter);
+GXRenderModeObj GXPal528IntDf = make_mode(VI_TVMODE_PAL_INT, 528, 528, 528, 23, VI_XFBMODE_DF, kFlickerFilter);
+GXRenderModeObj GXMpal480IntDf = make_mode(VI_TVMODE_MPAL_INT, 480, 480, 480, 0, VI_XFBMODE_DF, kFlickerFilter);
+GXRenderModeObj GXEurgb60Hz480IntDf = make_mode(VI_TVMODE_EURGB60_INT, 480, 480, 480, 0, VI_XFBMODE_DF, kFlickerFilter);
+
+void VISetPaced(bool paced) { vi.paced = paced; }
+bool VIIsPaced() { return vi.paced; }
+
+void VIInit() {
+  vi.t0 = mono_ns();
+  vi.retrace = 0;
+}
+
+void VIConfigure(const GXRenderModeObj* mode) { vi.mode = mode; }
+void VIConfigurePan(u16, u16, u16, u16) {}
+void VISetNextFrameBuffer(void* fb) { vi.next_fb = fb; }
+void* VIGetNextFrameBuffer() { return vi.next_fb; }
+void* VIGetCurrentFrameBuffer() { return vi.cur_fb; }
+void VISetBlack(bool black) { vi.black_pending = black; }
+bool VIGetBlack() { return vi.black; }
+
+// The settings given since the last flush take effect at the next retrace;
+// here they take effect at once, which no caller can tell apart.
+void VIFlush() {
+  vi.cur_fb = vi.next_fb;
+  vi.black = vi.black_pending;
+}
+
+void VIWaitForRetrace() {
+  if (vi.paced) {
+    // NTSC field rate: 60000/1001 Hz. The wait is for the next retrace
+    // boundary of the clock started at VIInit, so late frames catch up.
+    constexpr s64 kPeriod = 1001000000 / 60000 + 1;
+    s64 n = (mono_ns() - vi.t0) / kPeriod + 1;
+    s64 due = vi.t0 + n * kPeriod;
+    timespec ts{static_cast<time_t>(due / 1000000000), static_cast<long>(due % 1000000000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) != 0) {
+    }
+    vi.retrace = static_cast<u32>(n);
+    return;
+  }
+  ++vi.retrace;
+}
+
+u32 VIGetRetraceCount() { return vi.retrace; }
+u32 VIGetTvFormat() { return g_sc_settings.tv_format; }
+u32 VIGetScanMode() { return vi.mode ? (vi.mode->viTVmode & 3) : 0; }
+u32 VIGetDTVStatus() { return g_sc_settings.component_cable; }
+
+void GXAdjustForOverscan(const GXRenderModeObj* in, GXRenderModeObj* out, u16 hor, u16 ver) {
+  *out = *in;
+  out->fbWidth = static_cast<u16>(in->fbWidth - 2 * hor);
+  out->efbHeight = static_cast<u16>(in->efbHeight - 2 * ver);
+  out->xfbHeight = static_cast<u16>(in->xfbHeight - 2 * ver);
+  out->viXOrigin = static_cast<u16>(in->viXOrigin + hor);
+  out->viYOrigin = static_cast<u16>(in->viYOrigin + ver);
+  out->viWidth = static_cast<u16>(in->viWidth - 2 * hor);
+  out->viHeight = static_cast<u16>(in->viHeight - 2 * ver);
+}
