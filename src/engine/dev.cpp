@@ -2,7 +2,7 @@
 #include <time.h>
 #include "engine/frame_stubs.h"
 #include "engine/mainloop.h"
-#include "engine/vq_alloc_tmp.h"
+#include "engine/dev_alloc.h"
 #include "host/trace.h"
 
 GXRenderModeObj* Rmode;
@@ -66,7 +66,7 @@ void DEMOInit_Real(const GXRenderModeObj* mode) {
   // One block: the graphics FIFO, then the two display buffers (2 bytes a pixel).
   u32 fb = GH_ALIGN_UP(u32{Rmode->fbWidth}, 16u) * Rmode->xfbHeight * 2;
   allocatedFrameBufferSize = GH_ALIGN_UP(fb, 32u);
-  auto* block = static_cast<u8*>(_vq_small_alloc(kFifoSize + 2 * allocatedFrameBufferSize));
+  auto* block = static_cast<u8*>(_OSAlloc(kFifoSize + 2 * allocatedFrameBufferSize));
   DemoFifoBuffer = block;
   DemoFrameBuffer1 = block + kFifoSize;
   DemoFrameBuffer2 = block + kFifoSize + allocatedFrameBufferSize;

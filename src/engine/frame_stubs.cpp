@@ -6,9 +6,10 @@
 #include <string>
 #include "engine/mainloop.h"
 #include "engine/u_main.h"
-#include "engine/vq_alloc_tmp.h"
+#include "engine/vq_alloc.h"
 #include "engine/vq_sys.h"
 #include "engine/vqfa.h"
+#include "game/game_env.h"
 #include "host/options.h"
 #include "host/trace.h"
 
@@ -118,17 +119,6 @@ s64 mono_ms() {
 void cpu_timer_start() { g_cpu_t0 = mono_ms(); }
 s32 cpu_timer_get2() { return static_cast<s32>(mono_ms() - g_cpu_t0); }
 void game_msg_load() {}
-
-// --- game-state record
-namespace {
-u8 g_flag_bits[544];
-StubOptions g_options;
-}  // namespace
-void stub_set_flag_bit(s32 n) {
-  if (n >= 0 && n < 544 * 8) g_flag_bits[n >> 3] |= static_cast<u8>(1u << (n & 7));
-}
-void stub_set_options(const StubOptions& o) { g_options = o; }
-void stub_set_opt_stat_draw(s8 v) { g_options.stat_draw = v; }
 
 // --- sound
 namespace { s32 g_snd_out_mode = 1; }

@@ -72,13 +72,6 @@ void camera_calc();
 void cpu_timer_start();
 s32 cpu_timer_get2();
 void game_msg_load();
-// Game-state record: the flags and option bytes the start-up sets.
-void stub_set_flag_bit(s32 n);
-struct StubOptions {
-  s8 snd_mode, vol_bgm, vol_se, msg_spd, item_sort, stat_draw, bg_type, key;
-};
-void stub_set_options(const StubOptions& o);
-void stub_set_opt_stat_draw(s8 v);
 // Sound.
 void tSOUND_Init();
 void tSOUND_Update();

@@ -2,20 +2,16 @@
 #include "engine/dev.h"
 #include "engine/frame_stubs.h"
 #include "engine/s_system.h"
-#include "engine/vq_alloc_tmp.h"
+#include "engine/vq_alloc.h"
 #include "engine/vq_fs.h"
 #include "engine/vq_sys.h"
+#include "game/game_env.h"
 #include "host/trace.h"
 #include "sdk/sc.h"
 
 u32 FrameCount;
 u32 FrameCount2;
 u32 FrameIndex;
-s32 SysStopFlag;
-s32 SysStopWait;
-s32 PauseFlag;
-s32 PauseFlagB;
-u8 ExecSpeed = 1;
 u8 reset_called;
 u8 power_called;
 s64 gh_frame_limit = -1;

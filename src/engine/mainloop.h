@@ -9,11 +9,8 @@ extern u32 FrameCount;
 extern u32 FrameCount2;
 extern u32 FrameIndex;
 
-extern s32 SysStopFlag;   // 1 while the frame is stopped
-extern s32 SysStopWait;   // frames of stop still to come
-extern s32 PauseFlag;     // developer frame pause
-extern s32 PauseFlagB;    // pause of the battle layers
-extern u8 ExecSpeed;      // control passes per frame
+// SysStopFlag, SysStopWait, PauseFlag, PauseFlagB and ExecSpeed are run-time
+// state flags of the game-state record (game/game_env.h).
 extern u8 reset_called;   // set by the reset button's callback
 extern u8 power_called;   // set by the power button's callback
 

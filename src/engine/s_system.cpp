@@ -1,6 +1,6 @@
 #include "engine/s_system.h"
 #include <cstring>
-#include "engine/vq_alloc_tmp.h"
+#include "engine/vq_alloc.h"
 
 _CELL_HEAD gSystemGrp[PRG_HEAD_COUNT];
 _CELL_HEAD* const CtrlGrpTbl[4] = {&gSystemGrp[0], &gSystemGrp[1], &gSystemGrp[2], &gSystemGrp[3]};

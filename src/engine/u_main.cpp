@@ -4,8 +4,10 @@
 #include "engine/frame_stubs.h"
 #include "engine/mainloop.h"
 #include "engine/s_system.h"
-#include "engine/vq_alloc_tmp.h"
+#include "engine/vq_alloc.h"
 #include "engine/vq_sys.h"
+#include "engine/dev_alloc.h"
+#include "game/game_env.h"
 #include "host/trace.h"
 #include "sdk/sc.h"
 
@@ -13,13 +15,14 @@ char g_cur_fld[128];
 
 namespace {
 // Flags the start-up sets in the game-state record.
-constexpr s32 kStartFlags[] = {0, 1, 3844, 3869};
-constexpr s32 kFlagStartField = 3878;
+constexpr u32 kStartFlags[] = {0, 1, 3844, 3869};
+constexpr u32 kFlagStartField = 3878;
 constexpr const char* kStartFile = "system/start_fld.txt";
 
 void* small_back_alloc(u32 size) {
-  // The back of the small heap, else anywhere in it.
-  return _vq_small_alloc(size);
+  // The back of the small heap, else the front of the small heap.
+  void* p = _vq_xmalloc(size, 1, gSmallHeap);
+  return p ? p : _vq_small_alloc(size);
 }
 }  // namespace
 
@@ -88,7 +91,14 @@ void InitSystemWX() {
   game_msg_load();
   s32 snd = SoundLibModeToRuvSoundMode(SndGetOutPutMode());
   SndSetOutPutMode(RuvSoundModeToSoundLibMode(snd));
-  stub_set_options({static_cast<s8>(snd), 5, 5, 5, 1, 2, 0, 0});
+  GameEnv.opt_snd_mode = static_cast<s8>(snd);
+  GameEnv.opt_vol_bgm = 5;
+  GameEnv.opt_vol_se = 5;
+  GameEnv.opt_msg_spd = 5;
+  GameEnv.opt_item_sort = 1;
+  GameEnv.opt_stat_draw = 2;
+  GameEnv.opt_bg_type = 0;
+  GameEnv.opt_key = 0;
   ExecSettingSoundMode(0);
   ExecSettingBgmVolume(0);
   ExecSettingSeVolume(0);
@@ -101,7 +111,7 @@ void InitSystemWX() {
 void game_entry() {
   FsSetType(1);
   InitSystem();
-  for (s32 f : kStartFlags) stub_set_flag_bit(f);
+  for (u32 f : kStartFlags) flag_bit_set(f);
   const char* first = "m_null";
   if (file_chk(kStartFile)) {
     s32 size = 0;
@@ -110,8 +120,8 @@ void game_entry() {
     // The text is a name and a line end; it is not terminated.
     start_fld_name(text, text ? size : 0, g_cur_fld, sizeof g_cur_fld);
     if (text) _vq_free(text);
-    stub_set_opt_stat_draw(2);
-    stub_set_flag_bit(kFlagStartField);
+    GameEnv.opt_stat_draw = 2;
+    flag_bit_set(kFlagStartField);
     first = "scene268";
     gh_trace("start field \"%s\"", g_cur_fld);
   }

@@ -2,7 +2,7 @@
 #include <dlfcn.h>
 #include <cstdarg>
 #include <cstring>
-#include "engine/vq_alloc_tmp.h"
+#include "engine/vq_alloc.h"
 #include "engine/s_system.h"
 
 #if GH_SANITIZE

@@ -5,7 +5,7 @@
 #include <vector>
 #include "engine/mainloop.h"
 #include "engine/s_system.h"
-#include "engine/vq_alloc_tmp.h"
+#include "engine/vq_alloc.h"
 #include "engine/vq_sys.h"
 
 namespace {
