@@ -7,6 +7,7 @@
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_sys.h"
+#include "sdk/os_arena.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ int g_runs[8];
 
 struct Tasks : testing::Test {
   void SetUp() override {
+    OSResetMemoryForTest();
     heap_init();
     InitListAll();
     InitVqTsCommonGrp();
