@@ -242,7 +242,9 @@ TEST_F(Frames, StartUpWarningScreenRunsItsCourse) {
   for (f32 l = 1.0f; l > 0.0f; l -= 1.0f / 15.0f) ++fade;
   EXPECT_EQ(done, 1);
   EXPECT_EQ(frames, 1 + 600 + fade);
-  EXPECT_EQ(levels.size(), static_cast<size_t>(fade - 1));
+  ASSERT_EQ(levels.size(), static_cast<size_t>(fade));  // from the frame that entered the fade
+  EXPECT_EQ(levels.front(), 1.0f);
+  for (size_t i = 1; i < levels.size(); ++i) EXPECT_LT(levels[i], levels[i - 1]);
   TsGrpExec(&TsCtrlGrp0);  // state 4: the task ends itself
   EXPECT_EQ(TsCtrlGrp0.cnt, 1);
 }
