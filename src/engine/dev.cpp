@@ -82,7 +82,34 @@ void DEMOInit_Real(const GXRenderModeObj* mode) {
   g_last_tick = tick_now();
 }
 
-void DEMOBeforeRender() { stub_gx_before_render(); }
+namespace {
+// Field rendering draws each field half a line apart: the projection of the
+// even field starts 0.667 lines up.
+f32 field_top() {
+  return Rmode && Rmode->field_rendering && VIGetNextField() == 0 ? -0.667f : 0.0f;
+}
+}  // namespace
+
+void DEMOSetupScrnSpc(s32 width, s32 height, f32 depth) {
+  stub_gx_set_ortho(field_top(), static_cast<f32>(height), 0.0f, static_cast<f32>(width), 0.0f, -depth);
+}
+
+void DEMOSetupScrnSpc2(f32 top, f32 left, f32 right, f32 bottom, f32 depth) {
+  stub_gx_set_ortho(top, bottom, left, right, 0.0f, -depth);
+}
+
+void DEMOInitCaption(s32, s32 width, s32 height) {
+  DEMOSetupScrnSpc(width, height, 100.0f);
+  stub_gx_caption_state();
+}
+
+void DEMOBeforeRender() {
+  stub_gx_before_render();
+  DEMOInitCaption(2, 640, 480);
+}
+
+// This host's caches are coherent with what the renderer reads.
+void FlushCacheAll() {}
 
 void DEMODoneRender() {
   u64 now = tick_now();

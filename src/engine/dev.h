@@ -22,4 +22,10 @@ void DEMOBeforeRender();
 // Frame end: copy out, show, and pace to at least two retraces a frame.
 void DEMODoneRender();
 GXRenderModeObj* DEMOGetRenderModeObj();
+// 2D screen spaces: orthographic projection, identity position matrix 0.
+void DEMOInitCaption(s32 mode, s32 width, s32 height);
+void DEMOSetupScrnSpc(s32 width, s32 height, f32 depth);
+void DEMOSetupScrnSpc2(f32 top, f32 left, f32 right, f32 bottom, f32 depth);
+// Pushes the processor's data cache out for the graphics processor.
+void FlushCacheAll();
 void* DEMOGetCurrentBuffer();

@@ -26,6 +26,8 @@ void DrawStoreScreen(_PRIM_LIST*, s32, s32, s32, u32, s32, void*) {}
 void stub_gx_init(void*, u32) {}
 void stub_gx_init_state() {}
 void stub_gx_before_render() {}
+void stub_gx_set_ortho(f32, f32, f32, f32, f32, f32) {}
+void stub_gx_caption_state() {}
 void stub_gx_copy_display(void*, u32) {}
 void stub_gx_draw_done() {}
 void stub_gx_break_callbacks_off() {}

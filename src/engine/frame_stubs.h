@@ -23,7 +23,11 @@ extern _PRIM_LIST* PostEffectPrim;
 // Graphics set-up and per-frame state of the video layer (dev.cpp).
 void stub_gx_init(void* fifo, u32 fifo_size);
 void stub_gx_init_state();       // default state of DEMOInitGX
-void stub_gx_before_render();    // default 2D state of DEMOBeforeRender
+void stub_gx_before_render();    // viewport over the whole frame, caches invalidated
+// Orthographic projection (top, bottom, left, right, near, far), identity
+// loaded as position matrix 0 and made current.
+void stub_gx_set_ortho(f32 t, f32 b, f32 l, f32 r, f32 n, f32 f);
+void stub_gx_caption_state();    // the caption font's 2D state of DEMOInitCaption
 void stub_gx_copy_display(void* xfb, u32 clear_rgba);  // copy out and clear
 void stub_gx_draw_done();        // wait until drawing has finished
 void stub_gx_break_callbacks_off();  // break-point, draw-sync and draw-done callbacks off

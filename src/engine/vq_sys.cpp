@@ -132,12 +132,15 @@ void task_entry(void* arg) {
 }
 
 void exec_one(_TsSys* t) {
-  TsWXFlag = 1;
+  // The flag says whether a control function is running: a skipped run
+  // leaves it as it was (0 between tasks, 1 inside a task that runs a group).
   if (t->status & TS_ST_PAUSED) return;
   if (t->wait > 1) {
     --t->wait;
     return;
   }
+  s32 outer_wx = TsWXFlag;
+  TsWXFlag = 1;
   t->tp = TsCurID;
   TsCurID = t;
   if (!(t->status & TS_ST_STARTED)) {
@@ -154,7 +157,7 @@ void exec_one(_TsSys* t) {
   // The task's frames are gone when it returned or ended itself.
   if (!(t->status & TS_ST_STARTED) || (t->status & TS_ST_ENDED)) unpoison_stack(t);
   TsCurID = t->tp;
-  TsWXFlag = 0;
+  TsWXFlag = outer_wx;
 }
 
 void grp_exec(_TsGrp* grp) {

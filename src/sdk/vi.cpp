@@ -75,6 +75,7 @@ void VIWaitForRetrace() {
 }
 
 u32 VIGetRetraceCount() { return vi.retrace; }
+u32 VIGetNextField() { return (vi.retrace + 1) & 1; }
 u32 VIGetTvFormat() { return g_sc_settings.tv_format; }
 u32 VIGetScanMode() { return vi.mode ? (vi.mode->viTVmode & 3) : 0; }
 u32 VIGetDTVStatus() { return g_sc_settings.component_cable; }

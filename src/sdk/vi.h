@@ -54,6 +54,7 @@ bool VIGetBlack();
 void VIFlush();
 void VIWaitForRetrace();
 u32 VIGetRetraceCount();
+u32 VIGetNextField();  // 0 even, 1 odd: alternates every retrace
 u32 VIGetTvFormat();
 u32 VIGetScanMode();   // 0 interlaced, 1 non-interlaced, 2 progressive
 u32 VIGetDTVStatus();  // 1 when a cable for progressive scan is present

@@ -73,6 +73,27 @@ TEST_F(Tasks, WaitResumesAtTheNthFollowingRun) {
   }
 }
 
+TEST_F(Tasks, WXFlagIsSetExactlyWhileAControlFunctionRuns) {
+  static std::vector<int> seen;
+  seen.clear();
+  static _TsGrp inner;
+  init_qlist(&inner);
+  _TsCreate(&inner, [](_TsSys*) { seen.push_back(TsWXFlag); }, 0);
+  _TsSys* outer = _TsCreate(&TsCtrlGrp0, [](_TsSys*) {
+    seen.push_back(TsWXFlag);
+    TsGrpExec(&inner);  // a group run from inside a task
+    seen.push_back(TsWXFlag);
+    TsWait(1);
+    seen.push_back(TsWXFlag);
+  }, 0x2000);
+  outer->draw_func = [](_TsSys*) { seen.push_back(10 + TsWXFlag); };
+  TsGrpExec(&TsCtrlGrp0);
+  seen.push_back(TsWXFlag);
+  TsGrpExecDraw(&TsCtrlGrp0);
+  TsGrpExec(&TsCtrlGrp0);
+  EXPECT_EQ(seen, (std::vector<int>{1, 1, 1, 0, 10, 1}));
+}
+
 TEST_F(Tasks, LocalsSurviveWaitsWhileOtherTasksRun) {
   static int sums[3];
   auto body = [](_TsSys* t) {
@@ -111,6 +132,7 @@ TEST_F(Tasks, PausedTaskSkipsControlButChildrenAndDrawGoOn) {
   c->draw_func = log_draw;
   p->status |= TS_ST_PAUSED;
   TsGrpExec(&TsCtrlGrp0);
+  EXPECT_EQ(TsWXFlag, 0);  // a skipped run leaves no stale flag behind
   TsGrpExecDraw(&TsCtrlGrp0);
   EXPECT_EQ(g_log, (std::vector<std::string>{"run c", "draw p", "draw c"}));
 }
