@@ -160,26 +160,18 @@ void exec_one(_TsSys* t) {
   TsWXFlag = outer_wx;
 }
 
-void grp_exec(_TsGrp* grp) {
+// Walks a group in list order, each task then its children (recursively),
+// taking the next node first so that a task may end itself.
+template <class Visit>
+void grp_walk(_TsGrp* grp, Visit visit) {
   _QNODE* end = qlist_end(grp);
   for (_QNODE* n = grp->next; n != end;) {
     _QNODE* next = n->next;
     auto* t = reinterpret_cast<_TsSys*>(n);
-    if (!(t->status & TS_ST_ENDED)) exec_one(t);
+    if (!(t->status & TS_ST_ENDED)) visit(t);
     // Children run right after their parent, paused or not, also those the
     // parent created in this run. A parent that ended has none left.
-    if (t->child.cnt) grp_exec(&t->child);
-    n = next;
-  }
-}
-
-void grp_exec_draw(_TsGrp* grp) {
-  _QNODE* end = qlist_end(grp);
-  for (_QNODE* n = grp->next; n != end;) {
-    _QNODE* next = n->next;
-    auto* t = reinterpret_cast<_TsSys*>(n);
-    if (!(t->status & TS_ST_ENDED) && t->draw_func) t->draw_func(t);
-    if (t->child.cnt) grp_exec_draw(&t->child);
+    if (t->child.cnt) grp_walk(&t->child, visit);
     n = next;
   }
 }
@@ -256,11 +248,13 @@ void TsDoneOne(_TsSys* t) {
   }
 }
 
-void TsGrpExec(_TsGrp* grp) { grp_exec(grp); }
+void TsGrpExec(_TsGrp* grp) { grp_walk(grp, exec_one); }
 
 void TsGrpExecDraw(_TsGrp* grp) {
   TsWXFlag = 0;
-  grp_exec_draw(grp);
+  grp_walk(grp, [](_TsSys* t) {
+    if (t->draw_func) t->draw_func(t);
+  });
 }
 
 void TsGrpDone(_TsGrp* grp) {

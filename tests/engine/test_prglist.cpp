@@ -5,7 +5,7 @@
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_sys.h"
-#include "sdk/os_arena.h"
+#include "test_tasks_fixture.h"
 
 namespace {
 
@@ -17,12 +17,9 @@ struct Cell {
   int runs;
 };
 
-struct PrgLists : testing::Test {
+struct PrgLists : TaskSystemTest {
   void SetUp() override {
-    OSResetMemoryForTest();
-    heap_init();
-    InitListAll();
-    InitVqTsCommonGrp();
+    TaskSystemTest::SetUp();
     g_log.clear();
   }
 };

@@ -7,19 +7,16 @@
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_sys.h"
-#include "sdk/os_arena.h"
+#include "test_tasks_fixture.h"
 
 namespace {
 
 std::vector<std::string> g_log;
 int g_runs[8];
 
-struct Tasks : testing::Test {
+struct Tasks : TaskSystemTest {
   void SetUp() override {
-    OSResetMemoryForTest();
-    heap_init();
-    InitListAll();
-    InitVqTsCommonGrp();
+    TaskSystemTest::SetUp();
     g_log.clear();
     for (int& r : g_runs) r = 0;
   }
