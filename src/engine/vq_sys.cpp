@@ -248,7 +248,9 @@ void TsDoneOne(_TsSys* t) {
   }
 }
 
-void TsGrpExec(_TsGrp* grp) { grp_walk(grp, exec_one); }
+void TsGrpExec(_TsGrp* grp) {
+  grp_walk(grp, [](_TsSys* t) { exec_one(t); });
+}
 
 void TsGrpExecDraw(_TsGrp* grp) {
   TsWXFlag = 0;
