@@ -28,5 +28,7 @@ int main(int argc, char** argv) {
   game_entry();
   gh_trace("stop after %u frames", FrameCount2);
   gh_trace_close();
+  std::printf("gamehost: ran %u frames%s%s\n", FrameCount2, o.headless ? " headless" : "",
+              o.unpaced ? " unpaced" : "");
   return GH_EXIT_STOP;
 }
