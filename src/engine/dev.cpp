@@ -1,9 +1,9 @@
 #include "engine/dev.h"
-#include <time.h>
 #include "engine/frame_stubs.h"
 #include "engine/mainloop.h"
 #include "engine/dev_alloc.h"
 #include "host/trace.h"
+#include "sdk/os.h"
 
 GXRenderModeObj* Rmode;
 GXRenderModeObj Rmodeobj;
@@ -19,13 +19,7 @@ u32 g_vcount;
 
 namespace {
 constexpr u32 kFifoSize = 0x80000;
-u64 g_last_tick;
-
-u64 tick_now() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return u64(ts.tv_sec) * 1000000000u + u64(ts.tv_nsec);
-}
+OSTick g_last_tick;
 
 [[noreturn]] void demo_fatal(const char* unit, int line, const char* msg) {
   std::fprintf(stderr, "fatal: %s:%d: %s", unit, line, msg);
@@ -79,7 +73,7 @@ void DEMOInit_Real(const GXRenderModeObj* mode) {
   VIFlush();
   VIWaitForRetrace();
   if (Rmode->viTVmode & 1) VIWaitForRetrace();
-  g_last_tick = tick_now();
+  g_last_tick = OSGetTick();
 }
 
 namespace {
@@ -112,8 +106,7 @@ void DEMOBeforeRender() {
 void FlushCacheAll() {}
 
 void DEMODoneRender() {
-  u64 now = tick_now();
-  _CPU_TIME = static_cast<s32>(now - g_last_tick);
+  _CPU_TIME = OSDiffTick(OSGetTick(), g_last_tick);
   PktWaitDrawDone();
   stub_gx_copy_display(DemoCurrentBuffer, GetBkColor());
   VISetNextFrameBuffer(DemoCurrentBuffer);
@@ -123,13 +116,15 @@ void DEMODoneRender() {
   }
   // At least two retraces a frame: the one after the previous frame end,
   // then one more after the new buffer is flushed.
+  BOOL level = OSDisableInterrupts();
   while (static_cast<s32>(VIGetRetraceCount() - (g_vcount + 1)) < 0) VIWaitForRetrace();
   VIFlush();
   VIWaitForRetrace();
+  OSRestoreInterrupts(level);
   g_vcount = VIGetRetraceCount();
   ++FrameCount;
   DemoCurrentBuffer = DemoCurrentBuffer == DemoFrameBuffer1 ? DemoFrameBuffer2 : DemoFrameBuffer1;
-  g_last_tick = tick_now();
+  g_last_tick = OSGetTick();
   gh_trace("frame %u end count %u retrace %u", FrameCount2, FrameCount, g_vcount);
 }
 

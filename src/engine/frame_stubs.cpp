@@ -120,7 +120,6 @@ s64 mono_ms() {
 }  // namespace
 void cpu_timer_start() { g_cpu_t0 = mono_ms(); }
 s32 cpu_timer_get2() { return static_cast<s32>(mono_ms() - g_cpu_t0); }
-void game_msg_load() {}
 
 // --- sound
 namespace { s32 g_snd_out_mode = 1; }

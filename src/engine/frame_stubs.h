@@ -75,7 +75,6 @@ void GameDebugCtrl();
 void camera_calc();
 void cpu_timer_start();
 s32 cpu_timer_get2();
-void game_msg_load();
 // Sound.
 void tSOUND_Init();
 void tSOUND_Update();

@@ -8,6 +8,7 @@
 #include "engine/vq_sys.h"
 #include "engine/dev_alloc.h"
 #include "game/game_env.h"
+#include "game/p_param.h"
 #include "host/trace.h"
 #include "sdk/sc.h"
 

@@ -5,7 +5,7 @@
 #include "engine/u_main.h"
 #include "host/options.h"
 #include "host/trace.h"
-#include "sdk/os_arena.h"
+#include "sdk/os.h"
 #include "sdk/sc.h"
 #include "sdk/vi.h"
 
@@ -22,10 +22,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   OSInitMemory();
-  VISetPaced(!o.unpaced);
+  // Paced runs follow the host's clock; unpaced runs the OS's virtual clock,
+  // in which the retrace comes as soon as the game waits for it.
+  OSSetClockMode(o.unpaced ? OSClockMode::Virtual : OSClockMode::Real);
   gh_frame_limit = o.frames;
   gh_trace("start disc %s%s%s", o.disc.c_str(), o.headless ? " headless" : "", o.unpaced ? " unpaced" : "");
-  game_entry();
+  OSRunMainThread(
+      [](void*) {
+        game_entry();
+        return 0;
+      },
+      nullptr);
   gh_trace("stop after %u frames", FrameCount2);
   gh_trace_close();
   std::printf("gamehost: ran %u frames%s%s\n", FrameCount2, o.headless ? " headless" : "",

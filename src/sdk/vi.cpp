@@ -1,5 +1,5 @@
 #include "sdk/vi.h"
-#include <time.h>
+#include "sdk/os.h"
 
 namespace {
 // Sample pattern of a non-anti-aliased mode: every sample at the pixel centre.
@@ -14,18 +14,23 @@ GXRenderModeObj make_mode(u32 tv, u16 efb, u16 xfb, u16 vi_h, u16 y0, u32 xfbmod
 }
 
 struct ViState {
-  bool paced = true;
   const GXRenderModeObj* mode = nullptr;
   void* next_fb = nullptr;
   void* cur_fb = nullptr;
   bool black = true, black_pending = true;
-  u32 retrace = 0;
-  s64 t0 = 0;  // ns of the monotonic clock at VIInit
+  volatile u32 retrace = 0;
+  OSAlarm alarm;
+  OSThreadQueue waiters;
 } vi;
-s64 mono_ns() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return s64{ts.tv_sec} * 1000000000 + ts.tv_nsec;
+
+// NTSC field rate, 60000/1001 Hz, in OS ticks.
+constexpr OSTime kRetracePeriod = OS_TIMER_CLOCK * 1001 / 60000;
+
+// The retrace interrupt: an OS alarm, so the OS clock decides when it comes
+// (the host's clock in paced runs, at once in unpaced virtual-time runs).
+void retrace_handler(OSAlarm*, OSContext*) {
+  ++vi.retrace;
+  OSWakeupThread(&vi.waiters);
 }
 }  // namespace
 
@@ -35,12 +40,11 @@ GXRenderModeObj GXPal528IntDf = make_mode(VI_TVMODE_PAL_INT, 528, 528, 528, 23, 
 GXRenderModeObj GXMpal480IntDf = make_mode(VI_TVMODE_MPAL_INT, 480, 480, 480, 0, VI_XFBMODE_DF, kFlickerFilter);
 GXRenderModeObj GXEurgb60Hz480IntDf = make_mode(VI_TVMODE_EURGB60_INT, 480, 480, 480, 0, VI_XFBMODE_DF, kFlickerFilter);
 
-void VISetPaced(bool paced) { vi.paced = paced; }
-bool VIIsPaced() { return vi.paced; }
-
 void VIInit() {
-  vi.t0 = mono_ns();
-  vi.retrace = 0;
+  // The retrace count runs on from power-on; only the interrupt is re-armed.
+  OSInitThreadQueue(&vi.waiters);
+  OSCreateAlarm(&vi.alarm);
+  OSSetPeriodicAlarm(&vi.alarm, OSGetTime() + kRetracePeriod, kRetracePeriod, retrace_handler);
 }
 
 void VIConfigure(const GXRenderModeObj* mode) { vi.mode = mode; }
@@ -59,19 +63,16 @@ void VIFlush() {
 }
 
 void VIWaitForRetrace() {
-  if (vi.paced) {
-    // NTSC field rate: 60000/1001 Hz. The wait is for the next retrace
-    // boundary of the clock started at VIInit, so late frames catch up.
-    constexpr s64 kPeriod = 1001000000 / 60000 + 1;
-    s64 n = (mono_ns() - vi.t0) / kPeriod + 1;
-    s64 due = vi.t0 + n * kPeriod;
-    timespec ts{static_cast<time_t>(due / 1000000000), static_cast<long>(due % 1000000000)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) != 0) {
-    }
-    vi.retrace = static_cast<u32>(n);
+  if (!OSGetCurrentThread()) {
+    // Outside game threads (unit tests of start-up code): nothing else can
+    // run, so the retrace comes at once.
+    ++vi.retrace;
     return;
   }
-  ++vi.retrace;
+  BOOL level = OSDisableInterrupts();
+  u32 count = vi.retrace;
+  while (vi.retrace == count) OSSleepThread(&vi.waiters);
+  OSRestoreInterrupts(level);
 }
 
 u32 VIGetRetraceCount() { return vi.retrace; }

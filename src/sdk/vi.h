@@ -1,6 +1,8 @@
 // Video interface stand-in: render modes, the display buffer shown next,
-// black-out and the vertical retrace. Paced runs count real retraces at
-// 60 Hz; unpaced runs count a virtual retrace that comes at once.
+// black-out and the vertical retrace. The retrace is a periodic OS alarm at
+// the NTSC field rate: with the OS's real clock (paced runs) it comes at
+// 60 Hz, with its virtual clock (unpaced runs, tests) at once when the game
+// threads wait for it.
 #pragma once
 #include "engine/types.h"
 #include "sdk/sc.h"
@@ -38,10 +40,6 @@ extern GXRenderModeObj GXNtsc480Prog;
 extern GXRenderModeObj GXPal528IntDf;
 extern GXRenderModeObj GXMpal480IntDf;
 extern GXRenderModeObj GXEurgb60Hz480IntDf;
-
-// Retrace pacing: paced (real 60 Hz) or virtual (each wait is one retrace at once).
-void VISetPaced(bool paced);
-bool VIIsPaced();
 
 void VIInit();
 void VIConfigure(const GXRenderModeObj* mode);

@@ -133,7 +133,6 @@ struct Frames : testing::Test {
   void SetUp() override {
     OSResetMemoryForTest();
     g_host_options.disc = GH_DISC_DIR;
-    VISetPaced(false);
     dir = temp_dir("frames");
     ASSERT_TRUE(gh_trace_open((dir / "trace.txt").c_str()));
     InitSystem();

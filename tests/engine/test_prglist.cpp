@@ -5,6 +5,7 @@
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_sys.h"
+#include "sdk/os.h"
 #include "test_tasks_fixture.h"
 
 namespace {
@@ -116,6 +117,45 @@ TEST_F(PrgLists, DeleteAllLeavesTheHeadEmpty) {
   EXPECT_EQ(dest, 5);
   EXPECT_EQ(count(23), 0);
   EXPECT_EQ(gSystemGrp[23].prev, reinterpret_cast<_PRG_CELL*>(&gSystemGrp[23]));
+}
+
+// Background functions run on threads of the OS stand-in, so the test body
+// runs as the main game thread; the thread runs while the main thread waits.
+TEST_F(PrgLists, BackgroundFunctionsRunAndAreCollected) {
+  int rc = OSRunMainThread([](void*) {
+    static int seen[2];
+    struct Arg { int slot, value; };
+    auto fn = [](void* p) {
+      auto* a = static_cast<Arg*>(p);
+      seen[a->slot] = a->value;
+      OSSleepMilliseconds(5);  // still running while the main thread looks
+    };
+    Arg a0{0, 41}, a1{1, 42};
+    s32 id0 = BgFuncEntry(fn, sizeof(Arg), &a0, 0x1000);
+    a0.value = 0;  // the function has its own copy
+    s32 id1 = BgFuncEntry(fn, sizeof(Arg), &a1, 0x2000);
+    EXPECT_EQ(id0, 1);
+    EXPECT_EQ(id1, 2);
+    EXPECT_EQ(BgFuncStatus(id0), 1);
+    EXPECT_EQ(BgFuncFind(fn), 2);
+    // A frame: the main thread waits, the background threads run and end.
+    while (BgFuncFind(fn)) {
+      BgFuncSync();
+      OSSleepMilliseconds(1);
+    }
+    EXPECT_EQ(seen[0], 41);
+    EXPECT_EQ(seen[1], 42);
+    EXPECT_EQ(BgFuncStatus(id0), 0);
+    for (int i = 0; i < 10 && gSystemGrp[PRG_BGFUNC].next != reinterpret_cast<_PRG_CELL*>(&gSystemGrp[PRG_BGFUNC]); ++i) {
+      BgFuncSync();
+      OSSleepMilliseconds(1);
+    }
+    EXPECT_EQ(count(PRG_BGFUNC), 0);  // cells released once their threads ended
+    EXPECT_EQ(BgFuncStatus(id1), 0);  // an id whose cell is gone
+    EXPECT_EQ(BgFuncStatus(99), 0);
+    return 0;
+  }, nullptr);
+  EXPECT_EQ(rc, 0);
 }
 
 }  // namespace
