@@ -43,6 +43,7 @@ GXRenderModeObj GXEurgb60Hz480IntDf = make_mode(VI_TVMODE_EURGB60_INT, 480, 480,
 void VIInit() {
   // The retrace count runs on from power-on; only the interrupt is re-armed.
   OSInitThreadQueue(&vi.waiters);
+  OSCancelAlarm(&vi.alarm);  // armed by an earlier start-up, if any
   OSCreateAlarm(&vi.alarm);
   OSSetPeriodicAlarm(&vi.alarm, OSGetTime() + kRetracePeriod, kRetracePeriod, retrace_handler);
 }

@@ -17,7 +17,8 @@
 #include "game/game_env.h"
 #include "host/options.h"
 #include "host/trace.h"
-#include "sdk/os_arena.h"
+#include "engine/dev.h"
+#include "sdk/os.h"
 #include "sdk/sc.h"
 #include "sdk/vi.h"
 
@@ -176,6 +177,29 @@ TEST_F(Frames, OneFrameWarningStopsControlForSixFrames) {
   EXPECT_EQ(count_trace("draw stopped"), 6);
 }
 
+// The file-system thread raises and clears disc warnings from its own
+// thread; it runs while the main thread waits for the retrace.
+TEST_F(Frames, WarningFromAnotherThreadStopsTheFrameAtItsNextStopTest) {
+  int rc = OSRunMainThread([](void*) {
+    VIInit();  // the retrace interrupt of this run
+    _TsCreate(&TsCtrlGrp1, [](_TsSys*) { ++g_control_runs; }, 0);
+    game_frame();
+    BgFuncEntry([](void*) { SetWarning(2); }, 0, nullptr, 0x1000);
+    std::vector<int> stop;
+    for (int f = 0; f < 3; ++f) {
+      game_frame();
+      stop.push_back(SysStopFlag);
+    }
+    ClrWarning(2);
+    EXPECT_EQ(stop, (std::vector<int>{0, 1, 1}));
+    EXPECT_EQ(g_control_runs, 2);
+    return 0;
+  }, nullptr);
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(count_trace("warning stop 0x2"), 1);
+  EXPECT_EQ(count_trace("screen saved"), 1);
+}
+
 TEST_F(Frames, WarningLayerIsDrawnOnlyWhileTheWarningIsUp) {
   static std::vector<u32> warn_frames, home_frames;
   EntryPrgList(&gSystemGrp[PRG_WARNING], [](void*, _PRG_CELL*) { warn_frames.push_back(FrameCount2); }, 64);
@@ -246,6 +270,32 @@ TEST_F(Frames, StartUpWarningScreenRunsItsCourse) {
   for (size_t i = 1; i < levels.size(); ++i) EXPECT_LT(levels[i], levels[i - 1]);
   TsGrpExec(&TsCtrlGrp0);  // state 4: the task ends itself
   EXPECT_EQ(TsCtrlGrp0.cnt, 1);
+}
+
+TEST(Video, RenderModeFollowsTheConsoleSettings) {
+  struct Case { u32 format; u8 progressive, cable; u32 tv_mode; u16 efb; s32 wait; };
+  const Case cases[] = {
+      {VI_NTSC, 0, 0, VI_TVMODE_NTSC_INT, 480, 0},   {VI_NTSC, 1, 0, VI_TVMODE_NTSC_INT, 480, 0},
+      {VI_NTSC, 1, 1, VI_TVMODE_NTSC_PROG, 480, 1666}, {VI_PAL, 1, 1, VI_TVMODE_PAL_INT, 528, 0},
+      {VI_MPAL, 0, 0, VI_TVMODE_MPAL_INT, 480, 0},   {VI_EURGB60, 0, 0, VI_TVMODE_EURGB60_INT, 480, 0},
+  };
+  for (const Case& c : cases) {
+    g_sc_settings.tv_format = c.format;
+    g_sc_settings.progressive = c.progressive;
+    g_sc_settings.component_cable = c.cable;
+    vi_progressive_wait = 0;
+    DEMOSetRenderMode(nullptr);
+    EXPECT_EQ(Rmode, &Rmodeobj);
+    EXPECT_EQ(Rmode->viTVmode, c.tv_mode) << c.format;
+    EXPECT_EQ(Rmode->efbHeight, c.efb);
+    EXPECT_EQ(vi_progressive_wait, c.wait);
+  }
+  GXRenderModeObj given = GXPal528IntDf;
+  given.fbWidth = 608;
+  DEMOSetRenderMode(&given);
+  EXPECT_EQ(Rmode->fbWidth, 608);
+  g_sc_settings.tv_format = 3;
+  EXPECT_EXIT(DEMOSetRenderMode(nullptr), testing::ExitedWithCode(GH_EXIT_FATAL), "DEMOInit: invalid TV format");
 }
 
 TEST(InputScript, ParsesFramesDevicesButtonsAndAnalogs) {
