@@ -37,6 +37,8 @@ s32 TsWXFlag;
 namespace {
 
 alignas(64) u8 ts_shared_stack[TS_SHARED_STACK_SIZE];
+// The minimum-size task whose frames are on the shared stack, if any.
+_TsSys* ts_shared_owner;
 
 // The far (low) end of every task stack holds this pattern; a task that ran
 // past it has overwritten memory that is not its own.
@@ -152,7 +154,14 @@ void exec_one(_TsSys* t) {
       top = reinterpret_cast<u8*>(reinterpret_cast<std::uintptr_t>(top) & ~std::uintptr_t{63});
     t->reg = ctx_make(top, task_entry, t);
   }
+  bool shared = t->status & TS_ST_SHARED;
+  if (shared) {
+    // A second one would start at the same stack top, over the first's frames.
+    if (ts_shared_owner) ts_fatal(t, "minimum-size task run from inside another minimum-size task");
+    ts_shared_owner = t;
+  }
   switch_to_task(t);
+  if (shared) ts_shared_owner = nullptr;
   check_canary(t);
   // The task's frames are gone when it returned or ended itself.
   if (!(t->status & TS_ST_STARTED) || (t->status & TS_ST_ENDED)) unpoison_stack(t);
@@ -181,6 +190,11 @@ _TsSys* ts_new(TsFunc func, s32 size) {
   bool shared = want <= TS_RECORD_SIZE;
   u32 block = shared ? TS_RECORD_SIZE : want * TS_STACK_SCALE;
   auto* t = static_cast<_TsSys*>(_vq_small_alloc(block));
+  if (!t) {
+    std::fprintf(stderr, "fatal: no memory for a task of %u bytes\n", block);
+    std::fflush(nullptr);
+    std::_Exit(70);
+  }
   std::memset(t, 0, sizeof(_TsSys));
   init_qlist(&t->child);
   t->work_size = static_cast<s32>(block);

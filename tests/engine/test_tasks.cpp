@@ -239,6 +239,14 @@ TEST_F(TasksDeath, MinimumSizeTaskMayNotWait) {
   EXPECT_DEATH(TsGrpExec(&TsCtrlGrp0), "TsWait in a minimum-size task");
 }
 
+TEST_F(TasksDeath, MinimumSizeTasksDoNotNestOnTheSharedStack) {
+  static _TsGrp inner;
+  init_qlist(&inner);
+  _TsCreate(&inner, [](_TsSys*) {}, 0);
+  _TsCreate(&TsCtrlGrp0, [](_TsSys*) { TsGrpExec(&inner); }, 0);
+  EXPECT_DEATH(TsGrpExec(&TsCtrlGrp0), "minimum-size task run from inside another");
+}
+
 // Does what a too-deep call chain does: writes past the stack's far end,
 // into the unused end of its own record region.
 void overflowing_task(_TsSys* t) {
