@@ -113,6 +113,17 @@ TEST(FrameStart, StartFileRequestsTheMapViewerWithTheFieldName) {
   fs::remove_all(dir);
 }
 
+TEST(FrameStart, InputScriptIsReadBeforeTheRun) {
+  fs::path dir = temp_dir("input");
+  std::ofstream(dir / "good.txt") << "1-10 pad0 A\n";
+  std::ofstream(dir / "bad.txt") << "1 pad0 A\n2 pad9 A\n";
+  std::string common = "--disc " GH_DISC_DIR " --headless --unpaced --frames 5 --input ";
+  EXPECT_EQ(run_gamehost(common + (dir / "good.txt").string()), 0);
+  EXPECT_EQ(run_gamehost(common + (dir / "bad.txt").string()), 2);
+  EXPECT_EQ(run_gamehost(common + (dir / "missing.txt").string()), 2);
+  fs::remove_all(dir);
+}
+
 TEST(FrameStart, StartFileNameIsCutAtLineEndAndBounded) {
   struct Case { std::string data; std::string want; };
   const Case cases[] = {
