@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <span>
@@ -13,7 +14,8 @@ namespace {
 void usage(FILE* f) {
   std::fprintf(f,
                "usage: gamehost [options]\n"
-               "  --disc DIR          directory read as the game disc (default: disc)\n"
+               "  --disc DIR          directory read as the game disc (default: the disc the\n"
+               "                      build made, beside gamehost's folder)\n"
                "  --nand DIR          directory that holds flash memory (default: nand)\n"
                "  --headless          no window and no audio device\n"
                "  --unpaced           no retrace pacing: frames as fast as possible\n"
@@ -172,6 +174,12 @@ bool host_parse_options(int argc, char** argv, HostOptions& o, int& code) {
       code = 2;
       return false;
     }
+  }
+  if (o.disc.empty()) {
+    // gamehost is build/<preset>/src/gamehost; the build's disc is build/<preset>/disc.
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    o.disc = ec ? "disc" : (exe.parent_path().parent_path() / "disc").string();
   }
   if (!o.input.empty()) {
     std::ifstream f(o.input, std::ios::binary);

@@ -30,7 +30,7 @@ struct HostInputScript {
 bool host_parse_input(const std::string& text, HostInputScript& out, std::string& error);
 
 struct HostOptions {
-  std::string disc = "disc";       // directory read as the game disc
+  std::string disc;                // directory read as the game disc (default: the build's)
   std::string nand = "nand";       // directory that holds flash memory
   bool headless = false;           // no window, no audio device
   bool unpaced = false;            // no retrace pacing: frames as fast as possible
