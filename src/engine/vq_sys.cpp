@@ -1,5 +1,10 @@
 #include "engine/vq_sys.h"
-#include <dlfcn.h>
+#include <cxxabi.h>
+#include <elf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdarg>
 #include <cstring>
 #include "engine/vq_alloc.h"
@@ -50,13 +55,44 @@ void put_canary(u8* lo) {
   for (u32 i = 0; i < kCanaryWords; ++i) w[i] = kCanary;
 }
 
+// The name of the program's function at `fn`, from the executable's own
+// symbol table (only on the way to a fatal stop). Empty when not found.
+void function_name(const void* fn, char* out, size_t cap) {
+  out[0] = 0;
+  int fd = open("/proc/self/exe", O_RDONLY);
+  if (fd < 0) return;
+  struct stat st{};
+  void* map = fstat(fd, &st) == 0 ? mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+  close(fd);
+  if (map == MAP_FAILED) return;
+  const auto* base = static_cast<const u8*>(map);
+  const auto* eh = reinterpret_cast<const Elf64_Ehdr*>(base);
+  const auto* sh = reinterpret_cast<const Elf64_Shdr*>(base + eh->e_shoff);
+  auto addr = reinterpret_cast<std::uintptr_t>(fn);
+  for (int i = 0; i < eh->e_shnum && !out[0]; ++i) {
+    if (sh[i].sh_type != SHT_SYMTAB || sh[i].sh_link >= eh->e_shnum) continue;
+    const auto* sym = reinterpret_cast<const Elf64_Sym*>(base + sh[i].sh_offset);
+    const char* names = reinterpret_cast<const char*>(base + sh[sh[i].sh_link].sh_offset);
+    for (size_t k = 0; k < sh[i].sh_size / sizeof(Elf64_Sym); ++k) {
+      if (ELF64_ST_TYPE(sym[k].st_info) != STT_FUNC) continue;
+      if (addr < sym[k].st_value || addr >= sym[k].st_value + (sym[k].st_size ? sym[k].st_size : 1)) continue;
+      const char* raw = names + sym[k].st_name;
+      int status = 0;
+      char* plain = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
+      std::snprintf(out, cap, "%s", status == 0 && plain ? plain : raw);
+      std::free(plain);
+      break;
+    }
+  }
+  munmap(map, static_cast<size_t>(st.st_size));
+}
+
 [[noreturn]] void ts_fatal(const _TsSys* t, const char* what) {
-  Dl_info info{};
-  const char* name = nullptr;
+  char name[256];
   void* fn = t ? reinterpret_cast<void*>(t->exec_func) : nullptr;
-  if (fn && dladdr(fn, &info) && info.dli_sname) name = info.dli_sname;
+  if (fn) function_name(fn, name, sizeof name);
   std::fprintf(stderr, "fatal: %s in task %p (control function %s at %p)\n", what,
-               static_cast<const void*>(t), name ? name : "?", fn);
+               static_cast<const void*>(t), fn && name[0] ? name : "?", fn);
   std::fflush(nullptr);
   std::_Exit(70);
 }

@@ -256,7 +256,7 @@ void overflowing_task(_TsSys* t) {
 
 TEST_F(TasksDeath, StackOverflowNamesTheTask) {
   _TsCreate(&TsCtrlGrp0, overflowing_task, 0x1800);
-  EXPECT_DEATH(TsGrpExec(&TsCtrlGrp0), "stack overflow in task 0x");
+  EXPECT_DEATH(TsGrpExec(&TsCtrlGrp0), "stack overflow in task 0x.*overflowing_task");
 }
 
 }  // namespace
