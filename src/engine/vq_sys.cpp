@@ -15,9 +15,11 @@
 #include <sanitizer/common_interface_defs.h>
 #endif
 
-// The stack switch (vq_ctx.S).
-extern "C" void gh_ctx_swap(void** save_sp, void* load_sp);
-extern "C" void gh_ctx_start();
+// The stack switch shared with the OS stand-in's threads (sdk/os_switch.S):
+// saves the callee-saved registers and the SSE/x87 control words on the
+// current stack, stores the stack pointer in *save_sp, loads new_sp and
+// restores the same frame from there. No signal mask, no system call.
+extern "C" void os_stack_switch(void** save_sp, void* new_sp);
 
 _TsGrp TsCtrlGrp0, TsCtrlGrp1, TsCtrlGrp2, TsCtrlGrp3;
 _TsGrp TsCtrlBGrp0, TsCtrlBGrp1, TsCtrlBGrp2, TsCtrlBGrp3;
@@ -103,18 +105,16 @@ void check_canary(const _TsSys* t) {
     if (w[i] != kCanary) ts_fatal(t, "stack overflow");
 }
 
-// The stack a fresh context starts on, with a frame that gh_ctx_swap pops
-// into gh_ctx_start(entry(arg)).
-void* ctx_make(u8* top, void (*entry)(void*), void* arg) {
+void task_entry();
+
+// A fresh stack whose first switch restores zeroed registers and the default
+// control words and "returns" into task_entry, aligned as after a call.
+void* ctx_make(u8* top) {
   auto* sp = reinterpret_cast<u64*>(reinterpret_cast<std::uintptr_t>(top) & ~std::uintptr_t{15});
-  *--sp = reinterpret_cast<u64>(&gh_ctx_start);  // return address of the first swap
-  *--sp = 0;                                     // rbp: ends frame-pointer walks
-  *--sp = 0;                                     // rbx
-  *--sp = reinterpret_cast<u64>(entry);          // r12
-  *--sp = reinterpret_cast<u64>(arg);            // r13
-  *--sp = 0;                                     // r14
-  *--sp = 0;                                     // r15
-  *--sp = 0x1f80ull | (0x037full << 32);         // default MXCSR and x87 control word
+  *--sp = 0;  // task_entry's return address: it never returns
+  *--sp = reinterpret_cast<u64>(&task_entry);
+  for (int i = 0; i < 6; ++i) *--sp = 0;  // rbp rbx r12 r13 r14 r15
+  *--sp = 0x1f80ull | (0x037full << 32);   // MXCSR, x87 control word
   return sp;
 }
 
@@ -132,10 +132,10 @@ void switch_to_task(_TsSys* t) {
 #if GH_SANITIZE
   void* fake = nullptr;
   __sanitizer_start_switch_fiber(&fake, t->stack_lo, t->stack_size);
-  gh_ctx_swap(&t->sys_reg, t->reg);
+  os_stack_switch(&t->sys_reg, t->reg);
   __sanitizer_finish_switch_fiber(fake, nullptr, nullptr);
 #else
-  gh_ctx_swap(&t->sys_reg, t->reg);
+  os_stack_switch(&t->sys_reg, t->reg);
 #endif
 }
 
@@ -153,13 +153,14 @@ void switch_to_scheduler(_TsSys* t, bool final) {
 #if GH_SANITIZE
   __sanitizer_start_switch_fiber(final ? nullptr : &t->fake_stack, t->sys_stack_lo, t->sys_stack_size);
 #endif
-  gh_ctx_swap(&t->reg, t->sys_reg);
+  os_stack_switch(&t->reg, t->sys_reg);
   // Resumed by the next run.
   arrived_in_task(t);
 }
 
-void task_entry(void* arg) {
-  auto* t = static_cast<_TsSys*>(arg);
+// A task's first run starts here, on its own stack; it is the current task.
+void task_entry() {
+  _TsSys* t = TsCurID;
   t->fake_stack = nullptr;
   arrived_in_task(t);
   t->exec_func(t);
@@ -188,7 +189,7 @@ void exec_one(_TsSys* t) {
     u8* top = t->stack_lo + t->stack_size;
     if (!(t->status & TS_ST_SHARED))
       top = reinterpret_cast<u8*>(reinterpret_cast<std::uintptr_t>(top) & ~std::uintptr_t{63});
-    t->reg = ctx_make(top, task_entry, t);
+    t->reg = ctx_make(top);
   }
   bool shared = t->status & TS_ST_SHARED;
   if (shared) {
