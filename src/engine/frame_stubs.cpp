@@ -140,14 +140,13 @@ void tMOVIE_Draw() {}
 void tMOVIE_Update() {}
 
 // --- home-button menu: never open here
-namespace { s32 g_home_ready; }
-void tHOME_Init() { g_home_ready = 1; }
+s32 tHOME_init_flag;
+void tHOME_Init() { tHOME_init_flag = 1; }
 s32 tHOME_GetButtonMenuSwitch() { return 0; }
 s32 tHOME_ban_switch;
-s32 tHOME_IsInitialised() { return g_home_ready; }
 s32 tHOME_Process() { return -1; }
 void HBMStartBlackOut() {}
-void tHOME_Term() {}
+void tHOME_Term() { tHOME_init_flag = 0; }
 
 // --- interface layer: the system-warning word
 namespace { std::atomic<u32> g_warning; }

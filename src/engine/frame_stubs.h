@@ -94,7 +94,7 @@ void tMOVIE_Update();
 void tHOME_Init();
 s32 tHOME_GetButtonMenuSwitch();
 extern s32 tHOME_ban_switch;
-s32 tHOME_IsInitialised();   // the menu layer is set up
+extern s32 tHOME_init_flag;  // 1 after tHOME_Init, 0 after tHOME_Term
 s32 tHOME_Process();
 void HBMStartBlackOut();
 void tHOME_Term();

@@ -164,7 +164,7 @@ void game_main() {
 }
 
 void CheckReset() {
-  if (!tHOME_IsInitialised()) {
+  if (!tHOME_init_flag) {
     if (reset_called) {
       reset_called = 0;
       StartReset(0);
