@@ -1,7 +1,6 @@
 // STUB TABLE (see frame_stubs.h): stand-ins for parts not built yet.
 #include "engine/frame_stubs.h"
 #include <atomic>
-#include <time.h>
 #include <cstring>
 #include <string>
 #include "engine/mainloop.h"
@@ -40,9 +39,7 @@ void PktSend() {}
 void PktWaitDrawDone() {}
 void stub_set_vtx_attr_fmt7() {}
 
-// --- matrices, scenes, shadows
-void InitMatrixSystem() {}
-void ClearMatrix() {}
+// --- scenes, shadows
 void ClearScene() {}
 void DrawShadowAll() {}
 
@@ -58,7 +55,7 @@ std::string disc_path(const char* name) { return g_host_options.disc + "/" + nam
 }  // namespace
 void FsSetType(s32 type) { g_fs_type = type; }
 void FsInit() {}
-s32 file_chk(const char* name) {
+s32 stub_file_chk(const char* name) {
   FILE* f = std::fopen(disc_path(name).c_str(), "rb");
   if (!f) return 0;
   std::fclose(f);
@@ -110,16 +107,6 @@ void GameUpdateDraw() {}
 s32 BattleCtrlCheck() { return PauseFlagB ? 0 : 1; }
 void GameDebugCtrl() {}
 void camera_calc() {}
-namespace {
-s64 g_cpu_t0;
-s64 mono_ms() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return s64{ts.tv_sec} * 1000 + ts.tv_nsec / 1000000;
-}
-}  // namespace
-void cpu_timer_start() { g_cpu_t0 = mono_ms(); }
-s32 cpu_timer_get2() { return static_cast<s32>(mono_ms() - g_cpu_t0); }
 
 // --- sound
 namespace { s32 g_snd_out_mode = 1; }

@@ -38,9 +38,7 @@ void PktSwap(s32 id);
 void PktSend();
 void PktWaitDrawDone();
 void stub_set_vtx_attr_fmt7();
-// Matrix stack, scenes, shadows.
-void InitMatrixSystem();
-void ClearMatrix();
+// Scenes, shadows.
 void ClearScene();
 void DrawShadowAll();
 // Fonts and messages.
@@ -51,7 +49,10 @@ void InitFont(s32 mode);
 void FsSetType(s32 type);
 void FsInit();
 void* FsAlloc(const char* name, s32* size_out, s32 flags);
-s32 file_chk(const char* name);
+// file_chk (game/u_etc.h) counts every file absent until the file layer
+// offers its existence test; the start-up asks this one meanwhile, which
+// looks at the disc directory. Replace by file_chk then.
+s32 stub_file_chk(const char* name);
 s32 tFSYS_GetWarningMsg();
 // Module loader.
 void dll_heap_set(void* region, s32 size);
@@ -73,8 +74,6 @@ void GameUpdateDraw();
 s32 BattleCtrlCheck();
 void GameDebugCtrl();
 void camera_calc();
-void cpu_timer_start();
-s32 cpu_timer_get2();
 // Sound.
 void tSOUND_Init();
 void tSOUND_Update();

@@ -5,10 +5,12 @@
 #include "engine/mainloop.h"
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
+#include "engine/vq_mtx.h"
 #include "engine/vq_sys.h"
 #include "engine/dev_alloc.h"
 #include "game/game_env.h"
 #include "game/p_param.h"
+#include "game/u_etc.h"
 #include "host/trace.h"
 #include "sdk/sc.h"
 
@@ -114,7 +116,7 @@ void game_entry() {
   InitSystem();
   for (u32 f : kStartFlags) flag_bit_set(f);
   const char* first = "m_null";
-  if (file_chk(kStartFile)) {
+  if (stub_file_chk(kStartFile)) {
     s32 size = 0;
     auto* text = static_cast<char*>(FsAlloc(kStartFile, &size, 0));
     global_data_read(2);
