@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include "host/trace.h"
+#include "engine/s_system.h"
+#include "engine/vq_sys.h"
 #include "sdk/os.h"
 
 namespace {
@@ -38,11 +40,6 @@ __attribute__((weak)) void error(const char* fmt, ...) {
   std::exit(1);
 }
 
-namespace {
-u32 g_warning_stub;
-}
-__attribute__((weak)) void SetWarning(u32 bits) { g_warning_stub |= bits; }
-__attribute__((weak)) void ClrWarning(u32 bits) { g_warning_stub &= ~bits; }
 
 void fs_dev_line(const char* fmt, ...) {
   va_list ap;
@@ -77,12 +74,39 @@ void fs_wait_retrace() { OSSleepTicks(kFrameTicks); }
 
 bool tFSYS_Running();
 
+// A task yields with TsWait; another game thread sleeps a frame; without game
+// threads the turn above and the delivery of completions are the frame.
 void fs_yield_frame() {
   if (!tFSYS_Running()) tFSYS_Turn();
-  if (OSGetCurrentThread()) OSSleepTicks(kFrameTicks);
+  if (TsWXFlag) TsWait(1);
+  else if (OSGetCurrentThread()) OSSleepTicks(kFrameTicks);
   else OSYieldThread();  // delivers the disc's completions that are due
 }
-__attribute__((weak)) void fs_run_background(void (*fn)(void*), void* arg, u32) { fn(arg); }
+
+namespace {
+struct BgCall {
+  void (*fn)(void*);
+  void* arg;
+};
+void bg_entry(void* p) {
+  auto* c = static_cast<BgCall*>(p);
+  c->fn(c->arg);
+}
+}  // namespace
+
+// Inside a task the work runs as a background function while the task
+// yields; elsewhere (or when no background function can be had) at once.
+void fs_run_background(void (*fn)(void*), void* arg, u32 stack) {
+  if (TsWXFlag) {
+    BgCall call{fn, arg};
+    const s32 id = BgFuncEntry(bg_entry, sizeof call, &call, static_cast<s32>(stack));
+    if (id >= 0) {
+      while (BgFuncStatus(id)) TsWait(1);
+      return;
+    }
+  }
+  fn(arg);
+}
 
 void (*fs_test_wait_hook)();
 void fs_task_wait() {
