@@ -1,7 +1,10 @@
 #include <fstream>
 #include <sstream>
 #include "host/trace.h"
+#include "engine/s_system.h"
+#include "engine/vq_sys.h"
 #include "sdk/os.h"
+#include "tools/lib/sl_writer.h"
 #include "tests/platform/fs_fixture.h"
 
 namespace {
@@ -167,6 +170,43 @@ TEST_F(FsThread, LoadsCompleteThroughTheFileSystemThread) {
         while (tFQUE_safeGetStreamCmdWaitNum()) fs_yield_frame();
         if (k != 2 || order[0] != 1 || order[1] != 0) return 4;
         return FsWork.open_num == 0 ? 0 : 5;
+      },
+      nullptr);
+  EXPECT_EQ(r, 0);
+}
+
+// A load issued from a task yields frame by frame while the file-system
+// thread reads and a background function decodes; the frame keeps running.
+TEST_F(FsThread, ALoadInATaskYieldsFrameByFrameAndCompletes) {
+  static std::vector<u8> data;
+  data = sl_make_sample(400 * 1024, 3);
+  put("map/packed.bin", sl00_encode(data));
+  int r = OSRunMainThread(
+      [](void*) -> int {
+        InitListAll();
+        InitVqTsCommonGrp();
+        FsInit();
+        static void* got;
+        static s32 size;
+        static bool done;
+        got = nullptr;
+        done = false;
+        _TsCreate(&TsCtrlGrp0, [](_TsSys*) {
+          if (done) return;
+          got = FsAllocWX("map/packed.bin", &size);
+          done = true;
+        }, 0x4000);
+        int frames = 0;
+        while (!done && frames < 600) {
+          TsGrpExec(&TsCtrlGrp0);
+          BgFuncSync();
+          OSSleepTicks(OS_TIMER_CLOCK / 60);
+          ++frames;
+        }
+        if (!done) return 1;
+        if (frames < 2) return 2;  // it did yield
+        if (size != static_cast<s32>(data.size()) || !same(got, data)) return 3;
+        return 0;
       },
       nullptr);
   EXPECT_EQ(r, 0);
