@@ -1,14 +1,13 @@
 // The builder of the virtual pads: a remote alone, a remote with nunchuk, a
 // classic controller or a GameCube pad all map onto the same buttons and sticks.
 #include <algorithm>
+#include "game/game_env.h"
 #include "game/pad_links.h"
 #include "game/u_pad.h"
 
 namespace {
 bool g_clear_hold;
 
-constexpr u32 kGameFlagBattle = 0x10;
-constexpr u32 kGameFlagJumpLock = 0x400;
 constexpr s32 kCamHoldTapFrames = 15;
 
 // D-pad of a held/pressed/released triple onto the virtual pad's words.
@@ -45,7 +44,7 @@ void remote_nunchuk(int id, _MPAD_DATA* d, const KPADStatus& k, bool in_battle) 
   _MPAD_WORK& w = MPadWork[id];
   WPADFSStatus fs{};
   WPADGetLatestFS(id, &fs);
-  const bool swap = pad_opt_key() != 0;
+  const bool swap = GameEnv.opt_key != 0;
   const u32 btn_c = swap ? WPAD_BUTTON_Z : WPAD_BUTTON_C;
   const u32 btn_z = swap ? WPAD_BUTTON_C : WPAD_BUTTON_Z;
 
@@ -200,8 +199,8 @@ int tavrin_pad_func(int id, _MPAD_DATA* dst) {
     for (_MPAD_WORK& w : MPadWork) w.cam_hold = w.cam_hold_time = 0;
     g_clear_hold = false;
   }
-  const u32 flags = pad_game_flag();
-  const bool in_battle = flags & kGameFlagBattle;
+  const u32 flags = GameFlag;
+  const bool in_battle = flags & GAME_FLAG_BATTLE_SCENE;
   int ret = 0;
   s32 probe = wpad_probe_ret[id];
   if (probe >= WPAD_ERR_INVALID && probe <= WPAD_ERR_NO_CONTROLLER) {
@@ -224,7 +223,7 @@ int tavrin_pad_func(int id, _MPAD_DATA* dst) {
     dst->bak = dst->cnt;
     mpad_auto_repeat(*dst);
   }
-  if (flags & kGameFlagJumpLock) {
+  if (flags & GAME_FLAG_CTRL_LOCK) {
     dst->cnt &= ~MPAD_LOCKED_BITS;
     dst->trg &= ~MPAD_LOCKED_BITS;
   }

@@ -2,8 +2,6 @@
 #pragma once
 #include "engine/types.h"
 
-u32 pad_game_flag();           // GameFlag
-s32 pad_opt_key();             // GameEnv.opt_key
 int check_ruv_gps_open();      // menu pages: the GPS card is at hand
 void tHOME_KeyProc(int pad_no);
 int pad_home_menu_open();      // the home-button menu is open

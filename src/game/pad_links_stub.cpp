@@ -1,15 +1,11 @@
-// Stand-ins until the game-state record, the menu pages, the home-button menu
+// Stand-ins until the menu pages, the home-button menu
 // and the warning overlay exist. Tests set the values directly.
 #include "game/pad_links.h"
 
-u32 g_pad_stub_game_flag;
-s32 g_pad_stub_opt_key;
 int g_pad_stub_gps_open;
 int g_pad_stub_home_open;
 u32 g_pad_stub_warning;
 
-u32 pad_game_flag() { return g_pad_stub_game_flag; }
-s32 pad_opt_key() { return g_pad_stub_opt_key; }
 int check_ruv_gps_open() { return g_pad_stub_gps_open; }
 void tHOME_KeyProc(int) {}
 int pad_home_menu_open() { return g_pad_stub_home_open; }

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 #include <vector>
+#include "game/game_env.h"
 #include "game/u_pad.h"
 #include "sdk/pad.h"
 #include "sdk/wpad.h"
 
-extern u32 g_pad_stub_game_flag;
-extern s32 g_pad_stub_opt_key;
 extern int g_pad_stub_gps_open;
 extern u32 g_pad_stub_warning;
 
@@ -15,8 +14,8 @@ class Pad : public testing::Test {
   void SetUp() override {
     wpad_reset_for_test();
     for (s32 c = 0; c < 4; ++c) pad_host_set(c, {});
-    g_pad_stub_game_flag = 0;
-    g_pad_stub_opt_key = 0;
+    GameFlag = 0;
+    GameEnv.opt_key = 0;
     g_pad_stub_gps_open = 0;
     g_pad_stub_warning = 0;
     pad_reset_for_test();
@@ -99,7 +98,7 @@ TEST_F(Pad, GameCubeDeadZoneIsTwentyInclusive) {
 TEST_F(Pad, NunchukShortPressOfCAndHoldWithZ) {
   for (s32 key : {0, 1}) {
     SetUp();
-    g_pad_stub_opt_key = key;
+    GameEnv.opt_key = key;
     const u32 c = key ? WPAD_BUTTON_Z : WPAD_BUTTON_C;
     const u32 z = key ? WPAD_BUTTON_C : WPAD_BUTTON_Z;
     remote(WPAD_DEV_FREESTYLE, c);
@@ -137,7 +136,7 @@ TEST_F(Pad, UpAndDownTogetherLeaveUpInEveryWord) {
 
 TEST_F(Pad, JumpLockRemovesTurnAndTriggerBits) {
   classic(WPAD_CL_TRIGGER_ZL, 0, 0, 255, 0);
-  g_pad_stub_game_flag = 0x400;
+  GameFlag = 0x400;
   PadRead();
   EXPECT_FALSE(m().trg & MPAD_TURN_L);
   EXPECT_FALSE(m().cnt & MPAD_TRIG_L);

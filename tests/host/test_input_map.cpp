@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
+#include "game/game_env.h"
 #include "game/u_pad.h"
 #include "host/input_map.h"
 #include "sdk/pad.h"
 #include "sdk/wpad.h"
 
-extern u32 g_pad_stub_game_flag;
 extern int g_pad_stub_gps_open;
 
 namespace {
@@ -34,7 +34,7 @@ class HostInput : public testing::Test {
  protected:
   void SetUp() override {
     wpad_reset_for_test();
-    g_pad_stub_game_flag = 0;
+    GameFlag = 0;
     g_pad_stub_gps_open = 1;
     pad_reset_for_test();
     MPadFuncTbl[0] = tavrin_pad_func;
@@ -66,7 +66,7 @@ TEST_F(HostInput, KeyboardReachesEveryClassicFunctionInAndOutOfBattle) {
                                SDL_SCANCODE_RETURN, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_UP,
                                SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT};
   for (auto k : keys) seen |= tap(k);
-  g_pad_stub_game_flag = 0x10;  // in battle
+  GameFlag = 0x10;  // in battle
   seen |= tap(SDL_SCANCODE_E);
   const u32 classic_bits = MPAD_JUMP | MPAD_DECIDE2 | MPAD_DECIDE | MPAD_CANCEL | MPAD_MENU | MPAD_GPS |
                            MPAD_UP | MPAD_DOWN | MPAD_LEFT | MPAD_RIGHT | MPAD_STICK_UP | MPAD_STICK_DOWN |
