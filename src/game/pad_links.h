@@ -1,9 +1,3 @@
-// What the controller read needs of other parts of the game, in one place.
+// What the controller read needs of other parts of the game.
 #pragma once
-#include "engine/types.h"
-
-int check_ruv_gps_open();      // menu pages: the GPS card is at hand
-void tHOME_KeyProc(int pad_no);
-int pad_home_menu_open();      // the home-button menu is open
-void SetWarning(u32 bits);
-void ClrWarning(u32 bits);
+#include "engine/frame_stubs.h"

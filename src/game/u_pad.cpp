@@ -160,7 +160,7 @@ void PadRead() {
     kpad_ret[c] = KPADRead(c, kpad_data[c], 16);
     tHOME_KeyProc(c);
     if (kpad_ret[c] > 0) {
-      bool menu = pad_home_menu_open() != 0;
+      bool menu = tHOME_GetButtonMenuSwitch() != 0;
       if (WPADIsDpdEnabled(c) && !menu) WPADControlDpd(c, 0, nullptr);
       else if (!WPADIsDpdEnabled(c) && menu) WPADControlDpd(c, 1, nullptr);
     }

@@ -1,6 +1,7 @@
 #include "host/input_map.h"
 #include <algorithm>
 #include <cstring>
+#include "host/options.h"
 #include "sdk/pad.h"
 #include "sdk/wpad.h"
 
@@ -242,5 +243,49 @@ void host_input_apply() {
     if (chan == 0 && g_keyboard) add_keyboard(c);
     if (g_slot[chan].attached) add_controller(c, g_slot[chan]);
     publish(chan, c);
+  }
+}
+
+void host_input_apply_script(const HostInputScript& script, long frame) {
+  for (int c = 0; c < 4; ++c) {
+    PadPortState p{};
+    if (script.uses(HOST_DEV_PAD0 + c)) {
+      HostInputState st = script.at(frame, HOST_DEV_PAD0 + c);
+      p.connected = true;
+      p.status.button = static_cast<u16>(st.buttons);
+      p.status.stickX = static_cast<s8>(st.stick_x);
+      p.status.stickY = static_cast<s8>(st.stick_y);
+      p.status.substickX = static_cast<s8>(st.cstick_x);
+      p.status.substickY = static_cast<s8>(st.cstick_y);
+      p.status.triggerL = static_cast<u8>(st.trig_l);
+      p.status.triggerR = static_cast<u8>(st.trig_r);
+    }
+    pad_host_set(c, p);
+
+    RemoteState r{};
+    if (script.uses(HOST_DEV_WPAD0 + c)) {
+      HostInputState st = script.at(frame, HOST_DEV_WPAD0 + c);
+      // A remote keeps the extension its first ext= names, for the whole run.
+      int ext = 0;
+      for (const HostInputLine& l : script.lines)
+        if (l.device == HOST_DEV_WPAD0 + c && l.state.ext) {
+          ext = l.state.ext;
+          break;
+        }
+      r.present = true;
+      r.dev_type = ext == 1 ? WPAD_DEV_FREESTYLE : ext == 2 ? WPAD_DEV_CLASSIC : WPAD_DEV_CORE;
+      r.buttons = st.buttons;
+      r.battery = static_cast<u8>(st.battery);
+      r.fs.fsStickX = static_cast<s8>(st.stick_x);
+      r.fs.fsStickY = static_cast<s8>(st.stick_y);
+      r.cl.clButton = static_cast<u16>(st.classic);
+      r.cl.clLStickX = static_cast<s16>(scale(st.stick_x, kPadStickMax, kClassicStickMax));
+      r.cl.clLStickY = static_cast<s16>(scale(st.stick_y, kPadStickMax, kClassicStickMax));
+      r.cl.clRStickX = static_cast<s16>(scale(st.cstick_x, kPadStickMax, kClassicStickMax));
+      r.cl.clRStickY = static_cast<s16>(scale(st.cstick_y, kPadStickMax, kClassicStickMax));
+      r.cl.clTriggerL = static_cast<u8>(st.trig_l);
+      r.cl.clTriggerR = static_cast<u8>(st.trig_r);
+    }
+    wpad_host_set(c, r);
   }
 }

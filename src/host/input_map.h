@@ -18,6 +18,11 @@ void host_input_handle_event(const SDL_Event& e);
 // before the game reads its controllers.
 void host_input_apply();
 
+struct HostInputScript;
+// Hands a script's states for `frame` to the stand-ins: a device named
+// anywhere in the script is plugged in for the whole run.
+void host_input_apply_script(const HostInputScript& script, long frame);
+
 // For tests: treat the controller with this instance id as plugged into slot.
 void host_input_attach_for_test(int slot, SDL_JoystickID id);
 void host_input_detach_for_test(SDL_JoystickID id);

@@ -5,12 +5,16 @@ namespace {
 PadPortState g_port[4];
 bool g_not_ready[4];
 u32 g_reset_count, g_reset_mask;
+void (*g_poll)();
 }  // namespace
+
+void pad_host_set_poll(void (*poll)()) { g_poll = poll; }
 
 void PADInit() {}
 void SISetSamplingRate(u32) {}
 
 u32 PADRead(PADStatus status[4]) {
+  if (g_poll) g_poll();
   u32 answered = 0;
   for (s32 c = 0; c < 4; ++c) {
     PADStatus& s = status[c];

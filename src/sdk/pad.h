@@ -40,6 +40,10 @@ void PADRecalibrate(u32 mask);
 s32 SIProbe(s32 chan);
 void SISetSamplingRate(u32 setting);
 
+// Host side: called at the start of every PADRead, so the host can hand over
+// the frame's controller states (keyboard, game controllers or a script).
+void pad_host_set_poll(void (*poll)());
+
 // Host side: what a port reports from now on.
 struct PadPortState {
   bool connected;

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "game/game_env.h"
+#include "engine/frame_stubs.h"
 #include "game/u_pad.h"
 #include "sdk/pad.h"
 #include "sdk/wpad.h"
 
-extern int g_pad_stub_gps_open;
-extern u32 g_pad_stub_warning;
 
 namespace {
 class Pad : public testing::Test {
@@ -16,8 +15,8 @@ class Pad : public testing::Test {
     for (s32 c = 0; c < 4; ++c) pad_host_set(c, {});
     GameFlag = 0;
     GameEnv.opt_key = 0;
-    g_pad_stub_gps_open = 0;
-    g_pad_stub_warning = 0;
+    stub_ruv_gps_open = 0;
+    ClrWarning(~0u);
     pad_reset_for_test();
     MPadFuncTbl[0] = tavrin_pad_func;
   }
@@ -195,12 +194,12 @@ TEST_F(Pad, BatteryStatusRaisesAndClearsWarningEight) {
   r.battery = 0;
   wpad_host_set(0, r);
   for (int f = 0; f < 30; ++f) PadRead();  // status asked when the cycle count is a multiple of 30
-  EXPECT_EQ(g_pad_stub_warning & 8, 8u);
+  EXPECT_EQ(CheckWarning() & 8, 8u);
   EXPECT_EQ(wpad_flag[0] & 1, 1u);
   r.battery = 3;
   wpad_host_set(0, r);
   for (int f = 0; f < 30; ++f) PadRead();
-  EXPECT_EQ(g_pad_stub_warning & 8, 0u);
+  EXPECT_EQ(CheckWarning() & 8, 0u);
 }
 
 TEST_F(Pad, UnpluggingMidRunChangesTheProbeAndNothingBreaks) {

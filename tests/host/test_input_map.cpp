@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 #include "game/game_env.h"
+#include "engine/frame_stubs.h"
 #include "game/u_pad.h"
 #include "host/input_map.h"
 #include "sdk/pad.h"
 #include "sdk/wpad.h"
 
-extern int g_pad_stub_gps_open;
 
 namespace {
 SDL_Event key(SDL_Scancode k, bool down) {
@@ -35,7 +35,7 @@ class HostInput : public testing::Test {
   void SetUp() override {
     wpad_reset_for_test();
     GameFlag = 0;
-    g_pad_stub_gps_open = 1;
+    stub_ruv_gps_open = 1;
     pad_reset_for_test();
     MPadFuncTbl[0] = tavrin_pad_func;
     MPadFuncTbl[1] = nullptr;
