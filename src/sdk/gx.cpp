@@ -118,6 +118,8 @@ void GXInitFifoBase(GXFifoObj* fifo, void* base, u32 size) {
 void GXSetCPUFifo(GXFifoObj* fifo) {
   g_cpu_fifo = fifo;
   if (fifo && fifo != g_gp_fifo && fifo->rptr == fifo->wptr) fifo->rptr = fifo->wptr = 0;
+  // A FIFO that served both sides and now belongs to the graphics side alone runs.
+  if (g_gp_fifo && g_gp_fifo != fifo) run_fifo(g_gp_fifo);
 }
 void GXSetGPFifo(GXFifoObj* fifo) {
   g_gp_fifo = fifo;
