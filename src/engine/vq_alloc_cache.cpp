@@ -1,0 +1,116 @@
+// Movable blocks, compaction, the main heap's overflow into the cache heap,
+// block recognition and the start-up heaps.
+#include <cstring>
+#include "engine/vq_alloc.h"
+#include "engine/vq_alloc_impl.h"
+#include "sdk/os_arena.h"
+
+using namespace vq_heap;
+
+void* vq_mallocg(_HeapInfo* heap, u32 size, void** ref) {
+  void* p = heap ? _vq_xmalloc(size, 0, heap) : _vq_malloc(size);
+  if (p) {
+    _HeapList* b = header_of(p);
+    HeapLock lock(b->info);
+    b->attr |= VQ_ATTR_MOVABLE;
+    b->ref_addr = ref;
+  }
+  *ref = p;
+  return p;
+}
+
+s32 vq_garbage(_HeapInfo* h, s32 num) {
+  // Compaction is an optimisation: never wait for a busy heap.
+  if (OSTryWaitSemaphore(&heap_sema[h->id]) <= 0) return 0;
+  _HeapList* head = head_of(h);
+  h->cur = head;
+  s32 moved = 0;
+  _HeapList* b = head;
+  do {
+    _HeapList* n = b->next;
+    if (gap_after(b) != 0 && (n->attr & VQ_ATTR_MOVABLE)) {
+      auto* d = from_addr32<_HeapList>(addr32(b) + b->size);
+      n->next->prev = d;
+      b->next = d;
+      *n->ref_addr = data_of(d);
+      std::memmove(d, n, n->size);  // down into the gap: the ranges may overlap
+      b = d;
+      if (++moved == num) break;
+    } else {
+      b = n;
+    }
+  } while (b != head);
+  OSSignalSemaphore(&heap_sema[h->id]);
+  return moved;
+}
+
+u32 vq_heap_get_end_free_size(_HeapInfo* h) {
+  if (OSTryWaitSemaphore(&heap_sema[h->id]) <= 0) return 0;
+  _HeapList* end = h->end;
+  _HeapList* p = end->prev;
+  u32 gap = addr32(end) - addr32(p) - p->size;
+  OSSignalSemaphore(&heap_sema[h->id]);
+  return gap < kHeader ? 0 : gap - kHeader;
+}
+
+// Heap 1's retry: back allocation in the cache heap, evicting cached images
+// from its end towards its start until the request fits. One pass at most:
+// when every movable block is gone and it still does not fit, null.
+void* vq_cache_retry_alloc(_HeapInfo* heap, u32 need) {
+  _HeapInfo* c = gCacheHeap;
+  if (!c) return nullptr;  // before the file layer made its heaps
+  _HeapList* head;
+  _HeapList* b;
+  {
+    HeapLock lock(c);
+    head = head_of(c);
+    b = c->end->prev;
+  }
+  // b is only stepped between allocations and frees that do not block while
+  // the cache heap is uncontended; under the run baton no other game thread
+  // unlinks cache blocks in between.
+  for (;;) {
+    if (void* p = back_alloc(c, need)) return p;
+    if (b == head) return nullptr;
+    _HeapList* prev;
+    bool movable;
+    {
+      HeapLock lock(c);
+      prev = b->prev;
+      movable = b->attr & VQ_ATTR_MOVABLE;
+    }
+    if (movable) {
+      *b->ref_addr = nullptr;  // the owner reloads its file next time
+      free_block(b);
+    }
+    b = prev;
+  }
+}
+
+s32 vq_is_heap(const void* p) {
+  auto a = reinterpret_cast<std::uintptr_t>(p);
+  if (a == 0 || (a & (kHeader - 1)) != 0) return 0;
+  const _HeapList* b = header_of(p);
+  if (!OSIsGameMemory(b)) return 0;  // nothing readable in front of it
+  for (s32 i = 0; i < gHeapInfoCount; ++i)
+    if (b->info.raw == addr32(gHeapInfo[i])) return 1;
+  return 0;
+}
+
+namespace {
+// Takes the whole arena [lo, hi) for one heap, 64-byte aligned from its low
+// end, and leaves the arena empty as the console's OS does when memory is handed out.
+_HeapInfo* heap_over_arena(void* lo, void* hi, void (*set_lo)(void*)) {
+  u32 base = GH_ALIGN_UP(addr32(lo), 64u);
+  u32 top = addr32(hi);
+  _HeapInfo* h = vq_heap_init(from_addr32<void>(base), top - base);
+  set_lo(hi);
+  return h;
+}
+}  // namespace
+
+void heap_init() {
+  gSmallHeap = heap_over_arena(OSGetMEM1ArenaLo(), OSGetMEM1ArenaHi(), OSSetMEM1ArenaLo);
+  gCurHeap = heap_over_arena(OSGetMEM2ArenaLo(), OSGetMEM2ArenaHi(), OSSetMEM2ArenaLo);
+  gCurHeap->retry_func = vq_cache_retry_alloc;
+}
