@@ -27,3 +27,11 @@ bool gl_png_read(const std::string& path, std::vector<u8>& rgba, u32& w, u32& h)
   png_image_free(&img);
   return ok != 0;
 }
+
+#include "host/gl_render.h"
+
+bool gl_png_write_display(const std::string& path) {
+  const GLPicture& p = gl_render_display();
+  if (!p.w || !p.h || p.rgba.size() != size_t(p.w) * p.h * 4) return false;
+  return gl_png_write(path, p.rgba.data(), p.w, p.h);
+}

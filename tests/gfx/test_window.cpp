@@ -1,0 +1,30 @@
+// The windowed variant runs the same renderer. Without a display it is
+// tried on SDL's offscreen video driver; where neither works it is skipped.
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include "host/gl_render.h"
+#include "host/window_sdl.h"
+#include "sdk/gx.h"
+#include "sdk/gx_stream.h"
+#include "sdk/os_arena.h"
+
+TEST(Window, OpensDrawsAndPresents) {
+  if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  std::string why;
+  if (!window_open("gamehost test", 640, 480, &why)) GTEST_SKIP() << "no window: " << why;
+  u8* fifo = static_cast<u8*>(OSGetMEM2ArenaLo());
+  GXInit(fifo, 64 * 1024);
+  GXSetCopyClear(GXColor{0, 128, 255, 255}, 0xFFFFFF);
+  GXSetDispCopySrc(0, 0, 640, 480);
+  GXCopyDisp(fifo + 64 * 1024, 1);
+  GXCopyDisp(fifo + 64 * 1024, 1);
+  GXDrawDone();
+  const GLPicture& p = gl_render_display();
+  ASSERT_EQ(p.rgba.size(), 640u * 480u * 4u);
+  EXPECT_EQ(p.rgba[0], 0);
+  EXPECT_EQ(p.rgba[1], 128);
+  EXPECT_EQ(p.rgba[2], 255);
+  EXPECT_TRUE(window_present());
+  window_close();
+  GXHostResetForTest();
+}
