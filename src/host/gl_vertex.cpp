@@ -2,6 +2,7 @@
 // data by the vertex descriptor and format, applies the position, normal
 // and texture matrices, lights the colour channels as the console's
 // lighting unit does, and projects.
+#include <array>
 #include <cmath>
 #include <cstring>
 #include "engine/endian.h"
@@ -21,15 +22,19 @@ struct InVertex {
 };
 
 f32 comp(const u8* p, u32 type, u32 frac) {
-  f32 v;
+  // Fraction bits scale by an exact power of two.
+  static const auto scales = [] {
+    std::array<f32, 32> t{};
+    for (u32 i = 0; i < 32; ++i) t[i] = std::ldexp(1.0f, -int(i));
+    return t;
+  }();
   switch (type) {
-    case 0: v = f32(p[0]); break;
-    case 1: v = f32(s8(p[0])); break;
-    case 2: v = f32(load_be16(p)); break;
-    case 3: v = f32(s16(load_be16(p))); break;
+    case 0: return f32(p[0]) * scales[frac & 31];
+    case 1: return f32(s8(p[0])) * scales[frac & 31];
+    case 2: return f32(load_be16(p)) * scales[frac & 31];
+    case 3: return f32(s16(load_be16(p))) * scales[frac & 31];
     default: return load_bef32(p);
   }
-  return std::ldexp(v, -int(frac));
 }
 
 void read_color(const u8* p, u32 type, f32 out[4]) {
@@ -84,6 +89,7 @@ void mul34(const f32* m, const f32 in[3], f32 w, f32 out[3]) {
   for (int r = 0; r < 3; ++r) out[r] = m[4 * r] * in[0] + m[4 * r + 1] * in[1] + m[4 * r + 2] * in[2] + m[4 * r + 3] * w;
 }
 
+inline f32 max0(f32 v) { return v > 0.0f ? v : 0.0f; }
 f32 clamp01(f32 v) { return v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v; }
 
 // One colour or alpha channel: material times clamped (ambient + lights).
@@ -111,7 +117,7 @@ void light_channel(const State& s, u32 ch, const f32 pos[3], const f32 nrm[3], c
     f32 ndotl = nrm[0] * ld[0] + nrm[1] * ld[1] + nrm[2] * ld[2];
     if (c.attn == 1) {  // spot: angle and distance attenuation
       const f32 cs = L.dir[0] * ld[0] + L.dir[1] * ld[1] + L.dir[2] * ld[2];
-      const f32 num = std::fmax(0.0f, L.a[0] + L.a[1] * cs + L.a[2] * cs * cs);
+      const f32 num = max0(L.a[0] + L.a[1] * cs + L.a[2] * cs * cs);
       const f32 den = L.k[0] + L.k[1] * dist + L.k[2] * dist2;
       attn = den > 0.0f ? num / den : 0.0f;
     } else if (c.attn == 0) {  // specular: light direction as a half-angle vector
@@ -119,14 +125,14 @@ void light_channel(const State& s, u32 ch, const f32 pos[3], const f32 nrm[3], c
       const f32 ll = std::sqrt(lp[0] * lp[0] + lp[1] * lp[1] + lp[2] * lp[2]);
       if (ll > 0.0f) for (f32& x : lp) x /= ll;
       ndotl = nrm[0] * lp[0] + nrm[1] * lp[1] + nrm[2] * lp[2];
-      const f32 cs = std::fmax(0.0f, nrm[0] * L.dir[0] + nrm[1] * L.dir[1] + nrm[2] * L.dir[2]);
-      const f32 num = std::fmax(0.0f, L.a[0] + L.a[1] * cs + L.a[2] * cs * cs);
+      const f32 cs = max0(nrm[0] * L.dir[0] + nrm[1] * L.dir[1] + nrm[2] * L.dir[2]);
+      const f32 num = max0(L.a[0] + L.a[1] * cs + L.a[2] * cs * cs);
       const f32 den = L.k[0] + L.k[1] * cs + L.k[2] * cs * cs;
       attn = ndotl > 0.0f && den > 0.0f ? num / den : 0.0f;
     }
     f32 diff = 1.0f;
     if (c.diff == 1) diff = ndotl;
-    else if (c.diff == 2) diff = std::fmax(0.0f, ndotl);
+    else if (c.diff == 2) diff = max0(ndotl);
     for (int i = first; i < first + n; ++i) sum[i] += L.color[i] * diff * attn;
   }
   for (int i = first; i < first + n; ++i) out[i] = mat[i] * clamp01(sum[i]);
@@ -137,25 +143,32 @@ void light_channel(const State& s, u32 ch, const f32 pos[3], const f32 nrm[3], c
 bool build_vertices(const State& s, u32 fmt, u32 count, const u8* data, const gxs::VtxState& vs,
                     std::vector<OutVertex>& out) {
   out.resize(count);
+  // The attributes present, in vertex order, with their sizes.
+  struct Present {
+    u32 attr, type, size;
+  };
+  Present present[21];
+  u32 npresent = 0;
+  for (u32 a = 0; a < 21; ++a)
+    if (vs.desc[a]) present[npresent++] = Present{a, vs.desc[a], gxs::attr_size(a, vs.fmt[fmt][a])};
   const u8* p = data;
   for (u32 n = 0; n < count; ++n) {
     InVertex v{};
     v.pnmtx = s.cur_mtx;
     for (u32& t : v.texmtx) t = 60;
-    for (u32 a = 0; a < 21; ++a) {
-      const u32 type = vs.desc[a];
-      if (!type) continue;
+    for (u32 k = 0; k < npresent; ++k) {
+      const u32 a = present[k].attr, type = present[k].type;
       const gxs::AttrFmt& f = vs.fmt[fmt][a];
       if (type == 1) {
         read_attr(a, f, p, v);
-        p += gxs::attr_size(a, f);
+        p += present[k].size;
         continue;
       }
       const u32 index = type == 2 ? p[0] : load_be16(p);
       p += type == 2 ? 1 : 2;
       if ((type == 2 && index == 0xFF) || (type == 3 && index == 0xFFFF)) continue;  // null index
       const Array& arr = s.array[a];
-      const u32 esz = gxs::attr_size(a, f);
+      const u32 esz = present[k].size;
       const u64 off = u64(index) * arr.stride;
       if ((arr.size && off + esz > arr.size) || !gxs::mem_ok(u32(arr.base + off), esz) || off > 0xFFFFFFFFu) {
         gxs::dev_line("vertex index %u of attribute %u outside its array", index, a);
@@ -178,7 +191,8 @@ bool build_vertices(const State& s, u32 fmt, u32 count, const u8* data, const gx
       if (w != 0.0f) o.pos[2] = ((o.pos[2] / w + 1.0f) * s.zscale + s.zoffset - 1.0f) * w;
     }
     o.ez = -vp[2];
-    for (u32 ch = 0; ch < 2; ++ch) {
+    // Channels beyond the channel count read as zero, as on the console.
+    for (u32 ch = 0; ch < 2 && ch < s.num_chans; ++ch) {
       light_channel(s, ch, vp, vn, v, o.c[ch], 0, 3);
       light_channel(s, ch + 2, vp, vn, v, o.c[ch], 3, 1);
     }
