@@ -155,6 +155,18 @@ std::vector<u8> test_image() {
   return img;
 }
 
+// The test picture as an RGBA8 texture in map 0, sampled nearest.
+std::vector<u8> load_test_texture(GXTexWrapMode wrap) {
+  std::vector<u8> img = test_image();
+  u8* tex = game_alloc(gxtex::level_size(32, 32, GX_TF_RGBA8));
+  gxtex::encode(img.data(), 32, 32, GX_TF_RGBA8, tex);
+  GXTexObj obj;
+  GXInitTexObj(&obj, tex, 32, 32, GX_TF_RGBA8, wrap, wrap, 0);
+  GXInitTexObjFilter(&obj, GX_NEAR, GX_NEAR);
+  GXLoadTexObj(&obj, GX_TEXMAP0);
+  return img;
+}
+
 // Position s16 xy, texture coordinate f32 st in format 5; one stage
 // showing the texture, blended over what is there.
 void textured_quad_setup(GXTexMapID map = GX_TEXMAP0) {
@@ -324,13 +336,7 @@ TEST_F(Gfx, BlendModes) {
 TEST_F(Gfx, AlphaCompare) {
   desc_pos_clr();
   rect(0, 0, 640, 480, 0x202020FF);
-  const std::vector<u8> img = test_image();
-  u8* tex = game_alloc(gxtex::level_size(32, 32, GX_TF_RGBA8));
-  gxtex::encode(img.data(), 32, 32, GX_TF_RGBA8, tex);
-  GXTexObj obj;
-  GXInitTexObj(&obj, tex, 32, 32, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, 0);
-  GXInitTexObjFilter(&obj, GX_NEAR, GX_NEAR);
-  GXLoadTexObj(&obj, GX_TEXMAP0);
+  const std::vector<u8> img = load_test_texture(GX_CLAMP);
   textured_quad_setup();
   GXSetBlendMode(GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_LO_COPY);
   struct Case {
@@ -398,13 +404,7 @@ TEST_F(Gfx, ZModes) {
 TEST_F(Gfx, TwoStageTev) {
   desc_pos_clr();
   rect(0, 0, 640, 480, 0x000000FF);
-  const std::vector<u8> img = test_image();
-  u8* tex = game_alloc(gxtex::level_size(32, 32, GX_TF_RGBA8));
-  gxtex::encode(img.data(), 32, 32, GX_TF_RGBA8, tex);
-  GXTexObj obj;
-  GXInitTexObj(&obj, tex, 32, 32, GX_TF_RGBA8, GX_REPEAT, GX_REPEAT, 0);
-  GXInitTexObjFilter(&obj, GX_NEAR, GX_NEAR);
-  GXLoadTexObj(&obj, GX_TEXMAP0);
+  const std::vector<u8> img = load_test_texture(GX_REPEAT);
   GXClearVtxDesc();
   GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
   GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
