@@ -655,3 +655,25 @@ TEST_F(Gfx, TextureRewrittenBetweenFramesIsReloaded) {
   std::memset(tex, 0xC0, 32);
   EXPECT_EQ(frame(), 0xC0C0C0C0u);
 }
+
+// Random bytes as display lists: every run stops cleanly or completes;
+// nothing is read outside the lists, arrays and textures (the sanitizer
+// build checks the reads).
+TEST_F(Gfx, RandomListsNeverReadOutside) {
+  u32 seed = 12345;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return u8(seed >> 16);
+  };
+  u8* dl = game_alloc(512);
+  for (int round = 0; round < 300; ++round) {
+    for (u32 i = 0; i < 512; ++i) dl[i] = next();
+    // Bias towards plausible commands so that runs get past the first byte.
+    static const u8 ops[] = {0x00, 0x40, 0x70, 0x80, 0x90, 0x98, 0xA0, 0xB8};
+    for (u32 i = 0; i < 512; i += 16) dl[i] = ops[next() & 7];
+    for (u32 i = 1; i < 512; i += 16) dl[i] = u8(next() % gxs::kCmdCount);
+    GXCallDisplayList(dl, 512);
+    GXDrawDone();
+  }
+  SUCCEED();
+}
