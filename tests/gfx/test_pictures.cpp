@@ -677,3 +677,28 @@ TEST_F(Gfx, RandomListsNeverReadOutside) {
   }
   SUCCEED();
 }
+
+// gamehost's screenshots: the frame asked for is written as PNG with the
+// display buffer's picture; other frames write nothing.
+TEST_F(Gfx, ScreenshotOfTheFrameAskedFor) {
+  g_host_options.shot_frames = {3};
+  g_host_options.shot_dir = GH_BINARY_DIR;
+  const std::string path = gl_frame_shot_path(3);
+  std::remove(path.c_str());
+  std::remove(gl_frame_shot_path(2).c_str());
+  desc_pos_clr();
+  rect(0, 0, 640, 480, 0x336699FF);
+  finish();
+  EXPECT_TRUE(gl_frame_show(xfb, 2));
+  EXPECT_TRUE(gl_frame_show(xfb, 3));
+  std::vector<u8> rgba;
+  u32 w = 0, h = 0;
+  ASSERT_TRUE(gl_png_read(path, rgba, w, h));
+  EXPECT_EQ(w, 640u);
+  EXPECT_EQ(h, 480u);
+  EXPECT_EQ(rgba[0], 0x33);
+  EXPECT_EQ(rgba[2], 0x99);
+  std::vector<u8> none;
+  EXPECT_FALSE(gl_png_read(gl_frame_shot_path(2), none, w, h));
+  std::remove(path.c_str());
+}
