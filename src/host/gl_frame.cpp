@@ -17,6 +17,7 @@ bool gl_frame_open(bool headless, std::string* why) {
   if (!headless) {
     if (window_open("gamehost", kEfbW, kEfbH, why)) {
       g_windowed = true;
+      window_set_threaded(true);
       return true;
     }
     gh_trace("window unavailable (%s): headless", why ? why->c_str() : "");
@@ -27,6 +28,9 @@ bool gl_frame_open(bool headless, std::string* why) {
     egl_headless_close();
     return false;
   }
+  // Game threads take turns running GX: the context follows them.
+  gl_render_set_context_switch(egl_headless_bind, egl_headless_release);
+  egl_headless_release();
   return true;
 }
 
@@ -34,6 +38,8 @@ void gl_frame_close() {
   if (g_windowed) {
     window_close();
   } else {
+    egl_headless_bind();
+    gl_render_set_context_switch(nullptr, nullptr);
     gl_render_shutdown();
     egl_headless_close();
   }
