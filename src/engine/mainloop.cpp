@@ -1,6 +1,8 @@
 #include "engine/mainloop.h"
 #include "engine/dev.h"
 #include "engine/frame_stubs.h"
+#include "engine/vq_pkt.h"
+#include "sdk/gx.h"
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_fs.h"
@@ -208,7 +210,7 @@ void StartReset(s32 mode) {
   VIFlush();
   VIWaitForRetrace();
   VIWaitForRetrace();
-  stub_gx_break_callbacks_off();
+  GXSetDrawSyncCallback(nullptr);
   stub_audio_callback_off();
   stub_pads_recalibrate();
   tHOME_Term();

@@ -1,8 +1,10 @@
 // gamehost: the program entry on this PC.
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include "engine/mainloop.h"
 #include "engine/u_main.h"
+#include "host/gl_frame.h"
 #include "host/options.h"
 #include "host/trace.h"
 #include "sdk/os.h"
@@ -26,6 +28,9 @@ int main(int argc, char** argv) {
   // in which the retrace comes as soon as the game waits for it.
   OSSetClockMode(o.unpaced ? OSClockMode::Virtual : OSClockMode::Real);
   gh_frame_limit = o.frames;
+  std::string why;
+  if (!gl_frame_open(o.headless, &why))
+    std::fprintf(stderr, "gamehost: no graphics (%s): drawing is recorded but not shown\n", why.c_str());
   gh_trace("start disc %s%s%s", o.disc.c_str(), o.headless ? " headless" : "", o.unpaced ? " unpaced" : "");
   OSRunMainThread(
       [](void*) {
@@ -34,6 +39,7 @@ int main(int argc, char** argv) {
       },
       nullptr);
   gh_trace("stop after %u frames", FrameCount2);
+  gl_frame_close();
   gh_trace_close();
   std::printf("gamehost: ran %u frames%s%s\n", FrameCount2, o.headless ? " headless" : "",
               o.unpaced ? " unpaced" : "");
