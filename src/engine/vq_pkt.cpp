@@ -7,6 +7,7 @@
 #include "engine/frame_stubs.h"
 #include "engine/mainloop.h"
 #include "engine/vq_alloc.h"
+#include "engine/vq_mtx.h"
 #include "sdk/os_time.h"
 
 _QLIST DrawPrimList;
@@ -46,7 +47,6 @@ namespace {
 constexpr u32 kDisplayListRoom = 262144;  // BeginDisplayList's room in a caller's buffer
 constexpr s32 kPacketSlack = 32768;       // room kept back at the end of a packet buffer
 constexpr u16 kDrawToken = 0xFFFF;
-constexpr Mtx kUnit = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
 u8* g_list_start;  // the display list being recorded by BeginDisplayList2
 
 _PRIM_LIST* as_list(_QNODE* n) { return reinterpret_cast<_PRIM_LIST*>(n); }
@@ -193,7 +193,7 @@ void PktSwap(s32 id) {
 }
 
 void PktSend() {
-  GXLoadPosMtxImm(kUnit, GX_PNMTX9);
+  GXLoadPosMtxImm(UnitMatrixData, GX_PNMTX9);
   GXSetVtxAttrFmt(GX_VTXFMT2, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
   GXSetVtxAttrFmt(GX_VTXFMT2, GX_VA_NRM, GX_NRM_XYZ, GX_F32, 0);
   GXSetVtxAttrFmt(GX_VTXFMT2, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
