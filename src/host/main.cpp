@@ -5,9 +5,11 @@
 #include "engine/mainloop.h"
 #include "engine/u_main.h"
 #include "host/gl_frame.h"
+#include "host/input_map.h"
 #include "host/options.h"
 #include "host/trace.h"
 #include "sdk/os.h"
+#include "sdk/pad.h"
 #include "sdk/sc.h"
 #include "sdk/vi.h"
 
@@ -31,6 +33,14 @@ int main(int argc, char** argv) {
   std::string why;
   if (!gl_frame_open(o.headless, &why))
     std::fprintf(stderr, "gamehost: no graphics (%s): drawing is recorded but not shown\n", why.c_str());
+  // Controllers: a script drives exactly what a player would; otherwise the
+  // keyboard (in a window) and game controllers.
+  if (!o.input.empty()) {
+    pad_host_set_poll([] { host_input_apply_script(g_host_options.input_script, FrameCount2); });
+  } else {
+    host_input_init(!o.headless);
+    pad_host_set_poll(host_input_apply);
+  }
   gh_trace("start disc %s%s%s", o.disc.c_str(), o.headless ? " headless" : "", o.unpaced ? " unpaced" : "");
   OSRunMainThread(
       [](void*) {
