@@ -3,6 +3,8 @@
 #include "sdk/pad.h"
 #include "engine/dev.h"
 #include "engine/frame_stubs.h"
+#include "engine/vq_pkt.h"
+#include "sdk/gx.h"
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_fs.h"
@@ -211,7 +213,7 @@ void StartReset(s32 mode) {
   VIFlush();
   VIWaitForRetrace();
   VIWaitForRetrace();
-  stub_gx_break_callbacks_off();
+  GXSetDrawSyncCallback(nullptr);
   stub_audio_callback_off();
   PADRecalibrate(0xf0000000);
   tHOME_Term();
