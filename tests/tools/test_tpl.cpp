@@ -10,6 +10,8 @@
 #include "sdk/gx_texfmt.h"
 #include "sdk/os_arena.h"
 #include "sdk/tpl.h"
+#include "engine/vqfa.h"
+#include "tools/lib/disc_writer.h"
 #include "tools/lib/tpl_writer.h"
 
 namespace {
@@ -218,4 +220,25 @@ TEST(TplWriter, TpleHoldsFramesAndPalettes) {
   EXPECT_EQ(load_be16(&t[load_be32(&t[12]) + 6]), 4u);
   EXPECT_STREQ(reinterpret_cast<const char*>(&t[28]), "anim");
   EXPECT_THROW(tple_build(std::string(32, 'x'), {f0}), std::invalid_argument);
+}
+
+// The start-up warning pack on the synthetic disc: two 640 x 480 pictures of
+// 256 colours that bind; the second one is see-through around its panel.
+TEST(TplDisc, StrapPackHoldsTheTwoWarningPictures) {
+  const std::vector<u8> pack = read_whole_file(std::filesystem::path(GH_DISC_DIR) / "menu/strap/strap.dat");
+  u8* mem = in_game_memory(pack);
+  const char* names[2] = {"strapa_640x480_256.tpl", "strapb_640x480_256.tpl"};
+  for (u32 i = 0; i < 2; ++i) {
+    SCOPED_TRACE(names[i]);
+    auto* tpl = static_cast<TPLPalette*>(vqfa_search(mem, names[i]));
+    ASSERT_NE(tpl, nullptr);
+    EXPECT_EQ(tpl->versionNumber.get(), i);  // the flags word: 0x1 = translucent texels
+    tpl->versionNumber = TPL_VERSION;
+    ASSERT_TRUE(TPLBind(tpl, u32(vqfa_size(mem, i))));
+    const TPLHeader* h = TPLGetHeader(TPLGet(tpl, 0));
+    EXPECT_EQ(h->width, 640);
+    EXPECT_EQ(h->height, 480);
+    EXPECT_EQ(h->format, u32(GX_TF_C8));
+    EXPECT_NE(TPLGetClutHeader(TPLGet(tpl, 0)), nullptr);
+  }
 }
