@@ -7,8 +7,16 @@
 #include "sdk/gx.h"
 #include "sdk/gx_stream.h"
 #include "sdk/os_arena.h"
+#if GH_SANITIZE
+#include <sanitizer/lsan_interface.h>
+#endif
 
 TEST(Window, OpensDrawsAndPresents) {
+#if GH_SANITIZE
+  // SDL's offscreen driver loads its own EGL and keeps a few blocks for the
+  // process's life; they are not ours to free.
+  __lsan::ScopedDisabler no_leak_check;
+#endif
   if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   std::string why;
   if (!window_open("gamehost test", 640, 480, &why)) GTEST_SKIP() << "no window: " << why;
