@@ -101,6 +101,7 @@ class Renderer final : public gxs::Visitor {
   void read_rect(u32 x, u32 y, u32 w, u32 h, std::vector<u8>& out);
 
   GLPicture display;
+  GLPicture buffers[2];
   GLRenderStats stats;
   GLuint fbo = 0;
   u32 efb_w = 0, efb_h = 0;
@@ -122,6 +123,7 @@ class Renderer final : public gxs::Visitor {
   std::vector<OutVertex> tri_;
   std::vector<u8> scratch_;
   u64 epoch_ = 1;
+  u32 next_buffer_ = 0;
 };
 
 GLuint compile(GLenum type, const char* src) {
@@ -428,6 +430,15 @@ void Renderer::copy_disp(u32 dest, bool clear) {
   display.dest = dest;
   read_rect(r[0], r[1], r[2], r[3], display.rgba);
   if (clear) clear_rect(r);
+  // Keep the picture of each display buffer: the video side shows one of two.
+  for (GLPicture& b : buffers) {
+    if (b.dest == dest || b.rgba.empty()) {
+      b = display;
+      return;
+    }
+  }
+  buffers[next_buffer_] = display;
+  next_buffer_ ^= 1;
 }
 
 void Renderer::state(u8 cmd, const u32* w, u32 n) {
@@ -599,7 +610,11 @@ void Renderer::state(u8 cmd, const u32* w, u32 n) {
     case gxs::kDispCopySrc: if (need(4)) for (int i = 0; i < 4; ++i) s.disp_src[i] = w[i] & 0xFFFF; break;
     case gxs::kDispCopyDst: if (need(2)) { s.disp_dst_w = w[0]; s.disp_dst_h = w[1]; } break;
     case gxs::kCopyDisp: if (need(2)) copy_disp(w[0], w[1] != 0); break;
-    case gxs::kDrawSync: glFlush(); break;
+    case gxs::kDrawSync:
+      // Once a frame: textures the processor rewrote in place are noticed.
+      ++epoch_;
+      glFlush();
+      break;
     default: break;  // vertex layout is kept by the stream walker; the rest needs nothing here
   }
 }
@@ -627,6 +642,12 @@ bool gl_render_ready() { return g_r != nullptr; }
 const GLPicture& gl_render_display() {
   static const GLPicture empty;
   return g_r ? g_r->display : empty;
+}
+const GLPicture* gl_render_display_at(u32 dest) {
+  if (!g_r) return nullptr;
+  for (const GLPicture& b : g_r->buffers)
+    if (!b.rgba.empty() && b.dest == dest) return &b;
+  return nullptr;
 }
 void gl_render_read_efb(GLPicture& out) {
   if (!g_r) return;

@@ -20,6 +20,9 @@ void gl_render_shutdown();
 bool gl_render_ready();
 // The last picture copied to the display (GXCopyDisp).
 const GLPicture& gl_render_display();
+// The last picture copied to the display buffer at game address dest
+// (two buffers are kept), or null.
+const GLPicture* gl_render_display_at(u32 dest);
 // Reads the embedded frame buffer (rows top first).
 void gl_render_read_efb(GLPicture& out);
 // Statistics of the runs so far, for benchmarks and tests.

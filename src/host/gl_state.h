@@ -10,8 +10,8 @@
 namespace glr {
 
 struct TevStage {
-  u8 cin[4] = {15, 15, 15, 10};  // a, b, c, d colour args (default: pass raster colour)
-  u8 ain[4] = {7, 7, 7, 5};
+  u8 cin[4] = {15, 15, 15, 8};  // a, b, c, d colour args (default: replace by the texture)
+  u8 ain[4] = {7, 7, 7, 4};
   u8 cop = 0, cbias = 0, cscale = 0, cclamp = 1, cout = 0;
   u8 aop = 0, abias = 0, ascale = 0, aclamp = 1, aout = 0;
   u8 coord = 0xff, map = 0xff, chan = 0xff;

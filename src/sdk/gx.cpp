@@ -330,31 +330,22 @@ void GXLoadLightObjImm(const GXLightObj* lt, GXLightID light) {
 
 void GXSetNumTevStages(u8 n) { state(gxs::kNumTevStages, {n}); }
 void GXSetTevOp(GXTevStageID s, GXTevMode mode) {
-  // The fixed modes, as combinations of the general stage.
-  const GXTevColorArg cprev = s == 0 ? GX_CC_RASC : GX_CC_CPREV;
-  const GXTevAlphaArg aprev = s == 0 ? GX_CA_RASA : GX_CA_APREV;
-  switch (mode) {
-    case GX_MODULATE:
-      GXSetTevColorIn(s, GX_CC_ZERO, GX_CC_TEXC, GX_CC_RASC, GX_CC_ZERO);
-      GXSetTevAlphaIn(s, GX_CA_ZERO, GX_CA_TEXA, GX_CA_RASA, GX_CA_ZERO);
-      break;
-    case GX_DECAL:
-      GXSetTevColorIn(s, cprev, GX_CC_TEXC, GX_CC_TEXA, GX_CC_ZERO);
-      GXSetTevAlphaIn(s, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, aprev);
-      break;
-    case GX_BLEND:
-      GXSetTevColorIn(s, cprev, GX_CC_ONE, GX_CC_TEXC, GX_CC_ZERO);
-      GXSetTevAlphaIn(s, GX_CA_ZERO, GX_CA_TEXA, aprev, GX_CA_ZERO);
-      break;
-    case GX_REPLACE:
-      GXSetTevColorIn(s, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_TEXC);
-      GXSetTevAlphaIn(s, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_TEXA);
-      break;
-    case GX_PASSCLR:
-      GXSetTevColorIn(s, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, cprev);
-      GXSetTevAlphaIn(s, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, aprev);
-      break;
-  }
+  // The fixed modes as inputs of the general stage; P stands for the
+  // previous stage's output (the raster colour at stage 0).
+  constexpr u8 P = 0xFF;
+  static const u8 kIn[5][8] = {
+      {GX_CC_ZERO, GX_CC_TEXC, GX_CC_RASC, GX_CC_ZERO, GX_CA_ZERO, GX_CA_TEXA, GX_CA_RASA, GX_CA_ZERO},  // modulate
+      {P, GX_CC_TEXC, GX_CC_TEXA, GX_CC_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, P},                    // decal
+      {P, GX_CC_ONE, GX_CC_TEXC, GX_CC_ZERO, GX_CA_ZERO, GX_CA_TEXA, P, GX_CA_ZERO},                     // blend
+      {GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_TEXC, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_TEXA},  // replace
+      {GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, P, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, P},                    // pass colour
+  };
+  if (mode > GX_PASSCLR) return;
+  const u8 cprev = s == 0 ? GX_CC_RASC : GX_CC_CPREV, aprev = s == 0 ? GX_CA_RASA : GX_CA_APREV;
+  u8 in[8];
+  for (int i = 0; i < 8; ++i) in[i] = kIn[mode][i] == P ? (i < 4 ? cprev : aprev) : kIn[mode][i];
+  GXSetTevColorIn(s, GXTevColorArg(in[0]), GXTevColorArg(in[1]), GXTevColorArg(in[2]), GXTevColorArg(in[3]));
+  GXSetTevAlphaIn(s, GXTevAlphaArg(in[4]), GXTevAlphaArg(in[5]), GXTevAlphaArg(in[6]), GXTevAlphaArg(in[7]));
   GXSetTevColorOp(s, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, 1, GX_TEVPREV);
   GXSetTevAlphaOp(s, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, 1, GX_TEVPREV);
 }

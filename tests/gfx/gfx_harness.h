@@ -17,13 +17,14 @@
 
 namespace gfxtest {
 
-// Bump allocation in game memory (each test is its own process).
-inline u8* game_alloc(u32 n) {
+// Bump allocation in game memory (each test is its own process), filled
+// with fill so that tests can see what was written.
+inline u8* game_alloc(u32 n, u8 fill = 0) {
   static u8* next = nullptr;
   if (!next) next = static_cast<u8*>(OSGetMEM2ArenaLo());
   u8* p = next;
   next += GH_ALIGN_UP(n, 32u);
-  std::memset(p, 0, n);
+  std::memset(p, fill, n);
   return p;
 }
 

@@ -4,20 +4,14 @@
 #include <cstring>
 #include <vector>
 #include "engine/endian.h"
+#include "gfx_harness.h"
 #include "host/gl_state.h"
 #include "sdk/gx.h"
 #include "sdk/gx_stream.h"
 #include "sdk/os_arena.h"
 
 namespace {
-u8* game_buf(u32 n) {
-  static u8* next = nullptr;
-  if (!next) next = static_cast<u8*>(OSGetMEM1ArenaLo());
-  u8* p = next;
-  next += GH_ALIGN_UP(n, 32u);
-  std::memset(p, 0xEE, n);
-  return p;
-}
+u8* game_buf(u32 n) { return gfxtest::game_alloc(n, 0xEE); }
 
 struct Log : gxs::Visitor {
   std::vector<u8> states;

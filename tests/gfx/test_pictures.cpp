@@ -155,6 +155,18 @@ std::vector<u8> test_image() {
   return img;
 }
 
+// The test picture as an RGBA8 texture in map 0, sampled nearest.
+std::vector<u8> load_test_texture(GXTexWrapMode wrap) {
+  std::vector<u8> img = test_image();
+  u8* tex = game_alloc(gxtex::level_size(32, 32, GX_TF_RGBA8));
+  gxtex::encode(img.data(), 32, 32, GX_TF_RGBA8, tex);
+  GXTexObj obj;
+  GXInitTexObj(&obj, tex, 32, 32, GX_TF_RGBA8, wrap, wrap, 0);
+  GXInitTexObjFilter(&obj, GX_NEAR, GX_NEAR);
+  GXLoadTexObj(&obj, GX_TEXMAP0);
+  return img;
+}
+
 // Position s16 xy, texture coordinate f32 st in format 5; one stage
 // showing the texture, blended over what is there.
 void textured_quad_setup(GXTexMapID map = GX_TEXMAP0) {
@@ -324,13 +336,7 @@ TEST_F(Gfx, BlendModes) {
 TEST_F(Gfx, AlphaCompare) {
   desc_pos_clr();
   rect(0, 0, 640, 480, 0x202020FF);
-  const std::vector<u8> img = test_image();
-  u8* tex = game_alloc(gxtex::level_size(32, 32, GX_TF_RGBA8));
-  gxtex::encode(img.data(), 32, 32, GX_TF_RGBA8, tex);
-  GXTexObj obj;
-  GXInitTexObj(&obj, tex, 32, 32, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, 0);
-  GXInitTexObjFilter(&obj, GX_NEAR, GX_NEAR);
-  GXLoadTexObj(&obj, GX_TEXMAP0);
+  const std::vector<u8> img = load_test_texture(GX_CLAMP);
   textured_quad_setup();
   GXSetBlendMode(GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_LO_COPY);
   struct Case {
@@ -398,13 +404,7 @@ TEST_F(Gfx, ZModes) {
 TEST_F(Gfx, TwoStageTev) {
   desc_pos_clr();
   rect(0, 0, 640, 480, 0x000000FF);
-  const std::vector<u8> img = test_image();
-  u8* tex = game_alloc(gxtex::level_size(32, 32, GX_TF_RGBA8));
-  gxtex::encode(img.data(), 32, 32, GX_TF_RGBA8, tex);
-  GXTexObj obj;
-  GXInitTexObj(&obj, tex, 32, 32, GX_TF_RGBA8, GX_REPEAT, GX_REPEAT, 0);
-  GXInitTexObjFilter(&obj, GX_NEAR, GX_NEAR);
-  GXLoadTexObj(&obj, GX_TEXMAP0);
+  const std::vector<u8> img = load_test_texture(GX_REPEAT);
   GXClearVtxDesc();
   GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
   GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
@@ -615,4 +615,43 @@ TEST_F(Gfx528, FrameBufferOf528Lines) {
   ASSERT_EQ(pic.h, 528u);
   EXPECT_EQ(pixel(pic, 10, 527), 0xFFFFFFFFu);
   EXPECT_EQ(pixel(pic, 10, 519), 0x000000FFu);
+}
+
+// Each of the two display buffers keeps the picture last copied to it.
+TEST_F(Gfx, DisplayBuffersKeepTheirPictures) {
+  u8* xfb2 = game_alloc(640 * 480 * 2);
+  desc_pos_clr();
+  rect(0, 0, 640, 480, 0x112233FF);
+  GXCopyDisp(xfb, 0);
+  rect(0, 0, 640, 480, 0x445566FF);
+  GXCopyDisp(xfb2, 0);
+  rect(0, 0, 640, 480, 0x778899FF);
+  GXCopyDisp(xfb, 0);
+  GXDrawDone();
+  const GLPicture* a = gl_render_display_at(addr32(xfb));
+  const GLPicture* b = gl_render_display_at(addr32(xfb2));
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(pixel(*a, 5, 5), 0x778899FFu);
+  EXPECT_EQ(pixel(*b, 5, 5), 0x445566FFu);
+  EXPECT_EQ(gl_render_display_at(0x48000000u), nullptr);
+}
+
+// A texture the processor rewrites in place between frames shows its new
+// texels in the next frame, without an explicit invalidation.
+TEST_F(Gfx, TextureRewrittenBetweenFramesIsReloaded) {
+  u8* tex = game_alloc(gxtex::level_size(8, 4, GX_TF_I8), 0x40);
+  GXTexObj obj;
+  GXInitTexObj(&obj, tex, 8, 4, GX_TF_I8, GX_CLAMP, GX_CLAMP, 0);
+  GXInitTexObjFilter(&obj, GX_NEAR, GX_NEAR);
+  auto frame = [&] {
+    GXLoadTexObj(&obj, GX_TEXMAP0);
+    textured_quad_setup();
+    GXSetBlendMode(GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_LO_COPY);
+    textured_quad(0, 0, 64, 64);
+    GXSetDrawSync(1);
+    return pixel(finish(), 10, 10);
+  };
+  EXPECT_EQ(frame(), 0x40404040u);
+  std::memset(tex, 0xC0, 32);
+  EXPECT_EQ(frame(), 0xC0C0C0C0u);
 }
