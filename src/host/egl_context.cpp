@@ -68,3 +68,13 @@ std::string gl_renderer_name() {
   const GLubyte* s = glGetString(GL_RENDERER);
   return s ? reinterpret_cast<const char*>(s) : "";
 }
+
+void egl_headless_bind() {
+  if (g_ctx != EGL_NO_CONTEXT && eglGetCurrentContext() != g_ctx)
+    eglMakeCurrent(g_dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, g_ctx);
+}
+
+void egl_headless_release() {
+  if (g_ctx != EGL_NO_CONTEXT && eglGetCurrentContext() == g_ctx)
+    eglMakeCurrent(g_dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}

@@ -8,6 +8,10 @@
 // the same on every machine. Returns false (and a reason) when unavailable.
 bool egl_headless_open(bool pin_software, std::string* why = nullptr);
 void egl_headless_close();
+// Makes the context current on the calling thread / releases it (for the
+// renderer's context switch when game threads take turns).
+void egl_headless_bind();
+void egl_headless_release();
 bool egl_headless_is_open();
 // The GL_RENDERER string of the open context ("" when none).
 std::string gl_renderer_name();

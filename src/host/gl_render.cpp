@@ -98,6 +98,8 @@ class Renderer final : public gxs::Visitor {
   void shutdown();
   void state(u8 cmd, const u32* w, u32 n) override;
   void draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, const gxs::VtxState& vs) override;
+  void begin_run() override { gl_render_bind(); }
+  void end_run() override { gl_render_release(); }
   void read_rect(u32 x, u32 y, u32 w, u32 h, std::vector<u8>& out);
 
   GLPicture display;
@@ -620,7 +622,20 @@ void Renderer::state(u8 cmd, const u32* w, u32 n) {
 }
 
 std::unique_ptr<Renderer> g_r;
+void (*g_bind)();
+void (*g_release)();
 }  // namespace
+
+void gl_render_set_context_switch(void (*bind)(), void (*release)()) {
+  g_bind = bind;
+  g_release = release;
+}
+void gl_render_bind() {
+  if (g_bind) g_bind();
+}
+void gl_render_release() {
+  if (g_release) g_release();
+}
 
 bool gl_render_init(u32 efb_w, u32 efb_h) {
   if (g_r) gl_render_shutdown();
@@ -654,7 +669,7 @@ void gl_render_read_efb(GLPicture& out) {
   out.w = g_r->efb_w;
   out.h = g_r->efb_h;
   out.dest = 0;
-  g_r->read_rect(0, 0, out.w, out.h, out.rgba);
+  gl_render_with_context([&] { g_r->read_rect(0, 0, out.w, out.h, out.rgba); });
 }
 const GLRenderStats& gl_render_stats() {
   static const GLRenderStats none;

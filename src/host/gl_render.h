@@ -30,5 +30,21 @@ struct GLRenderStats {
   u64 draws = 0, vertices = 0, programs = 0, texture_uploads = 0;
 };
 const GLRenderStats& gl_render_stats();
+// Game threads are host threads that take turns: when a context switch is
+// set, the renderer binds its context before each run (and each picture
+// read) and releases it after, so that whichever thread runs GX owns it.
+void gl_render_set_context_switch(void (*bind)(), void (*release)());
+// Runs f with the renderer's context bound (for host code outside a run).
+template <class F>
+void gl_render_with_context(F&& f);
 // The GL framebuffer object holding the frame buffer (for the window's blit).
 u32 gl_render_efb_fbo();
+
+void gl_render_bind();
+void gl_render_release();
+template <class F>
+void gl_render_with_context(F&& f) {
+  gl_render_bind();
+  f();
+  gl_render_release();
+}

@@ -9,6 +9,7 @@ SDL_Window* g_win;
 SDL_GLContext g_ctx;
 GLuint g_tex, g_fbo;
 u32 g_tex_w, g_tex_h;
+bool g_threaded;
 
 bool fail(std::string* why, const std::string& what) {
   if (why) *why = what + ": " + SDL_GetError();
@@ -42,8 +43,22 @@ bool window_open(const char* title, u32 efb_w, u32 efb_h, std::string* why) {
   return true;
 }
 
+void window_set_threaded(bool on) {
+  g_threaded = on;
+  if (on) {
+    gl_render_set_context_switch(window_bind, window_release);
+    window_release();
+  } else {
+    gl_render_set_context_switch(nullptr, nullptr);
+    window_bind();
+  }
+}
+
 void window_close() {
   if (g_ctx) {
+    window_bind();
+    gl_render_set_context_switch(nullptr, nullptr);
+    g_threaded = false;
     gl_render_shutdown();
     if (g_tex) glDeleteTextures(1, &g_tex);
     if (g_fbo) glDeleteFramebuffers(1, &g_fbo);
@@ -59,8 +74,16 @@ void window_close() {
 
 bool window_is_open() { return g_win != nullptr; }
 
+void window_bind() {
+  if (g_ctx && SDL_GL_GetCurrentContext() != g_ctx) SDL_GL_MakeCurrent(g_win, g_ctx);
+}
+void window_release() {
+  if (g_ctx && SDL_GL_GetCurrentContext() == g_ctx) SDL_GL_MakeCurrent(g_win, nullptr);
+}
+
 bool window_present() {
   if (!g_win) return false;
+  window_bind();
   SDL_Event e;
   bool open = true;
   while (SDL_PollEvent(&e))
@@ -89,5 +112,6 @@ bool window_present() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   }
   SDL_GL_SwapWindow(g_win);
+  if (g_threaded) window_release();
   return open;
 }

@@ -149,6 +149,11 @@ bool run_list(const u8* p, u32 size, Visitor* v, VtxState& vs, int depth) {
 }
 }  // namespace
 
-bool run(const u8* data, u32 size, Visitor* v, VtxState& vs) { return run_list(data, size, v, vs, 0); }
+bool run(const u8* data, u32 size, Visitor* v, VtxState& vs) {
+  if (v) v->begin_run();
+  const bool ok = run_list(data, size, v, vs, 0);
+  if (v) v->end_run();
+  return ok;
+}
 
 }  // namespace gxs

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <string>
 #include "host/egl_context.h"
+#include "host/gl_frame.h"
 #include "host/gl_png.h"
+#include "host/options.h"
 #include "host/gl_render.h"
 #include "sdk/gx.h"
 #include "sdk/gx_stream.h"

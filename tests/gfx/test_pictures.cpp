@@ -655,3 +655,50 @@ TEST_F(Gfx, TextureRewrittenBetweenFramesIsReloaded) {
   std::memset(tex, 0xC0, 32);
   EXPECT_EQ(frame(), 0xC0C0C0C0u);
 }
+
+// Random bytes as display lists: every run stops cleanly or completes;
+// nothing is read outside the lists, arrays and textures (the sanitizer
+// build checks the reads).
+TEST_F(Gfx, RandomListsNeverReadOutside) {
+  u32 seed = 12345;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return u8(seed >> 16);
+  };
+  u8* dl = game_alloc(512);
+  for (int round = 0; round < 300; ++round) {
+    for (u32 i = 0; i < 512; ++i) dl[i] = next();
+    // Bias towards plausible commands so that runs get past the first byte.
+    static const u8 ops[] = {0x00, 0x40, 0x70, 0x80, 0x90, 0x98, 0xA0, 0xB8};
+    for (u32 i = 0; i < 512; i += 16) dl[i] = ops[next() & 7];
+    for (u32 i = 1; i < 512; i += 16) dl[i] = u8(next() % gxs::kCmdCount);
+    GXCallDisplayList(dl, 512);
+    GXDrawDone();
+  }
+  SUCCEED();
+}
+
+// gamehost's screenshots: the frame asked for is written as PNG with the
+// display buffer's picture; other frames write nothing.
+TEST_F(Gfx, ScreenshotOfTheFrameAskedFor) {
+  g_host_options.shot_frames = {3};
+  g_host_options.shot_dir = GH_BINARY_DIR;
+  const std::string path = gl_frame_shot_path(3);
+  std::remove(path.c_str());
+  std::remove(gl_frame_shot_path(2).c_str());
+  desc_pos_clr();
+  rect(0, 0, 640, 480, 0x336699FF);
+  finish();
+  EXPECT_TRUE(gl_frame_show(xfb, 2));
+  EXPECT_TRUE(gl_frame_show(xfb, 3));
+  std::vector<u8> rgba;
+  u32 w = 0, h = 0;
+  ASSERT_TRUE(gl_png_read(path, rgba, w, h));
+  EXPECT_EQ(w, 640u);
+  EXPECT_EQ(h, 480u);
+  EXPECT_EQ(rgba[0], 0x33);
+  EXPECT_EQ(rgba[2], 0x99);
+  std::vector<u8> none;
+  EXPECT_FALSE(gl_png_read(gl_frame_shot_path(2), none, w, h));
+  std::remove(path.c_str());
+}

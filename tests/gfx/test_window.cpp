@@ -2,6 +2,8 @@
 // tried on SDL's offscreen video driver; where neither works it is skipped.
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <thread>
+#include "host/gl_frame.h"
 #include "host/gl_render.h"
 #include "host/window_sdl.h"
 #include "sdk/gx.h"
@@ -34,5 +36,30 @@ TEST(Window, OpensDrawsAndPresents) {
   EXPECT_EQ(p.rgba[2], 255);
   EXPECT_TRUE(window_present());
   window_close();
+  GXHostResetForTest();
+}
+
+// In gamehost, game threads are host threads taking turns: the context
+// follows whichever thread runs GX.
+TEST(GlFrame, HeadlessContextFollowsTheThreadThatRunsGx) {
+  std::string why;
+  if (!gl_frame_open(true, &why)) GTEST_SKIP() << "no headless GL: " << why;
+  u8* mem = static_cast<u8*>(OSGetMEM2ArenaLo());
+  GXInit(mem, 64 * 1024);
+  auto clear_to = [&](u8 r) {
+    GXSetCopyClear(GXColor{r, 0, 0, 255}, 0xFFFFFF);
+    GXSetDispCopySrc(0, 0, 640, 480);
+    GXCopyDisp(mem + 64 * 1024, 1);
+    GXCopyDisp(mem + 64 * 1024, 1);
+    GXDrawDone();
+  };
+  std::thread([&] { clear_to(10); }).join();
+  std::thread([&] { clear_to(20); }).join();
+  GLPicture efb;
+  gl_render_read_efb(efb);
+  ASSERT_EQ(efb.rgba.size(), 640u * 528u * 4u);
+  EXPECT_EQ(efb.rgba[0], 20);
+  EXPECT_EQ(gl_render_display().rgba[0], 20);
+  gl_frame_close();
   GXHostResetForTest();
 }
