@@ -1,6 +1,7 @@
 #include "engine/vq_lgt.h"
 #include <cmath>
 #include <cstring>
+#include "engine/vq_mtx.h"
 #include "host/trace.h"
 
 _LIGHT gLight[kLightMax];
@@ -17,23 +18,16 @@ constexpr u32 kDisplayListRoom = 262144;
 
 void copy4(f32 dst[4], const f32 src[4]) { std::memcpy(dst, src, 4 * sizeof(f32)); }
 
-// m x p as a point (translation in column 3).
-void apply_point(f32 out[3], const Mtx44 m, const f32 p[3]) {
-  for (int r = 0; r < 3; ++r) out[r] = m[r][0] * p[0] + m[r][1] * p[1] + m[r][2] * p[2] + m[r][3];
-}
-// -normalise(3x3 of m x v); a zero vector stays zero.
-void light_dir(f32 out[3], const Mtx44 m, const f32 v[3]) {
+// -normalise(3x3 of the current matrix x v); a zero vector stays zero.
+void light_dir(f32 out[3], const f32 v[3]) {
   f32 d[3];
-  for (int r = 0; r < 3; ++r) d[r] = m[r][0] * v[0] + m[r][1] * v[1] + m[r][2] * v[2];
+  ApplyCurMatrix33(d, v);
   const f32 len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
   for (int r = 0; r < 3; ++r) out[r] = len > 0.0f ? -d[r] / len : 0.0f;
 }
 
-// sin and cos of a 16-bit angle as the engine's 8192-step table holds them.
-f32 table_sin(s32 a) { return f32(std::sin(f64((a >> 3) & 8191) * 2.0 * M_PI / 8192.0)); }
-f32 table_cos(s32 a) { return f32(std::sin(f64(((a >> 3) & 8191) + 2048) * 2.0 * M_PI / 8192.0)); }
-
-void record_lights(const Mtx44 view) {
+// Records the slots as seen through the current matrix (world to view).
+void record_lights() {
   u32 dir_mask = 0, spot_mask = 0;
   for (int i = 0; i < kLightMax; ++i) {
     const _LIGHT& l = gLight[i];
@@ -48,16 +42,16 @@ void record_lights(const Mtx44 view) {
       dir_mask |= 1u << i;
       // Far away against the direction of travel: the light does not fade.
       const f32 far[3] = {-1000000.0f * l.dir[0], -1000000.0f * l.dir[1], -1000000.0f * l.dir[2]};
-      apply_point(pos, view, far);
-      light_dir(dir, view, l.dir);
+      ApplyCurMatrix(pos, far);
+      light_dir(dir, l.dir);
       GXInitLightPos(&obj, pos[0], pos[1], pos[2]);
       GXInitLightDir(&obj, dir[0], dir[1], dir[2]);
       GXInitLightAttnA(&obj, 1.0f, 0.0f, 0.0f);
       GXInitLightAttnK(&obj, 1.0f, 0.0f, 0.0f);
     } else if (l.type == LIGHT_POINT && !(gLightFlag & LIGHT_FLAG_NO_POINT)) {
       spot_mask |= 1u << i;
-      apply_point(pos, view, l.pos);
-      light_dir(dir, view, l.dir);
+      ApplyCurMatrix(pos, l.pos);
+      light_dir(dir, l.dir);
       GXInitLightPos(&obj, pos[0], pos[1], pos[2]);
       GXInitLightDir(&obj, dir[0], dir[1], dir[2]);
       if (l.spot_c > 0.0f) GXInitLightSpot(&obj, f32(light_spot_cutoff(l.spot_c)), GX_SP_COS);
@@ -117,13 +111,14 @@ void SetDefaultLight() {
   l.type = LIGHT_DIRECTIONAL;
   const f32 zero[4] = {0, 0, 0, 0};
   copy4(l.pos, zero);
-  // (0, 0, 1) turned by RotateY(8192) after RotateX(-5461): 45 degrees about
-  // y, about -30 degrees about x.
-  const f32 sx = table_sin(-5461), cx = table_cos(-5461), sy = table_sin(8192), cy = table_cos(8192);
-  const f32 v[3] = {0.0f, -sx, cx};
-  l.dir[0] = cy * v[0] + sy * v[2];
-  l.dir[1] = v[1];
-  l.dir[2] = -sy * v[0] + cy * v[2];
+  // (0, 0, 1) turned 45 degrees about y and about -30 degrees about x.
+  const f32 z[3] = {0.0f, 0.0f, 1.0f};
+  PushMatrix();
+  UnitCurMatrix();
+  RotateY(8192);
+  RotateX(-5461);
+  ApplyCurMatrix33(l.dir, z);
+  PopMatrix();
   l.dir[3] = 0.0f;
   auto byte = [](u32 r, u32 g, u32 b, u32 a) { return _GS_RGBAF{r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; };
   l.ambient = byte(64, 64, 64, 255);
@@ -152,7 +147,10 @@ void* MakeLightPacketAt(void* cursor, const Mtx44 world_view, u32* used) {
   if (!g_vu1_light_changed && gLightPacketData) return gLightPacketData;
   g_vu1_light_changed = 0;
   GXBeginDisplayList(cursor, kDisplayListRoom);
-  record_lights(world_view);
+  PushMatrix();
+  SetCurMatrix(world_view);
+  record_lights();
+  PopMatrix();
   const u32 size = GXEndDisplayList();
   gLightPacketSize = s32(size);
   gLightPacketData = cursor;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include "engine/vq_lgt.h"
+#include "engine/vq_mtx.h"
 #include "host/trace.h"
 #include "test_vq_tex_record.h"
 
@@ -17,7 +18,10 @@ f32 f(u32 w) { return std::bit_cast<f32>(w); }
 
 class Lights : public ::testing::Test {
  protected:
-  void SetUp() override { gxrec::gx_open(); }
+  void SetUp() override {
+    gxrec::gx_open();
+    InitMatrixSystem();
+  }
   // Builds the packet at a fresh cursor and walks what it recorded.
   Log build(const Mtx44 view = kIdentity) {
     u8* at = gxrec::game_mem(4096);
@@ -40,7 +44,9 @@ TEST_F(Lights, DefaultSetIsOneWhiteDirectionalLight) {
   gLight[3].ka = 7;
   gLight[0].flag = 0;
   gLight[0].spot_c = 0.25f;
+  MtxPtr level = pCurMatrix;
   SetDefaultLight();
+  EXPECT_EQ(pCurMatrix, level);  // the stack is as it was
   EXPECT_EQ(g_vu1_light_changed, 1);
   EXPECT_EQ(gLight[0].type, LIGHT_DIRECTIONAL);
   EXPECT_NEAR(gLight[0].dir[0], 0.612f, 0.001f);
@@ -116,6 +122,7 @@ TEST_F(Lights, DirectionalLightIsFarAgainstItsDirectionAndDoesNotFade) {
   // A view that moves x by 10 and swaps y and z.
   const Mtx44 view = {{1, 0, 0, 10}, {0, 0, 1, 0}, {0, 1, 0, 0}, {0, 0, 0, 1}};
   const Log log = build(view);
+  EXPECT_EQ(pCurMatrix[0][3], 0.0f);  // the current matrix is back
   const std::vector<u32> l = log.last(gxs::kLight, 2);
   ASSERT_EQ(l.size(), 14u);
   EXPECT_EQ(f(l[1]), 10.0f);
