@@ -6,10 +6,7 @@
 // renderer (src/host/gl_*) when a FIFO reaches the graphics side.
 #pragma once
 #include "engine/types.h"
-
-using Mtx = f32[3][4];
-using Mtx44 = f32[4][4];
-using MtxPtr = f32 (*)[4];
+#include "sdk/mtx.h"
 
 struct GXColor {
   u8 r, g, b, a;
