@@ -360,7 +360,9 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32, const gxs:
   glUniform4f(p.fog, s_.fog_start, s_.fog_end, s_.fog_near, s_.fog_far);
   glUniform4fv(p.fogcol, 1, s_.fog_color);
   bind_textures();
-  if (mode == GL_POINTS) glPointSize(f32(s_.point_size) / 6.0f);
+  // Widths are in sixths of a pixel.
+  if (mode == GL_POINTS) glPointSize(std::max(1.0f, f32(s_.point_size) / 6.0f));
+  if (mode == GL_LINES || mode == GL_LINE_STRIP) glLineWidth(std::max(1.0f, f32(s_.line_width) / 6.0f));
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(src->size() * sizeof(OutVertex)), src->data(), GL_STREAM_DRAW);

@@ -702,3 +702,31 @@ TEST_F(Gfx, ScreenshotOfTheFrameAskedFor) {
   EXPECT_FALSE(gl_png_read(gl_frame_shot_path(2), none, w, h));
   std::remove(path.c_str());
 }
+
+// Lines and points, with widths in sixths of a pixel.
+TEST_F(Gfx, LinesAndPoints) {
+  desc_pos_clr();
+  GXSetLineWidth(6, 0);
+  GXBegin(GX_LINES, GX_VTXFMT0, 2);
+  GXPosition3s16(100, 100, 0); GXColor1u32(0xFFFFFFFF);
+  GXPosition3s16(500, 100, 0); GXColor1u32(0xFFFFFFFF);
+  GXSetLineWidth(30, 0);
+  GXBegin(GX_LINESTRIP, GX_VTXFMT0, 3);
+  GXPosition3s16(100, 200, 0); GXColor1u32(0x00FF00FF);
+  GXPosition3s16(300, 200, 0); GXColor1u32(0x00FF00FF);
+  GXPosition3s16(300, 400, 0); GXColor1u32(0x00FF00FF);
+  GXSetPointSize(48, 0);
+  GXBegin(GX_POINTS, GX_VTXFMT0, 1);
+  GXPosition3s16(500, 300, 0); GXColor1u32(0xFF0000FF);
+  const GLPicture& p = finish();
+  auto lit_rows = [&](u32 x, u32 y0, u32 y1) {
+    u32 n = 0;
+    for (u32 y = y0; y < y1; ++y) n += pixel(p, x, y) != 0x000000FFu;
+    return n;
+  };
+  EXPECT_EQ(lit_rows(300, 90, 110), 1u);
+  EXPECT_EQ(lit_rows(200, 190, 210), 5u);
+  EXPECT_EQ(pixel(p, 500, 300), 0xFF0000FFu);
+  EXPECT_EQ(pixel(p, 503, 303), 0xFF0000FFu);  // an 8-pixel point
+  EXPECT_EQ(pixel(p, 510, 300), 0x000000FFu);
+}
