@@ -3,6 +3,7 @@
 #include "host/window_sdl.h"
 #include <SDL.h>
 #include "host/gl_render.h"
+#include "host/input_map.h"
 
 namespace {
 SDL_Window* g_win;
@@ -84,10 +85,14 @@ void window_release() {
 bool window_present() {
   if (!g_win) return false;
   window_bind();
+  // The window's event loop: a quit request ends the run, the rest goes to
+  // the input layer.
   SDL_Event e;
   bool open = true;
-  while (SDL_PollEvent(&e))
+  while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) open = false;
+    else host_input_handle_event(e);
+  }
   const GLPicture& pic = gl_render_display();
   int ww = 0, wh = 0;
   SDL_GL_GetDrawableSize(g_win, &ww, &wh);

@@ -2,7 +2,10 @@
 // tried on SDL's offscreen video driver; where neither works it is skipped.
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
+#include <vector>
+#include "host/gl_png.h"
 #include "host/gl_frame.h"
 #include "host/gl_render.h"
 #include "host/window_sdl.h"
@@ -62,4 +65,21 @@ TEST(GlFrame, HeadlessContextFollowsTheThreadThatRunsGx) {
   EXPECT_EQ(gl_render_display().rgba[0], 20);
   gl_frame_close();
   GXHostResetForTest();
+}
+
+// gamehost headless on the build's disc writes the frames asked for.
+TEST(GlFrame, GamehostWritesScreenshots) {
+  const std::string dir = std::string(GH_BINARY_DIR) + "/gfx_shots";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost --headless --unpaced --frames 6 --screenshot 4 "
+                                      "--screenshot-dir ") + dir + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::vector<u8> rgba;
+  u32 w = 0, h = 0;
+  if (!gl_png_read(dir + "/frame4.png", rgba, w, h)) GTEST_SKIP() << "gamehost ran without graphics";
+  EXPECT_EQ(w, 640u);
+  EXPECT_GE(h, 480u);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/frame3.png"));
+  std::filesystem::remove_all(dir);
 }

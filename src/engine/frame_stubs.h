@@ -1,0 +1,107 @@
+// STUB TABLE: every call the start-up and the frame make into parts of the
+// system that are not built yet. Each entry has the name and the prototype
+// its owner will give it and answers what the frame needs of it (the
+// warning word, for instance, behaves as the interface layer's does).
+//
+// To replace an entry: define the real function in its own unit, delete the
+// entry here and in frame_stubs.cpp, and include the owner's header where
+// the frame calls it. Entries are strong symbols on purpose: a forgotten
+// stub shows as a duplicate symbol, never as a silently used stand-in.
+#pragma once
+#include "engine/types.h"
+
+struct _TsSys;
+struct _PRIM_LIST;
+
+// 2D drawing and saved screens.
+void SetBkColor(u32 color);
+u32 GetBkColor();
+void SaveScreenEx(void* buf);
+void DrawStoreScreen(_PRIM_LIST* prim, s32 a, s32 b, s32 c, u32 colour, s32 d, void* tex);
+void stub_set_vtx_attr_fmt7();
+// Scenes, shadows.
+extern f32 ViewScreenMatrix[4][4];  // the perspective projection of the camera
+void ClearScene();
+void DrawShadowAll();
+// Fonts and messages.
+void FontDrawStart(_PRIM_LIST* list);  // start function of the font lists
+void FontDrawEnd(_PRIM_LIST* list);
+void msgDataInit();
+void font_init();
+void InitFont(s32 mode);
+// File layer and the file-system thread.
+void FsSetType(s32 type);
+void FsInit();
+void* FsAlloc(const char* name, s32* size_out, s32 flags);
+// file_chk (game/u_etc.h) counts every file absent until the file layer
+// offers its existence test; the start-up asks this one meanwhile, which
+// looks at the disc directory. Replace by file_chk then.
+s32 stub_file_chk(const char* name);
+s32 tFSYS_GetWarningMsg();
+// Module loader.
+void dll_heap_set(void* region, s32 size);
+void dll_initWX_file();
+// Save slots.
+void tRECORD_Init();
+s32 tRECORD_Saving();
+// Game flow and scenes.
+void game_init();
+void global_data_read(s32 stage);
+_TsSys* main_func_change2(const char* name, s32 mode, s32 time, s32 time2, s32 free);
+void GameUpdateCtrl();
+void GameUpdateDraw();
+s32 BattleCtrlCheck();
+void GameDebugCtrl();
+void camera_calc();
+// Sound.
+void tSOUND_Init();
+void tSOUND_Update();
+void SoundSync();
+void tSARC_SearchListReadWX();
+s32 SndGetOutPutMode();
+void SndSetOutPutMode(s32 mode);
+void stub_master_volume_zero();
+void stub_audio_callback_off();
+// Movies.
+void tMOVIE_Init();
+void tMOVIE_SwapCheck();
+void tMOVIE_Decode();
+void tMOVIE_Draw();
+void tMOVIE_Update();
+// Home-button menu.
+void tHOME_Init();
+s32 tHOME_GetButtonMenuSwitch();
+void tHOME_KeyProc(s32 pad_no);
+extern s32 tHOME_ban_switch;
+extern s32 tHOME_init_flag;  // 1 after tHOME_Init, 0 after tHOME_Term
+s32 tHOME_Process();
+void HBMStartBlackOut();
+void tHOME_Term();
+// Interface layer and menu core.
+void InitWarning();
+void SetWarning(u32 bits);   // from any thread: only sets the bits
+void ClrWarning(u32 bits);
+s32 CheckWarning();
+s32 SoundLibModeToRuvSoundMode(s32 mode);
+s32 RuvSoundModeToSoundLibMode(s32 value);
+void ExecSettingSoundMode(s32 from_load);
+void ExecSettingBgmVolume(s32 from_load);
+void ExecSettingSeVolume(s32 from_load);
+void ruv_data_init(s32 mode);
+// Menu pages: the GPS card is at hand (the minus button acts only then).
+s32 check_ruv_gps_open();
+extern s32 stub_ruv_gps_open;  // its answer, set by tests until the menu pages exist
+// Effects and forces.
+void effect_sys_ctrl();
+void effect_sys_draw();
+// The start-up warning screen's sprites, pack lookups and textures.
+void* easy_spr_init_one(const void* row);
+void easy_spr_ctrl_cmd_set(void** sprites, s32 index, u32 cmd);
+void easy_spr_ctrl_cmd_unset(void** sprites, s32 index, u32 cmd);
+void* n_vqfa_search(void* pack, const char* name);
+void* _u_tex_cre(void* tpl);
+void stub_tex_release(void* tex);
+void* FsAllocWX(const char* name, s32* size_out);
+s32 stub_remote0_buttons();   // buttons held on the first remote
+s32 stub_pad0_buttons();      // buttons held on the first pad
+s32 stub_debug_menu_open();
