@@ -3,6 +3,7 @@
 #include "sdk/pad.h"
 #include "engine/dev.h"
 #include "engine/frame_stubs.h"
+#include "engine/vq_fb.h"
 #include "engine/vq_pkt.h"
 #include "sdk/gx.h"
 #include "engine/s_system.h"

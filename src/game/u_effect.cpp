@@ -1,5 +1,9 @@
 #include "game/u_effect.h"
+#include <algorithm>
+#include "engine/dev.h"
 #include "engine/mainloop.h"
+#include "engine/vq_pkt.h"
+#include "engine/vq_prim.h"
 #include "game/debug_print.h"
 
 _U_TEX_ENTRY tex_info[kUTexMax];
@@ -38,4 +42,72 @@ void u_tex_del(_U_TEX_ENTRY* entry) {
   PsiTexFree(entry->tex);
   entry->tex = nullptr;
   --tex_smf;
+}
+
+void SquareDraw2D(s32 x1, s32 y1, s32 x2, s32 y2, u32 color, _PRIM_LIST* prim, s32 z) {
+  const auto fmt = GXVtxFmt(kPrimVtxFmt);
+  const s16 d = s16(std::max(z, 0));
+  BeginDisplayList2();
+  BeginDisplay2D();
+  prim_flat_state(color);
+  GXBegin(GX_QUADS, fmt, 4);
+  GXPosition3s16(s16(x1), s16(y1), d);
+  GXPosition3s16(s16(x2), s16(y1), d);
+  GXPosition3s16(s16(x2), s16(y2), d);
+  GXPosition3s16(s16(x1), s16(y2), d);
+  EndDisplay2D();
+  EndDisplayList2(prim, 0);
+}
+
+namespace {
+// The render mode's own copy filter (vertical filter on).
+void copy_filter_back() {
+  if (Rmode) GXSetCopyFilter(Rmode->aa, Rmode->sample_pattern, 1, Rmode->vfilter);
+}
+}  // namespace
+
+void TexImageDraw(_PRIM_LIST* prim, void* tex, GXTexFmt format, s32 tw, s32 th, s32 x1, s32 y1, s32 x2, s32 y2,
+                  s32 z, u32 color, const _TEX_UV* uv, s32 copyf) {
+  const auto fmt = GXVtxFmt(kPrimVtxFmt);
+  // A texture size of 0 would divide by zero: such a texture has no texels anyway.
+  const f32 w = tw > 0 ? f32(tw) : 1.0f, h = th > 0 ? f32(th) : 1.0f;
+  const f32 u0 = uv->u0 / w, v0 = uv->v0 / h, u1 = uv->u1 / w, v1 = uv->v1 / h;
+  BeginDisplayList2();
+  BeginDisplay2D();
+  if (copyf && Rmode) GXSetCopyFilter(1, Rmode->sample_pattern, 0, Rmode->vfilter);
+  GXSetZMode(1, GX_ALWAYS, 0);
+  GXTexObj obj;
+  GXInitTexObj(&obj, tex, u16(tw), u16(th), format, GX_CLAMP, GX_CLAMP, 0);
+  GXInitTexObjFilter(&obj, GX_NEAR, GX_NEAR);
+  GXLoadTexObj(&obj, GX_TEXMAP0);
+  GXSetNumTexGens(1);
+  GXSetTexCoordGen2(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY, 0, 125);
+  GXSetNumTevStages(1);
+  GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0);
+  GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_TEXC);
+  GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_TEXA, GX_CA_RASA, GX_CA_ZERO);
+  GXSetTevColorOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, 1, GX_TEVPREV);
+  GXSetTevAlphaOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, 1, GX_TEVPREV);
+  GXSetNumChans(1);
+  GXSetChanCtrl(GX_COLOR0A0, 0, GX_SRC_REG, GX_SRC_VTX, 0, GX_DF_NONE, GX_AF_NONE);
+  GXSetChanMatColor(GX_COLOR0A0, prim_gx_color(color));
+  GXSetCullMode(GX_CULL_NONE);
+  GXClearVtxDesc();
+  GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+  GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
+  GXSetVtxDesc(GX_VA_TEX0, GX_DIRECT);
+  GXSetVtxAttrFmt(fmt, GX_VA_POS, GX_POS_XYZ, GX_S16, 0);
+  GXSetVtxAttrFmt(fmt, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
+  GXSetVtxAttrFmt(fmt, GX_VA_TEX0, GX_TEX_ST, GX_F32, 0);
+  const s16 xs[4] = {s16(x1), s16(x2), s16(x1), s16(x2)}, ys[4] = {s16(y1), s16(y1), s16(y2), s16(y2)};
+  const f32 ss[4] = {u0, u1, u0, u1}, ts[4] = {v0, v0, v1, v1};
+  GXBegin(GX_TRIANGLESTRIP, fmt, 4);
+  for (int i = 0; i < 4; ++i) {
+    GXPosition3s16(xs[i], ys[i], s16(z));
+    GXColor1u32(color);
+    GXTexCoord2f32(ss[i], ts[i]);
+  }
+  if (copyf) copy_filter_back();
+  EndDisplay2D();
+  EndDisplayList2(prim, u32(z));
 }

@@ -1,8 +1,11 @@
 // Immediate drawing utilities: the shared table of textures made from image
-// data (one entry per image and primitive list, counted by its users).
+// data (one entry per image and primitive list, counted by its users), flat
+// 2D rectangles and textured 2D quads. Each drawing routine records one
+// display list into a primitive list.
 #pragma once
 #include "engine/types.h"
 #include "engine/vq_tex.h"
+#include "sdk/gx.h"
 
 struct _PRIM_LIST;
 
@@ -24,3 +27,16 @@ extern s32 tex_smf;
 _U_TEX_ENTRY* _u_tex_cre(_PRIM_LIST* plist, void* addr);
 // Drops one user; the last one frees the texture record and the entry.
 void u_tex_del(_U_TEX_ENTRY* entry);
+
+struct _TEX_UV {  // a rectangle of a texture, in texels
+  u16 u0, v0, u1, v1;
+};
+
+// A flat rectangle at depth max(z, 0), sort key 0.
+void SquareDraw2D(s32 x1, s32 y1, s32 x2, s32 y2, u32 color, _PRIM_LIST* prim, s32 z);
+// A texture of tw x th texels over (x1, y1)-(x2, y2): texture colour, vertex
+// alpha x texture alpha, no depth test, sort key z. copyf != 0 switches the
+// copy filter to anti-aliasing without vertical filter for the list and puts
+// the render mode's back at its end.
+void TexImageDraw(_PRIM_LIST* prim, void* tex, GXTexFmt format, s32 tw, s32 th, s32 x1, s32 y1, s32 x2, s32 y2,
+                  s32 z, u32 color, const _TEX_UV* uv, s32 copyf);
