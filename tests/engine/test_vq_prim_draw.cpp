@@ -8,6 +8,7 @@
 #include "engine/vq_mtx.h"
 #include "engine/vq_pkt.h"
 #include "engine/vq_prim.h"
+#include "engine/vq_tex.h"
 #include "game/u_effect.h"
 
 using namespace gfxtest;
@@ -75,4 +76,41 @@ TEST_F(Draw2D, SavedScreenIsDrawnBackTheNextFrame) {
   EXPECT_EQ(pixel(q, 450, 350), 0xFFFF00FFu);
   EXPECT_EQ(pixel(q, 50, 50), 0x000000FFu);
   expect_picture(q, "saved_screen", 0xa2c880b06e205e83ull);
+}
+
+// A texture record drawn as a 2D strip (uv in texels) and a line, each with
+// the 2D set-up of its own list.
+TEST_F(Draw2D, TexturedStripAndLine) {
+  u8* img = static_cast<u8*>(_vq_malloc(64 * 64 * 4 + 256));
+  // An 8 x 8 RGBA8 TPL: left half red, right half blue, all opaque.
+  const u32 hdr = 12 + 8, data = 64;
+  std::memset(img, 0, data + 256);
+  store_be32(img + 4, 1);
+  store_be32(img + 8, 12);
+  store_be32(img + 12, hdr);
+  store_be16(img + hdr, 8);
+  store_be16(img + hdr + 2, 8);
+  store_be32(img + hdr + 4, GX_TF_RGBA8);
+  store_be32(img + hdr + 8, data);
+  std::vector<u8> rgba(8 * 8 * 4);
+  for (u32 i = 0; i < 64; ++i) {
+    const bool left = (i % 8) < 4;
+    rgba[4 * i] = left ? 255 : 0;
+    rgba[4 * i + 2] = left ? 0 : 255;
+    rgba[4 * i + 3] = 255;
+  }
+  gxtex::encode(rgba.data(), 8, 8, GX_TF_RGBA8, img + data);
+  _PSI_TEX rec{};
+  PsiTexInit(&rec, img, data + 256);
+  ASSERT_EQ(rec.w, 8);
+  GXSetTevColor(GX_TEVREG2, GXColor{0, 0, 0, 0});
+  const u16 pos[8] = {100, 100, 300, 100, 100, 200, 300, 200};
+  const u16 uv[4] = {4, 0, 8, 8};  // the right half only
+  prim_draw_psi(ScreenPrim, &rec, pos, 0xFFFFFFFF, uv);
+  prim_draw_line2d2(ScreenPrim, 50, 300, 600, 300, 0x00FF00FF);
+  const GLPicture& p = end_frame();
+  EXPECT_EQ(pixel(p, 150, 150), 0x0000FFFFu);  // (the first columns filter in the red edge)
+  EXPECT_EQ(pixel(p, 280, 150), 0x0000FFFFu);
+  EXPECT_TRUE(pixel(p, 320, 300) >> 8 == 0x00FF00u || pixel(p, 320, 299) >> 8 == 0x00FF00u);
+  EXPECT_EQ(pixel(p, 320, 310), 0x000000FFu);
 }
