@@ -56,6 +56,16 @@ void prim_flat_state(u32 color) {
   GXSetVtxAttrFmt(kFmt, GX_VA_POS, GX_POS_XYZ, GX_S16, 0);
 }
 
+void prim_textured_vertices() {
+  GXClearVtxDesc();
+  GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+  GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
+  GXSetVtxDesc(GX_VA_TEX0, GX_DIRECT);
+  GXSetVtxAttrFmt(kFmt, GX_VA_POS, GX_POS_XYZ, GX_S16, 0);
+  GXSetVtxAttrFmt(kFmt, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
+  GXSetVtxAttrFmt(kFmt, GX_VA_TEX0, GX_TEX_ST, GX_F32, 0);
+}
+
 void prim_set_fill_screen() { fill_screen(false); }
 void prim_set_fill_screen_uv() { fill_screen(true); }
 
@@ -117,13 +127,7 @@ void prim_draw_psi(_PRIM_LIST* prim, _PSI_TEX* psi, const u16 pos[8], u32 colour
   GXSetAlphaCompare(GX_GREATER, 0, GX_AOP_AND, GX_GREATER, 0);
   GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
   GXSetCullMode(GX_CULL_NONE);
-  GXClearVtxDesc();
-  GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
-  GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
-  GXSetVtxDesc(GX_VA_TEX0, GX_DIRECT);
-  GXSetVtxAttrFmt(kFmt, GX_VA_POS, GX_POS_XYZ, GX_S16, 0);
-  GXSetVtxAttrFmt(kFmt, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
-  GXSetVtxAttrFmt(kFmt, GX_VA_TEX0, GX_TEX_ST, GX_F32, 0);
+  prim_textured_vertices();
   const f32 ss[4] = {s0, s1, s0, s1}, ts[4] = {t0, t0, t1, t1};
   GXBegin(GX_TRIANGLESTRIP, kFmt, 4);
   for (int i = 0; i < 4; ++i) {

@@ -92,13 +92,7 @@ void TexImageDraw(_PRIM_LIST* prim, void* tex, GXTexFmt format, s32 tw, s32 th, 
   GXSetChanCtrl(GX_COLOR0A0, 0, GX_SRC_REG, GX_SRC_VTX, 0, GX_DF_NONE, GX_AF_NONE);
   GXSetChanMatColor(GX_COLOR0A0, prim_gx_color(color));
   GXSetCullMode(GX_CULL_NONE);
-  GXClearVtxDesc();
-  GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
-  GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
-  GXSetVtxDesc(GX_VA_TEX0, GX_DIRECT);
-  GXSetVtxAttrFmt(fmt, GX_VA_POS, GX_POS_XYZ, GX_S16, 0);
-  GXSetVtxAttrFmt(fmt, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
-  GXSetVtxAttrFmt(fmt, GX_VA_TEX0, GX_TEX_ST, GX_F32, 0);
+  prim_textured_vertices();
   const s16 xs[4] = {s16(x1), s16(x2), s16(x1), s16(x2)}, ys[4] = {s16(y1), s16(y1), s16(y2), s16(y2)};
   const f32 ss[4] = {u0, u1, u0, u1}, ts[4] = {v0, v0, v1, v1};
   GXBegin(GX_TRIANGLESTRIP, fmt, 4);
