@@ -105,3 +105,84 @@ void TexImageDraw(_PRIM_LIST* prim, void* tex, GXTexFmt format, s32 tw, s32 th, 
   EndDisplay2D();
   EndDisplayList2(prim, u32(z));
 }
+
+namespace {
+void set_colour(_LINE3D_COL& col, u32 from, u32 to) {
+  for (int b = 0; b < 4; ++b) {
+    const s32 f = s32((from >> (8 * b)) & 255), t = s32((to >> (8 * b)) & 255);
+    col.start[b] = f * 4096;
+    col.change[b] = (t - f) * 4096;
+  }
+}
+void start_colour(_LINE3D_COL& col, s32 c, f32 k) {
+  for (int b = 0; b < 4; ++b) {
+    col.step[b] = col.change[b] / (c - 1);
+    col.cur[b] = col.start[b];
+  }
+  // The red byte (the most significant) is scaled by k.
+  col.cur[3] = f2i_sat(f32(col.cur[3]) * k);
+  col.step[3] = f2i_sat(f32(col.step[3]) * k);
+}
+u32 colour_word(const s32 cur[4]) {
+  u32 w = 0;
+  for (int b = 3; b >= 0; --b) w = w << 8 | (u32(cur[b] >> 12) & 255);
+  return w;
+}
+}  // namespace
+
+void u_Eff_3DLineSetColor(_LINE3D_WORK* work, u32 col0, u32 col0b, u32 col1, u32 col1b) {
+  set_colour(work->spine, col0, col0b);
+  set_colour(work->edge, col1, col1b);
+}
+
+void u_Eff_3DLineDraw(_LINE3D_WORK* work, s32 total, s32 first, s32 c, f32 k, u32) {
+  if (c < 2) return;
+  start_colour(work->spine, c, k);
+  start_colour(work->edge, c, k);
+  s32(*off)[2] = line3d_offsets(work, total);
+  const auto fmt = GXVtxFmt(kPrimVtxFmt);
+  static const Mtx kIdentity = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+  BeginDisplayList2();
+  BeginDisplay2D();
+  GXLoadPosMtxImm(kIdentity, GX_PNMTX0);
+  GXSetCurrentMtx(GX_PNMTX0);
+  GXSetNumChans(1);
+  GXSetChanCtrl(GX_COLOR0A0, 0, GX_SRC_REG, GX_SRC_VTX, 0, GX_DF_NONE, GX_AF_NONE);
+  GXSetNumTexGens(0);
+  GXSetNumTevStages(1);
+  GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0);
+  GXSetTevOp(GX_TEVSTAGE0, GX_PASSCLR);
+  GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_ONE, GX_LO_CLEAR);
+  GXSetZMode(1, GX_LEQUAL, 0);
+  GXClearVtxDesc();
+  GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+  GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
+  GXSetVtxAttrFmt(fmt, GX_VA_POS, GX_POS_XYZ, GX_S16, 0);
+  GXSetVtxAttrFmt(fmt, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
+  auto vertex = [&](s32 j, s32 sign, u32 colour) {
+    const s32* p = work->pos[j];
+    GXPosition3s16(s16((p[0] >> 4) + sign * (off[j][0] >> 4)), s16((p[1] >> 4) + sign * (off[j][1] >> 4)),
+                   s16(p[3]));
+    GXColor1u32(colour);
+  };
+  GXBegin(GX_TRIANGLESTRIP, fmt, u16(6 * (c - 1)));
+  u32 spine_a = colour_word(work->spine.cur), edge_a = colour_word(work->edge.cur);
+  for (s32 i = 0; i < c - 1; ++i) {
+    const s32 a = first + 1 + i, b = a + 1;
+    for (int q = 0; q < 4; ++q) {
+      work->spine.cur[q] += work->spine.step[q];
+      work->edge.cur[q] += work->edge.step[q];
+    }
+    const u32 spine_b = colour_word(work->spine.cur), edge_b = colour_word(work->edge.cur);
+    vertex(b, -1, edge_b);
+    vertex(a, -1, edge_a);
+    vertex(b, 0, spine_b);
+    vertex(a, 0, spine_a);
+    vertex(b, 1, edge_b);
+    vertex(a, 1, edge_a);
+    spine_a = spine_b;
+    edge_a = edge_b;
+  }
+  EndDisplay2D();
+  EndDisplayList2(TransPrim, 0);
+}

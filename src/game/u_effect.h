@@ -40,3 +40,25 @@ void SquareDraw2D(s32 x1, s32 y1, s32 x2, s32 y2, u32 color, _PRIM_LIST* prim, s
 // the render mode's back at its end.
 void TexImageDraw(_PRIM_LIST* prim, void* tex, GXTexFmt format, s32 tw, s32 th, s32 x1, s32 y1, s32 x2, s32 y2,
                   s32 z, u32 color, const _TEX_UV* uv, s32 copyf);
+
+// Ribbon colours: per colour byte (alpha, blue, green, red: lowest byte
+// first) start, change, current and step in 8.12 fixed point.
+struct _LINE3D_COL {
+  s32 start[4], change[4], cur[4], step[4];
+};
+// Work area of the ribbon (callers pass the 16 KB scratch area): colours, a
+// scratch vector, then the screen positions of the points (x, y in 1/16
+// pixel, two depth values), room for as many as the calculation was given,
+// followed by one offset pair (x, y in 1/16 pixel) per point.
+struct _LINE3D_WORK {
+  _LINE3D_COL spine, edge;
+  f32 v[4];
+  s32 pos[1][4];
+};
+inline s32 (*line3d_offsets(_LINE3D_WORK* w, s32 total))[2] {
+  return reinterpret_cast<s32(*)[2]>(&w->pos[total][0]);
+}
+
+void u_Eff_3DLineSetColor(_LINE3D_WORK* work, u32 col0, u32 col0b, u32 col1, u32 col1b);
+// Records the ribbon through points first + 1 .. first + c into TransPrim.
+void u_Eff_3DLineDraw(_LINE3D_WORK* work, s32 total, s32 first, s32 c, f32 k, u32 flg);
