@@ -1,6 +1,7 @@
 // Sound start-up and the per-frame update.
 #include "platform/jx_sound.h"
 #include "platform/snd_links_stub.h"
+#include "sdk/os_interrupt.h"
 
 const char tSOUND_player2class[7] = {0, 1, 1, 1, 0, 0, 0};
 
@@ -23,12 +24,14 @@ void tSOUND_Init() {
   tS3D_Open();
 }
 
-// The audio frame. There is no interrupt to re-enable here: the library runs
-// it on the game thread once per update (see sdk/snd.h).
+// The audio frame (the library runs it on the game thread once per update,
+// see sdk/snd.h).
 void tSOUND_CallbackAudioFrame() {
+  BOOL level = OSEnableInterrupts();
   SEQRunAudioFrame();
   SYNRunAudioFrame();
   MIXUpdateSettings();
+  OSRestoreInterrupts(level);
 }
 
 void tSOUND_Update() {
