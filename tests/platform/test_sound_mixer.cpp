@@ -104,6 +104,11 @@ TEST_F(SoundWavTest, HeadlessMixOfAnEffectAndACrossFade) {
   ASSERT_EQ(f.size(), 44u + 80u * kAudioFrameSamples * 4);
   EXPECT_EQ(load_le32(f.data() + 24), 48000u);
   EXPECT_EQ(load_le16(f.data() + 22), 2u);
+  // The tools' WAV reader takes the recording back.
+  SoundArcWave back = sound_wav_read(wav_.string());
+  EXPECT_EQ(back.rate, 48000u);
+  EXPECT_EQ(back.channels, 2u);
+  EXPECT_EQ(back.pcm.size(), 80u * kAudioFrameSamples * 2);
   std::vector<double> rms;
   for (u32 k = 0; k < 80; ++k) {
     double sum = 0;
