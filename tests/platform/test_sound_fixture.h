@@ -13,6 +13,7 @@
 #include "platform/jx_sound.h"
 #include "platform/snd_if.h"
 #include "sdk/os_arena.h"
+#include "tests/engine/test_vq_alloc_fixture.h"
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/sound_archive_writer.h"
 
@@ -61,15 +62,11 @@ inline SoundArcDesc test_sound_archive() {
   return d;
 }
 
-class SoundTest : public testing::Test {
+class SoundTest : public HeapTest {
  protected:
   // Tests that record the output open their WAV file before this runs.
   void SetUp() override {
-    OSResetMemoryForTest();
-    for (auto& h : gHeapInfo) h = nullptr;
-    gHeapInfoCount = 0;
-    gCurHeap = gSmallHeap = gCacheHeap = CacheHeap = g_dll_heap = nullptr;
-    FrameCount = 0;
+    HeapTest::SetUp();  // fresh game memory and heap table
     heap_init();
     disc_ = std::filesystem::path(testing::TempDir()) / ("sound_disc_" + std::to_string(::getpid()));
     std::filesystem::remove_all(disc_);
