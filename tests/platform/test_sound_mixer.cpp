@@ -128,3 +128,26 @@ TEST_F(SoundWavTest, HeadlessMixOfAnEffectAndACrossFade) {
   EXPECT_GT(rms[55], b * 1.2);
   for (int k = 72; k < 80; ++k) EXPECT_NEAR(rms[k], b, b * 0.02) << "frame " << k;
 }
+
+// A window run opens the SDL2 device (here SDL's silent driver) and falls
+// back to the null sink when there is none; either way frames are not pushed.
+TEST(SoundOutput, WindowRunUsesTheDeviceAndHeadlessTheNullSink) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  audio_mixer_reset();
+  audio_out_open_default(false);
+  EXPECT_TRUE(audio_out_sink() == AudioSink::device || audio_out_sink() == AudioSink::null);
+  const AudioSink opened = audio_out_sink();
+  audio_out_open_default(true);  // already open: kept
+  EXPECT_EQ(audio_out_sink(), opened);
+  audio_out_frame();
+  if (opened == AudioSink::device) {
+    EXPECT_EQ(audio_out_frames_pushed(), 0u);
+  }
+  audio_out_close();
+  EXPECT_EQ(audio_out_sink(), AudioSink::closed);
+  audio_out_open_default(true);
+  EXPECT_EQ(audio_out_sink(), AudioSink::null);
+  audio_out_frame();
+  EXPECT_EQ(audio_out_frames_pushed(), kAudioFrameSamples);
+  audio_out_close();
+}
