@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include "engine/mainloop.h"
 #include "engine/vq_alloc.h"
@@ -13,6 +14,7 @@
 #include "platform/jx_sound.h"
 #include "platform/snd_if.h"
 #include "sdk/os_arena.h"
+#include "sdk/os_thread.h"
 #include "tests/engine/test_vq_alloc_fixture.h"
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/sound_archive_writer.h"
@@ -78,9 +80,21 @@ class SoundTest : public HeapTest {
     disc_write_file(disc_, "sound/sound_id.bin", sound_id_table_build(ids));
     g_host_options.disc = disc_.string();
     g_host_options.headless = true;
-    tSOUND_Init();
-    tSARC_SearchListReadWX();
-    snd_if_reset();
+  }
+  // Runs a test body as the main game thread, after the sound start-up.
+  void run(std::function<void()> body) {
+    static std::function<void()>* cur;
+    cur = &body;
+    int rc = OSRunMainThread(
+        [](void*) -> int {
+          tSOUND_Init();
+          tSARC_SearchListReadWX();
+          snd_if_reset();
+          (*cur)();
+          return 0;
+        },
+        nullptr);
+    EXPECT_EQ(rc, 0);
   }
   void TearDown() override {
     snd::SoundSystem::ShutdownSoundSystem();

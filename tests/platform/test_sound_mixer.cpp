@@ -92,41 +92,43 @@ class SoundWavTest : public SoundTest {
 // Music A plays; an effect joins for ten frames; then a 30-frame cross-fade
 // to the quieter music B. The per-frame level of the recording shows each step.
 TEST_F(SoundWavTest, HeadlessMixOfAnEffectAndACrossFade) {
-  PlayBgm(kBgmA);
-  frames(20);
-  PlaySe(0, kTone);
-  frames(20);
-  PlayBgmCrossFade(kBgmB, 30);
-  frames(40);
-  audio_out_close();
+  run([&] {
+    PlayBgm(kBgmA);
+    frames(20);
+    PlaySe(0, kTone);
+    frames(20);
+    PlayBgmCrossFade(kBgmB, 30);
+    frames(40);
+    audio_out_close();
 
-  std::vector<u8> f = read_whole_file(wav_);
-  ASSERT_EQ(f.size(), 44u + 80u * kAudioFrameSamples * 4);
-  EXPECT_EQ(load_le32(f.data() + 24), 48000u);
-  EXPECT_EQ(load_le16(f.data() + 22), 2u);
-  // The tools' WAV reader takes the recording back.
-  SoundArcWave back = sound_wav_read(wav_.string());
-  EXPECT_EQ(back.rate, 48000u);
-  EXPECT_EQ(back.channels, 2u);
-  EXPECT_EQ(back.pcm.size(), 80u * kAudioFrameSamples * 2);
-  std::vector<double> rms;
-  for (u32 k = 0; k < 80; ++k) {
-    double sum = 0;
-    for (u32 i = 0; i < kAudioFrameSamples; ++i) {
-      double s = static_cast<s16>(load_le16(f.data() + 44 + (k * kAudioFrameSamples + i) * 4));
-      sum += s * s;
+    std::vector<u8> f = read_whole_file(wav_);
+    ASSERT_EQ(f.size(), 44u + 80u * kAudioFrameSamples * 4);
+    EXPECT_EQ(load_le32(f.data() + 24), 48000u);
+    EXPECT_EQ(load_le16(f.data() + 22), 2u);
+    // The tools' WAV reader takes the recording back.
+    SoundArcWave back = sound_wav_read(wav_.string());
+    EXPECT_EQ(back.rate, 48000u);
+    EXPECT_EQ(back.channels, 2u);
+    EXPECT_EQ(back.pcm.size(), 80u * kAudioFrameSamples * 2);
+    std::vector<double> rms;
+    for (u32 k = 0; k < 80; ++k) {
+      double sum = 0;
+      for (u32 i = 0; i < kAudioFrameSamples; ++i) {
+        double s = static_cast<s16>(load_le16(f.data() + 44 + (k * kAudioFrameSamples + i) * 4));
+        sum += s * s;
+      }
+      rms.push_back(std::sqrt(sum / kAudioFrameSamples));
     }
-    rms.push_back(std::sqrt(sum / kAudioFrameSamples));
-  }
-  const double a = 8000 / std::sqrt(2.0), b = 2000 / std::sqrt(2.0), tone = 6000 / std::sqrt(2.0);
-  for (int k = 2; k < 20; ++k) EXPECT_NEAR(rms[k], a, a * 0.01) << "frame " << k;
-  for (int k = 22; k < 29; ++k) EXPECT_NEAR(rms[k], std::hypot(a, tone), a * 0.02) << "frame " << k;
-  for (int k = 32; k < 40; ++k) EXPECT_NEAR(rms[k], a, a * 0.01) << "frame " << k;
-  // The sum falls through the fade (until B's rise outweighs A's tail near its end).
-  for (int k = 41; k < 66; ++k) EXPECT_LE(rms[k], rms[k - 1] + 1.0) << "frame " << k;
-  EXPECT_LT(rms[55], a * 0.8);
-  EXPECT_GT(rms[55], b * 1.2);
-  for (int k = 72; k < 80; ++k) EXPECT_NEAR(rms[k], b, b * 0.02) << "frame " << k;
+    const double a = 8000 / std::sqrt(2.0), b = 2000 / std::sqrt(2.0), tone = 6000 / std::sqrt(2.0);
+    for (int k = 2; k < 20; ++k) EXPECT_NEAR(rms[k], a, a * 0.01) << "frame " << k;
+    for (int k = 22; k < 29; ++k) EXPECT_NEAR(rms[k], std::hypot(a, tone), a * 0.02) << "frame " << k;
+    for (int k = 32; k < 40; ++k) EXPECT_NEAR(rms[k], a, a * 0.01) << "frame " << k;
+    // The sum falls through the fade (until B's rise outweighs A's tail near its end).
+    for (int k = 41; k < 66; ++k) EXPECT_LE(rms[k], rms[k - 1] + 1.0) << "frame " << k;
+    EXPECT_LT(rms[55], a * 0.8);
+    EXPECT_GT(rms[55], b * 1.2);
+    for (int k = 72; k < 80; ++k) EXPECT_NEAR(rms[k], b, b * 0.02) << "frame " << k;
+  });
 }
 
 // A window run opens the SDL2 device (here SDL's silent driver) and falls
