@@ -78,11 +78,13 @@ void audio_mixer_publish(const AudioVoiceParams* in, int n) {
     AudioVoiceParams p = (in && i < n) ? in[i] : AudioVoiceParams{};
     if (p.serial != 0 && (p.data == nullptr || p.frames == 0 || p.rate == 0)) p = AudioVoiceParams{};
     if (p.serial != 0 && p.serial != v.p.serial) {
-      // A new sound in this slot: start from its first frame, silent, and
-      // ramp up to the wanted gain over the frame.
+      // A new sound in this slot: from its first frame at the wanted gain,
+      // so that an effect's attack is heard as recorded.
       v = Voice{};
       v.live = true;
       v.step = (static_cast<u64>(p.rate) << 32) / kAudioRate;
+      v.cur_l = p.gain_l;
+      v.cur_r = p.gain_r;
     }
     if (p.serial == 0) {
       p.data = v.p.data;  // keep playing out the fade on the old data

@@ -25,9 +25,17 @@ TEST(SoundMixer, GainsRampOverOneFrameAndPanSplitsTheChannels) {
   v.gain_r = 0.0f;
   audio_mixer_publish(&v, 1);
   std::vector<s16> f = render(kAudioFrameSamples);
-  EXPECT_LT(std::abs(f[0]), 5);                 // starts silent
-  EXPECT_NEAR(f[2 * (kAudioFrameSamples - 1)], 500, 1);  // at the target by the frame's end
-  EXPECT_EQ(f[2 * (kAudioFrameSamples - 1) + 1], 0);
+  EXPECT_EQ(f[0], 500);  // a new voice starts at its gain
+  EXPECT_EQ(f[1], 0);
+  // Later changes ramp over one game frame.
+  v.gain_l = 1.0f;
+  audio_mixer_publish(&v, 1);
+  f = render(kAudioFrameSamples);
+  EXPECT_NEAR(f[2 * (kAudioFrameSamples / 2)], 750, 2);
+  EXPECT_EQ(f[2 * (kAudioFrameSamples - 1)], 1000);
+  v.gain_l = 0.5f;
+  audio_mixer_publish(&v, 1);
+  render(kAudioFrameSamples);
   f = render(10);
   EXPECT_EQ(f[0], 500);
   // Mono output carries the mean on both sides.
