@@ -126,8 +126,8 @@ void audio_mixer_render(s16* out, u32 frames) {
     for (u32 i = 0; i < n; ++i) {
       float l = acc[2 * i], r = acc[2 * i + 1];
       if (g_mono) l = r = 0.5f * (l + r);
-      out[2 * i] = static_cast<s16>(std::clamp(l, -32768.0f, 32767.0f));
-      out[2 * i + 1] = static_cast<s16>(std::clamp(r, -32768.0f, 32767.0f));
+      out[2 * i] = static_cast<s16>(std::clamp(f2i_sat(l), -32768, 32767));
+      out[2 * i + 1] = static_cast<s16>(std::clamp(f2i_sat(r), -32768, 32767));
     }
     out += 2 * n;
     frames -= n;

@@ -351,8 +351,9 @@ void SoundArchivePlayer::Update() {
     if (s.actor) s.actor->GetManager()->Compute(s.actor->GetPosition(), &vol3d, &pan3d);
     float gain = s.base * s.vol.Get() * s.fade.Get() * s.pause.Get() * players_[s.player].GetVolume() *
                  master * vol3d;
-    gain = std::max(gain, 0.0f);
-    float pan = std::clamp(s.pan + pan3d, -1.0f, 1.0f);
+    if (!(gain > 0.0f)) gain = 0.0f;  // also a volume the game left as NaN
+    float pan = s.pan + pan3d;
+    pan = pan == pan ? std::clamp(pan, -1.0f, 1.0f) : 0.0f;
     AudioVoiceParams& p = v[i];
     p.serial = s.serial;
     p.data = s.data;

@@ -1,5 +1,6 @@
 // The game sound interface: music and its counter, counted slot loads,
 // one-shot 3D effects and coordinate conversion.
+#include <cmath>
 #include "tests/platform/test_sound_fixture.h"
 
 TEST_F(SoundTest, PlayBgmReplacesTheCurrentMusic) {
@@ -76,6 +77,10 @@ TEST_F(SoundTest, EffectsByHandle) {
     SetSePan(h, -1.0f);
     SetAllSeVolume(0.75f, 0);
     EXPECT_FLOAT_EQ(tSARC_GetVolume(h), 0.75f);
+    SetSePan(h, std::nanf(""));  // plays on, centred and
+    SetSeVolume(h, std::nanf(""), 0);  // silent
+    frames(1);
+    EXPECT_EQ(CheckSeEnd(h), 0);
     StopSe(-1, 0);
     StopAllSe(0);
     EXPECT_EQ(CheckSeEnd(h), 1);
