@@ -1,6 +1,8 @@
 #include "engine/mainloop.h"
 #include "engine/dev.h"
 #include "engine/frame_stubs.h"
+#include "platform/jx_sound.h"
+#include "platform/snd_if.h"
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_fs.h"
@@ -203,13 +205,13 @@ void CheckReset() {
 
 void StartReset(s32 mode) {
   gh_trace("reset mode %d", mode);
-  stub_master_volume_zero();
+  SetMasterVolume(0.0f);
   VISetBlack(true);
   VIFlush();
   VIWaitForRetrace();
   VIWaitForRetrace();
   stub_gx_break_callbacks_off();
-  stub_audio_callback_off();
+  AXRegisterCallback(nullptr);
   stub_pads_recalibrate();
   tHOME_Term();
   switch (mode) {

@@ -2,6 +2,8 @@
 #include <cstring>
 #include "engine/dev.h"
 #include "engine/frame_stubs.h"
+#include "platform/jx_sound.h"
+#include "platform/snd_if.h"
 #include "engine/mainloop.h"
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"

@@ -3,7 +3,8 @@
 #include "engine/dev_alloc.h"
 #include "engine/vq_alloc.h"
 #include "platform/jx_sound.h"
-#include "platform/snd_links_stub.h"
+#include "engine/frame_stubs.h"  // FsAllocWX until the file layer is in
+#include "sdk/vi.h"
 
 snd::DvdSoundArchive tSARC_dvd_data;
 void* tSARC_dvd_header;

@@ -1,7 +1,7 @@
 // Group loads into sound heap slots, each on its own background function.
 #include <cstring>
 #include "platform/jx_sound.h"
-#include "platform/snd_links_stub.h"
+#include "engine/s_system.h"
 
 int tSLOD_RegLoadSlot(u32 group_no, snd::SoundMemoryAllocatable* allocater) {
   tSLOD_CMD_EXE cmd;

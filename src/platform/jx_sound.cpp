@@ -1,6 +1,7 @@
 // Sound start-up and the per-frame update.
 #include "platform/jx_sound.h"
-#include "platform/snd_links_stub.h"
+#include "engine/s_system.h"
+#include "engine/vq_sys.h"
 #include "sdk/os_interrupt.h"
 
 const char tSOUND_player2class[7] = {0, 1, 1, 1, 0, 0, 0};

@@ -1,7 +1,7 @@
 // The game's sound interface: thin rules over the sound service.
 #include "platform/snd_if.h"
 #include "platform/jx_sound.h"
-#include "platform/snd_links_stub.h"
+#include "game/debug_print.h"
 
 int CurrentBGMHD = -1;
 int CurrentBGMNO = -1;

@@ -8,13 +8,16 @@
 #include <string>
 #include "engine/mainloop.h"
 #include "engine/vq_alloc.h"
+#include "engine/s_system.h"
 #include "engine/vq_fs.h"
+#include "engine/vq_sys.h"
 #include "host/audio_out.h"
 #include "host/options.h"
 #include "platform/jx_sound.h"
 #include "platform/snd_if.h"
 #include "sdk/os_arena.h"
 #include "sdk/os_thread.h"
+#include "sdk/vi.h"
 #include "tests/engine/test_vq_alloc_fixture.h"
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/sound_archive_writer.h"
@@ -70,6 +73,8 @@ class SoundTest : public HeapTest {
   void SetUp() override {
     HeapTest::SetUp();  // fresh game memory and heap table
     heap_init();
+    InitListAll();
+    InitVqTsCommonGrp();
     disc_ = std::filesystem::path(testing::TempDir()) / ("sound_disc_" + std::to_string(::getpid()));
     std::filesystem::remove_all(disc_);
     SoundArcDesc d = test_sound_archive();
@@ -87,8 +92,24 @@ class SoundTest : public HeapTest {
     cur = &body;
     int rc = OSRunMainThread(
         [](void*) -> int {
-          tSOUND_Init();
-          tSARC_SearchListReadWX();
+          VIInit();
+          // The start-up waits frame by frame, so it runs in a task, as the
+          // system start-up does; frames go on until it has ended.
+          static bool started;
+          started = false;
+          _TsCreate(&TsCtrlGrp1, [](_TsSys* t) {
+            tSOUND_Init();
+            tSARC_SearchListReadWX();
+            started = true;
+            TsDoneOne(t);
+          }, 0x10000);
+          for (int i = 0; i < 600 && !started; ++i) {
+            TsGrpExec(&TsCtrlGrp1);
+            BgFuncSync();
+            vq_alloc_sync();
+            VIWaitForRetrace();
+          }
+          EXPECT_TRUE(started);
           snd_if_reset();
           (*cur)();
           return 0;
@@ -104,6 +125,8 @@ class SoundTest : public HeapTest {
     for (int i = 0; i < n; ++i) {
       tSOUND_Update();
       SoundSync();
+      BgFuncSync();
+      VIWaitForRetrace();
     }
   }
   static int in_use() {

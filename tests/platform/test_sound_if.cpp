@@ -91,7 +91,8 @@ TEST_F(SoundTest, CountedLoadsClearOnTheLastFree) {
   run([&] {
     EXPECT_EQ(LoadSeSmf(1, 2, 0), 1);
     EXPECT_EQ(LoadSeSmf(1, 2, 1), 1);
-    while (LoadSeSync()) tSOUND_Update();
+    EXPECT_EQ(LoadSeSync(), 1);  // started, not ended
+    while (LoadSeSync()) frames(1);  // the loads run while the frame waits
     EXPECT_EQ(slot_smf[1], 2);
     FreeSeSmf(1);
     EXPECT_TRUE(tSARC_GetApPtr()->IsGroupLoaded(2));
