@@ -1,5 +1,6 @@
 // Sound start-up and the per-frame update.
 #include "platform/jx_sound.h"
+#include "host/trace.h"
 #include "engine/s_system.h"
 #include "engine/vq_sys.h"
 #include "sdk/os_interrupt.h"
@@ -21,6 +22,7 @@ void tSOUND_Init() {
   tSARC_Init();
   BgFuncEntry(open_dvd_data_bg, 0, nullptr, 8192);
   while (BgFuncFind(open_dvd_data_bg) != 0) TsWait(1);
+  gh_trace("sound archive %s", tSARC_GetApPtr()->IsAvailable() ? "open" : "not open");
   tS3D_Init();
   tS3D_Open();
 }
