@@ -48,43 +48,21 @@ void msgDataInit() {}
 void font_init() {}
 void InitFont(s32) {}
 
-// --- files: whole files straight from the disc directory
+// --- files: the start file's existence straight from the disc directory
 namespace {
-s32 g_fs_type;
 std::string disc_path(const char* name) { return g_host_options.disc + "/" + name; }
 }  // namespace
-void FsSetType(s32 type) { g_fs_type = type; }
-void FsInit() {}
 s32 stub_file_chk(const char* name) {
   FILE* f = std::fopen(disc_path(name).c_str(), "rb");
   if (!f) return 0;
   std::fclose(f);
   return 1;
 }
-void* FsAlloc(const char* name, s32* size_out, s32) {
-  FILE* f = std::fopen(disc_path(name).c_str(), "rb");
-  if (!f) return nullptr;
-  std::fseek(f, 0, SEEK_END);
-  long n = std::ftell(f);
-  std::fseek(f, 0, SEEK_SET);
-  void* p = _vq_small_alloc(static_cast<u32>(n > 0 ? n : 1));
-  size_t got = n > 0 ? std::fread(p, 1, static_cast<size_t>(n), f) : 0;
-  std::fclose(f);
-  if (size_out) *size_out = static_cast<s32>(got);
-  return p;
-}
-void* FsAllocWX(const char* name, s32* size_out) { return FsAlloc(name, size_out, 0); }
-s32 tFSYS_GetWarningMsg() { return -1; }
 
 // --- modules
 void dll_heap_set(void*, s32) {}
 void dll_initWX_file() {}
 
-// --- controllers
-void PadInit() {}
-void stub_set_vpad_builder0() {}
-void PadRead() {}
-void stub_pads_recalibrate() {}
 
 // --- save slots
 void tRECORD_Init() {}
@@ -119,6 +97,7 @@ void tMOVIE_Update() {}
 s32 tHOME_init_flag;
 void tHOME_Init() { tHOME_init_flag = 1; }
 s32 tHOME_GetButtonMenuSwitch() { return 0; }
+void tHOME_KeyProc(s32) {}
 s32 tHOME_ban_switch;
 s32 tHOME_Process() { return -1; }
 void HBMStartBlackOut() {}
@@ -138,6 +117,8 @@ s32 RuvSoundModeToSoundLibMode(s32 value) { return value == 1 ? 3 : 0; }
 void ExecSettingSoundMode(s32) {}
 void ExecSettingBgmVolume(s32) {}
 void ExecSettingSeVolume(s32) {}
+s32 stub_ruv_gps_open;
+s32 check_ruv_gps_open() { return stub_ruv_gps_open; }
 void ruv_data_init(s32) {}
 
 // --- effects

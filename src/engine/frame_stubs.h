@@ -45,23 +45,14 @@ void DrawShadowAll();
 void msgDataInit();
 void font_init();
 void InitFont(s32 mode);
-// File layer and the file-system thread.
-void FsSetType(s32 type);
-void FsInit();
-void* FsAlloc(const char* name, s32* size_out, s32 flags);
+// File layer: engine/vq_fs.h, platform/jx_fsys.h.
 // file_chk (game/u_etc.h) counts every file absent until the file layer
 // offers its existence test; the start-up asks this one meanwhile, which
 // looks at the disc directory. Replace by file_chk then.
 s32 stub_file_chk(const char* name);
-s32 tFSYS_GetWarningMsg();
 // Module loader.
 void dll_heap_set(void* region, s32 size);
 void dll_initWX_file();
-// Controllers.
-void PadInit();
-void stub_set_vpad_builder0();  // virtual-pad builder 0 = the game's mapping
-void PadRead();
-void stub_pads_recalibrate();   // all four pads recalibrated
 // Save slots.
 void tRECORD_Init();
 s32 tRECORD_Saving();
@@ -83,6 +74,7 @@ void tMOVIE_Update();
 // Home-button menu.
 void tHOME_Init();
 s32 tHOME_GetButtonMenuSwitch();
+void tHOME_KeyProc(s32 pad_no);
 extern s32 tHOME_ban_switch;
 extern s32 tHOME_init_flag;  // 1 after tHOME_Init, 0 after tHOME_Term
 s32 tHOME_Process();
@@ -99,6 +91,9 @@ void ExecSettingSoundMode(s32 from_load);
 void ExecSettingBgmVolume(s32 from_load);
 void ExecSettingSeVolume(s32 from_load);
 void ruv_data_init(s32 mode);
+// Menu pages: the GPS card is at hand (the minus button acts only then).
+s32 check_ruv_gps_open();
+extern s32 stub_ruv_gps_open;  // its answer, set by tests until the menu pages exist
 // Effects and forces.
 void effect_sys_ctrl();
 void effect_sys_draw();
@@ -109,7 +104,6 @@ void easy_spr_ctrl_cmd_unset(void** sprites, s32 index, u32 cmd);
 void* n_vqfa_search(void* pack, const char* name);
 void* _u_tex_cre(void* tpl);
 void stub_tex_release(void* tex);
-void* FsAllocWX(const char* name, s32* size_out);
 s32 stub_remote0_buttons();   // buttons held on the first remote
 s32 stub_pad0_buttons();      // buttons held on the first pad
 s32 stub_debug_menu_open();

@@ -1,4 +1,6 @@
 #include "engine/mainloop.h"
+#include "game/u_pad.h"
+#include "sdk/pad.h"
 #include "engine/dev.h"
 #include "engine/frame_stubs.h"
 #include "platform/jx_sound.h"
@@ -6,6 +8,7 @@
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_fs.h"
+#include "platform/jx_fsys.h"
 #include "engine/vq_mtx.h"
 #include "engine/vq_sys.h"
 #include "game/game_env.h"
@@ -212,7 +215,7 @@ void StartReset(s32 mode) {
   VIWaitForRetrace();
   stub_gx_break_callbacks_off();
   AXRegisterCallback(nullptr);
-  stub_pads_recalibrate();
+  PADRecalibrate(0xf0000000);
   tHOME_Term();
   switch (mode) {
     case 0: OSRestart(0);

@@ -3,7 +3,7 @@
 #include "engine/dev_alloc.h"
 #include "engine/vq_alloc.h"
 #include "platform/jx_sound.h"
-#include "engine/frame_stubs.h"  // FsAllocWX until the file layer is in
+#include "engine/vq_fs.h"
 #include "sdk/vi.h"
 
 snd::DvdSoundArchive tSARC_dvd_data;

@@ -114,17 +114,18 @@ class SoundArchive {
 // The archive on the disc.
 class DvdSoundArchive : public SoundArchive {
  public:
-  // Opens a disc path ("/sound/x.brsar") and reads the file head.
+  // Opens a disc path ("/sound/x.brsar") and reads the file head. Reads
+  // wait for the disc, so they are made on game threads.
   bool Open(const char* path);
   void Close();
-  bool IsOpen() const { return file_size_ != 0; }
+  bool IsOpen() const { return entry_ >= 0; }
   // Bytes of the header block that LoadHeader reads.
   u32 GetHeaderSize() const { return head_size_; }
   bool LoadHeader(void* buf, u32 size);
   bool ReadFile(u32 offset, void* buf, u32 size) const override;
 
  private:
-  char path_[256] = {};
+  s32 entry_ = -1;  // the disc's entry number of the file
   u32 file_size_ = 0;
   u32 head_size_ = 0;
 };

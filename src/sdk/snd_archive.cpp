@@ -1,15 +1,55 @@
 // Reader of our sound archive (docs/formats/sound_archive.md). The header
 // block (the tables) is loaded whole by the game into memory it allocates;
 // group data is read from the file when a group is loaded.
+#include <algorithm>
 #include <cstring>
+#include <thread>
 #include "engine/endian.h"
-#include "host/audio_disc.h"
+#include "sdk/dvd.h"
+#include "sdk/os_sema.h"
+#include "sdk/os_thread.h"
 #include "sdk/snd.h"
 #include "sdk/snd_format.h"
 
 namespace snd {
 
 namespace {
+// One blocking read of whole 32-byte units through the disc stand-in: the
+// host's I/O thread reads while this game thread waits on a semaphore.
+struct SyncRead {
+  DVDFileInfo file;  // first member: the callback is given its address
+  OSSemaphore done;
+  s32 result;
+};
+void sync_read_done(s32 result, DVDFileInfo* f) {
+  auto* r = reinterpret_cast<SyncRead*>(f);
+  r->result = result;
+  OSSignalSemaphore(&r->done);
+}
+bool read_units(s32 entry, u32 offset, void* buf, u32 len) {
+  SyncRead r;
+  OSInitSemaphore(&r.done, 0);
+  r.result = -1;
+  if (!DVDFastOpen(entry, &r.file)) return false;
+  const bool threads = OSGetCurrentThread() != nullptr;
+  bool ok = DVDReadAsyncPrio(&r.file, buf, static_cast<s32>(len), static_cast<s32>(offset),
+                             threads ? sync_read_done : nullptr, 2);
+  if (ok && threads) {
+    OSWaitSemaphore(&r.done);
+  } else if (ok) {
+    // Outside game threads (start-up code under a unit test) nothing else
+    // can run: wait for the I/O thread here, taking in its state changes.
+    s32 st;
+    while ((st = DVDGetFileInfoStatus(&r.file)) == DVD_STATE_BUSY || st == DVD_STATE_WAITING) {
+      std::this_thread::yield();
+      OSYieldThread();
+    }
+    r.result = st == DVD_STATE_END ? static_cast<s32>(DVDGetTransferredSize(&r.file)) : -1;
+  }
+  DVDClose(&r.file);
+  return ok && r.result == static_cast<s32>(len);
+}
+
 const u8* table(const u8* h, u32 which) {
   // Tables follow each other after the head, in this order.
   u32 off = kArcHeadSize;
@@ -70,13 +110,13 @@ bool SoundArchive::ReadWaveInfo(u32 idx, WaveInfo* out) const {
 
 bool DvdSoundArchive::Open(const char* path) {
   Close();
-  if (!path || std::strlen(path) >= sizeof path_) return false;
-  s64 n = audio_disc_file_size(path);
+  DVDFileInfo f;
   u8 head[kArcHeadSize];
-  if (n < static_cast<s64>(kArcHeadSize) || n > 0x7fffffff) return false;
-  std::strcpy(path_, path);
-  file_size_ = static_cast<u32>(n);
-  if (!ReadFile(0, head, sizeof head) || std::memcmp(head, kArcMagic, 4) != 0 ||
+  if (!path || !DVDOpen(path, &f)) return false;
+  entry_ = f.entry;
+  file_size_ = DVDGetLength(&f);
+  DVDClose(&f);
+  if (file_size_ < kArcHeadSize || !ReadFile(0, head, sizeof head) || std::memcmp(head, kArcMagic, 4) != 0 ||
       load_be32(head + 4) != kArcVersion) {
     Close();
     return false;
@@ -94,7 +134,7 @@ bool DvdSoundArchive::Open(const char* path) {
 }
 
 void DvdSoundArchive::Close() {
-  path_[0] = 0;
+  entry_ = -1;
   file_size_ = head_size_ = 0;
   header_ = nullptr;
   header_size_ = 0;
@@ -107,9 +147,26 @@ bool DvdSoundArchive::LoadHeader(void* buf, u32 size) {
   return true;
 }
 
+// The disc moves whole 32-byte units: the aligned middle goes straight into
+// buf, a ragged start or end through a small bounce buffer.
 bool DvdSoundArchive::ReadFile(u32 offset, void* buf, u32 size) const {
   if (!IsOpen() || offset > file_size_ || size > file_size_ - offset) return false;
-  return audio_disc_read(path_, offset, buf, size);
+  u8* out = static_cast<u8*>(buf);
+  alignas(32) u8 bounce[32];
+  while (size > 0) {
+    if (offset % 32 == 0 && size >= 32) {
+      const u32 n = size & ~31u;
+      if (!read_units(entry_, offset, out, n)) return false;
+      offset += n, out += n, size -= n;
+      continue;
+    }
+    const u32 base = offset & ~31u, skip = offset - base;
+    const u32 n = std::min(size, 32 - skip);
+    if (!read_units(entry_, base, bounce, 32)) return false;
+    std::memcpy(out, bounce + skip, n);
+    offset += n, out += n, size -= n;
+  }
+  return true;
 }
 
 }  // namespace snd

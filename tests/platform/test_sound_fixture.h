@@ -12,6 +12,7 @@
 #include "engine/vq_fs.h"
 #include "engine/vq_sys.h"
 #include "host/audio_out.h"
+#include "host/disc_io.h"
 #include "host/options.h"
 #include "platform/jx_sound.h"
 #include "platform/snd_if.h"
@@ -83,7 +84,7 @@ class SoundTest : public HeapTest {
     for (size_t i = 0; i < d.sounds.size(); ++i)
       ids.emplace_back(calc_crc_code(d.sounds[i].name.c_str()), static_cast<s32>(i));
     disc_write_file(disc_, "sound/sound_id.bin", sound_id_table_build(ids));
-    g_host_options.disc = disc_.string();
+    disc_set_root(disc_.string());
     g_host_options.headless = true;
   }
   // Runs a test body as the main game thread, after the sound start-up.
@@ -93,6 +94,7 @@ class SoundTest : public HeapTest {
     int rc = OSRunMainThread(
         [](void*) -> int {
           VIInit();
+          FsInit();
           // The start-up waits frame by frame, so it runs in a task, as the
           // system start-up does; frames go on until it has ended.
           static bool started;
