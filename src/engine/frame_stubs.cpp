@@ -16,34 +16,20 @@
 namespace { u32 g_bk_color; }
 void SetBkColor(u32 color) { g_bk_color = color & 0xffffff00u; }
 u32 GetBkColor() { return g_bk_color; }
-u8* ScreenTempBuf2;
-_PRIM_LIST* PostEffectPrim;
 void SaveScreenEx(void*) { gh_trace("screen saved"); }
 void DrawStoreScreen(_PRIM_LIST*, s32, s32, s32, u32, s32, void*) {}
 
-// --- graphics set-up of the video layer
-void stub_gx_init(void*, u32) {}
-void stub_gx_init_state() {}
-void stub_gx_before_render() {}
-void stub_gx_set_ortho(f32, f32, f32, f32, f32, f32) {}
-void stub_gx_caption_state() {}
-void stub_gx_copy_display(void*, u32) {}
-void stub_gx_draw_done() {}
-void stub_gx_break_callbacks_off() {}
-
 // --- packets
-void InitPktSystem(void*, s32, void*, s32, s32) {}
-void InitPacket() {}
-void PktSwap(s32) {}
-void PktSend() {}
-void PktWaitDrawDone() {}
 void stub_set_vtx_attr_fmt7() {}
 
 // --- scenes, shadows
+f32 ViewScreenMatrix[4][4];  // camera projection
 void ClearScene() {}
 void DrawShadowAll() {}
 
 // --- fonts and messages
+void FontDrawStart(_PRIM_LIST*) {}
+void FontDrawEnd(_PRIM_LIST*) {}
 void msgDataInit() {}
 void font_init() {}
 void InitFont(s32) {}

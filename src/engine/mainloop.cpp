@@ -3,8 +3,10 @@
 #include "sdk/pad.h"
 #include "engine/dev.h"
 #include "engine/frame_stubs.h"
+#include "engine/vq_pkt.h"
 #include "platform/jx_sound.h"
 #include "platform/snd_if.h"
+#include "sdk/gx.h"
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_fs.h"
@@ -213,7 +215,7 @@ void StartReset(s32 mode) {
   VIFlush();
   VIWaitForRetrace();
   VIWaitForRetrace();
-  stub_gx_break_callbacks_off();
+  GXSetDrawSyncCallback(nullptr);
   AXRegisterCallback(nullptr);
   PADRecalibrate(0xf0000000);
   tHOME_Term();

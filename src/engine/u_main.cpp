@@ -3,6 +3,7 @@
 #include <cstring>
 #include "engine/dev.h"
 #include "engine/frame_stubs.h"
+#include "engine/vq_pkt.h"
 #include "platform/jx_sound.h"
 #include "platform/snd_if.h"
 #include "engine/mainloop.h"
