@@ -70,17 +70,6 @@ s32 BattleCtrlCheck() { return PauseFlagB ? 0 : 1; }
 void GameDebugCtrl() {}
 void camera_calc() {}
 
-// --- sound
-namespace { s32 g_snd_out_mode = 1; }
-void tSOUND_Init() {}
-void tSOUND_Update() {}
-void SoundSync() {}
-void tSARC_SearchListReadWX() {}
-s32 SndGetOutPutMode() { return g_snd_out_mode; }
-void SndSetOutPutMode(s32 mode) { g_snd_out_mode = mode; }
-void stub_master_volume_zero() {}
-void stub_audio_callback_off() {}
-
 // --- movies
 void tMOVIE_Init() {}
 void tMOVIE_SwapCheck() {}

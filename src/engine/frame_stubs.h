@@ -47,15 +47,6 @@ void GameUpdateDraw();
 s32 BattleCtrlCheck();
 void GameDebugCtrl();
 void camera_calc();
-// Sound.
-void tSOUND_Init();
-void tSOUND_Update();
-void SoundSync();
-void tSARC_SearchListReadWX();
-s32 SndGetOutPutMode();
-void SndSetOutPutMode(s32 mode);
-void stub_master_volume_zero();
-void stub_audio_callback_off();
 // Movies.
 void tMOVIE_Init();
 void tMOVIE_SwapCheck();
