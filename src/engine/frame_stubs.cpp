@@ -16,8 +16,6 @@
 namespace { u32 g_bk_color; }
 void SetBkColor(u32 color) { g_bk_color = color & 0xffffff00u; }
 u32 GetBkColor() { return g_bk_color; }
-void SaveScreenEx(void*) { gh_trace("screen saved"); }
-void DrawStoreScreen(_PRIM_LIST*, s32, s32, s32, u32, s32, void*) {}
 
 // --- packets
 void stub_set_vtx_attr_fmt7() {}
@@ -71,17 +69,6 @@ void GameUpdateDraw() {}
 s32 BattleCtrlCheck() { return PauseFlagB ? 0 : 1; }
 void GameDebugCtrl() {}
 void camera_calc() {}
-
-// --- sound
-namespace { s32 g_snd_out_mode = 1; }
-void tSOUND_Init() {}
-void tSOUND_Update() {}
-void SoundSync() {}
-void tSARC_SearchListReadWX() {}
-s32 SndGetOutPutMode() { return g_snd_out_mode; }
-void SndSetOutPutMode(s32 mode) { g_snd_out_mode = mode; }
-void stub_master_volume_zero() {}
-void stub_audio_callback_off() {}
 
 // --- movies
 void tMOVIE_Init() {}

@@ -4,6 +4,8 @@
 #include "engine/dev.h"
 #include "engine/frame_stubs.h"
 #include "engine/vq_pkt.h"
+#include "platform/jx_sound.h"
+#include "platform/snd_if.h"
 #include "engine/mainloop.h"
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"

@@ -15,6 +15,7 @@
 #include "engine/vq_alloc.h"
 #include "engine/vq_sys.h"
 #include "game/game_env.h"
+#include "host/disc_io.h"
 #include "host/options.h"
 #include "host/trace.h"
 #include "engine/dev.h"
@@ -226,7 +227,8 @@ TEST_F(Frames, WarningLayerIsDrawnOnlyWhileTheWarningIsUp) {
 
 TEST_F(Frames, SecondStartUpStageWorksOnce) {
   _TsCreate(&TsCtrlGrp2, [](_TsSys*) { InitSystemWX(); InitSystemWX(); }, 0x4000);
-  game_frame();
+  // The stage's file loads (the sound-id table among them) take a few frames.
+  for (int i = 0; i < 60 && count_trace("init second stage done") == 0; ++i) game_frame();
   game_frame();
   EXPECT_EQ(count_trace("init second stage done"), 1);
   EXPECT_EQ(GameEnv.opt_vol_bgm, 5);
@@ -261,6 +263,10 @@ TEST_F(Frames, ResetBeforeTheHomeMenuIsSetUpRestarts) {
 }
 
 TEST_F(Frames, StartUpWarningScreenRunsItsCourse) {
+  // The timing of the screen alone: a disc without the warning pack, whose
+  // load would wait for the file-system thread this loop never lets run.
+  g_host_options.disc = dir.string();
+  disc_set_root(dir.string());
   s32 done = 0;
   StrapWork* w = StartStrapWarning(&done);
   int frames = 0;
