@@ -43,9 +43,6 @@ s32 stub_file_chk(const char* name) {
   return 1;
 }
 
-// --- modules
-void dll_heap_set(void*, s32) {}
-void dll_initWX_file() {}
 
 
 // --- save slots

@@ -32,9 +32,6 @@ void InitFont(s32 mode);
 // offers its existence test; the start-up asks this one meanwhile, which
 // looks at the disc directory. Replace by file_chk then.
 s32 stub_file_chk(const char* name);
-// Module loader.
-void dll_heap_set(void* region, s32 size);
-void dll_initWX_file();
 // Save slots.
 void tRECORD_Init();
 s32 tRECORD_Saving();

@@ -1,4 +1,5 @@
 #include "engine/u_main.h"
+#include "engine/vq_dll.h"
 #include "game/u_pad.h"
 #include <cstring>
 #include "engine/dev.h"
@@ -73,7 +74,7 @@ void InitSystem() {
   InitWarning();
   gh_trace("init files");
   FsInit();
-  dll_heap_set(small_back_alloc(0x60000), 0x60000);
+  dll_heap_set(small_back_alloc(DLL_HEAP_SIZE), DLL_HEAP_SIZE);
   PadInit();
   MPadFuncTbl[0] = tavrin_pad_func;
   stub_set_vtx_attr_fmt7();
