@@ -48,33 +48,16 @@ void msgDataInit() {}
 void font_init() {}
 void InitFont(s32) {}
 
-// --- files: whole files straight from the disc directory
+// --- files: the start file's existence straight from the disc directory
 namespace {
-s32 g_fs_type;
 std::string disc_path(const char* name) { return g_host_options.disc + "/" + name; }
 }  // namespace
-void FsSetType(s32 type) { g_fs_type = type; }
-void FsInit() {}
 s32 stub_file_chk(const char* name) {
   FILE* f = std::fopen(disc_path(name).c_str(), "rb");
   if (!f) return 0;
   std::fclose(f);
   return 1;
 }
-void* FsAlloc(const char* name, s32* size_out, s32) {
-  FILE* f = std::fopen(disc_path(name).c_str(), "rb");
-  if (!f) return nullptr;
-  std::fseek(f, 0, SEEK_END);
-  long n = std::ftell(f);
-  std::fseek(f, 0, SEEK_SET);
-  void* p = _vq_small_alloc(static_cast<u32>(n > 0 ? n : 1));
-  size_t got = n > 0 ? std::fread(p, 1, static_cast<size_t>(n), f) : 0;
-  std::fclose(f);
-  if (size_out) *size_out = static_cast<s32>(got);
-  return p;
-}
-void* FsAllocWX(const char* name, s32* size_out) { return FsAlloc(name, size_out, 0); }
-s32 tFSYS_GetWarningMsg() { return -1; }
 
 // --- modules
 void dll_heap_set(void*, s32) {}

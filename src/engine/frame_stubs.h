@@ -45,15 +45,11 @@ void DrawShadowAll();
 void msgDataInit();
 void font_init();
 void InitFont(s32 mode);
-// File layer and the file-system thread.
-void FsSetType(s32 type);
-void FsInit();
-void* FsAlloc(const char* name, s32* size_out, s32 flags);
+// File layer: engine/vq_fs.h, platform/jx_fsys.h.
 // file_chk (game/u_etc.h) counts every file absent until the file layer
 // offers its existence test; the start-up asks this one meanwhile, which
 // looks at the disc directory. Replace by file_chk then.
 s32 stub_file_chk(const char* name);
-s32 tFSYS_GetWarningMsg();
 // Module loader.
 void dll_heap_set(void* region, s32 size);
 void dll_initWX_file();
@@ -117,7 +113,6 @@ void easy_spr_ctrl_cmd_unset(void** sprites, s32 index, u32 cmd);
 void* n_vqfa_search(void* pack, const char* name);
 void* _u_tex_cre(void* tpl);
 void stub_tex_release(void* tex);
-void* FsAllocWX(const char* name, s32* size_out);
 s32 stub_remote0_buttons();   // buttons held on the first remote
 s32 stub_pad0_buttons();      // buttons held on the first pad
 s32 stub_debug_menu_open();

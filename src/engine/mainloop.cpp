@@ -4,6 +4,7 @@
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_fs.h"
+#include "platform/jx_fsys.h"
 #include "engine/vq_mtx.h"
 #include "engine/vq_sys.h"
 #include "game/game_env.h"

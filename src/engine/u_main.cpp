@@ -6,6 +6,7 @@
 #include "engine/mainloop.h"
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
+#include "engine/vq_fs.h"
 #include "engine/vq_mtx.h"
 #include "engine/vq_sys.h"
 #include "game/game_env.h"
