@@ -17,34 +17,20 @@
 namespace { u32 g_bk_color; }
 void SetBkColor(u32 color) { g_bk_color = color & 0xffffff00u; }
 u32 GetBkColor() { return g_bk_color; }
-u8* ScreenTempBuf2;
-_PRIM_LIST* PostEffectPrim;
 void SaveScreenEx(void*) { gh_trace("screen saved"); }
 void DrawStoreScreen(_PRIM_LIST*, s32, s32, s32, u32, s32, void*) {}
 
-// --- graphics set-up of the video layer
-void stub_gx_init(void*, u32) {}
-void stub_gx_init_state() {}
-void stub_gx_before_render() {}
-void stub_gx_set_ortho(f32, f32, f32, f32, f32, f32) {}
-void stub_gx_caption_state() {}
-void stub_gx_copy_display(void*, u32) {}
-void stub_gx_draw_done() {}
-void stub_gx_break_callbacks_off() {}
-
 // --- packets
-void InitPktSystem(void*, s32, void*, s32, s32) {}
-void InitPacket() {}
-void PktSwap(s32) {}
-void PktSend() {}
-void PktWaitDrawDone() {}
 void stub_set_vtx_attr_fmt7() {}
 
 // --- scenes, shadows
+f32 ViewScreenMatrix[4][4];  // camera projection
 void ClearScene() {}
 void DrawShadowAll() {}
 
 // --- fonts and messages
+void FontDrawStart(_PRIM_LIST*) {}
+void FontDrawEnd(_PRIM_LIST*) {}
 void msgDataInit() {}
 void font_init() {}
 void InitFont(s32) {}
@@ -79,17 +65,6 @@ void GameUpdateDraw() {}
 s32 BattleCtrlCheck() { return PauseFlagB ? 0 : 1; }
 void GameDebugCtrl() {}
 void camera_calc() {}
-
-// --- sound
-namespace { s32 g_snd_out_mode = 1; }
-void tSOUND_Init() {}
-void tSOUND_Update() {}
-void SoundSync() {}
-void tSARC_SearchListReadWX() {}
-s32 SndGetOutPutMode() { return g_snd_out_mode; }
-void SndSetOutPutMode(s32 mode) { g_snd_out_mode = mode; }
-void stub_master_volume_zero() {}
-void stub_audio_callback_off() {}
 
 // --- movies
 void tMOVIE_Init() {}

@@ -1,6 +1,10 @@
 #include "engine/mainloop.h"
 #include "engine/dev.h"
 #include "engine/frame_stubs.h"
+#include "engine/vq_pkt.h"
+#include "platform/jx_sound.h"
+#include "platform/snd_if.h"
+#include "sdk/gx.h"
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_fs.h"
@@ -206,13 +210,13 @@ void CheckReset() {
 
 void StartReset(s32 mode) {
   gh_trace("reset mode %d", mode);
-  stub_master_volume_zero();
+  SetMasterVolume(0.0f);
   VISetBlack(true);
   VIFlush();
   VIWaitForRetrace();
   VIWaitForRetrace();
-  stub_gx_break_callbacks_off();
-  stub_audio_callback_off();
+  GXSetDrawSyncCallback(nullptr);
+  AXRegisterCallback(nullptr);
   PADRecalibrate(0xf0000000);
   tHOME_Term();
   switch (mode) {

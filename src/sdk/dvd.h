@@ -113,7 +113,7 @@ bool DVDOpenDir(const char* path, DVDDir* dir);
 bool DVDReadDir(DVDDir* dir, DVDDirEntry* entry);
 bool DVDCloseDir(DVDDir* dir);
 
-// Test hooks (also usable from the host's debug options).
+// Test hooks: injected drive states, slow (held) reads and read errors.
 void dvd_test_set_drive_state(s32 state);     // -2 = none (the real state shows)
 void dvd_test_hold_reads(bool hold);          // held reads wait before their next piece
 void dvd_test_set_read_error(s32 state);      // 0 = none; running reads stop in this state
