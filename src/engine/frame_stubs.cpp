@@ -17,8 +17,6 @@
 namespace { u32 g_bk_color; }
 void SetBkColor(u32 color) { g_bk_color = color & 0xffffff00u; }
 u32 GetBkColor() { return g_bk_color; }
-void SaveScreenEx(void*) { gh_trace("screen saved"); }
-void DrawStoreScreen(_PRIM_LIST*, s32, s32, s32, u32, s32, void*) {}
 
 // --- packets
 void stub_set_vtx_attr_fmt7() {}

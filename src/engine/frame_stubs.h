@@ -16,8 +16,6 @@ struct _PRIM_LIST;
 // 2D drawing and saved screens.
 void SetBkColor(u32 color);
 u32 GetBkColor();
-void SaveScreenEx(void* buf);
-void DrawStoreScreen(_PRIM_LIST* prim, s32 a, s32 b, s32 c, u32 colour, s32 d, void* tex);
 void stub_set_vtx_attr_fmt7();
 // Scenes, shadows.
 extern f32 ViewScreenMatrix[4][4];  // the perspective projection of the camera
