@@ -1,7 +1,7 @@
 #include "engine/u_main.h"
-#include "game/u_pad.h"
 #include <cstring>
 #include "engine/dev.h"
+#include "engine/dev_alloc.h"
 #include "engine/frame_stubs.h"
 #include "engine/vq_pkt.h"
 #include "platform/jx_sound.h"
@@ -12,10 +12,10 @@
 #include "engine/vq_fs.h"
 #include "engine/vq_mtx.h"
 #include "engine/vq_sys.h"
-#include "engine/dev_alloc.h"
 #include "game/game_env.h"
 #include "game/p_param.h"
 #include "game/u_etc.h"
+#include "game/u_pad.h"
 #include "host/trace.h"
 #include "sdk/sc.h"
 
