@@ -28,9 +28,9 @@ void msgDataInit();
 void font_init();
 void InitFont(s32 mode);
 // File layer: engine/vq_fs.h, platform/jx_fsys.h.
-// file_chk (game/u_etc.h) counts every file absent until the file layer
-// offers its existence test; the start-up asks this one meanwhile, which
-// looks at the disc directory. Replace by file_chk then.
+// file_chk (game/u_etc.h) still counts every file absent; this is what it
+// is to do (FsOpen with 0x11, the file layer's existence test). Replace by
+// file_chk once it does.
 s32 stub_file_chk(const char* name);
 // Save slots.
 void tRECORD_Init();

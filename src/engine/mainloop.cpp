@@ -1,6 +1,4 @@
 #include "engine/mainloop.h"
-#include "game/u_pad.h"
-#include "sdk/pad.h"
 #include "engine/dev.h"
 #include "engine/frame_stubs.h"
 #include "engine/vq_fb.h"
@@ -15,7 +13,9 @@
 #include "engine/vq_mtx.h"
 #include "engine/vq_sys.h"
 #include "game/game_env.h"
+#include "game/u_pad.h"
 #include "host/trace.h"
+#include "sdk/pad.h"
 #include "sdk/sc.h"
 
 u32 FrameCount;

@@ -2,8 +2,7 @@
 // releasing. The owner polls its handle once per frame with dll_sync.
 #pragma once
 #include "engine/types.h"
-
-struct _FS_FILE;
+#include "platform/jx_fsys.h"
 
 // Size of the module heap, made at start-up from the back of the small heap.
 // Our test modules use a few KB; the scene modules' needs are measured when

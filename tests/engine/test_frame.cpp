@@ -77,7 +77,10 @@ TEST(FrameOrder, HeadlessUnpacedRunFollowsTheFixedOrder) {
     std::string phase = m[2];
     if (phase == "begin") {
       ASSERT_EQ(n, frame + 1);
-      if (frame) EXPECT_EQ(phases, std::vector<std::string>(std::begin(kRunningFrame), std::end(kRunningFrame))) << "frame " << frame;
+      if (frame) {
+        EXPECT_EQ(phases, std::vector<std::string>(std::begin(kRunningFrame), std::end(kRunningFrame)))
+            << "frame " << frame;
+      }
       frame = n;
       phases.clear();
     }
