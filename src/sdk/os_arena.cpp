@@ -14,6 +14,16 @@ void map_fixed(std::uintptr_t base, u32 size, int prot, const char* what) {
   if (got == MAP_FAILED || got != want) {
     std::fprintf(stderr, "fatal: cannot map %s at %p (%u bytes): %s\n", what, want, size,
                  got == MAP_FAILED ? std::strerror(errno) : "range taken");
+    // Name what holds the range, to tell a clash with the program's own layout.
+    if (FILE* maps = std::fopen("/proc/self/maps", "r")) {
+      char line[512];
+      while (std::fgets(line, sizeof line, maps)) {
+        unsigned long lo = 0, hi = 0;
+        if (std::sscanf(line, "%lx-%lx", &lo, &hi) == 2 && lo < base + size && hi > base)
+          std::fprintf(stderr, "  in use: %s", line);
+      }
+      std::fclose(maps);
+    }
     std::exit(70);
   }
 }

@@ -6,11 +6,13 @@
 #include "engine/types.h"
 
 namespace os_mem {
-inline constexpr std::uintptr_t kMem1Base = 0x40000000;
+// Above 1.25 GB: the kernel places the program's break (the C library's heap)
+// anywhere up to 1 GB past the end of a non-PIE program's data.
+inline constexpr std::uintptr_t kMem1Base = 0x50000000;
 inline constexpr u32 kMem1Size = 48u << 20;   // stands for the 24 MB bank
-inline constexpr std::uintptr_t kMem2Base = 0x48000000;
+inline constexpr std::uintptr_t kMem2Base = 0x58000000;
 inline constexpr u32 kMem2Size = 128u << 20;  // stands for the 64 MB bank
-inline constexpr std::uintptr_t kStackBase = 0x58000000;
+inline constexpr std::uintptr_t kStackBase = 0x60000000;
 inline constexpr u32 kStackSize = 32u << 20;  // game thread stacks
 static_assert(kMem1Base + kMem1Size <= kMem2Base);
 static_assert(kMem2Base + kMem2Size <= kStackBase);

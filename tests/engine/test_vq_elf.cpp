@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+#include <cstring>
+#include "engine/endian.h"
+#include "engine/vq_elf.h"
+#include "engine/vq_fs.h"
+#include "sdk/os_arena.h"
+#include "tools/lib/elf_builder.h"
+#include "tools/lib/exp_writer.h"
+
+namespace {
+// The export list and images live in game memory, as at run time.
+u8* game_block(size_t n) {
+  static size_t used = 0;
+  u8* p = static_cast<u8*>(OSGetMEM2ArenaLo()) + used;
+  used += (n + 63) & ~size_t{63};
+  std::memset(p, 0, n);
+  return p;
+}
+
+std::vector<u8> g_exp_bytes;
+void install_exports(const std::vector<ExpSymbol>& syms) {
+  g_exp_bytes = exp_build(syms);
+  u8* list = game_block(g_exp_bytes.size());
+  std::memcpy(list, g_exp_bytes.data(), g_exp_bytes.size());
+  ASSERT_TRUE(elf_set_exp_symbol(list, static_cast<u32>(g_exp_bytes.size())));
+}
+
+struct Linked {
+  u8* image;
+  u32 size;
+  void* text;
+  ElfLinkReport report;
+};
+Linked link(const ElfBuilder& b, u32 slack = 256) {
+  auto bytes = b.build();
+  Linked l{game_block(bytes.size() + slack), static_cast<u32>(bytes.size()), nullptr, {}};
+  std::memcpy(l.image, bytes.data(), bytes.size());
+  l.text = elf_link(l.image, l.size, l.size + slack, &l.report);
+  return l;
+}
+}  // namespace
+
+TEST(ExportList, SignedLowerBoundFindsEveryNameAndNothingElse) {
+  std::vector<ExpSymbol> syms;
+  for (int i = 0; i < 300; ++i) syms.push_back({"sym_" + std::to_string(i), 0x1000u + i});
+  install_exports(syms);
+  for (int i = 0; i < 300; ++i)
+    EXPECT_EQ(elf_find_export(static_cast<s32>(calc_crc_code(syms[i].name.c_str()))), 0x1000u + i);
+  EXPECT_EQ(elf_find_export(static_cast<s32>(calc_crc_code("absent"))), 0u);
+  // The table is sorted as signed numbers: negative hashes come first.
+  EXPECT_LT(static_cast<s32>(load_be32(&g_exp_bytes[16])), 0);
+}
+
+TEST(ExportList, RefusesAListThatDoesNotFitItsSize) {
+  auto bytes = exp_build({{"a", 1}, {"b", 2}});
+  u8* list = game_block(bytes.size());
+  std::memcpy(list, bytes.data(), bytes.size());
+  EXPECT_FALSE(elf_set_exp_symbol(list, static_cast<u32>(bytes.size()) - 1));
+  EXPECT_FALSE(elf_set_exp_symbol(list, 4));
+}
+
+TEST(ElfLinkPpc, HighAdjustedAndLowHalvesOfOneAddress) {
+  install_exports({{"far_data", 0x12348000u}});
+  ElfBuilder b;
+  b.text = {0x3c, 0x60, 0, 0, 0x38, 0x63, 0, 0};  // lis r3,0 ; addi r3,r3,0
+  b.syms = {{"far_data", "", 0}};
+  b.relocs = {{".text", 2, 1, 6, 0}, {".text", 6, 1, 4, 0}};
+  Linked l = link(b);
+  ASSERT_NE(l.text, nullptr);
+  EXPECT_EQ(l.report.errors, 0);
+  auto* t = static_cast<u8*>(l.text);
+  EXPECT_EQ(load_be16(t + 2), 0x1235);
+  EXPECT_EQ(load_be16(t + 6), 0x8000);
+}
+
+TEST(ElfLinkPpc, BackwardBranchStoresNegativeDistanceAndKeepsOpcode) {
+  install_exports({});
+  ElfBuilder b;
+  b.text.assign(16, 0);
+  store_be32(&b.text[12], 0x48000001);  // bl with link bit
+  b.syms = {{"start", ".text", 0}};
+  b.relocs = {{".text", 12, 1, 10, 0}};
+  Linked l = link(b);
+  ASSERT_NE(l.text, nullptr);
+  u32 insn = load_be32(static_cast<u8*>(l.text) + 12);
+  EXPECT_EQ(insn, 0x48000001u | (static_cast<u32>(-12) & 0x03FFFFFC));
+}
+
+TEST(ElfLinkPpc, MissingImportIsCountedWhileEverythingElseResolves) {
+  install_exports({{"present", 0x00500000u}});
+  ElfBuilder b;
+  b.data.assign(12, 0);
+  b.text.assign(8, 0);
+  b.bss_size = 32;
+  b.syms = {{"present", "", 0}, {"absent", "", 0}, {"local", ".data", 4}, {"abs", "*ABS*", 0x10}};
+  b.relocs = {{".data", 0, 1, 1, 4}, {".data", 4, 2, 1, 0}, {".data", 8, 3, 24, 0}, {".text", 0, 4, 1, 0}};
+  Linked l = link(b);
+  ASSERT_NE(l.text, nullptr);
+  EXPECT_EQ(l.report.errors, 1);
+  ASSERT_EQ(l.report.missing_count, 1);
+  EXPECT_STREQ(l.report.missing[0], "absent");
+  u8* data = l.image + b.offset_of(".data");
+  EXPECT_EQ(load_be32(data), 0x00500004u);
+  EXPECT_EQ(load_be32(data + 4), 0u);
+  EXPECT_EQ(load_be32(data + 8), addr32(data + 4));
+  EXPECT_EQ(load_be32(static_cast<u8*>(l.text)), addr32(l.text) + 0x10);  // absolute symbols are text-relative
+}
+
+TEST(ElfLinkPpc, BssMovesBehindTextAndIsCleared) {
+  install_exports({});
+  ElfBuilder b;
+  b.text.assign(40, 0x60);
+  b.bss_size = 64;
+  b.data.assign(4, 0);
+  b.syms = {{"counter", ".bss", 8}};
+  b.relocs = {{".data", 0, 1, 1, 0}};
+  Linked l = link(b);
+  ASSERT_NE(l.text, nullptr);
+  u8* bss = static_cast<u8*>(l.text) + 40;
+  EXPECT_EQ(load_be32(l.image + b.offset_of(".data")), addr32(bss + 8));
+  for (int i = 0; i < 64; ++i) ASSERT_EQ(bss[i], 0) << i;
+}
+
+TEST(ElfLinkX86, RelocationsStoreAndCheckTheirRange) {
+  install_exports({{"engine_fn", 0x00401000u}, {"far_away", 0xfffff000u}});
+  ElfBuilder b;
+  b.ppc = false;
+  b.align = 16;
+  b.data.assign(16, 0xAA);
+  b.text.assign(32, 0x90);
+  b.syms = {{"engine_fn", "", 0}, {"tbl", ".data", 0}, {"far_away", "", 0}};
+  b.relocs = {{".text", 1, 1, 4, -4},   // call engine_fn (PLT32)
+              {".text", 8, 2, 11, 8},   // 32S absolute of tbl+8
+              {".text", 12, 2, 2, -4},  // PC32 to tbl
+              {".data", 0, 1, 1, 0},    // 64-bit pointer
+              {".text", 16, 3, 11, 0},  // 32S of an address that does not fit: error
+              {".text", 20, 1, 9, 0}};  // GOT form: error
+  Linked l = link(b);
+  ASSERT_NE(l.text, nullptr);
+  auto* t = static_cast<u8*>(l.text);
+  u8* data = l.image + b.offset_of(".data");
+  EXPECT_EQ(static_cast<s32>(load_le32(t + 1)), static_cast<s32>(0x00401000 - 4 - addr32(t + 1)));
+  EXPECT_EQ(load_le32(t + 8), addr32(data) + 8);
+  EXPECT_EQ(static_cast<s32>(load_le32(t + 12)), static_cast<s32>(addr32(data) - 4 - addr32(t + 12)));
+  EXPECT_EQ(load_le32(data), 0x00401000u);
+  EXPECT_EQ(load_le32(data + 4), 0u);
+  EXPECT_EQ(l.report.errors, 2);
+}
+
+TEST(ElfLink, MalformedImagesAreRefusedWithoutTouchingMemory) {
+  install_exports({});
+  ElfBuilder b;
+  b.text.assign(8, 0);
+  b.syms = {{"x", ".text", 0}};
+  b.relocs = {{".text", 0, 1, 1, 0}};
+  const auto good = b.build();
+  struct Case { const char* what; size_t at; u32 value; bool be32; size_t cut; } cases[] = {
+      {"truncated header", 0, 0, false, 30},
+      {"section headers outside", 32, 0x7fffffff, true, 0},
+      {"too many sections", 48, 0xffff0000, false, 0},
+  };
+  for (const Case& c : cases) {
+    auto bad = good;
+    if (c.cut) bad.resize(c.cut);
+    if (c.be32) store_be32(&bad[c.at], c.value);
+    else if (c.value) store_be16(&bad[c.at], static_cast<u16>(c.value >> 16));
+    u8* img = game_block(bad.size() + 64);
+    std::memcpy(img, bad.data(), bad.size());
+    std::memset(img + bad.size(), 0xEE, 64);
+    ElfLinkReport r{};
+    EXPECT_EQ(elf_link(img, static_cast<u32>(bad.size()), static_cast<u32>(bad.size()), &r), nullptr) << c.what;
+    EXPECT_NE(r.malformed, nullptr) << c.what;
+    for (int i = 0; i < 64; ++i) ASSERT_EQ(img[bad.size() + i], 0xEE) << c.what;
+  }
+  // A relocation whose symbol index is past the table.
+  ElfBuilder b2 = b;
+  b2.relocs = {{".text", 0, 7, 1, 0}};
+  auto bytes = b2.build();
+  u8* img = game_block(bytes.size());
+  std::memcpy(img, bytes.data(), bytes.size());
+  ElfLinkReport r{};
+  EXPECT_EQ(elf_link(img, static_cast<u32>(bytes.size()), static_cast<u32>(bytes.size()), &r), nullptr);
+  EXPECT_STREQ(r.malformed, "relocation symbol out of range");
+}
+
+TEST(ElfSize, NeedCountsAllocatedSectionsAlignedPlus256) {
+  ElfBuilder b;
+  b.rodata.assign(5, 1);
+  b.data.assign(8, 2);
+  b.text.assign(10, 3);
+  b.bss_size = 3;
+  auto bytes = b.build();
+  u32 extent = 0, need = 0;
+  ASSERT_TRUE(elf_get_size(bytes.data(), static_cast<u32>(bytes.size()), &extent, &need));
+  EXPECT_EQ(need, 8u + 8 + 4 + 12 + 256);
+  EXPECT_GT(extent, b.offset_of(".text"));
+  EXPECT_LE(extent, bytes.size());
+  EXPECT_FALSE(elf_get_size(bytes.data(), 40, &extent, &need));
+}

@@ -1,0 +1,49 @@
+#include "tools/lib/exp_writer.h"
+#include <algorithm>
+#include <stdexcept>
+#include "engine/endian.h"
+#include "engine/vq_fs.h"
+#include "tools/lib/elf_symbols.h"
+
+std::vector<u8> exp_build(const std::vector<ExpSymbol>& symbols, std::vector<std::string>* dropped) {
+  struct Row { s32 hash; u32 addr; const std::string* name; };
+  std::vector<Row> rows;
+  for (const ExpSymbol& s : symbols) rows.push_back({static_cast<s32>(calc_crc_code(s.name.c_str())), s.addr, &s.name});
+  std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.hash < b.hash; });
+  std::vector<Row> uniq;
+  for (size_t i = 0; i < rows.size();) {
+    size_t j = i + 1;
+    bool clash = false;
+    for (; j < rows.size() && rows[j].hash == rows[i].hash; ++j)
+      if (*rows[j].name != *rows[i].name) clash = true;
+    if (!clash) uniq.push_back(rows[i]);
+    else if (dropped)
+      for (size_t k = i; k < j; ++k) dropped->push_back(*rows[k].name);
+    i = j;
+  }
+  std::vector<u8> out(16 + uniq.size() * 8);
+  store_be32(&out[0], 1);
+  store_be32(&out[4], 0);
+  store_be32(&out[8], static_cast<u32>(uniq.size()));
+  store_be32(&out[12], 16);
+  for (size_t i = 0; i < uniq.size(); ++i) {
+    store_be32(&out[16 + i * 8], static_cast<u32>(uniq[i].hash));
+    store_be32(&out[20 + i * 8], uniq[i].addr);
+  }
+  return out;
+}
+
+std::vector<ExpSymbol> exp_symbols_of(const ElfFileInfo& program) {
+  constexpr u8 kFunc = 2, kObject = 1, kGlobal = 1, kWeak = 2;
+  static const std::string kForwarder = "gh_rt_";
+  std::vector<ExpSymbol> out;
+  for (const ElfSymbol& s : program.symbols) {
+    if (s.shndx == 0 || s.name.empty() || (s.bind != kGlobal && s.bind != kWeak)) continue;
+    if (s.type != kFunc && s.type != kObject) continue;
+    if (s.value >> 32) throw std::runtime_error("export above 4 GB: " + s.name);
+    out.push_back({s.name, static_cast<u32>(s.value)});
+    if (s.name.compare(0, kForwarder.size(), kForwarder) == 0)
+      out.push_back({s.name.substr(kForwarder.size()), static_cast<u32>(s.value)});
+  }
+  return out;
+}

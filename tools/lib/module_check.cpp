@@ -1,0 +1,70 @@
+#include "tools/lib/module_check.h"
+#include <algorithm>
+#include <set>
+#include "engine/endian.h"
+#include "engine/vq_elf.h"
+#include "engine/vq_fs.h"
+#include "tools/lib/elf_symbols.h"
+
+std::vector<std::string> module_check(const std::vector<u8>& obj, const std::vector<u8>& exports) {
+  std::vector<std::string> bad;
+  ElfFileInfo info;
+  try {
+    info = elf_read_file(obj);
+  } catch (const std::exception& e) {
+    return {e.what()};
+  }
+  static const std::set<std::string> kPlaced = {"", ".rodata", ".data", ".bss", ".text", ".rela.rodata",
+                                                ".rela.data", ".rela.text", ".symtab", ".strtab", ".shstrtab"};
+  constexpr u64 kAlloc = 2;
+  for (const ElfSection& s : info.sections) {
+    if (!kPlaced.count(s.name)) bad.push_back("section " + s.name + " is not allowed in a module");
+    if ((s.flags & kAlloc) && s.align > 32) bad.push_back("section " + s.name + " is aligned above 32");
+  }
+  bool entry_first = false;
+  for (const ElfSymbol& s : info.symbols)
+    if (s.name == "_DLL_ENTRY" && s.shndx < info.sections.size() && info.sections[s.shndx].name == ".text" && s.value == 0)
+      entry_first = true;
+  if (!entry_first) bad.push_back("_DLL_ENTRY is not the first function of .text");
+
+  // Relocation types, read straight from the rela sections.
+  const u64 shoff = load_le32(&obj[40]) | static_cast<u64>(load_le32(&obj[44])) << 32;
+  for (size_t i = 0; i < info.sections.size(); ++i) {
+    if (info.sections[i].type != 4) continue;
+    const u8* h = &obj[shoff + i * 64];
+    u64 off = load_le32(h + 24), n = info.sections[i].size / 24;
+    for (u64 k = 0; k < n && off + k * 24 + 24 <= obj.size(); ++k) {
+      u32 type = load_le32(&obj[off + k * 24 + 8]);
+      if (type != 1 && type != 2 && type != 4 && type != 10 && type != 11)
+        bad.push_back(info.sections[i].name + ": relocation type " + std::to_string(type) + " is not supported");
+    }
+  }
+
+  std::set<s32> exported;
+  if (exports.size() >= 16) {
+    u32 count = load_be32(&exports[8]), at = load_be32(&exports[12]);
+    for (u32 k = 0; k < count && at + k * 8 + 8 <= exports.size(); ++k)
+      exported.insert(static_cast<s32>(load_be32(&exports[at + k * 8])));
+  }
+  for (const ElfSymbol& s : info.symbols)
+    if (s.shndx == 0 && !s.name.empty() && !exported.count(static_cast<s32>(calc_crc_code(s.name.c_str()))))
+      bad.push_back("imports " + s.name + ", which the export list lacks");
+
+  // The linked module must fit what the loader keeps of it.
+  u32 extent = 0, need = 0;
+  if (!elf_get_size(obj.data(), static_cast<u32>(obj.size()), &extent, &need)) {
+    bad.push_back("the loader refuses the image");
+  } else {
+    u64 end = 0;
+    const ElfSection *text = nullptr, *bss = nullptr;
+    for (size_t i = 0; i < info.sections.size(); ++i) {
+      const u8* h = &obj[shoff + i * 64];
+      u64 off = load_le32(h + 24) | static_cast<u64>(load_le32(h + 28)) << 32;
+      if (info.sections[i].name == ".text") { text = &info.sections[i]; end = off + text->size; }
+      if (info.sections[i].name == ".bss") bss = &info.sections[i];
+    }
+    if (text && bss) end = (end + std::max<u64>(bss->align, 1) - 1) / std::max<u64>(bss->align, 1) * std::max<u64>(bss->align, 1) + bss->size;
+    if (end > need) bad.push_back("allocated sections end past what the loader keeps");
+  }
+  return bad;
+}
