@@ -1,0 +1,53 @@
+// Hand-over latency of the run baton: two game threads ping-pong through two
+// semaphores; every wait passes the baton to the other thread.
+#include <benchmark/benchmark.h>
+#include "sdk/os.h"
+
+namespace {
+OSSemaphore g_ping, g_pong;
+OSThread g_partner;
+benchmark::State* g_state;
+volatile bool g_stop;
+
+void* partner(void*) {
+  for (;;) {
+    OSWaitSemaphore(&g_ping);
+    if (g_stop) return nullptr;
+    OSSignalSemaphore(&g_pong);
+  }
+}
+
+int ping_pong(void*) {
+  OSInitSemaphore(&g_ping, 0);
+  OSInitSemaphore(&g_pong, 0);
+  g_stop = false;
+  OSCreateThread(&g_partner, partner, nullptr, nullptr, 0, 16, 0);
+  OSResumeThread(&g_partner);
+  for (auto _ : *g_state) {
+    OSSignalSemaphore(&g_ping);
+    OSWaitSemaphore(&g_pong);  // hand-over to the partner, and back
+  }
+  g_stop = true;
+  OSSignalSemaphore(&g_ping);
+  OSJoinThread(&g_partner, nullptr);
+  return 0;
+}
+
+void BM_BatonHandOver(benchmark::State& state) {
+  g_state = &state;
+  OSRunMainThread(ping_pong, nullptr);
+  // Two hand-overs per iteration: shown as seconds per hand-over.
+  state.counters["per_handover"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * 2,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BatonHandOver)->UseRealTime();
+}  // namespace
+
+int main(int argc, char** argv) {
+  OSInitMemory();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

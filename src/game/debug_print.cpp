@@ -1,0 +1,28 @@
+#include "game/debug_print.h"
+#include <cstdarg>
+#include <cstring>
+
+char err_print_buf[kErrPrintLines][kErrPrintLineBytes];
+s32 err_print_buf_cur;
+s32 err_print_buf_max;
+s32 err_print_chk;
+
+s32 debug_print_add(const char* text) {
+  char* line = err_print_buf[err_print_buf_cur];
+  size_t n = strnlen(text, kErrPrintLineBytes - 1);
+  std::memcpy(line, text, n);
+  line[n] = 0;
+  err_print_buf_cur = (err_print_buf_cur + 1) % kErrPrintLines;
+  if (err_print_buf_max < kErrPrintLines) ++err_print_buf_max;
+  err_print_chk = 1;
+  return err_print_buf_max;
+}
+
+s32 debug_print_addf(const char* fmt, ...) {
+  char line[kErrPrintLineBytes];
+  va_list ap;
+  va_start(ap, fmt);
+  std::vsnprintf(line, sizeof line, fmt, ap);
+  va_end(ap);
+  return debug_print_add(line);
+}

@@ -1,0 +1,17 @@
+// The developer message list: data errors found while loading and running
+// are collected here (20 lines, the oldest overwritten) and shown on screen
+// by the developer tools.
+#pragma once
+#include "engine/types.h"
+
+inline constexpr int kErrPrintLines = 20;
+inline constexpr int kErrPrintLineBytes = 128;
+extern char err_print_buf[kErrPrintLines][kErrPrintLineBytes];
+extern s32 err_print_buf_cur;  // line written next, 0..19
+extern s32 err_print_buf_max;  // lines in use, 0..20
+extern s32 err_print_chk;      // 1 while messages wait to be read
+
+// Appends a line (at most 127 bytes are kept); returns the new count.
+s32 debug_print_add(const char* text);
+// printf-style form of the same, for the data checks that format a value.
+s32 debug_print_addf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

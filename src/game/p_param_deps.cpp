@@ -1,0 +1,68 @@
+// Services the parameter database takes from units that are not on this
+// branch yet. Each default below is a stand-in, marked as such, to be pointed
+// at its owner when that lands:
+//   load_file     -> the file layer's whole-file load (FsAlloc)
+//   sound_id      -> Crc2SoundId of the sound system
+//   motion_number -> enemy_motnum_find of the battle services
+//   file_exists   -> file_chk (FsOpen existence test)
+//   msg_get, msg_decode, msg_prepare -> msgGetData, msgDecode, msgDataInit
+//   sjis_to_utf16 -> SJIStoUCS2_fromCode2
+//   party_refresh -> the party refresh of the game flow
+#include <iconv.h>
+#include <cerrno>
+#include <cstring>
+#include "engine/endian.h"
+#include "game/p_param.h"
+
+namespace {
+// STAND-IN: no file layer yet, so nothing loads.
+void* stub_load_file(const char*, u32* size) {
+  if (size) *size = 0;
+  return nullptr;
+}
+// STAND-IN: no sound-id table yet; every CRC has no sound.
+s32 stub_sound_id(u32) { return -1; }
+// STAND-IN: the battle motion-name table is not here; only its first entry is known.
+s32 stub_motion_number(const char* name) { return std::strcmp(name, "idle") == 0 ? 0 : -1; }
+// STAND-IN: without the file layer every battle map is taken to exist.
+s32 stub_file_exists(const char*) { return 1; }
+// STAND-IN: no message table yet; every lookup gives the placeholder line.
+const u8* stub_msg_get(s32) { return nullptr; }
+void stub_msg_decode(const u8*, char16_t* dst, u32 dst_units) {
+  if (dst_units) dst[0] = 0;
+}
+void stub_msg_prepare(void*) {}
+
+// STAND-IN for the font unit's conversion, through the C library's CP932 table.
+void iconv_sjis_to_utf16(char16_t* dst, u32 dst_units, const char* src) {
+  if (dst_units == 0) return;
+  std::memset(dst, 0, dst_units * sizeof(char16_t));
+  iconv_t cd = iconv_open(gh_endian::host_is_little ? "UTF-16LE" : "UTF-16BE", "CP932");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return;
+  char* in = const_cast<char*>(src);
+  size_t inleft = std::strlen(src);
+  char* out = reinterpret_cast<char*>(dst);
+  size_t outleft = (dst_units - 1) * sizeof(char16_t);
+  while (inleft > 0 && outleft > 0) {
+    if (iconv(cd, &in, &inleft, &out, &outleft) != static_cast<size_t>(-1)) break;
+    if (errno == E2BIG) break;
+    // An unmapped or cut character becomes a space, as the font unit does.
+    ++in, --inleft;
+    if (outleft >= 2) {
+      char16_t sp = u' ';
+      std::memcpy(out, &sp, 2);
+      out += 2, outleft -= 2;
+    }
+  }
+  iconv_close(cd);
+}
+
+void stub_party_refresh() {}
+}  // namespace
+
+const ParamServices param_services_default = {
+  stub_load_file, stub_sound_id, stub_motion_number, stub_file_exists, stub_msg_get,
+  stub_msg_decode, stub_msg_prepare, iconv_sjis_to_utf16,
+  stub_party_refresh,
+};
+ParamServices param_services = param_services_default;

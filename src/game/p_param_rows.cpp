@@ -1,0 +1,156 @@
+// Layouts of the parameter rows, generated from the row lists of
+// p_param_rows.h together with a check of every field offset.
+#include "game/p_param_rows.h"
+
+namespace {
+constexpr LayoutField text16_fields[] = {{"text", 0, LayoutType::Bytes, 16}};
+}
+const Layout param_text16_layout{"text16", 16, text16_fields};
+
+#define PARAM_CHK_X_(off, T, m, LT, ...) static_assert(offsetof(ROW_S, m) == (off), #m " offset");
+#define PARAM_CHK_R_(off, T, m, n) static_assert(offsetof(ROW_S, m) == (off), #m " offset");
+#define PARAM_LF_X_(off, T, m, LT, ...) GH_FIELD(ROW_S, m, LT),
+#define PARAM_LF_R_(off, T, m, n) GH_FIELD_REC(ROW_S, m, T, T##_layout),
+#define PARAM_ROW_DEFINE(S, LIST)                                                      \
+  LIST(PARAM_CHK_X_, PARAM_CHK_R_)                                                     \
+  namespace {                                                                          \
+  constexpr LayoutField S##_fields[] = {LIST(PARAM_LF_X_, PARAM_LF_R_)};               \
+  }                                                                                    \
+  const Layout S##_layout{#S, sizeof(S), S##_fields};
+
+#define ROW_S PARAM_SHEET
+PARAM_ROW_DEFINE(PARAM_SHEET, PARAM_ROW_HEADER)
+#undef ROW_S
+#define ROW_S PC_PARAM_SHEET_HEAD_TAG
+PARAM_ROW_DEFINE(PC_PARAM_SHEET_HEAD_TAG, PARAM_ROW_PC_HEAD)
+#undef ROW_S
+#define ROW_S PC_PARAM_SHEET_LV_TAG
+PARAM_ROW_DEFINE(PC_PARAM_SHEET_LV_TAG, PARAM_ROW_PC_LV)
+#undef ROW_S
+#define ROW_S ITEM_PARAM_SHEET_TAG
+PARAM_ROW_DEFINE(ITEM_PARAM_SHEET_TAG, PARAM_ROW_ITEM)
+#undef ROW_S
+#define ROW_S FORCE_PARAM_SHEET_TAG
+PARAM_ROW_DEFINE(FORCE_PARAM_SHEET_TAG, PARAM_ROW_FORCE)
+#undef ROW_S
+#define ROW_S ENEMY_PARAM_SHEET_TAG
+PARAM_ROW_DEFINE(ENEMY_PARAM_SHEET_TAG, PARAM_ROW_ENEMY)
+#undef ROW_S
+#define ROW_S ENCOUNTER_PER
+PARAM_ROW_DEFINE(ENCOUNTER_PER, PARAM_ROW_ENCOUNTER_PER)
+#undef ROW_S
+#define ROW_S ENEMY_ENCOUNTER_SHEET_TAG
+PARAM_ROW_DEFINE(ENEMY_ENCOUNTER_SHEET_TAG, PARAM_ROW_ENCOUNTER)
+#undef ROW_S
+#define ROW_S ENEMY_AREA_PARAM_SHEET_TAG
+PARAM_ROW_DEFINE(ENEMY_AREA_PARAM_SHEET_TAG, PARAM_ROW_ENEMY_AREA)
+#undef ROW_S
+#define ROW_S CONDITION_PARAM_SHEET_TAG
+PARAM_ROW_DEFINE(CONDITION_PARAM_SHEET_TAG, PARAM_ROW_CONDITION)
+#undef ROW_S
+#define ROW_S LICENSE_PARAM_SHEET_TAG
+PARAM_ROW_DEFINE(LICENSE_PARAM_SHEET_TAG, PARAM_ROW_LICENSE)
+#undef ROW_S
+#define ROW_S JOB_PARAM_SHEET_TAG
+PARAM_ROW_DEFINE(JOB_PARAM_SHEET_TAG, PARAM_ROW_JOB)
+#undef ROW_S
+#define ROW_S PERSONALITY_PARAM_SHEET_TAG
+PARAM_ROW_DEFINE(PERSONALITY_PARAM_SHEET_TAG, PARAM_ROW_PERSONALITY)
+#undef ROW_S
+#define ROW_S CODE_PARAM_SHEET_TAG
+PARAM_ROW_DEFINE(CODE_PARAM_SHEET_TAG, PARAM_ROW_CODE)
+#undef ROW_S
+#define ROW_S SITUATION_PARAM_SHEET_TAG
+PARAM_ROW_DEFINE(SITUATION_PARAM_SHEET_TAG, PARAM_ROW_SITUATION)
+#undef ROW_S
+#define ROW_S KEY_PARAM_SHEET_TAG
+PARAM_ROW_DEFINE(KEY_PARAM_SHEET_TAG, PARAM_ROW_KEY)
+#undef ROW_S
+#define ROW_S TV_PARAM_SHEET_TAG
+PARAM_ROW_DEFINE(TV_PARAM_SHEET_TAG, PARAM_ROW_TV)
+#undef ROW_S
+#define ROW_S ENEMY_BOOK_PARAM_SHEET_TAG
+PARAM_ROW_DEFINE(ENEMY_BOOK_PARAM_SHEET_TAG, PARAM_ROW_ENEMY_BOOK)
+#undef ROW_S
+#define ROW_S CATALOG_PARAM_SHEET_TAG
+PARAM_ROW_DEFINE(CATALOG_PARAM_SHEET_TAG, PARAM_ROW_CATALOG)
+#undef ROW_S
+#define ROW_S WORK_PARAM_SHEET_TAG
+PARAM_ROW_DEFINE(WORK_PARAM_SHEET_TAG, PARAM_ROW_WORK)
+#undef ROW_S
+#define ROW_S COLONY_PARAM_SHEET_TAG
+PARAM_ROW_DEFINE(COLONY_PARAM_SHEET_TAG, PARAM_ROW_COLONY)
+#undef ROW_S
+#define ROW_S PEOPLE_RANK_PARAM_SHEET_TAG
+PARAM_ROW_DEFINE(PEOPLE_RANK_PARAM_SHEET_TAG, PARAM_ROW_PEOPLE_RANK)
+#undef ROW_S
+#define ROW_S STYLE_PARAM_SHEET_TAG
+PARAM_ROW_DEFINE(STYLE_PARAM_SHEET_TAG, PARAM_ROW_STYLE)
+#undef ROW_S
+#define ROW_S SHOPP_PARAM_SHEET_TAG
+PARAM_ROW_DEFINE(SHOPP_PARAM_SHEET_TAG, PARAM_ROW_SHOPP)
+#undef ROW_S
+#define ROW_S BONBON_RANK_PARAM_SHEET_TAG
+PARAM_ROW_DEFINE(BONBON_RANK_PARAM_SHEET_TAG, PARAM_ROW_SHOPP)
+#undef ROW_S
+#define ROW_S NETSHOP_PARAM_SHEET_TAG
+PARAM_ROW_DEFINE(NETSHOP_PARAM_SHEET_TAG, PARAM_ROW_NETSHOP)
+#undef ROW_S
+#define ROW_S SINGLE_PARAM_SHEET_TAG
+PARAM_ROW_DEFINE(SINGLE_PARAM_SHEET_TAG, PARAM_ROW_SINGLE)
+#undef ROW_S
+#define ROW_S MSG_SE_PARAM_SHEET_TAG
+PARAM_ROW_DEFINE(MSG_SE_PARAM_SHEET_TAG, PARAM_ROW_MSG_SE)
+#undef ROW_S
+#define ROW_S WORD_PARAM_SHEET_TAG
+PARAM_ROW_DEFINE(WORD_PARAM_SHEET_TAG, PARAM_ROW_WORD)
+#undef ROW_S
+#define ROW_S SWEEPER_PARAM_SHEET_TAG
+PARAM_ROW_DEFINE(SWEEPER_PARAM_SHEET_TAG, PARAM_ROW_SWEEPER)
+#undef ROW_S
+#define ROW_S MAPLINK_PARAM_SHEET_WORLD_TAG
+PARAM_ROW_DEFINE(MAPLINK_PARAM_SHEET_WORLD_TAG, PARAM_ROW_MAPLINK_WORLD)
+#undef ROW_S
+#define ROW_S MAPLINK_PARAM_SHEET_LINK_TAG
+PARAM_ROW_DEFINE(MAPLINK_PARAM_SHEET_LINK_TAG, PARAM_ROW_MAPLINK_LINK)
+#undef ROW_S
+#define ROW_S MAPFLAG_PARAM_SHEET_TAG
+PARAM_ROW_DEFINE(MAPFLAG_PARAM_SHEET_TAG, PARAM_ROW_MAPFLAG)
+#undef ROW_S
+#define ROW_S MOVEPACK_PARAM_SHEET_TAG
+PARAM_ROW_DEFINE(MOVEPACK_PARAM_SHEET_TAG, PARAM_ROW_MOVEPACK)
+#undef ROW_S
+#define ROW_S GPS_MARKER
+PARAM_ROW_DEFINE(GPS_MARKER, PARAM_ROW_GPS_MARKER)
+#undef ROW_S
+#define ROW_S GPS_PARAM_SHEET_TAG
+PARAM_ROW_DEFINE(GPS_PARAM_SHEET_TAG, PARAM_ROW_GPS)
+#undef ROW_S
+#define ROW_S GPS_PLUS_PARAM_SHEET_TAG
+PARAM_ROW_DEFINE(GPS_PLUS_PARAM_SHEET_TAG, PARAM_ROW_GPS_PLUS)
+#undef ROW_S
+#define ROW_S CMN_PARAM_SHEET_TAG
+PARAM_ROW_DEFINE(CMN_PARAM_SHEET_TAG, PARAM_ROW_CMN)
+#undef ROW_S
+
+s32 param_bits_get(const void* row, const ParamBits& b) {
+  const auto* p = static_cast<const u8*>(row) + b.offset;
+  u32 v = 0;
+  for (u32 i = 0; i < b.width; ++i) {
+    u32 bit = b.bit + i;
+    v = (v << 1) | ((p[bit >> 3] >> (7 - (bit & 7))) & 1u);
+  }
+  if (b.is_signed && b.width < 32 && (v >> (b.width - 1)) & 1u) v |= ~0u << b.width;
+  return static_cast<s32>(v);
+}
+
+void param_bits_set(void* row, const ParamBits& b, s32 value) {
+  auto* p = static_cast<u8*>(row) + b.offset;
+  u32 v = static_cast<u32>(value);
+  for (u32 i = 0; i < b.width; ++i) {
+    u32 bit = b.bit + i;
+    u8 mask = static_cast<u8>(0x80u >> (bit & 7));
+    if ((v >> (b.width - 1 - i)) & 1u) p[bit >> 3] |= mask;
+    else p[bit >> 3] &= static_cast<u8>(~mask);
+  }
+}

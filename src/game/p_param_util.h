@@ -1,0 +1,47 @@
+// Helpers shared by the units of the parameter database: fixed-width text
+// fields and linear scans of a sheet's rows.
+#pragma once
+#include <cstring>
+#include <span>
+#include "game/p_param.h"
+
+namespace param_util {
+
+// A text field of fixed width; a field with no terminator is its whole width.
+inline bool text_eq(const char* field, size_t width, const char* s) {
+  size_t n = strnlen(field, width);
+  return std::strlen(s) == n && std::memcmp(field, s, n) == 0;
+}
+template <size_t N>
+inline bool text_eq(const char (&field)[N], const char* s) { return text_eq(field, N, s); }
+// The text of a fixed-width field, terminated.
+template <size_t N>
+struct FieldText {
+  char s[N + 1];
+  explicit FieldText(const char* field) {
+    size_t n = strnlen(field, N);
+    std::memcpy(s, field, n);
+    s[n] = 0;
+  }
+};
+
+template <class T>
+std::span<T> rows_of(PARAM_SHEET* sh) {
+  if (!sh || sh->tag_max < 1) return {};
+  return {param_rows<T>(sh), static_cast<size_t>(sh->tag_max)};
+}
+
+template <class T, class K>
+T* find_key(PARAM_SHEET* sh, s32 id, K T::*key) {
+  for (T& r : rows_of<T>(sh))
+    if (static_cast<s32>(r.*key) == id) return &r;
+  return nullptr;
+}
+template <class T, size_t N>
+T* find_name(PARAM_SHEET* sh, const char* name, char (T::*field)[N]) {
+  for (T& r : rows_of<T>(sh))
+    if (text_eq(r.*field, name)) return &r;
+  return nullptr;
+}
+
+}  // namespace param_util

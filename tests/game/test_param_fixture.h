@@ -1,0 +1,64 @@
+// Shared set-up of the parameter-database tests: a param.bin image built by
+// the writer, copied into game memory and prepared there.
+#pragma once
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <cstring>
+#include <vector>
+#include "engine/vq_alloc.h"
+#include "game/debug_print.h"
+#include "game/p_param.h"
+#include "sdk/os_arena.h"
+#include "tools/lib/param_writer.h"
+
+namespace param_test {
+
+// A copy of `bytes` in game memory whose last byte sits right before a
+// page that cannot be read, so a read past the end stops the test.
+struct GuardedImage {
+  u8* map = nullptr;
+  size_t map_size = 0;
+  u8* data = nullptr;
+  explicit GuardedImage(const std::vector<u8>& bytes) : GuardedImage(bytes.data(), bytes.size()) {}
+  GuardedImage(const u8* bytes, size_t n) {
+    size_t rounded = (n + 3) & ~size_t{3};  // rows need 4-byte alignment
+    size_t pages = (rounded + 4095) / 4096 + 1;
+    map_size = pages * 4096;
+    void* p = mmap(nullptr, map_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_32BIT, -1, 0);
+    EXPECT_NE(p, MAP_FAILED);
+    map = static_cast<u8*>(p);
+    mprotect(map + map_size - 4096, 4096, PROT_NONE);
+    data = map + map_size - 4096 - rounded;
+    if (n) std::memcpy(data, bytes, n);
+  }
+  ~GuardedImage() { munmap(map, map_size); }
+  GuardedImage(const GuardedImage&) = delete;
+  GuardedImage& operator=(const GuardedImage&) = delete;
+};
+
+inline std::vector<ParamSheetSrc> disc_tables() { return param_parse_dir(param_source_dir()); }
+
+// Forgets every sheet and developer message, and restores the services.
+inline void fresh() {
+  static bool heaps = (heap_init(), true);  // text blocks come from the current heap
+  (void)heaps;
+  param_data_reset();
+  param_services = param_services_default;
+  err_print_buf_cur = err_print_buf_max = err_print_chk = 0;
+}
+
+// True when some developer message contains `text`.
+inline bool dev_message(const char* text) {
+  for (int i = 0; i < err_print_buf_max; ++i)
+    if (std::strstr(err_print_buf[i], text)) return true;
+  return false;
+}
+
+// Source tables are UTF-8 (narrow literals here are Shift-JIS): tables in
+// tests are written as u8 literals.
+inline std::vector<ParamSheetSrc> parse(const char8_t* text) {
+  return param_parse(reinterpret_cast<const char*>(text), "test");
+}
+inline std::vector<ParamSheetSrc> parse_ascii(const std::string& text) { return param_parse(text, "test"); }
+
+}  // namespace param_test
