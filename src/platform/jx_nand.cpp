@@ -6,10 +6,10 @@
 #include "engine/vq_alloc.h"
 #include "host/trace.h"
 #include "platform/jx_nand.h"
-#if __has_include("sdk/os.h")
 #include "sdk/os.h"
+#if __has_include("sdk/sc.h")
 #include "sdk/sc.h"
-#define GH_NAND_THREADS 1
+#define GH_NAND_EXIT 1
 #endif
 
 char tNAND_home_dir_name[64];
@@ -17,7 +17,6 @@ u32 tNAND_owner_id = 0xffffffffu;
 u16 tNAND_group_id = 0xffff;
 
 namespace {
-#if GH_NAND_THREADS
 OSThread tNAND_thread;
 // One field of the video signal: how long the thread and the waiting caller
 // sleep between looks at the queue.
@@ -33,9 +32,6 @@ void* thread_main(void*) {
   for (;;)
     if (!tNAND_ThreadStep()) wait_retrace();
 }
-#else
-void wait_retrace() {}
-#endif
 
 // Allocates a cleared request of `size` bytes with its executor; null when
 // the heap is full.
@@ -80,7 +76,7 @@ void tNAND_Print(const char* fmt, ...) {
 [[noreturn]] void tNAND_Fatal(const char* msg) {
   std::fputs(msg, stderr);
   gh_trace("nand: fatal: %s", msg);
-#if GH_NAND_THREADS
+#if GH_NAND_EXIT
   gh_exit(GH_EXIT_FATAL);
 #else
   std::exit(70);
@@ -99,15 +95,11 @@ void tNAND_Init() {
   home.group_id = &tNAND_group_id;
   tNEXE_HomeDir(&home.head);
   tNQUE_Init();
-#if !GH_NAND_THREADS
-  tNAND_Print("Can't create file system thread\n");
-#else
   if (!OSCreateThread(&tNAND_thread, thread_main, nullptr, nullptr, 0, 31, OS_THREAD_ATTR_DETACH)) {
     tNAND_Print("Can't create file system thread\n");
     return;
   }
   OSResumeThread(&tNAND_thread);
-#endif
 }
 
 s32 tNAND_ThreadStep() {

@@ -1,0 +1,103 @@
+// Stand-ins for the calls of the save-slot layer into parts not built yet
+// (see jx_record_stubs.h).
+#include "platform/jx_record_stubs.h"
+#include <iconv.h>
+#include <sys/stat.h>
+#include <deque>
+#include <string>
+#include "engine/endian.h"
+#include "host/options.h"
+#include "host/trace.h"
+
+namespace {
+std::deque<s32> g_answers;
+
+s32 next_answer(s32 fallback) {
+  if (g_answers.empty()) return fallback;
+  s32 a = g_answers.front();
+  g_answers.pop_front();
+  return a;
+}
+}  // namespace
+
+void record_stub_answers(std::initializer_list<s32> answers) { g_answers.assign(answers); }
+
+void scp_message(s32 id) { gh_trace("message %d", id); }
+s32 scp_message_YN() {
+  s32 a = next_answer(1);
+  gh_trace("message yes/no %d", a);
+  return a;
+}
+s32 scp_message_select(const char* w0, const char* w1, const char* w2, const char* w3, const char* w4,
+                       const char* w5, const char* w6) {
+  s32 a = next_answer(0);
+  int n = 0;
+  for (const char* w : {w0, w1, w2, w3, w4, w5, w6}) n += w != nullptr;
+  gh_trace("message select of %d: %d", n, a);
+  return a;
+}
+void scp_message_close() { gh_trace("message close"); }
+void scp_message2(s32 first, s32 last) {
+  for (s32 id = first; id <= last; ++id) scp_message(id);
+}
+void set_save_count(u32 count) { gh_trace("save count %u", count); }
+void tHOME_SetBanSwitch(s32 on) { gh_trace("home ban %d", on); }
+void* FadeSet(s32 mode, s32 frame) {
+  gh_trace("fade %d %d", mode, frame);
+  return nullptr;
+}
+
+s32 FsGetSize(const char* name) {
+  struct stat st;
+  std::string p = g_host_options.disc + "/" + name;
+  if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 0x7fffffff) return 0;
+  return static_cast<s32>(st.st_size);
+}
+
+#if !__has_include("engine/frame_stubs.h")
+#include <cstdio>
+#include "engine/vq_alloc.h"
+void* FsAlloc(const char* name, s32* size_out, s32) {
+  std::string p = g_host_options.disc + "/" + name;
+  FILE* f = std::fopen(p.c_str(), "rb");
+  if (!f) return nullptr;
+  std::fseek(f, 0, SEEK_END);
+  long n = std::ftell(f);
+  std::fseek(f, 0, SEEK_SET);
+  void* b = _vq_malloc(static_cast<u32>(n > 0 ? n : 1));
+  if (b && n > 0 && std::fread(b, 1, static_cast<size_t>(n), f) != static_cast<size_t>(n)) n = 0;
+  std::fclose(f);
+  if (size_out) *size_out = static_cast<s32>(n);
+  return b;
+}
+#endif
+
+char16_t gNum[35][16];
+
+void SJIStoUCS2_fromCode2(char16_t* dst, const char* str) {
+  // Room for one unit per input byte plus one is the caller's.
+  size_t in_left = std::char_traits<char>::length(str);
+  size_t out_left = in_left * 2;
+  char* in = const_cast<char*>(str);
+  char* out = reinterpret_cast<char*>(dst);
+  iconv_t cd = iconv_open("UTF-16BE", "CP932");
+  if (cd != reinterpret_cast<iconv_t>(-1)) {
+    while (in_left > 0 && iconv(cd, &in, &in_left, &out, &out_left) == static_cast<size_t>(-1)) {
+      // An undecodable byte is skipped.
+      ++in;
+      --in_left;
+    }
+    iconv_close(cd);
+  }
+  size_t units = static_cast<size_t>(out - reinterpret_cast<char*>(dst)) / 2;
+  for (size_t i = 0; i < units; ++i) dst[i] = static_cast<char16_t>(load_be16(&dst[i]));
+  dst[units] = 0;
+}
+
+s32 itoUTF16(char16_t* dst, s32 n) {
+  char digits[16];
+  int len = std::snprintf(digits, sizeof digits, "%d", n < 0 ? 0 : n);
+  for (int i = 0; i < len; ++i) dst[i] = static_cast<char16_t>(0xFF10 | (digits[i] - '0'));
+  dst[len] = 0;
+  return 0;
+}
