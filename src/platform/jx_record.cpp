@@ -78,6 +78,16 @@ void free_file_list() {
   tRECORD_flist_num = 0;
 }
 
+// No blocks (-9) or no files (-11) left while writing: the notice, then a
+// wait that never ends. False for any other result.
+bool stop_if_full(s32 result, s32& lv) {
+  if (result != NAND_RESULT_MAXBLOCKS && result != NAND_RESULT_MAXFILES) return false;
+  fade();
+  scp_message(result == NAND_RESULT_MAXBLOCKS ? 999034 : 999036);
+  lv = kHalted;
+  return true;
+}
+
 void save_ended_writing() {
   tHOME_SetBanSwitch(0);
   tRECORD_SaveStat = 0;
@@ -388,13 +398,7 @@ s32 tRECORD_ExeSave() {
       }
       save_ended_writing();
       tNAND_ErrMsg(save_result);
-      if (save_result == NAND_RESULT_MAXBLOCKS || save_result == NAND_RESULT_MAXFILES) {
-        fade();
-        scp_message(save_result == NAND_RESULT_MAXBLOCKS ? 999034 : 999036);
-        tRECORD_save_exe_lv = kHalted;
-      } else {
-        tRECORD_save_exe_lv = 11;
-      }
+      if (!stop_if_full(save_result, tRECORD_save_exe_lv)) tRECORD_save_exe_lv = 11;
       return 0;
     case 11:
       scp_message(999028);
@@ -528,12 +532,7 @@ s32 tRECORD_ExeBannerSave() {
     }
     case 2:
       if (tNAND_Sync(0)) return 0;
-      if (banner_result == NAND_RESULT_MAXFILES || banner_result == NAND_RESULT_MAXBLOCKS) {
-        fade();
-        scp_message(banner_result == NAND_RESULT_MAXFILES ? 999036 : 999034);
-        tRECORD_banner_exe_lv = kHalted;
-        return 0;
-      }
+      if (stop_if_full(banner_result, tRECORD_banner_exe_lv)) return 0;
       if (banner_result != 0) tNAND_ErrMsg(banner_result);
       tRECORD_banner_exe_lv = 3;
       return 0;

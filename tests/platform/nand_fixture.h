@@ -6,7 +6,11 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "engine/vq_alloc.h"
 #include "host/options.h"
+#include "host/trace.h"
+#include "platform/jx_nand.h"
+#include "sdk/os_arena.h"
 #include "sdk/nand.h"
 #include "sdk/nand_host.h"
 
@@ -49,4 +53,31 @@ class NandDirTest : public testing::Test {
   }
 
   std::string root_;
+};
+
+// The same with fresh heaps, an empty request queue and the trace in a file.
+class NandQueueTest : public NandDirTest {
+ protected:
+  void SetUp() override {
+    NandDirTest::SetUp();
+    OSResetMemoryForTest();
+    for (auto& h : gHeapInfo) h = nullptr;
+    gHeapInfoCount = 0;
+    heap_init();
+    trace_ = root_ + "/trace.txt";
+    gh_trace_open(trace_.c_str());
+    tNQUE_Init();
+  }
+  void TearDown() override {
+    gh_trace_close();
+    NandDirTest::TearDown();
+  }
+  std::vector<std::string> trace_lines() const {
+    std::ifstream f(trace_);
+    std::vector<std::string> r;
+    for (std::string l; std::getline(f, l);) r.push_back(l);
+    return r;
+  }
+
+  std::string trace_;
 };

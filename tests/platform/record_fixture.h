@@ -12,23 +12,16 @@
 #include "tools/lib/banner_writer.h"
 #include "tools/lib/save_writer.h"
 
-class RecordTest : public NandDirTest {
+class RecordTest : public NandQueueTest {
  protected:
   void SetUp() override {
-    NandDirTest::SetUp();
-    OSResetMemoryForTest();
-    for (auto& h : gHeapInfo) h = nullptr;
-    gHeapInfoCount = 0;
-    heap_init();
+    NandQueueTest::SetUp();
     disc_ = root_ + "/disc";
     std::filesystem::create_directories(disc_ + "/nandbanner");
     g_host_options.disc = disc_;
     set_banner_source(banner_source_build("Tavrin", "test", 8, 0x1234));
-    trace_ = root_ + "/trace.txt";
-    gh_trace_open(trace_.c_str());
     record_stub_answers({});
-    // tRECORD_Init without the thread: the queue runs in run_machine.
-    tNQUE_Init();
+    // tRECORD_Init without the thread: the queue runs in run().
     tNAND_home_dir_name[0] = 0;
     tNAND_owner_id = 0xffffffffu;
     tNAND_group_id = 0xffff;
@@ -40,11 +33,6 @@ class RecordTest : public NandDirTest {
     tRECORD_flist_num = 0;
     tRECORD_SaveStat = 0;
   }
-  void TearDown() override {
-    gh_trace_close();
-    NandDirTest::TearDown();
-  }
-
   void set_banner_source(const std::vector<u8>& bytes) {
     std::ofstream f(disc_ + "/" + TRECORD_BANNER_SOURCE, std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -78,9 +66,8 @@ class RecordTest : public NandDirTest {
 
   // Trace lines of the messages, questions and fades, from `from` on.
   std::vector<std::string> lines(size_t from = 0) {
-    std::ifstream f(trace_);
     std::vector<std::string> r;
-    for (std::string l; std::getline(f, l);)
+    for (auto& l : trace_lines())
       if (l.rfind("nand:", 0) != 0) r.push_back(l);
     r.erase(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(std::min(from, r.size())));
     return r;
@@ -114,5 +101,5 @@ class RecordTest : public NandDirTest {
     nand_test_set_capacity(ab + blocks, ai + files);
   }
 
-  std::string disc_, trace_;
+  std::string disc_;
 };

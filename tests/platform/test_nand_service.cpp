@@ -12,27 +12,15 @@
 #include "tools/lib/save_writer.h"
 
 namespace {
-class NandService : public NandDirTest {
+class NandService : public NandQueueTest {
  protected:
   void SetUp() override {
-    NandDirTest::SetUp();
-    OSResetMemoryForTest();
-    for (auto& h : gHeapInfo) h = nullptr;
-    gHeapInfoCount = 0;
-    heap_init();
-    trace_ = root_ + "/trace.txt";
-    gh_trace_open(trace_.c_str());
-    tNQUE_Init();
-    home_.assign(kNandHomeDir);
+    NandQueueTest::SetUp();
     tNQUE_CMD_HOMEDIR h{};
     h.path_name = tNAND_home_dir_name;
     h.owner_id = &tNAND_owner_id;
     h.group_id = &tNAND_group_id;
     tNEXE_HomeDir(&h.head);
-  }
-  void TearDown() override {
-    gh_trace_close();
-    NandDirTest::TearDown();
   }
   // Runs the queue dry; the number of requests run.
   int drain() {
@@ -40,19 +28,11 @@ class NandService : public NandDirTest {
     while (tNAND_ThreadStep()) ++n;
     return n;
   }
-  std::vector<std::string> trace_lines() {
-    std::ifstream f(trace_);
-    std::vector<std::string> r;
-    for (std::string l; std::getline(f, l);) r.push_back(l);
-    return r;
-  }
   // A path buffer that outlives the request, as the callers keep theirs.
   char* path(const char* name) {
     std::snprintf(paths_[npath_], sizeof paths_[0], "%s/%s", kNandHomeDir, name);
     return paths_[npath_++];
   }
-  std::string trace_;
-  std::string home_;
   char paths_[16][64];
   int npath_ = 0;
 };
