@@ -8,6 +8,7 @@
 #include <cstring>
 #include "engine/vq_alloc.h"
 #include "engine/vq_fs.h"
+#include "game/u_etc.h"
 #include "platform/jx_record_stubs.h"
 #if __has_include("engine/vq_sys.h")
 #include "engine/frame_stubs.h"

@@ -93,11 +93,3 @@ void SJIStoUCS2_fromCode2(char16_t* dst, const char* str) {
   for (size_t i = 0; i < units; ++i) dst[i] = static_cast<char16_t>(load_be16(&dst[i]));
   dst[units] = 0;
 }
-
-s32 itoUTF16(char16_t* dst, s32 n) {
-  char digits[16];
-  int len = std::snprintf(digits, sizeof digits, "%d", n < 0 ? 0 : n);
-  for (int i = 0; i < len; ++i) dst[i] = static_cast<char16_t>(0xFF10 | (digits[i] - '0'));
-  dst[len] = 0;
-  return 0;
-}

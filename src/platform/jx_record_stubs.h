@@ -34,8 +34,6 @@ void* FsAlloc(const char* name, s32* size_out, s32 flags);
 // Messages: number slots inserted into message texts, Shift-JIS to UTF-16.
 extern char16_t gNum[35][16];
 void SJIStoUCS2_fromCode2(char16_t* dst, const char* str);
-// Small utilities: n >= 0 as full-width digits.
-s32 itoUTF16(char16_t* dst, s32 n);
 
 // Test hooks: answers given, in order, by scp_message_YN (1 yes, 0 no) and
 // scp_message_select (the chosen index). An empty list answers 1 and 0.
