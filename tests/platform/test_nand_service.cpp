@@ -293,3 +293,9 @@ TEST_F(NandService, ReadPermission) {
     EXPECT_EQ(tNAND_CanRead(&c.st), c.want) << int(c.perm);
   }
 }
+
+TEST_F(NandService, StartUpStopsWhenTheFlashCannotBeOpened) {
+  g_host_options.nand = host(home("tavrin_usr00"));  // a file, not a folder
+  put(home("tavrin_usr00"), {1});
+  EXPECT_EXIT(tNAND_Init(), testing::ExitedWithCode(70), "NANDInit\\(\\) failed");
+}
