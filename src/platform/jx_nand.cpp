@@ -95,7 +95,10 @@ void tNAND_Init() {
   home.group_id = &tNAND_group_id;
   tNEXE_HomeDir(&home.head);
   tNQUE_Init();
-  if (!OSCreateThread(&tNAND_thread, thread_main, nullptr, nullptr, 0, 31, OS_THREAD_ATTR_DETACH)) {
+  // Outside the game threads (a test of the start-up) no thread can be
+  // made: the service goes on without one, as when creation fails.
+  if (!OSGetCurrentThread() ||
+      !OSCreateThread(&tNAND_thread, thread_main, nullptr, nullptr, 0, 31, OS_THREAD_ATTR_DETACH)) {
     tNAND_Print("Can't create file system thread\n");
     return;
   }

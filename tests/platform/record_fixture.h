@@ -21,16 +21,9 @@ class RecordTest : public NandQueueTest {
     g_host_options.disc = disc_;
     set_banner_source(banner_source_build("Tavrin", "test", 8, 0x1234));
     record_stub_answers({});
-    // tRECORD_Init without the thread: the queue runs in run().
-    tNAND_home_dir_name[0] = 0;
-    tNAND_owner_id = 0xffffffffu;
-    tNAND_group_id = 0xffff;
-    tRECORD_banner_org_size = FsGetSize(TRECORD_BANNER_SOURCE);
-    tRECORD_save_enable_flg = 1;
-    tRECORD_sttup_exe_lv = tRECORD_save_exe_lv = tRECORD_load_exe_lv = tRECORD_banner_exe_lv = 0;
-    tRECORD_flist_buf = nullptr;
-    tRECORD_flist_info = nullptr;
-    tRECORD_flist_num = 0;
+    // Outside the game threads there is no flash-memory thread: run() runs
+    // the queue between frames instead.
+    tRECORD_Init();
     tRECORD_SaveStat = 0;
   }
   void set_banner_source(const std::vector<u8>& bytes) {

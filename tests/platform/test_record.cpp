@@ -9,6 +9,8 @@ std::vector<u8> image_of(const _GAME_ENV& env) { return save_image(env); }
 }  // namespace
 
 TEST_F(RecordTest, FreshFlashSavesAndLoadsTheRecordExactly) {
+  tNAND_home_dir_name[0] = 0;  // the check reads the identity again
+  tNAND_owner_id = 0xffffffffu;
   EXPECT_EQ(startup(), 1);
   EXPECT_STREQ(tNAND_home_dir_name, kNandHomeDir);
   EXPECT_EQ(states(), std::vector<s32>(8, TRECORD_EMPTY));
