@@ -56,25 +56,26 @@ void sync_dir(const std::string& dir) {
   if (fd >= 0) { ::fsync(fd); ::close(fd); }
 }
 
+// Flash permission bits and the host mode bits that keep them.
+constexpr struct {
+  u8 perm;
+  mode_t mode;
+} kPermBits[] = {
+    {NAND_PERM_OWNER_READ, S_IRUSR}, {NAND_PERM_OWNER_WRITE, S_IWUSR}, {NAND_PERM_GROUP_READ, S_IRGRP},
+    {NAND_PERM_GROUP_WRITE, S_IWGRP}, {NAND_PERM_OTHER_READ, S_IROTH}, {NAND_PERM_OTHER_WRITE, S_IWOTH},
+};
+
 mode_t mode_of(u8 perm) {
   mode_t m = 0;
-  if (perm & NAND_PERM_OWNER_READ) m |= S_IRUSR;
-  if (perm & NAND_PERM_OWNER_WRITE) m |= S_IWUSR;
-  if (perm & NAND_PERM_GROUP_READ) m |= S_IRGRP;
-  if (perm & NAND_PERM_GROUP_WRITE) m |= S_IWGRP;
-  if (perm & NAND_PERM_OTHER_READ) m |= S_IROTH;
-  if (perm & NAND_PERM_OTHER_WRITE) m |= S_IWOTH;
+  for (const auto& b : kPermBits)
+    if (perm & b.perm) m |= b.mode;
   return m;
 }
 
 u8 perm_of(mode_t m) {
   u8 p = 0;
-  if (m & S_IRUSR) p |= NAND_PERM_OWNER_READ;
-  if (m & S_IWUSR) p |= NAND_PERM_OWNER_WRITE;
-  if (m & S_IRGRP) p |= NAND_PERM_GROUP_READ;
-  if (m & S_IWGRP) p |= NAND_PERM_GROUP_WRITE;
-  if (m & S_IROTH) p |= NAND_PERM_OTHER_READ;
-  if (m & S_IWOTH) p |= NAND_PERM_OTHER_WRITE;
+  for (const auto& b : kPermBits)
+    if (m & b.mode) p |= b.perm;
   return p;
 }
 
