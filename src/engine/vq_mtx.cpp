@@ -1,4 +1,5 @@
 #include "engine/vq_mtx.h"
+#include "engine/vq_rand.h"
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -237,10 +238,10 @@ s32 GetDiffAng(s32 cur, s32 target) {
 
 s32 GetDiffAng2(s32 cr, s32 tr) { return GetDiffAng(cr & 0xFFFF, tr & 0xFFFF); }
 
-float float_rand() { return static_cast<float>(std::rand() & 0x7FFF) / 32767.0f; }
+float float_rand() { return static_cast<float>(game_rand()) / 32767.0f; }
 
 float float_rand2(float min, float max) {
-  return min + (max - min) * (static_cast<float>(std::rand() & 0x7FFF) / 32767.0f);
+  return min + (max - min) * (static_cast<float>(game_rand()) / 32767.0f);
 }
 
 // ---- screen projection ----

@@ -1,8 +1,13 @@
 // gamehost: the program entry on this PC.
 #include <cstdio>
 #include <filesystem>
+#include "engine/mainloop.h"
+#include "engine/u_main.h"
 #include "host/options.h"
-#include "sdk/os_arena.h"
+#include "host/trace.h"
+#include "sdk/os.h"
+#include "sdk/sc.h"
+#include "sdk/vi.h"
 
 int main(int argc, char** argv) {
   int code = 0;
@@ -12,10 +17,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gamehost: disc directory '%s' not found\n", o.disc.c_str());
     return 1;
   }
+  if (!gh_trace_open(o.trace.c_str())) {
+    std::fprintf(stderr, "gamehost: cannot write trace '%s'\n", o.trace.c_str());
+    return 1;
+  }
   OSInitMemory();
-  std::printf("gamehost: disc %s, game memory MEM1 %p-%p MEM2 %p-%p\n", o.disc.c_str(),
-              OSGetMEM1ArenaLo(), OSGetMEM1ArenaHi(), OSGetMEM2ArenaLo(), OSGetMEM2ArenaHi());
-  long frames = o.frames < 0 ? 0 : o.frames;
-  std::printf("gamehost: ran %ld frames%s\n", frames, o.headless ? " headless" : "");
-  return 0;
+  // Paced runs follow the host's clock; unpaced runs the OS's virtual clock,
+  // in which the retrace comes as soon as the game waits for it.
+  OSSetClockMode(o.unpaced ? OSClockMode::Virtual : OSClockMode::Real);
+  gh_frame_limit = o.frames;
+  gh_trace("start disc %s%s%s", o.disc.c_str(), o.headless ? " headless" : "", o.unpaced ? " unpaced" : "");
+  OSRunMainThread(
+      [](void*) {
+        game_entry();
+        return 0;
+      },
+      nullptr);
+  gh_trace("stop after %u frames", FrameCount2);
+  gh_trace_close();
+  std::printf("gamehost: ran %u frames%s%s\n", FrameCount2, o.headless ? " headless" : "",
+              o.unpaced ? " unpaced" : "");
+  return GH_EXIT_STOP;
 }

@@ -3,19 +3,47 @@
 #include <string>
 #include <vector>
 
+// One line of the scripted input (docs/input.md): a controller's state held
+// over a range of frames.
+struct HostInputState {
+  unsigned buttons = 0;
+  int stick_x = 0, stick_y = 0;    // main stick, -128..127
+  int cstick_x = 0, cstick_y = 0;  // C stick
+  int trig_l = 0, trig_r = 0;      // analog triggers, 0..255
+  int ir_x = -1, ir_y = -1;        // remote pointer on the 640 x 480 screen, -1 off screen
+};
+struct HostInputLine {
+  long first, last;  // frames, inclusive (frame 1 is the first frame)
+  int device;        // 0..3 pads, 4..7 remotes
+  HostInputState state;
+};
+enum : int { HOST_DEV_PAD0 = 0, HOST_DEV_WPAD0 = 4, HOST_DEV_COUNT = 8 };
+
+struct HostInputScript {
+  std::vector<HostInputLine> lines;
+  // The state of a device in a frame: the last line that covers it, else
+  // nothing pressed.
+  HostInputState at(long frame, int device) const;
+};
+// Parses the text of an input script; on an error returns false with a
+// message naming the line.
+bool host_parse_input(const std::string& text, HostInputScript& out, std::string& error);
+
 struct HostOptions {
-  std::string disc = "disc";       // directory read as the game disc
+  std::string disc;                // directory read as the game disc (default: the build's)
   std::string nand = "nand";       // directory that holds flash memory
   bool headless = false;           // no window, no audio device
+  bool unpaced = false;            // no retrace pacing: frames as fast as possible
   long frames = -1;                // stop after this many frames (-1: run until quit)
   std::string input;               // scripted input file
+  HostInputScript input_script;    // its contents
   std::vector<long> shot_frames;   // frames to capture
   std::string shot_dir = ".";      // where captures go
   std::string trace;               // trace file ("-" = standard output)
 };
 
-// Parses argv; on an error or --help prints usage and returns false with
-// `exit_code` set.
+// Parses argv (and reads the input script); on an error or --help prints
+// usage or the error and returns false with `exit_code` set.
 bool host_parse_options(int argc, char** argv, HostOptions& out, int& exit_code);
 
 extern HostOptions g_host_options;

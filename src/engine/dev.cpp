@@ -1,0 +1,132 @@
+#include "engine/dev.h"
+#include "engine/frame_stubs.h"
+#include "engine/mainloop.h"
+#include "engine/dev_alloc.h"
+#include "host/trace.h"
+#include "sdk/os.h"
+
+GXRenderModeObj* Rmode;
+GXRenderModeObj Rmodeobj;
+void* DemoFrameBuffer1;
+void* DemoFrameBuffer2;
+void* DemoCurrentBuffer;
+void* DemoFifoBuffer;
+u32 allocatedFrameBufferSize;
+u8 DemoFirstFrame = 1;
+s32 vi_progressive_wait;
+s32 _CPU_TIME;
+u32 g_vcount;
+
+namespace {
+constexpr u32 kFifoSize = 0x80000;
+OSTick g_last_tick;
+
+[[noreturn]] void demo_fatal(const char* unit, int line, const char* msg) {
+  std::fprintf(stderr, "fatal: %s:%d: %s", unit, line, msg);
+  gh_exit(GH_EXIT_FATAL);
+}
+}  // namespace
+
+void DEMOSetRenderMode(const GXRenderModeObj* mode) {
+  if (mode) {
+    Rmodeobj = *mode;
+    Rmode = &Rmodeobj;
+    return;
+  }
+  const GXRenderModeObj* preset = nullptr;
+  switch (VIGetTvFormat()) {
+    case VI_NTSC:
+      if (SCGetProgressiveMode() && VIGetDTVStatus()) {
+        preset = &GXNtsc480Prog;
+        vi_progressive_wait = VIGetScanMode() == 2 ? 0 : 1666;
+      } else {
+        preset = &GXNtsc480IntDf;
+      }
+      break;
+    case VI_PAL: preset = &GXPal528IntDf; break;
+    case VI_MPAL: preset = &GXMpal480IntDf; break;
+    case VI_EURGB60: preset = &GXEurgb60Hz480IntDf; break;
+    default: demo_fatal("DEMOInit", 209, "DEMOInit: invalid TV format\n");
+  }
+  GXAdjustForOverscan(preset, &Rmodeobj, 0, 0);
+  Rmode = &Rmodeobj;
+}
+
+void DEMOInitGX() { stub_gx_init_state(); }
+
+void DEMOInit_Real(const GXRenderModeObj* mode) {
+  VIInit();
+  DEMOSetRenderMode(mode);
+  // One block: the graphics FIFO, then the two display buffers (2 bytes a pixel).
+  u32 fb = GH_ALIGN_UP(u32{Rmode->fbWidth}, 16u) * Rmode->xfbHeight * 2;
+  allocatedFrameBufferSize = GH_ALIGN_UP(fb, 32u);
+  auto* block = static_cast<u8*>(_OSAlloc(kFifoSize + 2 * allocatedFrameBufferSize));
+  DemoFifoBuffer = block;
+  DemoFrameBuffer1 = block + kFifoSize;
+  DemoFrameBuffer2 = block + kFifoSize + allocatedFrameBufferSize;
+  stub_gx_init(DemoFifoBuffer, kFifoSize);
+  DEMOInitGX();
+  stub_gx_draw_done();
+  VIConfigure(Rmode);
+  VISetNextFrameBuffer(DemoFrameBuffer1);
+  DemoCurrentBuffer = DemoFrameBuffer2;
+  VIFlush();
+  VIWaitForRetrace();
+  if (Rmode->viTVmode & 1) VIWaitForRetrace();
+  g_last_tick = OSGetTick();
+}
+
+namespace {
+// Field rendering draws each field half a line apart: the projection of the
+// even field starts 0.667 lines up.
+f32 field_top() {
+  return Rmode && Rmode->field_rendering && VIGetNextField() == 0 ? -0.667f : 0.0f;
+}
+}  // namespace
+
+void DEMOSetupScrnSpc(s32 width, s32 height, f32 depth) {
+  stub_gx_set_ortho(field_top(), static_cast<f32>(height), 0.0f, static_cast<f32>(width), 0.0f, -depth);
+}
+
+void DEMOSetupScrnSpc2(f32 top, f32 left, f32 right, f32 bottom, f32 depth) {
+  stub_gx_set_ortho(top, bottom, left, right, 0.0f, -depth);
+}
+
+void DEMOInitCaption(s32, s32 width, s32 height) {
+  DEMOSetupScrnSpc(width, height, 100.0f);
+  stub_gx_caption_state();
+}
+
+void DEMOBeforeRender() {
+  stub_gx_before_render();
+  DEMOInitCaption(2, 640, 480);
+}
+
+// This host's caches are coherent with what the renderer reads.
+void FlushCacheAll() {}
+
+void DEMODoneRender() {
+  _CPU_TIME = OSDiffTick(OSGetTick(), g_last_tick);
+  PktWaitDrawDone();
+  stub_gx_copy_display(DemoCurrentBuffer, GetBkColor());
+  VISetNextFrameBuffer(DemoCurrentBuffer);
+  if (DemoFirstFrame) {
+    VISetBlack(false);
+    DemoFirstFrame = 0;
+  }
+  // At least two retraces a frame: the one after the previous frame end,
+  // then one more after the new buffer is flushed.
+  BOOL level = OSDisableInterrupts();
+  while (static_cast<s32>(VIGetRetraceCount() - (g_vcount + 1)) < 0) VIWaitForRetrace();
+  VIFlush();
+  VIWaitForRetrace();
+  OSRestoreInterrupts(level);
+  g_vcount = VIGetRetraceCount();
+  ++FrameCount;
+  DemoCurrentBuffer = DemoCurrentBuffer == DemoFrameBuffer1 ? DemoFrameBuffer2 : DemoFrameBuffer1;
+  g_last_tick = OSGetTick();
+  gh_trace("frame %u end count %u retrace %u", FrameCount2, FrameCount, g_vcount);
+}
+
+GXRenderModeObj* DEMOGetRenderModeObj() { return Rmode; }
+void* DEMOGetCurrentBuffer() { return DemoCurrentBuffer; }

@@ -1,0 +1,180 @@
+// STUB TABLE (see frame_stubs.h): stand-ins for parts not built yet.
+#include "engine/frame_stubs.h"
+#include <atomic>
+#include <cstring>
+#include <string>
+#include "engine/mainloop.h"
+#include "engine/u_main.h"
+#include "engine/vq_alloc.h"
+#include "engine/vq_sys.h"
+#include "engine/vqfa.h"
+#include "game/game_env.h"
+#include "host/options.h"
+#include "host/trace.h"
+
+// --- 2D drawing and saved screens
+namespace { u32 g_bk_color; }
+void SetBkColor(u32 color) { g_bk_color = color & 0xffffff00u; }
+u32 GetBkColor() { return g_bk_color; }
+u8* ScreenTempBuf2;
+_PRIM_LIST* PostEffectPrim;
+void SaveScreenEx(void*) { gh_trace("screen saved"); }
+void DrawStoreScreen(_PRIM_LIST*, s32, s32, s32, u32, s32, void*) {}
+
+// --- graphics set-up of the video layer
+void stub_gx_init(void*, u32) {}
+void stub_gx_init_state() {}
+void stub_gx_before_render() {}
+void stub_gx_set_ortho(f32, f32, f32, f32, f32, f32) {}
+void stub_gx_caption_state() {}
+void stub_gx_copy_display(void*, u32) {}
+void stub_gx_draw_done() {}
+void stub_gx_break_callbacks_off() {}
+
+// --- packets
+void InitPktSystem(void*, s32, void*, s32, s32) {}
+void InitPacket() {}
+void PktSwap(s32) {}
+void PktSend() {}
+void PktWaitDrawDone() {}
+void stub_set_vtx_attr_fmt7() {}
+
+// --- scenes, shadows
+void ClearScene() {}
+void DrawShadowAll() {}
+
+// --- fonts and messages
+void msgDataInit() {}
+void font_init() {}
+void InitFont(s32) {}
+
+// --- files: whole files straight from the disc directory
+namespace {
+s32 g_fs_type;
+std::string disc_path(const char* name) { return g_host_options.disc + "/" + name; }
+}  // namespace
+void FsSetType(s32 type) { g_fs_type = type; }
+void FsInit() {}
+s32 stub_file_chk(const char* name) {
+  FILE* f = std::fopen(disc_path(name).c_str(), "rb");
+  if (!f) return 0;
+  std::fclose(f);
+  return 1;
+}
+void* FsAlloc(const char* name, s32* size_out, s32) {
+  FILE* f = std::fopen(disc_path(name).c_str(), "rb");
+  if (!f) return nullptr;
+  std::fseek(f, 0, SEEK_END);
+  long n = std::ftell(f);
+  std::fseek(f, 0, SEEK_SET);
+  void* p = _vq_small_alloc(static_cast<u32>(n > 0 ? n : 1));
+  size_t got = n > 0 ? std::fread(p, 1, static_cast<size_t>(n), f) : 0;
+  std::fclose(f);
+  if (size_out) *size_out = static_cast<s32>(got);
+  return p;
+}
+void* FsAllocWX(const char* name, s32* size_out) { return FsAlloc(name, size_out, 0); }
+s32 tFSYS_GetWarningMsg() { return -1; }
+
+// --- modules
+void dll_heap_set(void*, s32) {}
+void dll_initWX_file() {}
+
+// --- controllers
+void PadInit() {}
+void stub_set_vpad_builder0() {}
+void PadRead() {}
+void stub_pads_recalibrate() {}
+
+// --- save slots
+void tRECORD_Init() {}
+s32 tRECORD_Saving() { return 0; }
+
+// --- game flow and scenes
+void game_init() {}
+void global_data_read(s32 stage) { gh_trace("global data stage %d", stage); }
+_TsSys* main_func_change2(const char* name, s32 mode, s32, s32, s32) {
+  gh_trace("scene request %s mode %d", name, mode);
+  // Every scene change runs the second start-up stage inside its task.
+  _TsSys* t = _TsCreate(&TsCtrlGrp2, [](_TsSys* t) {
+    InitSystemWX();
+    TsDoneOne(t);
+  }, 0x10000);
+  return t;
+}
+void GameUpdateCtrl() {}
+void GameUpdateDraw() {}
+s32 BattleCtrlCheck() { return PauseFlagB ? 0 : 1; }
+void GameDebugCtrl() {}
+void camera_calc() {}
+
+// --- sound
+namespace { s32 g_snd_out_mode = 1; }
+void tSOUND_Init() {}
+void tSOUND_Update() {}
+void SoundSync() {}
+void tSARC_SearchListReadWX() {}
+s32 SndGetOutPutMode() { return g_snd_out_mode; }
+void SndSetOutPutMode(s32 mode) { g_snd_out_mode = mode; }
+void stub_master_volume_zero() {}
+void stub_audio_callback_off() {}
+
+// --- movies
+void tMOVIE_Init() {}
+void tMOVIE_SwapCheck() {}
+void tMOVIE_Decode() {}
+void tMOVIE_Draw() {}
+void tMOVIE_Update() {}
+
+// --- home-button menu: never open here
+s32 tHOME_init_flag;
+void tHOME_Init() { tHOME_init_flag = 1; }
+s32 tHOME_GetButtonMenuSwitch() { return 0; }
+s32 tHOME_ban_switch;
+s32 tHOME_Process() { return -1; }
+void HBMStartBlackOut() {}
+void tHOME_Term() { tHOME_init_flag = 0; }
+
+// --- interface layer: the system-warning word
+namespace { std::atomic<u32> g_warning; }
+void InitWarning() {}
+// Called by the file-system thread and the controller part. The saved
+// screen the frame shows while stopped is taken by the main loop when it
+// first sees the warning, never here on another thread.
+void SetWarning(u32 bits) { g_warning.fetch_or(bits, std::memory_order_relaxed); }
+void ClrWarning(u32 bits) { g_warning.fetch_and(~bits, std::memory_order_relaxed); }
+s32 CheckWarning() { return static_cast<s32>(g_warning.load(std::memory_order_relaxed)); }
+s32 SoundLibModeToRuvSoundMode(s32 mode) { return mode == 3 ? 1 : 0; }
+s32 RuvSoundModeToSoundLibMode(s32 value) { return value == 1 ? 3 : 0; }
+void ExecSettingSoundMode(s32) {}
+void ExecSettingBgmVolume(s32) {}
+void ExecSettingSeVolume(s32) {}
+void ruv_data_init(s32) {}
+
+// --- effects
+void effect_sys_ctrl() {}
+void effect_sys_draw() {}
+
+// --- sprites, packs and textures of the start-up warning screen
+namespace {
+struct StubSprite { u32 cmd; const void* row; };
+StubSprite g_sprites[8];
+u32 g_sprite_next;
+}  // namespace
+void* easy_spr_init_one(const void* row) {
+  StubSprite* s = &g_sprites[g_sprite_next++ % 8];
+  *s = {0, row};
+  return s;
+}
+void easy_spr_ctrl_cmd_set(void** sprites, s32 index, u32 cmd) {
+  if (index >= 0 && sprites[index]) static_cast<StubSprite*>(sprites[index])->cmd |= cmd;
+}
+void easy_spr_ctrl_cmd_unset(void** sprites, s32 index, u32 cmd) {
+  if (index >= 0 && sprites[index]) static_cast<StubSprite*>(sprites[index])->cmd &= ~cmd;
+}
+void* n_vqfa_search(void* pack, const char* name) { return pack ? vqfa_search(pack, name) : nullptr; }
+void* _u_tex_cre(void* tpl) { return tpl; }
+void stub_tex_release(void*) {}
+s32 stub_remote0_buttons() { return 0; }
+s32 stub_pad0_buttons() { return 0; }
+s32 stub_debug_menu_open() { return 0; }

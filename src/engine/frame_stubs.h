@@ -1,0 +1,124 @@
+// STUB TABLE: every call the start-up and the frame make into parts of the
+// system that are not built yet. Each entry has the name and the prototype
+// its owner will give it and answers what the frame needs of it (the
+// warning word, for instance, behaves as the interface layer's does).
+//
+// To replace an entry: define the real function in its own unit, delete the
+// entry here and in frame_stubs.cpp, and include the owner's header where
+// the frame calls it. Entries are strong symbols on purpose: a forgotten
+// stub shows as a duplicate symbol, never as a silently used stand-in.
+#pragma once
+#include "engine/types.h"
+
+struct _TsSys;
+struct _PRIM_LIST;
+
+// 2D drawing and saved screens.
+void SetBkColor(u32 color);
+u32 GetBkColor();
+extern u8* ScreenTempBuf2;
+void SaveScreenEx(void* buf);
+void DrawStoreScreen(_PRIM_LIST* prim, s32 a, s32 b, s32 c, u32 colour, s32 d, void* tex);
+extern _PRIM_LIST* PostEffectPrim;
+// Graphics set-up and per-frame state of the video layer (dev.cpp).
+void stub_gx_init(void* fifo, u32 fifo_size);
+void stub_gx_init_state();       // default state of DEMOInitGX
+void stub_gx_before_render();    // viewport over the whole frame, caches invalidated
+// Orthographic projection (top, bottom, left, right, near, far), identity
+// loaded as position matrix 0 and made current.
+void stub_gx_set_ortho(f32 t, f32 b, f32 l, f32 r, f32 n, f32 f);
+void stub_gx_caption_state();    // the caption font's 2D state of DEMOInitCaption
+void stub_gx_copy_display(void* xfb, u32 clear_rgba);  // copy out and clear
+void stub_gx_draw_done();        // wait until drawing has finished
+void stub_gx_break_callbacks_off();  // break-point, draw-sync and draw-done callbacks off
+// Packets, display lists, primitive lists.
+void InitPktSystem(void* wkaddr, s32 wksize, void* fifo_addr, s32 fifo_size, s32 nbuf);
+void InitPacket();
+void PktSwap(s32 id);
+void PktSend();
+void PktWaitDrawDone();
+void stub_set_vtx_attr_fmt7();
+// Scenes, shadows.
+void ClearScene();
+void DrawShadowAll();
+// Fonts and messages.
+void msgDataInit();
+void font_init();
+void InitFont(s32 mode);
+// File layer and the file-system thread.
+void FsSetType(s32 type);
+void FsInit();
+void* FsAlloc(const char* name, s32* size_out, s32 flags);
+// file_chk (game/u_etc.h) counts every file absent until the file layer
+// offers its existence test; the start-up asks this one meanwhile, which
+// looks at the disc directory. Replace by file_chk then.
+s32 stub_file_chk(const char* name);
+s32 tFSYS_GetWarningMsg();
+// Module loader.
+void dll_heap_set(void* region, s32 size);
+void dll_initWX_file();
+// Controllers.
+void PadInit();
+void stub_set_vpad_builder0();  // virtual-pad builder 0 = the game's mapping
+void PadRead();
+void stub_pads_recalibrate();   // all four pads recalibrated
+// Save slots.
+void tRECORD_Init();
+s32 tRECORD_Saving();
+// Game flow and scenes.
+void game_init();
+void global_data_read(s32 stage);
+_TsSys* main_func_change2(const char* name, s32 mode, s32 time, s32 time2, s32 free);
+void GameUpdateCtrl();
+void GameUpdateDraw();
+s32 BattleCtrlCheck();
+void GameDebugCtrl();
+void camera_calc();
+// Sound.
+void tSOUND_Init();
+void tSOUND_Update();
+void SoundSync();
+void tSARC_SearchListReadWX();
+s32 SndGetOutPutMode();
+void SndSetOutPutMode(s32 mode);
+void stub_master_volume_zero();
+void stub_audio_callback_off();
+// Movies.
+void tMOVIE_Init();
+void tMOVIE_SwapCheck();
+void tMOVIE_Decode();
+void tMOVIE_Draw();
+void tMOVIE_Update();
+// Home-button menu.
+void tHOME_Init();
+s32 tHOME_GetButtonMenuSwitch();
+extern s32 tHOME_ban_switch;
+extern s32 tHOME_init_flag;  // 1 after tHOME_Init, 0 after tHOME_Term
+s32 tHOME_Process();
+void HBMStartBlackOut();
+void tHOME_Term();
+// Interface layer and menu core.
+void InitWarning();
+void SetWarning(u32 bits);   // from any thread: only sets the bits
+void ClrWarning(u32 bits);
+s32 CheckWarning();
+s32 SoundLibModeToRuvSoundMode(s32 mode);
+s32 RuvSoundModeToSoundLibMode(s32 value);
+void ExecSettingSoundMode(s32 from_load);
+void ExecSettingBgmVolume(s32 from_load);
+void ExecSettingSeVolume(s32 from_load);
+void ruv_data_init(s32 mode);
+// Effects and forces.
+void effect_sys_ctrl();
+void effect_sys_draw();
+// The start-up warning screen's sprites, pack lookups and textures.
+void* easy_spr_init_one(const void* row);
+void easy_spr_ctrl_cmd_set(void** sprites, s32 index, u32 cmd);
+void easy_spr_ctrl_cmd_unset(void** sprites, s32 index, u32 cmd);
+void* n_vqfa_search(void* pack, const char* name);
+void* _u_tex_cre(void* tpl);
+void stub_tex_release(void* tex);
+void* FsAllocWX(const char* name, s32* size_out);
+s32 stub_remote0_buttons();   // buttons held on the first remote
+s32 stub_pad0_buttons();      // buttons held on the first pad
+s32 stub_debug_menu_open();

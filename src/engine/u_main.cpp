@@ -1,0 +1,219 @@
+#include "engine/u_main.h"
+#include <cstring>
+#include "engine/dev.h"
+#include "engine/frame_stubs.h"
+#include "engine/mainloop.h"
+#include "engine/s_system.h"
+#include "engine/vq_alloc.h"
+#include "engine/vq_mtx.h"
+#include "engine/vq_sys.h"
+#include "engine/dev_alloc.h"
+#include "game/game_env.h"
+#include "game/p_param.h"
+#include "game/u_etc.h"
+#include "host/trace.h"
+#include "sdk/sc.h"
+
+char g_cur_fld[128];
+
+namespace {
+// Flags the start-up sets in the game-state record.
+constexpr u32 kStartFlags[] = {0, 1, 3844, 3869};
+constexpr u32 kFlagStartField = 3878;
+constexpr const char* kStartFile = "system/start_fld.txt";
+
+void* small_back_alloc(u32 size) {
+  // The back of the small heap, else the front of the small heap.
+  void* p = _vq_xmalloc(size, 1, gSmallHeap);
+  return p ? p : _vq_small_alloc(size);
+}
+}  // namespace
+
+s32 start_fld_name(const char* data, s32 size, char* out, s32 out_size) {
+  if (out_size <= 0) return 0;
+  s32 n = 0;
+  while (n < size && n < out_size - 1 && data[n] != '\r' && data[n] != '\n' && data[n] != 0) {
+    out[n] = data[n];
+    ++n;
+  }
+  out[n] = 0;
+  return n;
+}
+
+void InitSystem() {
+  gh_trace("init heaps");
+  heap_init();
+  SetBkColor(0);
+  gh_trace("init video");
+  DEMOInit_Real(nullptr);
+  OSSetResetCallback(ResetCallback);
+  OSSetPowerCallback(PowerCallback);
+  reset_called = power_called = 0;
+  cpu_timer_start();
+  SCInit();
+  while (SCCheckStatus() != SC_STATUS_READY) {
+  }
+  // The processor's quantisation registers have no counterpart here: the
+  // units that load 8- and 16-bit data as floats convert with plain arithmetic.
+  gh_trace("init lists and tasks");
+  InitListAll();
+  InitVqTsCommonGrp();
+  InitMatrixSystem();
+  void* pkt = small_back_alloc(0x300000);
+  void* fifo = small_back_alloc(0x80000);
+  InitPktSystem(pkt, 0x180000, fifo, 0x40000, 2);
+  InitPacket();
+  msgDataInit();
+  font_init();
+  InitWarning();
+  gh_trace("init files");
+  FsInit();
+  dll_heap_set(small_back_alloc(0x60000), 0x60000);
+  PadInit();
+  stub_set_vpad_builder0();
+  stub_set_vtx_attr_fmt7();
+  tRECORD_Init();
+  game_init();
+  u32 tv = Rmode->viTVmode;
+  if (vi_progressive_wait && (tv == 2 || tv == 10 || tv == 22)) {
+    while (cpu_timer_get2() < vi_progressive_wait) {
+    }
+  }
+  gh_trace("init done");
+}
+
+void InitSystemWX() {
+  static bool done;
+  if (done) return;
+  done = true;
+  gh_trace("init second stage");
+  tSOUND_Init();
+  tMOVIE_Init();
+  tHOME_Init();
+  InitFont(0);
+  game_msg_load();
+  s32 snd = SoundLibModeToRuvSoundMode(SndGetOutPutMode());
+  SndSetOutPutMode(RuvSoundModeToSoundLibMode(snd));
+  GameEnv.opt_snd_mode = static_cast<s8>(snd);
+  GameEnv.opt_vol_bgm = 5;
+  GameEnv.opt_vol_se = 5;
+  GameEnv.opt_msg_spd = 5;
+  GameEnv.opt_item_sort = 1;
+  GameEnv.opt_stat_draw = 2;
+  GameEnv.opt_bg_type = 0;
+  GameEnv.opt_key = 0;
+  ExecSettingSoundMode(0);
+  ExecSettingBgmVolume(0);
+  ExecSettingSeVolume(0);
+  dll_initWX_file();
+  tSARC_SearchListReadWX();
+  ruv_data_init(0);
+  gh_trace("init second stage done");
+}
+
+void game_entry() {
+  FsSetType(1);
+  InitSystem();
+  for (u32 f : kStartFlags) flag_bit_set(f);
+  const char* first = "m_null";
+  if (stub_file_chk(kStartFile)) {
+    s32 size = 0;
+    auto* text = static_cast<char*>(FsAlloc(kStartFile, &size, 0));
+    global_data_read(2);
+    // The text is a name and a line end; it is not terminated.
+    start_fld_name(text, text ? size : 0, g_cur_fld, sizeof g_cur_fld);
+    if (text) _vq_free(text);
+    GameEnv.opt_stat_draw = 2;
+    flag_bit_set(kFlagStartField);
+    first = "scene268";
+    gh_trace("start field \"%s\"", g_cur_fld);
+  }
+  main_func_change2(first, 0, 0, 0, 0);
+  game_main();
+}
+
+// --- the start-up warning screen
+
+namespace {
+// A row of the easy sprite table: position, size, texture size, colour,
+// alpha, texture index, priority.
+struct StrapSprRow {
+  s16 x, y, w, h;
+  s16 tw, th;
+  u32 colour;
+  s32 alpha;
+  s32 tex;
+  s32 pri;
+  s32 pad;
+};
+static_assert(sizeof(StrapSprRow) == 32);
+constexpr StrapSprRow kStrapRows[3] = {
+    {320, 240, 640, 480, 640, 480, 0xffffffffu, 255, 0, 2, 0},  // picture a, opaque
+    {320, 240, 640, 480, 640, 480, 0xffffffffu, 0, 1, 3, 0},    // picture b, transparent
+    {320, 240, 640, 480, 0, 0, 0x000000ffu, 255, -1, 1, 0},     // backdrop
+};
+constexpr u32 kSprFadeOut = 0x400000;
+constexpr u32 kSprDelete = 0x1000000;
+constexpr const char* kStrapPictures[2] = {"strapa_640x480_256.tpl", "strapb_640x480_256.tpl"};
+}  // namespace
+
+StrapWork* StartStrapWarning(s32* done) {
+  _TsSys* t = _TsCreate(&TsCtrlGrp0, strap_ctrl, 0x4000);
+  auto* w = static_cast<StrapWork*>(_vq_small_alloc(sizeof(StrapWork)));
+  *w = StrapWork{};
+  w->done = done;
+  t->work = w;
+  t->done_func = strap_done;
+  return w;
+}
+
+void strap_ctrl(_TsSys* task) {
+  auto* w = static_cast<StrapWork*>(task->work);
+  w->pack = FsAllocWX("menu/strap/strap.dat", nullptr);
+  for (s32 i = 0; i < 2; ++i) {
+    void* tpl = n_vqfa_search(w->pack, kStrapPictures[i]);
+    w->tex[i] = tpl ? _u_tex_cre(tpl) : nullptr;
+  }
+  for (s32 i = 0; i < 3; ++i) w->spr[i] = easy_spr_init_one(&kStrapRows[i]);
+  for (;;) {
+    switch (w->state) {
+      case 0:
+        w->level = 1.0f;
+        w->state = 2;
+        break;
+      case 2: {
+        if (stub_debug_menu_open()) break;
+        ++w->count;
+        bool pressed = (stub_remote0_buttons() & ~0x8000) || (stub_pad0_buttons() & ~0x800);
+        if (w->count >= 600 || (w->count >= 30 && pressed)) {
+          w->state = 3;
+        } else if (w->count % 150 == 0) {
+          s32 out = (w->count / 150) & 1;  // the picture that fades out
+          easy_spr_ctrl_cmd_set(w->spr, out, kSprFadeOut);
+          easy_spr_ctrl_cmd_unset(w->spr, out ^ 1, kSprFadeOut);
+        }
+        break;
+      }
+      case 3:
+        w->level -= 1.0f / 15.0f;
+        if (w->level <= 0.0f) {
+          w->level = 0.0f;
+          w->state = 4;
+          *w->done = 1;
+        }
+        break;
+      default:
+        TsDoneOne(task);
+    }
+    TsWait(1);
+  }
+}
+
+void strap_done(_TsSys* task) {
+  auto* w = static_cast<StrapWork*>(task->work);
+  for (void* tex : w->tex)
+    if (tex) stub_tex_release(tex);
+  for (s32 i = 0; i < 3; ++i) easy_spr_ctrl_cmd_set(w->spr, i, kSprDelete);
+  if (w->pack) _vq_free(w->pack);
+  _vq_free(w);
+}

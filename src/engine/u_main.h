@@ -1,0 +1,34 @@
+// Program start-up: the entry on the main game thread and the two start-up
+// stages; the start-up warning screen.
+#pragma once
+#include "engine/types.h"
+
+struct _TsSys;
+
+extern char g_cur_fld[128];  // the field named by the developer start file
+
+// The program's entry on the main game thread: start-up, the first scene
+// request, then the main loop.
+void game_entry();
+void InitSystem();
+// Second stage: called by every scene change, works the first time only.
+// Yields while it waits: call it from a task's control function.
+void InitSystemWX();
+// The field name of the developer start file's text: up to the first CR, LF
+// or the end of the data, bounded by the name's size. Returns its length.
+s32 start_fld_name(const char* data, s32 size, char* out, s32 out_size);
+
+struct StrapWork {
+  f32 level;        // brightness 0..1
+  void* spr[3];     // picture a, picture b, backdrop
+  s32 state;
+  s32* done;
+  void* pack;
+  s32 count;        // frames shown
+  void* tex[2];
+};
+// The start-up warning screen: a task in control group 0 that sets *done
+// to 1 when it has faded out. Not part of the standard start-up.
+StrapWork* StartStrapWarning(s32* done);
+void strap_ctrl(_TsSys* task);
+void strap_done(_TsSys* task);

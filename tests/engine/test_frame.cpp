@@ -1,0 +1,340 @@
+// The frame: its order (from gamehost's trace), the stop test, the start
+// file, reset, the start-up warning screen and the scripted-input format.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "engine/frame_stubs.h"
+#include "engine/mainloop.h"
+#include "engine/s_system.h"
+#include "engine/u_main.h"
+#include "engine/vq_alloc.h"
+#include "engine/vq_sys.h"
+#include "game/game_env.h"
+#include "host/options.h"
+#include "host/trace.h"
+#include "engine/dev.h"
+#include "sdk/os.h"
+#include "sdk/sc.h"
+#include "sdk/vi.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> read_lines(const fs::path& p) {
+  std::ifstream f(p);
+  std::vector<std::string> out;
+  for (std::string l; std::getline(f, l);) out.push_back(l);
+  return out;
+}
+
+fs::path temp_dir(const char* tag) {
+  fs::path d = fs::temp_directory_path() /
+               (std::string("gh_") + tag + "_" + std::to_string(::getpid()) + "_" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+
+// Runs gamehost; returns its exit code.
+int run_gamehost(const std::string& args) {
+  std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost ") + args + " >/dev/null 2>&1";
+  int st = std::system(cmd.c_str());
+  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+// The frame's phases in their fixed order; "stop" frames draw the saved screen.
+const char* const kRunningFrame[] = {"begin", "stop 0 wait 0", "control pass 0", "after control",
+                                     "draw level 0", "draw level 1", "draw level 2", "draw level 3",
+                                     "sync", "end count N retrace N", "reset check", "packet send"};
+
+TEST(FrameOrder, HeadlessUnpacedRunFollowsTheFixedOrder) {
+  fs::path dir = temp_dir("order");
+  fs::path trace = dir / "trace.txt";
+  ASSERT_EQ(run_gamehost("--disc " GH_DISC_DIR " --headless --unpaced --frames 300 --trace " + trace.string()), 0);
+  std::vector<std::string> lines = read_lines(trace);
+  // Start-up comes first, then frames 1..300, each in the same order.
+  auto first = std::find(lines.begin(), lines.end(), "frame 1 begin");
+  ASSERT_NE(first, lines.end());
+  EXPECT_NE(std::find(lines.begin(), first, "init done"), first);
+  EXPECT_NE(std::find(lines.begin(), first, "scene request m_null mode 0"), first);
+  std::regex frame_line(R"(frame (\d+) (.*))");
+  std::regex numbers(R"(\d+)");
+  std::vector<std::string> phases;
+  u32 frame = 0;
+  u32 last_count = 0;
+  for (auto it = first; it != lines.end(); ++it) {
+    std::smatch m;
+    if (!std::regex_match(*it, m, frame_line)) continue;  // other events may come between phases
+    u32 n = static_cast<u32>(std::stoul(m[1]));
+    std::string phase = m[2];
+    if (phase == "begin") {
+      ASSERT_EQ(n, frame + 1);
+      if (frame) EXPECT_EQ(phases, std::vector<std::string>(std::begin(kRunningFrame), std::end(kRunningFrame))) << "frame " << frame;
+      frame = n;
+      phases.clear();
+    }
+    ASSERT_EQ(n, frame);
+    if (phase.rfind("end count", 0) == 0) {
+      u32 count = 0, retrace = 0;
+      std::sscanf(phase.c_str(), "end count %u retrace %u", &count, &retrace);
+      EXPECT_EQ(count, last_count + 1);
+      EXPECT_GE(retrace, 2 * count);  // at least two retraces a frame
+      last_count = count;
+    }
+    phases.push_back(std::regex_replace(phase, numbers, phase.rfind("end", 0) == 0 ? "N" : "$&"));
+  }
+  EXPECT_EQ(frame, 300u);
+  EXPECT_EQ(last_count, 300u);
+  EXPECT_EQ(lines.back(), "stop after 300 frames");
+  fs::remove_all(dir);
+}
+
+TEST(FrameStart, StartFileRequestsTheMapViewerWithTheFieldName) {
+  fs::path dir = temp_dir("startfld");
+  fs::path disc = dir / "disc";
+  fs::copy(GH_DISC_DIR, disc, fs::copy_options::recursive);
+  fs::create_directories(disc / "system");
+  std::ofstream(disc / "system/start_fld.txt", std::ios::binary) << "name\r\n";
+  fs::path trace = dir / "trace.txt";
+  ASSERT_EQ(run_gamehost("--disc " + disc.string() + " --headless --unpaced --frames 2 --trace " + trace.string()), 0);
+  std::vector<std::string> lines = read_lines(trace);
+  auto has = [&](const char* l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
+  EXPECT_TRUE(has("start field \"name\""));
+  EXPECT_TRUE(has("scene request scene268 mode 0"));
+  EXPECT_TRUE(has("global data stage 2"));
+  EXPECT_FALSE(has("scene request m_null mode 0"));
+  fs::remove_all(dir);
+}
+
+TEST(FrameStart, InputScriptIsReadBeforeTheRun) {
+  fs::path dir = temp_dir("input");
+  std::ofstream(dir / "good.txt") << "1-10 pad0 A\n";
+  std::ofstream(dir / "bad.txt") << "1 pad0 A\n2 pad9 A\n";
+  std::string common = "--disc " GH_DISC_DIR " --headless --unpaced --frames 5 --input ";
+  EXPECT_EQ(run_gamehost(common + (dir / "good.txt").string()), 0);
+  EXPECT_EQ(run_gamehost(common + (dir / "bad.txt").string()), 2);
+  EXPECT_EQ(run_gamehost(common + (dir / "missing.txt").string()), 2);
+  fs::remove_all(dir);
+}
+
+TEST(FrameStart, StartFileNameIsCutAtLineEndAndBounded) {
+  struct Case { std::string data; std::string want; };
+  const Case cases[] = {
+      {"name\r\n", "name"}, {"name\n", "name"}, {"name", "name"}, {"", ""},
+      {"\r\nname", ""},     {"a b\rc", "a b"},  {std::string(300, 'x'), std::string(127, 'x')},
+  };
+  for (const Case& c : cases) {
+    char out[128];
+    std::memset(out, '#', sizeof out);
+    s32 n = start_fld_name(c.data.data(), static_cast<s32>(c.data.size()), out, sizeof out);
+    EXPECT_EQ(std::string(out), c.want);
+    EXPECT_EQ(n, static_cast<s32>(c.want.size()));
+  }
+}
+
+// In-process frames on the real start-up.
+struct Frames : testing::Test {
+  fs::path dir;
+  void SetUp() override {
+    OSResetMemoryForTest();
+    g_host_options.disc = GH_DISC_DIR;
+    dir = temp_dir("frames");
+    ASSERT_TRUE(gh_trace_open((dir / "trace.txt").c_str()));
+    InitSystem();
+  }
+  void TearDown() override {
+    gh_trace_close();
+    fs::remove_all(dir);
+  }
+  int count_trace(const std::string& needle) {
+    int n = 0;
+    for (const std::string& l : read_lines(dir / "trace.txt")) n += l.find(needle) != std::string::npos;
+    return n;
+  }
+};
+
+int g_control_runs;
+
+TEST_F(Frames, OneFrameWarningStopsControlForSixFrames) {
+  _TsCreate(&TsCtrlGrp1, [](_TsSys*) { ++g_control_runs; }, 0);
+  std::vector<int> ran;
+  std::vector<s32> delayed;
+  for (int f = 1; f <= 14; ++f) {
+    if (f == 4) {
+      SetWarning(1);  // as the file-system thread does: only the bits
+      _vq_delay_free(_vq_small_alloc(64), VQ_ATTR_DELAY, 0);
+    }
+    u32 count = FrameCount;
+    int before = g_control_runs;
+    game_frame();
+    if (f == 4) ClrWarning(1);
+    ran.push_back(g_control_runs - before);
+    delayed.push_back(vq_get_delay_free_count());
+    EXPECT_EQ(FrameCount, count + 1) << "frame " << f;
+  }
+  EXPECT_EQ(ran, (std::vector<int>{1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1}));
+  // Delayed frees wait while the frame is stopped.
+  EXPECT_EQ(delayed, (std::vector<s32>{0, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0}));
+  // The main loop, not the raising thread, saved the screen, once.
+  EXPECT_EQ(count_trace("warning stop 0x1"), 1);
+  EXPECT_EQ(count_trace("screen saved"), 1);
+  EXPECT_EQ(count_trace("draw stopped"), 6);
+}
+
+// The file-system thread raises and clears disc warnings from its own
+// thread; it runs while the main thread waits for the retrace.
+TEST_F(Frames, WarningFromAnotherThreadStopsTheFrameAtItsNextStopTest) {
+  int rc = OSRunMainThread([](void*) {
+    VIInit();  // the retrace interrupt of this run
+    _TsCreate(&TsCtrlGrp1, [](_TsSys*) { ++g_control_runs; }, 0);
+    game_frame();
+    BgFuncEntry([](void*) { SetWarning(2); }, 0, nullptr, 0x1000);
+    std::vector<int> stop;
+    for (int f = 0; f < 3; ++f) {
+      game_frame();
+      stop.push_back(SysStopFlag);
+    }
+    ClrWarning(2);
+    EXPECT_EQ(stop, (std::vector<int>{0, 1, 1}));
+    EXPECT_EQ(g_control_runs, 2);
+    return 0;
+  }, nullptr);
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(count_trace("warning stop 0x2"), 1);
+  EXPECT_EQ(count_trace("screen saved"), 1);
+}
+
+TEST_F(Frames, WarningLayerIsDrawnOnlyWhileTheWarningIsUp) {
+  static std::vector<u32> warn_frames, home_frames;
+  EntryPrgList(&gSystemGrp[PRG_WARNING], [](void*, _PRG_CELL*) { warn_frames.push_back(FrameCount2); }, 64);
+  EntryPrgList(&gSystemGrp[PRG_HOME], [](void*, _PRG_CELL*) { home_frames.push_back(FrameCount2); }, 64);
+  SetWarning(8);
+  game_frame();
+  game_frame();
+  ClrWarning(8);
+  game_frame();
+  EXPECT_EQ(warn_frames, (std::vector<u32>{1, 2}));
+  EXPECT_EQ(home_frames, (std::vector<u32>{1, 2, 3}));
+}
+
+TEST_F(Frames, SecondStartUpStageWorksOnce) {
+  _TsCreate(&TsCtrlGrp2, [](_TsSys*) { InitSystemWX(); InitSystemWX(); }, 0x4000);
+  game_frame();
+  game_frame();
+  EXPECT_EQ(count_trace("init second stage done"), 1);
+  EXPECT_EQ(GameEnv.opt_vol_bgm, 5);
+  EXPECT_EQ(GameEnv.opt_item_sort, 1);
+  EXPECT_EQ(GameEnv.opt_stat_draw, 2);
+}
+
+TEST_F(Frames, ControlPassesFollowExecSpeedAndPause) {
+  _TsCreate(&TsCtrlGrp0, [](_TsSys*) { ++g_control_runs; }, 0);
+  static int battle_runs;
+  _TsCreate(&TsCtrlBGrp0, [](_TsSys*) { ++battle_runs; }, 0);
+  ExecSpeed = 3;
+  game_frame();
+  EXPECT_EQ(g_control_runs, 3);
+  EXPECT_EQ(battle_runs, 3);
+  PauseFlagB = 1;  // battle layers paused: the control-only pass
+  game_frame();
+  EXPECT_EQ(g_control_runs, 6);
+  EXPECT_EQ(battle_runs, 3);
+  PauseFlag = 1;
+  game_frame();
+  EXPECT_EQ(g_control_runs, 6);
+}
+
+TEST_F(Frames, ResetBeforeTheHomeMenuIsSetUpRestarts) {
+  game_frame();
+  SCPressResetButton();
+  EXPECT_EXIT(game_frame(), testing::ExitedWithCode(GH_EXIT_RESTART), "");
+  reset_called = 0;  // the restart happened in the child
+  SCPressPowerButton();
+  EXPECT_EXIT(game_frame(), testing::ExitedWithCode(GH_EXIT_POWER_OFF), "");
+}
+
+TEST_F(Frames, StartUpWarningScreenRunsItsCourse) {
+  s32 done = 0;
+  StrapWork* w = StartStrapWarning(&done);
+  int frames = 0;
+  std::vector<f32> levels;
+  while (!done && frames < 1000) {
+    TsGrpExec(&TsCtrlGrp0);
+    ++frames;
+    if (w->state == 3) levels.push_back(w->level);
+  }
+  // Level 1 at once, 600 frames shown, then falls by 1/15 a frame in single
+  // precision (which takes one step more than 15 to reach 0).
+  int fade = 0;
+  for (f32 l = 1.0f; l > 0.0f; l -= 1.0f / 15.0f) ++fade;
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(frames, 1 + 600 + fade);
+  ASSERT_EQ(levels.size(), static_cast<size_t>(fade));  // from the frame that entered the fade
+  EXPECT_EQ(levels.front(), 1.0f);
+  for (size_t i = 1; i < levels.size(); ++i) EXPECT_LT(levels[i], levels[i - 1]);
+  TsGrpExec(&TsCtrlGrp0);  // state 4: the task ends itself
+  EXPECT_EQ(TsCtrlGrp0.cnt, 1);
+}
+
+TEST(Video, RenderModeFollowsTheConsoleSettings) {
+  struct Case { u32 format; u8 progressive, cable; u32 tv_mode; u16 efb; s32 wait; };
+  const Case cases[] = {
+      {VI_NTSC, 0, 0, VI_TVMODE_NTSC_INT, 480, 0},   {VI_NTSC, 1, 0, VI_TVMODE_NTSC_INT, 480, 0},
+      {VI_NTSC, 1, 1, VI_TVMODE_NTSC_PROG, 480, 1666}, {VI_PAL, 1, 1, VI_TVMODE_PAL_INT, 528, 0},
+      {VI_MPAL, 0, 0, VI_TVMODE_MPAL_INT, 480, 0},   {VI_EURGB60, 0, 0, VI_TVMODE_EURGB60_INT, 480, 0},
+  };
+  for (const Case& c : cases) {
+    g_sc_settings.tv_format = c.format;
+    g_sc_settings.progressive = c.progressive;
+    g_sc_settings.component_cable = c.cable;
+    vi_progressive_wait = 0;
+    DEMOSetRenderMode(nullptr);
+    EXPECT_EQ(Rmode, &Rmodeobj);
+    EXPECT_EQ(Rmode->viTVmode, c.tv_mode) << c.format;
+    EXPECT_EQ(Rmode->efbHeight, c.efb);
+    EXPECT_EQ(vi_progressive_wait, c.wait);
+  }
+  GXRenderModeObj given = GXPal528IntDf;
+  given.fbWidth = 608;
+  DEMOSetRenderMode(&given);
+  EXPECT_EQ(Rmode->fbWidth, 608);
+  g_sc_settings.tv_format = 3;
+  EXPECT_EXIT(DEMOSetRenderMode(nullptr), testing::ExitedWithCode(GH_EXIT_FATAL), "DEMOInit: invalid TV format");
+}
+
+TEST(InputScript, ParsesFramesDevicesButtonsAndAnalogs) {
+  HostInputScript s;
+  std::string err;
+  ASSERT_TRUE(host_parse_input("# a comment\n"
+                               "10 pad0 A+START   # trailing comment\n"
+                               "\n"
+                               "20-22 wpad1 HOME+A ir=320,240\n"
+                               "21 pad3 0x0120 stick=-128,127 cstick=5,-5 trig=0,255\n"
+                               "30 pad0 -\n",
+                               s, err))
+      << err;
+  EXPECT_EQ(s.at(10, HOST_DEV_PAD0).buttons, 0x1100u);
+  EXPECT_EQ(s.at(11, HOST_DEV_PAD0).buttons, 0u);
+  EXPECT_EQ(s.at(22, HOST_DEV_WPAD0 + 1).buttons, 0x8800u);
+  EXPECT_EQ(s.at(22, HOST_DEV_WPAD0 + 1).ir_x, 320);
+  EXPECT_EQ(s.at(23, HOST_DEV_WPAD0 + 1).ir_x, -1);
+  HostInputState p3 = s.at(21, HOST_DEV_PAD0 + 3);
+  EXPECT_EQ(p3.buttons, 0x120u);
+  EXPECT_EQ(p3.stick_x, -128);
+  EXPECT_EQ(p3.cstick_y, -5);
+  EXPECT_EQ(p3.trig_r, 255);
+  for (const char* bad : {"0 pad0 A", "5-4 pad0 A", "1 pad4 A", "1 pad0 Q", "1 wpad0 START",
+                          "1 pad0 A stick=200,0", "1 pad0 A ir=1,1", "1 pad0", "x pad0 A"}) {
+    EXPECT_FALSE(host_parse_input(bad, s, err)) << bad;
+    EXPECT_NE(err.find("line 1"), std::string::npos);
+  }
+}
+
+}  // namespace
