@@ -86,10 +86,6 @@ void stub_set_vpad_builder0() {}
 void PadRead() {}
 void stub_pads_recalibrate() {}
 
-// --- save slots
-void tRECORD_Init() {}
-s32 tRECORD_Saving() { return 0; }
-
 // --- game flow and scenes
 void game_init() {}
 void global_data_read(s32 stage) { gh_trace("global data stage %d", stage); }

@@ -62,9 +62,6 @@ void PadInit();
 void stub_set_vpad_builder0();  // virtual-pad builder 0 = the game's mapping
 void PadRead();
 void stub_pads_recalibrate();   // all four pads recalibrated
-// Save slots.
-void tRECORD_Init();
-s32 tRECORD_Saving();
 // Game flow and scenes.
 void game_init();
 void global_data_read(s32 stage);

@@ -8,6 +8,7 @@
 #include "engine/vq_sys.h"
 #include "game/game_env.h"
 #include "host/trace.h"
+#include "platform/jx_record.h"
 #include "sdk/sc.h"
 
 u32 FrameCount;

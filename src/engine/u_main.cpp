@@ -12,6 +12,7 @@
 #include "game/p_param.h"
 #include "game/u_etc.h"
 #include "host/trace.h"
+#include "platform/jx_record.h"
 #include "sdk/sc.h"
 
 char g_cur_fld[128];

@@ -7,10 +7,7 @@
 #include "host/trace.h"
 #include "platform/jx_nand.h"
 #include "sdk/os.h"
-#if __has_include("sdk/sc.h")
 #include "sdk/sc.h"
-#define GH_NAND_EXIT 1
-#endif
 
 char tNAND_home_dir_name[64];
 u32 tNAND_owner_id = 0xffffffffu;
@@ -76,11 +73,7 @@ void tNAND_Print(const char* fmt, ...) {
 [[noreturn]] void tNAND_Fatal(const char* msg) {
   std::fputs(msg, stderr);
   gh_trace("nand: fatal: %s", msg);
-#if GH_NAND_EXIT
   gh_exit(GH_EXIT_FATAL);
-#else
-  std::exit(70);
-#endif
 }
 
 void tNAND_Init() {

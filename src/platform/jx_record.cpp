@@ -10,12 +10,9 @@
 #include "engine/vq_fs.h"
 #include "game/u_etc.h"
 #include "platform/jx_record_stubs.h"
-#if __has_include("engine/vq_sys.h")
 #include "engine/frame_stubs.h"
 #include "engine/vq_sys.h"
 #include "sdk/sc.h"
-#define GH_RECORD_TASKS 1
-#endif
 
 tRECORD_SLOT tRECORD_slot_tbl[TRECORD_SLOT_NUM];
 s32 tRECORD_banner_lv;
@@ -98,11 +95,7 @@ void save_ended_writing() {
 void start_or_menu(s32 from) {
   s32 sel = scp_message_select("セーブなしで始める", "Wiiメニュー画面に戻る", nullptr, nullptr, nullptr,
                                nullptr, nullptr);
-#if GH_RECORD_TASKS
   if (sel != 0) OSReturnToMenu();
-#else
-  if (sel != 0) std::exit(81);
-#endif
   sttup_ret_lv = from;
   tRECORD_sttup_exe_lv = 18;
 }
@@ -583,11 +576,7 @@ s32 tRECORD_RemoveSaveData(s32 slot_no) {
   slot_path(tRECORD_delete_path_name, slot_no < 0 ? -1 : slot_no);
   delete_result = -1;
   tNAND_RegDelete(tRECORD_delete_path_name, &delete_result);
-#if GH_RECORD_TASKS
   while (tNAND_Sync(0)) TsWait(1);
-#else
-  tNAND_Sync(1);
-#endif
   return delete_result == 0 ? 1 : 0;
 }
 

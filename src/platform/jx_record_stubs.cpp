@@ -54,24 +54,6 @@ s32 FsGetSize(const char* name) {
   return static_cast<s32>(st.st_size);
 }
 
-#if !__has_include("engine/frame_stubs.h")
-#include <cstdio>
-#include "engine/vq_alloc.h"
-void* FsAlloc(const char* name, s32* size_out, s32) {
-  std::string p = g_host_options.disc + "/" + name;
-  FILE* f = std::fopen(p.c_str(), "rb");
-  if (!f) return nullptr;
-  std::fseek(f, 0, SEEK_END);
-  long n = std::ftell(f);
-  std::fseek(f, 0, SEEK_SET);
-  void* b = _vq_malloc(static_cast<u32>(n > 0 ? n : 1));
-  if (b && n > 0 && std::fread(b, 1, static_cast<size_t>(n), f) != static_cast<size_t>(n)) n = 0;
-  std::fclose(f);
-  if (size_out) *size_out = static_cast<s32>(n);
-  return b;
-}
-#endif
-
 char16_t gNum[35][16];
 
 void SJIStoUCS2_fromCode2(char16_t* dst, const char* str) {

@@ -27,10 +27,6 @@ void tHOME_SetBanSwitch(s32 on);
 void* FadeSet(s32 mode, s32 frame);
 // File layer: size of a disc file, 0 when it cannot be opened.
 s32 FsGetSize(const char* name);
-#if !__has_include("engine/frame_stubs.h")
-// Whole-file load (until the frame's stub table has it).
-void* FsAlloc(const char* name, s32* size_out, s32 flags);
-#endif
 // Messages: number slots inserted into message texts, Shift-JIS to UTF-16.
 extern char16_t gNum[35][16];
 void SJIStoUCS2_fromCode2(char16_t* dst, const char* str);

@@ -2,6 +2,8 @@
 // main thread steps the machines once a frame and sleeps a retrace between
 // frames, which is when the thread (priority 31) runs.
 #include <cstring>
+#include "engine/s_system.h"
+#include "engine/vq_sys.h"
 #include "record_fixture.h"
 #include "sdk/os.h"
 
@@ -40,8 +42,21 @@ TEST_F(RecordThread, SaveAndLoadThroughTheFlashThread) {
     sync_after_reg = tNAND_Sync(0);
     OSSleepTicks(kFrame);
     sync_after_frame = tNAND_Sync(0);
-    // The page's delete waits the same way.
-    if (tRECORD_RemoveSaveData(-1) != 1) return 4;
+    // The pages delete from a task, which waits frame by frame.
+    static s32 removed;
+    removed = -1;
+    InitListAll();
+    InitVqTsCommonGrp();
+    _TsCreate(&TsCtrlGrp0, [](_TsSys* t) {
+      removed = tRECORD_RemoveSaveData(-1);
+      TsDoneOne(t);
+    }, 0x1000);
+    for (int i = 0; i < 100 && removed < 0; ++i) {
+      TsGrpExec(&TsCtrlGrp0);
+      vq_alloc_sync();
+      OSSleepTicks(kFrame);
+    }
+    if (removed != 1) return 4;
     return 0;
   }, nullptr);
   EXPECT_EQ(rc, 0);
