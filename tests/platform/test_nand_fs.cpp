@@ -1,7 +1,7 @@
 // The flash-memory stand-in: names, files, limits, and writes that never
 // leave a half-written file.
 #include <cstring>
-#include "nand_fixture.h"
+#include "test_nand_fixture.h"
 
 namespace {
 std::vector<u8> pattern(size_t n, u8 seed) {

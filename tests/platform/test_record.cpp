@@ -1,6 +1,6 @@
 // Save slots and banner: the start-up check, save, load and banner machines.
 #include <cstring>
-#include "record_fixture.h"
+#include "test_record_fixture.h"
 
 namespace {
 using Lines = std::vector<std::string>;

@@ -4,7 +4,7 @@
 // (this runs in the sanitizer build too). fuzz/nand/ has the same paths
 // under libFuzzer.
 #include <cstring>
-#include "record_fixture.h"
+#include "test_record_fixture.h"
 
 namespace {
 struct Rng {

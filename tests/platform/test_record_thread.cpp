@@ -4,7 +4,7 @@
 #include <cstring>
 #include "engine/s_system.h"
 #include "engine/vq_sys.h"
-#include "record_fixture.h"
+#include "test_record_fixture.h"
 #include "sdk/os.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include "engine/vq_alloc.h"
 #include "host/trace.h"
-#include "nand_fixture.h"
+#include "test_nand_fixture.h"
 #include "platform/jx_record.h"
 #include "platform/jx_record_stubs.h"
 #include "sdk/os_arena.h"
