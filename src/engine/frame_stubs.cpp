@@ -80,11 +80,6 @@ s32 tFSYS_GetWarningMsg() { return -1; }
 void dll_heap_set(void*, s32) {}
 void dll_initWX_file() {}
 
-// --- controllers
-void PadInit() {}
-void stub_set_vpad_builder0() {}
-void PadRead() {}
-void stub_pads_recalibrate() {}
 
 // --- game flow and scenes
 void game_init() {}
@@ -126,6 +121,7 @@ void tMOVIE_Update() {}
 s32 tHOME_init_flag;
 void tHOME_Init() { tHOME_init_flag = 1; }
 s32 tHOME_GetButtonMenuSwitch() { return 0; }
+void tHOME_KeyProc(s32) {}
 s32 tHOME_ban_switch;
 s32 tHOME_Process() { return -1; }
 void HBMStartBlackOut() {}
@@ -145,6 +141,8 @@ s32 RuvSoundModeToSoundLibMode(s32 value) { return value == 1 ? 3 : 0; }
 void ExecSettingSoundMode(s32) {}
 void ExecSettingBgmVolume(s32) {}
 void ExecSettingSeVolume(s32) {}
+s32 stub_ruv_gps_open;
+s32 check_ruv_gps_open() { return stub_ruv_gps_open; }
 void ruv_data_init(s32) {}
 
 // --- effects

@@ -57,11 +57,6 @@ s32 tFSYS_GetWarningMsg();
 // Module loader.
 void dll_heap_set(void* region, s32 size);
 void dll_initWX_file();
-// Controllers.
-void PadInit();
-void stub_set_vpad_builder0();  // virtual-pad builder 0 = the game's mapping
-void PadRead();
-void stub_pads_recalibrate();   // all four pads recalibrated
 // Game flow and scenes.
 void game_init();
 void global_data_read(s32 stage);
@@ -89,6 +84,7 @@ void tMOVIE_Update();
 // Home-button menu.
 void tHOME_Init();
 s32 tHOME_GetButtonMenuSwitch();
+void tHOME_KeyProc(s32 pad_no);
 extern s32 tHOME_ban_switch;
 extern s32 tHOME_init_flag;  // 1 after tHOME_Init, 0 after tHOME_Term
 s32 tHOME_Process();
@@ -105,6 +101,9 @@ void ExecSettingSoundMode(s32 from_load);
 void ExecSettingBgmVolume(s32 from_load);
 void ExecSettingSeVolume(s32 from_load);
 void ruv_data_init(s32 mode);
+// Menu pages: the GPS card is at hand (the minus button acts only then).
+s32 check_ruv_gps_open();
+extern s32 stub_ruv_gps_open;  // its answer, set by tests until the menu pages exist
 // Effects and forces.
 void effect_sys_ctrl();
 void effect_sys_draw();

@@ -1,4 +1,6 @@
 #include "engine/mainloop.h"
+#include "game/u_pad.h"
+#include "sdk/pad.h"
 #include "engine/dev.h"
 #include "engine/frame_stubs.h"
 #include "engine/s_system.h"
@@ -211,7 +213,7 @@ void StartReset(s32 mode) {
   VIWaitForRetrace();
   stub_gx_break_callbacks_off();
   stub_audio_callback_off();
-  stub_pads_recalibrate();
+  PADRecalibrate(0xf0000000);
   tHOME_Term();
   switch (mode) {
     case 0: OSRestart(0);

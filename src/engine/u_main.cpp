@@ -1,4 +1,5 @@
 #include "engine/u_main.h"
+#include "game/u_pad.h"
 #include <cstring>
 #include "engine/dev.h"
 #include "engine/frame_stubs.h"
@@ -71,7 +72,7 @@ void InitSystem() {
   FsInit();
   dll_heap_set(small_back_alloc(0x60000), 0x60000);
   PadInit();
-  stub_set_vpad_builder0();
+  MPadFuncTbl[0] = tavrin_pad_func;
   stub_set_vtx_attr_fmt7();
   tRECORD_Init();
   game_init();

@@ -3,9 +3,11 @@
 #include <filesystem>
 #include "engine/mainloop.h"
 #include "engine/u_main.h"
+#include "host/input_map.h"
 #include "host/options.h"
 #include "host/trace.h"
 #include "sdk/os.h"
+#include "sdk/pad.h"
 #include "sdk/sc.h"
 #include "sdk/vi.h"
 
@@ -26,6 +28,14 @@ int main(int argc, char** argv) {
   // in which the retrace comes as soon as the game waits for it.
   OSSetClockMode(o.unpaced ? OSClockMode::Virtual : OSClockMode::Real);
   gh_frame_limit = o.frames;
+  // Controllers: a script drives exactly what a player would; otherwise the
+  // keyboard (in a window) and game controllers.
+  if (!o.input.empty()) {
+    pad_host_set_poll([] { host_input_apply_script(g_host_options.input_script, FrameCount2); });
+  } else {
+    host_input_init(!o.headless);
+    pad_host_set_poll(host_input_apply);
+  }
   gh_trace("start disc %s%s%s", o.disc.c_str(), o.headless ? " headless" : "", o.unpaced ? " unpaced" : "");
   OSRunMainThread(
       [](void*) {

@@ -40,6 +40,10 @@ constexpr ButtonName kPadButtons[] = {
     {"LEFT", 0x0001}, {"RIGHT", 0x0002}, {"DOWN", 0x0004}, {"UP", 0x0008}, {"Z", 0x0010},
     {"R", 0x0020},    {"L", 0x0040},     {"A", 0x0100},    {"B", 0x0200},  {"X", 0x0400},
     {"Y", 0x0800},    {"START", 0x1000}};
+constexpr ButtonName kClassicButtons[] = {
+    {"UP", 0x0001},  {"LEFT", 0x0002}, {"ZR", 0x0004},   {"X", 0x0008},     {"A", 0x0010},
+    {"Y", 0x0020},   {"B", 0x0040},    {"ZL", 0x0080},   {"R", 0x0200},     {"PLUS", 0x0400},
+    {"HOME", 0x0800}, {"MINUS", 0x1000}, {"L", 0x2000},  {"DOWN", 0x4000},  {"RIGHT", 0x8000}};
 constexpr ButtonName kRemoteButtons[] = {
     {"LEFT", 0x0001}, {"RIGHT", 0x0002}, {"DOWN", 0x0004}, {"UP", 0x0008},   {"PLUS", 0x0010},
     {"TWO", 0x0100},  {"ONE", 0x0200},   {"B", 0x0400},    {"A", 0x0800},    {"MINUS", 0x1000},
@@ -65,7 +69,7 @@ bool parse_device(const std::string& s, int& dev) {
   return true;
 }
 
-bool parse_buttons(const std::string& s, bool remote, unsigned& bits) {
+bool parse_buttons(const std::string& s, std::span<const ButtonName> names, unsigned& bits) {
   bits = 0;
   if (s == "-") return true;
   if (s.rfind("0x", 0) == 0) {
@@ -77,7 +81,7 @@ bool parse_buttons(const std::string& s, bool remote, unsigned& bits) {
   std::string name;
   while (std::getline(ss, name, '+')) {
     bool found = false;
-    for (const ButtonName& b : remote ? std::span<const ButtonName>(kRemoteButtons) : std::span<const ButtonName>(kPadButtons))
+    for (const ButtonName& b : names)
       if (name == b.name) bits |= b.bits, found = true;
     if (!found) return false;
   }
@@ -103,9 +107,29 @@ bool parse_analog(const std::string& item, bool remote, HostInputState& st) {
   if (!remote && key == "cstick") return parse_pair(v, -128, 127, st.cstick_x, st.cstick_y);
   if (!remote && key == "trig") return parse_pair(v, 0, 255, st.trig_l, st.trig_r);
   if (remote && key == "ir") return parse_pair(v, -1, 639, st.ir_x, st.ir_y);
+  if (remote && key == "ext") {
+    st.ext = v == "none" ? 0 : v == "nunchuk" ? 1 : v == "classic" ? 2 : -1;
+    return st.ext >= 0;
+  }
+  if (remote && key == "classic") return parse_buttons(v, kClassicButtons, st.classic);
+  if (remote && key == "battery") {
+    long b;
+    if (!to_long(v.c_str(), b) || b < 0 || b > 4) return false;
+    st.battery = static_cast<int>(b);
+    return true;
+  }
+  if (remote && key == "stick") return parse_pair(v, -128, 127, st.stick_x, st.stick_y);
+  if (remote && key == "cstick") return parse_pair(v, -128, 127, st.cstick_x, st.cstick_y);
+  if (remote && key == "trig") return parse_pair(v, 0, 255, st.trig_l, st.trig_r);
   return false;
 }
 }  // namespace
+
+bool HostInputScript::uses(int device) const {
+  for (const HostInputLine& l : lines)
+    if (l.device == device) return true;
+  return false;
+}
 
 HostInputState HostInputScript::at(long frame, int device) const {
   HostInputState s;
@@ -125,7 +149,10 @@ bool host_parse_input(const std::string& text, HostInputScript& out, std::string
     if (!(ls >> frames)) continue;  // blank or comment
     HostInputLine l{};
     bool ok = parse_frames(frames, l.first, l.last) && (ls >> dev) && parse_device(dev, l.device) &&
-              (ls >> buttons) && parse_buttons(buttons, l.device >= HOST_DEV_WPAD0, l.state.buttons);
+              (ls >> buttons) &&
+              parse_buttons(buttons, l.device >= HOST_DEV_WPAD0 ? std::span<const ButtonName>(kRemoteButtons)
+                                                                : std::span<const ButtonName>(kPadButtons),
+                            l.state.buttons);
     while (ok && (ls >> item)) ok = parse_analog(item, l.device >= HOST_DEV_WPAD0, l.state);
     if (!ok) {
       error = "input line " + std::to_string(no) + ": cannot read \"" + line + "\"";

@@ -11,6 +11,11 @@ struct HostInputState {
   int cstick_x = 0, cstick_y = 0;  // C stick
   int trig_l = 0, trig_r = 0;      // analog triggers, 0..255
   int ir_x = -1, ir_y = -1;        // remote pointer on the 640 x 480 screen, -1 off screen
+  // Remotes only: the extension, its buttons and battery. stick/cstick/trig
+  // then belong to the nunchuk or classic controller.
+  int ext = 0;                     // 0 none, 1 nunchuk, 2 classic controller
+  unsigned classic = 0;            // classic controller button word
+  int battery = 4;                 // 0 (empty) .. 4
 };
 struct HostInputLine {
   long first, last;  // frames, inclusive (frame 1 is the first frame)
@@ -21,6 +26,8 @@ enum : int { HOST_DEV_PAD0 = 0, HOST_DEV_WPAD0 = 4, HOST_DEV_COUNT = 8 };
 
 struct HostInputScript {
   std::vector<HostInputLine> lines;
+  // True when any line names the device: it is plugged in for the whole run.
+  bool uses(int device) const;
   // The state of a device in a frame: the last line that covers it, else
   // nothing pressed.
   HostInputState at(long frame, int device) const;
