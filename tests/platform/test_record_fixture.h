@@ -24,6 +24,7 @@ class RecordTest : public NandQueueTest {
     // Outside the game threads there is no flash-memory thread: run() runs
     // the queue between frames instead.
     tRECORD_Init();
+    base_ = trace_lines().size();
     tRECORD_SaveStat = 0;
   }
   void set_banner_source(const std::vector<u8>& bytes) {
@@ -57,11 +58,13 @@ class RecordTest : public NandQueueTest {
     return run(tRECORD_ExeLoad);
   }
 
-  // Trace lines of the messages, questions and fades, from `from` on.
+  // Trace lines of the messages, questions and fades since the set-up,
+  // from `from` on.
   std::vector<std::string> lines(size_t from = 0) {
     std::vector<std::string> r;
-    for (auto& l : trace_lines())
-      if (l.rfind("nand:", 0) != 0) r.push_back(l);
+    auto all = trace_lines();
+    for (size_t i = base_; i < all.size(); ++i)
+      if (all[i].rfind("nand:", 0) != 0) r.push_back(all[i]);
     r.erase(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(std::min(from, r.size())));
     return r;
   }
@@ -95,4 +98,5 @@ class RecordTest : public NandQueueTest {
   }
 
   std::string disc_;
+  size_t base_ = 0;
 };
