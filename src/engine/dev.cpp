@@ -1,8 +1,12 @@
 #include "engine/dev.h"
 #include "engine/frame_stubs.h"
+#include "engine/vq_pkt.h"
 #include "engine/mainloop.h"
 #include "engine/dev_alloc.h"
 #include "host/trace.h"
+#include "host/gl_frame.h"
+#include "sdk/gx.h"
+#include "sdk/mtx.h"
 #include "sdk/os.h"
 
 GXRenderModeObj* Rmode;
@@ -20,6 +24,21 @@ u32 g_vcount;
 namespace {
 constexpr u32 kFifoSize = 0x80000;
 OSTick g_last_tick;
+
+// Orthographic projection, identity position matrix 0 made current.
+void set_ortho(f32 t, f32 b, f32 l, f32 r, f32 n, f32 f) {
+  Mtx44 p;
+  C_MTXOrtho(p, t, b, l, r, n, f);
+  GXSetProjection(p, GX_ORTHOGRAPHIC);
+  Mtx id;
+  PSMTXIdentity(id);
+  GXLoadPosMtxImm(id, GX_PNMTX0);
+  GXSetCurrentMtx(GX_PNMTX0);
+}
+
+void set_copy_filter_from_mode() {
+  GXSetCopyFilter(Rmode->aa, Rmode->sample_pattern, 1, Rmode->vfilter);
+}
 
 [[noreturn]] void demo_fatal(const char* unit, int line, const char* msg) {
   std::fprintf(stderr, "fatal: %s:%d: %s", unit, line, msg);
@@ -52,7 +71,25 @@ void DEMOSetRenderMode(const GXRenderModeObj* mode) {
   Rmode = &Rmodeobj;
 }
 
-void DEMOInitGX() { stub_gx_init_state(); }
+void DEMOInitGX() {
+  GXSetCopyClear(GXColor{0, 0, 0, 0}, 0xFFFFFF);
+  GXSetViewport(0, 0, Rmode->fbWidth, Rmode->efbHeight, 0, 1);
+  GXSetScissor(0, 0, Rmode->fbWidth, Rmode->efbHeight);
+  GXSetDispCopySrc(0, 0, Rmode->fbWidth, Rmode->efbHeight);
+  GXSetDispCopyDst(Rmode->fbWidth, Rmode->xfbHeight);
+  set_copy_filter_from_mode();
+  GXSetPixelFmt(Rmode->aa ? GX_PF_RGB565_Z16 : GX_PF_RGB8_Z24, 0);
+  GXCopyDisp(DemoFrameBuffer2, 1);
+  GXCopyDisp(DemoFrameBuffer1, 1);
+  GXSetZCompLoc(0);
+  for (u32 i = 0; i < 3; ++i) GXSetTevColor(GXTevRegID(GX_TEVREG0 + i), GXColor{0, 0, 0, 0});
+  GXSetTevSwapModeTable(GX_TEV_SWAP0, GX_CH_RED, GX_CH_GREEN, GX_CH_BLUE, GX_CH_ALPHA);
+  GXSetTevSwapModeTable(GX_TEV_SWAP1, GX_CH_RED, GX_CH_RED, GX_CH_RED, GX_CH_ALPHA);
+  GXSetTevSwapModeTable(GX_TEV_SWAP2, GX_CH_GREEN, GX_CH_GREEN, GX_CH_GREEN, GX_CH_ALPHA);
+  GXSetTevSwapModeTable(GX_TEV_SWAP3, GX_CH_BLUE, GX_CH_BLUE, GX_CH_BLUE, GX_CH_ALPHA);
+  for (u32 i = 0; i < 16; ++i) GXSetTevSwapMode(GXTevStageID(i), GX_TEV_SWAP0, GX_TEV_SWAP0);
+  GXSetZScaleOffset(1.0f, 0.0f);
+}
 
 void DEMOInit_Real(const GXRenderModeObj* mode) {
   VIInit();
@@ -64,9 +101,9 @@ void DEMOInit_Real(const GXRenderModeObj* mode) {
   DemoFifoBuffer = block;
   DemoFrameBuffer1 = block + kFifoSize;
   DemoFrameBuffer2 = block + kFifoSize + allocatedFrameBufferSize;
-  stub_gx_init(DemoFifoBuffer, kFifoSize);
+  GXInit(DemoFifoBuffer, kFifoSize);
   DEMOInitGX();
-  stub_gx_draw_done();
+  GXDrawDone();
   VIConfigure(Rmode);
   VISetNextFrameBuffer(DemoFrameBuffer1);
   DemoCurrentBuffer = DemoFrameBuffer2;
@@ -85,20 +122,28 @@ f32 field_top() {
 }  // namespace
 
 void DEMOSetupScrnSpc(s32 width, s32 height, f32 depth) {
-  stub_gx_set_ortho(field_top(), static_cast<f32>(height), 0.0f, static_cast<f32>(width), 0.0f, -depth);
+  set_ortho(field_top(), static_cast<f32>(height), 0.0f, static_cast<f32>(width), 0.0f, -depth);
 }
 
 void DEMOSetupScrnSpc2(f32 top, f32 left, f32 right, f32 bottom, f32 depth) {
-  stub_gx_set_ortho(top, bottom, left, right, 0.0f, -depth);
+  set_ortho(top, bottom, left, right, 0.0f, -depth);
 }
 
 void DEMOInitCaption(s32, s32 width, s32 height) {
   DEMOSetupScrnSpc(width, height, 100.0f);
-  stub_gx_caption_state();
+  // The caption font's 2D state (the font itself is not part of this build).
+  GXSetZMode(1, GX_ALWAYS, 1);
+  GXSetNumChans(0);
+  GXSetNumTevStages(1);
+  GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR_NULL);
+  GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE);
+  GXSetBlendMode(GX_BM_BLEND, GX_BL_ONE, GX_BL_ONE, GX_LO_CLEAR);
 }
 
 void DEMOBeforeRender() {
-  stub_gx_before_render();
+  GXSetViewport(0, field_top(), Rmode->fbWidth, Rmode->efbHeight, 0, 1);
+  GXInvalidateVtxCache();
+  GXInvalidateTexAll();
   DEMOInitCaption(2, 640, 480);
 }
 
@@ -108,7 +153,12 @@ void FlushCacheAll() {}
 void DEMODoneRender() {
   _CPU_TIME = OSDiffTick(OSGetTick(), g_last_tick);
   PktWaitDrawDone();
-  stub_gx_copy_display(DemoCurrentBuffer, GetBkColor());
+  set_copy_filter_from_mode();
+  GXSetZMode(1, GX_LEQUAL, 1);
+  GXSetColorUpdate(1);
+  const u32 bk = GetBkColor();
+  GXSetCopyClear(GXColor{u8(bk >> 24), u8(bk >> 16), u8(bk >> 8), u8(bk)}, 0xFFFFFF);
+  GXCopyDisp(DemoCurrentBuffer, 1);
   VISetNextFrameBuffer(DemoCurrentBuffer);
   if (DemoFirstFrame) {
     VISetBlack(false);
@@ -126,6 +176,7 @@ void DEMODoneRender() {
   DemoCurrentBuffer = DemoCurrentBuffer == DemoFrameBuffer1 ? DemoFrameBuffer2 : DemoFrameBuffer1;
   g_last_tick = OSGetTick();
   gh_trace("frame %u end count %u retrace %u", FrameCount2, FrameCount, g_vcount);
+  gl_frame_show(nullptr, FrameCount2);
 }
 
 GXRenderModeObj* DEMOGetRenderModeObj() { return Rmode; }

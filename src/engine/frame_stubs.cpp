@@ -16,65 +16,34 @@
 namespace { u32 g_bk_color; }
 void SetBkColor(u32 color) { g_bk_color = color & 0xffffff00u; }
 u32 GetBkColor() { return g_bk_color; }
-u8* ScreenTempBuf2;
-_PRIM_LIST* PostEffectPrim;
 void SaveScreenEx(void*) { gh_trace("screen saved"); }
 void DrawStoreScreen(_PRIM_LIST*, s32, s32, s32, u32, s32, void*) {}
 
-// --- graphics set-up of the video layer
-void stub_gx_init(void*, u32) {}
-void stub_gx_init_state() {}
-void stub_gx_before_render() {}
-void stub_gx_set_ortho(f32, f32, f32, f32, f32, f32) {}
-void stub_gx_caption_state() {}
-void stub_gx_copy_display(void*, u32) {}
-void stub_gx_draw_done() {}
-void stub_gx_break_callbacks_off() {}
-
 // --- packets
-void InitPktSystem(void*, s32, void*, s32, s32) {}
-void InitPacket() {}
-void PktSwap(s32) {}
-void PktSend() {}
-void PktWaitDrawDone() {}
 void stub_set_vtx_attr_fmt7() {}
 
 // --- scenes, shadows
+f32 ViewScreenMatrix[4][4];  // camera projection
 void ClearScene() {}
 void DrawShadowAll() {}
 
 // --- fonts and messages
+void FontDrawStart(_PRIM_LIST*) {}
+void FontDrawEnd(_PRIM_LIST*) {}
 void msgDataInit() {}
 void font_init() {}
 void InitFont(s32) {}
 
-// --- files: whole files straight from the disc directory
+// --- files: the start file's existence straight from the disc directory
 namespace {
-s32 g_fs_type;
 std::string disc_path(const char* name) { return g_host_options.disc + "/" + name; }
 }  // namespace
-void FsSetType(s32 type) { g_fs_type = type; }
-void FsInit() {}
 s32 stub_file_chk(const char* name) {
   FILE* f = std::fopen(disc_path(name).c_str(), "rb");
   if (!f) return 0;
   std::fclose(f);
   return 1;
 }
-void* FsAlloc(const char* name, s32* size_out, s32) {
-  FILE* f = std::fopen(disc_path(name).c_str(), "rb");
-  if (!f) return nullptr;
-  std::fseek(f, 0, SEEK_END);
-  long n = std::ftell(f);
-  std::fseek(f, 0, SEEK_SET);
-  void* p = _vq_small_alloc(static_cast<u32>(n > 0 ? n : 1));
-  size_t got = n > 0 ? std::fread(p, 1, static_cast<size_t>(n), f) : 0;
-  std::fclose(f);
-  if (size_out) *size_out = static_cast<s32>(got);
-  return p;
-}
-void* FsAllocWX(const char* name, s32* size_out) { return FsAlloc(name, size_out, 0); }
-s32 tFSYS_GetWarningMsg() { return -1; }
 
 // --- modules
 void dll_heap_set(void*, s32) {}
@@ -98,17 +67,6 @@ void GameUpdateDraw() {}
 s32 BattleCtrlCheck() { return PauseFlagB ? 0 : 1; }
 void GameDebugCtrl() {}
 void camera_calc() {}
-
-// --- sound
-namespace { s32 g_snd_out_mode = 1; }
-void tSOUND_Init() {}
-void tSOUND_Update() {}
-void SoundSync() {}
-void tSARC_SearchListReadWX() {}
-s32 SndGetOutPutMode() { return g_snd_out_mode; }
-void SndSetOutPutMode(s32 mode) { g_snd_out_mode = mode; }
-void stub_master_volume_zero() {}
-void stub_audio_callback_off() {}
 
 // --- movies
 void tMOVIE_Init() {}

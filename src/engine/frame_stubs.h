@@ -16,44 +16,24 @@ struct _PRIM_LIST;
 // 2D drawing and saved screens.
 void SetBkColor(u32 color);
 u32 GetBkColor();
-extern u8* ScreenTempBuf2;
 void SaveScreenEx(void* buf);
 void DrawStoreScreen(_PRIM_LIST* prim, s32 a, s32 b, s32 c, u32 colour, s32 d, void* tex);
-extern _PRIM_LIST* PostEffectPrim;
-// Graphics set-up and per-frame state of the video layer (dev.cpp).
-void stub_gx_init(void* fifo, u32 fifo_size);
-void stub_gx_init_state();       // default state of DEMOInitGX
-void stub_gx_before_render();    // viewport over the whole frame, caches invalidated
-// Orthographic projection (top, bottom, left, right, near, far), identity
-// loaded as position matrix 0 and made current.
-void stub_gx_set_ortho(f32 t, f32 b, f32 l, f32 r, f32 n, f32 f);
-void stub_gx_caption_state();    // the caption font's 2D state of DEMOInitCaption
-void stub_gx_copy_display(void* xfb, u32 clear_rgba);  // copy out and clear
-void stub_gx_draw_done();        // wait until drawing has finished
-void stub_gx_break_callbacks_off();  // break-point, draw-sync and draw-done callbacks off
-// Packets, display lists, primitive lists.
-void InitPktSystem(void* wkaddr, s32 wksize, void* fifo_addr, s32 fifo_size, s32 nbuf);
-void InitPacket();
-void PktSwap(s32 id);
-void PktSend();
-void PktWaitDrawDone();
 void stub_set_vtx_attr_fmt7();
 // Scenes, shadows.
+extern f32 ViewScreenMatrix[4][4];  // the perspective projection of the camera
 void ClearScene();
 void DrawShadowAll();
 // Fonts and messages.
+void FontDrawStart(_PRIM_LIST* list);  // start function of the font lists
+void FontDrawEnd(_PRIM_LIST* list);
 void msgDataInit();
 void font_init();
 void InitFont(s32 mode);
-// File layer and the file-system thread.
-void FsSetType(s32 type);
-void FsInit();
-void* FsAlloc(const char* name, s32* size_out, s32 flags);
+// File layer: engine/vq_fs.h, platform/jx_fsys.h.
 // file_chk (game/u_etc.h) counts every file absent until the file layer
 // offers its existence test; the start-up asks this one meanwhile, which
 // looks at the disc directory. Replace by file_chk then.
 s32 stub_file_chk(const char* name);
-s32 tFSYS_GetWarningMsg();
 // Module loader.
 void dll_heap_set(void* region, s32 size);
 void dll_initWX_file();
@@ -66,15 +46,6 @@ void GameUpdateDraw();
 s32 BattleCtrlCheck();
 void GameDebugCtrl();
 void camera_calc();
-// Sound.
-void tSOUND_Init();
-void tSOUND_Update();
-void SoundSync();
-void tSARC_SearchListReadWX();
-s32 SndGetOutPutMode();
-void SndSetOutPutMode(s32 mode);
-void stub_master_volume_zero();
-void stub_audio_callback_off();
 // Movies.
 void tMOVIE_Init();
 void tMOVIE_SwapCheck();
@@ -114,7 +85,6 @@ void easy_spr_ctrl_cmd_unset(void** sprites, s32 index, u32 cmd);
 void* n_vqfa_search(void* pack, const char* name);
 void* _u_tex_cre(void* tpl);
 void stub_tex_release(void* tex);
-void* FsAllocWX(const char* name, s32* size_out);
 s32 stub_remote0_buttons();   // buttons held on the first remote
 s32 stub_pad0_buttons();      // buttons held on the first pad
 s32 stub_debug_menu_open();

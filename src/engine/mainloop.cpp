@@ -3,9 +3,14 @@
 #include "sdk/pad.h"
 #include "engine/dev.h"
 #include "engine/frame_stubs.h"
+#include "engine/vq_pkt.h"
+#include "platform/jx_sound.h"
+#include "platform/snd_if.h"
+#include "sdk/gx.h"
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_fs.h"
+#include "platform/jx_fsys.h"
 #include "engine/vq_mtx.h"
 #include "engine/vq_sys.h"
 #include "game/game_env.h"
@@ -206,13 +211,13 @@ void CheckReset() {
 
 void StartReset(s32 mode) {
   gh_trace("reset mode %d", mode);
-  stub_master_volume_zero();
+  SetMasterVolume(0.0f);
   VISetBlack(true);
   VIFlush();
   VIWaitForRetrace();
   VIWaitForRetrace();
-  stub_gx_break_callbacks_off();
-  stub_audio_callback_off();
+  GXSetDrawSyncCallback(nullptr);
+  AXRegisterCallback(nullptr);
   PADRecalibrate(0xf0000000);
   tHOME_Term();
   switch (mode) {

@@ -1,5 +1,6 @@
 #include "engine/s_system.h"
 #include <cstring>
+#include <vector>
 #include "engine/vq_alloc.h"
 #include "host/trace.h"
 #include "sdk/os.h"
@@ -127,6 +128,14 @@ void bg_func_wait(void* addr, _PRG_CELL*) {
 s32 BgFuncEntry(BgFunc func, s32 argsize, const void* args, s32 stacksize) {
   (void)stacksize;
   u32 n = argsize > 0 ? static_cast<u32>(argsize) : 0;
+  if (!OSGetCurrentThread()) {
+    // Outside game threads (unit tests of start-up code) nothing else runs:
+    // the function runs to its end at once, on a copy of its arguments.
+    std::vector<u8> copy(GH_ALIGN_UP(n, 32u) + 32);
+    if (args && n) std::memcpy(copy.data(), args, n);
+    func(copy.data());
+    return ++g_bg_id;
+  }
   auto* c = reinterpret_cast<BgFuncCell*>(
       EntryPrgList(&gSystemGrp[PRG_BGFUNC], bg_func_wait, static_cast<s32>(kBgArgOffset + GH_ALIGN_UP(n, 32u))));
   c->no = ++g_bg_id;

@@ -3,9 +3,13 @@
 #include <cstring>
 #include "engine/dev.h"
 #include "engine/frame_stubs.h"
+#include "engine/vq_pkt.h"
+#include "platform/jx_sound.h"
+#include "platform/snd_if.h"
 #include "engine/mainloop.h"
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
+#include "engine/vq_fs.h"
 #include "engine/vq_mtx.h"
 #include "engine/vq_sys.h"
 #include "engine/dev_alloc.h"

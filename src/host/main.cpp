@@ -1,8 +1,10 @@
 // gamehost: the program entry on this PC.
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include "engine/mainloop.h"
 #include "engine/u_main.h"
+#include "host/gl_frame.h"
 #include "host/input_map.h"
 #include "host/options.h"
 #include "host/trace.h"
@@ -28,6 +30,9 @@ int main(int argc, char** argv) {
   // in which the retrace comes as soon as the game waits for it.
   OSSetClockMode(o.unpaced ? OSClockMode::Virtual : OSClockMode::Real);
   gh_frame_limit = o.frames;
+  std::string why;
+  if (!gl_frame_open(o.headless, &why))
+    std::fprintf(stderr, "gamehost: no graphics (%s): drawing is recorded but not shown\n", why.c_str());
   // Controllers: a script drives exactly what a player would; otherwise the
   // keyboard (in a window) and game controllers.
   if (!o.input.empty()) {
@@ -44,6 +49,7 @@ int main(int argc, char** argv) {
       },
       nullptr);
   gh_trace("stop after %u frames", FrameCount2);
+  gl_frame_close();
   gh_trace_close();
   std::printf("gamehost: ran %u frames%s%s\n", FrameCount2, o.headless ? " headless" : "",
               o.unpaced ? " unpaced" : "");

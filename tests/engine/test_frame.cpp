@@ -226,7 +226,8 @@ TEST_F(Frames, WarningLayerIsDrawnOnlyWhileTheWarningIsUp) {
 
 TEST_F(Frames, SecondStartUpStageWorksOnce) {
   _TsCreate(&TsCtrlGrp2, [](_TsSys*) { InitSystemWX(); InitSystemWX(); }, 0x4000);
-  game_frame();
+  // The stage's file loads (the sound-id table among them) take a few frames.
+  for (int i = 0; i < 60 && count_trace("init second stage done") == 0; ++i) game_frame();
   game_frame();
   EXPECT_EQ(count_trace("init second stage done"), 1);
   EXPECT_EQ(GameEnv.opt_vol_bgm, 5);

@@ -1,0 +1,65 @@
+#include "host/gl_frame.h"
+#include <algorithm>
+#include "host/egl_context.h"
+#include "host/gl_png.h"
+#include "host/gl_render.h"
+#include "host/options.h"
+#include "host/trace.h"
+#include "host/window_sdl.h"
+
+namespace {
+constexpr u32 kEfbW = 640, kEfbH = 528;
+bool g_windowed;
+}  // namespace
+
+bool gl_frame_open(bool headless, std::string* why) {
+  g_windowed = false;
+  if (!headless) {
+    if (window_open("gamehost", kEfbW, kEfbH, why)) {
+      g_windowed = true;
+      window_set_threaded(true);
+      return true;
+    }
+    gh_trace("window unavailable (%s): headless", why ? why->c_str() : "");
+  }
+  if (!egl_headless_open(true, why)) return false;
+  if (!gl_render_init(kEfbW, kEfbH)) {
+    if (why) *why = "renderer set-up failed";
+    egl_headless_close();
+    return false;
+  }
+  // Game threads take turns running GX: the context follows them.
+  gl_render_set_context_switch(egl_headless_bind, egl_headless_release);
+  egl_headless_release();
+  return true;
+}
+
+void gl_frame_close() {
+  if (g_windowed) {
+    window_close();
+  } else {
+    egl_headless_bind();
+    gl_render_set_context_switch(nullptr, nullptr);
+    gl_render_shutdown();
+    egl_headless_close();
+  }
+  g_windowed = false;
+}
+
+bool gl_frame_is_windowed() { return g_windowed; }
+
+std::string gl_frame_shot_path(u32 frame) {
+  return g_host_options.shot_dir + "/frame" + std::to_string(frame) + ".png";
+}
+
+bool gl_frame_show(const void* xfb, u32 frame) {
+  const auto& shots = g_host_options.shot_frames;
+  if (std::find(shots.begin(), shots.end(), long(frame)) != shots.end()) {
+    const GLPicture* p = xfb ? gl_render_display_at(addr32(xfb)) : nullptr;
+    if (!p) p = &gl_render_display();
+    const std::string path = gl_frame_shot_path(frame);
+    const bool ok = p->w && p->h && gl_png_write(path, p->rgba.data(), p->w, p->h);
+    gh_trace("screenshot %u %s%s", frame, path.c_str(), ok ? "" : " failed");
+  }
+  return g_windowed ? window_present() : true;
+}

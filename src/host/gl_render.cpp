@@ -1,0 +1,680 @@
+// The renderer: a visitor of the GX command stream that keeps the graphics
+// state (gl_state.h), turns draws into OpenGL 3.3 core calls, decodes
+// textures from game memory into a cache, and carries out frame-buffer copies.
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+#include "host/gl_render.h"
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+#include "host/gl_state.h"
+#include "sdk/gx.h"
+#include "sdk/gx_stream.h"
+#include "sdk/gx_texfmt.h"
+
+namespace glr {
+
+void reset(State& s) {
+  s = State{};
+  for (auto& m : s.pos_mtx) { m[0] = m[5] = m[10] = 1; }
+  for (auto& m : s.nrm_mtx) { m[0] = m[4] = m[8] = 1; }
+  for (auto& m : s.tex_mtx) { m[0] = m[5] = m[10] = 1; }
+  s.proj[0] = s.proj[5] = s.proj[15] = 1;
+  s.proj[10] = -1;
+  for (u32 i = 0; i < 16; ++i) {
+    s.tev[i].coord = u8(i < 8 ? i : 0xff);
+    s.tev[i].map = u8(i < 8 ? i : 0xff);
+    s.tev[i].chan = 4;
+  }
+  for (auto& c : s.mat) c[0] = c[1] = c[2] = c[3] = 1;
+}
+
+}  // namespace glr
+
+namespace {
+using namespace glr;
+
+u64 hash_bytes(const u8* p, size_t n) {
+  u64 h = 1469598103934665603ull;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    u64 w;
+    std::memcpy(&w, p + i, 8);
+    h = (h ^ w) * 1099511628211ull;
+    h ^= h >> 29;
+  }
+  for (; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+void color4(u32 c, f32 out[4]) {
+  out[0] = f32(c >> 24) / 255.0f;
+  out[1] = f32((c >> 16) & 255) / 255.0f;
+  out[2] = f32((c >> 8) & 255) / 255.0f;
+  out[3] = f32(c & 255) / 255.0f;
+}
+f32 wf(u32 w) { return std::bit_cast<f32>(w); }
+
+struct Program {
+  GLuint prog = 0;
+  GLint reg = -1, k = -1, aref = -1, fog = -1, fogcol = -1;
+};
+
+struct TexEntry {
+  GLuint tex = 0;
+  u64 hash = 0;
+  u64 epoch = ~0ull;
+  u32 levels = 1;
+};
+
+GLenum blend_factor(u32 f, bool dst) {
+  switch (f) {
+    case 0: return GL_ZERO;
+    case 1: return GL_ONE;
+    case 2: return dst ? GL_SRC_COLOR : GL_DST_COLOR;
+    case 3: return dst ? GL_ONE_MINUS_SRC_COLOR : GL_ONE_MINUS_DST_COLOR;
+    case 4: return GL_SRC_ALPHA;
+    case 5: return GL_ONE_MINUS_SRC_ALPHA;
+    case 6: return GL_DST_ALPHA;
+    default: return GL_ONE_MINUS_DST_ALPHA;
+  }
+}
+GLenum logic_op(u32 op) {
+  static const GLenum t[16] = {GL_CLEAR, GL_AND, GL_AND_REVERSE, GL_COPY, GL_AND_INVERTED, GL_NOOP, GL_XOR, GL_OR,
+                               GL_NOR, GL_EQUIV, GL_INVERT, GL_OR_REVERSE, GL_COPY_INVERTED, GL_OR_INVERTED,
+                               GL_NAND, GL_SET};
+  return t[op & 15];
+}
+GLenum compare_fn(u32 f) {
+  static const GLenum t[8] = {GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+  return t[f & 7];
+}
+GLenum wrap_mode(u32 w) { return w == 1 ? GL_REPEAT : w == 2 ? GL_MIRRORED_REPEAT : GL_CLAMP_TO_EDGE; }
+
+class Renderer final : public gxs::Visitor {
+ public:
+  bool init(u32 w, u32 h);
+  void shutdown();
+  void state(u8 cmd, const u32* w, u32 n) override;
+  void draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, const gxs::VtxState& vs) override;
+  void begin_run() override { gl_render_bind(); }
+  void end_run() override { gl_render_release(); }
+  void read_rect(u32 x, u32 y, u32 w, u32 h, std::vector<u8>& out);
+
+  GLPicture display;
+  GLPicture buffers[2];
+  GLRenderStats stats;
+  GLuint fbo = 0;
+  u32 efb_w = 0, efb_h = 0;
+
+ private:
+  Program& program();
+  void bind_textures();
+  void apply_pixel_state();
+  void copy_tex(u32 dest, bool clear);
+  void copy_disp(u32 dest, bool clear);
+  void clear_rect(const u32 r[4]);
+
+  State s_;
+  GLuint color_rb_ = 0, depth_rb_ = 0, vao_ = 0, vbo_ = 0, vs_ = 0;
+  GLuint white_tex_ = 0;
+  std::unordered_map<std::string, Program> programs_;
+  std::unordered_map<std::string, TexEntry> textures_;
+  std::vector<OutVertex> verts_;
+  std::vector<OutVertex> tri_;
+  std::vector<u8> scratch_;
+  u64 epoch_ = 1;
+  u32 next_buffer_ = 0;
+};
+
+GLuint compile(GLenum type, const char* src) {
+  GLuint sh = glCreateShader(type);
+  glShaderSource(sh, 1, &src, nullptr);
+  glCompileShader(sh);
+  GLint ok = 0;
+  glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetShaderInfoLog(sh, sizeof log, nullptr, log);
+    gxs::dev_line("shader compile failed: %s", log);
+  }
+  return sh;
+}
+
+bool Renderer::init(u32 w, u32 h) {
+  efb_w = w;
+  efb_h = h;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glGenRenderbuffers(1, &color_rb_);
+  glBindRenderbuffer(GL_RENDERBUFFER, color_rb_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, GLsizei(w), GLsizei(h));
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_rb_);
+  glGenRenderbuffers(1, &depth_rb_);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth_rb_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(w), GLsizei(h));
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_rb_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  glGenBuffers(1, &vbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const GLsizei stride = sizeof(OutVertex);
+  auto attr = [&](GLuint loc, GLint n, size_t off) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(off));
+  };
+  attr(0, 4, offsetof(OutVertex, pos));
+  attr(1, 4, offsetof(OutVertex, c));
+  attr(2, 4, offsetof(OutVertex, c) + 16);
+  for (GLuint t = 0; t < 8; ++t) attr(3 + t, 3, offsetof(OutVertex, tc) + 12 * t);
+  attr(11, 1, offsetof(OutVertex, ez));
+  vs_ = compile(GL_VERTEX_SHADER, vertex_source());
+  glGenTextures(1, &white_tex_);
+  glBindTexture(GL_TEXTURE_2D, white_tex_);
+  const u32 white = 0xFFFFFFFFu;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  reset(s_);
+  glViewport(0, 0, GLsizei(w), GLsizei(h));
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 0);
+  glClearDepth(1.0);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  return glGetError() == GL_NO_ERROR;
+}
+
+void Renderer::shutdown() {
+  for (auto& [k, p] : programs_) glDeleteProgram(p.prog);
+  for (auto& [k, t] : textures_) glDeleteTextures(1, &t.tex);
+  programs_.clear();
+  textures_.clear();
+  glDeleteShader(vs_);
+  glDeleteTextures(1, &white_tex_);
+  glDeleteBuffers(1, &vbo_);
+  glDeleteVertexArrays(1, &vao_);
+  glDeleteRenderbuffers(1, &color_rb_);
+  glDeleteRenderbuffers(1, &depth_rb_);
+  glDeleteFramebuffers(1, &fbo);
+  fbo = 0;
+}
+
+Program& Renderer::program() {
+  std::string key = program_key(s_);
+  auto it = programs_.find(key);
+  if (it != programs_.end()) return it->second;
+  Program p;
+  const std::string src = fragment_source(s_);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, src.c_str());
+  p.prog = glCreateProgram();
+  glAttachShader(p.prog, vs_);
+  glAttachShader(p.prog, fs);
+  glLinkProgram(p.prog);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p.prog, GL_LINK_STATUS, &ok);
+  if (!ok) gxs::dev_line("program link failed");
+  glUseProgram(p.prog);
+  for (int i = 0; i < 8; ++i) {
+    char name[16];
+    snprintf(name, sizeof name, "u_tex[%d]", i);
+    glUniform1i(glGetUniformLocation(p.prog, name), i);
+  }
+  p.reg = glGetUniformLocation(p.prog, "u_reg");
+  p.k = glGetUniformLocation(p.prog, "u_k");
+  p.aref = glGetUniformLocation(p.prog, "u_aref");
+  p.fog = glGetUniformLocation(p.prog, "u_fog");
+  p.fogcol = glGetUniformLocation(p.prog, "u_fogcol");
+  ++stats.programs;
+  return programs_.emplace(std::move(key), p).first->second;
+}
+
+void Renderer::bind_textures() {
+  bool used[8] = {};
+  for (u32 i = 0; i < s_.num_stages && i < 16; ++i)
+    if (s_.tev[i].map < 8) used[s_.tev[i].map] = true;
+  for (u32 m = 0; m < 8; ++m) {
+    glActiveTexture(GL_TEXTURE0 + m);
+    const TexMap& t = s_.map[m];
+    if (!used[m] || !t.image || !t.w || !t.h) {
+      glBindTexture(GL_TEXTURE_2D, white_tex_);
+      continue;
+    }
+    const u32 levels = t.mip ? 1 + u32(t.max_lod > 0 ? t.max_lod : 0) : 1;
+    u32 bytes = 0;
+    for (u32 l = 0, lw = t.w, lh = t.h; l < levels; ++l, lw = lw > 1 ? lw / 2 : 1, lh = lh > 1 ? lh / 2 : 1)
+      bytes += gxtex::level_size(lw, lh, t.fmt);
+    if (!gxs::mem_ok(t.image, bytes)) {
+      gxs::dev_line("texture 0x%08x (%u bytes) outside game memory", t.image, bytes);
+      glBindTexture(GL_TEXTURE_2D, white_tex_);
+      continue;
+    }
+    const bool ci = t.fmt == GX_TF_C4 || t.fmt == GX_TF_C8 || t.fmt == GX_TF_C14X2;
+    const Tlut* tl = ci ? &s_.tlut[t.tlut % 20] : nullptr;
+    char keybuf[64];
+    snprintf(keybuf, sizeof keybuf, "%x:%u:%u:%u:%u:%llx", t.image, t.w, t.h, t.fmt, levels,
+             (unsigned long long)(tl ? tl->hash : 0));
+    TexEntry& e = textures_[keybuf];
+    if (!e.tex) glGenTextures(1, &e.tex);
+    glBindTexture(GL_TEXTURE_2D, e.tex);
+    if (e.epoch != epoch_) {
+      const u8* src = from_addr32<const u8>(t.image);
+      const u64 h = hash_bytes(src, bytes);
+      if (h != e.hash || e.epoch == ~0ull) {
+        u32 off = 0;
+        for (u32 l = 0, lw = t.w, lh = t.h; l < levels; ++l, lw = lw > 1 ? lw / 2 : 1, lh = lh > 1 ? lh / 2 : 1) {
+          scratch_.resize(size_t(lw) * lh * 4);
+          gxtex::decode(src + off, lw, lh, t.fmt, tl ? &tl->pal : nullptr, scratch_.data());
+          glTexImage2D(GL_TEXTURE_2D, GLint(l), GL_RGBA8, GLsizei(lw), GLsizei(lh), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                       scratch_.data());
+          off += gxtex::level_size(lw, lh, t.fmt);
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels - 1));
+        ++stats.texture_uploads;
+        e.hash = h;
+      }
+      e.epoch = epoch_;
+    }
+    static const GLenum minf[6] = {GL_NEAREST, GL_LINEAR, GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST,
+                                   GL_NEAREST_MIPMAP_LINEAR, GL_LINEAR_MIPMAP_LINEAR};
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(minf[levels > 1 ? t.minf % 6 : t.minf & 1]));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.magf ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(wrap_mode(t.wrap_s)));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(wrap_mode(t.wrap_t)));
+  }
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void Renderer::apply_pixel_state() {
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  const f32* vp = s_.viewport;
+  glViewport(GLint(vp[0]), GLint(vp[1]), GLsizei(vp[2]), GLsizei(vp[3]));
+  glDepthRange(vp[4], vp[5]);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(GLint(s_.scissor[0]), GLint(s_.scissor[1]), GLsizei(s_.scissor[2]), GLsizei(s_.scissor[3]));
+  glDisable(GL_COLOR_LOGIC_OP);
+  glDisable(GL_BLEND);
+  if (s_.blend_type == GX_BM_BLEND) {
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFunc(blend_factor(s_.blend_src, false), blend_factor(s_.blend_dst, true));
+  } else if (s_.blend_type == GX_BM_SUBTRACT) {
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_REVERSE_SUBTRACT);
+    glBlendFunc(GL_ONE, GL_ONE);
+  } else if (s_.blend_type == GX_BM_LOGIC) {
+    glEnable(GL_COLOR_LOGIC_OP);
+    glLogicOp(logic_op(s_.logic_op));
+  }
+  glColorMask(s_.color_update, s_.color_update, s_.color_update, s_.alpha_update);
+  if (s_.z_enable) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(compare_fn(s_.z_func));
+    glDepthMask(s_.z_update ? GL_TRUE : GL_FALSE);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+  }
+  // Front faces wind clockwise on the screen; with framebuffer row 0 at the
+  // top that is GL's counter-clockwise.
+  glFrontFace(GL_CCW);
+  if (s_.cull == GX_CULL_NONE) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glCullFace(s_.cull == GX_CULL_FRONT ? GL_FRONT : s_.cull == GX_CULL_BACK ? GL_BACK : GL_FRONT_AND_BACK);
+  }
+}
+
+void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32, const gxs::VtxState& vs) {
+  if (!build_vertices(s_, fmt, count, data, vs, verts_)) return;
+  GLenum mode;
+  const std::vector<OutVertex>* src = &verts_;
+  switch (prim) {
+    case GX_QUADS:
+      tri_.clear();
+      for (u32 i = 0; i + 3 < count; i += 4) {
+        const OutVertex* q = &verts_[i];
+        for (int k : {0, 1, 2, 0, 2, 3}) tri_.push_back(q[k]);
+      }
+      src = &tri_;
+      mode = GL_TRIANGLES;
+      break;
+    case GX_TRIANGLES: mode = GL_TRIANGLES; break;
+    case GX_TRIANGLESTRIP: mode = GL_TRIANGLE_STRIP; break;
+    case GX_TRIANGLEFAN: mode = GL_TRIANGLE_FAN; break;
+    case GX_LINES: mode = GL_LINES; break;
+    case GX_LINESTRIP: mode = GL_LINE_STRIP; break;
+    default: mode = GL_POINTS; break;
+  }
+  if (src->empty()) return;
+  apply_pixel_state();
+  Program& p = program();
+  glUseProgram(p.prog);
+  glUniform4fv(p.reg, 4, &s_.tev_reg[0][0]);
+  glUniform4fv(p.k, 4, &s_.kcolor[0][0]);
+  glUniform2i(p.aref, s_.ac_ref0, s_.ac_ref1);
+  glUniform4f(p.fog, s_.fog_start, s_.fog_end, s_.fog_near, s_.fog_far);
+  glUniform4fv(p.fogcol, 1, s_.fog_color);
+  bind_textures();
+  // Widths are in sixths of a pixel.
+  if (mode == GL_POINTS) glPointSize(std::max(1.0f, f32(s_.point_size) / 6.0f));
+  if (mode == GL_LINES || mode == GL_LINE_STRIP) glLineWidth(std::max(1.0f, f32(s_.line_width) / 6.0f));
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(src->size() * sizeof(OutVertex)), src->data(), GL_STREAM_DRAW);
+  glDrawArrays(mode, 0, GLsizei(src->size()));
+  ++stats.draws;
+  stats.vertices += count;
+}
+
+void Renderer::read_rect(u32 x, u32 y, u32 w, u32 h, std::vector<u8>& out) {
+  out.assign(size_t(w) * h * 4, 0);
+  if (x >= efb_w || y >= efb_h) return;
+  const u32 rw = std::min(w, efb_w - x), rh = std::min(h, efb_h - y);
+  std::vector<u8> tmp(size_t(rw) * rh * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glReadPixels(GLint(x), GLint(y), GLsizei(rw), GLsizei(rh), GL_RGBA, GL_UNSIGNED_BYTE, tmp.data());
+  for (u32 r = 0; r < rh; ++r) std::memcpy(&out[size_t(r) * w * 4], &tmp[size_t(r) * rw * 4], size_t(rw) * 4);
+}
+
+void Renderer::clear_rect(const u32 r[4]) {
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(GLint(r[0]), GLint(r[1]), GLsizei(r[2]), GLsizei(r[3]));
+  f32 c[4];
+  color4(s_.clear_color, c);
+  glClearColor(c[0], c[1], c[2], c[3]);
+  glClearDepth(f64(s_.clear_z & 0xFFFFFF) / f64(0xFFFFFF));
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::copy_tex(u32 dest, bool clear) {
+  const u32* r = s_.tex_src;
+  std::vector<u8> px;
+  read_rect(r[0], r[1], r[2], r[3], px);
+  u32 w = r[2], h = r[3];
+  if (s_.tex_dst_mip) {  // the copy unit's box filter halves the picture
+    const u32 hw = std::max(1u, w / 2), hh = std::max(1u, h / 2);
+    std::vector<u8> half(size_t(hw) * hh * 4);
+    for (u32 y = 0; y < hh; ++y)
+      for (u32 x = 0; x < hw; ++x)
+        for (u32 c = 0; c < 4; ++c) {
+          u32 sum = 0;
+          for (u32 k = 0; k < 4; ++k) {
+            const u32 sx = std::min(w - 1, 2 * x + (k & 1)), sy = std::min(h - 1, 2 * y + (k >> 1));
+            sum += px[(size_t(sy) * w + sx) * 4 + c];
+          }
+          half[(size_t(y) * hw + x) * 4 + c] = u8((sum + 2) / 4);
+        }
+    px.swap(half);
+    w = hw;
+    h = hh;
+  }
+  const u32 fmt = s_.tex_dst_fmt;
+  const u32 bytes = gxtex::level_size(w, h, fmt);
+  if (!gxs::mem_ok(dest, bytes)) {
+    gxs::dev_line("copy to 0x%08x (%u bytes) outside game memory", dest, bytes);
+  } else if (!gxtex::encode(px.data(), w, h, fmt, from_addr32<u8>(dest))) {
+    gxs::dev_line("copy to texture format 0x%x not supported", fmt);
+  }
+  ++epoch_;
+  if (clear) clear_rect(r);
+}
+
+void Renderer::copy_disp(u32 dest, bool clear) {
+  const u32* r = s_.disp_src;
+  display.w = r[2];
+  display.h = r[3];
+  display.dest = dest;
+  read_rect(r[0], r[1], r[2], r[3], display.rgba);
+  if (clear) clear_rect(r);
+  // Keep the picture of each display buffer: the video side shows one of two.
+  for (GLPicture& b : buffers) {
+    if (b.dest == dest || b.rgba.empty()) {
+      b = display;
+      return;
+    }
+  }
+  buffers[next_buffer_] = display;
+  next_buffer_ ^= 1;
+}
+
+void Renderer::state(u8 cmd, const u32* w, u32 n) {
+  State& s = s_;
+  auto need = [&](u32 k) {
+    if (n >= k) return true;
+    gxs::dev_line("state command %u has %u words, needs %u", cmd, n, k);
+    return false;
+  };
+  switch (cmd) {
+    case gxs::kReset: reset(s); break;
+    case gxs::kArray:
+      if (need(4) && w[0] < 21) s.array[w[0]] = Array{w[1], w[2], w[3]};
+      break;
+    case gxs::kProjection:
+      if (!need(17)) break;
+      for (int i = 0; i < 16; ++i) s.proj[i] = wf(w[1 + i]);
+      if (w[0] == 0) { s.proj[12] = 0; s.proj[13] = 0; s.proj[14] = -1; s.proj[15] = 0; }
+      else { s.proj[12] = 0; s.proj[13] = 0; s.proj[14] = 0; s.proj[15] = 1; }
+      break;
+    case gxs::kPosMtx:
+      if (need(13)) for (int i = 0; i < 12; ++i) s.pos_mtx[(w[0] / 3) % 10][i] = wf(w[1 + i]);
+      break;
+    case gxs::kNrmMtx:
+      if (need(13))
+        for (int r = 0; r < 3; ++r)
+          for (int c = 0; c < 3; ++c) s.nrm_mtx[(w[0] / 3) % 10][3 * r + c] = wf(w[1 + 4 * r + c]);
+      break;
+    case gxs::kTexMtx:
+      if (need(14) && w[0] >= 30 && w[0] < 60) {
+        const u32 slot = (w[0] - 30) / 3;
+        for (int i = 0; i < 12; ++i) s.tex_mtx[slot][i] = wf(w[2 + i]);
+        s.tex_mtx_type[slot] = u8(w[1]);
+      }
+      break;
+    case gxs::kCurrentMtx: if (need(1)) s.cur_mtx = w[0]; break;
+    case gxs::kViewport: if (need(6)) for (int i = 0; i < 6; ++i) s.viewport[i] = wf(w[i]); break;
+    case gxs::kScissor: if (need(4)) for (int i = 0; i < 4; ++i) s.scissor[i] = w[i]; break;
+    case gxs::kZScaleOffset: if (need(2)) { s.zscale = wf(w[0]); s.zoffset = wf(w[1]); } break;
+    case gxs::kNumTexGens: if (need(1)) s.num_texgens = w[0] & 15; break;
+    case gxs::kTexCoordGen:
+      if (need(4) && w[0] < 8) s.texgen[w[0]] = TexGen{u8(w[1]), u8(w[2]), w[3]};
+      break;
+    case gxs::kNumChans: if (need(1)) s.num_chans = w[0]; break;
+    case gxs::kChanCtrl:
+      if (!need(7)) break;
+      for (u32 c = 0; c < 4; ++c) {
+        const bool hit = w[0] == c || (w[0] == GX_COLOR0A0 && (c == 0 || c == 2)) ||
+                         (w[0] == GX_COLOR1A1 && (c == 1 || c == 3));
+        if (hit) s.chan[c] = Chan{u8(w[1]), u8(w[2]), u8(w[3]), u8(w[5]), u8(w[6]), w[4]};
+      }
+      break;
+    case gxs::kChanAmb:
+    case gxs::kChanMat: {
+      if (!need(2)) break;
+      f32 c[4];
+      color4(w[1], c);
+      f32 (*dst)[4] = cmd == gxs::kChanAmb ? s.amb : s.mat;
+      const u32 ch = w[0];
+      if (ch == GX_COLOR0 || ch == GX_COLOR1) std::memcpy(dst[ch], c, 12);
+      else if (ch == GX_ALPHA0 || ch == GX_ALPHA1) dst[ch - 2][3] = c[3];
+      else if (ch == GX_COLOR0A0 || ch == GX_COLOR1A1) std::memcpy(dst[ch - 4], c, 16);
+      break;
+    }
+    case gxs::kLight:
+      if (need(14) && w[0] < 8) {
+        Light& L = s.light[w[0]];
+        for (int i = 0; i < 3; ++i) {
+          L.pos[i] = wf(w[1 + i]); L.dir[i] = wf(w[4 + i]); L.a[i] = wf(w[7 + i]); L.k[i] = wf(w[10 + i]);
+        }
+        color4(w[13], L.color);
+      }
+      break;
+    case gxs::kNumTevStages: if (need(1)) s.num_stages = w[0]; break;
+    case gxs::kTevOrder:
+      if (need(4) && w[0] < 16) {
+        s.tev[w[0]].coord = u8(w[1]);
+        s.tev[w[0]].map = u8(w[2]);
+        s.tev[w[0]].chan = u8(w[3]);
+      }
+      break;
+    case gxs::kTevColorIn:
+      if (need(5) && w[0] < 16) for (int i = 0; i < 4; ++i) s.tev[w[0]].cin[i] = u8(w[1 + i] & 15);
+      break;
+    case gxs::kTevAlphaIn:
+      if (need(5) && w[0] < 16) for (int i = 0; i < 4; ++i) s.tev[w[0]].ain[i] = u8(w[1 + i] & 7);
+      break;
+    case gxs::kTevColorOp:
+      if (need(6) && w[0] < 16) {
+        TevStage& t = s.tev[w[0]];
+        t.cop = u8(w[1] & 15); t.cbias = u8(w[2] & 3); t.cscale = u8(w[3] & 3); t.cclamp = u8(w[4] != 0);
+        t.cout = u8(w[5] & 3);
+      }
+      break;
+    case gxs::kTevAlphaOp:
+      if (need(6) && w[0] < 16) {
+        TevStage& t = s.tev[w[0]];
+        t.aop = u8(w[1] & 15); t.abias = u8(w[2] & 3); t.ascale = u8(w[3] & 3); t.aclamp = u8(w[4] != 0);
+        t.aout = u8(w[5] & 3);
+      }
+      break;
+    case gxs::kTevColor: if (need(2)) color4(w[1], s.tev_reg[w[0] & 3]); break;
+    case gxs::kTevColorS10:
+      if (need(5)) for (int i = 0; i < 4; ++i) s.tev_reg[w[0] & 3][i] = f32(s32(w[1 + i])) / 255.0f;
+      break;
+    case gxs::kTevKColor: if (need(2)) color4(w[1], s.kcolor[w[0] & 3]); break;
+    case gxs::kTevKSel:
+      if (need(3) && w[0] < 16) (w[1] ? s.tev[w[0]].kasel : s.tev[w[0]].kcsel) = u8(w[2] & 31);
+      break;
+    case gxs::kTevSwapMode:
+      if (need(3) && w[0] < 16) { s.tev[w[0]].ras_swap = u8(w[1] & 3); s.tev[w[0]].tex_swap = u8(w[2] & 3); }
+      break;
+    case gxs::kTevSwapTable:
+      if (need(5)) for (int i = 0; i < 4; ++i) s.swap[w[0] & 3][i] = u8(w[1 + i] & 3);
+      break;
+    case gxs::kBlendMode:
+      if (need(4)) { s.blend_type = u8(w[0]); s.blend_src = u8(w[1]); s.blend_dst = u8(w[2]); s.logic_op = u8(w[3]); }
+      break;
+    case gxs::kZMode: if (need(3)) { s.z_enable = u8(w[0]); s.z_func = u8(w[1]); s.z_update = u8(w[2]); } break;
+    case gxs::kZCompLoc: if (need(1)) s.z_before_tex = u8(w[0]); break;
+    case gxs::kAlphaCompare:
+      if (need(5)) {
+        s.ac_comp0 = u8(w[0] & 7); s.ac_ref0 = u8(w[1]); s.ac_op = u8(w[2] & 3); s.ac_comp1 = u8(w[3] & 7);
+        s.ac_ref1 = u8(w[4]);
+      }
+      break;
+    case gxs::kCullMode: if (need(1)) s.cull = u8(w[0] & 3); break;
+    case gxs::kFog:
+      if (need(6)) {
+        s.fog_type = u8(w[0]);
+        s.fog_start = wf(w[1]); s.fog_end = wf(w[2]); s.fog_near = wf(w[3]); s.fog_far = wf(w[4]);
+        color4(w[5], s.fog_color);
+      }
+      break;
+    case gxs::kColorUpdate: if (need(1)) s.color_update = u8(w[0] != 0); break;
+    case gxs::kAlphaUpdate: if (need(1)) s.alpha_update = u8(w[0] != 0); break;
+    case gxs::kDstAlpha: if (need(2)) { s.dst_alpha_on = u8(w[0]); s.dst_alpha = u8(w[1]); } break;
+    case gxs::kLineWidth: if (need(1)) s.line_width = u8(w[0]); break;
+    case gxs::kPointSize: if (need(1)) s.point_size = u8(w[0]); break;
+    case gxs::kLoadTexObj:
+      if (need(15) && w[0] < 8) {
+        TexMap& t = s.map[w[0]];
+        t.image = w[1]; t.w = w[2]; t.h = w[3]; t.fmt = w[4]; t.wrap_s = w[5]; t.wrap_t = w[6];
+        t.minf = w[7]; t.magf = w[8]; t.mip = w[9]; t.ci = w[10]; t.tlut = w[11];
+        t.min_lod = wf(w[12]); t.max_lod = wf(w[13]); t.lod_bias = wf(w[14]);
+      }
+      break;
+    case gxs::kLoadTlut:
+      if (need(4)) {
+        Tlut& t = s.tlut[w[0] % 20];
+        const u32 entries = std::min<u32>(w[3], 16384);
+        if (!gxs::mem_ok(w[1], entries * 2)) {
+          gxs::dev_line("palette 0x%08x (%u entries) outside game memory", w[1], entries);
+          t.pal.rgba.clear();
+          t.hash = 0;
+          break;
+        }
+        gxtex::decode_palette(from_addr32<const u8>(w[1]), entries, w[2], t.pal);
+        t.hash = hash_bytes(reinterpret_cast<const u8*>(t.pal.rgba.data()), t.pal.rgba.size() * 4) ^ w[1];
+      }
+      break;
+    case gxs::kInvalidateTex: ++epoch_; break;
+    case gxs::kCopyClear: if (need(2)) { s.clear_color = w[0]; s.clear_z = w[1]; } break;
+    case gxs::kTexCopySrc: if (need(4)) for (int i = 0; i < 4; ++i) s.tex_src[i] = w[i] & 0xFFFF; break;
+    case gxs::kTexCopyDst:
+      if (need(4)) { s.tex_dst_w = w[0]; s.tex_dst_h = w[1]; s.tex_dst_fmt = w[2]; s.tex_dst_mip = w[3]; }
+      break;
+    case gxs::kCopyTex: if (need(2)) copy_tex(w[0], w[1] != 0); break;
+    case gxs::kDispCopySrc: if (need(4)) for (int i = 0; i < 4; ++i) s.disp_src[i] = w[i] & 0xFFFF; break;
+    case gxs::kDispCopyDst: if (need(2)) { s.disp_dst_w = w[0]; s.disp_dst_h = w[1]; } break;
+    case gxs::kCopyDisp: if (need(2)) copy_disp(w[0], w[1] != 0); break;
+    case gxs::kDrawSync:
+      // Once a frame: textures the processor rewrote in place are noticed.
+      ++epoch_;
+      glFlush();
+      break;
+    default: break;  // vertex layout is kept by the stream walker; the rest needs nothing here
+  }
+}
+
+std::unique_ptr<Renderer> g_r;
+void (*g_bind)();
+void (*g_release)();
+}  // namespace
+
+void gl_render_set_context_switch(void (*bind)(), void (*release)()) {
+  g_bind = bind;
+  g_release = release;
+}
+void gl_render_bind() {
+  if (g_bind) g_bind();
+}
+void gl_render_release() {
+  if (g_release) g_release();
+}
+
+bool gl_render_init(u32 efb_w, u32 efb_h) {
+  if (g_r) gl_render_shutdown();
+  g_r = std::make_unique<Renderer>();
+  if (!g_r->init(efb_w, efb_h)) {
+    g_r.reset();
+    return false;
+  }
+  GXHostSetRenderer(g_r.get());
+  return true;
+}
+void gl_render_shutdown() {
+  if (!g_r) return;
+  if (GXHostGetRenderer() == g_r.get()) GXHostSetRenderer(nullptr);
+  g_r->shutdown();
+  g_r.reset();
+}
+bool gl_render_ready() { return g_r != nullptr; }
+const GLPicture& gl_render_display() {
+  static const GLPicture empty;
+  return g_r ? g_r->display : empty;
+}
+const GLPicture* gl_render_display_at(u32 dest) {
+  if (!g_r) return nullptr;
+  for (const GLPicture& b : g_r->buffers)
+    if (!b.rgba.empty() && b.dest == dest) return &b;
+  return nullptr;
+}
+void gl_render_read_efb(GLPicture& out) {
+  if (!g_r) return;
+  out.w = g_r->efb_w;
+  out.h = g_r->efb_h;
+  out.dest = 0;
+  gl_render_with_context([&] { g_r->read_rect(0, 0, out.w, out.h, out.rgba); });
+}
+const GLRenderStats& gl_render_stats() {
+  static const GLRenderStats none;
+  return g_r ? g_r->stats : none;
+}
+u32 gl_render_efb_fbo() { return g_r ? g_r->fbo : 0; }

@@ -1,0 +1,50 @@
+// The graphics back end: runs GX command streams on the current OpenGL 3.3
+// core context (headless EGL or the SDL2 window). The embedded frame
+// buffer is an offscreen framebuffer of the render mode's size; copies to
+// textures are written into game memory in the console's texel formats,
+// copies to the display into a host-side picture.
+#pragma once
+#include <vector>
+#include "engine/types.h"
+
+struct GLPicture {
+  u32 w = 0, h = 0;
+  u32 dest = 0;           // game address the copy was aimed at
+  std::vector<u8> rgba;   // rows top first
+};
+
+// Creates the frame buffer (w x h, e.g. 640 x 480 or 640 x 528) and the
+// fixed GL objects, and installs the renderer as the GX stand-in's runner.
+bool gl_render_init(u32 efb_w, u32 efb_h);
+void gl_render_shutdown();
+bool gl_render_ready();
+// The last picture copied to the display (GXCopyDisp).
+const GLPicture& gl_render_display();
+// The last picture copied to the display buffer at game address dest
+// (two buffers are kept), or null.
+const GLPicture* gl_render_display_at(u32 dest);
+// Reads the embedded frame buffer (rows top first).
+void gl_render_read_efb(GLPicture& out);
+// Statistics of the runs so far, for benchmarks and tests.
+struct GLRenderStats {
+  u64 draws = 0, vertices = 0, programs = 0, texture_uploads = 0;
+};
+const GLRenderStats& gl_render_stats();
+// Game threads are host threads that take turns: when a context switch is
+// set, the renderer binds its context before each run (and each picture
+// read) and releases it after, so that whichever thread runs GX owns it.
+void gl_render_set_context_switch(void (*bind)(), void (*release)());
+// Runs f with the renderer's context bound (for host code outside a run).
+template <class F>
+void gl_render_with_context(F&& f);
+// The GL framebuffer object holding the frame buffer (for the window's blit).
+u32 gl_render_efb_fbo();
+
+void gl_render_bind();
+void gl_render_release();
+template <class F>
+void gl_render_with_context(F&& f) {
+  gl_render_bind();
+  f();
+  gl_render_release();
+}

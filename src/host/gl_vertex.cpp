@@ -1,0 +1,222 @@
+// Vertex stage of the renderer, on the processor: decodes big-endian vertex
+// data by the vertex descriptor and format, applies the position, normal
+// and texture matrices, lights the colour channels as the console's
+// lighting unit does, and projects.
+#include <array>
+#include <cmath>
+#include <cstring>
+#include "engine/endian.h"
+#include "host/gl_state.h"
+
+namespace glr {
+namespace {
+
+struct InVertex {
+  u32 pnmtx;
+  u32 texmtx[8];
+  f32 pos[3];
+  f32 nrm[3];
+  f32 clr[2][4];
+  f32 tex[8][2];
+  bool has_clr[2];
+};
+
+f32 comp(const u8* p, u32 type, u32 frac) {
+  // Fraction bits scale by an exact power of two.
+  static const auto scales = [] {
+    std::array<f32, 32> t{};
+    for (u32 i = 0; i < 32; ++i) t[i] = std::ldexp(1.0f, -int(i));
+    return t;
+  }();
+  switch (type) {
+    case 0: return f32(p[0]) * scales[frac & 31];
+    case 1: return f32(s8(p[0])) * scales[frac & 31];
+    case 2: return f32(load_be16(p)) * scales[frac & 31];
+    case 3: return f32(s16(load_be16(p))) * scales[frac & 31];
+    default: return load_bef32(p);
+  }
+}
+
+void read_color(const u8* p, u32 type, f32 out[4]) {
+  u32 r, g, b, a = 255;
+  switch (type) {
+    case 0: {  // RGB565
+      const u16 v = load_be16(p);
+      r = ((v >> 11) << 3) | (v >> 13); g = (((v >> 5) & 63) << 2) | ((v >> 9) & 3);
+      b = ((v & 31) << 3) | ((v >> 2) & 7);
+      break;
+    }
+    case 1: case 2: r = p[0]; g = p[1]; b = p[2]; break;  // RGB8, RGBX8
+    case 3: {  // RGBA4
+      const u16 v = load_be16(p);
+      r = ((v >> 12) & 15) * 17; g = ((v >> 8) & 15) * 17; b = ((v >> 4) & 15) * 17; a = (v & 15) * 17;
+      break;
+    }
+    case 4: {  // RGBA6
+      const u32 v = u32(p[0]) << 16 | u32(p[1]) << 8 | p[2];
+      auto e = [](u32 x) { return (x << 2) | (x >> 4); };
+      r = e((v >> 18) & 63); g = e((v >> 12) & 63); b = e((v >> 6) & 63); a = e(v & 63);
+      break;
+    }
+    default: r = p[0]; g = p[1]; b = p[2]; a = p[3]; break;
+  }
+  out[0] = f32(r) / 255.0f; out[1] = f32(g) / 255.0f; out[2] = f32(b) / 255.0f; out[3] = f32(a) / 255.0f;
+}
+
+// Reads one attribute's value from p into v.
+void read_attr(u32 attr, const gxs::AttrFmt& f, const u8* p, InVertex& v) {
+  if (attr == 0) { v.pnmtx = p[0]; return; }
+  if (attr < 9) { v.texmtx[attr - 1] = p[0]; return; }
+  const u32 cb = (f.type & 7) <= 1 ? 1 : (f.type & 7) <= 3 ? 2 : 4;
+  if (attr == 9) {
+    v.pos[0] = comp(p, f.type, f.frac);
+    v.pos[1] = comp(p + cb, f.type, f.frac);
+    v.pos[2] = f.cnt ? comp(p + 2 * cb, f.type, f.frac) : 0.0f;
+  } else if (attr == 10) {
+    const u32 frac = (f.type == 1) ? 6 : (f.type == 3) ? 14 : 0;  // fixed for normals
+    for (int i = 0; i < 3; ++i) v.nrm[i] = comp(p + i * cb, f.type, frac);
+  } else if (attr == 11 || attr == 12) {
+    read_color(p, f.type, v.clr[attr - 11]);
+    v.has_clr[attr - 11] = true;
+  } else {
+    const u32 t = attr - 13;
+    v.tex[t][0] = comp(p, f.type, f.frac);
+    v.tex[t][1] = f.cnt ? comp(p + cb, f.type, f.frac) : 0.0f;
+  }
+}
+
+void mul34(const f32* m, const f32 in[3], f32 w, f32 out[3]) {
+  for (int r = 0; r < 3; ++r) out[r] = m[4 * r] * in[0] + m[4 * r + 1] * in[1] + m[4 * r + 2] * in[2] + m[4 * r + 3] * w;
+}
+
+inline f32 max0(f32 v) { return v > 0.0f ? v : 0.0f; }
+f32 clamp01(f32 v) { return v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v; }
+
+// One colour or alpha channel: material times clamped (ambient + lights).
+void light_channel(const State& s, u32 ch, const f32 pos[3], const f32 nrm[3], const InVertex& v, f32* out,
+                   int first, int n) {
+  const Chan& c = s.chan[ch];
+  const u32 idx = ch & 1;
+  const f32* vc = v.has_clr[idx] ? v.clr[idx] : nullptr;
+  static const f32 white[4] = {1, 1, 1, 1};
+  const f32* mat = c.mat_src ? (vc ? vc : white) : s.mat[idx];
+  if (!c.enable) {
+    for (int i = first; i < first + n; ++i) out[i] = mat[i];
+    return;
+  }
+  const f32* amb = c.amb_src ? (vc ? vc : white) : s.amb[idx];
+  f32 sum[4] = {amb[0], amb[1], amb[2], amb[3]};
+  for (int l = 0; l < 8; ++l) {
+    if (!(c.mask & (1u << l))) continue;
+    const Light& L = s.light[l];
+    f32 ld[3] = {L.pos[0] - pos[0], L.pos[1] - pos[1], L.pos[2] - pos[2]};
+    const f32 dist2 = ld[0] * ld[0] + ld[1] * ld[1] + ld[2] * ld[2];
+    const f32 dist = std::sqrt(dist2);
+    if (dist > 0.0f) for (f32& x : ld) x /= dist;
+    f32 attn = 1.0f;
+    f32 ndotl = nrm[0] * ld[0] + nrm[1] * ld[1] + nrm[2] * ld[2];
+    if (c.attn == 1) {  // spot: angle and distance attenuation
+      const f32 cs = L.dir[0] * ld[0] + L.dir[1] * ld[1] + L.dir[2] * ld[2];
+      const f32 num = max0(L.a[0] + L.a[1] * cs + L.a[2] * cs * cs);
+      const f32 den = L.k[0] + L.k[1] * dist + L.k[2] * dist2;
+      attn = den > 0.0f ? num / den : 0.0f;
+    } else if (c.attn == 0) {  // specular: light direction as a half-angle vector
+      f32 lp[3] = {L.pos[0], L.pos[1], L.pos[2]};
+      const f32 ll = std::sqrt(lp[0] * lp[0] + lp[1] * lp[1] + lp[2] * lp[2]);
+      if (ll > 0.0f) for (f32& x : lp) x /= ll;
+      ndotl = nrm[0] * lp[0] + nrm[1] * lp[1] + nrm[2] * lp[2];
+      const f32 cs = max0(nrm[0] * L.dir[0] + nrm[1] * L.dir[1] + nrm[2] * L.dir[2]);
+      const f32 num = max0(L.a[0] + L.a[1] * cs + L.a[2] * cs * cs);
+      const f32 den = L.k[0] + L.k[1] * cs + L.k[2] * cs * cs;
+      attn = ndotl > 0.0f && den > 0.0f ? num / den : 0.0f;
+    }
+    f32 diff = 1.0f;
+    if (c.diff == 1) diff = ndotl;
+    else if (c.diff == 2) diff = max0(ndotl);
+    for (int i = first; i < first + n; ++i) sum[i] += L.color[i] * diff * attn;
+  }
+  for (int i = first; i < first + n; ++i) out[i] = mat[i] * clamp01(sum[i]);
+}
+
+}  // namespace
+
+bool build_vertices(const State& s, u32 fmt, u32 count, const u8* data, const gxs::VtxState& vs,
+                    std::vector<OutVertex>& out) {
+  out.resize(count);
+  // The attributes present, in vertex order, with their sizes.
+  struct Present {
+    u32 attr, type, size;
+  };
+  Present present[21];
+  u32 npresent = 0;
+  for (u32 a = 0; a < 21; ++a)
+    if (vs.desc[a]) present[npresent++] = Present{a, vs.desc[a], gxs::attr_size(a, vs.fmt[fmt][a])};
+  const u8* p = data;
+  for (u32 n = 0; n < count; ++n) {
+    InVertex v{};
+    v.pnmtx = s.cur_mtx;
+    for (u32& t : v.texmtx) t = 60;
+    for (u32 k = 0; k < npresent; ++k) {
+      const u32 a = present[k].attr, type = present[k].type;
+      const gxs::AttrFmt& f = vs.fmt[fmt][a];
+      if (type == 1) {
+        read_attr(a, f, p, v);
+        p += present[k].size;
+        continue;
+      }
+      const u32 index = type == 2 ? p[0] : load_be16(p);
+      p += type == 2 ? 1 : 2;
+      if ((type == 2 && index == 0xFF) || (type == 3 && index == 0xFFFF)) continue;  // null index
+      const Array& arr = s.array[a];
+      const u32 esz = present[k].size;
+      const u64 off = u64(index) * arr.stride;
+      if ((arr.size && off + esz > arr.size) || !gxs::mem_ok(u32(arr.base + off), esz) || off > 0xFFFFFFFFu) {
+        gxs::dev_line("vertex index %u of attribute %u outside its array", index, a);
+        return false;
+      }
+      read_attr(a, f, from_addr32<const u8>(u32(arr.base + off)), v);
+    }
+    const u32 slot = (v.pnmtx / 3) % 10;
+    f32 vp[3], vn[3];
+    mul34(s.pos_mtx[slot], v.pos, 1.0f, vp);
+    const f32* nm = s.nrm_mtx[slot];
+    for (int r = 0; r < 3; ++r) vn[r] = nm[3 * r] * v.nrm[0] + nm[3 * r + 1] * v.nrm[1] + nm[3 * r + 2] * v.nrm[2];
+    OutVertex& o = out[n];
+    std::memset(&o, 0, sizeof o);
+    for (int r = 0; r < 4; ++r)
+      o.pos[r] = s.proj[4 * r] * vp[0] + s.proj[4 * r + 1] * vp[1] + s.proj[4 * r + 2] * vp[2] + s.proj[4 * r + 3];
+    if (s.zscale != 1.0f || s.zoffset != 0.0f) {
+      // Depth (z / w + 1, 0 near ... 1 far) is scaled and offset before the test.
+      const f32 w = o.pos[3];
+      if (w != 0.0f) o.pos[2] = ((o.pos[2] / w + 1.0f) * s.zscale + s.zoffset - 1.0f) * w;
+    }
+    o.ez = -vp[2];
+    // Channels beyond the channel count read as zero, as on the console.
+    for (u32 ch = 0; ch < 2 && ch < s.num_chans; ++ch) {
+      light_channel(s, ch, vp, vn, v, o.c[ch], 0, 3);
+      light_channel(s, ch + 2, vp, vn, v, o.c[ch], 3, 1);
+    }
+    for (u32 t = 0; t < s.num_texgens && t < 8; ++t) {
+      const TexGen& g = s.texgen[t];
+      f32 in[3] = {0, 0, 1};
+      f32 w = 1.0f;
+      if (g.src == 0) { std::memcpy(in, v.pos, sizeof in); }
+      else if (g.src == 1) { std::memcpy(in, v.nrm, sizeof in); }
+      else if (g.src >= 4 && g.src <= 11) { in[0] = v.tex[g.src - 4][0]; in[1] = v.tex[g.src - 4][1]; }
+      else if (g.src == 19 || g.src == 20) { in[0] = o.c[g.src - 19][0]; in[1] = o.c[g.src - 19][1]; }
+      const u32 mid = vs.desc[1 + t] ? v.texmtx[t] : g.mtx;
+      f32 r[3];
+      if (mid >= 30 && mid < 60) {
+        mul34(s.tex_mtx[(mid - 30) / 3], in, w, r);
+      } else {
+        r[0] = in[0]; r[1] = in[1]; r[2] = 1.0f;
+        if (g.func == 0 && g.src <= 1) r[2] = in[2];
+      }
+      if (g.func == 1) r[2] = 1.0f;
+      o.tc[t][0] = r[0]; o.tc[t][1] = r[1]; o.tc[t][2] = r[2];
+    }
+  }
+  return true;
+}
+
+}  // namespace glr

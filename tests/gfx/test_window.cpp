@@ -1,0 +1,85 @@
+// The windowed variant runs the same renderer. Without a display it is
+// tried on SDL's offscreen video driver; where neither works it is skipped.
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <vector>
+#include "host/gl_png.h"
+#include "host/gl_frame.h"
+#include "host/gl_render.h"
+#include "host/window_sdl.h"
+#include "sdk/gx.h"
+#include "sdk/gx_stream.h"
+#include "sdk/os_arena.h"
+#if GH_SANITIZE
+#include <sanitizer/lsan_interface.h>
+#endif
+
+TEST(Window, OpensDrawsAndPresents) {
+#if GH_SANITIZE
+  // SDL's offscreen driver loads its own EGL and keeps a few blocks for the
+  // process's life; they are not ours to free.
+  __lsan::ScopedDisabler no_leak_check;
+#endif
+  if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  std::string why;
+  if (!window_open("gamehost test", 640, 480, &why)) GTEST_SKIP() << "no window: " << why;
+  u8* fifo = static_cast<u8*>(OSGetMEM2ArenaLo());
+  GXInit(fifo, 64 * 1024);
+  GXSetCopyClear(GXColor{0, 128, 255, 255}, 0xFFFFFF);
+  GXSetDispCopySrc(0, 0, 640, 480);
+  GXCopyDisp(fifo + 64 * 1024, 1);
+  GXCopyDisp(fifo + 64 * 1024, 1);
+  GXDrawDone();
+  const GLPicture& p = gl_render_display();
+  ASSERT_EQ(p.rgba.size(), 640u * 480u * 4u);
+  EXPECT_EQ(p.rgba[0], 0);
+  EXPECT_EQ(p.rgba[1], 128);
+  EXPECT_EQ(p.rgba[2], 255);
+  EXPECT_TRUE(window_present());
+  window_close();
+  GXHostResetForTest();
+}
+
+// In gamehost, game threads are host threads taking turns: the context
+// follows whichever thread runs GX.
+TEST(GlFrame, HeadlessContextFollowsTheThreadThatRunsGx) {
+  std::string why;
+  if (!gl_frame_open(true, &why)) GTEST_SKIP() << "no headless GL: " << why;
+  u8* mem = static_cast<u8*>(OSGetMEM2ArenaLo());
+  GXInit(mem, 64 * 1024);
+  auto clear_to = [&](u8 r) {
+    GXSetCopyClear(GXColor{r, 0, 0, 255}, 0xFFFFFF);
+    GXSetDispCopySrc(0, 0, 640, 480);
+    GXCopyDisp(mem + 64 * 1024, 1);
+    GXCopyDisp(mem + 64 * 1024, 1);
+    GXDrawDone();
+  };
+  std::thread([&] { clear_to(10); }).join();
+  std::thread([&] { clear_to(20); }).join();
+  GLPicture efb;
+  gl_render_read_efb(efb);
+  ASSERT_EQ(efb.rgba.size(), 640u * 528u * 4u);
+  EXPECT_EQ(efb.rgba[0], 20);
+  EXPECT_EQ(gl_render_display().rgba[0], 20);
+  gl_frame_close();
+  GXHostResetForTest();
+}
+
+// gamehost headless on the build's disc writes the frames asked for.
+TEST(GlFrame, GamehostWritesScreenshots) {
+  const std::string dir = std::string(GH_BINARY_DIR) + "/gfx_shots";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost --headless --unpaced --frames 6 --screenshot 4 "
+                                      "--screenshot-dir ") + dir + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::vector<u8> rgba;
+  u32 w = 0, h = 0;
+  if (!gl_png_read(dir + "/frame4.png", rgba, w, h)) GTEST_SKIP() << "gamehost ran without graphics";
+  EXPECT_EQ(w, 640u);
+  EXPECT_GE(h, 480u);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/frame3.png"));
+  std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,45 @@
+// The disc's sound archive and sound-id table: a few generated effects and
+// one looping music piece. Group 1 (loaded at start-up) holds the common
+// sounds, group 2 an extra effect for scene loads; group 0 is empty.
+#include "tools/lib/disc_writer.h"
+#include "tools/lib/sound_archive_writer.h"
+
+namespace {
+SoundArcDesc disc_sounds() {
+  constexpr u32 kRate = 32000;
+  SoundArcDesc d;
+  // Players 0 and 4..6 play music, 1..3 effects.
+  d.players = {{2, 0}, {32, 0}, {16, 0}, {16, 0}, {2, 0}, {2, 0}, {2, 0}};
+  d.group_count = 3;
+  auto wave = [&](std::vector<s16> pcm, u32 group, u16 ch = 1) {
+    SoundArcWave w;
+    w.pcm = std::move(pcm);
+    w.rate = kRate;
+    w.channels = ch;
+    w.group = group;
+    d.waves.push_back(std::move(w));
+    return static_cast<u32>(d.waves.size() - 1);
+  };
+  std::vector<s16> chime = sound_tone(kRate, kRate * 4 / 10, 660.0f, 9000.0f);
+  std::vector<s16> hi = sound_tone(kRate, kRate * 4 / 10, 990.0f, 6000.0f);
+  for (size_t i = 0; i < chime.size(); ++i) chime[i] = static_cast<s16>((chime[i] + hi[i]) / 2);
+  // Two seconds of a slow two-note figure, looping from its start.
+  std::vector<s16> music = sound_tone(kRate, kRate, 220.0f, 7000.0f);
+  std::vector<s16> second = sound_tone(kRate, kRate, 277.18f, 7000.0f);
+  music.insert(music.end(), second.begin(), second.end());
+  d.sounds = {
+      {"se_beep", 1, 127, false, wave(sound_tone(kRate, kRate * 15 / 100, 880.0f, 12000.0f), 1)},
+      {"se_click", 2, 127, false, wave(sound_tone(kRate, kRate / 20, 2000.0f, 10000.0f), 1)},
+      {"se_chime", 3, 110, false, wave(std::move(chime), 1)},
+      {"bgm_field", 0, 100, true, wave(std::move(music), 1)},
+      {"se_extra", 1, 127, false, wave(sound_tone(kRate, kRate / 4, 440.0f, 10000.0f), 2)},
+  };
+  return d;
+}
+}  // namespace
+
+GH_DISC_STEP(sound) {
+  SoundArcDesc d = disc_sounds();
+  disc_write_file(root, "sound/tavrin.brsar", sound_archive_build(d));
+  disc_write_file(root, "sound/sound_id.bin", sound_id_table_for(d));
+}
