@@ -123,7 +123,7 @@ s32 tRECORD_BannerIcons(s32 size) {
 
 void tRECORD_Init() {
   tNAND_Init();
-  tRECORD_banner_org_size = FsGetSize(TRECORD_BANNER_SOURCE);
+  tRECORD_banner_org_size = static_cast<s32>(FsGetSize(TRECORD_BANNER_SOURCE));
   tRECORD_save_enable_flg = 1;
   tRECORD_sttup_exe_lv = tRECORD_save_exe_lv = tRECORD_load_exe_lv = tRECORD_banner_exe_lv = 0;
   tRECORD_flist_buf = nullptr;

@@ -47,13 +47,6 @@ void* FadeSet(s32 mode, s32 frame) {
   return nullptr;
 }
 
-s32 FsGetSize(const char* name) {
-  struct stat st;
-  std::string p = g_host_options.disc + "/" + name;
-  if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 0x7fffffff) return 0;
-  return static_cast<s32>(st.st_size);
-}
-
 char16_t gNum[35][16];
 
 void SJIStoUCS2_fromCode2(char16_t* dst, const char* str) {

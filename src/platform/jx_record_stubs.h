@@ -25,8 +25,6 @@ void set_save_count(u32 count);
 void tHOME_SetBanSwitch(s32 on);
 // Fades.
 void* FadeSet(s32 mode, s32 frame);
-// File layer: size of a disc file, 0 when it cannot be opened.
-s32 FsGetSize(const char* name);
 // Messages: number slots inserted into message texts, Shift-JIS to UTF-16.
 extern char16_t gNum[35][16];
 void SJIStoUCS2_fromCode2(char16_t* dst, const char* str);

@@ -263,7 +263,7 @@ TEST_F(RecordTest, BannerCommentsAreCutAndOddSourcesSkipped) {
   std::filesystem::remove(disc_ + "/" + TRECORD_BANNER_SOURCE);
   set_banner_source({});
   std::filesystem::remove(disc_ + "/" + TRECORD_BANNER_SOURCE);
-  tRECORD_banner_org_size = FsGetSize(TRECORD_BANNER_SOURCE);
+  tRECORD_banner_org_size = static_cast<s32>(FsGetSize(TRECORD_BANNER_SOURCE));
   tRECORD_banner_exe_lv = 0;
   EXPECT_EQ(run(tRECORD_ExeBannerSave), 1);
   EXPECT_FALSE(exists(home("banner.bin")));

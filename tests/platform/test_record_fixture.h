@@ -4,6 +4,11 @@
 #include <algorithm>
 #include <fstream>
 #include "engine/vq_alloc.h"
+#include "engine/vq_fs.h"
+#include "host/disc_io.h"
+#include "engine/vq_fs_ext.h"
+#include "sdk/dvd.h"
+#include "platform/jx_fsys.h"
 #include "host/trace.h"
 #include "test_nand_fixture.h"
 #include "platform/jx_record.h"
@@ -19,6 +24,8 @@ class RecordTest : public NandQueueTest {
     disc_ = root_ + "/disc";
     std::filesystem::create_directories(disc_ + "/nandbanner");
     g_host_options.disc = disc_;
+    disc_set_root(disc_);
+    FsInit();
     set_banner_source(banner_source_build("Tavrin", "test", 8, 0x1234));
     record_stub_answers({});
     // Outside the game threads there is no flash-memory thread: run() runs
@@ -31,7 +38,7 @@ class RecordTest : public NandQueueTest {
     std::ofstream f(disc_ + "/" + TRECORD_BANNER_SOURCE, std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     f.close();
-    tRECORD_banner_org_size = FsGetSize(TRECORD_BANNER_SOURCE);
+    tRECORD_banner_org_size = static_cast<s32>(FsGetSize(TRECORD_BANNER_SOURCE));
   }
 
   // Steps a machine once per frame, running the flash queue between frames,
@@ -42,6 +49,8 @@ class RecordTest : public NandQueueTest {
       if (s32 r = step()) return r;
       while (tNAND_ThreadStep()) {
       }
+      dvd_test_wait_settled();
+      fs_yield_frame();  // the file-system thread's turn and the disc's completions
     }
     return 0;
   }
@@ -64,7 +73,7 @@ class RecordTest : public NandQueueTest {
     std::vector<std::string> r;
     auto all = trace_lines();
     for (size_t i = base_; i < all.size(); ++i)
-      if (all[i].rfind("nand:", 0) != 0) r.push_back(all[i]);
+      if (all[i].rfind("nand:", 0) != 0 && all[i].rfind("fs:", 0) != 0) r.push_back(all[i]);
     r.erase(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(std::min(from, r.size())));
     return r;
   }

@@ -14,7 +14,7 @@ template <class F>
 s32 frames(F step, int max = 500) {
   for (int i = 0; i < max; ++i) {
     if (s32 r = step()) return r;
-    OSSleepTicks(kFrame);
+    fs_yield_frame();  // a frame: the file layer's turn, then a retrace
   }
   return 0;
 }
