@@ -6,6 +6,7 @@
 #include "engine/mainloop.h"
 #include "engine/u_main.h"
 #include "engine/vq_alloc.h"
+#include "engine/vq_fs.h"
 #include "engine/vq_sys.h"
 #include "engine/vqfa.h"
 #include "game/game_env.h"
@@ -16,8 +17,6 @@
 namespace { u32 g_bk_color; }
 void SetBkColor(u32 color) { g_bk_color = color & 0xffffff00u; }
 u32 GetBkColor() { return g_bk_color; }
-void SaveScreenEx(void*) { gh_trace("screen saved"); }
-void DrawStoreScreen(_PRIM_LIST*, s32, s32, s32, u32, s32, void*) {}
 
 // --- packets
 void stub_set_vtx_attr_fmt7() {}
@@ -34,16 +33,9 @@ void msgDataInit() {}
 void font_init() {}
 void InitFont(s32) {}
 
-// --- files: the start file's existence straight from the disc directory
-namespace {
-std::string disc_path(const char* name) { return g_host_options.disc + "/" + name; }
-}  // namespace
-s32 stub_file_chk(const char* name) {
-  FILE* f = std::fopen(disc_path(name).c_str(), "rb");
-  if (!f) return 0;
-  std::fclose(f);
-  return 1;
-}
+// --- files: the existence test as file_chk will make it
+// The existence test answers a mark, not an open file: nothing to close.
+s32 stub_file_chk(const char* name) { return FsOpen(name, 0x11) ? 1 : 0; }
 
 // --- modules
 void dll_heap_set(void*, s32) {}

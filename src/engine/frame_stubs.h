@@ -16,8 +16,6 @@ struct _PRIM_LIST;
 // 2D drawing and saved screens.
 void SetBkColor(u32 color);
 u32 GetBkColor();
-void SaveScreenEx(void* buf);
-void DrawStoreScreen(_PRIM_LIST* prim, s32 a, s32 b, s32 c, u32 colour, s32 d, void* tex);
 void stub_set_vtx_attr_fmt7();
 // Scenes, shadows.
 extern f32 ViewScreenMatrix[4][4];  // the perspective projection of the camera
@@ -30,9 +28,9 @@ void msgDataInit();
 void font_init();
 void InitFont(s32 mode);
 // File layer: engine/vq_fs.h, platform/jx_fsys.h.
-// file_chk (game/u_etc.h) counts every file absent until the file layer
-// offers its existence test; the start-up asks this one meanwhile, which
-// looks at the disc directory. Replace by file_chk then.
+// file_chk (game/u_etc.h) still counts every file absent; this is what it
+// is to do (FsOpen with 0x11, the file layer's existence test). Replace by
+// file_chk once it does.
 s32 stub_file_chk(const char* name);
 // Module loader.
 void dll_heap_set(void* region, s32 size);

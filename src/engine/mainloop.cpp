@@ -1,8 +1,7 @@
 #include "engine/mainloop.h"
-#include "game/u_pad.h"
-#include "sdk/pad.h"
 #include "engine/dev.h"
 #include "engine/frame_stubs.h"
+#include "engine/vq_fb.h"
 #include "engine/vq_pkt.h"
 #include "platform/jx_sound.h"
 #include "platform/snd_if.h"
@@ -14,8 +13,10 @@
 #include "engine/vq_mtx.h"
 #include "engine/vq_sys.h"
 #include "game/game_env.h"
+#include "game/u_pad.h"
 #include "host/trace.h"
 #include "platform/jx_record.h"
+#include "sdk/pad.h"
 #include "sdk/sc.h"
 
 u32 FrameCount;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include "engine/vq_alloc.h"
+#include "engine/vq_fb.h"
 #include "engine/vq_fs.h"
 #include "game/u_etc.h"
 #include "platform/jx_record_stubs.h"

@@ -42,11 +42,6 @@ void scp_message2(s32 first, s32 last) {
 }
 void set_save_count(u32 count) { gh_trace("save count %u", count); }
 void tHOME_SetBanSwitch(s32 on) { gh_trace("home ban %d", on); }
-void* FadeSet(s32 mode, s32 frame) {
-  gh_trace("fade %d %d", mode, frame);
-  return nullptr;
-}
-
 char16_t gNum[35][16];
 
 void SJIStoUCS2_fromCode2(char16_t* dst, const char* str) {

@@ -23,8 +23,6 @@ void scp_message2(s32 first, s32 last);
 void set_save_count(u32 count);
 // Home-button menu.
 void tHOME_SetBanSwitch(s32 on);
-// Fades.
-void* FadeSet(s32 mode, s32 frame);
 // Messages: number slots inserted into message texts, Shift-JIS to UTF-16.
 extern char16_t gNum[35][16];
 void SJIStoUCS2_fromCode2(char16_t* dst, const char* str);

@@ -15,6 +15,7 @@
 #include "engine/vq_alloc.h"
 #include "engine/vq_sys.h"
 #include "game/game_env.h"
+#include "host/disc_io.h"
 #include "host/options.h"
 #include "host/trace.h"
 #include "engine/dev.h"
@@ -76,7 +77,10 @@ TEST(FrameOrder, HeadlessUnpacedRunFollowsTheFixedOrder) {
     std::string phase = m[2];
     if (phase == "begin") {
       ASSERT_EQ(n, frame + 1);
-      if (frame) EXPECT_EQ(phases, std::vector<std::string>(std::begin(kRunningFrame), std::end(kRunningFrame))) << "frame " << frame;
+      if (frame) {
+        EXPECT_EQ(phases, std::vector<std::string>(std::begin(kRunningFrame), std::end(kRunningFrame)))
+            << "frame " << frame;
+      }
       frame = n;
       phases.clear();
     }
@@ -262,6 +266,10 @@ TEST_F(Frames, ResetBeforeTheHomeMenuIsSetUpRestarts) {
 }
 
 TEST_F(Frames, StartUpWarningScreenRunsItsCourse) {
+  // The timing of the screen alone: a disc without the warning pack, whose
+  // load would wait for the file-system thread this loop never lets run.
+  g_host_options.disc = dir.string();
+  disc_set_root(dir.string());
   s32 done = 0;
   StrapWork* w = StartStrapWarning(&done);
   int frames = 0;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <fstream>
 #include "engine/vq_alloc.h"
+#include "engine/s_system.h"
+#include "engine/vq_fb.h"
 #include "engine/vq_fs.h"
 #include "host/disc_io.h"
 #include "engine/vq_fs_ext.h"
@@ -25,6 +27,7 @@ class RecordTest : public NandQueueTest {
     std::filesystem::create_directories(disc_ + "/nandbanner");
     g_host_options.disc = disc_;
     disc_set_root(disc_);
+    InitListAll();  // fades are programs of the program lists
     FsInit();
     set_banner_source(banner_source_build("Tavrin", "test", 8, 0x1234));
     record_stub_answers({});

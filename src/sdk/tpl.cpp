@@ -1,0 +1,109 @@
+#include "sdk/tpl.h"
+#include <algorithm>
+#include <vector>
+#include "sdk/gx.h"
+#include "sdk/gx_texfmt.h"
+#include "sdk/os_arena.h"
+
+namespace {
+// End of the bank of game memory that p lies in (0 when p is not game memory).
+std::uintptr_t bank_end(const void* p) {
+  const auto a = reinterpret_cast<std::uintptr_t>(p);
+  const std::uintptr_t banks[3][2] = {{os_mem::kMem1Base, os_mem::kMem1Size},
+                                      {os_mem::kMem2Base, os_mem::kMem2Size},
+                                      {os_mem::kStackBase, os_mem::kStackSize}};
+  for (auto& b : banks)
+    if (a >= b[0] && a < b[0] + b[1]) return b[0] + b[1];
+  return 0;
+}
+
+bool texel_format_known(u32 fmt) {
+  switch (fmt) {
+    case GX_TF_I4: case GX_TF_I8: case GX_TF_IA4: case GX_TF_IA8: case GX_TF_RGB565: case GX_TF_RGB5A3:
+    case GX_TF_RGBA8: case GX_TF_C4: case GX_TF_C8: case GX_TF_C14X2: case GX_TF_CMPR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+struct Checker {
+  u64 size;
+  bool in(u64 off, u64 len) const { return off <= size && len <= size - off; }
+};
+
+// Address of a bound field, or null when it is 0 or not game memory.
+template <class T>
+T* bound(u32 a, u32 len) {
+  if (!a) return nullptr;
+  auto* p = from_addr32<u8>(a);
+  if (!OSIsGameMemory(p) || !OSIsGameMemory(p + len - 1)) return nullptr;
+  return reinterpret_cast<T*>(p);
+}
+}  // namespace
+
+u32 tpl_bank_room(const void* p) {
+  const std::uintptr_t end = bank_end(p);
+  return end ? u32(end - reinterpret_cast<std::uintptr_t>(p)) : 0;
+}
+
+bool TPLBind(TPLPalette* tpl, u32 size) {
+  u8* base = reinterpret_cast<u8*>(tpl);
+  const u64 room = tpl_bank_room(base);
+  if (!room) return false;
+  const Checker c{size == TPL_SIZE_UNKNOWN ? room : std::min<u64>(size, room)};
+  if (!c.in(0, sizeof(TPLPalette)) || tpl->versionNumber != TPL_VERSION) return false;
+  const u32 n = tpl->numDescriptors, table = tpl->descriptorArray;
+  if (!c.in(table, u64(n) * sizeof(TPLDescriptor))) return false;
+  auto* desc = reinterpret_cast<TPLDescriptor*>(base + table);
+  for (u32 i = 0; i < n; ++i) {
+    if (const u32 th = desc[i].textureHeader) {
+      if (!c.in(th, sizeof(TPLHeader))) return false;
+      const auto* h = reinterpret_cast<const TPLHeader*>(base + th);
+      if (!texel_format_known(h->format)) return false;
+      if (!c.in(h->data, gxtex::level_size(h->width, h->height, h->format))) return false;
+    }
+    if (const u32 ch = desc[i].CLUTHeader) {
+      if (!c.in(ch, sizeof(TPLClutHeader))) return false;
+      const auto* p = reinterpret_cast<const TPLClutHeader*>(base + ch);
+      if (p->format > GX_TL_RGB5A3 || !c.in(p->data, u64(p->numEntries) * 2)) return false;
+    }
+  }
+  // Everything checked: now rewrite. Headers shared by several descriptors
+  // get their data offset turned into an address only once.
+  std::vector<u32> done;
+  auto bind_once = [&](u32 off) {
+    if (std::find(done.begin(), done.end(), off) != done.end()) return false;
+    done.push_back(off);
+    return true;
+  };
+  for (u32 i = 0; i < n; ++i) {
+    if (const u32 th = desc[i].textureHeader) {
+      auto* h = reinterpret_cast<TPLHeader*>(base + th);
+      if (bind_once(th)) h->data = addr32(base + h->data);
+      desc[i].textureHeader = addr32(h);
+    }
+    if (const u32 ch = desc[i].CLUTHeader) {
+      auto* p = reinterpret_cast<TPLClutHeader*>(base + ch);
+      if (bind_once(ch)) p->data = addr32(base + p->data);
+      desc[i].CLUTHeader = addr32(p);
+    }
+  }
+  tpl->descriptorArray = addr32(desc);
+  return true;
+}
+
+TPLDescriptor* TPLGet(TPLPalette* tpl, u32 id) {
+  if (id >= tpl->numDescriptors) return nullptr;
+  auto* d = bound<TPLDescriptor>(tpl->descriptorArray, u32(sizeof(TPLDescriptor)) * (id + 1));
+  return d ? d + id : nullptr;
+}
+
+TPLHeader* TPLGetHeader(const TPLDescriptor* d) { return bound<TPLHeader>(d->textureHeader, sizeof(TPLHeader)); }
+TPLClutHeader* TPLGetClutHeader(const TPLDescriptor* d) {
+  return bound<TPLClutHeader>(d->CLUTHeader, sizeof(TPLClutHeader));
+}
+void* TPLGetImageData(const TPLHeader* h) {
+  return bound<void>(h->data, std::max<u32>(1, gxtex::level_size(h->width, h->height, h->format)));
+}
+void* TPLGetClutData(const TPLClutHeader* c) { return bound<void>(c->data, std::max<u32>(1, c->numEntries * 2u)); }

@@ -1,0 +1,116 @@
+// 2D drawing through packets and the renderer: a fade half-way and done, a
+// saved screen drawn back the next frame, textured and flat primitives.
+#include "../gfx/gfx_harness.h"
+#include "engine/mainloop.h"
+#include "engine/s_system.h"
+#include "engine/vq_alloc.h"
+#include "engine/vq_fb.h"
+#include "engine/vq_mtx.h"
+#include "engine/vq_pkt.h"
+#include "engine/vq_prim.h"
+#include "engine/vq_tex.h"
+#include "game/u_effect.h"
+
+using namespace gfxtest;
+
+namespace {
+class Draw2D : public Gfx {
+ protected:
+  void SetUp() override {
+    Gfx::SetUp();
+    if (IsSkipped()) return;
+    // The heaps take the game memory behind what the harness has taken;
+    // everything else comes from them.
+    OSSetMEM2ArenaLo(game_alloc(32));
+    heap_init();
+    FrameIndex = 0;
+    gPktPrimPri = 160;
+    InitPktSystem(_vq_malloc(2 * kPkt), kPkt, _vq_malloc(2 * kFifo), kFifo, 2);
+    InitPacket();
+    InitListAll();
+    InitMatrixSystem();
+  }
+  // Ends the frame: the lists are issued and the picture copied out; the
+  // next frame's swap hands the FIFO to the graphics side, which draws it.
+  const GLPicture& end_frame() {
+    PktSend();
+    GXCopyDisp(xfb, 1);
+    FrameIndex ^= 1;
+    PktSwap(s32(FrameIndex));
+    return gl_render_display();
+  }
+  static constexpr s32 kPkt = 512 * 1024, kFifo = 128 * 1024;
+};
+
+u32 red(u32 c) { return c >> 24; }
+}  // namespace
+
+TEST_F(Draw2D, FadeOutHalfWayThenDone) {
+  SquareDraw2D(0, 0, 640, 480, 0xC04020FF, GameFillPrim, 0);
+  FadeSet(FADE_OUT, 4);
+  ExecPrgList(CtrlGrpTbl[0]);  // progress 2 of 4: cover 128
+  ExecPrgList(&gSystemGrp[PRG_DRAW0 + 2]);
+  const GLPicture& p = end_frame();
+  EXPECT_NEAR(int(red(pixel(p, 320, 240))), 0xC0 * 127 / 255, 1);
+  expect_picture(p, "fade_half", 0xc9ba2d7ea7488383ull);
+  SquareDraw2D(0, 0, 640, 480, 0xC04020FF, GameFillPrim, 0);
+  for (int i = 0; i < 3; ++i) ExecPrgList(CtrlGrpTbl[0]);
+  EXPECT_NE(IsFadeEnd(), 0);
+  ExecPrgList(&gSystemGrp[PRG_DRAW0 + 2]);
+  const GLPicture& q = end_frame();
+  EXPECT_EQ(pixel(q, 320, 240), 0x000000FFu);
+  EXPECT_EQ(pixel(q, 0, 0), 0x000000FFu);
+}
+
+TEST_F(Draw2D, SavedScreenIsDrawnBackTheNextFrame) {
+  auto* buf = static_cast<u8*>(_vq_malloc(640 * 480 * 4));
+  SquareDraw2D(100, 100, 300, 200, 0x20C040FF, GameFillPrim, 0);
+  prim_draw_square2(ScreenPrim, 400, 300, 500, 300, 400, 400, 500, 400, 0xFFFF00FF);
+  SaveScreenEx(buf);
+  const GLPicture& p = end_frame();
+  EXPECT_EQ(pixel(p, 200, 150), 0x20C040FFu);
+  EXPECT_EQ(pixel(p, 450, 350), 0xFFFF00FFu);
+  DrawStoreScreen(ScreenPrim, 0, 0, 0, 0xFFFFFFFF, 0, buf);
+  const GLPicture& q = end_frame();
+  EXPECT_EQ(pixel(q, 200, 150), 0x20C040FFu);
+  EXPECT_EQ(pixel(q, 450, 350), 0xFFFF00FFu);
+  EXPECT_EQ(pixel(q, 50, 50), 0x000000FFu);
+  expect_picture(q, "saved_screen", 0xa2c880b06e205e83ull);
+}
+
+// A texture record drawn as a 2D strip (uv in texels) and a line, each with
+// the 2D set-up of its own list.
+TEST_F(Draw2D, TexturedStripAndLine) {
+  u8* img = static_cast<u8*>(_vq_malloc(64 * 64 * 4 + 256));
+  // An 8 x 8 RGBA8 TPL: left half red, right half blue, all opaque.
+  const u32 hdr = 12 + 8, data = 64;
+  std::memset(img, 0, data + 256);
+  store_be32(img + 4, 1);
+  store_be32(img + 8, 12);
+  store_be32(img + 12, hdr);
+  store_be16(img + hdr, 8);
+  store_be16(img + hdr + 2, 8);
+  store_be32(img + hdr + 4, GX_TF_RGBA8);
+  store_be32(img + hdr + 8, data);
+  std::vector<u8> rgba(8 * 8 * 4);
+  for (u32 i = 0; i < 64; ++i) {
+    const bool left = (i % 8) < 4;
+    rgba[4 * i] = left ? 255 : 0;
+    rgba[4 * i + 2] = left ? 0 : 255;
+    rgba[4 * i + 3] = 255;
+  }
+  gxtex::encode(rgba.data(), 8, 8, GX_TF_RGBA8, img + data);
+  _PSI_TEX rec{};
+  PsiTexInit(&rec, img, data + 256);
+  ASSERT_EQ(rec.w, 8);
+  GXSetTevColor(GX_TEVREG2, GXColor{0, 0, 0, 0});
+  const u16 pos[8] = {100, 100, 300, 100, 100, 200, 300, 200};
+  const u16 uv[4] = {4, 0, 8, 8};  // the right half only
+  prim_draw_psi(ScreenPrim, &rec, pos, 0xFFFFFFFF, uv);
+  prim_draw_line2d2(ScreenPrim, 50, 300, 600, 300, 0x00FF00FF);
+  const GLPicture& p = end_frame();
+  EXPECT_EQ(pixel(p, 150, 150), 0x0000FFFFu);  // (the first columns filter in the red edge)
+  EXPECT_EQ(pixel(p, 280, 150), 0x0000FFFFu);
+  EXPECT_TRUE(pixel(p, 320, 300) >> 8 == 0x00FF00u || pixel(p, 320, 299) >> 8 == 0x00FF00u);
+  EXPECT_EQ(pixel(p, 320, 310), 0x000000FFu);
+}
