@@ -1,4 +1,4 @@
-# The plug-in build: add_game_module(NAME SOURCES ...) compiles a module with
+# The plug-in build: add_game_module(NAME SOURCES ... [DEFINES ...]) compiles a module with
 # the module flags, merges it with the shared scene library into one
 # relocatable object (cmake/module.ld), checks it against the export list and
 # installs it as dll/NAME.dll on the synthetic disc. See docs/modules.md.
@@ -15,12 +15,12 @@ file(GLOB GH_SCENE_LIB_SRCS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/scp_src/comm
 set(GH_EXPORT_LIST ${GH_DISC_DIR}/dll/system.exp)
 
 function(add_game_module name)
-  cmake_parse_arguments(M "" "" "SOURCES" ${ARGN})
+  cmake_parse_arguments(M "" "" "SOURCES;DEFINES" ${ARGN})
   add_library(${name}_mod OBJECT ${M_SOURCES} ${GH_SCENE_LIB_SRCS})
   # Module code is never built with the sanitizers or any other project-wide
   # option: it runs inside gamehost's memory with its own rules.
   target_compile_options(${name}_mod PRIVATE ${GH_MODULE_FLAGS})
-  target_compile_definitions(${name}_mod PRIVATE GH_MODULE=1)
+  target_compile_definitions(${name}_mod PRIVATE GH_MODULE=1 ${M_DEFINES})
   target_include_directories(${name}_mod PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
   set(obj ${PROJECT_BINARY_DIR}/modules/${name}.o)
   set(dll ${GH_DISC_DIR}/dll/${name}.dll)

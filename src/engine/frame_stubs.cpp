@@ -37,9 +37,6 @@ void InitFont(s32) {}
 // The existence test answers a mark, not an open file: nothing to close.
 s32 stub_file_chk(const char* name) { return FsOpen(name, 0x11) ? 1 : 0; }
 
-// --- modules
-void dll_heap_set(void*, s32) {}
-void dll_initWX_file() {}
 
 
 // --- game flow and scenes

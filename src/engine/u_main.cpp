@@ -9,6 +9,7 @@
 #include "engine/mainloop.h"
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
+#include "engine/vq_dll.h"
 #include "engine/vq_fs.h"
 #include "engine/vq_mtx.h"
 #include "engine/vq_sys.h"
@@ -74,7 +75,7 @@ void InitSystem() {
   InitWarning();
   gh_trace("init files");
   FsInit();
-  dll_heap_set(small_back_alloc(0x60000), 0x60000);
+  dll_heap_set(small_back_alloc(DLL_HEAP_SIZE), DLL_HEAP_SIZE);
   PadInit();
   MPadFuncTbl[0] = tavrin_pad_func;
   stub_set_vtx_attr_fmt7();

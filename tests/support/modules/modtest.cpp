@@ -5,7 +5,7 @@
 #include "tests/support/modules/modtest.h"
 
 namespace {
-int g_counter = 40;
+int g_counter = MODTEST_START;  // differs per module
 char g_name[16];
 
 int count(int step) { return g_counter += step; }

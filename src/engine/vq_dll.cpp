@@ -1,0 +1,185 @@
+#include "engine/vq_dll.h"
+#include <cstring>
+#include "engine/s_system.h"
+#include "engine/vq_alloc.h"
+#include "engine/vq_cmp.h"
+#include "engine/vq_elf.h"
+#include "engine/vq_fs.h"
+#include "engine/vq_fs_ext.h"
+#include "host/trace.h"
+#include "platform/jx_fsys.h"
+
+namespace {
+constexpr const char* kFallback = "dll/scene268.dll";
+constexpr s32 kLinkStack = 0x1000;
+
+u32 round_up(u32 v, u32 a) { return (v + a - 1) & ~(a - 1); }
+
+// Module heap first, then the small heap.
+void* module_alloc(u32 size) {
+  void* p = g_dll_heap ? _vq_xmalloc(size, 0, g_dll_heap) : nullptr;
+  if (!p) p = _vq_xmalloc(size, 0, gSmallHeap);
+  if (!p) error("dll: no memory for %u bytes", size);
+  return p;
+}
+
+_DLL_HANDLE* new_handle(const char* name) {
+  auto* h = static_cast<_DLL_HANDLE*>(_vq_small_alloc(sizeof(_DLL_HANDLE)));
+  if (!h) error("dll: no memory for a handle");
+  std::memset(h, 0, sizeof *h);
+  std::snprintf(h->name, sizeof h->name, "%s", name);
+  return h;
+}
+
+// Sizes the read image and grows its block when the linked module needs more.
+void size_image(_DLL_HANDLE* h) {
+  u32 need = 0;
+  if (!elf_get_size(h->elf, static_cast<u32>(h->befor_size), nullptr, &need))
+    error("dll: %s is not a module image", h->name);
+  h->after_size = static_cast<s32>(need);
+  if (h->after_size > h->befor_size) {
+    void* grown = _vq_realloc(h->elf, need);
+    if (!grown) error("dll: no memory to grow %s to %u bytes", h->name, need);
+    h->elf = static_cast<u8*>(grown);
+    h->befor_size = h->after_size;
+  }
+}
+
+// Links the image and enters the module. A module with link errors is
+// refused: running it would call through null addresses.
+void link_and_enter(_DLL_HANDLE* h) {
+  ElfLinkReport r{};
+  u32 size = static_cast<u32>(h->befor_size);
+  void* text = elf_link(h->elf, size, size, &r);
+  if (!text) error("dll: %s cannot be linked: %s", h->name, r.malformed);
+  if (r.errors) {
+    error("dll: %s has %d link errors, first: %s%s%s%s%s%s%s", h->name, r.errors, r.missing[0],
+          r.missing_count > 1 ? ", " : "", r.missing_count > 1 ? r.missing[1] : "",
+          r.missing_count > 2 ? ", " : "", r.missing_count > 2 ? r.missing[2] : "",
+          r.missing_count > 3 ? ", " : "", r.missing_count > 3 ? r.missing[3] : "");
+  }
+  gh_trace("dll linked %s", h->name);
+  if (h->flag & DLL_FLAG_CLOSE) return;  // closed while linking: never entered
+  h->entry = reinterpret_cast<void* (*)()>(text)();
+}
+
+void release_late(_DLL_HANDLE* h) {
+  if (h->elf) _vq_delay_free(h->elf, 0x40, 8);
+  _vq_delay_free(h, 0x40, 8);
+}
+
+void elf_link_thread(void* arg) {
+  _DLL_HANDLE* h = *static_cast<_DLL_HANDLE**>(arg);
+  link_and_enter(h);
+  h->state = DLL_STATE_LINKED;
+  // A close that came while the link ran is carried out now that nothing
+  // writes into the image any more.
+  if (h->flag & DLL_FLAG_CLOSE) release_late(h);
+}
+
+// One step of a handle; returns 1 while the module is still pending.
+s32 dll_step(_DLL_HANDLE* h, s32 wait) {
+  switch (h->state) {
+    case DLL_STATE_READING: {
+      if (h->fp->ncmd != 0) return 1;
+      FsClose(h->fp);
+      h->fp = nullptr;
+      h->state = DLL_STATE_READ;
+      if (isSldFile(h->elf)) {
+        vq_heap_reset_current();
+        u32 decoded = round_up(sld_decode_size(h->elf), 128);
+        void* block = module_alloc(round_up(decoded, 2048));
+        if (sld_decode(h->elf, block, static_cast<size_t>(h->befor_size), h->name) != SldStatus::Ok)
+          error("dll: %s cannot be decoded", h->name);
+        _vq_free(h->elf);
+        h->elf = static_cast<u8*>(block);
+        h->befor_size = static_cast<s32>(decoded);
+      }
+      size_image(h);
+      return 1;
+    }
+    case DLL_STATE_READ:
+      if (wait) {
+        link_and_enter(h);
+        h->state = DLL_STATE_LINKED;
+        return 1;
+      }
+      h->state = DLL_STATE_LINKING;
+      if (BgFuncEntry(elf_link_thread, sizeof h, &h, kLinkStack) < 0) error("dll: cannot start the link of %s", h->name);
+      return 1;
+    case DLL_STATE_LINKING:
+      return 1;
+    default:
+      // Keep only what the linked module needs: relocations, symbols and
+      // section headers go.
+      if (h->after_size < h->befor_size) {
+        _vq_realloc(h->elf, static_cast<u32>(h->after_size));
+        h->befor_size = h->after_size;
+      }
+      return 0;
+  }
+}
+}  // namespace
+
+void dll_heap_set(void* region, s32 size) { g_dll_heap = vq_heap_init(region, static_cast<u32>(size)); }
+
+void dll_initWX_file() {
+  const char* name = "dll/system.exp";
+  _FS_FILE* fp = FsOpen(name, 0);
+  u32 size = fp->fsize;
+  void* list = module_alloc(round_up(size, 2048));
+  FsRead(fp, list, static_cast<s32>(size));
+  FsClose(fp);
+  FsSync(1);
+  if (!elf_set_exp_symbol(list, size)) error("dll: %s is malformed", name);
+}
+
+_DLL_HANDLE* dll_open(const char* name) {
+  _FS_FILE* fp = FsOpen(name, FS_OPEN_QUIET | FS_OPEN_RAW_NAME);
+  if (!fp) {
+    gh_trace("dll %s missing, opening %s", name, kFallback);
+    name = kFallback;
+    fp = FsOpen(name, 0);
+  }
+  _DLL_HANDLE* h = new_handle(name);
+  h->befor_size = static_cast<s32>(round_up(fp->fsize, 2048));
+  h->elf = static_cast<u8*>(module_alloc(static_cast<u32>(h->befor_size)));
+  h->fp = fp;
+  h->state = DLL_STATE_READING;
+  FsRead(fp, h->elf, static_cast<s32>(fp->fsize));
+  return h;
+}
+
+_DLL_HANDLE* dll_open_mem(const void* image, s32 size) {
+  _DLL_HANDLE* h = new_handle("(memory)");
+  h->befor_size = static_cast<s32>(round_up(static_cast<u32>(size), 2048));
+  h->elf = static_cast<u8*>(module_alloc(static_cast<u32>(h->befor_size)));
+  std::memcpy(h->elf, image, static_cast<size_t>(size));
+  h->state = DLL_STATE_READ;
+  size_image(h);
+  return h;
+}
+
+s32 dll_sync(_DLL_HANDLE* h, s32 wait) {
+  for (;;) {
+    s32 pending = dll_step(h, wait);
+    if (!pending || !wait) return pending;
+    FsSync(1);  // between steps, until the normal file ring is empty
+  }
+}
+
+void dll_close(_DLL_HANDLE* h) {
+  if (!h) return;
+  if (h->fp) {
+    FsClose(h->fp);
+    h->fp = nullptr;
+  }
+  if (h->state == DLL_STATE_LINKED) {
+    _vq_free(h->elf);
+    _vq_free(h);
+  } else if (h->state == DLL_STATE_LINKING) {
+    h->flag |= DLL_FLAG_CLOSE;  // the link thread releases it when it ends
+  } else {
+    release_late(h);  // a queued read may still write into the image
+  }
+}

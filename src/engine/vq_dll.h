@@ -1,0 +1,43 @@
+// Plug-in modules: opening, reading, linking on a background function and
+// releasing. The owner polls its handle once per frame with dll_sync.
+#pragma once
+#include "engine/types.h"
+#include "platform/jx_fsys.h"
+
+// Size of the module heap, made at start-up from the back of the small heap.
+// Our test modules use a few KB; the scene modules' needs are measured when
+// they exist (x86-64 code is larger than the original's).
+inline constexpr s32 DLL_HEAP_SIZE = 0x60000;
+
+enum : s32 {
+  DLL_STATE_READING = 0,  // the file's read is queued
+  DLL_STATE_READ = 1,     // read (and decoded) and sized
+  DLL_STATE_LINKING = 2,  // linking on a background function
+  DLL_STATE_LINKED = 3,   // linked and entered
+};
+
+struct _DLL_HANDLE {
+  s32 flag;               // DLL_FLAG_CLOSE: closed while its link was running
+  s32 state;
+  s32 befor_size;         // bytes allocated for the image
+  s32 after_size;         // bytes the linked image needs
+  ptr32<_FS_FILE> fp;     // open while the image is being read
+  ptr32<u8> elf;          // the image, linked in place
+  ptr32<void> entry;      // what the module's entry function returned
+  char name[36];          // for messages: the file that was opened
+};
+static_assert(offsetof(_DLL_HANDLE, name) == 28);
+inline constexpr s32 DLL_FLAG_CLOSE = 0x1;
+
+void dll_heap_set(void* region, s32 size);
+// Loads "dll/system.exp" into the module heap, waiting frame by frame, and
+// installs it. A missing or malformed list stops the program.
+void dll_initWX_file();
+// Opens a module file; a missing one opens "dll/scene268.dll" instead.
+_DLL_HANDLE* dll_open(const char* name);
+// A module the caller has already loaded (uncompressed): copied in.
+_DLL_HANDLE* dll_open_mem(const void* image, s32 size);
+// 1 while the module is pending, 0 once it is linked and entered. wait = 1
+// finishes it on the calling thread, yielding while the file ring is busy.
+s32 dll_sync(_DLL_HANDLE* handle, s32 wait);
+void dll_close(_DLL_HANDLE* handle);
