@@ -39,10 +39,6 @@ s32 stub_file_chk(const char* name) { return FsOpen(name, 0x11) ? 1 : 0; }
 
 
 
-// --- save slots
-void tRECORD_Init() {}
-s32 tRECORD_Saving() { return 0; }
-
 // --- game flow and scenes
 void game_init() {}
 void global_data_read(s32 stage) { gh_trace("global data stage %d", stage); }

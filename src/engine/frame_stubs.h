@@ -32,9 +32,6 @@ void InitFont(s32 mode);
 // is to do (FsOpen with 0x11, the file layer's existence test). Replace by
 // file_chk once it does.
 s32 stub_file_chk(const char* name);
-// Save slots.
-void tRECORD_Init();
-s32 tRECORD_Saving();
 // Game flow and scenes.
 void game_init();
 void global_data_read(s32 stage);

@@ -15,6 +15,7 @@
 #include "game/game_env.h"
 #include "game/u_pad.h"
 #include "host/trace.h"
+#include "platform/jx_record.h"
 #include "sdk/pad.h"
 #include "sdk/sc.h"
 

@@ -18,6 +18,7 @@
 #include "game/u_etc.h"
 #include "game/u_pad.h"
 #include "host/trace.h"
+#include "platform/jx_record.h"
 #include "sdk/sc.h"
 
 char g_cur_fld[128];

@@ -1,0 +1,65 @@
+// Stand-ins for the calls of the save-slot layer into parts not built yet
+// (see jx_record_stubs.h).
+#include "platform/jx_record_stubs.h"
+#include <iconv.h>
+#include <sys/stat.h>
+#include <deque>
+#include <string>
+#include "engine/endian.h"
+#include "host/options.h"
+#include "host/trace.h"
+
+namespace {
+std::deque<s32> g_answers;
+
+s32 next_answer(s32 fallback) {
+  if (g_answers.empty()) return fallback;
+  s32 a = g_answers.front();
+  g_answers.pop_front();
+  return a;
+}
+}  // namespace
+
+void record_stub_answers(std::initializer_list<s32> answers) { g_answers.assign(answers); }
+
+void scp_message(s32 id) { gh_trace("message %d", id); }
+s32 scp_message_YN() {
+  s32 a = next_answer(1);
+  gh_trace("message yes/no %d", a);
+  return a;
+}
+s32 scp_message_select(const char* w0, const char* w1, const char* w2, const char* w3, const char* w4,
+                       const char* w5, const char* w6) {
+  s32 a = next_answer(0);
+  int n = 0;
+  for (const char* w : {w0, w1, w2, w3, w4, w5, w6}) n += w != nullptr;
+  gh_trace("message select of %d: %d", n, a);
+  return a;
+}
+void scp_message_close() { gh_trace("message close"); }
+void scp_message2(s32 first, s32 last) {
+  for (s32 id = first; id <= last; ++id) scp_message(id);
+}
+void set_save_count(u32 count) { gh_trace("save count %u", count); }
+void tHOME_SetBanSwitch(s32 on) { gh_trace("home ban %d", on); }
+char16_t gNum[35][16];
+
+void SJIStoUCS2_fromCode2(char16_t* dst, const char* str) {
+  // Room for one unit per input byte plus one is the caller's.
+  size_t in_left = std::char_traits<char>::length(str);
+  size_t out_left = in_left * 2;
+  char* in = const_cast<char*>(str);
+  char* out = reinterpret_cast<char*>(dst);
+  iconv_t cd = iconv_open("UTF-16BE", "CP932");
+  if (cd != reinterpret_cast<iconv_t>(-1)) {
+    while (in_left > 0 && iconv(cd, &in, &in_left, &out, &out_left) == static_cast<size_t>(-1)) {
+      // An undecodable byte is skipped.
+      ++in;
+      --in_left;
+    }
+    iconv_close(cd);
+  }
+  size_t units = static_cast<size_t>(out - reinterpret_cast<char*>(dst)) / 2;
+  for (size_t i = 0; i < units; ++i) dst[i] = static_cast<char16_t>(load_be16(&dst[i]));
+  dst[units] = 0;
+}

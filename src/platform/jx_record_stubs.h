@@ -1,0 +1,32 @@
+// STUB TABLE of the save-slot layer: the calls it makes into parts of the
+// system that are not built yet, with the names and prototypes their owners
+// will give them. Each stub writes a trace line, so tests (and a run with
+// --trace) can follow the notices and questions of the save machines; the
+// answers to questions come from a list the tests fill.
+//
+// To replace an entry: define the real function in its own unit, delete the
+// entry here and in jx_record_stubs.cpp, and include the owner's header in
+// jx_record.cpp. Entries are strong symbols on purpose: a forgotten stub
+// shows as a duplicate symbol, never as a silently used stand-in.
+#pragma once
+#include <initializer_list>
+#include "engine/types.h"
+
+// Message window (interface layer) and the script runtime's message run.
+void scp_message(s32 id);
+s32 scp_message_YN();
+s32 scp_message_select(const char* word0, const char* word1, const char* word2, const char* word3,
+                       const char* word4, const char* word5, const char* word6);
+void scp_message_close();
+void scp_message2(s32 first, s32 last);
+// Save and load pages.
+void set_save_count(u32 count);
+// Home-button menu.
+void tHOME_SetBanSwitch(s32 on);
+// Messages: number slots inserted into message texts, Shift-JIS to UTF-16.
+extern char16_t gNum[35][16];
+void SJIStoUCS2_fromCode2(char16_t* dst, const char* str);
+
+// Test hooks: answers given, in order, by scp_message_YN (1 yes, 0 no) and
+// scp_message_select (the chosen index). An empty list answers 1 and 0.
+void record_stub_answers(std::initializer_list<s32> answers);

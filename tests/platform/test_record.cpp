@@ -1,0 +1,340 @@
+// Save slots and banner: the start-up check, save, load and banner machines.
+#include <cstring>
+#include "test_record_fixture.h"
+
+namespace {
+using Lines = std::vector<std::string>;
+
+std::vector<u8> image_of(const _GAME_ENV& env) { return save_image(env); }
+}  // namespace
+
+TEST_F(RecordTest, FreshFlashSavesAndLoadsTheRecordExactly) {
+  tNAND_home_dir_name[0] = 0;  // the check reads the identity again
+  tNAND_owner_id = 0xffffffffu;
+  EXPECT_EQ(startup(), 1);
+  EXPECT_STREQ(tNAND_home_dir_name, kNandHomeDir);
+  EXPECT_EQ(states(), std::vector<s32>(8, TRECORD_EMPTY));
+  EXPECT_EQ(tRECORD_banner_lv, TRECORD_EMPTY);
+  EXPECT_EQ(lines(), Lines{"save count 0"});  // no notice
+  EXPECT_EQ(tRECORD_flist_buf, nullptr);      // the list is given back
+
+  save_env_mid_game(GameEnv);
+  EXPECT_EQ(save(3), 1);
+  EXPECT_EQ(get(slot_file(3)), save_image(GameEnv));
+  NANDStatus st;
+  ASSERT_EQ(NANDGetStatus(slot_file(3).c_str(), &st), 0);
+  EXPECT_EQ(st.permission, 0x30);
+  EXPECT_EQ(get(home("banner.bin")).size(), 61600u);
+  EXPECT_EQ(lines(1), (Lines{"home ban 1", "home ban 0", "message 999030", "message close", "message close"}));
+  EXPECT_EQ(tRECORD_Saving(), 0);
+
+  std::memset(&LoadGameEnv, 0, sizeof LoadGameEnv);
+  EXPECT_EQ(load(3), 1);
+  EXPECT_EQ(std::memcmp(&LoadGameEnv, &GameEnv, sizeof GameEnv), 0);
+  EXPECT_EQ(tRECORD_ExeLoad(), 1);
+
+  // The next check sees the slot with its headline.
+  EXPECT_EQ(startup(), 1);
+  EXPECT_EQ(tRECORD_slot_tbl[3].lv, TRECORD_VALID);
+  EXPECT_EQ(std::memcmp(&tRECORD_slot_tbl[3].headline, &GameEnv.headline, sizeof GameEnv.headline), 0);
+  EXPECT_EQ(tRECORD_banner_lv, TRECORD_VALID);
+  EXPECT_EQ(tRECORD_GetSaveDataPresence(), 1);
+}
+
+TEST_F(RecordTest, SlotFilesOfAnyOtherSizeAreNotLoaded) {
+  startup();
+  save_env_fresh(GameEnv);
+  auto img = save_image(GameEnv);
+  for (size_t size : {size_t{17407}, size_t{17409}, size_t{0}, size_t{64}}) {
+    SCOPED_TRACE(size);
+    auto bytes = img;
+    bytes.resize(size, 0x5a);
+    put(slot_file(0), bytes);
+    std::memset(&LoadGameEnv, 0x77, sizeof LoadGameEnv);
+    size_t from = lines().size();
+    EXPECT_EQ(load(0), -1);
+    EXPECT_EQ(lines(from), (Lines{"message 999032", "message close"}));
+    // The failure stays: a caller asking again is not told the slot is loaded.
+    EXPECT_EQ(tRECORD_ExeLoad(), -1);
+    EXPECT_EQ(tRECORD_ExeLoad(), -1);
+    const u8* p = reinterpret_cast<const u8*>(&LoadGameEnv);
+    EXPECT_TRUE(std::all_of(p, p + sizeof LoadGameEnv, [](u8 b) { return b == 0x77; }));
+  }
+  EXPECT_EQ(load(5), -1);  // no file at all
+}
+
+TEST_F(RecordTest, BrokenSlotsAreDeletedHighestFirstThenListedAgain) {
+  startup();  // home identity
+  put_valid(0, 1);
+  for (int s : {1, 4, 6}) put(slot_file(s), std::vector<u8>(10, 1));  // too short for a headline
+  record_stub_answers({1});
+  tRECORD_StartSttup();
+  std::vector<int> deleted;
+  auto alive = [&] {
+    std::vector<int> r;
+    for (int s : {1, 4, 6}) if (exists(slot_file(s))) r.push_back(s);
+    return r;
+  };
+  for (int frame = 0; frame < 200 && tRECORD_ExeSttup() == 0; ++frame) {
+    auto before = alive();
+    while (tNAND_ThreadStep()) {
+    }
+    for (int s : before)
+      if (!exists(slot_file(s))) deleted.push_back(s);
+  }
+  EXPECT_EQ(deleted, (std::vector<int>{6, 4, 1}));
+  EXPECT_EQ(states(), (std::vector<s32>{2, 1, 1, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(lines(1), (Lines{"save count 1", "message 999016", "message yes/no 1", "save count 1"}));
+
+  // Answering no keeps them and classifies them as broken.
+  for (int s : {2, 5}) put(slot_file(s), std::vector<u8>(10, 1));
+  record_stub_answers({0});
+  EXPECT_EQ(startup(), 1);
+  EXPECT_EQ(states(), (std::vector<s32>{2, 1, 3, 1, 1, 3, 1, 1}));
+  EXPECT_TRUE(exists(slot_file(2)));
+}
+
+TEST_F(RecordTest, RoomForThreeOfEightFiles) {
+  startup();
+  room(4 + 3 * 2, 100);  // banner (4 blocks) and three slot files (2 each)
+  EXPECT_EQ(startup(), 1);
+  EXPECT_EQ(states(), (std::vector<s32>{1, 1, 1, 4, 4, 4, 4, 4}));
+  EXPECT_EQ(tRECORD_banner_lv, TRECORD_EMPTY);
+  EXPECT_EQ(lines(1), Lines{"save count 0"});
+}
+
+TEST_F(RecordTest, NoRoomButAValidSaveFinishesWithoutNotice) {
+  startup();
+  put_valid(2, 4);
+  room(0, 0);
+  EXPECT_EQ(startup(), 1);
+  EXPECT_EQ(states(), (std::vector<s32>{4, 4, 2, 4, 4, 4, 4, 4}));
+  EXPECT_EQ(tRECORD_banner_lv, TRECORD_NOROOM);
+  EXPECT_EQ(lines(1), Lines{"save count 4"});
+  EXPECT_EQ(tRECORD_GetSavePossible(), 1);
+}
+
+TEST_F(RecordTest, NoRoomAtAllOffersToStartWithoutSaving) {
+  startup();
+  room(1, 100);
+  // First answer "start without saving", then "no" at the question whether
+  // to go on without saving: the space notice comes again; then yes.
+  record_stub_answers({0, 0, 0, 1});
+  tRECORD_StartSttup2();
+  EXPECT_EQ(run(tRECORD_ExeSttup), 1);
+  EXPECT_EQ(tRECORD_GetSavePossible(), 0);
+  EXPECT_NE(FadeEnv, nullptr);  // the screen was faded before the first notice
+  Lines want = {"save count 0", "message 999006", "message 999007", "message select of 2: 0",
+                "message 999014", "message yes/no 0", "message 999006", "message 999007",
+                "message select of 2: 0", "message 999014", "message yes/no 1"};
+  EXPECT_EQ(lines(1), want);
+  EXPECT_EQ(gNum[12][0], 0xFF10 | 2);  // (61600 + 262144 + 8191) / 131072 = 2 blocks
+  EXPECT_EQ(gNum[12][1], 0);
+
+  // Too few files rather than blocks: the file notices.
+  room(100, 0);
+  record_stub_answers({0, 1});
+  EXPECT_EQ(startup(), 1);
+  EXPECT_TRUE(shown("message 999010"));
+  EXPECT_TRUE(shown("message 999011"));
+}
+
+TEST_F(RecordTest, SecondChoiceReturnsToTheConsoleMenu) {
+  startup();
+  room(1, 100);
+  record_stub_answers({1});
+  EXPECT_EXIT(startup(), testing::ExitedWithCode(81), "");
+}
+
+TEST_F(RecordTest, DamagedFlashStopsWithItsNotice) {
+  startup();
+  put_valid(1, 1);
+  nand_test_inject(NandOp::Open, NAND_RESULT_CORRUPT);
+  tRECORD_StartSttup();
+  EXPECT_EQ(run(tRECORD_ExeSttup, 50), 0);  // waits for ever
+  EXPECT_EQ(lines(1), (Lines{"message 999004", "message close"}));
+}
+
+TEST_F(RecordTest, OtherFailuresOfferToGoOnWithoutSaving) {
+  startup();
+  nand_test_inject(NandOp::ReadDir, NAND_RESULT_ECC_CRIT);
+  record_stub_answers({1});
+  EXPECT_EQ(startup(), 1);
+  EXPECT_EQ(lines(1), (Lines{"message 999002", "message close", "message 999014", "message yes/no 1"}));
+  EXPECT_EQ(tRECORD_GetSavePossible(), 0);
+}
+
+TEST_F(RecordTest, NewestSlotAndSlotStates) {
+  for (auto& s : tRECORD_slot_tbl) s = {};
+  u32 counters[3] = {5, 9, 9};
+  for (int i = 0; i < 3; ++i) {
+    tRECORD_slot_tbl[i].lv = TRECORD_VALID;
+    tRECORD_slot_tbl[i].headline.save_cnt = counters[i];
+    tRECORD_slot_tbl[i].headline.playtime = 100;
+  }
+  EXPECT_EQ(tRECORD_GetNewSaveDataCount(), 1);
+  EXPECT_TRUE(shown("save count 9"));
+  tRECORD_slot_tbl[7].headline.save_cnt = 0x80000000u;  // unsigned compare
+  EXPECT_EQ(tRECORD_GetNewSaveDataCount(), 7);
+  for (auto& s : tRECORD_slot_tbl) s = {};
+  EXPECT_EQ(tRECORD_GetNewSaveDataCount(), 0);
+
+  // A valid slot whose play time is 0 counts as empty.
+  tRECORD_slot_tbl[4].lv = TRECORD_VALID;
+  EXPECT_EQ(tRECORD_GetSlotState(4), TRECORD_EMPTY);
+  EXPECT_EQ(tRECORD_GetSaveDataPresence(), 0);
+  tRECORD_slot_tbl[4].headline.playtime = 1;
+  EXPECT_EQ(tRECORD_GetSaveDataPresence(), 1);
+  tRECORD_slot_tbl[4] = {TRECORD_BROKEN, {}};
+  EXPECT_EQ(tRECORD_GetSaveDataPresence(), 1);
+  EXPECT_EQ(tRECORD_GetSlotState(8), 0);
+  EXPECT_EQ(tRECORD_GetSlotState(-1), 0);
+  EXPECT_EQ(tRECORD_GetSlotDat(8), nullptr);
+  EXPECT_EQ(tRECORD_GetSlotDat(0), &tRECORD_slot_tbl[0]);
+}
+
+TEST_F(RecordTest, OnlySlotNamesCountInTheTable) {
+  startup();
+  for (const char* n : {"tavrin_usr08", "tavrin_usr42", "tavrin_usr99", "tavrin_usr1", "other"})
+    put(home(n), image_of(GameEnv));
+  put_valid(7, 3);
+  EXPECT_EQ(startup(), 1);
+  EXPECT_EQ(states(), (std::vector<s32>{1, 1, 1, 1, 1, 1, 1, 2}));
+}
+
+TEST_F(RecordTest, BannerIconCounts) {
+  struct { s32 size; s32 icons; } cases[] = {
+      {61600, 8}, {24736 + 4608, 1}, {24736 + 4608 - 1, 0}, {24736 + 4608 + 100, 1},
+      {24736 + 7 * 4608 + 4607, 7}, {61601, 0}, {0, 0}, {-5, 0}, {24736, 0},
+  };
+  for (auto c : cases) EXPECT_EQ(tRECORD_BannerIcons(c.size), c.icons) << c.size;
+}
+
+TEST_F(RecordTest, BannerWrittenForOneAndEightIcons) {
+  startup();
+  for (u32 icons : {1u, 8u}) {
+    SCOPED_TRACE(icons);
+    auto src = banner_source_build("Tavrin", "旅のきろく", icons, 0x0aaa);
+    set_banner_source(src);
+    NANDDelete(home("banner.bin").c_str());
+    tRECORD_banner_exe_lv = 0;
+    ASSERT_EQ(run(tRECORD_ExeBannerSave), 1);
+    auto out = get(home("banner.bin"));
+    ASSERT_EQ(out.size(), NANDBannerSize(icons));
+    const auto* b = reinterpret_cast<const NANDBanner*>(out.data());
+    EXPECT_EQ(b->signature.get(), NAND_BANNER_SIGNATURE);
+    EXPECT_EQ(b->iconSpeed.get(), 0x0aaa);
+    EXPECT_EQ(b->comment[0][0].get(), u'T');
+    EXPECT_EQ(b->comment[0][6].get(), 0);
+    EXPECT_EQ(b->comment[1][0].get(), u'旅');
+    EXPECT_EQ(b->comment[1][4].get(), u'く');
+    EXPECT_EQ(b->comment[1][5].get(), 0);
+    EXPECT_TRUE(std::equal(out.begin() + 160, out.end(), src.begin() + 160));
+  }
+}
+
+TEST_F(RecordTest, BannerCommentsAreCutAndOddSourcesSkipped) {
+  startup();
+  // Texts of 64 bytes with no terminator: 31 units and a terminator.
+  auto src = banner_source_build("", "", 2, 1);
+  std::memset(&src[32], 'A', 64);
+  std::memset(&src[96], 'B', 64);
+  set_banner_source(src);
+  tRECORD_banner_exe_lv = 0;
+  ASSERT_EQ(run(tRECORD_ExeBannerSave), 1);
+  auto out = get(home("banner.bin"));
+  ASSERT_EQ(out.size(), NANDBannerSize(2));
+  const auto* b = reinterpret_cast<const NANDBanner*>(out.data());
+  EXPECT_EQ(b->comment[0][30].get(), u'A');
+  EXPECT_EQ(b->comment[0][31].get(), 0);
+  EXPECT_EQ(b->comment[1][30].get(), u'B');
+  EXPECT_EQ(b->comment[1][31].get(), 0);
+
+  // Sources of no valid icon count, or none at all: nothing is written.
+  for (size_t size : {size_t{24736 + 4607}, size_t{61601}, size_t{0}}) {
+    SCOPED_TRACE(size);
+    NANDDelete(home("banner.bin").c_str());
+    auto s = banner_source_build("T", "S", 8, 1);
+    s.resize(size);
+    set_banner_source(s);
+    tRECORD_banner_exe_lv = 0;
+    EXPECT_EQ(run(tRECORD_ExeBannerSave), 1);
+    EXPECT_FALSE(exists(home("banner.bin")));
+  }
+  std::filesystem::remove(disc_ + "/" + TRECORD_BANNER_SOURCE);
+  set_banner_source({});
+  std::filesystem::remove(disc_ + "/" + TRECORD_BANNER_SOURCE);
+  tRECORD_banner_org_size = static_cast<s32>(FsGetSize(TRECORD_BANNER_SOURCE));
+  tRECORD_banner_exe_lv = 0;
+  EXPECT_EQ(run(tRECORD_ExeBannerSave), 1);
+  EXPECT_FALSE(exists(home("banner.bin")));
+}
+
+TEST_F(RecordTest, ASlotWithoutRoomEndsTheSaveWithANotice) {
+  startup();
+  room(4 + 2, 100);  // banner and one file
+  EXPECT_EQ(startup(), 1);
+  ASSERT_EQ(tRECORD_slot_tbl[5].lv, TRECORD_NOROOM);
+  size_t from = lines().size();
+  EXPECT_EQ(save(5), 1);
+  EXPECT_EQ(lines(from), (Lines{"message 999002", "message close"}));
+  EXPECT_FALSE(exists(slot_file(5)));
+  EXPECT_EQ(save(-1), 1);  // a slot outside the table ends the same way
+  EXPECT_EQ(save(8), 1);
+}
+
+TEST_F(RecordTest, AFailedWriteIsRetriedAfterANewCheck) {
+  startup();
+  save_env_fresh(GameEnv);
+  ASSERT_EQ(save(0), 1);
+  auto before = get(slot_file(0));
+  save_env_mid_game(GameEnv);
+  size_t from = lines().size();
+  nand_test_inject(NandOp::Write, NAND_RESULT_ECC_CRIT);
+  tRECORD_StartSave2(0);
+  // Run frame by frame: after the failure the old file is still whole.
+  bool checked = false;
+  s32 r = run([&] {
+    if (tRECORD_save_exe_lv == 11) {
+      EXPECT_EQ(get(slot_file(0)), before);
+      checked = true;
+    }
+    return tRECORD_ExeSave();
+  });
+  EXPECT_EQ(r, 1);
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(get(slot_file(0)), save_image(GameEnv));
+  EXPECT_EQ(lines(from), (Lines{"home ban 1", "home ban 0", "message 999028", "message close", "save count 1",
+                                "home ban 1", "home ban 0", "message 999030", "message close", "message close"}));
+}
+
+TEST_F(RecordTest, OutOfSpaceWhileWritingStopsWithItsNotice) {
+  startup();
+  nand_test_inject(NandOp::Write, NAND_RESULT_MAXFILES);
+  size_t from = lines().size();
+  tRECORD_StartSave2(0);
+  EXPECT_EQ(run(tRECORD_ExeSave, 50), 0);
+  EXPECT_EQ(lines(from), (Lines{"home ban 1", "home ban 0", "message 999036"}));
+  EXPECT_EQ(tRECORD_Saving(), 0);
+}
+
+TEST_F(RecordTest, SavingSwitchedOff) {
+  startup();
+  tRECORD_save_enable_flg = 0;
+  // No to "check again", yes to "give up saving".
+  record_stub_answers({0, 1});
+  size_t from = lines().size();
+  EXPECT_EQ(save(0), 1);
+  EXPECT_EQ(lines(from), (Lines{"message 999020", "message yes/no 0", "message 999022", "message yes/no 1",
+                                "message close"}));
+  EXPECT_FALSE(exists(slot_file(0)));
+  // Yes to "check again" runs the check, but saving stays off until the
+  // next start of the system: the question comes again.
+  record_stub_answers({1, 0, 1});
+  from = lines().size();
+  EXPECT_EQ(save(0), 1);
+  EXPECT_EQ(lines(from), (Lines{"message 999020", "message yes/no 1", "save count 0", "message 999020",
+                                "message yes/no 0", "message 999022", "message yes/no 1", "message close"}));
+  EXPECT_FALSE(exists(slot_file(0)));
+}
+
