@@ -16,6 +16,7 @@
 #include "engine/vq_sys.h"
 #include "game/game_env.h"
 #include "host/disc_io.h"
+#include "sdk/dvd.h"
 #include "host/options.h"
 #include "host/trace.h"
 #include "engine/dev.h"
@@ -44,8 +45,10 @@ fs::path temp_dir(const char* tag) {
 }
 
 // Runs gamehost; returns its exit code.
+// Each run gets flash memory of its own: runs of parallel tests never share it.
 int run_gamehost(const std::string& args) {
-  std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost ") + args + " >/dev/null 2>&1";
+  std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost ") + args + " --nand " + temp_dir("nand").string() +
+                    " >/dev/null 2>&1";
   int st = std::system(cmd.c_str());
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
@@ -150,6 +153,7 @@ struct Frames : testing::Test {
     OSResetMemoryForTest();
     g_host_options.disc = GH_DISC_DIR;
     dir = temp_dir("frames");
+    g_host_options.nand = (dir / "nand").string();
     ASSERT_TRUE(gh_trace_open((dir / "trace.txt").c_str()));
     InitSystem();
   }
@@ -230,8 +234,13 @@ TEST_F(Frames, WarningLayerIsDrawnOnlyWhileTheWarningIsUp) {
 
 TEST_F(Frames, SecondStartUpStageWorksOnce) {
   _TsCreate(&TsCtrlGrp2, [](_TsSys*) { InitSystemWX(); InitSystemWX(); }, 0x4000);
-  // The stage's file loads (the sound-id table among them) take a few frames.
-  for (int i = 0; i < 60 && count_trace("init second stage done") == 0; ++i) game_frame();
+  // The stage's file loads (the sound-id table among them) take a few
+  // frames; each frame lets the disc's host thread finish what it was given,
+  // so the count of frames does not depend on how busy the machine is.
+  for (int i = 0; i < 60 && count_trace("init second stage done") == 0; ++i) {
+    game_frame();
+    dvd_test_wait_settled();
+  }
   game_frame();
   EXPECT_EQ(count_trace("init second stage done"), 1);
   EXPECT_EQ(GameEnv.opt_vol_bgm, 5);
