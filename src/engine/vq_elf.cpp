@@ -84,11 +84,14 @@ const char* open(Elf& e, const void* image, u32 size) {
   if (shentsize != (e.is64 ? 64u : 40u)) return "bad section header size";
   if (e.shnum == 0 || !e.in_image(e.shoff, static_cast<u64>(e.shnum) * shentsize)) return "section headers outside the image";
   if (e.shstrndx >= e.shnum) return "bad section name table";
-  for (u32 i = 1; i < e.shnum; ++i) {
+  // Every section, the null one included: a name or string table index may
+  // point at any of them.
+  for (u32 i = 0; i < e.shnum; ++i) {
     if (e.sh_type(i) != kShtNobits && !e.in_image(e.sh_offset(i), e.sh_size(i))) return "section outside the image";
     if (e.sh_offset(i) > size) return "section outside the image";
-    if (!e.name_of(i)) return "bad section name";
   }
+  for (u32 i = 1; i < e.shnum; ++i)
+    if (!e.name_of(i)) return "bad section name";
   return nullptr;
 }
 

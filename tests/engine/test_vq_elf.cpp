@@ -172,6 +172,19 @@ TEST(ElfLink, MalformedImagesAreRefusedWithoutTouchingMemory) {
     EXPECT_NE(r.malformed, nullptr) << c.what;
     for (int i = 0; i < 64; ++i) ASSERT_EQ(img[bad.size() + i], 0xEE) << c.what;
   }
+  // The name table given as the null section, whose range lies outside.
+  {
+    auto bad = good;
+    u32 shoff = load_be32(&bad[32]);
+    store_be16(&bad[50], 0);
+    store_be32(&bad[shoff + 16], 0x7ffffff0);
+    store_be32(&bad[shoff + 20], 0x100);
+    u8* img = game_block(bad.size());
+    std::memcpy(img, bad.data(), bad.size());
+    ElfLinkReport r{};
+    EXPECT_EQ(elf_link(img, static_cast<u32>(bad.size()), static_cast<u32>(bad.size()), &r), nullptr);
+    EXPECT_STREQ(r.malformed, "section outside the image");
+  }
   // A relocation whose symbol index is past the table.
   ElfBuilder b2 = b;
   b2.relocs = {{".text", 0, 7, 1, 0}};
