@@ -33,9 +33,6 @@ void msgDataInit() {}
 void font_init() {}
 void InitFont(s32) {}
 
-// --- files: the existence test as file_chk will make it
-// The existence test answers a mark, not an open file: nothing to close.
-s32 stub_file_chk(const char* name) { return FsOpen(name, 0x11) ? 1 : 0; }
 
 
 

@@ -28,10 +28,6 @@ void msgDataInit();
 void font_init();
 void InitFont(s32 mode);
 // File layer: engine/vq_fs.h, platform/jx_fsys.h.
-// file_chk (game/u_etc.h) still counts every file absent; this is what it
-// is to do (FsOpen with 0x11, the file layer's existence test). Replace by
-// file_chk once it does.
-s32 stub_file_chk(const char* name);
 // Game flow and scenes.
 void game_init();
 void global_data_read(s32 stage);

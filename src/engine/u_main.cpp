@@ -123,7 +123,7 @@ void game_entry() {
   InitSystem();
   for (u32 f : kStartFlags) flag_bit_set(f);
   const char* first = "m_null";
-  if (stub_file_chk(kStartFile)) {
+  if (file_chk(kStartFile)) {
     s32 size = 0;
     auto* text = static_cast<char*>(FsAlloc(kStartFile, &size, 0));
     global_data_read(2);

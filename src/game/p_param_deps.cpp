@@ -1,10 +1,6 @@
-// Services the parameter database takes from units that are not on this
-// branch yet. Each default below is a stand-in, marked as such, to be pointed
-// at its owner when that lands:
-//   load_file     -> the file layer's whole-file load (FsAlloc)
-//   sound_id      -> Crc2SoundId of the sound system
+// Services the parameter database takes from other units. The ones still
+// marked STAND-IN are pointed at their owners when those exist:
 //   motion_number -> enemy_motnum_find of the battle services
-//   file_exists   -> file_chk (FsOpen existence test)
 //   msg_get, msg_decode, msg_prepare -> msgGetData, msgDecode, msgDataInit
 //   sjis_to_utf16 -> SJIStoUCS2_fromCode2
 //   party_refresh -> the party refresh of the game flow
@@ -12,20 +8,22 @@
 #include <cerrno>
 #include <cstring>
 #include "engine/endian.h"
+#include "engine/vq_fs.h"
 #include "game/p_param.h"
+#include "game/u_etc.h"
+#include "platform/snd_if.h"
 
 namespace {
-// STAND-IN: no file layer yet, so nothing loads.
-void* stub_load_file(const char*, u32* size) {
-  if (size) *size = 0;
-  return nullptr;
+// The file layer's whole-file load. Quiet: the message table is not on the
+// synthetic disc yet, and a missing file is answered as the loaders expect.
+void* load_file(const char* name, u32* size) {
+  s32 n = 0;
+  void* p = file_chk(name) ? FsAlloc(name, &n, 0) : nullptr;
+  if (size) *size = p ? static_cast<u32>(n) : 0;
+  return p;
 }
-// STAND-IN: no sound-id table yet; every CRC has no sound.
-s32 stub_sound_id(u32) { return -1; }
 // STAND-IN: the battle motion-name table is not here; only its first entry is known.
 s32 stub_motion_number(const char* name) { return std::strcmp(name, "idle") == 0 ? 0 : -1; }
-// STAND-IN: without the file layer every battle map is taken to exist.
-s32 stub_file_exists(const char*) { return 1; }
 // STAND-IN: no message table yet; every lookup gives the placeholder line.
 const u8* stub_msg_get(s32) { return nullptr; }
 void stub_msg_decode(const u8*, char16_t* dst, u32 dst_units) {
@@ -61,7 +59,7 @@ void stub_party_refresh() {}
 }  // namespace
 
 const ParamServices param_services_default = {
-  stub_load_file, stub_sound_id, stub_motion_number, stub_file_exists, stub_msg_get,
+  load_file, Crc2SoundId, stub_motion_number, file_chk, stub_msg_get,
   stub_msg_decode, stub_msg_prepare, iconv_sjis_to_utf16,
   stub_party_refresh,
 };

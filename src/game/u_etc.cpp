@@ -1,4 +1,5 @@
 #include "game/u_etc.h"
+#include "engine/vq_fs.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -45,10 +46,8 @@ void launch_dir(float u[3], const float st[3], const float ed[3]) {
 
 // ---- files and models ----
 
-// TODO(file layer): the existence test (FsOpen with mode 0x11) belongs to the
-// file layer, which does not offer it yet; until it does every file counts as
-// absent.
-s32 file_chk(const char* name) { return 0; }
+// Existence test through the file layer: quiet, no file record kept.
+s32 file_chk(const char* name) { return FsOpen(name, FS_OPEN_QUIET | FS_OPEN_EXISTS) ? 1 : 0; }
 
 void mdl_z_off() {}
 void mdl_z_clr() {}
