@@ -101,14 +101,7 @@ void InitSystemWX() {
   game_msg_load();
   s32 snd = SoundLibModeToRuvSoundMode(SndGetOutPutMode());
   SndSetOutPutMode(RuvSoundModeToSoundLibMode(snd));
-  GameEnv.opt_snd_mode = static_cast<s8>(snd);
-  GameEnv.opt_vol_bgm = 5;
-  GameEnv.opt_vol_se = 5;
-  GameEnv.opt_msg_spd = 5;
-  GameEnv.opt_item_sort = 1;
-  GameEnv.opt_stat_draw = 2;
-  GameEnv.opt_bg_type = 0;
-  GameEnv.opt_key = 0;
+  game_env_options_default(GameEnv, static_cast<s8>(snd));
   ExecSettingSoundMode(0);
   ExecSettingBgmVolume(0);
   ExecSettingSeVolume(0);

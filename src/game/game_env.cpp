@@ -352,3 +352,14 @@ void game_state_scene_reset() {
   MainFuncInitFlag = 0;
   PauseFlagB = 0;
 }
+
+void game_env_options_default(_GAME_ENV& env, s8 snd_mode) {
+  env.opt_snd_mode = snd_mode;
+  env.opt_vol_bgm = 5;
+  env.opt_vol_se = 5;
+  env.opt_msg_spd = 5;
+  env.opt_item_sort = 1;
+  env.opt_stat_draw = 2;
+  env.opt_bg_type = 0;
+  env.opt_key = 0;
+}

@@ -182,6 +182,10 @@ extern const Layout kPcSaveLayout;
 extern const Layout kPcSaveSlotLayout;
 extern const Layout kGameEnvLayout;
 
+// The option bytes as the second start-up stage sets them: `snd_mode` is the
+// menu's value of the console's sound output mode; the rest are fixed.
+void game_env_options_default(_GAME_ENV& env, s8 snd_mode);
+
 // `out` / `in` hold GAME_ENV_SIZE bytes. Bytes no field names (pads, gaps)
 // are copied unchanged, so an image read and written again is identical.
 void game_env_to_image(const _GAME_ENV& env, u8* out);

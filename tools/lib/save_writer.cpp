@@ -15,16 +15,6 @@ void save_headline_fill(_GAME_ENV& env, u32 save_cnt, const char* fld_fname) {
 }
 
 namespace {
-void options_default(_GAME_ENV& env) {
-  env.opt_snd_mode = 1;
-  env.opt_vol_bgm = 5;
-  env.opt_vol_se = 5;
-  env.opt_msg_spd = 5;
-  env.opt_item_sort = 1;
-  env.opt_stat_draw = 2;
-  env.opt_bg_type = 0;
-  env.opt_key = 0;
-}
 
 void character(_GAME_ENV& env, int id, s32 lv, s32 hp, s32 fp) {
   _PC_SAVE& s = env.pc_param_work[id].save;
@@ -47,7 +37,7 @@ void character(_GAME_ENV& env, int id, s32 lv, s32 hp, s32 fp) {
 
 void save_env_fresh(_GAME_ENV& env) {
   std::memset(&env, 0, sizeof env);
-  options_default(env);
+  game_env_options_default(env, 1);
   env.party_id[0] = 1;
   env.people_rank_id[0] = 1;
   character(env, 1, 1, 30, 10);
@@ -57,7 +47,7 @@ void save_env_fresh(_GAME_ENV& env) {
 
 void save_env_mid_game(_GAME_ENV& env) {
   std::memset(&env, 0, sizeof env);
-  options_default(env);
+  game_env_options_default(env, 1);
   env.opt_vol_bgm = 8;
   env.party_id[0] = 1;
   env.party_id[1] = 2;
