@@ -9,7 +9,10 @@
 #include "engine/vq_fs.h"
 #include "engine/vq_sys.h"
 #include "engine/vqfa.h"
+#include "game/cam.h"
+#include "game/game.h"
 #include "game/game_env.h"
+#include "game/main_f.h"
 #include "host/options.h"
 #include "host/trace.h"
 
@@ -51,6 +54,16 @@ _TsSys* main_func_change2(const char* name, s32 mode, s32, s32, s32) {
 void GameUpdateCtrl() {}
 void GameUpdateDraw() {}
 s32 BattleCtrlCheck() { return PauseFlagB ? 0 : 1; }
+void BattleCtrlSpeedSet(s32) {}
+s32 system_data_init_proc;
+s32 global_data_read_proc() { return system_data_init_proc; }
+void global_data_read_wait() {}
+void game_load() {}
+void game_load_obj_set() {}
+void party_change_end() {}
+void party_full_hpfp() {}
+s32 name_motnum(const char*) { return 0; }
+void camera_system_init() {}
 void GameDebugCtrl() {}
 void camera_calc() {}
 

@@ -28,13 +28,7 @@ void msgDataInit();
 void font_init();
 void InitFont(s32 mode);
 // File layer: engine/vq_fs.h, platform/jx_fsys.h.
-// Game flow and scenes.
-void game_init();
-void global_data_read(s32 stage);
-_TsSys* main_func_change2(const char* name, s32 mode, s32 time, s32 time2, s32 free);
-void GameUpdateCtrl();
-void GameUpdateDraw();
-s32 BattleCtrlCheck();
+// Game flow and scenes: game/game.h, game/main_f.h (definitions here).
 void GameDebugCtrl();
 void camera_calc();
 // Movies.

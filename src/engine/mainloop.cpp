@@ -1,6 +1,8 @@
 #include "engine/mainloop.h"
 #include "engine/dev.h"
 #include "engine/frame_stubs.h"
+#include "game/game.h"
+#include "game/main_f.h"
 #include "engine/vq_fb.h"
 #include "engine/vq_pkt.h"
 #include "platform/jx_sound.h"

@@ -3,6 +3,8 @@
 #include "engine/dev.h"
 #include "engine/dev_alloc.h"
 #include "engine/frame_stubs.h"
+#include "game/game.h"
+#include "game/main_f.h"
 #include "engine/vq_pkt.h"
 #include "platform/jx_sound.h"
 #include "platform/snd_if.h"

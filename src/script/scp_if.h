@@ -1,0 +1,17 @@
+// What the main program calls of the event-script runtime. The runtime
+// itself is not built yet: src/script/scp_stubs.cpp answers for it.
+#pragma once
+#include "engine/types.h"
+
+// Ambient sound of the scene, set by the script layer during read_main
+// (-1: none), and the loaded copies the next scene change compares with.
+extern s32 stage_se_grp, stage_se_grp2, stage_se_id, stage_se_hd;
+extern s32 _stage_bgm_no, _stage_se_grp, _stage_se_grp2, _stage_se_id;
+
+void scp_jump_work_init();
+void scp_bref_z_scale_offset(f32 scale, f32 offset);
+void scp_effect_set_prim(s32 n);
+s32 scp_cam_keep_rot();
+void scp_cam_set(u32 word, s32 mode);
+s32 scp_get_stage_bgm();
+void scp_push_stage_sound();

@@ -1,0 +1,19 @@
+// STAND-IN for the event-script runtime until it is built: the scene
+// change and the game flow call these, and the answers are those of a
+// scene that asks for no music and no ambient sound.
+#include "script/scp_if.h"
+
+s32 stage_se_grp = -1, stage_se_grp2 = -1, stage_se_id = -1, stage_se_hd = -1;
+s32 _stage_bgm_no = -1, _stage_se_grp = -1, _stage_se_grp2 = -1, _stage_se_id = -1;
+
+void scp_jump_work_init() {}
+void scp_bref_z_scale_offset(f32, f32) {}
+void scp_effect_set_prim(s32) {}
+s32 scp_cam_keep_rot() { return 0; }
+void scp_cam_set(u32, s32) {}
+s32 scp_get_stage_bgm() { return -1; }
+void scp_push_stage_sound() {
+  _stage_se_grp = stage_se_grp;
+  _stage_se_grp2 = stage_se_grp2;
+  _stage_se_id = stage_se_id;
+}
