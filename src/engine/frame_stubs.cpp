@@ -42,15 +42,6 @@ void InitFont(s32) {}
 // --- game flow and scenes
 void game_init() {}
 void global_data_read(s32 stage) { gh_trace("global data stage %d", stage); }
-_TsSys* main_func_change2(const char* name, s32 mode, s32, s32, s32) {
-  gh_trace("scene request %s mode %d", name, mode);
-  // Every scene change runs the second start-up stage inside its task.
-  _TsSys* t = _TsCreate(&TsCtrlGrp2, [](_TsSys* t) {
-    InitSystemWX();
-    TsDoneOne(t);
-  }, 0x10000);
-  return t;
-}
 void GameUpdateCtrl() {}
 void GameUpdateDraw() {}
 s32 BattleCtrlCheck() { return PauseFlagB ? 0 : 1; }

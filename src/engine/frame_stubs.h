@@ -28,7 +28,7 @@ void msgDataInit();
 void font_init();
 void InitFont(s32 mode);
 // File layer: engine/vq_fs.h, platform/jx_fsys.h.
-// Game flow and scenes: game/game.h, game/main_f.h (definitions here).
+// Game flow: game/game.h (definitions here). Scenes: game/main_f.h.
 void GameDebugCtrl();
 void camera_calc();
 // Movies.

@@ -25,6 +25,8 @@ s32 first_key_at_or_after(const _CAM_FKEY* keys, s32 last, s32 frame) {
 }
 }  // namespace
 
+const _CAM_MOTION* CurrentCameraMotion;
+
 float CalcCameraProjection(float angle) { return 320.0f / std::tan(angle * kPi / 180.0f); }
 
 float cam_key_f1(const _CAM_FKEY* keys, s32 last, s32 frame, s32 inp) {

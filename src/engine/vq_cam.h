@@ -44,6 +44,10 @@ float CalcCameraProjection(float angle);
 // m := m x inverse(camera node transform); returns the projection distance.
 float PlayCameraMotion(Mtx44 m, const _CAM_MOTION* anim, float frame);
 void GetCameraKey(_CAM_KEY* key, const _CAM_MOTION* anim, float frame);
+
+// The camera motion playing on the field camera, null when none; every
+// scene change clears it.
+extern const _CAM_MOTION* CurrentCameraMotion;
 // Samples a scalar track (last = key count - 2) at a 20.12 frame; inp 0
 // takes the earlier key's value without interpolating.
 float cam_key_f1(const _CAM_FKEY* keys, s32 last, s32 frame, s32 inp);

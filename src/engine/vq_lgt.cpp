@@ -9,6 +9,7 @@ char g_vu1_light_changed;
 void* gLightPacketData;
 s32 gLightPacketSize;
 s32 gLightFlag;
+f32 MapLightScale = 1.0f;
 _POINT_LIGHT* ScenePointLight[kPointLightMax];
 u16 nScenePointLight;
 u16 nScreenPointLight;

@@ -46,6 +46,8 @@ extern s32 gLightFlag;
 extern _POINT_LIGHT* ScenePointLight[kPointLightMax];
 extern u16 nScenePointLight;
 extern u16 nScreenPointLight;
+// Scale of the field lights; every scene change sets 1.0.
+extern f32 MapLightScale;
 
 // Setters (slot numbers 0 to 7 are not checked); each marks the slots changed.
 void SetLight(s32 i, s32 type, const f32 dir[4]);

@@ -2,6 +2,7 @@
 #include "game/game_env.h"
 
 _CAMERA* CurrentCamera;
+_CAMERA* CurrentCameraPush;
 
 namespace {
 _CAMERA* CamPush;

@@ -29,6 +29,8 @@ struct _CAMERA {
 };
 
 extern _CAMERA* CurrentCamera;  // null at start
+// A camera kept aside by the field scripts; every scene change clears it.
+extern _CAMERA* CurrentCameraPush;
 
 // Defaults of a record; view, fov, obj, c0, c1 and the shake fields stay.
 void camera_init(_CAMERA* cam);

@@ -6,6 +6,8 @@ char err_print_buf[kErrPrintLines][kErrPrintLineBytes];
 s32 err_print_buf_cur;
 s32 err_print_buf_max;
 s32 err_print_chk;
+f32 debug_val[kDebugValNum];
+const char* debug_val_name[kDebugValNum];
 
 s32 debug_print_add(const char* text) {
   char* line = err_print_buf[err_print_buf_cur];

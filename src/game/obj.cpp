@@ -4,3 +4,4 @@
 _OBJECT ObjectRoot{&ObjectRoot, &ObjectRoot};
 _OBJECT* Player1;
 _OBJECT* Player2;
+f32 ObjAlphaScale = 1.0f;

@@ -95,3 +95,5 @@ enum : u32 {
 extern _OBJECT ObjectRoot;  // ring head
 extern _OBJECT* Player1;
 extern _OBJECT* Player2;
+// Alpha factor of objects whose stat has 0x200; every scene change sets 1.0.
+extern f32 ObjAlphaScale;

@@ -8,6 +8,10 @@
 extern s32 stage_se_grp, stage_se_grp2, stage_se_id, stage_se_hd;
 extern s32 _stage_bgm_no, _stage_se_grp, _stage_se_grp2, _stage_se_id;
 
+// The active event-camera key track, null when none.
+struct _EVENT_CAM_DATA;
+extern _EVENT_CAM_DATA* scp_event_camera;
+
 void scp_jump_work_init();
 void scp_bref_z_scale_offset(f32 scale, f32 offset);
 void scp_effect_set_prim(s32 n);

@@ -6,6 +6,8 @@
 s32 stage_se_grp = -1, stage_se_grp2 = -1, stage_se_id = -1, stage_se_hd = -1;
 s32 _stage_bgm_no = -1, _stage_se_grp = -1, _stage_se_grp2 = -1, _stage_se_id = -1;
 
+_EVENT_CAM_DATA* scp_event_camera;
+
 void scp_jump_work_init() {}
 void scp_bref_z_scale_offset(f32, f32) {}
 void scp_effect_set_prim(s32) {}
