@@ -281,6 +281,9 @@ void TsWait(s32 n) {
 
 void TsDoneOne(_TsSys* t) {
   if (t->status & TS_ST_ENDED) return;  // already ended: nothing left to unlink
+  // The done functions run outside any control function. A task that ends
+  // another goes on in its own control function afterwards, and may yield.
+  const s32 wx = TsWXFlag;
   TsWXFlag = 0;
   while (t->child.cnt) TsDoneOne(reinterpret_cast<_TsSys*>(t->child.next));
   if (t->done_func) {
@@ -297,6 +300,7 @@ void TsDoneOne(_TsSys* t) {
     // Suspended elsewhere: its frames are dropped without unwinding.
     unpoison_stack(t);
   }
+  TsWXFlag = wx;
 }
 
 void TsGrpExec(_TsGrp* grp) {

@@ -91,6 +91,24 @@ TEST_F(Tasks, WXFlagIsSetExactlyWhileAControlFunctionRuns) {
   EXPECT_EQ(seen, (std::vector<int>{1, 1, 1, 0, 10, 1}));
 }
 
+TEST_F(Tasks, TaskThatEndsAnotherMayStillYield) {
+  static std::vector<int> seen;
+  seen.clear();
+  static _TsSys* other;
+  other = _TsCreate(&TsCtrlGrp1, [](_TsSys*) {}, 0x2000);
+  other->done_func = [](_TsSys*) { seen.push_back(TsWXFlag); };
+  _TsCreate(&TsCtrlGrp0, [](_TsSys* self) {
+    TsDoneOne(other);
+    seen.push_back(TsWXFlag);
+    TsWait(1);
+    seen.push_back(2);
+    TsDoneOne(self);
+  }, 0x2000);
+  TsGrpExec(&TsCtrlGrp0);
+  TsGrpExec(&TsCtrlGrp0);
+  EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
+}
+
 TEST_F(Tasks, LocalsSurviveWaitsWhileOtherTasksRun) {
   static int sums[3];
   auto body = [](_TsSys* t) {

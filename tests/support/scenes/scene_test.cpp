@@ -4,7 +4,8 @@
 //   1 "tsa": reads "tsb" ahead at its frame 10 and changes to it at frame 40
 //            (mode 7: fade out, fade in and wait; times 10; old module released);
 //   2 "tsb": changes back to "tsa" at its frame 20 (mode 0; old module kept);
-//   3 "tsc": does nothing but run.
+//   3 "tsc": does nothing but run;
+//   4 "tsd": like "tsc", but its entry table has no read_main.
 #include "engine/vq_sys.h"
 #include "game/game_env.h"
 #include "game/main_f.h"
@@ -21,6 +22,7 @@ constexpr Variant kVariants[] = {
     {"tsa", "tsb", 10, 40, 7, 1},
     {"tsb", "tsa", 0, 20, 0, 0},
     {"tsc", "", 0, 0, 0, 0},
+    {"tsd", "", 0, 0, 0, 0},
 };
 constexpr const Variant& kMe = kVariants[SCENE_VARIANT - 1];
 
@@ -50,7 +52,7 @@ void main_ctrl(_TsSys* task) {
   }
 }
 
-const _MAIN_FUNC_ENTRY kEntry = {read_main, main_ctrl};
+const _MAIN_FUNC_ENTRY kEntry = {SCENE_VARIANT == 4 ? nullptr : read_main, main_ctrl};
 }  // namespace
 
 extern "C" const _MAIN_FUNC_ENTRY* _DLL_ENTRY() { return &kEntry; }

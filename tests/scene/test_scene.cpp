@@ -1,0 +1,390 @@
+// Scene modules and the scene change: gamehost runs with the test scenes
+// (their order in the trace), and in-process changes on a driven clock.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+#include "engine/mainloop.h"
+#include "engine/u_main.h"
+#include "engine/vq_alloc.h"
+#include "engine/vq_sys.h"
+#include "game/debug_print.h"
+#include "game/game_env.h"
+#include "game/main_f.h"
+#include "game/obj.h"
+#include "host/disc_io.h"
+#include "host/options.h"
+#include "host/trace.h"
+#include "sdk/dvd.h"
+#include "sdk/os.h"
+#include "tools/lib/disc_writer.h"
+#include "tools/lib/elf_symbols.h"
+#include "tools/lib/exp_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> read_lines(const fs::path& p) {
+  std::ifstream f(p);
+  std::vector<std::string> out;
+  for (std::string l; std::getline(f, l);) out.push_back(l);
+  return out;
+}
+
+fs::path temp_dir(const char* tag) {
+  fs::path d = fs::temp_directory_path() /
+               (std::string("gh_") + tag + "_" + std::to_string(::getpid()) + "_" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+
+size_t count_of(const std::vector<std::string>& lines, const std::string& needle) {
+  return static_cast<size_t>(std::count_if(lines.begin(), lines.end(),
+                                           [&](const std::string& l) { return l.find(needle) != std::string::npos; }));
+}
+
+// Finds lines beginning with each of `want` in order, each after the one
+// before; returns their indices (or fails naming the first one missing).
+std::vector<size_t> in_order(const std::vector<std::string>& lines, const std::vector<std::string>& want) {
+  std::vector<size_t> at;
+  size_t i = 0;
+  for (const std::string& w : want) {
+    while (i < lines.size() && lines[i].rfind(w, 0) != 0) ++i;
+    if (i == lines.size()) {
+      ADD_FAILURE() << "not found in order: \"" << w << "\"";
+      return at;
+    }
+    at.push_back(i++);
+  }
+  return at;
+}
+
+// The frame a trace line belongs to: the last "frame N begin" before it.
+long frame_of(const std::vector<std::string>& lines, size_t index) {
+  static const std::regex begin(R"(frame (\d+) begin)");
+  for (size_t i = index + 1; i-- > 0;) {
+    std::smatch m;
+    if (std::regex_match(lines[i], m, begin)) return std::stol(m[1]);
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// gamehost with the test scenes. The test disc is the default one with the
+// map viewer's module replaced by scene "tsa": the first change (to "m_null",
+// which has no module) falls back to it. tsa reads tsb ahead, then changes
+// to it (fades, old module released); tsb changes back (mode 0, kept).
+
+TEST(SceneRun, TestScenesChangeInOrderWithFadesAndTheMinimumTime) {
+  fs::path dir = temp_dir("scene_run");
+  fs::path disc = dir / "disc";
+  fs::copy(GH_DISC_DIR, disc, fs::copy_options::recursive);
+  fs::copy_file(disc / "dll/tsa.dll", disc / "dll/scene268.dll", fs::copy_options::overwrite_existing);
+  fs::path trace = dir / "trace.txt";
+  std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost --disc ") + disc.string() + " --nand " +
+                    (dir / "nand").string() + " --headless --unpaced --frames 400 --trace " + trace.string() +
+                    " >/dev/null 2>&1";
+  int st = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(st));
+  ASSERT_EQ(WEXITSTATUS(st), 0);
+  std::vector<std::string> lines = read_lines(trace);
+
+  std::vector<size_t> at = in_order(lines, {
+      // the start: scene A loads, enters and runs
+      "scene request m_null mode 0",
+      "scene read m_null: dll/scene268.dll",
+      "scene tsa read_main preload 0 cantnt 0",
+      "scene tsa main_ctrl",
+      "scene tsa running",
+      "scene m_null objects ready",
+      "scene change m_null end at 700 ms",
+      // B read ahead: read_main preloads, then the module goes
+      "scene tsa reads tsb ahead",
+      "scene read tsb: dll/tsb.dll",
+      "scene tsb read_main preload 1 cantnt -1",
+      "scene preload tsb released",
+      // A asks for B: fade out, tear down, B up, fade in
+      "scene tsa requests tsb",
+      "scene change tsb begin mode 7",
+      "scene read tsb: dll/tsb.dll",
+      "scene tsb faded out",
+      "scene m_null torn down",
+      "scene tsa done_func",
+      "scene release m_null",
+      "scene tsb read_main preload 0 cantnt 0",
+      "scene tsb main_ctrl",
+      "scene tsb objects ready",
+      "scene tsb fading in",
+      "scene change tsb end at 1034 ms",
+      // B asks for A with free = 0: B stays loaded
+      "scene tsb requests tsa",
+      "scene change tsa begin mode 0",
+      "scene tsb done_func",
+      "scene tsa main_ctrl",
+      // and A's next change to B takes the kept module: no read
+      "scene tsa requests tsb",
+      "scene tsb main_ctrl",
+  });
+  ASSERT_EQ(at.size(), 29u);
+  // The fade out took its 10 frames before anything was torn down.
+  EXPECT_GE(frame_of(lines, at[14]) - frame_of(lines, at[12]), 10);
+  // B was read twice (ahead, then for the change) and never again; no
+  // module was released by B's changes (free = 0).
+  EXPECT_EQ(count_of(lines, "scene read tsb:"), 2u);
+  EXPECT_EQ(count_of(lines, "scene release tsb"), 0u);
+  EXPECT_GE(count_of(lines, "scene tsb main_ctrl"), 3u);
+  // Every scene started no sooner than the minimum after its change began.
+  static const std::regex started(R"(scene \S+ started at (\d+) ms)");
+  int changes = 0;
+  for (const std::string& l : lines) {
+    std::smatch m;
+    if (std::regex_match(l, m, started)) {
+      ++changes;
+      EXPECT_GE(std::stoi(m[1]), 667) << l;
+    }
+  }
+  EXPECT_GE(changes, 6);
+  fs::remove_all(dir);
+}
+
+// ---------------------------------------------------------------------------
+// In-process changes: the real start-up on a copy of the disc whose export
+// list is this program's, so the scene modules link against it. The OS clock
+// moves only when a frame ends (by `step_ms`).
+
+struct Scenes : testing::Test {
+  fs::path dir;
+  s64 step_ms = 33;
+  void SetUp() override {
+    OSResetMemoryForTest();
+    dir = temp_dir("scenes");
+    fs::path disc = dir / "disc";
+    fs::copy(GH_DISC_DIR, disc, fs::copy_options::recursive);
+    auto list = exp_build(exp_symbols_of(elf_read_file(read_whole_file("/proc/self/exe"))));
+    disc_write_file(disc, "dll/system.exp", list);
+    g_host_options.disc = disc.string();
+    g_host_options.nand = (dir / "nand").string();
+    disc_set_root(disc.string());
+    ASSERT_TRUE(gh_trace_open((dir / "trace.txt").c_str()));
+    InitSystem();
+    // As at start-up: the first change (which also runs the second start-up
+    // stage, the export list among it) into the map viewer.
+    main_func_change2("scene268", 0, 0, 0, 1);
+    settle();
+    ASSERT_NE(CurrentMainFunc, nullptr);
+    setup_lines = read_lines(dir / "trace.txt").size();
+  }
+  void TearDown() override {
+    gh_trace_close();
+    fs::remove_all(dir);
+  }
+  void frame() {
+    game_frame();
+    dvd_test_wait_settled();
+    OSAdvanceTicksForTest(OSMillisecondsToTicks(step_ms));
+  }
+  // Frames until no change runs or holds a request; returns their number.
+  int settle(int max = 3000) {
+    int n = 0;
+    do {
+      frame();
+      ++n;
+    } while (n < max && ((GameFlag & GAME_FLAG_SCENE_CHANGE) || InitializeFunc || TsDrawGrp0.cnt > 1));
+    return n;
+  }
+  // The trace after the set-up.
+  std::vector<std::string> trace() const {
+    std::vector<std::string> lines = read_lines(dir / "trace.txt");
+    lines.erase(lines.begin(), lines.begin() + static_cast<long>(std::min(setup_lines, lines.size())));
+    return lines;
+  }
+  size_t setup_lines = 0;
+  size_t traced(const std::string& needle) const { return count_of(trace(), needle); }
+};
+
+TEST_F(Scenes, ChangeNeverTakesLessThanTheMinimumWhateverTheFrameTime) {
+  for (s64 step : {1, 7, 50, 1000}) {
+    step_ms = step;
+    _MAIN_FUNC_INFO* before = CurrentMainFunc;
+    main_func_change2("tsc", 0, 0, 0, 1);
+    int frames = 0;
+    while ((!CurrentMainFunc || CurrentMainFunc == before) && frames < 2000) {
+      frame();
+      ++frames;
+    }
+    ASSERT_NE(CurrentMainFunc, nullptr);
+    // The change began in the first frame and started the scene in the last;
+    // the clock moved between frames only.
+    EXPECT_GE((frames - 1) * step, 667) << "frame time " << step;
+    settle();
+  }
+  // Mode 0: no fade out, and the screen is shown at once.
+  EXPECT_EQ(traced("scene tsc read_main preload 0 cantnt 0"), 4u);
+  EXPECT_EQ(MainFuncInitFlag, 1);
+  EXPECT_EQ(GameFlag & (GAME_FLAG_SCENE_CHANGE | GAME_FLAG_PRELOAD), 0u);
+}
+
+TEST_F(Scenes, MissingModuleRunsTheFallbackScene) {
+  main_func_change2("no_such_scene", 3, 5, 5, 1);
+  settle();
+  ASSERT_NE(CurrentMainFunc, nullptr);
+  EXPECT_STREQ(CurrentMainFunc->name, "no_such_scene");
+  EXPECT_EQ(traced("scene read no_such_scene: dll/scene268.dll"), 1u);
+  EXPECT_EQ(MainFuncInitFlag, 1);  // set by the fallback's main task
+}
+
+TEST_F(Scenes, TwoRequestsInOneFrameRunOneAfterTheOther) {
+  main_func_change2("tsc", 3, 4, 4, 1);
+  main_func_change2("scene268", 3, 4, 4, 1);
+  std::vector<u32> flag_while_second;
+  for (int i = 0; i < 3000 && !(CurrentMainFunc && std::strcmp(CurrentMainFunc->name, "scene268") == 0 &&
+                                 TsDrawGrp0.cnt == 1);
+       ++i) {
+    frame();
+    if (traced("scene change scene268 begin") && InitializeFunc) flag_while_second.push_back(GameFlag);
+  }
+  ASSERT_STREQ(CurrentMainFunc->name, "scene268");
+  std::vector<std::string> lines = trace();
+  in_order(lines, {"scene change tsc begin mode 3", "scene tsc main_ctrl", "scene change tsc end",
+                   "scene change scene268 begin mode 3", "scene tsc done_func", "scene release tsc",
+                   "scene change scene268 end"});
+  // The second change, too, runs with the change-running bit up.
+  ASSERT_FALSE(flag_while_second.empty());
+  for (u32 f : flag_while_second) EXPECT_TRUE(f & GAME_FLAG_SCENE_CHANGE);
+}
+
+TEST_F(Scenes, FreeZeroKeepsTheOldModuleAndChangingBackReadsNoFile) {
+  main_func_change2("tsc", 0, 0, 0, 1);
+  settle();
+  _MAIN_FUNC_INFO* tsc = CurrentMainFunc;
+  main_func_change2("scene268", 0, 0, 0, 0);
+  settle();
+  EXPECT_EQ(main_func_dll_find("tsc"), tsc);  // still loaded, its task ended
+  EXPECT_EQ(tsc->proc, 1);
+  EXPECT_EQ(tsc->tp, nullptr);
+  EXPECT_EQ(traced("scene tsc done_func"), 1u);
+  main_func_change2("tsc", 0, 0, 0, 1);
+  settle();
+  EXPECT_EQ(CurrentMainFunc, tsc);
+  EXPECT_EQ(traced("scene read tsc:"), 1u);
+  EXPECT_EQ(traced("scene tsc main_ctrl"), 2u);
+  // The running scene itself is read again and started afresh.
+  main_func_change2("tsc", 0, 0, 0, 1);
+  settle();
+  EXPECT_EQ(traced("scene read tsc:"), 2u);
+  EXPECT_EQ(traced("scene tsc read_main preload 0"), 3u);
+  EXPECT_EQ(traced("scene tsc main_ctrl"), 3u);
+  EXPECT_EQ(main_func_dll_find("scene268"), nullptr);  // released by that change
+}
+
+TEST_F(Scenes, ReadAheadModuleIsTakenOverWithoutASecondRead) {
+  _MAIN_FUNC_INFO* ahead = main_func_dll_read("tsc", 0);
+  EXPECT_EQ(main_func_dll_read("tsc", 0), ahead);  // one record per name
+  main_func_change2("tsc", 3, 3, 3, 1);
+  settle();
+  EXPECT_EQ(CurrentMainFunc, ahead);
+  EXPECT_EQ(traced("scene read tsc:"), 1u);
+  EXPECT_EQ(traced("scene preload tsc"), 0u);  // the change had begun: no preload
+}
+
+TEST_F(Scenes, PreloadRunsReadMainWithThePreloadBitAndDropsTheModule) {
+  main_func_dll_read("tsc", 0);
+  main_func_dll_read("tsd", 0);
+  for (int i = 0; i < 20; ++i) frame();
+  EXPECT_EQ(traced("scene tsc read_main preload 1 cantnt -1"), 1u);
+  EXPECT_EQ(main_func_dll_find("tsc"), nullptr);
+  EXPECT_EQ(main_func_dll_find("tsd"), nullptr);
+  EXPECT_EQ(GameFlag & GAME_FLAG_PRELOAD, 0u);
+  EXPECT_EQ(cantnt_Alloc, 0);
+  // The module without read_main is reported.
+  bool reported = false;
+  for (const auto& line : err_print_buf) reported |= std::strcmp(line, "先読みエラー 001") == 0;
+  EXPECT_TRUE(reported);
+}
+
+TEST_F(Scenes, EnteringFromALoadedSaveTakesTheSavedRecord) {
+  LoadGameEnv.money = 1234;
+  LoadGameEnv.pc_param_work[3].save.hp = 77;
+  LoadGameEnv.pc_param_work[3].save.fp = 5;
+  GameFlag |= GAME_FLAG_LOAD;
+  main_func_change2("tsc", 3, 2, 2, 1);
+  settle();
+  EXPECT_EQ(GameEnv.money, 1234);
+  EXPECT_EQ(GameEnv.pc_param_work[3].save.hp, 77);
+  EXPECT_EQ(GameEnv.pc_param_work[3].save.fp, 5);
+}
+
+TEST_F(Scenes, RefusedSceneNamesRunTheFallbackWithADevelopmentLine) {
+  char unterminated[40];
+  std::memset(unterminated, 'a', sizeof unterminated);
+  struct Case { std::string name; bool ok; };
+  const Case cases[] = {
+      {"scp_src/c01_a01", true},
+      {std::string(31, 'x'), true},
+      {std::string(32, 'x'), false},
+      {"scp_src/" + std::string(24, 'y'), false},  // 32 with the prefix
+      {"", false},
+      {"..", false},
+      {"scp_src/../../etc", false},
+      {"/abs", false},
+      {"\\abs", false},
+      {std::string(unterminated, sizeof unterminated), false},
+  };
+  for (const Case& c : cases) {
+    char out[kMainFuncNameSize];
+    s32 before = err_print_buf_max;
+    EXPECT_EQ(main_func_name_set(out, c.name.c_str()), c.ok ? 1 : 0) << c.name;
+    EXPECT_STREQ(out, c.ok ? c.name.c_str() : "scene268") << c.name;
+    EXPECT_EQ(err_print_buf_max, before + (c.ok ? 0 : 1)) << c.name;
+  }
+  // A change to a refused name runs the fallback scene.
+  main_func_change2((std::string("scp_src/") + std::string(40, 'z')).c_str(), 0, 0, 0, 1);
+  settle();
+  ASSERT_NE(CurrentMainFunc, nullptr);
+  EXPECT_STREQ(CurrentMainFunc->name, "scene268");
+  EXPECT_EQ(traced("scene request scene268 mode 0"), 1u);
+}
+
+// ---------------------------------------------------------------------------
+// Parked objects
+
+struct ParkedObjects : testing::Test {
+  void SetUp() override {
+    OSResetMemoryForTest();
+    heap_init();
+    obj_delay_free();
+  }
+};
+
+TEST_F(ParkedObjects, FiftyFirstFreesTheOldestAndTheChangeFreesTheRest) {
+  struct Case { int older; };  // the index parked at an earlier tick, -1 none
+  for (Case c : {Case{-1}, Case{0}, Case{7}, Case{49}}) {
+    std::vector<_OBJECT*> objs;
+    s32 blocks = vq_heap_info(gCurHeap)->block_num;
+    for (int i = 0; i < 51; ++i) {
+      auto* o = static_cast<_OBJECT*>(_vq_malloc(sizeof(_OBJECT)));
+      objs.push_back(o);
+      FrameCtrlCount = (i == c.older) ? 5 : 100;
+      obj_delay_free_set(o);
+      EXPECT_EQ(o->release_time, static_cast<s32>(FrameCtrlCount));
+    }
+    int freed = c.older < 0 ? 0 : c.older;  // all at the same tick: the first parked goes
+    EXPECT_EQ(vq_heap_info(gCurHeap)->block_num, blocks + 50);
+    EXPECT_EQ(obj_release_tbl[freed], objs[50]);
+    for (int i = 0; i < 50; ++i)
+      if (i != freed) EXPECT_EQ(obj_release_tbl[i], objs[i]);
+    obj_delay_free();
+    EXPECT_EQ(vq_heap_info(gCurHeap)->block_num, blocks);
+    for (_OBJECT* slot : obj_release_tbl) EXPECT_EQ(slot, nullptr);
+  }
+}
+
+}  // namespace
