@@ -23,26 +23,11 @@
 #include "sdk/os.h"
 #include "sdk/sc.h"
 #include "sdk/vi.h"
+#include "tests/support/run_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<std::string> read_lines(const fs::path& p) {
-  std::ifstream f(p);
-  std::vector<std::string> out;
-  for (std::string l; std::getline(f, l);) out.push_back(l);
-  return out;
-}
-
-fs::path temp_dir(const char* tag) {
-  fs::path d = fs::temp_directory_path() /
-               (std::string("gh_") + tag + "_" + std::to_string(::getpid()) + "_" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
 
 // Runs gamehost; returns its exit code.
 // Each run gets flash memory of its own: runs of parallel tests never share it.

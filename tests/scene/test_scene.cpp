@@ -22,6 +22,7 @@
 #include "host/trace.h"
 #include "sdk/dvd.h"
 #include "sdk/os.h"
+#include "tests/support/run_files.h"
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/elf_symbols.h"
 #include "tools/lib/exp_writer.h"
@@ -29,22 +30,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<std::string> read_lines(const fs::path& p) {
-  std::ifstream f(p);
-  std::vector<std::string> out;
-  for (std::string l; std::getline(f, l);) out.push_back(l);
-  return out;
-}
-
-fs::path temp_dir(const char* tag) {
-  fs::path d = fs::temp_directory_path() /
-               (std::string("gh_") + tag + "_" + std::to_string(::getpid()) + "_" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
 
 size_t count_of(const std::vector<std::string>& lines, const std::string& needle) {
   return static_cast<size_t>(std::count_if(lines.begin(), lines.end(),
