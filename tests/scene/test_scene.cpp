@@ -12,6 +12,7 @@
 #include "engine/mainloop.h"
 #include "engine/u_main.h"
 #include "engine/vq_alloc.h"
+#include "engine/vq_fb.h"
 #include "engine/vq_sys.h"
 #include "game/debug_print.h"
 #include "game/game_env.h"
@@ -293,6 +294,41 @@ TEST_F(Scenes, PreloadRunsReadMainWithThePreloadBitAndDropsTheModule) {
   bool reported = false;
   for (const auto& line : err_print_buf) reported |= std::strcmp(line, "先読みエラー 001") == 0;
   EXPECT_TRUE(reported);
+}
+
+TEST_F(Scenes, FadeModesAndDeveloperSwitches) {
+  struct Case {
+    const char* what;
+    s32 mode, time;
+    u32 flag;              // developer switch set for the change, 0 none
+    int min_fade_frames;   // frames from the change's start to "faded out"
+    bool buffer_kept;      // the saved screen is still held afterwards
+  };
+  const Case cases[] = {
+      {"fade out over time", 2, 12, 0, 12, false},
+      {"cross-fade keeps the old picture", 0xb, 6, 0, 6, true},
+      {"fade over a held screen", 3, 8, 3866, 0, false},
+      {"fade time from debug value 0", 2, 1, 3867, 20, false},
+  };
+  debug_val[0] = 20.0f;
+  for (const Case& c : cases) {
+    if (c.flag) flag_bit_set(c.flag);
+    size_t saved = traced("screen saved");
+    main_func_change2("tsc", c.mode, c.time, c.time, 1);
+    settle();
+    if (c.flag) flag_bit_clr(c.flag);
+    std::vector<std::string> lines = trace();
+    auto begin = std::find_if(lines.rbegin(), lines.rend(),
+                              [](const std::string& l) { return l.rfind("scene change tsc begin", 0) == 0; });
+    auto out = std::find(lines.rbegin(), lines.rend(), "scene tsc faded out");
+    ASSERT_TRUE(begin != lines.rend() && out != lines.rend()) << c.what;
+    long frames = frame_of(lines, lines.size() - 1 - (out - lines.rbegin())) -
+                  frame_of(lines, lines.size() - 1 - (begin - lines.rbegin()));
+    EXPECT_GE(frames, c.min_fade_frames) << c.what;
+    EXPECT_EQ(traced("screen saved") - saved, (c.mode & 8) || c.flag == 3866 ? 1u : 0u) << c.what;
+    EXPECT_EQ(ScreenSaveBuf != nullptr, c.buffer_kept) << c.what;
+    EXPECT_EQ(MainFuncInitFlag, 1) << c.what;
+  }
 }
 
 TEST_F(Scenes, EnteringFromALoadedSaveTakesTheSavedRecord) {
