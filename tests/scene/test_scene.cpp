@@ -284,7 +284,7 @@ TEST_F(Scenes, ReadAheadModuleIsTakenOverWithoutASecondRead) {
 TEST_F(Scenes, PreloadRunsReadMainWithThePreloadBitAndDropsTheModule) {
   main_func_dll_read("tsc", 0);
   main_func_dll_read("tsd", 0);
-  for (int i = 0; i < 20; ++i) frame();
+  for (int i = 0; i < 300 && TsDrawGrp0.cnt > 1; ++i) frame();  // until both reading tasks are over
   EXPECT_EQ(traced("scene tsc read_main preload 1 cantnt -1"), 1u);
   EXPECT_EQ(main_func_dll_find("tsc"), nullptr);
   EXPECT_EQ(main_func_dll_find("tsd"), nullptr);
