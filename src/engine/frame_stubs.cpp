@@ -16,11 +16,6 @@
 #include "host/options.h"
 #include "host/trace.h"
 
-// --- 2D drawing and saved screens
-namespace { u32 g_bk_color; }
-void SetBkColor(u32 color) { g_bk_color = color & 0xffffff00u; }
-u32 GetBkColor() { return g_bk_color; }
-
 // --- packets
 void stub_set_vtx_attr_fmt7() {}
 
@@ -106,7 +101,7 @@ void ruv_data_init(s32) {}
 void effect_sys_ctrl() {}
 void effect_sys_draw() {}
 
-// --- sprites, packs and textures of the start-up warning screen
+// --- sprites and packs of the start-up warning screen
 namespace {
 struct StubSprite { u32 cmd; const void* row; };
 StubSprite g_sprites[8];
@@ -124,8 +119,6 @@ void easy_spr_ctrl_cmd_unset(void** sprites, s32 index, u32 cmd) {
   if (index >= 0 && sprites[index]) static_cast<StubSprite*>(sprites[index])->cmd &= ~cmd;
 }
 void* n_vqfa_search(void* pack, const char* name) { return pack ? vqfa_search(pack, name) : nullptr; }
-void* _u_tex_cre(void* tpl) { return tpl; }
-void stub_tex_release(void*) {}
 s32 stub_remote0_buttons() { return 0; }
 s32 stub_pad0_buttons() { return 0; }
 s32 stub_debug_menu_open() { return 0; }

@@ -4,6 +4,7 @@
 #include "engine/types.h"
 
 struct _TsSys;
+struct _U_TEX_ENTRY;
 
 extern char g_cur_fld[128];  // the field named by the developer start file
 
@@ -25,7 +26,7 @@ struct StrapWork {
   s32* done;
   void* pack;
   s32 count;        // frames shown
-  void* tex[2];
+  _U_TEX_ENTRY* tex[2];  // the two pictures
 };
 // The start-up warning screen: a task in control group 0 that sets *done
 // to 1 when it has faded out. Not part of the standard start-up.

@@ -86,9 +86,9 @@ TEST(Ribbon, ColoursStepToTheEndAndSegmentsHaveSixVertices) {
   auto* w = static_cast<_LINE3D_WORK*>(_vq_malloc(16 * 1024));
   std::memset(w, 0, 16 * 1024);
   for (s32 j = 0; j < 8; ++j) {
-    w->pos[j][0] = (100 + 20 * j) << 4;
-    w->pos[j][1] = 200 << 4;
-    w->pos[j][3] = 10;
+    line3d_pos(w)[j][0] = (100 + 20 * j) << 4;
+    line3d_pos(w)[j][1] = 200 << 4;
+    line3d_pos(w)[j][3] = 10;
     line3d_offsets(w, 8)[j][1] = 5 << 4;
   }
   u_Eff_3DLineSetColor(w, 0xFF0000FF, 0, 0x10203040, 0x10203040);
