@@ -155,6 +155,13 @@ void quad_strip(s32 x1, s32 y1, s32 x2, s32 y2, s16 depth, u32 color, const _TEX
   }
 }
 
+// The list's start: the 2D set-up, the copy filter switched off when asked.
+void quad_begin(bool filter_off, u8 aa) {
+  BeginDisplayList2();
+  BeginDisplay2D();
+  if (filter_off) copy_filter_off(aa);
+}
+
 // The list's end: the copy filter back, 3D projection, into prim.
 void quad_end(_PRIM_LIST* prim, s32 copyf, u32 key) {
   if (copyf) copy_filter_back();
@@ -165,9 +172,7 @@ void quad_end(_PRIM_LIST* prim, s32 copyf, u32 key) {
 
 void TexImageDraw(_PRIM_LIST* prim, void* tex, GXTexFmt format, s32 tw, s32 th, s32 x1, s32 y1, s32 x2, s32 y2,
                   s32 z, u32 color, const _TEX_UV* uv, s32 copyf) {
-  BeginDisplayList2();
-  BeginDisplay2D();
-  if (copyf) copy_filter_off(1);
+  quad_begin(copyf != 0, 1);
   GXSetZMode(1, GX_ALWAYS, 0);
   quad_texture(tex, format, tw, th, color);
   tev_texture_colour();
@@ -177,9 +182,7 @@ void TexImageDraw(_PRIM_LIST* prim, void* tex, GXTexFmt format, s32 tw, s32 th, 
 
 void __TexImageDraw(_PRIM_LIST* prim, void* tex, GXTexFmt format, s32 tw, s32 th, s32 x1, s32 y1, s32 x2, s32 y2,
                     s32 z, u32 color, const _TEX_UV* uv, s32 copyf, s32 blend) {
-  BeginDisplayList2();
-  BeginDisplay2D();
-  if (copyf == 1) copy_filter_off(0);
+  quad_begin(copyf == 1, 0);
   if (blend == 2) {
     if (copyf != 1) FogEnable();
     GXSetBlendMode(GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_LO_CLEAR);
@@ -197,9 +200,7 @@ void __TexImageDraw(_PRIM_LIST* prim, void* tex, GXTexFmt format, s32 tw, s32 th
 
 void __TexImageDraw2(_PRIM_LIST* prim, void* tex, GXTexFmt format, s32 tw, s32 th, s32 x1, s32 y1, s32 x2,
                      s32 y2, s32 z, u32 color, const _TEX_UV* uv, s32 copyf) {
-  BeginDisplayList2();
-  BeginDisplay2D();
-  if (copyf) copy_filter_off(0);
+  quad_begin(copyf != 0, 0);
   add_or_subtract(1);
   GXSetZMode(1, GX_ALWAYS, 0);
   quad_texture(tex, format, tw, th, color);
@@ -210,9 +211,7 @@ void __TexImageDraw2(_PRIM_LIST* prim, void* tex, GXTexFmt format, s32 tw, s32 t
 
 void __TexImageDraw4(_PRIM_LIST* prim, void* tex, GXTexFmt format, s32 tw, s32 th, s32 x1, s32 y1, s32 x2,
                      s32 y2, s32 z, u32 color, const _TEX_UV* uv, s32 copyf) {
-  BeginDisplayList2();
-  BeginDisplay2D();
-  if (copyf) copy_filter_off(0);
+  quad_begin(copyf != 0, 0);
   FogEnable();
   alpha_above(64);
   GXSetBlendMode(GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_LO_CLEAR);
@@ -227,9 +226,7 @@ void __TexImageDraw4(_PRIM_LIST* prim, void* tex, GXTexFmt format, s32 tw, s32 t
 
 void __TexImageDraw5(_PRIM_LIST* prim, void* tex, GXTexFmt format, s32 tw, s32 th, s32 x1, s32 y1, s32 x2,
                      s32 y2, s32 z, u32 color, const _TEX_UV* uv, s32 copyf, s32 blend) {
-  BeginDisplayList2();
-  BeginDisplay2D();
-  if (copyf == 1) copy_filter_off(0);
+  quad_begin(copyf == 1, 0);
   alpha_above(20);
   add_or_subtract(blend);
   const s16 depth = quad_depth(z);

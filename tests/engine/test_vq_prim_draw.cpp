@@ -47,6 +47,18 @@ class Draw2D : public Gfx {
 };
 
 u32 red(u32 c) { return c >> 24; }
+
+// 8 x 8 RGBA8 texels: left half red, right half blue, all opaque.
+void encode_red_blue(u8* out) {
+  std::vector<u8> rgba(8 * 8 * 4);
+  for (u32 i = 0; i < 64; ++i) {
+    const bool left = (i % 8) < 4;
+    rgba[4 * i] = left ? 255 : 0;
+    rgba[4 * i + 2] = left ? 0 : 255;
+    rgba[4 * i + 3] = 255;
+  }
+  gxtex::encode(rgba.data(), 8, 8, GX_TF_RGBA8, out);
+}
 }  // namespace
 
 TEST_F(Draw2D, FadeOutHalfWayThenDone) {
@@ -96,14 +108,7 @@ TEST_F(Draw2D, TexturedStripAndLine) {
   store_be16(img + hdr + 2, 8);
   store_be32(img + hdr + 4, GX_TF_RGBA8);
   store_be32(img + hdr + 8, data);
-  std::vector<u8> rgba(8 * 8 * 4);
-  for (u32 i = 0; i < 64; ++i) {
-    const bool left = (i % 8) < 4;
-    rgba[4 * i] = left ? 255 : 0;
-    rgba[4 * i + 2] = left ? 0 : 255;
-    rgba[4 * i + 3] = 255;
-  }
-  gxtex::encode(rgba.data(), 8, 8, GX_TF_RGBA8, img + data);
+  encode_red_blue(img + data);
   _PSI_TEX rec{};
   PsiTexInit(&rec, img, data + 256);
   ASSERT_EQ(rec.w, 8);
@@ -171,14 +176,7 @@ TEST_F(Draw2D, RibbonCircleAndSectorOnTheFloor) {
 // texture's own colour.
 TEST_F(Draw2D, TexturedQuadBlendVariants) {
   auto* tex = static_cast<u8*>(_vq_malloc(8 * 8 * 4));
-  std::vector<u8> rgba(8 * 8 * 4);
-  for (u32 i = 0; i < 64; ++i) {
-    const bool left = (i % 8) < 4;
-    rgba[4 * i] = left ? 255 : 0;
-    rgba[4 * i + 2] = left ? 0 : 255;
-    rgba[4 * i + 3] = 255;
-  }
-  gxtex::encode(rgba.data(), 8, 8, GX_TF_RGBA8, tex);
+  encode_red_blue(tex);
   const _TEX_UV uv{0, 0, 8, 8};
   SquareDraw2D(0, 0, 640, 480, 0x808080FF, GameFillPrim, 0);
   __TexImageDraw5(ScreenPrim, tex, GX_TF_RGBA8, 8, 8, 40, 40, 300, 200, -1, 0xFFFFFFFF, &uv, 0, 1);
