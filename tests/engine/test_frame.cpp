@@ -237,12 +237,15 @@ TEST_F(Frames, SecondStartUpStageWorksOnce) {
   // The stage's file loads (the sound-id table among them) take a few
   // frames; each frame lets the disc's host thread finish what it was given,
   // so the count of frames does not depend on how busy the machine is.
-  for (int i = 0; i < 60 && count_trace("init second stage done") == 0; ++i) {
+  // The first stage of the global data waits for it and then loads; the run
+  // ends once those loads are done, with no read left in flight.
+  for (int i = 0; i < 120 && count_trace("global data stage 1 done") == 0; ++i) {
     game_frame();
     dvd_test_wait_settled();
   }
   game_frame();
   EXPECT_EQ(count_trace("init second stage done"), 1);
+  EXPECT_EQ(count_trace("global data stage 1 done"), 1);
   EXPECT_EQ(GameEnv.opt_vol_bgm, 5);
   EXPECT_EQ(GameEnv.opt_item_sort, 1);
   EXPECT_EQ(GameEnv.opt_stat_draw, 2);
