@@ -11,6 +11,8 @@
 #include "engine/u_main.h"
 #include "engine/vq_sys.h"
 #include "game/game.h"
+#include "engine/vq_mtx.h"
+#include "game/cam.h"
 #include "game/game_env.h"
 #include "game/obj.h"
 #include "game/p_param_rows.h"
@@ -18,6 +20,7 @@
 #include "host/options.h"
 #include "host/trace.h"
 #include "platform/jx_record_stubs.h"
+#include "platform/jx_sound.h"
 #include "sdk/dvd.h"
 #include "sdk/os_arena.h"
 
@@ -106,6 +109,35 @@ TEST(GameLoad, SceneNameFromTheSavedFieldOrTheFixedScene) {
   flag_bit_set(41, env);
   game_load_scene_name(out, sizeof out, env);
   EXPECT_STREQ(out, "scp_src/scene148");
+}
+
+TEST(DrawHook, ListenerFollowsTheCameraInBattlesOrWithThePlayer) {
+  InitMatrixSystem();
+  static _CAMERA cam;
+  static _OBJECT player;
+  cam.view[0] = 5.0f;
+  struct Case { u32 flags; bool camera, player, listen; };
+  const Case cases[] = {
+      {0, true, true, true},
+      {0, true, false, false},
+      {0, false, true, false},
+      {GAME_FLAG_BATTLE, true, false, true},
+      {GAME_FLAG_BATTLE | GAME_FLAG_BATTLE_SCENE, true, false, true},
+      {GAME_FLAG_BATTLE_SCENE, true, true, false},
+  };
+  for (const Case& c : cases) {
+    GameFlag = c.flags;
+    CurrentCamera = c.camera ? &cam : nullptr;
+    Player1 = c.player ? &player : nullptr;
+    tS3D_listener.SetUnitDistance(1.0f);
+    MtxPtr before = pCurMatrix;
+    GameUpdateDraw();
+    EXPECT_EQ(tS3D_listener.GetUnitDistance() == 400.0f, c.listen) << c.flags << c.camera << c.player;
+    EXPECT_EQ(pCurMatrix, before);
+  }
+  CurrentCamera = nullptr;
+  Player1 = nullptr;
+  GameFlag = 0;
 }
 
 // ---------------------------------------------------------------------------
