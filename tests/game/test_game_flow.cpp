@@ -23,6 +23,7 @@
 #include "platform/jx_sound.h"
 #include "sdk/dvd.h"
 #include "sdk/os_arena.h"
+#include "tests/support/startup_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -190,36 +191,7 @@ TEST(Party, RecordsLevelRowsNameAndFullRecovery) {
 // ---------------------------------------------------------------------------
 // With the real start-up on the synthetic disc
 
-fs::path temp_dir(const char* tag) {
-  fs::path d = fs::temp_directory_path() /
-               (std::string("gh_") + tag + "_" + std::to_string(::getpid()) + "_" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
-
-struct Flow : testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    OSResetMemoryForTest();
-    g_host_options.disc = GH_DISC_DIR;
-    dir = temp_dir("flow");
-    g_host_options.nand = (dir / "nand").string();
-    ASSERT_TRUE(gh_trace_open((dir / "trace.txt").c_str()));
-    InitSystem();
-  }
-  void TearDown() override {
-    gh_trace_close();
-    fs::remove_all(dir);
-  }
-  std::string trace() {
-    gh_trace_close();
-    std::ifstream f(dir / "trace.txt");
-    std::string all((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    gh_trace_open((dir / "trace.txt").c_str());
-    return all;
-  }
+struct Flow : gh_test::StartUp {
   // Frames until `done` or the limit; the disc's host thread finishes what
   // it was given after each, so the count does not depend on the machine.
   template <class F>
@@ -253,7 +225,7 @@ TEST_F(Flow, LoaderWaitsForTheSecondStartUpStageThenReachesEachWantedStage) {
   // Without the second start-up stage the first stage never starts its loads.
   frames_until([] { return false; }, 5);
   EXPECT_EQ(system_data_init, 1);
-  EXPECT_EQ(trace().find("param_init_end"), std::string::npos);
+  EXPECT_EQ(count_trace("param_init_end"), 0);
 
   _TsCreate(&TsCtrlGrp2, [](_TsSys* t) {
     InitSystemWX();
@@ -270,10 +242,9 @@ TEST_F(Flow, LoaderWaitsForTheSecondStartUpStageThenReachesEachWantedStage) {
   EXPECT_EQ(g_seen[0], 3);  // stage 2 done, stage 3 not yet wanted
   EXPECT_EQ(g_seen[1], 4);
   EXPECT_TRUE(InitSystemWXEnd);
-  std::string t = trace();
-  EXPECT_LT(t.find("init second stage done"), t.find("param_init_end"));
-  EXPECT_LT(t.find("global data stage 1 done"), t.find("global data stage 2 done"));
-  EXPECT_NE(t.find("global data stage 3 done"), std::string::npos);
+  EXPECT_LT(trace_line("init second stage done"), trace_line("param_init_end"));
+  EXPECT_LT(trace_line("global data stage 1 done"), trace_line("global data stage 2 done"));
+  EXPECT_LT(trace_line("global data stage 2 done"), trace_line("global data stage 3 done"));
   EXPECT_NE(treasure_open_fld, nullptr);
   EXPECT_NE(hkey_open_fld, nullptr);
   EXPECT_NE(rock_open_fld, nullptr);
@@ -306,13 +277,13 @@ TEST_F(Flow, LoadingASavedGameAsksForItsScene) {
   EXPECT_EQ(TsCtrlGrp1.cnt, tasks + 1);
   EXPECT_TRUE(GameFlag & GAME_FLAG_LOAD);
   EXPECT_EQ(LoadGameEnv.bgm_no, 7);
-  EXPECT_NE(trace().find("scene request scp_src/c02_farm"), std::string::npos);
+  EXPECT_EQ(count_trace("scene request scp_src/c02_farm"), 1);
 
   flag_bit_set(41, LoadGameEnv);
   _TsCreate(&TsCtrlGrp3, [](_TsSys*) { game_load(); }, 0x4000);
   TsGrpExec(&TsCtrlGrp3);
   EXPECT_EQ(LoadGameEnv.bgm_no, 0);
-  EXPECT_NE(trace().find("scene request scp_src/scene148"), std::string::npos);
+  EXPECT_EQ(count_trace("scene request scp_src/scene148"), 1);
 }
 
 // A ring with the leader, two followers and two other objects. In ring order
