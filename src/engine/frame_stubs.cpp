@@ -34,9 +34,7 @@ void InitFont(s32) {}
 
 
 
-// --- game flow and scenes
-void game_init() {}
-void global_data_read(s32 stage) { gh_trace("global data stage %d", stage); }
+// --- scenes, cameras, developer tools
 _TsSys* main_func_change2(const char* name, s32 mode, s32, s32, s32) {
   gh_trace("scene request %s mode %d", name, mode);
   // Every scene change runs the second start-up stage inside its task.
@@ -46,20 +44,9 @@ _TsSys* main_func_change2(const char* name, s32 mode, s32, s32, s32) {
   }, 0x10000);
   return t;
 }
-void GameUpdateCtrl() {}
-void GameUpdateDraw() {}
-s32 BattleCtrlCheck() { return PauseFlagB ? 0 : 1; }
-void BattleCtrlSpeedSet(s32) {}
-s32 system_data_init_proc;
-s32 global_data_read_proc() { return system_data_init_proc; }
-void global_data_read_wait() {}
-void game_load() {}
-void game_load_obj_set() {}
-void party_change_end() {}
-void party_full_hpfp() {}
-s32 name_motnum(const char*) { return 0; }
 void camera_system_init() {}
 void GameDebugCtrl() {}
+void GameDebugDraw() {}
 void camera_calc() {}
 
 // --- movies

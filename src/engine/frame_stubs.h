@@ -29,8 +29,10 @@ void msgDataInit();
 void font_init();
 void InitFont(s32 mode);
 // File layer: engine/vq_fs.h, platform/jx_fsys.h.
-// Game flow and scenes: game/game.h, game/main_f.h (definitions here).
+// Scenes: game/main_f.h (definitions here).
+// Developer tools: the control and drawing passes.
 void GameDebugCtrl();
+void GameDebugDraw();
 void camera_calc();
 // Movies.
 void tMOVIE_Init();

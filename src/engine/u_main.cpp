@@ -26,6 +26,7 @@
 #include "sdk/sc.h"
 
 char g_cur_fld[128];
+s32 InitSystemWXEnd;
 
 namespace {
 // Flags the start-up sets in the game-state record.
@@ -112,6 +113,7 @@ void InitSystemWX() {
   dll_initWX_file();
   tSARC_SearchListReadWX();
   ruv_data_init(0);
+  InitSystemWXEnd = 1;
   gh_trace("init second stage done");
 }
 

@@ -15,6 +15,9 @@ void InitSystem();
 // Second stage: called by every scene change, works the first time only.
 // Yields while it waits: call it from a task's control function.
 void InitSystemWX();
+// 1 once the second stage has finished (sound system, sound-name table,
+// messages): what needs those waits for it.
+extern s32 InitSystemWXEnd;
 // The field name of the developer start file's text: up to the first CR, LF
 // or the end of the data, bounded by the name's size. Returns its length.
 s32 start_fld_name(const char* data, s32 size, char* out, s32 out_size);

@@ -95,3 +95,18 @@ enum : u32 {
 extern _OBJECT ObjectRoot;  // ring head
 extern _OBJECT* Player1;
 extern _OBJECT* Player2;
+
+// The party leader's script work: the follower trail, newest point first,
+// each {x, y, z, facing as a float}. GameEnv keeps a copy for saving
+// (move_pos, move_pos_max).
+inline constexpr s32 OBJ_TRAIL_MAX = 256;
+struct _OBJ_TRAIL {
+  f32 tmp_pos[OBJ_TRAIL_MAX][4];
+  s32 tmp_pos_c;
+  s32 tmp_pos_max;  // valid points, 0..256
+};
+
+// The per-pass object control and the per-frame object drawing, called by
+// the game's hooks (game/game.h).
+void obj_ctrl_update();
+void obj_draw_update();
