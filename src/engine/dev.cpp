@@ -1,5 +1,6 @@
 #include "engine/dev.h"
 #include "engine/frame_stubs.h"
+#include "engine/vq_disp.h"
 #include "engine/vq_pkt.h"
 #include "engine/mainloop.h"
 #include "engine/dev_alloc.h"

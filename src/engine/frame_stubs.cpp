@@ -16,11 +16,6 @@
 #include "host/options.h"
 #include "host/trace.h"
 
-// --- 2D drawing and saved screens
-namespace { u32 g_bk_color; }
-void SetBkColor(u32 color) { g_bk_color = color & 0xffffff00u; }
-u32 GetBkColor() { return g_bk_color; }
-
 // --- packets
 void stub_set_vtx_attr_fmt7() {}
 
@@ -39,23 +34,10 @@ void InitFont(s32) {}
 
 
 
-// --- game flow and scenes
-void game_init() {}
-void global_data_read(s32 stage) { gh_trace("global data stage %d", stage); }
-void GameUpdateCtrl() {}
-void GameUpdateDraw() {}
-s32 BattleCtrlCheck() { return PauseFlagB ? 0 : 1; }
-void BattleCtrlSpeedSet(s32) {}
-s32 system_data_init_proc;
-s32 global_data_read_proc() { return system_data_init_proc; }
-void global_data_read_wait() {}
-void game_load() {}
-void game_load_obj_set() {}
-void party_change_end() {}
-void party_full_hpfp() {}
-s32 name_motnum(const char*) { return 0; }
+// --- cameras, developer tools
 void camera_system_init() {}
 void GameDebugCtrl() {}
+void GameDebugDraw() {}
 void camera_calc() {}
 
 // --- movies
@@ -97,7 +79,7 @@ void ruv_data_init(s32) {}
 void effect_sys_ctrl() {}
 void effect_sys_draw() {}
 
-// --- sprites, packs and textures of the start-up warning screen
+// --- sprites and packs of the start-up warning screen
 namespace {
 struct StubSprite { u32 cmd; const void* row; };
 StubSprite g_sprites[8];
@@ -115,8 +97,6 @@ void easy_spr_ctrl_cmd_unset(void** sprites, s32 index, u32 cmd) {
   if (index >= 0 && sprites[index]) static_cast<StubSprite*>(sprites[index])->cmd &= ~cmd;
 }
 void* n_vqfa_search(void* pack, const char* name) { return pack ? vqfa_search(pack, name) : nullptr; }
-void* _u_tex_cre(void* tpl) { return tpl; }
-void stub_tex_release(void*) {}
 s32 stub_remote0_buttons() { return 0; }
 s32 stub_pad0_buttons() { return 0; }
 s32 stub_debug_menu_open() { return 0; }

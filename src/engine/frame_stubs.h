@@ -13,9 +13,10 @@
 struct _TsSys;
 struct _PRIM_LIST;
 
-// 2D drawing and saved screens.
-void SetBkColor(u32 color);
-u32 GetBkColor();
+// The clear colour is real now (engine/vq_disp.h); declared here still for
+// the frame's callers that include this table.
+#include "engine/vq_disp.h"
+// Packets.
 void stub_set_vtx_attr_fmt7();
 // Scenes, shadows.
 extern f32 ViewScreenMatrix[4][4];  // the perspective projection of the camera
@@ -28,8 +29,10 @@ void msgDataInit();
 void font_init();
 void InitFont(s32 mode);
 // File layer: engine/vq_fs.h, platform/jx_fsys.h.
-// Game flow: game/game.h (definitions here). Scenes: game/main_f.h.
+// Scenes: game/main_f.h.
+// Developer tools: the control and drawing passes.
 void GameDebugCtrl();
+void GameDebugDraw();
 void camera_calc();
 // Movies.
 void tMOVIE_Init();
@@ -63,13 +66,11 @@ extern s32 stub_ruv_gps_open;  // its answer, set by tests until the menu pages 
 // Effects and forces.
 void effect_sys_ctrl();
 void effect_sys_draw();
-// The start-up warning screen's sprites, pack lookups and textures.
+// The start-up warning screen's sprites and pack lookups.
 void* easy_spr_init_one(const void* row);
 void easy_spr_ctrl_cmd_set(void** sprites, s32 index, u32 cmd);
 void easy_spr_ctrl_cmd_unset(void** sprites, s32 index, u32 cmd);
 void* n_vqfa_search(void* pack, const char* name);
-void* _u_tex_cre(void* tpl);
-void stub_tex_release(void* tex);
 s32 stub_remote0_buttons();   // buttons held on the first remote
 s32 stub_pad0_buttons();      // buttons held on the first pad
 s32 stub_debug_menu_open();

@@ -3,6 +3,7 @@
 #include "engine/dev.h"
 #include "engine/dev_alloc.h"
 #include "engine/frame_stubs.h"
+#include "engine/vq_disp.h"
 #include "game/game.h"
 #include "game/main_f.h"
 #include "engine/vq_pkt.h"
@@ -17,6 +18,7 @@
 #include "engine/vq_sys.h"
 #include "game/game_env.h"
 #include "game/p_param.h"
+#include "game/u_effect.h"
 #include "game/u_etc.h"
 #include "game/u_pad.h"
 #include "host/trace.h"
@@ -24,6 +26,7 @@
 #include "sdk/sc.h"
 
 char g_cur_fld[128];
+s32 InitSystemWXEnd;
 
 namespace {
 // Flags the start-up sets in the game-state record.
@@ -110,6 +113,7 @@ void InitSystemWX() {
   dll_initWX_file();
   tSARC_SearchListReadWX();
   ruv_data_init(0);
+  InitSystemWXEnd = 1;
   gh_trace("init second stage done");
 }
 
@@ -174,7 +178,7 @@ void strap_ctrl(_TsSys* task) {
   w->pack = FsAllocWX("menu/strap/strap.dat", nullptr);
   for (s32 i = 0; i < 2; ++i) {
     void* tpl = n_vqfa_search(w->pack, kStrapPictures[i]);
-    w->tex[i] = tpl ? _u_tex_cre(tpl) : nullptr;
+    w->tex[i] = tpl ? _u_tex_cre(WindowPrim, tpl) : nullptr;
   }
   for (s32 i = 0; i < 3; ++i) w->spr[i] = easy_spr_init_one(&kStrapRows[i]);
   for (;;) {
@@ -213,8 +217,8 @@ void strap_ctrl(_TsSys* task) {
 
 void strap_done(_TsSys* task) {
   auto* w = static_cast<StrapWork*>(task->work);
-  for (void* tex : w->tex)
-    if (tex) stub_tex_release(tex);
+  for (_U_TEX_ENTRY* tex : w->tex)
+    if (tex) u_tex_del(tex);
   for (s32 i = 0; i < 3; ++i) easy_spr_ctrl_cmd_set(w->spr, i, kSprDelete);
   if (w->pack) _vq_free(w->pack);
   _vq_free(w);

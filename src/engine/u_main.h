@@ -4,6 +4,7 @@
 #include "engine/types.h"
 
 struct _TsSys;
+struct _U_TEX_ENTRY;
 
 extern char g_cur_fld[128];  // the field named by the developer start file
 
@@ -14,6 +15,9 @@ void InitSystem();
 // Second stage: called by every scene change, works the first time only.
 // Yields while it waits: call it from a task's control function.
 void InitSystemWX();
+// 1 once the second stage has finished (sound system, sound-name table,
+// messages): what needs those waits for it.
+extern s32 InitSystemWXEnd;
 // The field name of the developer start file's text: up to the first CR, LF
 // or the end of the data, bounded by the name's size. Returns its length.
 s32 start_fld_name(const char* data, s32 size, char* out, s32 out_size);
@@ -25,7 +29,7 @@ struct StrapWork {
   s32* done;
   void* pack;
   s32 count;        // frames shown
-  void* tex[2];
+  _U_TEX_ENTRY* tex[2];  // the two pictures
 };
 // The start-up warning screen: a task in control group 0 that sets *done
 // to 1 when it has faded out. Not part of the standard start-up.

@@ -1,7 +1,9 @@
 #include "engine/vq_lgt.h"
 #include <cmath>
 #include <cstring>
+#include "engine/vq_gs.h"
 #include "engine/vq_mtx.h"
+#include "engine/vq_pkt.h"
 #include "host/trace.h"
 
 _LIGHT gLight[kLightMax];
@@ -15,8 +17,6 @@ u16 nScenePointLight;
 u16 nScreenPointLight;
 
 namespace {
-constexpr u32 kDisplayListRoom = 262144;
-
 void copy4(f32 dst[4], const f32 src[4]) { std::memcpy(dst, src, 4 * sizeof(f32)); }
 
 // -normalise(3x3 of the current matrix x v); a zero vector stays zero.
@@ -143,19 +143,37 @@ s32 light_spot_cutoff(f32 spot_c) {
   return deg < 8 ? 8 : deg > 90 ? 90 : deg;
 }
 
-void* MakeLightPacketAt(void* cursor, const Mtx44 world_view, u32* used) {
+void* MakeLightPacketAt(void* cursor, const Mtx44 world_view, u32* used, u32 room) {
   *used = 0;
   if (!g_vu1_light_changed && gLightPacketData) return gLightPacketData;
   g_vu1_light_changed = 0;
-  GXBeginDisplayList(cursor, kDisplayListRoom);
+  GXBeginDisplayList(cursor, room);
   PushMatrix();
   SetCurMatrix(world_view);
   record_lights();
   PopMatrix();
   const u32 size = GXEndDisplayList();
+  if (!size) g_vu1_light_changed = 1;  // no room: try again at the next model
   gLightPacketSize = s32(size);
   gLightPacketData = cursor;
   *used = size;
   gh_trace("light packet %08x %u", addr32(cursor), size);
   return gLightPacketData;
+}
+
+void* MakeLightPacket() {
+  // What is really left of the buffer: the light packet is small enough for
+  // the slack the drawing keeps back.
+  const s32 left = WorkPktSize - s32(WorkPkt - WorkPktTop);
+  u32 used = 0;
+  void* p = MakeLightPacketAt(GetWorkPkt(), WorldViewMatrix, &used, left > 0 ? u32(left) : 0);
+  SetWorkPkt(static_cast<u8*>(GetWorkPkt()) + used);
+  return p;
+}
+
+s32 SendLightParam2() {
+  MakeLightPacket();
+  AddPrim(NormalPrim, gLightPacketData, u32(gLightPacketSize), gDrawModelZ);
+  if (TransPrim != NormalPrim) AddPrim(TransPrim, gLightPacketData, u32(gLightPacketSize), gDrawModelZ);
+  return 0;
 }

@@ -60,11 +60,17 @@ s32 DeleteAllPointLight();
 void SetDefaultLight();
 u32 get_gx_color(const f32 rgba[4]);
 
-// The light packet, built at `cursor` with the camera's world-to-view matrix
-// when a slot has changed since the last one (or none was built yet);
-// returns gLightPacketData. *used receives the bytes taken at cursor (0 when
-// the last packet was reused). The packet unit's MakeLightPacket calls it
-// with its cursor and moves the cursor by *used.
-void* MakeLightPacketAt(void* cursor, const Mtx44 world_view, u32* used);
+// The light packet at the packet cursor, seen through WorldViewMatrix: built
+// when a slot has changed since the last one (or none was built yet), else
+// the last one; returns gLightPacketData.
+void* MakeLightPacket();
+// Queues the light packet for the model being drawn: into NormalPrim and
+// TransPrim with gDrawModelZ, ahead of the model's own packets. Returns 0.
+s32 SendLightParam2();
+
+// MakeLightPacket at `cursor` with `room` bytes there: *used receives the
+// bytes taken (0 when the last packet was reused). A packet that does not
+// fit is recorded empty and rebuilt at the next call.
+void* MakeLightPacketAt(void* cursor, const Mtx44 world_view, u32* used, u32 room = 262144);
 // The cut-off angle in whole degrees for a spot cosine (8 to 90).
 s32 light_spot_cutoff(f32 spot_c);

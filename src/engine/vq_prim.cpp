@@ -42,6 +42,14 @@ GXColor prim_gx_color(u32 c) { return GXColor{u8(c >> 24), u8(c >> 16), u8(c >> 
 void prim_flat_state(u32 color) {
   GXLoadPosMtxImm(kIdentity, GX_PNMTX0);
   GXSetCurrentMtx(GX_PNMTX0);
+  prim_flat_colour(color);
+  GXSetCullMode(GX_CULL_NONE);
+  GXClearVtxDesc();
+  GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+  GXSetVtxAttrFmt(kFmt, GX_VA_POS, GX_POS_XYZ, GX_S16, 0);
+}
+
+void prim_flat_colour(u32 color) {
   GXSetNumChans(1);
   GXSetChanCtrl(GX_COLOR0A0, 0, GX_SRC_REG, GX_SRC_REG, 0, GX_DF_NONE, GX_AF_NONE);
   GXSetChanMatColor(GX_COLOR0A0, prim_gx_color(color));
@@ -50,10 +58,6 @@ void prim_flat_state(u32 color) {
   GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0);
   GXSetTevOp(GX_TEVSTAGE0, GX_PASSCLR);
   GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
-  GXSetCullMode(GX_CULL_NONE);
-  GXClearVtxDesc();
-  GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
-  GXSetVtxAttrFmt(kFmt, GX_VA_POS, GX_POS_XYZ, GX_S16, 0);
 }
 
 void prim_textured_vertices() {

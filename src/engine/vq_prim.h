@@ -25,5 +25,7 @@ struct GXColor;
 GXColor prim_gx_color(u32 rgba);
 inline constexpr u8 kPrimVtxFmt = 5;
 void prim_flat_state(u32 color);
+// Its colour part alone: the channel, texture and stage set-up and the blending.
+void prim_flat_colour(u32 color);
 // Vertices of s16 x, y, z, an RGBA8 colour and f32 s, t in format 5.
 void prim_textured_vertices();

@@ -2,7 +2,13 @@
 // battle-speed clock (its globals are in game/game_env.h), the staged loader
 // of the data every scene needs, loading a saved game, party records.
 #pragma once
+#include <cstddef>
 #include "engine/types.h"
+
+struct _TsSys;
+struct _RESOURCE_WORK;
+struct _PS2_MOTION;
+struct _GAME_ENV;
 
 void game_init();
 void GameUpdateCtrl();
@@ -15,8 +21,27 @@ extern s32 system_data_init_proc;  // wanted stage
 void global_data_read(s32 stage);
 s32 global_data_read_proc();
 void global_data_read_wait();  // yields: tasks only
+// The loader task (draw task group 1); one for the whole run.
+void global_data_read_func(_TsSys* task);
 
+// What the loader keeps for the whole run (null until its stage is done).
+extern _RESOURCE_WORK* effect_pac;    // "system/effect.bin"
+extern _RESOURCE_WORK* coating_pac;   // "system/coating.bin"
+extern _RESOURCE_WORK* force_pac;     // "system/force.bin"
+extern _PS2_MOTION* dance_mot;        // "character/m066/m066_test.mot", prepared
+extern void* treasure_open_fld;       // field chunk images of common field objects
+extern void* hkey_open_fld;
+extern void* rock_open_fld;
+extern void* rock_aft_fld;
+extern void* gomi_fld[3];
+extern s32 gomi_fld_size[3];
+
+// Enters the saved game in LoadGameEnv; never returns (tasks only).
 void game_load();
+// The scene game_load asks for: "scp_src/" + the saved field, or the fixed
+// scene when story flag 41 is set. Written into out (at most n bytes, always
+// terminated); the saved field is read only up to its own 32 bytes.
+void game_load_scene_name(char* out, size_t n, const _GAME_ENV& env);
 void game_load_obj_set();
 void party_change_end();
 void party_full_hpfp();

@@ -97,3 +97,18 @@ extern _OBJECT* Player1;
 extern _OBJECT* Player2;
 // Alpha factor of objects whose stat has 0x200; every scene change sets 1.0.
 extern f32 ObjAlphaScale;
+
+// The party leader's script work: the follower trail, newest point first,
+// each {x, y, z, facing as a float}. GameEnv keeps a copy for saving
+// (move_pos, move_pos_max).
+inline constexpr s32 OBJ_TRAIL_MAX = 256;
+struct _OBJ_TRAIL {
+  f32 tmp_pos[OBJ_TRAIL_MAX][4];
+  s32 tmp_pos_c;
+  s32 tmp_pos_max;  // valid points, 0..256
+};
+
+// The per-pass object control and the per-frame object drawing, called by
+// the game's hooks (game/game.h).
+void obj_ctrl_update();
+void obj_draw_update();

@@ -3,12 +3,12 @@
 //   motion_number -> enemy_motnum_find of the battle services
 //   msg_get, msg_decode, msg_prepare -> msgGetData, msgDecode, msgDataInit
 //   sjis_to_utf16 -> SJIStoUCS2_fromCode2
-//   party_refresh -> the party refresh of the game flow
 #include <iconv.h>
 #include <cerrno>
 #include <cstring>
 #include "engine/endian.h"
 #include "engine/vq_fs.h"
+#include "game/game.h"
 #include "game/p_param.h"
 #include "game/u_etc.h"
 #include "platform/snd_if.h"
@@ -55,12 +55,11 @@ void iconv_sjis_to_utf16(char16_t* dst, u32 dst_units, const char* src) {
   iconv_close(cd);
 }
 
-void stub_party_refresh() {}
 }  // namespace
 
 const ParamServices param_services_default = {
   load_file, Crc2SoundId, stub_motion_number, file_chk, stub_msg_get,
   stub_msg_decode, stub_msg_prepare, iconv_sjis_to_utf16,
-  stub_party_refresh,
+  party_change_end,
 };
 ParamServices param_services = param_services_default;

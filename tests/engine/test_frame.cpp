@@ -23,11 +23,14 @@
 #include "sdk/os.h"
 #include "sdk/sc.h"
 #include "sdk/vi.h"
-#include "tests/support/run_files.h"
+#include "tests/support/startup_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using gh_test::read_lines;
+using gh_test::temp_dir;
 
 // Runs gamehost; returns its exit code.
 // Each run gets flash memory of its own: runs of parallel tests never share it.
@@ -132,26 +135,7 @@ TEST(FrameStart, StartFileNameIsCutAtLineEndAndBounded) {
 }
 
 // In-process frames on the real start-up.
-struct Frames : testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    OSResetMemoryForTest();
-    g_host_options.disc = GH_DISC_DIR;
-    dir = temp_dir("frames");
-    g_host_options.nand = (dir / "nand").string();
-    ASSERT_TRUE(gh_trace_open((dir / "trace.txt").c_str()));
-    InitSystem();
-  }
-  void TearDown() override {
-    gh_trace_close();
-    fs::remove_all(dir);
-  }
-  int count_trace(const std::string& needle) {
-    int n = 0;
-    for (const std::string& l : read_lines(dir / "trace.txt")) n += l.find(needle) != std::string::npos;
-    return n;
-  }
-};
+using Frames = gh_test::StartUp;
 
 int g_control_runs;
 
@@ -222,12 +206,15 @@ TEST_F(Frames, SecondStartUpStageWorksOnce) {
   // The stage's file loads (the sound-id table among them) take a few
   // frames; each frame lets the disc's host thread finish what it was given,
   // so the count of frames does not depend on how busy the machine is.
-  for (int i = 0; i < 60 && count_trace("init second stage done") == 0; ++i) {
+  // The first stage of the global data waits for it and then loads; the run
+  // ends once those loads are done, with no read left in flight.
+  for (int i = 0; i < 120 && count_trace("global data stage 1 done") == 0; ++i) {
     game_frame();
     dvd_test_wait_settled();
   }
   game_frame();
   EXPECT_EQ(count_trace("init second stage done"), 1);
+  EXPECT_EQ(count_trace("global data stage 1 done"), 1);
   EXPECT_EQ(GameEnv.opt_vol_bgm, 5);
   EXPECT_EQ(GameEnv.opt_item_sort, 1);
   EXPECT_EQ(GameEnv.opt_stat_draw, 2);

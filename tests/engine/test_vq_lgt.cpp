@@ -5,8 +5,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include "engine/mainloop.h"
+#include "engine/vq_alloc.h"
+#include "engine/vq_gs.h"
 #include "engine/vq_lgt.h"
 #include "engine/vq_mtx.h"
+#include "engine/vq_pkt.h"
 #include "host/trace.h"
 #include "test_vq_tex_record.h"
 
@@ -90,6 +94,55 @@ TEST_F(Lights, PacketIsReusedUntilASlotChanges) {
   while (std::getline(in, line)) builds += line.rfind("light packet", 0) == 0;
   std::filesystem::remove(trace);
   EXPECT_EQ(builds, 2);
+}
+
+// Per model: the packet goes into both model lists ahead of the model's own,
+// built at the packet cursor through the camera matrix only when needed.
+TEST_F(Lights, QueuedForEveryModelBuiltOncePerChange) {
+  heap_init();
+  FrameIndex = 0;
+  InitPktSystem(_vq_malloc(2 * 65536), 65536, _vq_malloc(2 * 65536), 65536, 2);
+  InitPacket();
+  PushMatrix();
+  UnitCurMatrix();
+  RotateY(12000);
+  GetCurMatrix(WorldViewMatrix);
+  PopMatrix();
+  SetDefaultLight();
+  gDrawModelZ = 77;
+  u8* at = WorkPkt;
+  EXPECT_EQ(SendLightParam2(), 0);
+  ASSERT_EQ(gLightPacketData, at);
+  ASSERT_GT(gLightPacketSize, 0);
+  EXPECT_EQ(WorkPkt, at + gLightPacketSize);
+  gDrawModelZ = 78;
+  EXPECT_EQ(MakeLightPacket(), at);
+  SendLightParam2();
+  EXPECT_EQ(WorkPkt, at + gLightPacketSize);  // reused: the cursor stays
+  for (_PRIM_LIST* l : {NormalPrim, TransPrim}) {
+    ASSERT_EQ(l->cur - l->top, 2);
+    EXPECT_EQ(l->top[0].addr, addr32(at));
+    EXPECT_EQ(l->top[0].size, u32(gLightPacketSize));
+    EXPECT_EQ(l->top[0].z, 77u);
+    EXPECT_EQ(l->top[1].addr, addr32(at));
+    EXPECT_EQ(l->top[1].z, 78u);
+  }
+  // Seen through the camera matrix: the same bytes as a packet built with it.
+  u8* ref = gxrec::game_mem(4096);
+  g_vu1_light_changed = 1;
+  u32 used = 0;
+  MakeLightPacketAt(ref, WorldViewMatrix, &used);
+  ASSERT_EQ(used, u32(gLightPacketSize));
+  EXPECT_EQ(std::memcmp(ref, at, used), 0);
+  // After a change the next model builds a new one at the cursor.
+  gLightPacketData = at;
+  const f32 blue[4] = {0, 0, 1, 1};
+  SetLightColorF(0, 1, blue);
+  u8* next = WorkPkt;
+  SendLightParam2();
+  EXPECT_EQ(gLightPacketData, next);
+  EXPECT_EQ(NormalPrim->top[2].addr, addr32(next));
+  EXPECT_NE(std::memcmp(next, at, used), 0);
 }
 
 TEST_F(Lights, NoLitSlotLeavesLightZeroInTheMask) {

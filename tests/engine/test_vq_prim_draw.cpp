@@ -1,5 +1,6 @@
 // 2D drawing through packets and the renderer: a fade half-way and done, a
-// saved screen drawn back the next frame, textured and flat primitives.
+// saved screen drawn back the next frame, textured and flat primitives; the
+// immediate drawing utilities' ribbons, circles and textured quads.
 #include "../gfx/gfx_harness.h"
 #include "engine/mainloop.h"
 #include "engine/s_system.h"
@@ -9,6 +10,9 @@
 #include "engine/vq_pkt.h"
 #include "engine/vq_prim.h"
 #include "engine/vq_tex.h"
+#include "engine/frame_stubs.h"
+#include "engine/vq_gs.h"
+#include "game/cam.h"
 #include "game/u_effect.h"
 
 using namespace gfxtest;
@@ -43,6 +47,18 @@ class Draw2D : public Gfx {
 };
 
 u32 red(u32 c) { return c >> 24; }
+
+// 8 x 8 RGBA8 texels: left half red, right half blue, all opaque.
+void encode_red_blue(u8* out) {
+  std::vector<u8> rgba(8 * 8 * 4);
+  for (u32 i = 0; i < 64; ++i) {
+    const bool left = (i % 8) < 4;
+    rgba[4 * i] = left ? 255 : 0;
+    rgba[4 * i + 2] = left ? 0 : 255;
+    rgba[4 * i + 3] = 255;
+  }
+  gxtex::encode(rgba.data(), 8, 8, GX_TF_RGBA8, out);
+}
 }  // namespace
 
 TEST_F(Draw2D, FadeOutHalfWayThenDone) {
@@ -92,14 +108,7 @@ TEST_F(Draw2D, TexturedStripAndLine) {
   store_be16(img + hdr + 2, 8);
   store_be32(img + hdr + 4, GX_TF_RGBA8);
   store_be32(img + hdr + 8, data);
-  std::vector<u8> rgba(8 * 8 * 4);
-  for (u32 i = 0; i < 64; ++i) {
-    const bool left = (i % 8) < 4;
-    rgba[4 * i] = left ? 255 : 0;
-    rgba[4 * i + 2] = left ? 0 : 255;
-    rgba[4 * i + 3] = 255;
-  }
-  gxtex::encode(rgba.data(), 8, 8, GX_TF_RGBA8, img + data);
+  encode_red_blue(img + data);
   _PSI_TEX rec{};
   PsiTexInit(&rec, img, data + 256);
   ASSERT_EQ(rec.w, 8);
@@ -113,4 +122,75 @@ TEST_F(Draw2D, TexturedStripAndLine) {
   EXPECT_EQ(pixel(p, 280, 150), 0x0000FFFFu);
   EXPECT_TRUE(pixel(p, 320, 300) >> 8 == 0x00FF00u || pixel(p, 320, 299) >> 8 == 0x00FF00u);
   EXPECT_EQ(pixel(p, 320, 310), 0x000000FFu);
+}
+
+// A ribbon across the floor and a talk circle and sector around it, seen
+// through a camera: the ribbon in 2D from the projected points, the circles
+// as 3D line strips under the camera matrix and the perspective in force.
+TEST_F(Draw2D, RibbonCircleAndSectorOnTheFloor) {
+  _CAMERA cam{};
+  camera_init(&cam);
+  cam.fov = 30.0f;
+  CurrentCamera = &cam;
+  My_MTXPerspective(ViewScreenMatrix, 2.0f * cam.fov, 1.212f, cam.near_z, cam.far_z);
+  // Eye above and behind the origin, pitched down at it.
+  PushMatrix();
+  UnitCurMatrix();
+  TranslateXYZ(0.0f, -120.0f, -220.0f);
+  RotateXRad(3.14159265f - 0.5f);
+  InverseCurMatrix();
+  GetCurMatrix(WorldViewMatrix);
+  PopMatrix();
+  WorldViewMatrix[3][3] = 1.0f;
+  SetWsMatrix(WorldViewMatrix);
+
+  f32 pts[10][4];
+  for (int i = 0; i < 10; ++i) {
+    pts[i][0] = -90.0f + 20.0f * f32(i);
+    pts[i][1] = -10.0f;
+    pts[i][2] = 30.0f * vq_sin(i * 6000);
+    pts[i][3] = 1.0f;
+  }
+  auto* w = static_cast<_LINE3D_WORK*>(_vq_malloc(16 * 1024));
+  PushMatrix();
+  SetCurMatrix(WorldClipMatrix);
+  const s32 n = u_Eff_3DLineCalc(w, pts, 0, 10, 4.0f);
+  ASSERT_EQ(n, 8);
+  u_Eff_3DLineSetColor(w, 0xFFFF00FF, 0, 0x2040FFFF, 0x2040FF00);
+  u_Eff_3DLineDraw(w, 10, 0, n, 1.0f, 0);
+  PopMatrix();
+  const f32 centre[3] = {0.0f, 0.0f, 0.0f};
+  CircleDrawXZ(centre, 32, 0x00FF3CFF, TransPrim, 2, 0, 100.0f);
+  CircleDrawXZ2(centre, 32, 0xFF0000FF, TransPrim, 0, 16384, 60.0f);
+  const GLPicture& p = end_frame();
+  bool ribbon = false;  // the ribbon crosses column 250 near its bright end
+  for (u32 y = 190; y < 230; ++y) ribbon |= ((pixel(p, 250, y) >> 8) & 255) > 200;
+  EXPECT_TRUE(ribbon);
+  EXPECT_EQ(pixel(p, 320, 200), 0x000000FFu);
+  expect_picture(p, "ribbon_circle", 0xe3c62d5bf342f347ull);
+}
+
+// The masking variants of the textured quad over grey: the texture's red
+// (left half 255, right half 0) becomes a white mask that is added or
+// subtracted, or black written as is; the plain additive variant adds the
+// texture's own colour.
+TEST_F(Draw2D, TexturedQuadBlendVariants) {
+  auto* tex = static_cast<u8*>(_vq_malloc(8 * 8 * 4));
+  encode_red_blue(tex);
+  const _TEX_UV uv{0, 0, 8, 8};
+  SquareDraw2D(0, 0, 640, 480, 0x808080FF, GameFillPrim, 0);
+  __TexImageDraw5(ScreenPrim, tex, GX_TF_RGBA8, 8, 8, 40, 40, 300, 200, -1, 0xFFFFFFFF, &uv, 0, 1);
+  __TexImageDraw(ScreenPrim, tex, GX_TF_RGBA8, 8, 8, 340, 40, 600, 200, -1, 0xFFFFFFFF, &uv, 0, 0);
+  __TexImageDraw4(ScreenPrim, tex, GX_TF_RGBA8, 8, 8, 40, 260, 300, 440, -1, 0xFFFFFFFF, &uv, 0);
+  __TexImageDraw2(ScreenPrim, tex, GX_TF_RGBA8, 8, 8, 340, 260, 600, 440, 0, 0xFFFFFFFF, &uv, 0);
+  const GLPicture& p = end_frame();
+  EXPECT_EQ(pixel(p, 100, 120), 0xFFFFFFFFu);  // added mask
+  EXPECT_EQ(pixel(p, 250, 120), 0x808080FFu);  // no red: untouched
+  EXPECT_EQ(pixel(p, 400, 120), 0x00000000u);  // subtracted mask (alpha too)
+  EXPECT_EQ(pixel(p, 550, 120), 0x808080FFu);
+  EXPECT_EQ(pixel(p, 100, 350), 0x000000FFu);  // black over the red
+  EXPECT_EQ(pixel(p, 250, 350), 0x808080FFu);
+  EXPECT_EQ(pixel(p, 400, 350), 0xFF8080FFu);  // texture colour added
+  EXPECT_EQ(pixel(p, 550, 350), 0x8080FFFFu);
+  expect_picture(p, "masked_quads", 0xe810a2899bab3a23ull);
 }

@@ -23,7 +23,7 @@
 #include "host/trace.h"
 #include "sdk/dvd.h"
 #include "sdk/os.h"
-#include "tests/support/run_files.h"
+#include "tests/support/startup_fixture.h"
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/elf_symbols.h"
 #include "tools/lib/exp_writer.h"
@@ -31,6 +31,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using gh_test::read_lines;
+using gh_test::temp_dir;
 
 size_t count_of(const std::vector<std::string>& lines, const std::string& needle) {
   return static_cast<size_t>(std::count_if(lines.begin(), lines.end(),
@@ -91,7 +94,7 @@ TEST(SceneRun, TestScenesChangeInOrderWithFadesAndTheMinimumTime) {
       "scene tsa main_ctrl",
       "scene tsa running",
       "scene m_null objects ready",
-      "scene change m_null end at 700 ms",
+      "scene change m_null end",
       // B read ahead: read_main preloads, then the module goes
       "scene tsa reads tsb ahead",
       "scene read tsb: dll/tsb.dll",
@@ -109,7 +112,7 @@ TEST(SceneRun, TestScenesChangeInOrderWithFadesAndTheMinimumTime) {
       "scene tsb main_ctrl",
       "scene tsb objects ready",
       "scene tsb fading in",
-      "scene change tsb end at 1034 ms",
+      "scene change tsb end",
       // B asks for A with free = 0: B stays loaded
       "scene tsb requests tsa",
       "scene change tsa begin mode 0",

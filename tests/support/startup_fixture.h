@@ -1,0 +1,64 @@
+// Tests on the real start-up: a directory of their own per test (flash
+// memory, trace), the synthetic disc, InitSystem run in SetUp.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+#include "engine/u_main.h"
+#include "host/options.h"
+#include "host/trace.h"
+#include "sdk/os_arena.h"
+
+namespace gh_test {
+
+inline std::vector<std::string> read_lines(const std::filesystem::path& p) {
+  std::ifstream f(p);
+  std::vector<std::string> out;
+  for (std::string l; std::getline(f, l);) out.push_back(l);
+  return out;
+}
+
+// A fresh directory named after the tag, the process and the running test.
+inline std::filesystem::path temp_dir(const char* tag) {
+  namespace fs = std::filesystem;
+  fs::path d = fs::temp_directory_path() /
+               (std::string("gh_") + tag + "_" + std::to_string(::getpid()) + "_" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+
+struct StartUp : testing::Test {
+  std::filesystem::path dir;
+  void SetUp() override {
+    OSResetMemoryForTest();
+    g_host_options.disc = GH_DISC_DIR;
+    dir = temp_dir("startup");
+    g_host_options.nand = (dir / "nand").string();
+    ASSERT_TRUE(gh_trace_open((dir / "trace.txt").c_str()));
+    InitSystem();
+  }
+  void TearDown() override {
+    gh_trace_close();
+    std::filesystem::remove_all(dir);
+  }
+  // Trace lines so far that contain `needle`.
+  int count_trace(const std::string& needle) {
+    int n = 0;
+    for (const std::string& l : read_lines(dir / "trace.txt")) n += l.find(needle) != std::string::npos;
+    return n;
+  }
+  // The line number of the first line containing `needle`, -1 when none.
+  int trace_line(const std::string& needle) {
+    std::vector<std::string> lines = read_lines(dir / "trace.txt");
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].find(needle) != std::string::npos) return static_cast<int>(i);
+    return -1;
+  }
+};
+
+}  // namespace gh_test
