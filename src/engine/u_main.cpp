@@ -96,7 +96,13 @@ void InitSystem() {
 
 void InitSystemWX() {
   static bool done;
-  if (done) return;
+  if (done) {
+    // A second caller while the first is still loading waits for the end:
+    // everything after this call relies on the export list and the sound
+    // archive being in.
+    while (!InitSystemWXEnd) TsWait(1);
+    return;
+  }
   done = true;
   gh_trace("init second stage");
   tSOUND_Init();

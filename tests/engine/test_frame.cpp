@@ -220,6 +220,30 @@ TEST_F(Frames, SecondStartUpStageWorksOnce) {
   EXPECT_EQ(GameEnv.opt_stat_draw, 2);
 }
 
+TEST_F(Frames, ASecondCallerOfTheSecondStageWaitsForItsEnd) {
+  static int ended_before_return;
+  static int returns;
+  ended_before_return = returns = 0;
+  auto caller = [](_TsSys*) {
+    InitSystemWX();
+    ended_before_return += InitSystemWXEnd;
+    ++returns;
+  };
+  _TsCreate(&TsCtrlGrp2, caller, 0x4000);
+  _TsCreate(&TsCtrlGrp2, caller, 0x4000);
+  for (int i = 0; i < 120 && returns < 2; ++i) {
+    game_frame();
+    dvd_test_wait_settled();
+  }
+  EXPECT_EQ(returns, 2);
+  EXPECT_EQ(ended_before_return, 2);
+  EXPECT_EQ(count_trace("init second stage done"), 1);
+  for (int i = 0; i < 120 && count_trace("global data stage 1 done") == 0; ++i) {
+    game_frame();
+    dvd_test_wait_settled();
+  }
+}
+
 TEST_F(Frames, ControlPassesFollowExecSpeedAndPause) {
   _TsCreate(&TsCtrlGrp0, [](_TsSys*) { ++g_control_runs; }, 0);
   static int battle_runs;
