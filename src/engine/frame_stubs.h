@@ -13,9 +13,6 @@
 struct _TsSys;
 struct _PRIM_LIST;
 
-// The clear colour is real now (engine/vq_disp.h); declared here still for
-// the frame's callers that include this table.
-#include "engine/vq_disp.h"
 // Packets.
 void stub_set_vtx_attr_fmt7();
 // Scenes, shadows.

@@ -4,10 +4,10 @@
 #include <cstring>
 #include "battle/btl_if.h"
 #include "effect/eff_if.h"
-#include "engine/frame_stubs.h"
 #include "engine/u_main.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_cam.h"
+#include "engine/vq_disp.h"
 #include "engine/vq_fb.h"
 #include "engine/vq_lgt.h"
 #include "engine/vq_sys.h"
