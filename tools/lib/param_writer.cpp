@@ -261,6 +261,6 @@ std::vector<u8> param_pack_build(const std::vector<ParamSheetSrc>& sheets) {
 }
 
 std::filesystem::path param_source_dir() {
-  // This file is tools/lib/param_writer.cpp of the source tree.
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "param";
+  // The build names the source tree's data folder; __FILE__ may be relative.
+  return std::filesystem::path(GH_DATA_DIR) / "param";
 }
