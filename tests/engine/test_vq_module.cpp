@@ -6,6 +6,7 @@
 #include "engine/vq_elf.h"
 #include "engine/vq_fs.h"
 #include "game/game_env.h"
+#include "tests/support/modules/modheap.h"
 #include "tests/support/modules/modtest.h"
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/elf_symbols.h"
@@ -22,7 +23,9 @@ void install_own_exports() {
   ASSERT_TRUE(elf_set_exp_symbol(block, static_cast<u32>(list.size())));
 }
 
-const ModTestEntry* load(const char* name) {
+// Links the module file `name` in a block of heap 1 and returns what its entry gives.
+template <class Entry = ModTestEntry>
+const Entry* load(const char* name) {
   auto file = read_whole_file(std::string(GH_DISC_DIR) + "/dll/" + name);
   u32 need = 0;
   EXPECT_TRUE(elf_get_size(file.data(), static_cast<u32>(file.size()), nullptr, &need));
@@ -33,15 +36,18 @@ const ModTestEntry* load(const char* name) {
   void* text = elf_link(image, static_cast<u32>(file.size()), cap, &r);
   EXPECT_EQ(r.errors, 0) << (r.missing_count ? r.missing[0] : "");
   if (!text) return nullptr;
-  return reinterpret_cast<const ModTestEntry* (*)()>(text)();
+  return reinterpret_cast<const Entry* (*)()>(text)();
+}
+// gamehost carries every runtime forwarder; this program carries them by
+// using one (they share one object file).
+void keep_forwarders() {
+  volatile auto keep = &gh_rt_strcpy;
+  (void)keep;
 }
 }  // namespace
 
 TEST(Module, LinksCallsEngineAndKeepsItsOwnState) {
-  // gamehost carries every runtime forwarder; this program carries the one
-  // the modules use.
-  volatile auto keep = &gh_rt_strcpy;
-  (void)keep;
+  keep_forwarders();
   heap_init();
   install_own_exports();
   const ModTestEntry* a = load("modtest_a.dll");
