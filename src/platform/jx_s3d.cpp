@@ -1,5 +1,6 @@
 // 3D sound: the manager, one listener and 128 actors.
 #include <cmath>
+#include <new>
 #include "engine/dev_alloc.h"
 #include "platform/jx_sound.h"
 
@@ -49,8 +50,9 @@ void tS3D_Open() {
   tS3D_listener.SetUnitDistance(1.0f);
   tS3D_listener.SetInteriorSize(1.0f);
   for (tS3D_ACTOR& a : tS3D_actor) {
-    // Actors live for the whole run: made once, reused by later opens.
-    if (!a.ctl) a.ctl = new snd::Sound3DActor(tSARC_ap.dat, tS3D_manager);
+    // Actors live for the whole run: made once, reused by later opens. They
+    // are game objects, so their memory is the engine's (operator new's way).
+    if (!a.ctl) a.ctl = new (vq_hook_new(sizeof(snd::Sound3DActor))) snd::Sound3DActor(tSARC_ap.dat, tS3D_manager);
     a.own = -1;
     const float origin[3] = {0, 0, 0};
     a.ctl->SetPosition(origin);

@@ -111,6 +111,15 @@ TEST_F(SoundTest, CountedLoadsClearOnTheLastFree) {
   });
 }
 
+TEST_F(SoundTest, ActorsAreMadeInTheSmallHeap) {
+  run([&] {
+    for (const tS3D_ACTOR& a : tS3D_actor) {
+      ASSERT_TRUE(vq_is_heap(a.ctl));
+      EXPECT_EQ(hdr(a.ctl)->info.get(), gSmallHeap);
+    }
+  });
+}
+
 TEST_F(SoundTest, OneShot3DEffectFreesItsActorAfterItEnds) {
   run([&] {
     int h = PlaySe3D(kShort, 1.0f, 2.0f, 3.0f);
