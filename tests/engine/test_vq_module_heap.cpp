@@ -1,17 +1,9 @@
 // A real module allocating through malloc, calloc, realloc, free and every
 // form of operator new and delete it compiles to: each reaches the engine
 // heaps through the export list, the way the platform allocation entry does.
-#include <gtest/gtest.h>
-#include <cstring>
 #include "engine/dev_alloc.h"
-#include "engine/vq_alloc.h"
-#include "engine/vq_elf.h"
+#include "tests/engine/test_vq_module_fixture.h"
 #include "tests/support/modules/modheap.h"
-#include "tools/lib/disc_writer.h"
-#include "tools/lib/elf_symbols.h"
-#include "tools/lib/exp_writer.h"
-
-extern "C" void* gh_rt_malloc(size_t);
 
 namespace {
 constexpr std::size_t kTooBig = 512u << 20;  // more than both arenas together
@@ -19,24 +11,11 @@ constexpr std::size_t kTooBig = 512u << 20;  // more than both arenas together
 class ModuleHeap : public testing::Test {
  protected:
   void SetUp() override {
-    volatile auto keep = &gh_rt_malloc;  // links the forwarders into this program
-    (void)keep;
+    keep_forwarders();
     heap_init();
-    auto list = exp_build(exp_symbols_of(elf_read_file(read_whole_file("/proc/self/exe"))));
-    void* block = _vq_malloc(static_cast<u32>(list.size()));
-    std::memcpy(block, list.data(), list.size());
-    ASSERT_TRUE(elf_set_exp_symbol(block, static_cast<u32>(list.size())));
-    auto file = read_whole_file(std::string(GH_DISC_DIR) + "/dll/modtest_heap.dll");
-    u32 need = 0;
-    ASSERT_TRUE(elf_get_size(file.data(), static_cast<u32>(file.size()), nullptr, &need));
-    u32 cap = std::max<u32>(static_cast<u32>(file.size()), need);
-    void* image = _vq_malloc(cap);
-    std::memcpy(image, file.data(), file.size());
-    ElfLinkReport r{};
-    void* text = elf_link(image, static_cast<u32>(file.size()), cap, &r);
-    ASSERT_EQ(r.errors, 0) << (r.missing_count ? r.missing[0] : "");
-    ASSERT_NE(text, nullptr);
-    m = reinterpret_cast<const ModHeapEntry* (*)()>(text)();
+    install_own_exports();
+    m = load_module<ModHeapEntry>("modtest_heap.dll");
+    ASSERT_NE(m, nullptr);
     // Where the platform allocation entry puts a block of up to 32 bytes.
     void* p = _OSAlloc(32);
     small_slot = p;

@@ -1,0 +1,45 @@
+// Loading real modules, built by the plug-in build, against this test
+// program's own exports, as gamehost loads them against its export list.
+#pragma once
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include "engine/vq_alloc.h"
+#include "engine/vq_elf.h"
+#include "tools/lib/disc_writer.h"
+#include "tools/lib/elf_symbols.h"
+#include "tools/lib/exp_writer.h"
+
+extern "C" char* gh_rt_strcpy(char*, const char*);
+
+// gamehost carries every runtime forwarder; this program carries them by
+// using one (they share one object file).
+inline void keep_forwarders() {
+  volatile auto keep = &gh_rt_strcpy;
+  (void)keep;
+}
+
+// Exports of this test program, as mkexp makes them for gamehost, in a block of heap 1.
+inline void install_own_exports() {
+  auto list = exp_build(exp_symbols_of(elf_read_file(read_whole_file("/proc/self/exe"))));
+  void* block = _vq_malloc(static_cast<u32>(list.size()));
+  std::memcpy(block, list.data(), list.size());
+  ASSERT_TRUE(elf_set_exp_symbol(block, static_cast<u32>(list.size())));
+}
+
+// Links the module file `name` in a block of heap 1 and returns what its entry gives.
+template <class Entry>
+const Entry* load_module(const char* name) {
+  auto file = read_whole_file(std::string(GH_DISC_DIR) + "/dll/" + name);
+  u32 need = 0;
+  EXPECT_TRUE(elf_get_size(file.data(), static_cast<u32>(file.size()), nullptr, &need));
+  u32 cap = std::max<u32>(static_cast<u32>(file.size()), need);
+  void* image = _vq_malloc(cap);
+  std::memcpy(image, file.data(), file.size());
+  ElfLinkReport r{};
+  void* text = elf_link(image, static_cast<u32>(file.size()), cap, &r);
+  EXPECT_EQ(r.errors, 0) << (r.missing_count ? r.missing[0] : "");
+  if (!text) return nullptr;
+  return reinterpret_cast<const Entry* (*)()>(text)();
+}
