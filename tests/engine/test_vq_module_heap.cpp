@@ -110,6 +110,7 @@ TEST_F(ModuleHeap, ReallocKeepsTheContents) {
   // Shrinking stays in place.
   EXPECT_EQ(m->c_realloc(q, 16), q);
   for (int i = 0; i < 16; ++i) EXPECT_EQ(q[i], static_cast<unsigned char>(i * 7)) << i;
+  EXPECT_EQ(m->c_realloc(q, 0), q);  // a block of no bytes, still to be freed
   m->c_free(q);
   expect_all_returned();
 }
