@@ -85,6 +85,7 @@ void stage_se_groups_load() {
   while (LoadSeSync() != 0) TsWait(1);
   if (stage_se_grp >= 0) LoadSe(1, stage_se_grp, 1);
   if (stage_se_grp2 >= 0) LoadSe(1, stage_se_grp2, 1);
+  gh_trace("scene ambient groups %d %d", stage_se_grp, stage_se_grp2);
 }
 
 void stage_music_start(s32 bgm_before, s32 bgm_count) {

@@ -34,4 +34,7 @@ extern _PC_PARAM_WORK pc_param_work[PC_PARAM_NUM];
 PC_PARAM_SHEET_LV_TAG* find_PC_PARAM_SHEET_LV(s32 n, s32 lv);
 s32 pc_lvup_calc(s32 ignored, s32 n, s32 lv);
 void pc_equip_update(s32 n);
+// Test hook of the stand-in: called by pc_equip_update with the character,
+// so a test can do what the real rebuild does to the records.
+extern void (*pc_equip_update_test_hook)(s32 n);
 _PC_PARAM_WORK* pc_param_find(s32 n);

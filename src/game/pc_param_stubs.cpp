@@ -1,7 +1,7 @@
 // STAND-IN for the party-parameter rules until they are built: the records
 // are never built from the sheet here, so in a run every character answers
 // "no record". Tests fill records by hand; the level-up and equipment steps
-// only leave a trace line.
+// only leave a trace line (and call a test's hook, when one is set).
 #include "game/pc_param.h"
 #include "game/p_param_rows.h"
 #include "host/trace.h"
@@ -21,7 +21,12 @@ s32 pc_lvup_calc(s32, s32 n, s32 lv) {
   return 1;
 }
 
-void pc_equip_update(s32 n) { gh_trace("pc_equip_update %d", n); }
+void (*pc_equip_update_test_hook)(s32 n);
+
+void pc_equip_update(s32 n) {
+  gh_trace("pc_equip_update %d", n);
+  if (pc_equip_update_test_hook) pc_equip_update_test_hook(n);
+}
 
 _PC_PARAM_WORK* pc_param_find(s32 n) {
   if (n < 0 || n >= PC_PARAM_NUM) return nullptr;

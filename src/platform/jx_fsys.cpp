@@ -49,7 +49,9 @@ void tFQUE_Init() {
 
 _FS_CMD* tFQUE_safeRegCmdSet(_FS_FILE* fp, FsCmdFunc func, FsFileFunc callback) {
   // A full ring waits for the thread to free a slot (the game stays far
-  // below 96 commands).
+  // below 96 commands). Without the thread, its turns run here, and the
+  // disc's completions must be delivered between them or the running read
+  // would never be seen to end.
   while (true) {
     {
       Lock lk;
@@ -69,7 +71,7 @@ _FS_CMD* tFQUE_safeRegCmdSet(_FS_FILE* fp, FsCmdFunc func, FsFileFunc callback) 
         return c;
       }
     }
-    if (!tFSYS_Running()) tFSYS_Turn();
+    if (!tFSYS_Running()) fs_yield_frame();
     else fs_wait_retrace();
   }
 }

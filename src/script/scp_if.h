@@ -18,4 +18,7 @@ void scp_effect_set_prim(s32 n);
 s32 scp_cam_keep_rot();
 void scp_cam_set(u32 word, s32 mode);
 s32 scp_get_stage_bgm();
+// Test hook of the stand-in: the music number scp_get_stage_bgm answers, as
+// a scene's read_main would have asked for it (-1, none, by default).
+extern s32 scp_stub_stage_bgm;
 void scp_push_stage_sound();

@@ -1,6 +1,7 @@
 // STAND-IN for the event-script runtime until it is built: the scene
 // change and the game flow call these, and the answers are those of a
-// scene that asks for no music and no ambient sound.
+// scene that asks for no music and no ambient sound (tests may set another
+// music answer, scp_stub_stage_bgm).
 #include "script/scp_if.h"
 
 s32 stage_se_grp = -1, stage_se_grp2 = -1, stage_se_id = -1, stage_se_hd = -1;
@@ -13,8 +14,10 @@ void scp_bref_z_scale_offset(f32, f32) {}
 void scp_effect_set_prim(s32) {}
 s32 scp_cam_keep_rot() { return 0; }
 void scp_cam_set(u32, s32) {}
-s32 scp_get_stage_bgm() { return -1; }
+s32 scp_stub_stage_bgm = -1;
+s32 scp_get_stage_bgm() { return scp_stub_stage_bgm; }
 void scp_push_stage_sound() {
+  _stage_bgm_no = scp_stub_stage_bgm;
   _stage_se_grp = stage_se_grp;
   _stage_se_grp2 = stage_se_grp2;
   _stage_se_id = stage_se_id;

@@ -5,7 +5,9 @@
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_sys.h"
+#include "host/trace.h"
 #include "sdk/os.h"
+#include "tests/support/startup_fixture.h"
 #include "test_tasks_fixture.h"
 
 namespace {
@@ -109,6 +111,35 @@ TEST_F(PrgLists, MapJumpEndsPerMapWorkOnly) {
   vq_alloc_sync();
 }
 
+TEST_F(PrgLists, MapJumpEndsPerMapWorkInItsFixedOrder) {
+  // Anchors in the order their children end, which is not their creation
+  // order (the effect anchors swap).
+  _TsSys* const order[] = {TsCtrlGrp0_Dest,   TsCtrlGrp1_Dest,   TsCtrlGrp2_Dest,   TsCtrlEff_Dest,
+                           TsCtrlBtlEff_Dest, TsCtrlGrp3_Dest,   TsCtrlBGrp0_Dest,  TsCtrlBGrp1_Dest,
+                           TsCtrlBGrp2_Dest,  TsCtrlBGrp3_Dest,  TsCtrlB2Grp0_Dest, TsCtrlB2Grp1_Dest,
+                           TsCtrlB2Grp2_Dest, TsCtrlB2Grp3_Dest, TsDrawGrp0_Dest,   TsDrawGrp1_Dest,
+                           TsDrawGrp2_Dest,   TsDrawGrp3_Dest,   TsDrawFB_Dest};
+  static std::vector<_TsSys*> ended_under;
+  static std::vector<s32> deleted;
+  ended_under.clear();
+  deleted.clear();
+  // Children made in reverse order, so neither the creation nor the anchors'
+  // list order can pass for the clean-up order.
+  for (int i = 18; i >= 0; --i)
+    _TsChild(order[i], [](_TsSys*) {}, 0)->done_func = [](_TsSys* t) { ended_under.push_back(t->parent); };
+  const s32 heads[] = {24, 25, 26, 27, 29, 30, 31, 32, 34, 35, 36, 37, 28, 39, 40, 41, 42, 43, 44, 45};
+  for (int i = 19; i >= 0; --i) {
+    auto* c = reinterpret_cast<Cell*>(EntryPrgList2(&gSystemGrp[heads[i]], log_run, nullptr, [](void* p) {
+      deleted.push_back(static_cast<s32>(static_cast<Cell*>(p)->runs));
+    }, sizeof(Cell)));
+    c->runs = heads[i];  // the head, for the deletion callback
+  }
+  MapJumpDoneExe();
+  EXPECT_EQ(ended_under, std::vector<_TsSys*>(std::begin(order), std::end(order)));
+  EXPECT_EQ(deleted, std::vector<s32>(std::begin(heads), std::end(heads)));
+  vq_alloc_sync();
+}
+
 TEST_F(PrgLists, DeleteAllLeavesTheHeadEmpty) {
   static int dest;
   dest = 0;
@@ -156,6 +187,39 @@ TEST_F(PrgLists, BackgroundFunctionsRunAndAreCollected) {
     return 0;
   }, nullptr);
   EXPECT_EQ(rc, 0);
+}
+
+// A background function whose thread cannot be made (here: every thread
+// stack of the OS stand-in is taken) is undone: -1, no cell, a report.
+TEST_F(PrgLists, BackgroundFunctionWithoutAThreadIsUndoneAndReported) {
+  std::filesystem::path dir = gh_test::temp_dir("bgfunc");
+  ASSERT_TRUE(gh_trace_open((dir / "trace.txt").c_str()));
+  static int ran;
+  ran = 0;
+  int rc = OSRunMainThread([](void*) {
+    // Threads below the main thread's priority that are never resumed hold
+    // their stacks until the end of the run.
+    static OSThread holders[512];
+    int held = 0;
+    while (held < 512 && OSCreateThread(&holders[held], [](void*) -> void* { return nullptr; }, nullptr, nullptr, 0,
+                                        OS_PRIORITY_MAX, OS_THREAD_ATTR_DETACH))
+      ++held;
+    if (held == 512) return 1;
+    s32 blocks = vq_heap_info(gSmallHeap)->block_num;
+    int arg = 5;
+    s32 id = BgFuncEntry([](void*) { ++ran; }, sizeof arg, &arg, 0x1000);
+    if (id != -1) return 2;
+    if (count(PRG_BGFUNC) != 0) return 3;
+    if (vq_heap_info(gSmallHeap)->block_num != blocks) return 4;  // the cell went back
+    BgFuncSync();
+    return 0;
+  }, nullptr);
+  gh_trace_close();
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(ran, 0);
+  std::vector<std::string> lines = gh_test::read_lines(dir / "trace.txt");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "report Can't create file system thread"), 1);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

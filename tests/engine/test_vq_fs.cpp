@@ -61,6 +61,48 @@ TEST_F(FileLayer, CacheEvictsLeastRecentlyUsedWhenFull) {
   EXPECT_EQ(dvd_test_reads_done(), reads);
 }
 
+TEST_F(FileLayer, MainHeapOverflowEvictsACachedImageWhichIsReadAgain) {
+  put("a.bin", pattern_bytes(100 * 1024, 1));
+  put("b.bin", pattern_bytes(100 * 1024, 2));
+  _vq_free(FsAllocWX("a.bin", nullptr));
+  _vq_free(FsAllocWX("b.bin", nullptr));
+  ASSERT_EQ(fs_cache_count(), 2);
+  // The rest of the cache heap is taken, but for 80 KB behind the images.
+  u32 rest = vq_heap_get_end_free_size(gCacheHeap);
+  ASSERT_GT(rest, 80u * 1024);
+  ASSERT_NE(_vq_xmalloc(rest - 80 * 1024, 1, gCacheHeap), nullptr);
+  // The main heap is filled until 150 KB no longer fit anywhere in it.
+  while (vq_heap_info(gCurHeap)->free_max >= 150 * 1024 + 64)
+    ASSERT_NE(_vq_malloc(vq_heap_info(gCurHeap)->free_max - 32), nullptr);
+
+  void* p = _vq_malloc(150 * 1024);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(reinterpret_cast<_HeapList*>(static_cast<char*>(p) - 32)->info.get(), gCacheHeap);
+  FsCacheRec* a = fs_cache_first();
+  ASSERT_NE(a, nullptr);
+  FsCacheRec* b = a->next.get();
+  ASSERT_NE(b, nullptr);
+  EXPECT_STREQ(a->fname, "a.bin");
+  EXPECT_NE(a->addr, nullptr);  // the older image lies further from the end: kept
+  EXPECT_STREQ(b->fname, "b.bin");
+  EXPECT_EQ(b->addr, nullptr);  // evicted for the main heap
+  _vq_free(p);
+
+  // The kept image is still served from memory; the evicted file is read
+  // from the disc again, and its empty record is gone.
+  u32 reads = dvd_test_reads_done();
+  void* got = FsAllocWX("a.bin", nullptr);
+  ASSERT_NE(got, nullptr);
+  EXPECT_TRUE(same(got, pattern_bytes(100 * 1024, 1)));
+  EXPECT_EQ(dvd_test_reads_done(), reads);
+  _vq_free(got);
+  got = FsAllocWX("b.bin", nullptr);
+  ASSERT_NE(got, nullptr);
+  EXPECT_TRUE(same(got, pattern_bytes(100 * 1024, 2)));
+  EXPECT_GT(dvd_test_reads_done(), reads);
+  for (FsCacheRec* r = fs_cache_first(); r; r = r->next.get()) EXPECT_NE(r->addr, nullptr) << r->fname;
+}
+
 TEST_F(FileLayer, ANameTooLongForTheRecordIsNotCached) {
   std::string name = "d/" + std::string(120, 'n');
   put(name, pattern_bytes(100));

@@ -214,3 +214,40 @@ TEST_F(Pad, UnpluggingMidRunChangesTheProbeAndNothingBreaks) {
   PadRead();
   EXPECT_EQ(wpad_probe_ret[0], WPAD_ERR_NONE);
 }
+
+// In battle (GameFlag 0x10) the nunchuk's buttons take their battle roles:
+// C held 0x8000000, button 1 0x4000000, Z 0x10000000; no camera hold, no
+// menu, GPS or turn presses, and stick set 1 in the right-stick slots.
+TEST_F(Pad, NunchukInBattle) {
+  for (s32 key : {0, 1}) {
+    SetUp();
+    GameFlag = 0x10;
+    GameEnv.opt_key = key;
+    stub_ruv_gps_open = 1;
+    const u32 c = key ? WPAD_BUTTON_Z : WPAD_BUTTON_C;
+    const u32 z = key ? WPAD_BUTTON_C : WPAD_BUTTON_Z;
+    WPADFSStatus fs{};
+    fs.fsStickX = 100;
+    remote(WPAD_DEV_FREESTYLE, c, fs);  // C pressed with the stick pushed
+    PadRead();
+    EXPECT_EQ(m().cnt & 0x8000000u, 0x8000000u) << key;
+    EXPECT_EQ(m().trg & (0x4u | 0x8u), 0x8u) << key;  // the decide press only
+    EXPECT_EQ(MPadWork[0].cam_hold, 0) << key;
+    EXPECT_EQ(m().stick[0][0], 100) << key;
+    EXPECT_EQ(m().stick[1][0], 0) << key;
+    EXPECT_EQ(m().stick[1][2], 100) << key;
+    remote(WPAD_DEV_FREESTYLE, c | z, fs);  // Z pressed while C is held
+    PadRead();
+    EXPECT_EQ(m().cnt & 0x8000000u, 0x8000000u) << key;
+    EXPECT_EQ(m().trg & (0x10000000u | 0x10u | 0x2u | 0x100000u), 0x10000000u | 0x10u | 0x2u) << key;
+    remote(WPAD_DEV_FREESTYLE, WPAD_BUTTON_1);  // C released: no tap
+    PadRead();
+    EXPECT_EQ(m().cnt & 0x8000000u, 0u) << key;
+    EXPECT_EQ(m().trg & (0x4000000u | 0x4u), 0x4000000u) << key;
+    remote(WPAD_DEV_FREESTYLE, WPAD_BUTTON_PLUS | WPAD_BUTTON_MINUS | WPAD_BUTTON_LEFT | WPAD_BUTTON_UP);
+    PadRead();
+    EXPECT_EQ(m().trg & (0x20u | 0x40u | 0x40000u | 0x80000u), 0u) << key;
+    EXPECT_EQ(m().trg & (0x400u | 0x100u), 0x400u | 0x100u) << key;  // the d-pad still counts
+    EXPECT_EQ(m().stick[1][3], 0) << key;                             // no look up from the d-pad
+  }
+}

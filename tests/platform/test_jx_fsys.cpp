@@ -211,3 +211,58 @@ TEST_F(FsThread, ALoadInATaskYieldsFrameByFrameAndCompletes) {
       nullptr);
   EXPECT_EQ(r, 0);
 }
+
+// 97 reads of 64 bytes each, from consecutive places of one file.
+namespace {
+constexpr int kRing = 96, kPiece = 64;
+bool pieces_arrived(const u8* buf, int n) {
+  auto want = pattern_bytes((kRing + 1) * kPiece, 5);
+  return std::memcmp(buf, want.data(), static_cast<size_t>(n) * kPiece) == 0;
+}
+}  // namespace
+
+// Without the file-system thread, a registration on a full ring carries out
+// the oldest commands itself until a slot is free.
+TEST_F(FsThread, AFullRingMakesRegistrationWaitForAFreeSlot) {
+  put("a.bin", pattern_bytes((kRing + 1) * kPiece, 5));
+  _FS_FILE* fa = FsOpen("a.bin", 0);
+  u8* buf = block((kRing + 1) * kPiece, 0);
+  const u32 reads = dvd_test_reads_done();
+  for (int i = 0; i < kRing; ++i) FsRead(fa, buf + i * kPiece, kPiece);
+  EXPECT_EQ(tFQUE_safeGetWaitingNormalCmdNum(), kRing);
+  EXPECT_EQ(dvd_test_reads_done(), reads);  // nothing has run yet
+  FsRead(fa, buf + kRing * kPiece, kPiece);
+  EXPECT_LE(tFQUE_safeGetWaitingNormalCmdNum(), kRing);
+  EXPECT_TRUE(pieces_arrived(buf, 1));  // the oldest was done to make room
+  run_until_idle();
+  EXPECT_TRUE(pieces_arrived(buf, kRing + 1));
+  EXPECT_EQ(fa->ncmd, 0);
+}
+
+// With the thread running, the main thread (priority 16) fills the ring
+// before the file-system thread (17) runs at all, and the 97th registration
+// waits until the thread has finished the oldest command.
+TEST_F(FsThread, AFullRingWaitsForTheFileSystemThread) {
+  put("a.bin", pattern_bytes((kRing + 1) * kPiece, 5));
+  int r = OSRunMainThread(
+      [](void*) -> int {
+        FsInit();
+        if (!tFSYS_Running()) return 1;
+        _FS_FILE* fa = FsOpen("a.bin", 0);
+        auto* buf = static_cast<u8*>(_vq_malloc((kRing + 1) * kPiece));
+        std::memset(buf, 0, (kRing + 1) * kPiece);
+        static int k;
+        k = 0;
+        for (int i = 0; i <= kRing; ++i) {
+          FsReadReply(fa, buf + i * kPiece, kPiece, [](_FS_FILE*) { ++k; });
+          if (tFQUE_safeGetWaitingNormalCmdNum() > kRing) return 2;
+          if (i == kRing - 1 && tFQUE_safeGetWaitingNormalCmdNum() != kRing) return 3;
+        }
+        if (!pieces_arrived(buf, 1)) return 4;
+        FsSync(1);
+        if (k != kRing + 1 || !pieces_arrived(buf, kRing + 1)) return 5;
+        return fa->ncmd == 0 ? 0 : 6;
+      },
+      nullptr);
+  EXPECT_EQ(r, 0);
+}

@@ -1,5 +1,10 @@
 // Save slots and banner: the start-up check, save, load and banner machines.
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include "engine/frame_stubs.h"
+#include "engine/mainloop.h"
+#include "sdk/sc.h"
 #include "test_record_fixture.h"
 
 namespace {
@@ -338,3 +343,40 @@ TEST_F(RecordTest, SavingSwitchedOff) {
   EXPECT_FALSE(exists(slot_file(0)));
 }
 
+
+// A reset or power-off pressed while a slot file is written is held until the
+// save has ended and acted on in the first frame after it.
+TEST_F(RecordTest, ResetAndPowerOffWaitForTheSaveToEnd) {
+  struct Case { const char* what; u8* pressed; int code; };
+  const Case cases[] = {{"reset", &reset_called, GH_EXIT_RESTART}, {"power", &power_called, GH_EXIT_POWER_OFF}};
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          startup();
+          save_env_mid_game(GameEnv);
+          tHOME_init_flag = 1;  // the home-button layer is set up
+          tRECORD_StartSave2(3);
+          bool held = false;
+          for (int i = 0; i < 500; ++i) {
+            tRECORD_ExeSave();
+            if (tRECORD_Saving()) {
+              *c.pressed = 1;
+              held = true;
+              std::fprintf(stderr, "held while saving\n");
+            } else if (held) {
+              std::fprintf(stderr, "save ended\n");
+            }
+            CheckReset();  // the frame's reset check, after the frame end
+            if (held && !tRECORD_Saving()) break;
+            while (tNAND_ThreadStep()) {
+            }
+            dvd_test_wait_settled();
+            fs_yield_frame();
+          }
+          std::fprintf(stderr, "not acted on\n");
+          std::exit(0);
+        },
+        testing::ExitedWithCode(c.code), "held while saving\n(.|\n)*save ended\n$")
+        << c.what;
+  }
+}

@@ -18,9 +18,13 @@
 #include "game/game_env.h"
 #include "game/main_f.h"
 #include "game/obj.h"
+#include "game/pc_param.h"
 #include "host/disc_io.h"
 #include "host/options.h"
 #include "host/trace.h"
+#include "platform/jx_sound.h"
+#include "platform/snd_if.h"
+#include "script/scp_if.h"
 #include "sdk/dvd.h"
 #include "sdk/os.h"
 #include "tests/support/startup_fixture.h"
@@ -336,14 +340,106 @@ TEST_F(Scenes, FadeModesAndDeveloperSwitches) {
 
 TEST_F(Scenes, EnteringFromALoadedSaveTakesTheSavedRecord) {
   LoadGameEnv.money = 1234;
-  LoadGameEnv.pc_param_work[3].save.hp = 77;
-  LoadGameEnv.pc_param_work[3].save.fp = 5;
+  LoadGameEnv.party_id[0] = 3;
+  LoadGameEnv.party_id[1] = 7;
+  for (s32 i = 0; i < 20; ++i) {
+    LoadGameEnv.pc_param_work[i].save.hp = static_cast<s16>(70 + i);
+    LoadGameEnv.pc_param_work[i].save.fp = static_cast<s16>(5 + i);
+  }
+  // The party rebuild sets every character's hit and force points to the
+  // maxima, as the real rules do.
+  static int rebuilt;
+  rebuilt = 0;
+  pc_equip_update_test_hook = [](s32) {
+    ++rebuilt;
+    for (auto& pc : GameEnv.pc_param_work) {
+      pc.save.hp = 999;
+      pc.save.fp = 999;
+    }
+  };
   GameFlag |= GAME_FLAG_LOAD;
   main_func_change2("tsc", 3, 2, 2, 1);
   settle();
+  pc_equip_update_test_hook = nullptr;
+  EXPECT_EQ(rebuilt, 2);  // both party members were rebuilt
   EXPECT_EQ(GameEnv.money, 1234);
-  EXPECT_EQ(GameEnv.pc_param_work[3].save.hp, 77);
-  EXPECT_EQ(GameEnv.pc_param_work[3].save.fp, 5);
+  EXPECT_EQ(GameEnv.party_id[0], 3);
+  for (s32 i = 0; i < 20; ++i) {
+    EXPECT_EQ(GameEnv.pc_param_work[i].save.hp, 70 + i) << i;
+    EXPECT_EQ(GameEnv.pc_param_work[i].save.fp, 5 + i) << i;
+  }
+}
+
+// The sound archive of the test disc: music 3 ("bgm_field"), effect 4
+// ("se_extra") whose data is in group 2.
+constexpr s32 kMusic = 3, kAmbientGroup = 2, kAmbient = 4;
+
+TEST_F(Scenes, StageMusicStartsUnlessPlayingOrStartedMeanwhileAndStopsForNone) {
+  struct Case {
+    const char* what;
+    s32 bgm;                // the music the new scene asks for
+    bool other_music;       // music is stopped by someone else during the change
+    s32 playing_after;      // GetCurrentBgmNo afterwards
+    s32 count_change;       // GetBgmCount afterwards minus before
+  };
+  const Case cases[] = {
+      {"starts the scene's music", kMusic, false, kMusic, 2},
+      {"the same music goes on", kMusic, false, kMusic, 0},
+      {"none: stopped", -1, false, -1, 1},
+      {"none again: stopped again", -1, false, -1, 1},
+      {"music started meanwhile wins", kMusic, true, -1, 1},
+  };
+  for (const Case& c : cases) {
+    scp_stub_stage_bgm = c.bgm;
+    s32 before = GetBgmCount();
+    s32 handle = CurrentBGMHD;
+    main_func_change2("tsc", 0, 0, 0, 1);
+    if (c.other_music) {
+      while (!InitializeFunc) frame();  // the change has noted the music count
+      StopBgm(0);
+    }
+    settle();
+    EXPECT_EQ(GetCurrentBgmNo(), c.playing_after) << c.what;
+    EXPECT_EQ(GetBgmCount() - before, c.count_change) << c.what;
+    EXPECT_EQ(_stage_bgm_no, c.bgm) << c.what;
+    if (c.playing_after >= 0) {
+      EXPECT_GE(CurrentBGMHD, 0) << c.what;
+      if (c.count_change == 0) EXPECT_EQ(CurrentBGMHD, handle) << c.what;  // not restarted
+    }
+  }
+  scp_stub_stage_bgm = -1;
+}
+
+TEST_F(Scenes, AmbientGroupsLoadOnlyWhenChangedAndTheAmbientPlays) {
+  struct Case {
+    const char* what;
+    s32 grp, grp2, se;
+    bool loads;    // the groups were loaded again
+    bool playing;  // the ambient effect plays afterwards
+  };
+  const Case cases[] = {
+      {"new group loaded, ambient plays", kAmbientGroup, -1, kAmbient, true, true},
+      {"same groups: kept, ambient plays again", kAmbientGroup, -1, kAmbient, false, true},
+      {"second group differs: loaded again", -1, kAmbientGroup, kAmbient, true, true},
+      {"no groups: slot freed, the ambient cannot play", -1, -1, kAmbient, true, false},
+      {"no ambient", kAmbientGroup, -1, -1, true, false},
+  };
+  for (const Case& c : cases) {
+    size_t loads = traced("scene ambient groups");
+    // As the script layer does during the new scene's read_main.
+    stage_se_grp = c.grp;
+    stage_se_grp2 = c.grp2;
+    stage_se_id = c.se;
+    main_func_change2("tsc", 0, 0, 0, 1);
+    settle();
+    EXPECT_EQ(traced("scene ambient groups") - loads, c.loads ? 1u : 0u) << c.what;
+    EXPECT_EQ(tSARC_ap.dat.IsGroupLoaded(kAmbientGroup), c.grp == kAmbientGroup || c.grp2 == kAmbientGroup)
+        << c.what;
+    EXPECT_EQ(stage_se_hd >= 0, c.playing) << c.what;
+    EXPECT_EQ(_stage_se_grp, c.grp) << c.what;
+    EXPECT_EQ(_stage_se_grp2, c.grp2) << c.what;
+    EXPECT_EQ(_stage_se_id, c.se) << c.what;
+  }
 }
 
 TEST_F(Scenes, RefusedSceneNamesRunTheFallbackWithADevelopmentLine) {
