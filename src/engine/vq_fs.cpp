@@ -40,14 +40,22 @@ bool make_path(char* out, const char* name, s32 flags, bool host_root) {
   return n >= 0 && static_cast<size_t>(n) < kPath;
 }
 
+// Takes the first free record and marks it taken at once: an opener may
+// yield afterwards, and another opener must not find the same record free.
 _FS_FILE* free_slot() {
   for (_FS_FILE& f : FsWork.fp)
     if (f.flag == 0) {
       f = _FS_FILE{};
       f.fd = -1;
+      f.flag = FS_FILE_OPEN;
       return &f;
     }
   return nullptr;
+}
+
+// Gives back a record taken by free_slot when the open failed.
+void release_slot(_FS_FILE* fp) {
+  if (fp) fp->flag = 0;
 }
 
 [[noreturn]] void cant_open(const char* path) { error("Can't open %s\n", path); }
@@ -222,6 +230,7 @@ _FS_FILE* FsOpen(const char* name, s32 flags) {
   if (FsWork.flag & FS_WORK_HOST_DONE) wait_ring_empty();
   if (disc) {
     if (!DVDOpen(path, &fp->file_info)) {
+      release_slot(fp);
       if (flags & FS_OPEN_QUIET) return nullptr;
       cant_open(path);
     }
@@ -234,6 +243,7 @@ _FS_FILE* FsOpen(const char* name, s32 flags) {
   wait_ring_empty();
   const s32 h = tHFIO_Open(path, 0, (flags & 0x1000) ? 0 : 1);
   if (h < 0) {
+    release_slot(fp);
     if (flags & FS_OPEN_QUIET) return nullptr;
     cant_open(path);
   }
@@ -254,6 +264,7 @@ _FS_FILE* FsCreate(const char* name, s32 flags) {
   _FS_FILE* fp = fits ? free_slot() : nullptr;
   const s32 h = fp ? tHFIO_Open(path, 1, (flags & 0x1000) ? 0 : 1) : -1;
   if (h < 0) {
+    release_slot(fp);
     if (flags & FS_OPEN_QUIET) return nullptr;
     error("Can't create %s\n", fits ? path : name);
   }
