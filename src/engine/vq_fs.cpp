@@ -367,11 +367,13 @@ void* FsAlloc(const char* name, s32* size, s32 flags) {
     if (!(flags & FS_ALLOC_KEEP_SLD) && is_sld(buf, n)) {
       const u32 decoded = sld_decode_size(buf);
       void* out = decode_into_new(buf, n, name, true);
-      if (out) {
-        _vq_free(buf);
-        buf = out;
-        n = decoded;
+      _vq_free(buf);
+      if (!out) {  // no room for the decoded data: nothing usable to hand out
+        if (size) *size = 0;
+        return nullptr;
       }
+      buf = out;
+      n = decoded;
     }
   }
   if (size) *size = static_cast<s32>(n);
@@ -431,6 +433,13 @@ void* _FsAllocWX(const char* name, s32* size, s32 decode, s32 flags) {
     if (tFQUE_safeGetWaitingNormalCmdNum() == 0) break;
     fs_task_wait();
   }
+  // Compressed data that cannot be decoded here is refused before it can
+  // enter the cache.
+  const bool sld = decode && is_sld(buf, n);
+  if (sld && !sld_size_ok(buf, name)) {
+    if (size) *size = 0;
+    return give_up();
+  }
   if (!hit && use_cache && n < kCacheLimit) {
     // A name that does not fit the record is not cached.
     if (std::strlen(name) < sizeof(FsCacheRec::fname)) {
@@ -443,17 +452,16 @@ void* _FsAllocWX(const char* name, s32* size, s32 decode, s32 flags) {
       fs_dev_line("FsAllocWX %s: name too long to cache", name);
     }
   }
-  if (decode && is_sld(buf, n)) {
+  if (sld) {
     const u32 decoded = sld_decode_size(buf);
     void* out = decode_wx(buf, n, name);
-    if (out) {
-      _vq_free(buf);
-      buf = static_cast<u8*>(out);
-      n = decoded;
-    }
+    _vq_free(buf);
+    buf = static_cast<u8*>(out);
+    n = out ? decoded : 0;
   }
   if (size) *size = static_cast<s32>(n);
   FsClose(fp);
+  if (!buf) return nullptr;
   if (cancellable && FsAllocWXCanselC != cancel_at) {
     _vq_free(buf);
     return nullptr;

@@ -274,3 +274,26 @@ TEST_F(FileLayer, AnOpenThatWaitsKeepsItsRecord) {
   FsSync(1);
   EXPECT_EQ(FsWork.open_num, 0);
 }
+
+// A compressed file whose decoded size cannot fit in memory is refused by
+// every load path: never handed out still compressed, never cached.
+TEST_F(FileLayer, CompressedFileTooLargeToDecodeIsRefused) {
+  auto f = sl00_encode(sl_make_sample(5000, 1));
+  const u32 huge = gCurHeap->size + 1;
+  std::memcpy(f.data() + 4, &huge, 4);  // little-endian declared size
+  put("c/huge.sl0", f);
+  s32 n = 12345;
+  EXPECT_EQ(FsAlloc("c/huge.sl0", &n, 0), nullptr);
+  EXPECT_EQ(n, 0);
+  n = 12345;
+  EXPECT_EQ(FsAllocWX("c/huge.sl0", &n), nullptr);
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(fs_cache_count(), 0);
+  void* raw = _FsAllocWX("c/huge.sl0", &n, 0, 0);  // kept compressed: allowed
+  ASSERT_NE(raw, nullptr);
+  EXPECT_EQ(n, static_cast<s32>(f.size()));
+  EXPECT_EQ(sld_decode_WX(raw), nullptr);
+  EXPECT_EQ(sld_decode2(raw), nullptr);
+  FsSync(1);
+  EXPECT_EQ(FsWork.open_num, 0);
+}
