@@ -4,9 +4,11 @@
 // - Permissions are the host mode bits (owner, group, other; read, write).
 //   The attribute byte is kept in the extended attribute "user.nand.attr"
 //   (absent = 0).
-// - A file opened for writing is copied beside itself ("<name>.nand-partial",
-//   never a flash name: longer than 12 characters); writes go there, and
-//   Close syncs it and renames it over the file, then syncs the directory.
+// - A file opened for writing gets a new file beside itself
+//   ("<name>.nand-partial", never a flash name: longer than 12 characters),
+//   empty, or a copy of the old one when it is opened for reading too;
+//   writes go there, and Close syncs it and renames it over the file, then
+//   syncs the directory.
 //   A write cut short anywhere leaves the old file whole.
 #include <dirent.h>
 #include <fcntl.h>
@@ -256,12 +258,14 @@ s32 nand_host_open(const char* path, NANDFileInfo* info, u8 mode) {
     info->fd = src;
     return NAND_RESULT_OK;
   }
-  // Writing: work on a copy beside the file.
+  // Writing: work beside the file. Opened for writing only, the new file
+  // holds exactly what is written (no tail of a longer old file); opened for
+  // reading too, it starts as a copy of the old one.
   std::string tmp = hp + kPartialSuffix;
   int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) { int e = errno; ::close(src); return from_errno(e); }
   char buf[16384];
-  for (;;) {
+  while (mode & NAND_ACCESS_READ) {
     ssize_t n = ::read(src, buf, sizeof buf);
     if (n == 0) break;
     if (n < 0 || ::write(fd, buf, static_cast<size_t>(n)) != n) {
@@ -325,7 +329,10 @@ s32 nand_host_write(NANDFileInfo* info, const void* buf, u32 length) {
   struct stat st;
   if (::fstat(info->fd, &st) != 0) return from_errno(errno);
   u64 end = static_cast<u64>(info->pos) + length;
+  // The old file is still counted in the usage until Close replaces it.
+  struct stat old;
   u64 cur = static_cast<u64>(st.st_size);
+  if (::stat(host_path(info->path).c_str(), &old) == 0) cur = std::max(cur, static_cast<u64>(old.st_size));
   if (end > cur)
     if (s32 r = room_for(info->path, blocks_of(end) - blocks_of(cur), false); r != NAND_RESULT_OK) return r;
   u32 done = 0;

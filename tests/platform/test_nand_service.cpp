@@ -177,6 +177,7 @@ TEST_F(NandService, InterruptedSaveKeepsThePreviousFile) {
       {NandOp::Write, NAND_RESULT_ECC_CRIT, NAND_RESULT_ECC_CRIT},
       {NandOp::Write, NAND_RESULT_MAXBLOCKS, NAND_RESULT_MAXBLOCKS},
       {NandOp::Write, 4096, 4096},  // short write: the count is the result
+      {NandOp::Write, 0, NAND_RESULT_UNKNOWN},  // nothing written is no success
       {NandOp::Close, NAND_RESULT_CORRUPT, NAND_RESULT_CORRUPT},
   };
   for (const auto& c : cases) {
