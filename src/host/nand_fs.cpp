@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -148,18 +149,40 @@ std::string partial_of(const char* path) { return host_path(path) + kPartialSuff
 
 }  // namespace
 
+const char* nand_host_reason(int err) {
+  switch (err) {
+    case EROFS: case EACCES: case EPERM: return "read-only";
+    case ENOSPC: case EDQUOT: return "full";
+    case ENOENT: case ENOTDIR: return "missing";
+    default: return "unusable";
+  }
+}
+
+namespace {
+// Why the flash-memory folder cannot be used, on standard error (the
+// start-up stops right after), and the code for it.
+s32 init_failed(const std::string& dir, int err) {
+  std::fprintf(stderr, "flash memory %s: %s (%s)\n", dir.c_str(), nand_host_reason(err), std::strerror(err));
+  return from_errno(err);
+}
+}  // namespace
+
 s32 nand_host_init() {
   std::string p = g_host_options.nand;
-  ::mkdir(p.c_str(), 0755);
+  if (::mkdir(p.c_str(), 0755) != 0 && errno != EEXIST) return init_failed(p, errno);
   for (const char* c = kNandHomeDir + 1;; ++c) {
     if (*c == '/' || *c == 0) {
       std::string sub = p + std::string(kNandHomeDir, static_cast<size_t>(c - kNandHomeDir));
-      if (::mkdir(sub.c_str(), 0755) != 0 && errno != EEXIST) return NAND_RESULT_FATAL_ERROR;
+      if (::mkdir(sub.c_str(), 0755) != 0 && errno != EEXIST) return init_failed(sub, errno);
       if (*c == 0) break;
     }
   }
+  std::string home = host_path(kNandHomeDir);
   struct stat st;
-  if (::stat(host_path(kNandHomeDir).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return NAND_RESULT_FATAL_ERROR;
+  if (::stat(home.c_str(), &st) != 0) return init_failed(home, errno);
+  if (!S_ISDIR(st.st_mode)) return init_failed(home, ENOTDIR);
+  // A folder that exists may still refuse writes (mounted read-only).
+  if (::access(home.c_str(), W_OK) != 0) return init_failed(home, errno);
   return NAND_RESULT_OK;
 }
 
