@@ -67,7 +67,7 @@ void* _OSAlloc(u32 size) { return block(size); }
 void* _vq_malloc(u32 size) { return block(size); }
 void* FsAllocWX(const char*, s32* size) {
   u8* p = block(g_file.size());
-  std::memcpy(p, g_file.data(), g_file.size());
+  if (!g_file.empty()) std::memcpy(p, g_file.data(), g_file.size());
   if (size) *size = static_cast<s32>(g_file.size());
   return p;
 }
