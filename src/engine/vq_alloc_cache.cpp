@@ -91,7 +91,17 @@ s32 vq_is_heap(const void* p) {
   auto a = reinterpret_cast<std::uintptr_t>(p);
   if (a == 0 || (a & (kHeader - 1)) != 0) return 0;
   const _HeapList* b = header_of(p);
-  if (!OSIsGameMemory(b)) return 0;  // nothing readable in front of it
+  if (!OSIsGameMemory(b)) return 0;
+  // Only a header inside a registered heap's region is read: game memory also
+  // holds unreadable pages (the guard pages of thread stacks), and an address
+  // of data on a stack or in a file image may lie just behind one.
+  const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(b);
+  bool inside = false;
+  for (s32 i = 0; i < gHeapInfoCount && !inside; ++i) {
+    const std::uintptr_t lo = reinterpret_cast<std::uintptr_t>(gHeapInfo[i]);
+    inside = at >= lo && at + kHeader <= lo + gHeapInfo[i]->size;
+  }
+  if (!inside) return 0;
   for (s32 i = 0; i < gHeapInfoCount; ++i)
     if (b->info.raw == addr32(gHeapInfo[i])) return 1;
   return 0;

@@ -40,14 +40,22 @@ bool make_path(char* out, const char* name, s32 flags, bool host_root) {
   return n >= 0 && static_cast<size_t>(n) < kPath;
 }
 
+// Takes the first free record and marks it taken at once: an opener may
+// yield afterwards, and another opener must not find the same record free.
 _FS_FILE* free_slot() {
   for (_FS_FILE& f : FsWork.fp)
     if (f.flag == 0) {
       f = _FS_FILE{};
       f.fd = -1;
+      f.flag = FS_FILE_OPEN;
       return &f;
     }
   return nullptr;
+}
+
+// Gives back a record taken by free_slot when the open failed.
+void release_slot(_FS_FILE* fp) {
+  if (fp) fp->flag = 0;
 }
 
 [[noreturn]] void cant_open(const char* path) { error("Can't open %s\n", path); }
@@ -222,6 +230,7 @@ _FS_FILE* FsOpen(const char* name, s32 flags) {
   if (FsWork.flag & FS_WORK_HOST_DONE) wait_ring_empty();
   if (disc) {
     if (!DVDOpen(path, &fp->file_info)) {
+      release_slot(fp);
       if (flags & FS_OPEN_QUIET) return nullptr;
       cant_open(path);
     }
@@ -234,6 +243,7 @@ _FS_FILE* FsOpen(const char* name, s32 flags) {
   wait_ring_empty();
   const s32 h = tHFIO_Open(path, 0, (flags & 0x1000) ? 0 : 1);
   if (h < 0) {
+    release_slot(fp);
     if (flags & FS_OPEN_QUIET) return nullptr;
     cant_open(path);
   }
@@ -254,6 +264,7 @@ _FS_FILE* FsCreate(const char* name, s32 flags) {
   _FS_FILE* fp = fits ? free_slot() : nullptr;
   const s32 h = fp ? tHFIO_Open(path, 1, (flags & 0x1000) ? 0 : 1) : -1;
   if (h < 0) {
+    release_slot(fp);
     if (flags & FS_OPEN_QUIET) return nullptr;
     error("Can't create %s\n", fits ? path : name);
   }
@@ -356,11 +367,13 @@ void* FsAlloc(const char* name, s32* size, s32 flags) {
     if (!(flags & FS_ALLOC_KEEP_SLD) && is_sld(buf, n)) {
       const u32 decoded = sld_decode_size(buf);
       void* out = decode_into_new(buf, n, name, true);
-      if (out) {
-        _vq_free(buf);
-        buf = out;
-        n = decoded;
+      _vq_free(buf);
+      if (!out) {  // no room for the decoded data: nothing usable to hand out
+        if (size) *size = 0;
+        return nullptr;
       }
+      buf = out;
+      n = decoded;
     }
   }
   if (size) *size = static_cast<s32>(n);
@@ -420,6 +433,13 @@ void* _FsAllocWX(const char* name, s32* size, s32 decode, s32 flags) {
     if (tFQUE_safeGetWaitingNormalCmdNum() == 0) break;
     fs_task_wait();
   }
+  // Compressed data that cannot be decoded here is refused before it can
+  // enter the cache.
+  const bool sld = decode && is_sld(buf, n);
+  if (sld && !sld_size_ok(buf, name)) {
+    if (size) *size = 0;
+    return give_up();
+  }
   if (!hit && use_cache && n < kCacheLimit) {
     // A name that does not fit the record is not cached.
     if (std::strlen(name) < sizeof(FsCacheRec::fname)) {
@@ -432,17 +452,16 @@ void* _FsAllocWX(const char* name, s32* size, s32 decode, s32 flags) {
       fs_dev_line("FsAllocWX %s: name too long to cache", name);
     }
   }
-  if (decode && is_sld(buf, n)) {
+  if (sld) {
     const u32 decoded = sld_decode_size(buf);
     void* out = decode_wx(buf, n, name);
-    if (out) {
-      _vq_free(buf);
-      buf = static_cast<u8*>(out);
-      n = decoded;
-    }
+    _vq_free(buf);
+    buf = static_cast<u8*>(out);
+    n = out ? decoded : 0;
   }
   if (size) *size = static_cast<s32>(n);
   FsClose(fp);
+  if (!buf) return nullptr;
   if (cancellable && FsAllocWXCanselC != cancel_at) {
     _vq_free(buf);
     return nullptr;

@@ -169,6 +169,13 @@ void param_data_prepare(void* image, u32 size) {
     refuse("broken pack directory");
     nfile = 0;
   }
+  // Each init converts its entry in place: an entry that shares bytes with
+  // the directory or with an entry given out before would be converted twice
+  // (or change the directory still being read), so it is refused.
+  struct Extent { u64 lo, hi; };
+  Extent given[std::size(param_sheet_order) + 1];
+  size_t ngiven = 0;
+  given[ngiven++] = {0, 8 + static_cast<u64>(nfile) * loc};
   for (const ParamSheetEntry& s : param_sheet_order) {
     g_cur_file = s.file;
     void* entry = nullptr;
@@ -183,8 +190,14 @@ void param_data_prepare(void* image, u32 size) {
         refuse("entry outside the file");
         break;
       }
+      const Extent x{off, static_cast<u64>(off) + std::min(size - off, esize)};
+      if (std::any_of(given, given + ngiven, [&](const Extent& g) { return x.lo < g.hi && g.lo < x.hi; })) {
+        refuse("entry overlaps another");
+        break;
+      }
+      given[ngiven++] = x;
       entry = base + off;
-      avail = std::min(size - off, esize);
+      avail = static_cast<u32>(x.hi - x.lo);
       break;
     }
     s.init(entry, avail);

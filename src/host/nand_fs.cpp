@@ -4,9 +4,11 @@
 // - Permissions are the host mode bits (owner, group, other; read, write).
 //   The attribute byte is kept in the extended attribute "user.nand.attr"
 //   (absent = 0).
-// - A file opened for writing is copied beside itself ("<name>.nand-partial",
-//   never a flash name: longer than 12 characters); writes go there, and
-//   Close syncs it and renames it over the file, then syncs the directory.
+// - A file opened for writing gets a new file beside itself
+//   ("<name>.nand-partial", never a flash name: longer than 12 characters),
+//   empty, or a copy of the old one when it is opened for reading too;
+//   writes go there, and Close syncs it and renames it over the file, then
+//   syncs the directory.
 //   A write cut short anywhere leaves the old file whole.
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,6 +17,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -146,18 +149,40 @@ std::string partial_of(const char* path) { return host_path(path) + kPartialSuff
 
 }  // namespace
 
+const char* nand_host_reason(int err) {
+  switch (err) {
+    case EROFS: case EACCES: case EPERM: return "read-only";
+    case ENOSPC: case EDQUOT: return "full";
+    case ENOENT: case ENOTDIR: return "missing";
+    default: return "unusable";
+  }
+}
+
+namespace {
+// Why the flash-memory folder cannot be used, on standard error (the
+// start-up stops right after), and the code for it.
+s32 init_failed(const std::string& dir, int err) {
+  std::fprintf(stderr, "flash memory %s: %s (%s)\n", dir.c_str(), nand_host_reason(err), std::strerror(err));
+  return from_errno(err);
+}
+}  // namespace
+
 s32 nand_host_init() {
   std::string p = g_host_options.nand;
-  ::mkdir(p.c_str(), 0755);
+  if (::mkdir(p.c_str(), 0755) != 0 && errno != EEXIST) return init_failed(p, errno);
   for (const char* c = kNandHomeDir + 1;; ++c) {
     if (*c == '/' || *c == 0) {
       std::string sub = p + std::string(kNandHomeDir, static_cast<size_t>(c - kNandHomeDir));
-      if (::mkdir(sub.c_str(), 0755) != 0 && errno != EEXIST) return NAND_RESULT_FATAL_ERROR;
+      if (::mkdir(sub.c_str(), 0755) != 0 && errno != EEXIST) return init_failed(sub, errno);
       if (*c == 0) break;
     }
   }
+  std::string home = host_path(kNandHomeDir);
   struct stat st;
-  if (::stat(host_path(kNandHomeDir).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return NAND_RESULT_FATAL_ERROR;
+  if (::stat(home.c_str(), &st) != 0) return init_failed(home, errno);
+  if (!S_ISDIR(st.st_mode)) return init_failed(home, ENOTDIR);
+  // A folder that exists may still refuse writes (mounted read-only).
+  if (::access(home.c_str(), W_OK) != 0) return init_failed(home, errno);
   return NAND_RESULT_OK;
 }
 
@@ -256,12 +281,14 @@ s32 nand_host_open(const char* path, NANDFileInfo* info, u8 mode) {
     info->fd = src;
     return NAND_RESULT_OK;
   }
-  // Writing: work on a copy beside the file.
+  // Writing: work beside the file. Opened for writing only, the new file
+  // holds exactly what is written (no tail of a longer old file); opened for
+  // reading too, it starts as a copy of the old one.
   std::string tmp = hp + kPartialSuffix;
   int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) { int e = errno; ::close(src); return from_errno(e); }
   char buf[16384];
-  for (;;) {
+  while (mode & NAND_ACCESS_READ) {
     ssize_t n = ::read(src, buf, sizeof buf);
     if (n == 0) break;
     if (n < 0 || ::write(fd, buf, static_cast<size_t>(n)) != n) {
@@ -325,7 +352,10 @@ s32 nand_host_write(NANDFileInfo* info, const void* buf, u32 length) {
   struct stat st;
   if (::fstat(info->fd, &st) != 0) return from_errno(errno);
   u64 end = static_cast<u64>(info->pos) + length;
+  // The old file is still counted in the usage until Close replaces it.
+  struct stat old;
   u64 cur = static_cast<u64>(st.st_size);
+  if (::stat(host_path(info->path).c_str(), &old) == 0) cur = std::max(cur, static_cast<u64>(old.st_size));
   if (end > cur)
     if (s32 r = room_for(info->path, blocks_of(end) - blocks_of(cur), false); r != NAND_RESULT_OK) return r;
   u32 done = 0;

@@ -195,7 +195,8 @@ s32 tNEXE_Save(tNQUE_CMD* cmd) {
   if (n < 0 || static_cast<u32>(n) != c->size) {
     tNAND_ErrMsg(n);
     NANDClose(&f);  // drops the unfinished write
-    return n;
+    // A short count is the result; a write of nothing must not read as 0, success.
+    return n == 0 ? NAND_RESULT_UNKNOWN : n;
   }
   r = NANDClose(&f);
   if (r != NAND_RESULT_OK) {

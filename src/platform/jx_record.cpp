@@ -101,26 +101,7 @@ void start_or_menu(s32 from) {
   tRECORD_sttup_exe_lv = 18;
 }
 
-// Converts one Shift-JIS text of the banner source (at most 64 bytes, maybe
-// unterminated) into a comment of at most 31 units and its terminator.
-void banner_comment(be_u16 (&dst)[NAND_BANNER_COMMENT_MAX], const u8* src) {
-  char text[65];
-  std::memcpy(text, src, 64);
-  text[64] = 0;
-  char16_t wide[65];
-  SJIStoUCS2_fromCode2(wide, text);
-  u32 i = 0;
-  for (; i + 1 < NAND_BANNER_COMMENT_MAX && wide[i]; ++i) dst[i] = static_cast<u16>(wide[i]);
-  for (; i < NAND_BANNER_COMMENT_MAX; ++i) dst[i] = 0;
-}
 }  // namespace
-
-s32 tRECORD_BannerIcons(s32 size) {
-  // The source must hold the banner image and n whole icons before anything
-  // is copied; a size between two icon counts gives the smaller.
-  if (size < static_cast<s32>(NANDBannerSize(1)) || size > static_cast<s32>(sizeof(NANDBanner))) return 0;
-  return (size - static_cast<s32>(NANDBannerSize(0))) / static_cast<s32>(NAND_BANNER_ICON_SIZE);
-}
 
 void tRECORD_Init() {
   tNAND_Init();
@@ -506,19 +487,12 @@ s32 tRECORD_ExeBannerSave() {
       return 0;
     case 1: {
       if (FsSync(0) > 0) return 0;
-      s32 n = banner_src ? tRECORD_BannerIcons(banner_src_size) : 0;
+      NANDBanner& b = tRECORD_banner_data;
+      const s32 n = tRECORD_BannerFromSource(b, banner_src, banner_src_size);
       if (n == 0) {
         tRECORD_banner_exe_lv = 3;
         return 0;
       }
-      NANDBanner& b = tRECORD_banner_data;
-      const auto* src = reinterpret_cast<const NANDBanner*>(banner_src);
-      constexpr u32 kText = offsetof(NANDBanner, comment);
-      banner_comment(b.comment[0], banner_src + kText);
-      banner_comment(b.comment[1], banner_src + kText + sizeof b.comment[0]);
-      std::memcpy(b.bannerTexture, src->bannerTexture, sizeof b.bannerTexture);
-      std::memcpy(b.iconTexture, src->iconTexture, static_cast<size_t>(n) * NAND_BANNER_ICON_SIZE);
-      b.iconSpeed = src->iconSpeed;
       slot_path(tRECORD_banner_path_name, -1);
       tNAND_RegSave(tRECORD_banner_path_name, NAND_PERM_OWNER_READ | NAND_PERM_OWNER_WRITE, 0, &b,
                     NANDBannerSize(static_cast<u32>(n)), &banner_result);

@@ -66,3 +66,7 @@ s32 tRECORD_GetSlotListFromFileList(s32* err_no);
 // Icons in a banner source of `size` bytes: 1..8 when the file holds the
 // banner image and that many whole icons, else 0 (not written).
 s32 tRECORD_BannerIcons(s32 size);
+// Fills the texts, image, icons and icon speed of `b` from a banner source of
+// `size` bytes at `src` (null: none); the icon count, 0 when the source is
+// not written (nothing changed then).
+s32 tRECORD_BannerFromSource(NANDBanner& b, const u8* src, s32 size);

@@ -10,7 +10,13 @@ bool nand_path_ok(const char* path);
 void nand_owner_of(const char* path, u32* owner, u16* group);
 extern const char kNandHomeDir[];
 
+// Makes the home directory under the flash-memory folder. On failure names
+// the folder and the cause on standard error and returns the code for it:
+// NAND_RESULT_ACCESS (read-only), NAND_RESULT_MAXBLOCKS (full),
+// NAND_RESULT_NOEXISTS (a parent missing or not a folder).
 s32 nand_host_init();
+// "read-only", "full", "missing" or "unusable" for a host error number.
+const char* nand_host_reason(int err);
 s32 nand_host_get_status(const char* path, NANDStatus* stat);
 s32 nand_host_read_dir(const char* path, char* names, u32* num);
 s32 nand_host_get_type(const char* path, u8* type);

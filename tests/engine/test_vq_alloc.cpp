@@ -1,4 +1,5 @@
 // Heap core: layout, front/back allocation, free, resize, delayed free.
+#include <sys/mman.h>
 #include <cstring>
 #include "test_vq_alloc_fixture.h"
 
@@ -141,6 +142,21 @@ TEST_F(HeapTest, IsHeapRecognisesOnlyLiveBlocksOfRegisteredHeaps) {
   EXPECT_EQ(vq_is_heap(&not_game_memory[16]), 0);
   _vq_free(p);
   EXPECT_EQ(vq_is_heap(p), 0);
+}
+
+// Data on a thread's stack may lie right behind a stack guard page: the
+// header in front of it must not be read there.
+TEST_F(HeapTest, IsHeapDoesNotReadAGuardPage) {
+  gCurHeap = make_heap(4096);
+  auto* page = static_cast<char*>(OSGetStackRegionLo()) + (64u << 10);
+  ASSERT_EQ(mprotect(page, 4096, PROT_NONE), 0);
+  const s32 first = vq_is_heap(page + 32);   // header at the guard page's start
+  const s32 last = vq_is_heap(page + 4096);  // header in its last 32 bytes
+  ASSERT_EQ(mprotect(page, 4096, PROT_READ | PROT_WRITE), 0);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(last, 0);
+  // A block of a registered heap is still recognised.
+  EXPECT_EQ(vq_is_heap(_vq_malloc(64)), 1);
 }
 
 TEST_F(HeapTest, StatisticsCountBlocksAndGaps) {

@@ -287,3 +287,55 @@ TEST_F(FileLayer, HostFilesAreReadThroughTheRingToo) {
   EXPECT_EQ(FsWork.open_num, 0);
   EXPECT_EQ(FsOpen("dev/none.bin", FS_OPEN_HOST_ROOT | FS_OPEN_QUIET), nullptr);
 }
+
+// An opener that yields (a host open waits for the ring) has already taken
+// its record: an open run meanwhile gets another one.
+TEST_F(FileLayer, AnOpenThatWaitsKeepsItsRecord) {
+  put("d/a.bin", pattern_bytes(4096));
+  put("d/b.bin", pattern_bytes(64));
+  disc_write_file(host, "dataimg/dev/x.bin", pattern_bytes(64));
+  _FS_FILE* first = FsOpen("d/a.bin", 0);
+  auto* buf = static_cast<u8*>(_vq_malloc(4096));
+  FsRead(first, buf, 4096);  // the host open below waits for this read
+  static _FS_FILE* during;
+  during = nullptr;
+  fs_test_wait_hook = [] {
+    if (!during) during = FsOpen("d/b.bin", 0);
+  };
+  _FS_FILE* host_fp = FsOpen("dev/x.bin", FS_OPEN_HOST_ROOT);
+  fs_test_wait_hook = nullptr;
+  ASSERT_NE(during, nullptr);
+  ASSERT_NE(host_fp, nullptr);
+  EXPECT_NE(during, host_fp);
+  EXPECT_EQ(during->fs_type, 1);
+  EXPECT_EQ(host_fp->fs_type, 0);
+  EXPECT_EQ(FsWork.open_num, 3);
+  FsClose(first);
+  FsClose(during);
+  FsClose(host_fp);
+  FsSync(1);
+  EXPECT_EQ(FsWork.open_num, 0);
+}
+
+// A compressed file whose decoded size cannot fit in memory is refused by
+// every load path: never handed out still compressed, never cached.
+TEST_F(FileLayer, CompressedFileTooLargeToDecodeIsRefused) {
+  auto f = sl00_encode(sl_make_sample(5000, 1));
+  const u32 huge = gCurHeap->size + 1;
+  std::memcpy(f.data() + 4, &huge, 4);  // little-endian declared size
+  put("c/huge.sl0", f);
+  s32 n = 12345;
+  EXPECT_EQ(FsAlloc("c/huge.sl0", &n, 0), nullptr);
+  EXPECT_EQ(n, 0);
+  n = 12345;
+  EXPECT_EQ(FsAllocWX("c/huge.sl0", &n), nullptr);
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(fs_cache_count(), 0);
+  void* raw = _FsAllocWX("c/huge.sl0", &n, 0, 0);  // kept compressed: allowed
+  ASSERT_NE(raw, nullptr);
+  EXPECT_EQ(n, static_cast<s32>(f.size()));
+  EXPECT_EQ(sld_decode_WX(raw), nullptr);
+  EXPECT_EQ(sld_decode2(raw), nullptr);
+  FsSync(1);
+  EXPECT_EQ(FsWork.open_num, 0);
+}

@@ -325,6 +325,51 @@ TEST(ParamLoad, TruncatedAndCorruptedFilesNeverReadPastTheEnd) {
   EXPECT_TRUE(dev_message("param.bin work_param.bin: rows outside the file"));
 }
 
+// Entries that share bytes, with each other or with the directory, would be
+// converted in place twice: the later one is refused and the earlier one
+// keeps its rows as written.
+TEST(ParamLoad, EntriesThatOverlapAreRefused) {
+  auto bytes = param_pack_build(disc_tables());
+  std::vector<u8> area_rows;
+  s32 area_max = 0;
+  {
+    GuardedImage img(bytes);
+    fresh();
+    param_data_prepare(img.data, static_cast<u32>(bytes.size()));
+    ASSERT_NE(enemy_area_param_sheet, nullptr);
+    area_max = enemy_area_param_sheet->tag_max;
+    auto* rows = param_rows<u8>(enemy_area_param_sheet);
+    area_rows.assign(rows, rows + area_max * sizeof(ENEMY_AREA_PARAM_SHEET_TAG));
+  }
+  const u32 nfile = load_le32(bytes.data()), loc = load_le16(bytes.data() + 4);
+  auto entry = [&](const char* name) -> u8* {
+    for (u32 i = 0; i < nfile; ++i) {
+      u8* e = bytes.data() + 8 + i * loc;
+      if (std::strcmp(reinterpret_cast<const char*>(e + 8), name) == 0) return e;
+    }
+    return nullptr;
+  };
+  u8* area = entry("enemy_area_param.bin");
+  u8* job = entry("job_param.bin");
+  u8* code = entry("code_param.bin");
+  ASSERT_TRUE(area && job && code);
+  std::memcpy(job, area, 8);        // the same bytes as the area sheet
+  store_le32(code, 4);              // over the directory
+  GuardedImage img(bytes);
+  fresh();
+  param_data_prepare(img.data, static_cast<u32>(bytes.size()));
+  EXPECT_EQ(job_param_sheet, nullptr);
+  EXPECT_EQ(code_param_sheet, nullptr);
+  EXPECT_TRUE(dev_message("param.bin job_param.bin: entry overlaps another"));
+  EXPECT_TRUE(dev_message("param.bin code_param.bin: entry overlaps another"));
+  ASSERT_NE(enemy_area_param_sheet, nullptr);
+  ASSERT_EQ(enemy_area_param_sheet->tag_max, area_max);
+  auto* rows = param_rows<u8>(enemy_area_param_sheet);
+  EXPECT_TRUE(std::equal(area_rows.begin(), area_rows.end(), rows));
+  EXPECT_NE(sweeper_param_sheet, nullptr);  // later entries still load
+  for (s32 id = 0; id < 8; ++id) find_ENEMY_AREA_PARAM_SHEET(id);
+}
+
 TEST(ParamLoad, GameLoadRunsOnceThroughTheFileService) {
   fresh();
   static std::vector<u8> bytes;

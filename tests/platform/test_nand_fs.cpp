@@ -94,11 +94,18 @@ TEST_F(NandFs, WriteReadAndDelete) {
   back.resize(40000);
   EXPECT_EQ(back, bytes);
 
-  // Writing over the start keeps the rest, as the flash file system does.
+  // A file written anew holds exactly what was written: no tail of a longer
+  // old file is left behind it.
   ASSERT_EQ(write_file(p, pattern(10, 9)), NAND_RESULT_OK);
+  EXPECT_EQ(get(p), pattern(10, 9));
+  // Opened for reading and writing, the old contents are there to work on.
+  ASSERT_EQ(write_file(p, bytes), NAND_RESULT_OK);
+  ASSERT_EQ(NANDOpen(p.c_str(), &f, NAND_ACCESS_RW), NAND_RESULT_OK);
+  EXPECT_EQ(NANDWrite(&f, back.data(), 5), 5);
+  EXPECT_EQ(NANDClose(&f), NAND_RESULT_OK);
   auto now = get(p);
   ASSERT_EQ(now.size(), 40000u);
-  EXPECT_TRUE(std::equal(now.begin() + 10, now.end(), bytes.begin() + 10));
+  EXPECT_TRUE(std::equal(now.begin() + 5, now.end(), bytes.begin() + 5));
 
   EXPECT_EQ(NANDDelete(p.c_str()), NAND_RESULT_OK);
   EXPECT_EQ(NANDDelete(p.c_str()), NAND_RESULT_NOEXISTS);

@@ -2,6 +2,7 @@
 // the thread): queue order, Sync counts, every request kind and its errors.
 #include <sys/stat.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include "engine/vq_alloc.h"
@@ -177,6 +178,7 @@ TEST_F(NandService, InterruptedSaveKeepsThePreviousFile) {
       {NandOp::Write, NAND_RESULT_ECC_CRIT, NAND_RESULT_ECC_CRIT},
       {NandOp::Write, NAND_RESULT_MAXBLOCKS, NAND_RESULT_MAXBLOCKS},
       {NandOp::Write, 4096, 4096},  // short write: the count is the result
+      {NandOp::Write, 0, NAND_RESULT_UNKNOWN},  // nothing written is no success
       {NandOp::Close, NAND_RESULT_CORRUPT, NAND_RESULT_CORRUPT},
   };
   for (const auto& c : cases) {
@@ -298,4 +300,24 @@ TEST_F(NandService, StartUpStopsWhenTheFlashCannotBeOpened) {
   g_host_options.nand = host(home("tavrin_usr00"));  // a file, not a folder
   put(home("tavrin_usr00"), {1});
   EXPECT_EXIT(tNAND_Init(), testing::ExitedWithCode(70), "NANDInit\\(\\) failed");
+}
+
+// The stop says why the flash-memory folder cannot be used.
+TEST_F(NandService, StartUpFailureNamesItsCause) {
+  put(home("tavrin_usr00"), {1});
+  struct { std::string dir; const char* why; s32 code; } cases[] = {
+      {host(home("tavrin_usr00")) + "/nand", "missing", NAND_RESULT_NOEXISTS},
+      {root_ + "/none/nand", "missing", NAND_RESULT_NOEXISTS},
+      {"/sys/gh_nand_test", "read-only", NAND_RESULT_ACCESS},  // refused even to root
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dir);
+    g_host_options.nand = c.dir;
+    EXPECT_EQ(NANDInit(), c.code);
+    EXPECT_EXIT(tNAND_Init(), testing::ExitedWithCode(70),
+                std::string("flash memory ") + c.dir + "[^ ]*: " + c.why);
+  }
+  EXPECT_STREQ(nand_host_reason(ENOSPC), "full");
+  EXPECT_STREQ(nand_host_reason(EDQUOT), "full");
+  EXPECT_STREQ(nand_host_reason(EROFS), "read-only");
 }

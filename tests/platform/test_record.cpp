@@ -288,14 +288,18 @@ TEST_F(RecordTest, ASlotWithoutRoomEndsTheSaveWithANotice) {
   EXPECT_EQ(save(8), 1);
 }
 
-TEST_F(RecordTest, AFailedWriteIsRetriedAfterANewCheck) {
+// A write that fails, falls short or moves nothing at all is a failure.
+class FailedWrite : public RecordTest, public testing::WithParamInterface<s32> {};
+INSTANTIATE_TEST_SUITE_P(Codes, FailedWrite, testing::Values(NAND_RESULT_ECC_CRIT, 4096, 0));
+
+TEST_P(FailedWrite, IsRetriedAfterANewCheck) {
   startup();
   save_env_fresh(GameEnv);
   ASSERT_EQ(save(0), 1);
   auto before = get(slot_file(0));
   save_env_mid_game(GameEnv);
   size_t from = lines().size();
-  nand_test_inject(NandOp::Write, NAND_RESULT_ECC_CRIT);
+  nand_test_inject(NandOp::Write, GetParam());
   tRECORD_StartSave2(0);
   // Run frame by frame: after the failure the old file is still whole.
   bool checked = false;
@@ -311,6 +315,24 @@ TEST_F(RecordTest, AFailedWriteIsRetriedAfterANewCheck) {
   EXPECT_EQ(get(slot_file(0)), save_image(GameEnv));
   EXPECT_EQ(lines(from), (Lines{"home ban 1", "home ban 0", "message 999028", "message close", "save count 1",
                                 "home ban 1", "home ban 0", "message 999030", "message close", "message close"}));
+}
+
+// Saving over a slot file longer than the record leaves exactly the record,
+// which loads again.
+TEST_F(RecordTest, SavingOverALongerSlotFileLeavesExactlyTheRecord) {
+  startup();
+  save_env_fresh(GameEnv);
+  auto longer = save_image(GameEnv);
+  longer.resize(longer.size() + 5000, 0x5a);
+  put(slot_file(2), longer);
+  ASSERT_EQ(startup(), 1);
+  ASSERT_EQ(tRECORD_slot_tbl[2].lv, TRECORD_VALID);
+  save_env_mid_game(GameEnv);
+  ASSERT_EQ(save(2), 1);
+  EXPECT_EQ(get(slot_file(2)), save_image(GameEnv));
+  std::memset(&LoadGameEnv, 0, sizeof LoadGameEnv);
+  EXPECT_EQ(load(2), 1);
+  EXPECT_EQ(std::memcmp(&LoadGameEnv, &GameEnv, sizeof GameEnv), 0);
 }
 
 TEST_F(RecordTest, OutOfSpaceWhileWritingStopsWithItsNotice) {

@@ -1,5 +1,6 @@
 #include "tools/lib/sl_writer.h"
 #include <lzo/lzo1x.h>
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include "engine/endian.h"
@@ -26,7 +27,12 @@ std::vector<u8> sl00_encode(std::span<const u8> data) {
   const u8* s = data.data();
   std::vector<u8> out;
   put_header(out, "SL00", static_cast<u32>(n), 0);
-  std::vector<s32> head(size_t{1} << kHashBits, -1), prev(n, -1);
+  // The match tables are kept from call to call: a fresh 128 KB table per
+  // small file costs more than the encoding (the disc tools and the fuzz
+  // target encode many).
+  static thread_local std::vector<s32> head, prev;
+  head.assign(size_t{1} << kHashBits, -1);
+  prev.assign(n, -1);
   auto insert = [&](size_t i) {
     if (i + kMinMatch > n) return;
     u32 h = hash3(s + i);
@@ -106,7 +112,8 @@ std::vector<u8> sl01_encode(std::span<const u8> data) {
   std::vector<u8> out;
   put_header(out, "SL01", static_cast<u32>(n), 0);
   out.resize(12 + n + n / 16 + 64 + 3);
-  std::vector<u8> wrk(LZO1X_1_MEM_COMPRESS);
+  static thread_local std::vector<u8> wrk(LZO1X_1_MEM_COMPRESS);  // kept, as above
+  std::fill(wrk.begin(), wrk.end(), u8{0});
   lzo_uint len = 0;
   if (lzo1x_1_compress(data.data(), n, out.data() + 12, &len, wrk.data()) != LZO_E_OK)
     throw std::runtime_error("lzo1x_1_compress failed");

@@ -1,0 +1,78 @@
+// Fuzzes the preparation of "system/param.bin": the input is copied into game
+// memory, right against the end of a mapped bank so that ASan or the page
+// end catches a read past it, prepared in place, and every sheet that was
+// accepted is searched by its finders.
+#include <cstdint>
+#include <cstring>
+#include <sanitizer/asan_interface.h>
+#include "game/p_param.h"
+#include "sdk/os_arena.h"
+
+// What the database takes from other units, reduced to answers that depend
+// only on their argument.
+s32 GameInitFlag;
+void gh_trace(const char*, ...) {}
+void debug_print_add(const char*) {}
+void debug_print_addf(const char*, ...) {}
+// The database keeps block addresses in 32-bit fields: a bump allocator in
+// MEM2, reset for every input.
+static u8* g_next;
+void* _vq_malloc(u32 size) {
+  u8* p = g_next;
+  g_next += (size + 31) & ~31u;
+  return p;
+}
+namespace {
+s32 sound_id(u32 crc) { return crc % 7 == 0 ? -1 : static_cast<s32>(crc & 0xff); }
+s32 motion_number(const char* name) { return name[0] == 'i' ? 0 : -1; }
+s32 file_exists(const char* path) { return path[0] == 'c'; }
+const u8* msg_get(s32) { return nullptr; }
+void msg_decode(const u8*, char16_t* dst, u32 n) { if (n) dst[0] = 0; }
+void msg_prepare(void*) {}
+void sjis_to_utf16(char16_t* dst, u32 n, const char* src) {
+  u32 i = 0;
+  for (; i + 1 < n && src[i]; ++i) dst[i] = static_cast<u8>(src[i]);
+  if (n) dst[i] = 0;
+}
+void party_refresh() {}
+}  // namespace
+ParamServices param_services = {nullptr, sound_id, motion_number, file_exists, msg_get,
+                                msg_decode, msg_prepare, sjis_to_utf16, party_refresh};
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool ready = [] {
+    OSInitMemory();
+    return true;
+  }();
+  (void)ready;
+  if (size > (1u << 20)) return 0;
+  // The image ends where MEM1 ends: nothing readable lies behind it.
+  auto* end = static_cast<u8*>(OSGetMEM1ArenaHi());
+  auto* image = reinterpret_cast<u8*>(reinterpret_cast<std::uintptr_t>(end - size) & ~std::uintptr_t{31});
+  static u8* last = end;
+  ASAN_UNPOISON_MEMORY_REGION(last, static_cast<size_t>(end - last));
+  std::memcpy(image, data, size);
+  // The few bytes between the aligned image's end and the bank's end.
+  ASAN_POISON_MEMORY_REGION(image + size, static_cast<size_t>(end - (image + size)));
+  last = image;
+  g_next = static_cast<u8*>(OSGetMEM2ArenaLo());
+  param_data_reset();
+  param_data_prepare(image, static_cast<u32>(size));
+  for (s32 id : {0, 1, 2, 7, 100, 255, -1}) {
+    find_CODE_PARAM_SHEET(id);
+    find_ITEM_PARAM_SHEET(id);
+    find_FORCE_PARAM_SHEET(id);
+    find_SITUATION_PARAM_SHEET(id);
+    find_ENEMY_AREA_PARAM_SHEET(id);
+    find_ENEMY_ENCOUNTER_SHEET(id);
+    find_LICENSE_PARAM_SHEET(id);
+    find_TV_PARAM_SHEET(id);
+    find_COLONY_PARAM_SHEET(id);
+    find_SHOPP_PARAM_SHEET(id);
+    find_NETSHOP_PARAM_SHEET(id);
+  }
+  find_name_CODE_PARAM_SHEET("a");
+  find_name_ITEM_PARAM_SHEET("a");
+  find_name_FORCE_PARAM_SHEET("a");
+  return 0;
+}
