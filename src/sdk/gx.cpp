@@ -40,9 +40,9 @@ void put(const u8* p, u32 n) {
     return;
   }
   GXFifoObj* f = g_cpu_fifo;
-  if (!f) return;
+  if (!f || f->overflow) return;  // nothing more until the FIFO is reset
   if (f->size - f->wptr < n) {
-    if (!f->overflow) gxs::dev_line("FIFO 0x%08x full (%u bytes)", f->base, f->size);
+    gxs::dev_line("FIFO 0x%08x full (%u bytes)", f->base, f->size);
     f->overflow = 1;
     return;
   }
