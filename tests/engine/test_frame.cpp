@@ -19,6 +19,7 @@
 #include "sdk/dvd.h"
 #include "host/options.h"
 #include "host/trace.h"
+#include "platform/jx_sound.h"
 #include "engine/dev.h"
 #include "sdk/os.h"
 #include "sdk/sc.h"
@@ -218,6 +219,18 @@ TEST_F(Frames, SecondStartUpStageWorksOnce) {
   EXPECT_EQ(GameEnv.opt_vol_bgm, 5);
   EXPECT_EQ(GameEnv.opt_item_sort, 1);
   EXPECT_EQ(GameEnv.opt_stat_draw, 2);
+}
+
+// The default disc holds every system sound group the first global-data
+// stage loads (2 and 114), so a default run loads them all.
+TEST_F(Frames, FirstDataStageLoadsTheSystemSoundGroupsOfTheDisc) {
+  _TsCreate(&TsCtrlGrp2, [](_TsSys*) { InitSystemWX(); }, 0x4000);
+  for (int i = 0; i < 120 && count_trace("global data stage 1 done") == 0; ++i) {
+    game_frame();
+    dvd_test_wait_settled();
+  }
+  ASSERT_EQ(count_trace("global data stage 1 done"), 1);
+  for (u32 group : {1u, 2u, 114u}) EXPECT_TRUE(tSARC_GetApPtr()->IsGroupLoaded(group)) << group;
 }
 
 TEST_F(Frames, ASecondCallerOfTheSecondStageWaitsForItsEnd) {
