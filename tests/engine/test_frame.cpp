@@ -310,6 +310,44 @@ TEST_F(Frames, StartUpWarningScreenRunsItsCourse) {
   EXPECT_EQ(TsCtrlGrp0.cnt, 1);
 }
 
+// The retrace comes at the field rate of the render mode's TV format: 50 Hz
+// for PAL, 59.94 Hz for the others; a frame lasts two retraces, so 50 Hz
+// modes run 25 frames a second.
+TEST_F(Frames, RetraceRateAndFramePaceFollowTheTvFormat) {
+  struct Case { const GXRenderModeObj* mode; OSTime period; };
+  static const Case cases[] = {
+      {&GXPal528IntDf, OS_TIMER_CLOCK / 50},
+      {&GXNtsc480IntDf, OS_TIMER_CLOCK * 1001 / 60000},
+      {&GXMpal480IntDf, OS_TIMER_CLOCK * 1001 / 60000},
+      {&GXEurgb60Hz480IntDf, OS_TIMER_CLOCK * 1001 / 60000},
+  };
+  static std::vector<OSTime> periods, frame_times;
+  periods.clear();
+  frame_times.clear();
+  int rc = OSRunMainThread([](void*) {
+    for (const Case& c : cases) {
+      DEMOSetRenderMode(c.mode);
+      VIConfigure(Rmode);
+      VIWaitForRetrace();
+      const OSTime t0 = OSGetTime();
+      VIWaitForRetrace();
+      periods.push_back(OSGetTime() - t0);
+      game_frame();
+      const OSTime f0 = OSGetTime();
+      for (int i = 0; i < 10; ++i) game_frame();
+      frame_times.push_back(OSGetTime() - f0);
+    }
+    return 0;
+  }, nullptr);
+  ASSERT_EQ(rc, 0);
+  ASSERT_EQ(periods.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(periods[i], cases[i].period) << i;
+    EXPECT_EQ(frame_times[i], 20 * cases[i].period) << i;  // ten frames of two retraces
+  }
+  EXPECT_EQ(frame_times[0] * 25 / 10, OS_TIMER_CLOCK);  // 25 frames a second at 50 Hz
+}
+
 TEST(Video, RenderModeFollowsTheConsoleSettings) {
   struct Case { u32 format; u8 progressive, cable; u32 tv_mode; u16 efb; s32 wait; };
   const Case cases[] = {
