@@ -25,6 +25,8 @@ Sink g_list;
 gxs::Visitor* g_renderer;
 gxs::VtxState g_gp_vtx;  // vertex layout as the graphics side last saw it
 GXDrawSyncCallback g_sync_cb;
+GXBreakPtCallback g_break_cb;
+GXDrawDoneCallback g_done_cb;
 u16 g_last_token;
 f32 g_viewport[6] = {0, 0, 640, 480, 0, 1};
 f32 g_projection[7] = {0, 1, 0, 1, 0, -1, 0};
@@ -98,6 +100,8 @@ void GXHostResetForTest() {
   g_list = {};
   g_gp_vtx = {};
   g_sync_cb = nullptr;
+  g_break_cb = nullptr;
+  g_done_cb = nullptr;
   g_last_token = 0;
 }
 
@@ -135,6 +139,16 @@ void GXDrawDone() {
 GXDrawSyncCallback GXSetDrawSyncCallback(GXDrawSyncCallback cb) {
   GXDrawSyncCallback old = g_sync_cb;
   g_sync_cb = cb;
+  return old;
+}
+GXBreakPtCallback GXSetBreakPtCallback(GXBreakPtCallback cb) {
+  GXBreakPtCallback old = g_break_cb;
+  g_break_cb = cb;
+  return old;
+}
+GXDrawDoneCallback GXSetDrawDoneCallback(GXDrawDoneCallback cb) {
+  GXDrawDoneCallback old = g_done_cb;
+  g_done_cb = cb;
   return old;
 }
 void GXSetDrawSync(u16 token) {

@@ -207,6 +207,12 @@ void GXDrawDone();
 using GXDrawSyncCallback = void (*)(u16 token);
 GXDrawSyncCallback GXSetDrawSyncCallback(GXDrawSyncCallback cb);
 void GXSetDrawSync(u16 token);
+// Kept for the caller to take back; this stand-in sets no break points and
+// raises no draw-done interrupt, so neither is ever called.
+using GXBreakPtCallback = void (*)();
+using GXDrawDoneCallback = void (*)();
+GXBreakPtCallback GXSetBreakPtCallback(GXBreakPtCallback cb);
+GXDrawDoneCallback GXSetDrawDoneCallback(GXDrawDoneCallback cb);
 u16 GXReadDrawSync();
 
 void GXBeginDisplayList(void* list, u32 size);

@@ -21,7 +21,9 @@
 #include "host/trace.h"
 #include "platform/jx_sound.h"
 #include "engine/dev.h"
+#include "sdk/gx.h"
 #include "sdk/os.h"
+#include "sdk/snd.h"
 #include "sdk/sc.h"
 #include "sdk/vi.h"
 #include "tests/support/startup_fixture.h"
@@ -272,6 +274,22 @@ TEST_F(Frames, ControlPassesFollowExecSpeedAndPause) {
   PauseFlag = 1;
   game_frame();
   EXPECT_EQ(g_control_runs, 6);
+}
+
+// Leaving the game takes away every graphics and audio callback: the break
+// point, draw-sync and draw-done callbacks and the audio frame callback.
+// Mode 3 only silences and blacks out, so the process goes on to look.
+TEST_F(Frames, StartResetRemovesTheGraphicsAndAudioCallbacks) {
+  GXSetBreakPtCallback([] {});
+  GXSetDrawSyncCallback([](u16) {});
+  GXSetDrawDoneCallback([] {});
+  AXRegisterCallback([] {});
+  StartReset(3);
+  EXPECT_EQ(GXSetBreakPtCallback(nullptr), nullptr);
+  EXPECT_EQ(GXSetDrawSyncCallback(nullptr), nullptr);
+  EXPECT_EQ(GXSetDrawDoneCallback(nullptr), nullptr);
+  EXPECT_EQ(AXRegisterCallback(nullptr), nullptr);
+  EXPECT_TRUE(VIGetBlack());
 }
 
 TEST_F(Frames, ResetBeforeTheHomeMenuIsSetUpRestarts) {
