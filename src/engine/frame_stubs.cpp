@@ -97,6 +97,5 @@ void easy_spr_ctrl_cmd_unset(void** sprites, s32 index, u32 cmd) {
   if (index >= 0 && sprites[index]) static_cast<StubSprite*>(sprites[index])->cmd &= ~cmd;
 }
 void* n_vqfa_search(void* pack, const char* name) { return pack ? vqfa_search(pack, name) : nullptr; }
-s32 stub_remote0_buttons() { return 0; }
-s32 stub_pad0_buttons() { return 0; }
-s32 stub_debug_menu_open() { return 0; }
+u32 stub_sprite_cmd(const void* sprite) { return sprite ? static_cast<const StubSprite*>(sprite)->cmd : 0; }
+s32 GameDebugMenu;

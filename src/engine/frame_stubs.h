@@ -68,6 +68,7 @@ void* easy_spr_init_one(const void* row);
 void easy_spr_ctrl_cmd_set(void** sprites, s32 index, u32 cmd);
 void easy_spr_ctrl_cmd_unset(void** sprites, s32 index, u32 cmd);
 void* n_vqfa_search(void* pack, const char* name);
-s32 stub_remote0_buttons();   // buttons held on the first remote
-s32 stub_pad0_buttons();      // buttons held on the first pad
-s32 stub_debug_menu_open();
+// The commands a sprite has been given (what the sprite layer acts on).
+u32 stub_sprite_cmd(const void* sprite);
+// Developer tools: 1 while the developer debug menu is open (nothing opens it yet).
+extern s32 GameDebugMenu;

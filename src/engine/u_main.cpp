@@ -169,6 +169,18 @@ constexpr u32 kSprDelete = 0x1000000;
 constexpr const char* kStrapPictures[2] = {"strapa_640x480_256.tpl", "strapb_640x480_256.tpl"};
 }  // namespace
 
+// A press this frame on the first remote other than HOME (in any sample
+// read this frame) or on the first pad other than 0x800 (only when it
+// answered this frame: otherwise its words are last frame's).
+static bool strap_skip_pressed() {
+  constexpr u32 kRemoteHome = 0x8000;
+  constexpr u32 kPadIgnored = 0x800;
+  u32 remote = 0;
+  for (s32 i = 0; i < kpad_ret[0] && i < 16; ++i) remote |= kpad_data[0][i].trig;
+  const u32 pad = CnData[0].stat == 255 ? CnData[0].trg : 0;
+  return (remote & ~kRemoteHome) || (pad & ~kPadIgnored);
+}
+
 StrapWork* StartStrapWarning(s32* done) {
   _TsSys* t = _TsCreate(&TsCtrlGrp0, strap_ctrl, 0x4000);
   auto* w = static_cast<StrapWork*>(_vq_small_alloc(sizeof(StrapWork)));
@@ -194,13 +206,13 @@ void strap_ctrl(_TsSys* task) {
         w->state = 2;
         break;
       case 2: {
-        if (stub_debug_menu_open()) break;
+        if (GameDebugMenu) break;
         ++w->count;
-        bool pressed = (stub_remote0_buttons() & ~0x8000) || (stub_pad0_buttons() & ~0x800);
-        if (w->count >= 600 || (w->count >= 30 && pressed)) {
+        if (w->count >= 600 || (w->count >= 30 && strap_skip_pressed())) {
           w->state = 3;
         } else if (w->count % 150 == 0) {
-          s32 out = (w->count / 150) & 1;  // the picture that fades out
+          // At 150 picture a gives way to b, at 300 b to a, and so on.
+          s32 out = ((w->count / 150) & 1) ^ 1;
           easy_spr_ctrl_cmd_set(w->spr, out, kSprFadeOut);
           easy_spr_ctrl_cmd_unset(w->spr, out ^ 1, kSprFadeOut);
         }
