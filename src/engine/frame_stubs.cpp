@@ -20,13 +20,10 @@
 void stub_set_vtx_attr_fmt7() {}
 
 // --- scenes, shadows
-f32 ViewScreenMatrix[4][4];  // camera projection
 void ClearScene() {}
 void DrawShadowAll() {}
 
 // --- fonts and messages
-void FontDrawStart(_PRIM_LIST*) {}
-void FontDrawEnd(_PRIM_LIST*) {}
 void msgDataInit() {}
 void font_init() {}
 void InitFont(s32) {}

@@ -16,12 +16,9 @@ struct _PRIM_LIST;
 // Packets.
 void stub_set_vtx_attr_fmt7();
 // Scenes, shadows.
-extern f32 ViewScreenMatrix[4][4];  // the perspective projection of the camera
 void ClearScene();
 void DrawShadowAll();
 // Fonts and messages.
-void FontDrawStart(_PRIM_LIST* list);  // start function of the font lists
-void FontDrawEnd(_PRIM_LIST* list);
 void msgDataInit();
 void font_init();
 void InitFont(s32 mode);
