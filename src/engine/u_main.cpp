@@ -147,19 +147,7 @@ void game_entry() {
 // --- the start-up warning screen
 
 namespace {
-// A row of the easy sprite table: position, size, texture size, colour,
-// alpha, texture index, priority.
-struct StrapSprRow {
-  s16 x, y, w, h;
-  s16 tw, th;
-  u32 colour;
-  s32 alpha;
-  s32 tex;
-  s32 pri;
-  s32 pad;
-};
-static_assert(sizeof(StrapSprRow) == 32);
-constexpr StrapSprRow kStrapRows[3] = {
+constexpr EasySprRow kStrapRows[3] = {
     {320, 240, 640, 480, 640, 480, 0xffffffffu, 255, 0, 2, 0},  // picture a, opaque
     {320, 240, 640, 480, 640, 480, 0xffffffffu, 0, 1, 3, 0},    // picture b, transparent
     {320, 240, 640, 480, 0, 0, 0x000000ffu, 255, -1, 1, 0},     // backdrop
