@@ -1,7 +1,9 @@
 // Lit pictures: a spot light set up the way the field code sets its slots,
 // through the light packet, and the console's clamp of the spot cosine.
 #include "engine/vq_lgt.h"
+#include "engine/vq_gs.h"
 #include "engine/vq_mtx.h"
+#include "engine/vq_pkt.h"
 #include "gfx_harness.h"
 
 using namespace gfxtest;
@@ -39,15 +41,17 @@ class LitGfx : public Gfx {
       }
     }
   }
-  // Builds the light packet for the slots as they are and runs it.
+  // Builds the light packet at the packet cursor, the camera at the
+  // origin looking down -z (view = world), and runs it.
   void send_light_packet() {
-    const Mtx44 view = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
-    g_vu1_light_changed = 1;
-    u8* at = game_alloc(4096);
-    u32 used = 0;
-    MakeLightPacketAt(at, view, &used);
-    ASSERT_GT(used, 0u);
-    GXCallDisplayList(at, used);
+    WorkPktTop = WorkPkt = game_alloc(64 * 1024);
+    WorkPktSize = 64 * 1024;
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c) WorldViewMatrix[r][c] = r == c ? 1.0f : 0.0f;
+    void* packet = MakeLightPacket();
+    ASSERT_EQ(packet, WorkPktTop);
+    ASSERT_GT(gLightPacketSize, 0);
+    GXCallDisplayList(packet, u32(gLightPacketSize));
   }
   // A white spot 200 units in front of the wall's point (320, 240) with a
   // 20 degree cone; `back` is the slot's direction as the field code
