@@ -1,6 +1,9 @@
 // The map-viewer scene "scene268", which also runs whenever a scene has no
 // module file. The viewer itself is not built yet: its main task does what
-// every scene's main task must, so that a scene change into it completes.
+// every scene's main task must, so that a scene change into it completes,
+// and meanwhile shows the start-up warning screen once, so that a run of
+// the synthetic disc shows a picture.
+#include "engine/u_main.h"
 #include "engine/vq_sys.h"
 #include "game/game_env.h"
 #include "game/main_f.h"
@@ -8,8 +11,15 @@
 namespace {
 void read_main() {}
 
+s32 warning_done;
+bool warning_shown;
+
 void main_ctrl(_TsSys*) {
   MainFuncInitFlag = 1;  // the scene change waits for this
+  if (!warning_shown) {
+    warning_shown = true;
+    StartStrapWarning(&warning_done);
+  }
   for (;;) TsWait(1);
 }
 

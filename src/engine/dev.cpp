@@ -76,13 +76,20 @@ void DEMOInitGX() {
   GXSetCopyClear(GXColor{0, 0, 0, 0}, 0xFFFFFF);
   GXSetViewport(0, 0, Rmode->fbWidth, Rmode->efbHeight, 0, 1);
   GXSetScissor(0, 0, Rmode->fbWidth, Rmode->efbHeight);
+  const f32 yscale = GXGetYScaleFactor(Rmode->efbHeight, Rmode->xfbHeight);
   GXSetDispCopySrc(0, 0, Rmode->fbWidth, Rmode->efbHeight);
-  GXSetDispCopyDst(Rmode->fbWidth, Rmode->xfbHeight);
+  const u32 lines = GXSetDispCopyYScale(yscale);
+  GXSetDispCopyDst(Rmode->fbWidth, static_cast<u16>(lines));
   set_copy_filter_from_mode();
+  GXSetDispCopyGamma(GX_GM_1_0);
   GXSetPixelFmt(Rmode->aa ? GX_PF_RGB565_Z16 : GX_PF_RGB8_Z24, 0);
   GXCopyDisp(DemoFrameBuffer2, 1);
   GXCopyDisp(DemoFrameBuffer1, 1);
+  GXSetMisc(GX_MT_DL_SAVE_CONTEXT, 0);
+  GXSetClipMode(GX_CLIP_ENABLE);
   GXSetZCompLoc(0);
+  GXSetNumIndStages(0);
+  for (u32 i = 0; i < 4; ++i) GXSetTevDirect(GXTevStageID(i));
   for (u32 i = 0; i < 3; ++i) GXSetTevColor(GXTevRegID(GX_TEVREG0 + i), GXColor{0, 0, 0, 0});
   GXSetTevSwapModeTable(GX_TEV_SWAP0, GX_CH_RED, GX_CH_GREEN, GX_CH_BLUE, GX_CH_ALPHA);
   GXSetTevSwapModeTable(GX_TEV_SWAP1, GX_CH_RED, GX_CH_RED, GX_CH_RED, GX_CH_ALPHA);
@@ -132,9 +139,18 @@ void DEMOSetupScrnSpc2(f32 top, f32 left, f32 right, f32 bottom, f32 depth) {
 
 void DEMOInitCaption(s32, s32 width, s32 height) {
   DEMOSetupScrnSpc(width, height, 100.0f);
-  // The caption font's 2D state (the font itself is not part of this build).
+  // The caption font's 2D state. The font bitmap itself is not part of this
+  // build (nothing prints captions); its texture matrix is: texel
+  // coordinates over the 64 x 96 bitmap.
   GXSetZMode(1, GX_ALWAYS, 1);
   GXSetNumChans(0);
+  Mtx font;
+  PSMTXIdentity(font);
+  font[0][0] = 1.0f / 64;
+  font[1][1] = 1.0f / 96;
+  GXLoadTexMtxImm(font, GX_TEXMTX0, GX_MTX2x4);
+  GXSetNumTexGens(1);
+  GXSetTexCoordGen(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_TEXMTX0);
   GXSetNumTevStages(1);
   GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR_NULL);
   GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE);

@@ -20,13 +20,10 @@
 void stub_set_vtx_attr_fmt7() {}
 
 // --- scenes, shadows
-f32 ViewScreenMatrix[4][4];  // camera projection
 void ClearScene() {}
 void DrawShadowAll() {}
 
 // --- fonts and messages
-void FontDrawStart(_PRIM_LIST*) {}
-void FontDrawEnd(_PRIM_LIST*) {}
 void msgDataInit() {}
 void font_init() {}
 void InitFont(s32) {}
@@ -79,24 +76,6 @@ void ruv_data_init(s32) {}
 void effect_sys_ctrl() {}
 void effect_sys_draw() {}
 
-// --- sprites and packs of the start-up warning screen
-namespace {
-struct StubSprite { u32 cmd; const void* row; };
-StubSprite g_sprites[8];
-u32 g_sprite_next;
-}  // namespace
-void* easy_spr_init_one(const void* row) {
-  StubSprite* s = &g_sprites[g_sprite_next++ % 8];
-  *s = {0, row};
-  return s;
-}
-void easy_spr_ctrl_cmd_set(void** sprites, s32 index, u32 cmd) {
-  if (index >= 0 && sprites[index]) static_cast<StubSprite*>(sprites[index])->cmd |= cmd;
-}
-void easy_spr_ctrl_cmd_unset(void** sprites, s32 index, u32 cmd) {
-  if (index >= 0 && sprites[index]) static_cast<StubSprite*>(sprites[index])->cmd &= ~cmd;
-}
+// --- pack lookups of the start-up warning screen (sprites: frame_stubs_sprites.cpp)
 void* n_vqfa_search(void* pack, const char* name) { return pack ? vqfa_search(pack, name) : nullptr; }
-s32 stub_remote0_buttons() { return 0; }
-s32 stub_pad0_buttons() { return 0; }
-s32 stub_debug_menu_open() { return 0; }
+s32 GameDebugMenu;

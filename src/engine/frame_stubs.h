@@ -16,12 +16,9 @@ struct _PRIM_LIST;
 // Packets.
 void stub_set_vtx_attr_fmt7();
 // Scenes, shadows.
-extern f32 ViewScreenMatrix[4][4];  // the perspective projection of the camera
 void ClearScene();
 void DrawShadowAll();
 // Fonts and messages.
-void FontDrawStart(_PRIM_LIST* list);  // start function of the font lists
-void FontDrawEnd(_PRIM_LIST* list);
 void msgDataInit();
 void font_init();
 void InitFont(s32 mode);
@@ -63,11 +60,29 @@ extern s32 stub_ruv_gps_open;  // its answer, set by tests until the menu pages 
 // Effects and forces.
 void effect_sys_ctrl();
 void effect_sys_draw();
-// The start-up warning screen's sprites and pack lookups.
+// The start-up warning screen's sprites and pack lookups. The stand-in
+// sprites (frame_stubs_sprites.cpp) draw themselves into WindowPrim every
+// frame in priority order (a higher priority over a lower one), with the
+// row's texture index naming an entry of the shared texture table
+// (`tex_info`, -1 = a plain rectangle in the row's colour); fade-out (set)
+// and fade-in (fade-out cleared) take 15 frames; delete ends the sprite.
+// A row of the easy sprite table: centre, size, texture size, colour,
+// alpha, texture index, priority.
+struct EasySprRow {
+  s16 x, y, w, h;
+  s16 tw, th;
+  u32 colour;
+  s32 alpha;
+  s32 tex;
+  s32 pri;
+  s32 pad;
+};
+static_assert(sizeof(EasySprRow) == 32);
 void* easy_spr_init_one(const void* row);
 void easy_spr_ctrl_cmd_set(void** sprites, s32 index, u32 cmd);
 void easy_spr_ctrl_cmd_unset(void** sprites, s32 index, u32 cmd);
 void* n_vqfa_search(void* pack, const char* name);
-s32 stub_remote0_buttons();   // buttons held on the first remote
-s32 stub_pad0_buttons();      // buttons held on the first pad
-s32 stub_debug_menu_open();
+// The commands a sprite has been given (what the sprite layer acts on).
+u32 stub_sprite_cmd(const void* sprite);
+// Developer tools: 1 while the developer debug menu is open (nothing opens it yet).
+extern s32 GameDebugMenu;

@@ -219,7 +219,9 @@ void StartReset(s32 mode) {
   VIFlush();
   VIWaitForRetrace();
   VIWaitForRetrace();
+  GXSetBreakPtCallback(nullptr);
   GXSetDrawSyncCallback(nullptr);
+  GXSetDrawDoneCallback(nullptr);
   AXRegisterCallback(nullptr);
   PADRecalibrate(0xf0000000);
   tHOME_Term();

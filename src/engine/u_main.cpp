@@ -147,19 +147,7 @@ void game_entry() {
 // --- the start-up warning screen
 
 namespace {
-// A row of the easy sprite table: position, size, texture size, colour,
-// alpha, texture index, priority.
-struct StrapSprRow {
-  s16 x, y, w, h;
-  s16 tw, th;
-  u32 colour;
-  s32 alpha;
-  s32 tex;
-  s32 pri;
-  s32 pad;
-};
-static_assert(sizeof(StrapSprRow) == 32);
-constexpr StrapSprRow kStrapRows[3] = {
+constexpr EasySprRow kStrapRows[3] = {
     {320, 240, 640, 480, 640, 480, 0xffffffffu, 255, 0, 2, 0},  // picture a, opaque
     {320, 240, 640, 480, 640, 480, 0xffffffffu, 0, 1, 3, 0},    // picture b, transparent
     {320, 240, 640, 480, 0, 0, 0x000000ffu, 255, -1, 1, 0},     // backdrop
@@ -168,6 +156,18 @@ constexpr u32 kSprFadeOut = 0x400000;
 constexpr u32 kSprDelete = 0x1000000;
 constexpr const char* kStrapPictures[2] = {"strapa_640x480_256.tpl", "strapb_640x480_256.tpl"};
 }  // namespace
+
+// A press this frame on the first remote other than HOME (in any sample
+// read this frame) or on the first pad other than 0x800 (only when it
+// answered this frame: otherwise its words are last frame's).
+static bool strap_skip_pressed() {
+  constexpr u32 kRemoteHome = 0x8000;
+  constexpr u32 kPadIgnored = 0x800;
+  u32 remote = 0;
+  for (s32 i = 0; i < kpad_ret[0] && i < 16; ++i) remote |= kpad_data[0][i].trig;
+  const u32 pad = CnData[0].stat == 255 ? CnData[0].trg : 0;
+  return (remote & ~kRemoteHome) || (pad & ~kPadIgnored);
+}
 
 StrapWork* StartStrapWarning(s32* done) {
   _TsSys* t = _TsCreate(&TsCtrlGrp0, strap_ctrl, 0x4000);
@@ -194,13 +194,13 @@ void strap_ctrl(_TsSys* task) {
         w->state = 2;
         break;
       case 2: {
-        if (stub_debug_menu_open()) break;
+        if (GameDebugMenu) break;
         ++w->count;
-        bool pressed = (stub_remote0_buttons() & ~0x8000) || (stub_pad0_buttons() & ~0x800);
-        if (w->count >= 600 || (w->count >= 30 && pressed)) {
+        if (w->count >= 600 || (w->count >= 30 && strap_skip_pressed())) {
           w->state = 3;
         } else if (w->count % 150 == 0) {
-          s32 out = (w->count / 150) & 1;  // the picture that fades out
+          // At 150 picture a gives way to b, at 300 b to a, and so on.
+          s32 out = ((w->count / 150) & 1) ^ 1;
           easy_spr_ctrl_cmd_set(w->spr, out, kSprFadeOut);
           easy_spr_ctrl_cmd_unset(w->spr, out ^ 1, kSprFadeOut);
         }

@@ -46,5 +46,9 @@ s32 _font_puts_sjis(s32 x, s32 y, s32 z, u32 color, const char* str, s32 shift);
 s32 font_puts_sjis_whL(s32 x, s32 y, s32 z, s32 w, s32 h, u32 color, const char* str, s32 shift);
 void dbg_font_puts(s32 x, s32 y, u32 color, const char* str);
 s32 strdot_sjis(const char* str);
+// List functions of the font lists (WindowPrim, DbgFontPrim, SysErrFontPrim).
+// FontDrawStart records the 2D set-up as the list's first entry at the frame
+// start, so the 2D routines need no set-up of their own in these lists;
+// FontDrawEnd loads the 3D projection (ViewScreenMatrix) again.
 void FontDrawStart(_PRIM_LIST* plist);
 void FontDrawEnd(_PRIM_LIST* plist);

@@ -9,9 +9,15 @@ struct _GS_RGBAF {
   f32 r, g, b, a;
 };
 
+// The sense of `dir`. A directional light travels along it: the packet
+// places the light far away at -dir. A spot's (type 3) `dir` points from the
+// lit area back toward the light: the field code stores its key's direction
+// negated, and prelighting takes v . dir with v the vector toward the light.
+// The light packet records -normalise(view x dir), the direction the spot
+// points, which is what GXInitLightDir takes on the console.
 struct _LIGHT {
   f32 pos[4];        // point or spot light position, world space
-  f32 dir[4];        // direction the light travels, world space (w 0)
+  f32 dir[4];        // light direction, world space (w 0); see below for its sense
   f32 ka, kb, kc;    // distance attenuation 1 / (ka + kb d + kc d^2)
   f32 radius;        // not consulted by the lighting
   _GS_RGBAF ambient, diffuse, specular;

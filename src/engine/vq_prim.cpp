@@ -1,5 +1,5 @@
 #include "engine/vq_prim.h"
-#include "engine/frame_stubs.h"
+#include "game/cam.h"
 #include "engine/vq_mtx.h"
 #include "engine/vq_pkt.h"
 #include "engine/vq_tex.h"

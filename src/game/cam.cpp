@@ -1,6 +1,7 @@
 #include "game/cam.h"
 #include "game/game_env.h"
 
+f32 ViewScreenMatrix[4][4];
 _CAMERA* CurrentCamera;
 _CAMERA* CurrentCameraPush;
 

@@ -29,6 +29,9 @@ struct _CAMERA {
 };
 
 extern _CAMERA* CurrentCamera;  // null at start
+// The camera's perspective projection; the camera step writes it, and it is
+// zero (no 3D projection) until a camera has been set up.
+extern f32 ViewScreenMatrix[4][4];
 // A camera kept aside by the field scripts; every scene change clears it.
 extern _CAMERA* CurrentCameraPush;
 

@@ -116,7 +116,8 @@ void light_channel(const State& s, u32 ch, const f32 pos[3], const f32 nrm[3], c
     f32 attn = 1.0f;
     f32 ndotl = nrm[0] * ld[0] + nrm[1] * ld[1] + nrm[2] * ld[2];
     if (c.attn == 1) {  // spot: angle and distance attenuation
-      const f32 cs = L.dir[0] * ld[0] + L.dir[1] * ld[1] + L.dir[2] * ld[2];
+      // The lighting unit clamps the cosine at 0: nothing behind the light.
+      const f32 cs = max0(L.dir[0] * ld[0] + L.dir[1] * ld[1] + L.dir[2] * ld[2]);
       const f32 num = max0(L.a[0] + L.a[1] * cs + L.a[2] * cs * cs);
       const f32 den = L.k[0] + L.k[1] * dist + L.k[2] * dist2;
       attn = den > 0.0f ? num / den : 0.0f;

@@ -25,6 +25,9 @@ Sink g_list;
 gxs::Visitor* g_renderer;
 gxs::VtxState g_gp_vtx;  // vertex layout as the graphics side last saw it
 GXDrawSyncCallback g_sync_cb;
+GXBreakPtCallback g_break_cb;
+u16 g_disp_src_h = 480;  // display-copy source height, for the copy's line count
+GXDrawDoneCallback g_done_cb;
 u16 g_last_token;
 f32 g_viewport[6] = {0, 0, 640, 480, 0, 1};
 f32 g_projection[7] = {0, 1, 0, 1, 0, -1, 0};
@@ -40,9 +43,9 @@ void put(const u8* p, u32 n) {
     return;
   }
   GXFifoObj* f = g_cpu_fifo;
-  if (!f) return;
+  if (!f || f->overflow) return;  // nothing more until the FIFO is reset
   if (f->size - f->wptr < n) {
-    if (!f->overflow) gxs::dev_line("FIFO 0x%08x full (%u bytes)", f->base, f->size);
+    gxs::dev_line("FIFO 0x%08x full (%u bytes)", f->base, f->size);
     f->overflow = 1;
     return;
   }
@@ -98,6 +101,8 @@ void GXHostResetForTest() {
   g_list = {};
   g_gp_vtx = {};
   g_sync_cb = nullptr;
+  g_break_cb = nullptr;
+  g_done_cb = nullptr;
   g_last_token = 0;
 }
 
@@ -135,6 +140,16 @@ void GXDrawDone() {
 GXDrawSyncCallback GXSetDrawSyncCallback(GXDrawSyncCallback cb) {
   GXDrawSyncCallback old = g_sync_cb;
   g_sync_cb = cb;
+  return old;
+}
+GXBreakPtCallback GXSetBreakPtCallback(GXBreakPtCallback cb) {
+  GXBreakPtCallback old = g_break_cb;
+  g_break_cb = cb;
+  return old;
+}
+GXDrawDoneCallback GXSetDrawDoneCallback(GXDrawDoneCallback cb) {
+  GXDrawDoneCallback old = g_done_cb;
+  g_done_cb = cb;
   return old;
 }
 void GXSetDrawSync(u16 token) {
@@ -449,11 +464,26 @@ void GXInitTlutObj(GXTlutObj* obj, const void* lut, GXTlutFmt fmt, u16 entries) 
 }
 void GXLoadTlut(const GXTlutObj* obj, u32 name) { state(gxs::kLoadTlut, {name, obj->lut, obj->format, obj->entries}); }
 
+f32 GXGetYScaleFactor(u16 efb_height, u16 xfb_height) {
+  return efb_height ? f32(xfb_height) / f32(efb_height) : 1.0f;
+}
+u32 GXSetDispCopyYScale(f32 scale) {
+  state(gxs::kDispCopyYScale, {fb(scale)});
+  return u32(f32(g_disp_src_h) * scale);
+}
+void GXSetDispCopyGamma(GXGamma gamma) { state(gxs::kDispCopyGamma, {gamma}); }
+void GXSetMisc(GXMiscToken token, u32 value) { state(gxs::kMisc, {token, value}); }
+void GXSetClipMode(GXClipMode mode) { state(gxs::kClipMode, {mode}); }
+void GXSetNumIndStages(u8 n) { state(gxs::kNumIndStages, {n}); }
+void GXSetTevDirect(GXTevStageID stage) { state(gxs::kTevDirect, {stage}); }
 void GXSetCopyClear(GXColor c, u32 z) { state(gxs::kCopyClear, {col(c), z}); }
 void GXSetTexCopySrc(u16 l, u16 t, u16 w, u16 h) { state(gxs::kTexCopySrc, {l, t, w, h}); }
 void GXSetTexCopyDst(u16 w, u16 h, u32 fmt, u8 mip) { state(gxs::kTexCopyDst, {w, h, fmt, mip}); }
 void GXCopyTex(void* dest, u8 clear) { state(gxs::kCopyTex, {addr32(dest), clear}); }
-void GXSetDispCopySrc(u16 l, u16 t, u16 w, u16 h) { state(gxs::kDispCopySrc, {l, t, w, h}); }
+void GXSetDispCopySrc(u16 l, u16 t, u16 w, u16 h) {
+  g_disp_src_h = h;
+  state(gxs::kDispCopySrc, {l, t, w, h});
+}
 void GXSetDispCopyDst(u16 w, u16 h) { state(gxs::kDispCopyDst, {w, h}); }
 void GXCopyDisp(void* dest, u8 clear) { state(gxs::kCopyDisp, {addr32(dest), clear}); }
 void GXSetCopyFilter(u8 aa, const u8[12][2], u8 vf, const u8[7]) { state(gxs::kCopyFilter, {aa, vf}); }

@@ -207,6 +207,12 @@ void GXDrawDone();
 using GXDrawSyncCallback = void (*)(u16 token);
 GXDrawSyncCallback GXSetDrawSyncCallback(GXDrawSyncCallback cb);
 void GXSetDrawSync(u16 token);
+// Kept for the caller to take back; this stand-in sets no break points and
+// raises no draw-done interrupt, so neither is ever called.
+using GXBreakPtCallback = void (*)();
+using GXDrawDoneCallback = void (*)();
+GXBreakPtCallback GXSetBreakPtCallback(GXBreakPtCallback cb);
+GXDrawDoneCallback GXSetDrawDoneCallback(GXDrawDoneCallback cb);
 u16 GXReadDrawSync();
 
 void GXBeginDisplayList(void* list, u32 size);
@@ -334,4 +340,16 @@ void GXCopyTex(void* dest, u8 clear);
 void GXSetDispCopySrc(u16 left, u16 top, u16 wd, u16 ht);
 void GXSetDispCopyDst(u16 wd, u16 ht);
 void GXCopyDisp(void* dest, u8 clear);
+// Display-copy settings the renderer does not model (docs/graphics.md);
+// recorded all the same. GXSetDispCopyYScale returns the display lines.
+f32 GXGetYScaleFactor(u16 efb_height, u16 xfb_height);
+u32 GXSetDispCopyYScale(f32 scale);
+enum GXGamma : u8 { GX_GM_1_0 = 0, GX_GM_1_7, GX_GM_2_2 };
+void GXSetDispCopyGamma(GXGamma gamma);
+enum GXMiscToken : u32 { GX_MT_NULL = 0, GX_MT_XF_FLUSH = 1, GX_MT_DL_SAVE_CONTEXT = 2 };
+void GXSetMisc(GXMiscToken token, u32 value);
+enum GXClipMode : u8 { GX_CLIP_ENABLE = 0, GX_CLIP_DISABLE = 1 };
+void GXSetClipMode(GXClipMode mode);
+void GXSetNumIndStages(u8 n);
+void GXSetTevDirect(GXTevStageID stage);
 void GXSetCopyFilter(u8 aa, const u8 sample_pattern[12][2], u8 vf, const u8 vfilter[7]);

@@ -32,6 +32,8 @@ enum Cmd : u8 {
   kLoadTexObj, kLoadTlut, kInvalidateTex,
   kCopyClear, kTexCopySrc, kTexCopyDst, kCopyTex, kDispCopySrc, kDispCopyDst, kCopyDisp, kCopyFilter,
   kDrawSync,
+  // Kept in the stream for what reads it back; the renderer needs none of them.
+  kDispCopyYScale, kDispCopyGamma, kMisc, kClipMode, kNumIndStages, kTevDirect,
   kCmdCount
 };
 

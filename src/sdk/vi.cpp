@@ -20,11 +20,17 @@ struct ViState {
   bool black = true, black_pending = true;
   volatile u32 retrace = 0;
   OSAlarm alarm;
+  OSTime period = 0;  // of the armed retrace interrupt
   OSThreadQueue waiters;
 } vi;
 
-// NTSC field rate, 60000/1001 Hz, in OS ticks.
+// Field rates in OS ticks: PAL 50 Hz, every other format 60000/1001 Hz.
 constexpr OSTime kRetracePeriod = OS_TIMER_CLOCK * 1001 / 60000;
+constexpr OSTime kRetracePeriodPal = OS_TIMER_CLOCK / 50;
+
+OSTime retrace_period(const GXRenderModeObj* mode) {
+  return mode && (mode->viTVmode >> 2) == VI_PAL ? kRetracePeriodPal : kRetracePeriod;
+}
 
 // The retrace interrupt: an OS alarm, so the OS clock decides when it comes
 // (the host's clock in paced runs, at once in unpaced virtual-time runs).
@@ -40,15 +46,26 @@ GXRenderModeObj GXPal528IntDf = make_mode(VI_TVMODE_PAL_INT, 528, 528, 528, 23, 
 GXRenderModeObj GXMpal480IntDf = make_mode(VI_TVMODE_MPAL_INT, 480, 480, 480, 0, VI_XFBMODE_DF, kFlickerFilter);
 GXRenderModeObj GXEurgb60Hz480IntDf = make_mode(VI_TVMODE_EURGB60_INT, 480, 480, 480, 0, VI_XFBMODE_DF, kFlickerFilter);
 
+namespace {
+void arm_retrace(OSTime period) {
+  OSCancelAlarm(&vi.alarm);  // armed by an earlier start-up or mode, if any
+  OSCreateAlarm(&vi.alarm);
+  vi.period = period;
+  OSSetPeriodicAlarm(&vi.alarm, OSGetTime() + period, period, retrace_handler);
+}
+}  // namespace
+
 void VIInit() {
   // The retrace count runs on from power-on; only the interrupt is re-armed.
   OSInitThreadQueue(&vi.waiters);
-  OSCancelAlarm(&vi.alarm);  // armed by an earlier start-up, if any
-  OSCreateAlarm(&vi.alarm);
-  OSSetPeriodicAlarm(&vi.alarm, OSGetTime() + kRetracePeriod, kRetracePeriod, retrace_handler);
+  arm_retrace(retrace_period(vi.mode));
 }
 
-void VIConfigure(const GXRenderModeObj* mode) { vi.mode = mode; }
+// The retrace follows the TV format of the mode: a 50 Hz mode re-arms it.
+void VIConfigure(const GXRenderModeObj* mode) {
+  vi.mode = mode;
+  if (retrace_period(mode) != vi.period) arm_retrace(retrace_period(mode));
+}
 void VIConfigurePan(u16, u16, u16, u16) {}
 void VISetNextFrameBuffer(void* fb) { vi.next_fb = fb; }
 void* VIGetNextFrameBuffer() { return vi.next_fb; }

@@ -1,7 +1,8 @@
 // Video interface stand-in: render modes, the display buffer shown next,
 // black-out and the vertical retrace. The retrace is a periodic OS alarm at
-// the NTSC field rate: with the OS's real clock (paced runs) it comes at
-// 60 Hz, with its virtual clock (unpaced runs, tests) at once when the game
+// the field rate of the configured mode's TV format (50 Hz for PAL, 59.94 Hz
+// for the others): with the OS's real clock (paced runs) it comes at that
+// rate, with its virtual clock (unpaced runs, tests) at once when the game
 // threads wait for it.
 #pragma once
 #include "engine/types.h"

@@ -19,8 +19,12 @@
 #include "sdk/dvd.h"
 #include "host/options.h"
 #include "host/trace.h"
+#include "game/u_pad.h"
+#include "platform/jx_sound.h"
 #include "engine/dev.h"
+#include "sdk/gx.h"
 #include "sdk/os.h"
+#include "sdk/snd.h"
 #include "sdk/sc.h"
 #include "sdk/vi.h"
 #include "tests/support/startup_fixture.h"
@@ -220,6 +224,18 @@ TEST_F(Frames, SecondStartUpStageWorksOnce) {
   EXPECT_EQ(GameEnv.opt_stat_draw, 2);
 }
 
+// The default disc holds every system sound group the first global-data
+// stage loads (2 and 114), so a default run loads them all.
+TEST_F(Frames, FirstDataStageLoadsTheSystemSoundGroupsOfTheDisc) {
+  _TsCreate(&TsCtrlGrp2, [](_TsSys*) { InitSystemWX(); }, 0x4000);
+  for (int i = 0; i < 120 && count_trace("global data stage 1 done") == 0; ++i) {
+    game_frame();
+    dvd_test_wait_settled();
+  }
+  ASSERT_EQ(count_trace("global data stage 1 done"), 1);
+  for (u32 group : {1u, 2u, 114u}) EXPECT_TRUE(tSARC_GetApPtr()->IsGroupLoaded(group)) << group;
+}
+
 TEST_F(Frames, ASecondCallerOfTheSecondStageWaitsForItsEnd) {
   static int ended_before_return;
   static int returns;
@@ -261,6 +277,22 @@ TEST_F(Frames, ControlPassesFollowExecSpeedAndPause) {
   EXPECT_EQ(g_control_runs, 6);
 }
 
+// Leaving the game takes away every graphics and audio callback: the break
+// point, draw-sync and draw-done callbacks and the audio frame callback.
+// Mode 3 only silences and blacks out, so the process goes on to look.
+TEST_F(Frames, StartResetRemovesTheGraphicsAndAudioCallbacks) {
+  GXSetBreakPtCallback([] {});
+  GXSetDrawSyncCallback([](u16) {});
+  GXSetDrawDoneCallback([] {});
+  AXRegisterCallback([] {});
+  StartReset(3);
+  EXPECT_EQ(GXSetBreakPtCallback(nullptr), nullptr);
+  EXPECT_EQ(GXSetDrawSyncCallback(nullptr), nullptr);
+  EXPECT_EQ(GXSetDrawDoneCallback(nullptr), nullptr);
+  EXPECT_EQ(AXRegisterCallback(nullptr), nullptr);
+  EXPECT_TRUE(VIGetBlack());
+}
+
 TEST_F(Frames, ResetBeforeTheHomeMenuIsSetUpRestarts) {
   game_frame();
   SCPressResetButton();
@@ -295,6 +327,89 @@ TEST_F(Frames, StartUpWarningScreenRunsItsCourse) {
   for (size_t i = 1; i < levels.size(); ++i) EXPECT_LT(levels[i], levels[i - 1]);
   TsGrpExec(&TsCtrlGrp0);  // state 4: the task ends itself
   EXPECT_EQ(TsCtrlGrp0.cnt, 1);
+}
+
+namespace {
+StrapWork* g_strap;
+// The warning screen on a disc without its pack (see above), run frame by
+// frame: `input`(f) is called before frame f, the frame in which the count
+// of frames shown reaches f. Stops after `frames` or when the showing ends.
+template <class Input>
+StrapWork* run_strap(const std::filesystem::path& dir, int frames, Input input) {
+  g_host_options.disc = dir.string();
+  disc_set_root(dir.string());
+  static s32 done;
+  done = 0;
+  g_strap = StartStrapWarning(&done);
+  TsGrpExec(&TsCtrlGrp0);  // state 0: level 1, showing from the next frame
+  for (int f = 1; f <= frames && g_strap->state == 2; ++f) {
+    input(f);
+    TsGrpExec(&TsCtrlGrp0);
+  }
+  return g_strap;
+}
+// This frame's controller words: a press on the first remote (its samples'
+// trigger word) and on the first pad.
+void press(u32 remote, u32 pad, u8 pad_stat = 255) {
+  kpad_ret[0] = remote ? 1 : 0;
+  kpad_data[0][0] = KPADStatus{remote, remote, 0, WPAD_DEV_CORE, 0};
+  CnData[0] = _CN_DATA{};
+  CnData[0].stat = pad_stat;
+  CnData[0].cnt = CnData[0].trg = pad;
+}
+}  // namespace
+
+// From frame 30 on a press on the first remote (not HOME) or the first pad
+// (not 0x800) ends the showing; a press before it, or of those buttons, does not.
+TEST_F(Frames, StartUpWarningScreenIsSkippedByAButtonFromFrame30) {
+  struct Case { const char* name; int at; u32 remote, pad; int ends_at; };
+  const Case cases[] = {
+      {"remote A at 30", 30, 0x800, 0, 30},
+      {"remote A at 29", 29, 0x800, 0, 600},
+      {"remote HOME", 30, 0x8000, 0, 600},
+      {"remote 1 with HOME", 40, 0x8200, 0, 40},
+      {"pad A", 35, 0, 0x100, 35},
+      {"pad 0x800", 30, 0, 0x800, 600},
+      {"pad 0x800 with B", 31, 0, 0xA00, 31},
+  };
+  for (const Case& c : cases) {
+    int ended = 0;
+    StrapWork* w = run_strap(dir, 700, [&](int f) {
+      press(f == c.at ? c.remote : 0, f == c.at ? c.pad : 0);
+      ended = f;
+    });
+    EXPECT_EQ(w->state, 3) << c.name;
+    EXPECT_EQ(ended, c.ends_at) << c.name;
+    EXPECT_EQ(w->count, c.ends_at) << c.name;
+    TsGrpDone(&TsCtrlGrp0);
+  }
+  // A pad that did not answer this frame keeps its old words: no press.
+  StrapWork* w = run_strap(dir, 100, [](int) { press(0, 0x100, 0); });
+  EXPECT_EQ(w->state, 2);
+}
+
+// The showing state waits while the developer debug menu is open.
+TEST_F(Frames, StartUpWarningScreenWaitsWhileTheDebugMenuIsOpen) {
+  StrapWork* w = run_strap(dir, 50, [](int f) { GameDebugMenu = f <= 20; });
+  GameDebugMenu = 0;
+  EXPECT_EQ(w->state, 2);
+  EXPECT_EQ(w->count, 30);
+}
+
+// Every 150 frames the pictures swap: at 150 picture a fades out and b
+// comes in, at 300 the other way round, at 450 again as at 150.
+TEST_F(Frames, StartUpWarningScreenSwapsItsPicturesEvery150Frames) {
+  constexpr u32 kFadeOut = 0x400000;
+  auto bits = [] {
+    return std::pair<u32, u32>{stub_sprite_cmd(g_strap->spr[0]) & kFadeOut, stub_sprite_cmd(g_strap->spr[1]) & kFadeOut};
+  };
+  std::vector<std::pair<u32, u32>> seen;  // after frames 149, 150, 299, 300
+  run_strap(dir, 450, [&](int f) {
+    if (f == 150 || f == 151 || f == 300 || f == 301) seen.push_back(bits());
+  });
+  const std::vector<std::pair<u32, u32>> want = {{0, 0}, {kFadeOut, 0}, {kFadeOut, 0}, {0, kFadeOut}};
+  EXPECT_EQ(seen, want);
+  EXPECT_EQ(bits(), (std::pair<u32, u32>{kFadeOut, 0}));  // after frame 450
 }
 
 TEST(Video, RenderModeFollowsTheConsoleSettings) {

@@ -59,7 +59,85 @@ void encode_red_blue(u8* out) {
   }
   gxtex::encode(rgba.data(), 8, 8, GX_TF_RGBA8, out);
 }
+
+// A texture record over an 8 x 8 RGBA8 TPL: left half red, right half blue.
+void red_blue_record(_PSI_TEX* rec) {
+  u8* img = static_cast<u8*>(_vq_malloc(64 * 64 * 4 + 256));
+  const u32 hdr = 12 + 8, data = 64;
+  std::memset(img, 0, data + 256);
+  store_be32(img + 4, 1);
+  store_be32(img + 8, 12);
+  store_be32(img + 12, hdr);
+  store_be16(img + hdr, 8);
+  store_be16(img + hdr + 2, 8);
+  store_be32(img + hdr + 4, GX_TF_RGBA8);
+  store_be32(img + hdr + 8, data);
+  encode_red_blue(img + data);
+  *rec = _PSI_TEX{};
+  PsiTexInit(rec, img, data + 256);
+}
 }  // namespace
+
+// WindowPrim's start function records the 2D set-up as the list's first
+// entry, so its primitives draw in screen space without their own, even
+// after lists that left a 3D projection behind.
+TEST_F(Draw2D, WindowPrimDrawsInScreenSpaceFromItsStartFunction) {
+  PktSwap(s32(FrameIndex));  // a frame starts: the start functions record their entries
+  prim_draw_square2(GameFillPrim, 0, 0, 10, 0, 0, 10, 10, 10, 0x000000FF);  // leaves the 3D projection
+  _PSI_TEX rec{};
+  red_blue_record(&rec);
+  GXSetTevColor(GX_TEVREG2, GXColor{0, 0, 0, 0});
+  prim_draw_square(40, 40, 200, 160, 0, 0xFF0000FF);
+  prim_draw_square2(WindowPrim, 240, 40, 400, 40, 240, 160, 400, 160, 0x00FF00FF);
+  prim_draw_line2d2(WindowPrim, 40, 300, 600, 300, 0xFFFF00FF);
+  const u16 pos[8] = {440, 40, 600, 40, 440, 160, 600, 160};
+  const u16 uv[4] = {4, 0, 8, 8};  // the blue half
+  prim_draw_psi(WindowPrim, &rec, pos, 0xFFFFFFFF, uv);
+  prim_draw_square(300, 360, 340, 440, 0, 0xFFFFFF00);  // alpha 0: compared away
+  const GLPicture& p = end_frame();
+  EXPECT_EQ(pixel(p, 120, 100), 0xFF0000FFu);
+  EXPECT_EQ(pixel(p, 320, 100), 0x00FF00FFu);
+  EXPECT_TRUE(pixel(p, 320, 300) >> 8 == 0xFFFF00u || pixel(p, 320, 299) >> 8 == 0xFFFF00u);
+  EXPECT_EQ(pixel(p, 560, 100), 0x0000FFFFu);
+  EXPECT_EQ(pixel(p, 320, 400), 0x000000FFu);
+  EXPECT_EQ(pixel(p, 20, 20), 0x000000FFu);
+  expect_picture(p, "window_prims", 0xdd5814e69a2bf283ull);
+}
+
+// The whole screen under the 2D projection in the caller's colour state;
+// with texture coordinates 0 .. 1 the texture spans the screen once. The
+// 3D projection and matrix 0 are back afterwards: a square in WindowPrim,
+// whose entries follow, still lands in screen space.
+TEST_F(Draw2D, FillScreenCoversThePictureInTheCallersState) {
+  BeginDisplayList2();
+  prim_flat_colour(0x3060A0FF);
+  prim_set_fill_screen();
+  EndDisplayList2(GameFillPrim, 0);
+  _PSI_TEX rec{};
+  red_blue_record(&rec);
+  BeginDisplayList2();
+  prim_flat_colour(0xFFFFFFFF);
+  GXSetChanCtrl(GX_COLOR0A0, 0, GX_SRC_REG, GX_SRC_REG, 0, GX_DF_NONE, GX_AF_NONE);
+  TexSet(&rec);
+  GXSetTevColor(GX_TEVREG2, GXColor{0, 0, 0, 0});
+  GXSetBlendMode(GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_LO_CLEAR);
+  prim_set_fill_screen_uv();
+  EndDisplayList2(ScreenPrim, 0);
+  const GLPicture& p = end_frame();
+  EXPECT_EQ(pixel(p, 100, 240), 0xFF0000FFu);
+  EXPECT_EQ(pixel(p, 540, 240), 0x0000FFFFu);
+  expect_picture(p, "fill_screen_uv", 0xd270643d63e21b83ull);
+  BeginDisplayList2();
+  prim_flat_colour(0x3060A0FF);
+  prim_set_fill_screen();
+  EndDisplayList2(GameFillPrim, 0);
+  prim_draw_square(300, 200, 340, 280, 0, 0xFFFFFFFF);
+  const GLPicture& q = end_frame();
+  EXPECT_EQ(pixel(q, 20, 20), 0x3060A0FFu);
+  EXPECT_EQ(pixel(q, 620, 460), 0x3060A0FFu);
+  EXPECT_EQ(pixel(q, 320, 240), 0xFFFFFFFFu);
+  expect_picture(q, "fill_screen", 0x6a600eb218bbc983ull);
+}
 
 TEST_F(Draw2D, FadeOutHalfWayThenDone) {
   SquareDraw2D(0, 0, 640, 480, 0xC04020FF, GameFillPrim, 0);
@@ -97,20 +175,8 @@ TEST_F(Draw2D, SavedScreenIsDrawnBackTheNextFrame) {
 // A texture record drawn as a 2D strip (uv in texels) and a line, each with
 // the 2D set-up of its own list.
 TEST_F(Draw2D, TexturedStripAndLine) {
-  u8* img = static_cast<u8*>(_vq_malloc(64 * 64 * 4 + 256));
-  // An 8 x 8 RGBA8 TPL: left half red, right half blue, all opaque.
-  const u32 hdr = 12 + 8, data = 64;
-  std::memset(img, 0, data + 256);
-  store_be32(img + 4, 1);
-  store_be32(img + 8, 12);
-  store_be32(img + 12, hdr);
-  store_be16(img + hdr, 8);
-  store_be16(img + hdr + 2, 8);
-  store_be32(img + hdr + 4, GX_TF_RGBA8);
-  store_be32(img + hdr + 8, data);
-  encode_red_blue(img + data);
   _PSI_TEX rec{};
-  PsiTexInit(&rec, img, data + 256);
+  red_blue_record(&rec);
   ASSERT_EQ(rec.w, 8);
   GXSetTevColor(GX_TEVREG2, GXColor{0, 0, 0, 0});
   const u16 pos[8] = {100, 100, 300, 100, 100, 200, 300, 200};

@@ -212,3 +212,23 @@ TEST_F(Stream, FullFifoDropsWithOneLine) {
   EXPECT_EQ(small.overflow, 1u);
   EXPECT_EQ(gxs::dev_line_count(), lines + 1);
 }
+
+// After an overflow nothing more goes in, not even a command small enough
+// for the room left: a later command must never run without the ones
+// dropped before it. Once the FIFO has run, it takes commands again.
+TEST_F(Stream, FullFifoTakesNothingUntilItIsReset) {
+  GXFifoObj small;
+  GXInitFifoBase(&small, game_buf(64), 64);
+  GXSetCPUFifo(&small);
+  for (int i = 0; i < 7; ++i) GXSetCullMode(GX_CULL_NONE);  // 56 of 64 bytes
+  const f32 p[7] = {1, 1, 0, 1, 0, -1, 0};
+  GXSetProjectionv(p);           // larger than the 8 bytes left: dropped
+  GXSetCullMode(GX_CULL_BACK);   // would fit, but follows a dropped command
+  EXPECT_EQ(small.overflow, 1u);
+  EXPECT_EQ(small.wptr, 56u);
+  GXSetGPFifo(&small);
+  GXDrawDone();  // runs it and resets it
+  EXPECT_EQ(small.overflow, 0u);
+  GXSetCullMode(GX_CULL_BACK);
+  EXPECT_EQ(small.wptr, 8u);
+}

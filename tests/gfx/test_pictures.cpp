@@ -1,6 +1,8 @@
 // Picture tests: scenes recorded through the GX stand-in, run headless on
 // Mesa's software renderer and compared by exact hash, with pixel checks
 // that hold on any renderer.
+#include <filesystem>
+#include <fstream>
 #include <vector>
 #include "gfx_harness.h"
 
@@ -729,4 +731,42 @@ TEST_F(Gfx, LinesAndPoints) {
   EXPECT_EQ(pixel(p, 500, 300), 0xFF0000FFu);
   EXPECT_EQ(pixel(p, 503, 303), 0xFF0000FFu);  // an 8-pixel point
   EXPECT_EQ(pixel(p, 510, 300), 0x000000FFu);
+}
+
+// The default run, as scripts/run.sh starts it without a display: headless,
+// 60 frames, on the synthetic disc. Its frame 60 shows the start-up warning
+// screen (picture a over the backdrop), and it prints no development line.
+// The hash covers the colour channels only (the alpha of a screenshot is
+// not part of the picture).
+TEST(DefaultRun, Frame60ShowsTheStartUpWarningScreenAndNoDevelopmentLine) {
+  const std::string dir = std::string(GH_BINARY_DIR) + "/default_run_shot";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir + "/nand");
+  const std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost --disc " GH_DISC_DIR " --nand ") + dir +
+                          "/nand --headless --frames 60 --screenshot 60 --screenshot-dir " + dir + " --trace " +
+                          dir + "/trace.txt >" + dir + "/out.txt 2>" + dir + "/err.txt";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::ifstream trace(dir + "/trace.txt");
+  int dev_lines = 0;
+  for (std::string l; std::getline(trace, l);) {
+    const bool dev = l.find("dev: ") != std::string::npos || l.find("gx: ") != std::string::npos;
+    dev_lines += dev;
+    EXPECT_FALSE(dev) << l;
+  }
+  EXPECT_EQ(dev_lines, 0);
+  std::vector<u8> rgba;
+  u32 w = 0, h = 0;
+  ASSERT_TRUE(gl_png_read(dir + "/frame60.png", rgba, w, h));
+  ASSERT_EQ(w, 640u);
+  ASSERT_EQ(h, 480u);
+  auto at = [&](u32 x, u32 y) { return &rgba[(size_t(y) * w + x) * 4]; };
+  EXPECT_GT(at(320, 88)[0], 150);  // picture a's red title bar
+  EXPECT_LT(at(320, 88)[1], 80);
+  EXPECT_GT(at(61, 240)[2], 180);  // its light frame
+  u64 hash = 1469598103934665603ull;
+  for (size_t i = 0; i < rgba.size(); ++i)
+    if (i % 4 != 3) hash = (hash ^ rgba[i]) * 1099511628211ull;
+  std::string renderer;
+  if (egl_headless_open(true, nullptr)) renderer = gl_renderer_name();
+  if (renderer.find("llvmpipe") != std::string::npos) EXPECT_EQ(hash, 0x3c1d6b423b2a70ebull) << std::hex << hash;
 }

@@ -1,6 +1,7 @@
 // The disc's sound archive and sound-id table: a few generated effects and
 // one looping music piece. Group 1 (loaded at start-up) holds the common
-// sounds, group 2 an extra effect for scene loads; group 0 is empty.
+// sounds; groups 2 and 114 are the system groups the first global-data
+// stage loads, each with one effect; the groups between are empty.
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/sound_archive_writer.h"
 
@@ -10,7 +11,8 @@ SoundArcDesc disc_sounds() {
   SoundArcDesc d;
   // Players 0 and 4..6 play music, 1..3 effects.
   d.players = {{2, 0}, {32, 0}, {16, 0}, {16, 0}, {2, 0}, {2, 0}, {2, 0}};
-  d.group_count = 3;
+  constexpr u32 kSystemGroup = 114;
+  d.group_count = kSystemGroup + 1;
   auto wave = [&](std::vector<s16> pcm, u32 group, u16 ch = 1) {
     SoundArcWave w;
     w.pcm = std::move(pcm);
@@ -33,6 +35,7 @@ SoundArcDesc disc_sounds() {
       {"se_chime", 3, 110, false, wave(std::move(chime), 1)},
       {"bgm_field", 0, 100, true, wave(std::move(music), 1)},
       {"se_extra", 1, 127, false, wave(sound_tone(kRate, kRate / 4, 440.0f, 10000.0f), 2)},
+      {"se_system", 1, 127, false, wave(sound_tone(kRate, kRate / 8, 1320.0f, 8000.0f), kSystemGroup)},
   };
   return d;
 }
