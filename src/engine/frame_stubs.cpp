@@ -96,7 +96,9 @@ void easy_spr_ctrl_cmd_set(void** sprites, s32 index, u32 cmd) {
 void easy_spr_ctrl_cmd_unset(void** sprites, s32 index, u32 cmd) {
   if (index >= 0 && sprites[index]) static_cast<StubSprite*>(sprites[index])->cmd &= ~cmd;
 }
-void* n_vqfa_search(void* pack, const char* name) { return pack ? vqfa_search(pack, name) : nullptr; }
+void* n_vqfa_search(void* pack, u64 size, const char* name, s32* entry_size) {
+  return pack ? vqfa_search(pack, size, name, entry_size) : nullptr;
+}
 s32 stub_remote0_buttons() { return 0; }
 s32 stub_pad0_buttons() { return 0; }
 s32 stub_debug_menu_open() { return 0; }

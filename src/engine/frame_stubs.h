@@ -67,7 +67,8 @@ void effect_sys_draw();
 void* easy_spr_init_one(const void* row);
 void easy_spr_ctrl_cmd_set(void** sprites, s32 index, u32 cmd);
 void easy_spr_ctrl_cmd_unset(void** sprites, s32 index, u32 cmd);
-void* n_vqfa_search(void* pack, const char* name);
+// Lookup in a pack image of `size` bytes (engine/vqfa.h); null pack finds nothing.
+void* n_vqfa_search(void* pack, u64 size, const char* name, s32* entry_size = nullptr);
 s32 stub_remote0_buttons();   // buttons held on the first remote
 s32 stub_pad0_buttons();      // buttons held on the first pad
 s32 stub_debug_menu_open();
