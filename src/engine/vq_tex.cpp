@@ -23,9 +23,10 @@ const _TEX_EXT* tex_ext(const _PSI_TEX* rec) {
 
 u32 image_stride(const _TEX_EXT* ext) { return GH_ALIGN_UP(u32(ext->image_size.get()), 32u); }
 
-u8* tple_image(const _TEX_EXT* ext, s32 k) {
-  return const_cast<u8*>(reinterpret_cast<const u8*>(ext)) + u32(ext->image_offset.get()) +
-         u32(k) * image_stride(ext);
+// Image k of a "TPLE"; null when the header puts it past 32-bit addresses.
+TPLPalette* tple_image(const _TEX_EXT* ext, s32 k) {
+  const u64 a = u64(addr32(ext)) + u32(ext->image_offset.get()) + u64(u32(k)) * image_stride(ext);
+  return a >> 32 ? nullptr : from_addr32<TPLPalette>(u32(a));
 }
 
 // Binds one TPL (of at least 4 bytes) unless binding recorded it bound
@@ -57,8 +58,8 @@ bool tple_fits(const _TEX_EXT* ext, u32 size) {
 const _TEX_EXT* checked_ext(const _PSI_TEX* rec) {
   const _TEX_EXT* ext = tex_ext(rec);
   if (!ext) return nullptr;
-  const u64 frame0 = u64(addr32(ext)) + u32(ext->image_offset.get());
-  return frame0 >> 32 == 0 && TPLIsBound(from_addr32<TPLPalette>(u32(frame0))) ? ext : nullptr;
+  const TPLPalette* frame0 = tple_image(ext, 0);
+  return frame0 && TPLIsBound(frame0) ? ext : nullptr;
 }
 
 void clear_images(_PSI_TEX* rec) {
@@ -104,9 +105,9 @@ _PSI_TEX* PsiTexInit(_PSI_TEX* rec, void* img, u32 size) {
     }
     const u32 each = u32(ext->image_size.get());
     for (s32 k = 1; k < ext->image_num; ++k)
-      if (!tpl_bind(rec, reinterpret_cast<TPLPalette*>(tple_image(ext, k)), each)) debug_print_addf(
+      if (!tpl_bind(rec, tple_image(ext, k), each)) debug_print_addf(
             "tex: bad image %d of %08x", k, addr32(img));
-    tpl = reinterpret_cast<TPLPalette*>(tple_image(ext, 0));
+    tpl = tple_image(ext, 0);
     size = each;
   }
   if (!tpl_bind(rec, tpl, size)) {
@@ -222,7 +223,8 @@ void TexSetImageFrame(_PSI_TEX* rec, s32 frame) {
   const _TEX_EXT* ext = checked_ext(rec);
   if (!ext) return;
   const s32 k = frame >= 0 && frame < ext->image_num ? frame : 0;
-  tpl_init(rec, reinterpret_cast<TPLPalette*>(tple_image(ext, k)));
+  if (TPLPalette* tpl = tple_image(ext, k)) tpl_init(rec, tpl);
+  else clear_images(rec);
 }
 
 void TexSetPaletteFrame(_PSI_TEX* rec, s32 frame) {
