@@ -54,11 +54,22 @@ std::unordered_map<u32, BoundFile>& bound_files() {
   return files;
 }
 
+// Whether the regions (start, length) overlap, the same region named twice
+// aside (a header that several descriptors share).
+bool overlap(std::vector<std::pair<u64, u64>>& regions) {
+  std::sort(regions.begin(), regions.end());
+  regions.erase(std::unique(regions.begin(), regions.end()), regions.end());
+  for (size_t i = 1; i < regions.size(); ++i)
+    if (regions[i - 1].first + regions[i - 1].second > regions[i].first) return true;
+  return false;
+}
+
 // Checks the file of `size` bytes at base, header first: every header,
 // palette and texel range inside it, known formats, images the graphics
-// processor can hold. Its fields count from `origin`: 0 while they are
-// offsets, the file's own address once bound (a field below it wraps far
-// outside).
+// processor can hold, and no two of the places binding rewrites (file
+// header, table, image and palette headers) overlapping. Its fields count
+// from `origin`: 0 while they are offsets, the file's own address once
+// bound (a field below it wraps far outside).
 bool file_ok(const u8* base, u64 size, u32 origin) {
   const Checker c{size};
   if (!c.in(0, sizeof(TPLPalette))) return false;
@@ -68,20 +79,24 @@ bool file_ok(const u8* base, u64 size, u32 origin) {
   const u64 table = off(tpl->descriptorArray);
   if (!c.in(table, u64(n) * sizeof(TPLDescriptor))) return false;
   const auto* desc = reinterpret_cast<const TPLDescriptor*>(base + table);
+  std::vector<std::pair<u64, u64>> rewritten = {{0, sizeof(TPLPalette)}};
+  if (n) rewritten.emplace_back(table, u64(n) * sizeof(TPLDescriptor));
   for (u32 i = 0; i < n; ++i) {
     if (const u32 th = desc[i].textureHeader) {
       if (!c.in(off(th), sizeof(TPLHeader))) return false;
+      rewritten.emplace_back(off(th), sizeof(TPLHeader));
       const auto* h = reinterpret_cast<const TPLHeader*>(base + off(th));
       if (!texel_format_known(h->format) || !gxtex::size_ok(h->width, h->height)) return false;
       if (!c.in(off(h->data), gxtex::level_size(h->width, h->height, h->format))) return false;
     }
     if (const u32 ch = desc[i].CLUTHeader) {
       if (!c.in(off(ch), sizeof(TPLClutHeader))) return false;
+      rewritten.emplace_back(off(ch), sizeof(TPLClutHeader));
       const auto* p = reinterpret_cast<const TPLClutHeader*>(base + off(ch));
       if (p->format > GX_TL_RGB5A3 || !c.in(off(p->data), u64(p->numEntries) * 2)) return false;
     }
   }
-  return true;
+  return !overlap(rewritten);
 }
 }  // namespace
 

@@ -183,6 +183,9 @@ TEST(TplBind, MalformedFilesAreRefusedUntouched) {
       {"palette entries", [](std::vector<u8>& f, u32, u32 c) { store_be16(&f[c], 0xFFFF); }, 0},
       {"palette format", [](std::vector<u8>& f, u32, u32 c) { store_be32(&f[c + 4], 3); }, 0},
       {"file cut short", [](std::vector<u8>&, u32, u32) {}, 40},
+      // Binding rewrites headers in place: one must not lie over another.
+      {"palette header inside the image header", [](std::vector<u8>& f, u32 i, u32) { store_be32(&f[16], i + 24); },
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
