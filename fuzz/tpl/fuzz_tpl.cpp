@@ -29,10 +29,10 @@ void bind_and_decode(const u8* bytes, u64 size) {
   std::memcpy(at, bytes, size);
   // The last input was bound at this same address: its record must not make
   // this one look bound unless it is, in every address, a file bound here.
-  if (!TPLIsBound(tpl)) {
+  if (!TPLIsBound(tpl, u32(size))) {
     if (size >= 4) store_be32(at, TPL_VERSION);
     if (!TPLBind(tpl, u32(size))) return;
-    if (!TPLIsBound(tpl)) __builtin_trap();
+    if (!TPLIsBound(tpl, u32(size))) __builtin_trap();
   }
   std::vector<u8> scratch;
   for (u32 id = 0; id < tpl->numDescriptors && id < 8; ++id) {

@@ -33,7 +33,7 @@ TPLPalette* tple_image(const _TEX_EXT* ext, s32 k) {
 // before; restores its flags word either way. False when the file is malformed.
 bool tpl_bind(_PSI_TEX* rec, TPLPalette* tpl, u32 size) {
   rec->flag = s32(first_word(tpl));
-  if (TPLIsBound(tpl)) return true;
+  if (TPLIsBound(tpl, size)) return true;
   tpl->versionNumber = TPL_VERSION;
   const bool ok = TPLBind(tpl, size);
   tpl->versionNumber = u32(rec->flag);
@@ -59,7 +59,7 @@ const _TEX_EXT* checked_ext(const _PSI_TEX* rec) {
   const _TEX_EXT* ext = tex_ext(rec);
   if (!ext) return nullptr;
   const TPLPalette* frame0 = tple_image(ext, 0);
-  return frame0 && TPLIsBound(frame0) ? ext : nullptr;
+  return frame0 && TPLIsBound(frame0, u32(ext->image_size.get())) ? ext : nullptr;
 }
 
 void clear_images(_PSI_TEX* rec) {

@@ -141,11 +141,12 @@ bool TPLBind(TPLPalette* tpl, u32 size) {
   return true;
 }
 
-bool TPLIsBound(const TPLPalette* tpl) {
+bool TPLIsBound(const TPLPalette* tpl, u32 size) {
   const auto it = bound_files().find(addr32(tpl));
   if (it == bound_files().end()) return false;
   const auto* base = reinterpret_cast<const u8*>(tpl);
-  return tpl->descriptorArray == it->second.table && file_ok(base, it->second.size, addr32(base));
+  const u64 limit = std::min<u64>(it->second.size, size == TPL_SIZE_UNKNOWN ? ~u64{0} : size);
+  return tpl->descriptorArray == it->second.table && file_ok(base, limit, addr32(base));
 }
 
 TPLDescriptor* TPLGet(TPLPalette* tpl, u32 id) {

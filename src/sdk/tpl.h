@@ -60,9 +60,10 @@ u32 tpl_bank_room(const void* p);
 // descriptors share is bound once. Binding records the file's address, size
 // and table address: that record, not the file's contents, tells it bound.
 bool TPLBind(TPLPalette* tpl, u32 size = TPL_SIZE_UNKNOWN);
-// Whether the file at tpl is one TPLBind bound, still as binding left it:
-// its table where binding put it, and every address inside the size checked.
-bool TPLIsBound(const TPLPalette* tpl);
+// Whether the file at tpl, of `size` bytes, is one TPLBind bound, still as
+// binding left it: its table where binding put it, and every address inside
+// both the size binding checked and `size`.
+bool TPLIsBound(const TPLPalette* tpl, u32 size = TPL_SIZE_UNKNOWN);
 // Descriptor id of a bound file, or null when id is out of range or the file
 // is not one binding recorded at this address.
 TPLDescriptor* TPLGet(TPLPalette* tpl, u32 id);

@@ -260,6 +260,13 @@ TEST_F(Tex, TableAddressesInAnUnboundFileAreNotFollowed) {
   PsiTexInit(&again, img, u32(good.size()));
   EXPECT_EQ(again.ntex, 1);
   EXPECT_EQ(word2(img), addr32(img + 12));
+  // The same bound bytes given as a file too short for its texels (a smaller
+  // file laid there, its tail left over) are not trusted.
+  _PSI_TEX cut{};
+  const s32 lines = err_print_buf_max;
+  PsiTexInit(&cut, img, u32(good.size()) - 16);
+  EXPECT_EQ(cut.ntex, 0);
+  EXPECT_EQ(err_print_buf_max, lines + 1);
 }
 
 // Nothing of an image is read before its size is known to hold it: images
