@@ -23,7 +23,7 @@ std::vector<u8> rest_of(const u8* file, u64 size, const void* p) {
 }
 
 void bind_and_decode(const u8* bytes, u64 size) {
-  if (size > (1u << 20)) return;
+  if (size == 0 || size > (1u << 20)) return;  // 0 would mean "size unknown"
   u8* at = static_cast<u8*>(OSGetMEM2ArenaLo());
   auto* tpl = reinterpret_cast<TPLPalette*>(at);
   std::memcpy(at, bytes, size);
