@@ -77,5 +77,7 @@ void effect_sys_ctrl() {}
 void effect_sys_draw() {}
 
 // --- pack lookups of the start-up warning screen (sprites: frame_stubs_sprites.cpp)
-void* n_vqfa_search(void* pack, const char* name) { return pack ? vqfa_search(pack, name) : nullptr; }
+void* n_vqfa_search(void* pack, u64 size, const char* name, s32* entry_size) {
+  return pack ? vqfa_search(pack, size, name, entry_size) : nullptr;
+}
 s32 GameDebugMenu;

@@ -81,7 +81,8 @@ static_assert(sizeof(EasySprRow) == 32);
 void* easy_spr_init_one(const void* row);
 void easy_spr_ctrl_cmd_set(void** sprites, s32 index, u32 cmd);
 void easy_spr_ctrl_cmd_unset(void** sprites, s32 index, u32 cmd);
-void* n_vqfa_search(void* pack, const char* name);
+// Lookup in a pack image of `size` bytes (engine/vqfa.h); null pack finds nothing.
+void* n_vqfa_search(void* pack, u64 size, const char* name, s32* entry_size = nullptr);
 // The commands a sprite has been given (what the sprite layer acts on).
 u32 stub_sprite_cmd(const void* sprite);
 // Developer tools: 1 while the developer debug menu is open (nothing opens it yet).

@@ -181,10 +181,12 @@ StrapWork* StartStrapWarning(s32* done) {
 
 void strap_ctrl(_TsSys* task) {
   auto* w = static_cast<StrapWork*>(task->work);
-  w->pack = FsAllocWX("menu/strap/strap.dat", nullptr);
+  s32 pack_size = 0;
+  w->pack = FsAllocWX("menu/strap/strap.dat", &pack_size);
   for (s32 i = 0; i < 2; ++i) {
-    void* tpl = n_vqfa_search(w->pack, kStrapPictures[i]);
-    w->tex[i] = tpl ? _u_tex_cre(WindowPrim, tpl) : nullptr;
+    s32 size = 0;
+    void* tpl = n_vqfa_search(w->pack, u32(pack_size), kStrapPictures[i], &size);
+    w->tex[i] = tpl && size > 0 ? _u_tex_cre(WindowPrim, tpl, u32(size)) : nullptr;
   }
   for (s32 i = 0; i < 3; ++i) w->spr[i] = easy_spr_init_one(&kStrapRows[i]);
   for (;;) {

@@ -7,9 +7,12 @@
 #include "sdk/os_arena.h"
 
 namespace {
-// A bound TPL has its descriptor table address in word 2; an unbound one a
-// small offset there.
-constexpr u32 kBoundLimit = 4096;
+// Bytes of an image that may be read: its size where the caller knows it,
+// never past the bank of game memory it lies in (0 outside game memory).
+u64 image_room(const void* img, u32 size) {
+  const u64 bank = tpl_bank_room(img);
+  return size == TEX_SIZE_UNKNOWN ? bank : std::min<u64>(size, bank);
+}
 
 u32 first_word(const void* img) { return load_be32(img); }
 
@@ -20,16 +23,17 @@ const _TEX_EXT* tex_ext(const _PSI_TEX* rec) {
 
 u32 image_stride(const _TEX_EXT* ext) { return GH_ALIGN_UP(u32(ext->image_size.get()), 32u); }
 
-u8* tple_image(const _TEX_EXT* ext, s32 k) {
-  return const_cast<u8*>(reinterpret_cast<const u8*>(ext)) + u32(ext->image_offset.get()) +
-         u32(k) * image_stride(ext);
+// Image k of a "TPLE"; null when the header puts it past 32-bit addresses.
+TPLPalette* tple_image(const _TEX_EXT* ext, s32 k) {
+  const u64 a = u64(addr32(ext)) + u32(ext->image_offset.get()) + u64(u32(k)) * image_stride(ext);
+  return a >> 32 ? nullptr : from_addr32<TPLPalette>(u32(a));
 }
 
-// Binds one TPL unless it was bound before; restores its flags word either
-// way. False when the file is malformed.
+// Binds one TPL (of at least 4 bytes) unless binding recorded it bound
+// before; restores its flags word either way. False when the file is malformed.
 bool tpl_bind(_PSI_TEX* rec, TPLPalette* tpl, u32 size) {
   rec->flag = s32(first_word(tpl));
-  if (tpl->descriptorArray.get() >= kBoundLimit) return true;
+  if (TPLIsBound(tpl, size)) return true;
   tpl->versionNumber = TPL_VERSION;
   const bool ok = TPLBind(tpl, size);
   tpl->versionNumber = u32(rec->flag);
@@ -39,15 +43,23 @@ bool tpl_bind(_PSI_TEX* rec, TPLPalette* tpl, u32 size) {
 // Checks the "TPLE" header against the image's size: every image and
 // palette it names lies inside. size 0 = unknown (checked against game memory).
 bool tple_fits(const _TEX_EXT* ext, u32 size) {
-  const auto* base = reinterpret_cast<const u8*>(ext);
-  const u64 room = std::min(size == TEX_SIZE_UNKNOWN ? ~0u : size, tpl_bank_room(base));
+  const u64 room = image_room(ext, size);
+  if (room < sizeof(_TEX_EXT)) return false;
   const s64 pn = ext->pal_num, ps = ext->pal_size, po = ext->pal_offset;
   const s64 in = ext->image_num, is = ext->image_size, io = ext->image_offset;
-  if (room < sizeof(_TEX_EXT)) return false;
   if (pn < 0 || ps < 0 || po < 0 || is < s64(sizeof(TPLPalette)) || io < 0) return false;
   if (pn > 0 && u64(po) + u64(pn) * u64(ps) > room) return false;
   const u64 stride = GH_ALIGN_UP(u64(is), 32u);
   return u64(io) + u64(std::max<s64>(in, 1) - 1) * stride + u64(is) <= room;
+}
+
+// The "TPLE" header of a record whose frames were checked: image 0 lies
+// where the header says and binding recorded it (a refused "TPLE" has none).
+const _TEX_EXT* checked_ext(const _PSI_TEX* rec) {
+  const _TEX_EXT* ext = tex_ext(rec);
+  if (!ext) return nullptr;
+  const TPLPalette* frame0 = tple_image(ext, 0);
+  return frame0 && TPLIsBound(frame0, u32(ext->image_size.get())) ? ext : nullptr;
 }
 
 void clear_images(_PSI_TEX* rec) {
@@ -72,6 +84,11 @@ void load_images(_PSI_TEX* rec) {
 }  // namespace
 
 _PSI_TEX* PsiTexInit(_PSI_TEX* rec, void* img, u32 size) {
+  if (image_room(img, size) < sizeof(u32)) {  // not even the first word
+    rec->head = nullptr;
+    refuse(rec, img);
+    return rec;
+  }
   const u32 id = first_word(img);
   if (id == TEX_ID_TIM2) return rec;
   rec->head = img;
@@ -82,14 +99,15 @@ _PSI_TEX* PsiTexInit(_PSI_TEX* rec, void* img, u32 size) {
   if (id == TEX_ID_TPLE) {
     const auto* ext = static_cast<const _TEX_EXT*>(img);
     if (!tple_fits(ext, size)) {
+      if (image_room(img, size) < sizeof(_TEX_EXT)) rec->head = nullptr;  // not even the header
       refuse(rec, img);
       return rec;
     }
     const u32 each = u32(ext->image_size.get());
     for (s32 k = 1; k < ext->image_num; ++k)
-      if (!tpl_bind(rec, reinterpret_cast<TPLPalette*>(tple_image(ext, k)), each)) debug_print_addf(
+      if (!tpl_bind(rec, tple_image(ext, k), each)) debug_print_addf(
             "tex: bad image %d of %08x", k, addr32(img));
-    tpl = reinterpret_cast<TPLPalette*>(tple_image(ext, 0));
+    tpl = tple_image(ext, 0);
     size = each;
   }
   if (!tpl_bind(rec, tpl, size)) {
@@ -134,7 +152,7 @@ _PSI_TEX* PsiCreateTex(void* img, u32 size) {
   auto* rec = static_cast<_PSI_TEX*>(_vq_small_alloc(sizeof(_PSI_TEX)));
   if (!rec) return nullptr;
   std::memset(rec, 0, sizeof *rec);
-  if (first_word(img) == TEX_ID_TIM2) {
+  if (image_room(img, size) >= sizeof(u32) && first_word(img) == TEX_ID_TIM2) {
     rec->ntex = 0;
     return rec;
   }
@@ -202,18 +220,23 @@ s32 TexSet2(_PSI_TEX* rec) {
 }
 
 void TexSetImageFrame(_PSI_TEX* rec, s32 frame) {
-  const _TEX_EXT* ext = tex_ext(rec);
+  const _TEX_EXT* ext = checked_ext(rec);
   if (!ext) return;
   const s32 k = frame >= 0 && frame < ext->image_num ? frame : 0;
-  tpl_init(rec, reinterpret_cast<TPLPalette*>(tple_image(ext, k)));
+  if (TPLPalette* tpl = tple_image(ext, k)) tpl_init(rec, tpl);
+  else clear_images(rec);
 }
 
 void TexSetPaletteFrame(_PSI_TEX* rec, s32 frame) {
-  const _TEX_EXT* ext = tex_ext(rec);
+  const _TEX_EXT* ext = checked_ext(rec);
   if (!ext || ext->pal_num <= 0) return;
   const s32 k = frame >= 0 && frame < ext->pal_num ? frame : 0;
   const u8* pal = reinterpret_cast<const u8*>(ext) + u32(ext->pal_offset.get()) + u32(k) * u32(ext->pal_size.get());
   GXTlutObj& t = rec->clut_obj[0];
+  if (u64(t.entries) * 2 > u64(ext->pal_size.get())) {  // palette 0 would read past the frame
+    debug_print_addf("tex: palette %d of %08x holds fewer than %u entries", k, addr32(ext), t.entries);
+    return;
+  }
   GXInitTlutObj(&t, pal, GXTlutFmt(t.format), t.entries);
 }
 
@@ -227,7 +250,7 @@ s32 TexGetImageNum(const _PSI_TEX* rec) {
   return ext ? ext->image_num.get() : 1;
 }
 
-_TEX_LIST* vq_tex_list_create(void* texture_pack, s32 ntex, _LinearHeap* heap) {
+_TEX_LIST* vq_tex_list_create(void* texture_pack, u32 pack_size, s32 ntex, _LinearHeap* heap) {
   if (ntex <= 0 || !texture_pack) return nullptr;
   const u32 bytes = sizeof(_TEX_LIST) + u32(ntex + 1) * sizeof(_PSI_TEX);
   auto* list = static_cast<_TEX_LIST*>(linear_heap_alloc(heap, 32, bytes));
@@ -235,7 +258,10 @@ _TEX_LIST* vq_tex_list_create(void* texture_pack, s32 ntex, _LinearHeap* heap) {
   std::memset(list, 0, bytes);
   list->nsize = ntex;
   list->tsize = sizeof(_PSI_TEX);
-  const s32 nfile = std::min(ntex, vqfa_nfile(texture_pack));
+  // Nothing of a damaged pack is bound: its records stay empty.
+  const bool ok = vqfa_check(texture_pack, pack_size);
+  if (!ok) debug_print_addf("tex: bad texture pack at %08x", addr32(texture_pack));
+  const s32 nfile = ok ? std::min(ntex, vqfa_nfile(texture_pack)) : 0;
   for (s32 i = 0; i < nfile; ++i) {
     _PSI_TEX* rec = vq_tex_list_get(list, i);
     if (const s32 size = vqfa_size(texture_pack, i)) {

@@ -87,11 +87,12 @@ void TexSetPaletteFrame(_PSI_TEX* rec, s32 frame);
 const char* TexGetName(const _PSI_TEX* rec);
 s32 TexGetImageNum(const _PSI_TEX* rec);
 
-// The model texture table over a texture pack (the pack's little-endian
-// directory, one image per entry). The model unit's CreateModelTexture,
+// The model texture table over a texture pack of `pack_size` bytes (the
+// pack's little-endian directory, one image per entry); a pack that fails
+// its check gives a table of empty records. The model unit's CreateModelTexture,
 // ModelGetTextureAddr and FreeModelTexture call these with the model's
 // texture pack, count and linear heap.
-_TEX_LIST* vq_tex_list_create(void* texture_pack, s32 ntex, _LinearHeap* heap);
+_TEX_LIST* vq_tex_list_create(void* texture_pack, u32 pack_size, s32 ntex, _LinearHeap* heap);
 _PSI_TEX* vq_tex_list_get(_TEX_LIST* list, s32 i);
 // Frees what the records own (2 frames late), and the table itself when it is
 // a heap block of its own; a table inside a linear heap goes with the heap.

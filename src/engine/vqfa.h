@@ -11,14 +11,23 @@ struct VqfaHeader {  // all little-endian
 };
 static_assert(sizeof(VqfaHeader) == 8);
 
+// Checks a pack image of `size` bytes before anything in it is followed: the
+// header and the whole directory inside, nfile not negative, loc_size room
+// for the two words and a name, every name ending inside its entry, every
+// entry's data (offset and size not negative) inside the image. The
+// accessors below are safe on a pack that passed.
+bool vqfa_check(const void* pack, u64 size);
+
 s32 vqfa_nfile(const void* pack);
 s32 vqfa_loc_size(const void* pack);
-// Entry i (0 <= i < nfile): its data address, byte size and name.
+// Entry i (0 <= i < nfile) of a checked pack: its data address, byte size and name.
 void* vqfa_data(const void* pack, s32 i);
 s32 vqfa_size(const void* pack, s32 i);
 const char* vqfa_name(const void* pack, s32 i);
 
-// Lookup by name: the data address of the first entry whose whole name equals
-// `name` byte for byte (case-sensitive, no path handling), even when its size
-// is 0; null when none does.
-void* vqfa_search(const void* pack, const char* name);
+// Lookup by name in a pack image of `size` bytes: the data address of the
+// first entry whose whole name equals `name` byte for byte (case-sensitive,
+// no path handling), even when its size is 0, and its size in *entry_size;
+// null when none does. A pack that fails vqfa_check finds nothing and adds a
+// line to the developer message list.
+void* vqfa_search(const void* pack, u64 size, const char* name, s32* entry_size = nullptr);

@@ -15,7 +15,7 @@ _U_TEX_ENTRY tex_info[kUTexMax];
 s32 tex_info_init;
 s32 tex_smf;
 
-_U_TEX_ENTRY* _u_tex_cre(_PRIM_LIST* plist, void* addr) {
+_U_TEX_ENTRY* _u_tex_cre(_PRIM_LIST* plist, void* addr, u32 size) {
   if (!tex_info_init) {
     for (_U_TEX_ENTRY& e : tex_info) e.smf = 0;
     tex_info_init = 1;
@@ -34,7 +34,7 @@ _U_TEX_ENTRY* _u_tex_cre(_PRIM_LIST* plist, void* addr) {
     e.plist = plist;
     ++tex_smf;
     e.set_time = s32(FrameCount);
-    e.tex = PsiCreateTex(addr);
+    e.tex = PsiCreateTex(addr, size);
     return &e;
   }
   debug_print_add("u_tex: texture table full");

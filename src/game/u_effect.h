@@ -24,7 +24,8 @@ extern s32 tex_smf;
 
 // The entry for (plist, addr), made on first use. At most 127 entries are in
 // use at once; past that the request is reported and null is returned.
-_U_TEX_ENTRY* _u_tex_cre(_PRIM_LIST* plist, void* addr);
+// `size` is the image's byte size where the caller knows it (engine/vq_tex.h).
+_U_TEX_ENTRY* _u_tex_cre(_PRIM_LIST* plist, void* addr, u32 size = TEX_SIZE_UNKNOWN);
 // Drops one user; the last one frees the texture record and the entry.
 void u_tex_del(_U_TEX_ENTRY* entry);
 

@@ -4,6 +4,7 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 #include "host/gl_render.h"
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -243,12 +244,16 @@ void Renderer::bind_textures() {
       glBindTexture(GL_TEXTURE_2D, white_tex_);
       continue;
     }
-    const u32 levels = t.mip ? 1 + u32(t.max_lod > 0 ? t.max_lod : 0) : 1;
-    u32 bytes = 0;
-    for (u32 l = 0, lw = t.w, lh = t.h; l < levels; ++l, lw = lw > 1 ? lw / 2 : 1, lh = lh > 1 ? lh / 2 : 1)
-      bytes += gxtex::level_size(lw, lh, t.fmt);
+    const f32 max_lod = t.max_lod > 0 ? std::min(t.max_lod, f32(gxtex::kMaxLevels - 1)) : 0;  // NaN: 0
+    const u32 levels = t.mip ? 1 + u32(max_lod) : 1;
+    if (!gxtex::size_ok(t.w, t.h)) {
+      gxs::dev_line("texture 0x%08x of %u x %u is larger than the graphics processor holds", t.image, t.w, t.h);
+      glBindTexture(GL_TEXTURE_2D, white_tex_);
+      continue;
+    }
+    const u64 bytes = gxtex::chain_size(t.w, t.h, t.fmt, levels);
     if (!gxs::mem_ok(t.image, bytes)) {
-      gxs::dev_line("texture 0x%08x (%u bytes) outside game memory", t.image, bytes);
+      gxs::dev_line("texture 0x%08x (%llu bytes) outside game memory", t.image, (unsigned long long)bytes);
       glBindTexture(GL_TEXTURE_2D, white_tex_);
       continue;
     }
@@ -264,14 +269,12 @@ void Renderer::bind_textures() {
       const u8* src = from_addr32<const u8>(t.image);
       const u64 h = hash_bytes(src, bytes);
       if (h != e.hash || e.epoch == ~0ull) {
-        u32 off = 0;
-        for (u32 l = 0, lw = t.w, lh = t.h; l < levels; ++l, lw = lw > 1 ? lw / 2 : 1, lh = lh > 1 ? lh / 2 : 1) {
-          scratch_.resize(size_t(lw) * lh * 4);
-          gxtex::decode(src + off, lw, lh, t.fmt, tl ? &tl->pal : nullptr, scratch_.data());
-          glTexImage2D(GL_TEXTURE_2D, GLint(l), GL_RGBA8, GLsizei(lw), GLsizei(lh), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                       scratch_.data());
-          off += gxtex::level_size(lw, lh, t.fmt);
-        }
+        if (!gxtex::decode_chain(src, bytes, t.w, t.h, t.fmt, levels, tl ? &tl->pal : nullptr, scratch_,
+                                 [](u32 l, u32 lw, u32 lh, const u8* rgba) {
+                                   glTexImage2D(GL_TEXTURE_2D, GLint(l), GL_RGBA8, GLsizei(lw), GLsizei(lh), 0,
+                                                GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+                                 }))
+          gxs::dev_line("texture 0x%08x of format 0x%x not decoded", t.image, t.fmt);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels - 1));
         ++stats.texture_uploads;
         e.hash = h;
@@ -417,9 +420,9 @@ void Renderer::copy_tex(u32 dest, bool clear) {
     h = hh;
   }
   const u32 fmt = s_.tex_dst_fmt;
-  const u32 bytes = gxtex::level_size(w, h, fmt);
+  const u64 bytes = gxtex::level_size(w, h, fmt);
   if (!gxs::mem_ok(dest, bytes)) {
-    gxs::dev_line("copy to 0x%08x (%u bytes) outside game memory", dest, bytes);
+    gxs::dev_line("copy to 0x%08x (%llu bytes) outside game memory", dest, (unsigned long long)bytes);
   } else if (!gxtex::encode(px.data(), w, h, fmt, from_addr32<u8>(dest))) {
     gxs::dev_line("copy to texture format 0x%x not supported", fmt);
   }

@@ -331,7 +331,7 @@ void GXLoadTexObj(const GXTexObj* obj, GXTexMapID map);
 void GXInitTlutObj(GXTlutObj* obj, const void* lut, GXTlutFmt fmt, u16 entries);
 void GXLoadTlut(const GXTlutObj* obj, u32 tlut_name);
 // Bytes of a texture of that size and format (tiled), with mip levels up to max_lod.
-u32 GXGetTexBufferSize(u16 w, u16 h, u32 fmt, u8 mipmap, u8 max_lod);
+u64 GXGetTexBufferSize(u16 w, u16 h, u32 fmt, u8 mipmap, u8 max_lod);
 
 void GXSetCopyClear(GXColor color, u32 z);
 void GXSetTexCopySrc(u16 left, u16 top, u16 wd, u16 ht);

@@ -53,10 +53,10 @@ u32 vertex_size(const VtxState& vs, u32 fmt) {
   return n;
 }
 
-bool mem_ok(u32 addr, u32 size) {
+bool mem_ok(u32 addr, u64 size) {
   using namespace os_mem;
-  const u64 lo = addr, hi = u64(addr) + size;
-  auto in = [&](std::uintptr_t base, u32 sz) { return lo >= base && hi <= base + u64(sz); };
+  const u64 lo = addr;
+  auto in = [&](std::uintptr_t base, u32 sz) { return lo >= base && lo <= base + sz && size <= base + sz - lo; };
   return in(kMem1Base, kMem1Size) || in(kMem2Base, kMem2Size) || in(kStackBase, kStackSize);
 }
 

@@ -68,7 +68,7 @@ struct Visitor {
 bool run(const u8* data, u32 size, Visitor* v, VtxState& vs);
 
 // Whether [addr, addr + size) lies inside one region of game memory.
-bool mem_ok(u32 addr, u32 size);
+bool mem_ok(u32 addr, u64 size);
 // Development line from the graphics side (stderr and the trace).
 void dev_line(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // Counts development lines, for tests.

@@ -90,10 +90,34 @@ Tiling tiling(u32 fmt) {
   }
 }
 
-u32 level_size(u32 w, u32 h, u32 fmt) {
+u64 level_size(u32 w, u32 h, u32 fmt) {
   const Tiling t = tiling(fmt);
-  const u32 nx = (w + t.bw - 1) / t.bw, ny = (h + t.bh - 1) / t.bh;
+  const u64 nx = (u64(w) + t.bw - 1) / t.bw, ny = (u64(h) + t.bh - 1) / t.bh;
   return nx * ny * (t.bw * t.bh * t.bpp / 8);
+}
+
+u64 chain_size(u32 w, u32 h, u32 fmt, u32 levels) {
+  u64 total = 0;
+  for (u32 l = 0; l < levels; ++l, w = w > 1 ? w / 2 : 1, h = h > 1 ? h / 2 : 1) total += level_size(w, h, fmt);
+  return total;
+}
+
+bool size_ok(u32 w, u32 h) { return w >= 1 && h >= 1 && w <= kMaxSide && h <= kMaxSide; }
+
+bool decode_chain(const u8* src, u64 avail, u32 w, u32 h, u32 fmt, u32 levels, const Palette* pal,
+                  std::vector<u8>& scratch, const LevelSink& level) {
+  // Everything is checked before the first texel is read.
+  if (!size_ok(w, h) || levels > kMaxLevels || chain_size(w, h, fmt, levels) > avail) return false;
+  u8 probe[4];
+  if (!decode(src, 0, 0, fmt, pal, probe)) return false;  // unknown format
+  u64 off = 0;
+  for (u32 l = 0; l < levels; ++l, w = w > 1 ? w / 2 : 1, h = h > 1 ? h / 2 : 1) {
+    scratch.resize(size_t(w) * h * 4);
+    if (!decode(src + off, w, h, fmt, pal, scratch.data())) return false;
+    level(l, w, h, scratch.data());
+    off += level_size(w, h, fmt);
+  }
+  return true;
 }
 
 void decode_palette(const u8* src, u32 entries, u32 tlut_fmt, Palette& out) {
@@ -233,8 +257,9 @@ bool encode(const u8* rgba, u32 w, u32 h, u32 fmt, u8* out) {
 
 }  // namespace gxtex
 
-u32 GXGetTexBufferSize(u16 w, u16 h, u32 fmt, u8 mipmap, u8 max_lod) {
-  u32 total = 0, lw = w, lh = h;
+u64 GXGetTexBufferSize(u16 w, u16 h, u32 fmt, u8 mipmap, u8 max_lod) {
+  u64 total = 0;
+  u32 lw = w, lh = h;
   const u32 levels = mipmap ? (max_lod ? max_lod : 1) : 1;
   for (u32 i = 0; i < levels && lw && lh; ++i) {
     total += gxtex::level_size(lw, lh, fmt);

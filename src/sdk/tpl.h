@@ -55,11 +55,17 @@ u32 tpl_bank_room(const void* p);
 
 // Binds the file in place: every offset becomes the address it names. The
 // whole file is checked first (version word, every header, palette and texel
-// range inside `size` bytes, known formats); a file that fails is left as it
-// was and false is returned. A header that two descriptors share is bound once.
+// range inside `size` bytes, known formats, at most 1024 texels a side); a
+// file that fails is left as it was and false is returned. A header that two
+// descriptors share is bound once. Binding records the file's address, size
+// and table address: that record, not the file's contents, tells it bound.
 bool TPLBind(TPLPalette* tpl, u32 size = TPL_SIZE_UNKNOWN);
+// Whether the file at tpl, of `size` bytes, is one TPLBind bound, still as
+// binding left it: its table where binding put it, and every address inside
+// both the size binding checked and `size`.
+bool TPLIsBound(const TPLPalette* tpl, u32 size = TPL_SIZE_UNKNOWN);
 // Descriptor id of a bound file, or null when id is out of range or the file
-// does not look bound (its table address is not game memory).
+// is not one binding recorded at this address.
 TPLDescriptor* TPLGet(TPLPalette* tpl, u32 id);
 // The image and palette of a bound descriptor (null when absent).
 TPLHeader* TPLGetHeader(const TPLDescriptor* d);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
+#include "engine/endian.h"
 #include "engine/vq_fs.h"
+#include "game/debug_print.h"
 #include "engine/vqfa.h"
 #include "tools/lib/pack_writer.h"
 
@@ -31,8 +36,8 @@ TEST(NameHash, HighBytesWidenWithTheirSign) {
 TEST(Pack, EmptyPackFindsNothing) {
   auto p = pack_build({});
   EXPECT_EQ(vqfa_nfile(p.data()), 0);
-  EXPECT_EQ(vqfa_search(p.data(), ""), nullptr);
-  EXPECT_EQ(vqfa_search(p.data(), "a"), nullptr);
+  EXPECT_EQ(vqfa_search(p.data(), p.size(), ""), nullptr);
+  EXPECT_EQ(vqfa_search(p.data(), p.size(), "a"), nullptr);
 }
 
 TEST(Pack, LookupIsExactFirstMatchAndCaseSensitive) {
@@ -42,15 +47,15 @@ TEST(Pack, LookupIsExactFirstMatchAndCaseSensitive) {
                        {"dir/a.bin", bytes("nested")},
                        {"empty", {}}});
   const u8* base = p.data();
-  auto* hit = static_cast<const char*>(vqfa_search(base, "tex.tpl"));
+  auto* hit = static_cast<const char*>(vqfa_search(base, p.size(), "tex.tpl"));
   ASSERT_NE(hit, nullptr);
   EXPECT_EQ(std::string(hit, 5), "first");
-  EXPECT_EQ(std::string(static_cast<const char*>(vqfa_search(base, "Tex.tpl")), 5), "upper");
-  EXPECT_EQ(vqfa_search(base, "TEX.TPL"), nullptr);
-  EXPECT_EQ(vqfa_search(base, "a.bin"), nullptr);  // no path handling
-  EXPECT_NE(vqfa_search(base, "dir/a.bin"), nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(vqfa_search(base, p.size(), "Tex.tpl")), 5), "upper");
+  EXPECT_EQ(vqfa_search(base, p.size(), "TEX.TPL"), nullptr);
+  EXPECT_EQ(vqfa_search(base, p.size(), "a.bin"), nullptr);  // no path handling
+  EXPECT_NE(vqfa_search(base, p.size(), "dir/a.bin"), nullptr);
   // An empty entry is still found by name; its size tells it is absent.
-  EXPECT_EQ(vqfa_search(base, "empty"), base);
+  EXPECT_EQ(vqfa_search(base, p.size(), "empty"), base);
   EXPECT_EQ(vqfa_size(base, 4), 0);
   EXPECT_EQ(vqfa_nfile(base), 5);
   EXPECT_EQ(vqfa_size(base, 1), 5);
@@ -61,7 +66,55 @@ TEST(Pack, NestedPackIsReadWithTheSameRules) {
   auto inner = pack_build({{"m.mdl", bytes("model")}});
   auto outer = pack_build({{"inner", inner}}, 64, 32);
   EXPECT_EQ(vqfa_loc_size(outer.data()), 64);
-  void* in = vqfa_search(outer.data(), "inner");
+  void* in = vqfa_search(outer.data(), outer.size(), "inner");
   ASSERT_NE(in, nullptr);
-  EXPECT_EQ(std::string(static_cast<const char*>(vqfa_search(in, "m.mdl")), 5), "model");
+  EXPECT_EQ(std::string(static_cast<const char*>(vqfa_search(in, inner.size(), "m.mdl")), 5), "model");
+}
+
+// A damaged pack is refused whole: nothing is found in it, a developer line
+// says so, and nothing outside its bytes is read (the copy is exactly as big
+// as the size given).
+TEST(Pack, DamagedPacksAreRefused) {
+  const std::vector<u8> good = pack_build({{"a.bin", bytes("alpha")}, {"gone", {}}, {"b.bin", bytes("beta")}});
+  const u32 loc = u32(vqfa_loc_size(good.data()));
+  auto at = [&](u32 entry, u32 word) { return 8 + entry * loc + 4 * word; };
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<u8>&)> spoil;
+  };
+  const Case cases[] = {
+      {"cut inside the header", [](std::vector<u8>& f) { f.resize(6); }},
+      {"cut inside the directory", [&](std::vector<u8>& f) { f.resize(8 + loc + 4); }},
+      {"count past the end", [](std::vector<u8>& f) { store_le32(&f[0], 1000); }},
+      {"count past 32 bits of directory", [](std::vector<u8>& f) { store_le32(&f[0], 0x7FFFFFFF); }},
+      {"negative count", [](std::vector<u8>& f) { store_le32(&f[0], 0xFFFFFFFFu); }},
+      {"entries too small for a name", [](std::vector<u8>& f) { store_le16(&f[4], 8); }},
+      {"negative entry size", [](std::vector<u8>& f) { store_le16(&f[4], 0xFFF4); }},
+      {"name without its end", [&](std::vector<u8>& f) { std::memset(&f[at(0, 2)], 'x', loc - 8); }},
+      {"data past the end", [&](std::vector<u8>& f) { store_le32(&f[at(2, 0)], u32(f.size()) - 2); }},
+      {"negative offset", [&](std::vector<u8>& f) { store_le32(&f[at(0, 0)], 0xFFFFFFF8u); }},
+      {"negative size", [&](std::vector<u8>& f) { store_le32(&f[at(2, 1)], 0xFFFFFFFFu); }},
+      {"size past the end", [&](std::vector<u8>& f) { store_le32(&f[at(0, 1)], 0x7FFFFFFF); }},
+      {"offset and size past 31 bits", [&](std::vector<u8>& f) {
+         store_le32(&f[at(0, 0)], 0x7FFFFFF0);
+         store_le32(&f[at(0, 1)], 0x20);
+       }},
+      {"empty entry past the end", [&](std::vector<u8>& f) { store_le32(&f[at(1, 0)], u32(f.size()) + 100); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<u8> bad = good;
+    c.spoil(bad);
+    const std::unique_ptr<u8[]> exact(new u8[bad.size()]);  // ASan sees any read past it
+    std::memcpy(exact.get(), bad.data(), bad.size());
+    const s32 lines = err_print_buf_max;
+    EXPECT_FALSE(vqfa_check(exact.get(), bad.size()));
+    EXPECT_EQ(vqfa_search(exact.get(), bad.size(), "b.bin"), nullptr);
+    EXPECT_EQ(err_print_buf_max, lines + 1);
+  }
+  EXPECT_TRUE(vqfa_check(good.data(), good.size()));
+  s32 size = 0;
+  EXPECT_NE(vqfa_search(good.data(), good.size(), "b.bin", &size), nullptr);
+  EXPECT_EQ(size, 4);
+  EXPECT_FALSE(vqfa_check(good.data(), load_le32(&good[at(2, 0)]) + 3));  // the last entry's data cut
 }

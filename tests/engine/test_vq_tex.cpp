@@ -7,6 +7,7 @@
 #include "engine/vq_alloc.h"
 #include "engine/vq_tex.h"
 #include "game/debug_print.h"
+#include "sdk/os_arena.h"
 #include "test_vq_tex_record.h"
 #include "tools/lib/pack_writer.h"
 #include "tools/lib/tpl_writer.h"
@@ -94,7 +95,9 @@ TEST_F(Tex, PlainTplHasNoNameOneImageAndIgnoresFrames) {
 
 TEST_F(Tex, PaletteFramesPointPaletteZeroKeepingFormatAndCount) {
   TplImage ci{pic(8, 8), GX_TF_C4, GX_TL_RGB565};
-  const std::vector<u8> file = tple_build("pal", {tpl(0, {ci})}, {{1, 2}, {3, 4}, {5, 6}});
+  const std::vector<std::vector<u16>> pals = {std::vector<u16>(16, 1), std::vector<u16>(16, 2),
+                                              std::vector<u16>(16, 3)};
+  const std::vector<u8> file = tple_build("pal", {tpl(0, {ci})}, pals);
   u8* img = game_copy(file);
   PsiTexInit(&rec, img, u32(file.size()));
   const GXTlutObj own = rec.clut_obj[0];
@@ -106,6 +109,20 @@ TEST_F(Tex, PaletteFramesPointPaletteZeroKeepingFormatAndCount) {
   EXPECT_EQ(rec.clut_obj[0].entries, own.entries);
   TexSetPaletteFrame(&rec, 3);
   EXPECT_EQ(rec.clut_obj[0].lut, pal0);
+}
+
+// A palette frame smaller than the entries palette 0 reads is not shown: the
+// palette stays as it was and a developer line says why.
+TEST_F(Tex, PaletteFrameShorterThanTheEntriesIsRefused) {
+  TplImage ci{pic(8, 8), GX_TF_C4, GX_TL_RGB565};
+  const std::vector<u8> file = tple_build("pal", {tpl(0, {ci})}, {{1, 2}, {3, 4}});
+  PsiTexInit(&rec, game_copy(file), u32(file.size()));
+  const GXTlutObj own = rec.clut_obj[0];
+  ASSERT_GT(own.entries * 2, 4);  // palette frames hold 2 entries
+  const s32 lines = err_print_buf_max;
+  TexSetPaletteFrame(&rec, 1);
+  EXPECT_EQ(std::memcmp(&rec.clut_obj[0], &own, sizeof own), 0);
+  EXPECT_EQ(err_print_buf_max, lines + 1);
 }
 
 TEST_F(Tex, ColourIndexedDescriptorUsesPaletteNameOfItsIndex) {
@@ -203,6 +220,84 @@ TEST_F(Tex, MalformedImagesGiveAnEmptyRecord) {
   EXPECT_EQ(TexGetImageNum(&r2), 1000);
 }
 
+// Whether an image is bound is known only from binding itself: a file whose
+// table word holds an address (its own, one of a file bound there before, or
+// any other) is not followed but bound as a file, and so refused.
+TEST_F(Tex, TableAddressesInAnUnboundFileAreNotFollowed) {
+  // A table elsewhere in game memory that names a header and texels there.
+  std::vector<u8> lie = tpl1(0);
+  u8* elsewhere = game_copy(lie);
+  const u32 hdr = load_be32(&lie[12]);
+  store_be32(elsewhere + 12, addr32(elsewhere + hdr));
+  store_be32(elsewhere + hdr + 8, addr32(elsewhere));
+  const std::vector<u8> good = tpl1(0);
+  u8* img = game_copy(good);
+  PsiTexInit(&rec, img, u32(good.size()));  // bound once, right here
+  ASSERT_EQ(rec.ntex, 1);
+  const u32 own_table = word2(img);
+  struct Case {
+    const char* what;
+    u32 table;
+  };
+  const Case cases[] = {{"table elsewhere in game memory", addr32(elsewhere + 12)},
+                        {"the table address of the file bound here before", own_table},
+                        {"its own address", addr32(img)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<u8> bad = tpl1(0);
+    store_be32(&bad[8], c.table);
+    std::memcpy(img, bad.data(), bad.size());  // a new file where the bound one was
+    _PSI_TEX r{};
+    const s32 lines = err_print_buf_max;
+    PsiTexInit(&r, img, u32(bad.size()));
+    EXPECT_EQ(r.ntex, 0);
+    EXPECT_EQ(r.data.get(), nullptr);
+    EXPECT_EQ(err_print_buf_max, lines + 1);
+  }
+  // A good file laid there again binds as usual.
+  std::memcpy(img, good.data(), good.size());
+  _PSI_TEX again{};
+  PsiTexInit(&again, img, u32(good.size()));
+  EXPECT_EQ(again.ntex, 1);
+  EXPECT_EQ(word2(img), addr32(img + 12));
+  // The same bound bytes given as a file too short for its texels (a smaller
+  // file laid there, its tail left over) are not trusted.
+  _PSI_TEX cut{};
+  const s32 lines = err_print_buf_max;
+  PsiTexInit(&cut, img, u32(good.size()) - 16);
+  EXPECT_EQ(cut.ntex, 0);
+  EXPECT_EQ(err_print_buf_max, lines + 1);
+}
+
+// Nothing of an image is read before its size is known to hold it: images
+// that end at the very end of a bank of game memory (the next page is not
+// mapped) are refused without a read past them.
+TEST_F(Tex, HeaderWordsAreReadOnlyInsideTheImage) {
+  u8* bank_end = reinterpret_cast<u8*>(os_mem::kMem1Base + os_mem::kMem1Size);
+  struct Case {
+    const char* what;
+    std::vector<u8> head;  // the bytes that end at the bank's end
+  };
+  std::vector<u8> tple = tple_build("x", {tpl1(0)});
+  tple.resize(20);
+  std::vector<u8> plain = tpl1(0);
+  plain.resize(8);
+  const Case cases[] = {{"two bytes", {0x54, 0x50}}, {"a TPL cut after its count", plain},
+                        {"a \"TPLE\" header cut short", tple}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    u8* img = bank_end - c.head.size();
+    const std::vector<u8> saved(img, bank_end);
+    std::memcpy(img, c.head.data(), c.head.size());
+    _PSI_TEX r{};
+    const s32 lines = err_print_buf_max;
+    PsiTexInit(&r, img);
+    EXPECT_EQ(r.ntex, 0);
+    EXPECT_EQ(err_print_buf_max, lines + 1);
+    std::memcpy(img, saved.data(), saved.size());
+  }
+}
+
 TEST_F(Tex, AtMostFourImagesAreTaken) {
   std::vector<TplImage> six(6, TplImage{pic(4, 4), GX_TF_I8});
   const std::vector<u8> file = tpl(0, six);
@@ -221,7 +316,7 @@ TEST(TexTable, BuiltFromTheTexturePackAndFreed) {
   auto* mem = static_cast<u8*>(_vq_malloc(u32(pack.size())));
   std::memcpy(mem, pack.data(), pack.size());
   _LinearHeap* heap = _linear_heap_init(65536);
-  _TEX_LIST* list = vq_tex_list_create(mem, 3, heap);
+  _TEX_LIST* list = vq_tex_list_create(mem, u32(pack.size()), 3, heap);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(addr32(list) % 32, 0u);
   EXPECT_EQ(list->ref, 1);
@@ -232,7 +327,7 @@ TEST(TexTable, BuiltFromTheTexturePackAndFreed) {
   EXPECT_EQ(vq_tex_list_get(list, 1)->data.get(), nullptr);
   EXPECT_EQ(vq_tex_list_get(list, 1)->ntex, 0);
   EXPECT_EQ(TexGetImageNum(vq_tex_list_get(list, 2)), 2);
-  EXPECT_EQ(vq_tex_list_create(mem, 0, heap), nullptr);
+  EXPECT_EQ(vq_tex_list_create(mem, u32(pack.size()), 0, heap), nullptr);
 
   // Record 0 owns a palette block of the heap; record 2 claims to own its
   // texels by its flags word alone, which are inside the pack: not freed.
@@ -245,6 +340,27 @@ TEST(TexTable, BuiltFromTheTexturePackAndFreed) {
   EXPECT_EQ(vq_get_delay_free_count(), waiting + 1);
   EXPECT_EQ(r0->flag & TEX_FLAG_OWN_CLUT, 0);
   EXPECT_EQ(vq_tex_list_get(list, 2)->flag & TEX_FLAG_OWN_DATA, 0);
+}
+
+// A texture pack whose entry lies past its end gives empty records: nothing
+// past the pack is bound (binding would rewrite it) or read.
+TEST(TexTable, DamagedTexturePackGivesEmptyRecords) {
+  gxrec::gx_open();
+  heap_init();
+  std::vector<u8> pack = pack_build({{"a.tpl", tpl1(1)}, {"b.tpl", tpl1(0)}});
+  const u32 loc = u32(load_le16(&pack[4]));
+  store_le32(&pack[8 + loc], u32(pack.size()));  // entry 1 starts at the pack's end
+  const std::vector<u8> after = tpl1(0);  // what lies behind the pack: a file not in it
+  auto* mem = static_cast<u8*>(_vq_malloc(u32(pack.size() + after.size())));
+  std::memcpy(mem, pack.data(), pack.size());
+  std::memcpy(mem + pack.size(), after.data(), after.size());
+  const s32 lines = err_print_buf_max;
+  _TEX_LIST* list = vq_tex_list_create(mem, u32(pack.size()), 2, _linear_heap_init(65536));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(vq_tex_list_get(list, 0)->ntex, 0);
+  EXPECT_EQ(vq_tex_list_get(list, 1)->ntex, 0);
+  EXPECT_EQ(std::memcmp(mem + pack.size(), after.data(), after.size()), 0);
+  EXPECT_EQ(err_print_buf_max, lines + 1);
 }
 
 TEST(TexTable, CreatedAndFreedRecordsFromTheSmallHeap) {

@@ -57,7 +57,7 @@ TEST(ParamLoad, AllSheetsLoadWithTheirCounts) {
   };
   for (size_t i = 0; i < std::size(all); ++i) {
     ASSERT_NE(all[i], nullptr) << param_sheet_order[i].file;
-    EXPECT_EQ(all[i], vqfa_search(l.img.data, param_sheet_order[i].file)) << param_sheet_order[i].file;
+    EXPECT_EQ(all[i], vqfa_search(l.img.data, l.bytes.size(), param_sheet_order[i].file)) << param_sheet_order[i].file;
     EXPECT_GT(all[i]->tag_max, 0);
   }
   // Stored 17 and 10 give 3 rows; TV and word sheets store 2 and 10 per row.
@@ -77,7 +77,7 @@ TEST(ParamLoad, EveryFieldReadsBackAsItsSourceValue) {
     for (const ParamSheetEntry& e : param_sheet_order)
       if (s.file == e.file) d = &e;
     ASSERT_NE(d, nullptr);
-    auto* sheet = static_cast<PARAM_SHEET*>(vqfa_search(l.img.data, s.file.c_str()));
+    auto* sheet = static_cast<PARAM_SHEET*>(vqfa_search(l.img.data, l.bytes.size(), s.file.c_str()));
     ASSERT_NE(sheet, nullptr);
     u8* row = reinterpret_cast<u8*>(sheet) + 12;
     for (const ParamRowSrc& r : s.rows) {
@@ -428,7 +428,7 @@ TEST(ParamLoad, TheDiscCarriesTheTablesAsWritten) {
   fresh();
   param_data_prepare(img.data, static_cast<u32>(on_disc.size()));
   int loaded = 0;
-  for (const ParamSheetEntry& e : param_sheet_order) loaded += vqfa_search(img.data, e.file) != nullptr;
+  for (const ParamSheetEntry& e : param_sheet_order) loaded += vqfa_search(img.data, on_disc.size(), e.file) != nullptr;
   EXPECT_EQ(loaded, 37);
   EXPECT_NE(enemy_param_sheet, nullptr);
 }

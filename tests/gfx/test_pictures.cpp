@@ -193,6 +193,34 @@ void textured_quad(s16 x, s16 y, s16 w, s16 h) {
 }
 }  // namespace
 
+// A texture object larger than the graphics processor holds (32768 x 32768
+// RGBA8 is 4 GB, 0 in 32 bits) is not decoded: the quad shows white, as for
+// any texture the renderer cannot take, and a development line says why.
+TEST_F(Gfx, TextureLargerThanTheProcessorHoldsIsNotDecoded) {
+  desc_pos_clr();
+  rect(0, 0, 640, 480, 0x404040FF);
+  u8* tex = game_alloc(256, 0x10);
+  struct Case {
+    u16 w, h;
+    GXTexFmt fmt;
+  };
+  const Case cases[] = {{32768, 32768, GX_TF_RGBA8}, {2048, 2, GX_TF_I8}};
+  const u32 lines = gxs::dev_line_count();
+  textured_quad_setup();
+  s16 x = 10;
+  for (const Case& c : cases) {
+    GXTexObj obj;
+    GXInitTexObj(&obj, tex, c.w, c.h, c.fmt, GX_CLAMP, GX_CLAMP, 0);
+    GXLoadTexObj(&obj, GX_TEXMAP0);
+    textured_quad(x, 10, 100, 100);
+    x = s16(x + 200);
+  }
+  const GLPicture& p = finish();
+  EXPECT_EQ(pixel(p, 60, 60), 0xFFFFFFFFu);
+  EXPECT_EQ(pixel(p, 260, 60), 0xFFFFFFFFu);
+  EXPECT_EQ(gxs::dev_line_count(), lines + 2);
+}
+
 TEST_F(Gfx, TexturedQuadInEachFormat) {
   desc_pos_clr();
   rect(0, 0, 640, 480, 0x404040FF);

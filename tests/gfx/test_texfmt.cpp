@@ -1,5 +1,6 @@
 // Texel formats: tiling, bit layouts and the copy encoder.
 #include <gtest/gtest.h>
+#include <array>
 #include <vector>
 #include "sdk/gx.h"
 #include "sdk/gx_texfmt.h"
@@ -29,6 +30,51 @@ TEST(TexFmt, SizesFollowTheBlockTiling) {
   EXPECT_EQ(gxtex::level_size(640, 480, GX_TF_RGBA8), 640u * 480u * 4u);
   EXPECT_EQ(gxtex::level_size(1, 1, GX_TF_CMPR), 32u);
   EXPECT_EQ(GXGetTexBufferSize(16, 16, GX_TF_RGB565, 1, 3), 512u + 128u + 32u);
+}
+
+// A file's width and height can ask for more than 32 bits of texels.
+TEST(TexFmt, SizesAreComputedIn64Bits) {
+  EXPECT_EQ(gxtex::level_size(32768, 32768, GX_TF_RGBA8), u64{1} << 32);
+  EXPECT_EQ(gxtex::level_size(65535, 65535, GX_TF_RGBA8), u64{65536} * 65536 * 4);
+  EXPECT_EQ(gxtex::chain_size(65535, 65535, GX_TF_RGBA8, 2), u64{65536} * 65536 * 4 + u64{32768} * 32768 * 4);
+  EXPECT_EQ(GXGetTexBufferSize(32768, 32768, GX_TF_RGBA8, 0, 0), u64{1} << 32);
+}
+
+// The renderer's decoder refuses, before it reads a texel, a size the
+// graphics processor cannot hold and levels the bytes given do not cover.
+TEST(TexFmt, DecodeRefusesWhatItCannotHoldOrWhatTheBytesDoNotCover) {
+  const u64 full = gxtex::chain_size(8, 8, GX_TF_RGBA8, 2);
+  struct Case {
+    const char* what;
+    u32 w, h, fmt, levels;
+    u64 avail;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"two levels", 8, 8, GX_TF_RGBA8, 2, full, true},
+      {"one byte short", 8, 8, GX_TF_RGBA8, 2, full - 1, false},
+      {"1024 wide", 1024, 4, GX_TF_I8, 1, 4096, true},
+      {"2048 wide", 2048, 4, GX_TF_I8, 1, 8192, false},
+      {"2048 high", 4, 2048, GX_TF_I8, 1, 8192, false},
+      {"no width", 0, 8, GX_TF_I8, 1, 64, false},
+      {"too many levels", 1, 1, GX_TF_I8, 12, 12 * 32, false},
+      {"unknown format", 8, 8, 7, 1, 4096, false},
+  };
+  std::vector<u8> src(16384, 0x5A), scratch;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::array<u32, 3>> got;
+    const bool ok = gxtex::decode_chain(src.data(), c.avail, c.w, c.h, c.fmt, c.levels, nullptr, scratch,
+                                        [&](u32 l, u32 w, u32 h, const u8*) { got.push_back({l, w, h}); });
+    EXPECT_EQ(ok, c.ok);
+    if (!c.ok) {
+      EXPECT_TRUE(got.empty());
+    }
+  }
+  std::vector<std::array<u32, 3>> got;
+  gxtex::decode_chain(src.data(), full, 8, 8, GX_TF_RGBA8, 2, nullptr, scratch,
+                      [&](u32 l, u32 w, u32 h, const u8*) { got.push_back({l, w, h}); });
+  EXPECT_EQ(got, (std::vector<std::array<u32, 3>>{{0, 8, 8}, {1, 4, 4}}));
 }
 
 TEST(TexFmt, Rgba8RoundTripsAndKeepsArThenGb) {

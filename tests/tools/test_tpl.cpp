@@ -183,6 +183,9 @@ TEST(TplBind, MalformedFilesAreRefusedUntouched) {
       {"palette entries", [](std::vector<u8>& f, u32, u32 c) { store_be16(&f[c], 0xFFFF); }, 0},
       {"palette format", [](std::vector<u8>& f, u32, u32 c) { store_be32(&f[c + 4], 3); }, 0},
       {"file cut short", [](std::vector<u8>&, u32, u32) {}, 40},
+      // Binding rewrites headers in place: one must not lie over another.
+      {"palette header inside the image header", [](std::vector<u8>& f, u32 i, u32) { store_be32(&f[16], i + 24); },
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -195,6 +198,43 @@ TEST(TplBind, MalformedFilesAreRefusedUntouched) {
   // Outside game memory nothing is bound at all.
   std::vector<u8> host = good;
   EXPECT_FALSE(TPLBind(reinterpret_cast<TPLPalette*>(host.data()), u32(host.size())));
+}
+
+// One image header: width and height past what the graphics processor holds
+// are refused even where their texels would fit the file, and sizes past 32
+// bits do not wrap to a small one.
+TEST(TplBind, DimensionsPastTheProcessorAreRefused) {
+  struct Case {
+    const char* what;
+    u16 w, h;
+    u32 fmt;
+    u32 texels;  // bytes of texel data after the 96-byte head
+    bool ok;
+  };
+  const Case cases[] = {
+      {"32768 x 32768 RGBA8, 4 GB in a 96-byte file", 32768, 32768, GX_TF_RGBA8, 0, false},
+      {"65535 x 65535 RGBA8", 65535, 65535, GX_TF_RGBA8, 0, false},
+      {"2048 x 4 I8 with its texels", 2048, 4, GX_TF_I8, 8192, false},
+      {"4 x 2048 I8 with its texels", 4, 2048, GX_TF_I8, 8192, false},
+      {"1024 x 4 I8 with its texels", 1024, 4, GX_TF_I8, 4096, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<u8> f(96 + c.texels, 0);
+    store_be32(&f[0], TPL_VERSION);
+    store_be32(&f[4], 1);
+    store_be32(&f[8], 12);
+    store_be32(&f[12], 32);  // image header
+    store_be16(&f[32], c.h);
+    store_be16(&f[34], c.w);
+    store_be32(&f[36], c.fmt);
+    store_be32(&f[40], 96);  // texels
+    u8* mem = in_game_memory(f);
+    EXPECT_EQ(TPLBind(reinterpret_cast<TPLPalette*>(mem), u32(f.size())), c.ok);
+    if (!c.ok) {
+      EXPECT_EQ(std::memcmp(mem, f.data(), f.size()), 0);
+    }
+  }
 }
 
 TEST(TplBind, SizeUnknownIsHeldToTheBankOfGameMemory) {
@@ -230,11 +270,12 @@ TEST(TplDisc, StrapPackHoldsTheTwoWarningPictures) {
   const char* names[2] = {"strapa_640x480_256.tpl", "strapb_640x480_256.tpl"};
   for (u32 i = 0; i < 2; ++i) {
     SCOPED_TRACE(names[i]);
-    auto* tpl = static_cast<TPLPalette*>(vqfa_search(mem, names[i]));
+    s32 size = 0;
+    auto* tpl = static_cast<TPLPalette*>(vqfa_search(mem, pack.size(), names[i], &size));
     ASSERT_NE(tpl, nullptr);
     EXPECT_EQ(tpl->versionNumber.get(), i);  // the flags word: 0x1 = translucent texels
     tpl->versionNumber = TPL_VERSION;
-    ASSERT_TRUE(TPLBind(tpl, u32(vqfa_size(mem, i))));
+    ASSERT_TRUE(TPLBind(tpl, u32(size)));
     const TPLHeader* h = TPLGetHeader(TPLGet(tpl, 0));
     EXPECT_EQ(h->width, 640);
     EXPECT_EQ(h->height, 480);
