@@ -1,6 +1,8 @@
 #include "game/debug_print.h"
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
+#include "host/trace.h"
 
 char err_print_buf[kErrPrintLines][kErrPrintLineBytes];
 s32 err_print_buf_cur;
@@ -14,6 +16,10 @@ s32 debug_print_add(const char* text) {
   size_t n = strnlen(text, kErrPrintLineBytes - 1);
   std::memcpy(line, text, n);
   line[n] = 0;
+  // Every mode shows the line: on standard error and in the trace too.
+  const int shown = static_cast<int>(n && line[n - 1] == '\n' ? n - 1 : n);
+  std::fprintf(stderr, "dev: %.*s\n", shown, line);
+  gh_trace("dev: %.*s", shown, line);
   err_print_buf_cur = (err_print_buf_cur + 1) % kErrPrintLines;
   if (err_print_buf_max < kErrPrintLines) ++err_print_buf_max;
   err_print_chk = 1;
