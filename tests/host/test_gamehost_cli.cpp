@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "game/debug_print.h"
 #include "host/gl_png.h"
 #include "sdk/sc.h"
 #include "tests/support/startup_fixture.h"
@@ -182,6 +183,15 @@ TEST(GamehostRefusals, DevelopmentLinesReachStandardErrorAndTheTrace) {
     EXPECT_TRUE(mentions(read_lines(trace), "dev: param.bin")) << c.name;
   }
   fs::remove_all(dir);
+}
+
+// The line kept is the game's Shift-JIS text; standard error shows it in
+// UTF-8, without the line's own new line.
+TEST(GamehostRefusals, DevelopmentLinesAreShownInUtf8) {
+  testing::internal::CaptureStderr();
+  debug_print_add("\x83\x58\x83\x89\x83\x43\x83\x80 ok\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "dev: \xe3\x82\xb9\xe3\x83\xa9\xe3\x82\xa4\xe3\x83\xa0 ok\n");
+  EXPECT_STREQ(err_print_buf[0], "\x83\x58\x83\x89\x83\x43\x83\x80 ok\n");
 }
 
 // A fatal stop from a game thread (the start-up's export list is missing):
