@@ -10,25 +10,33 @@
 #include "engine/s_system.h"
 #include "engine/vq_sys.h"
 #include "sdk/os.h"
+#include "sdk/sc.h"
 
 namespace {
 enum class Out { Fatal, Dev, Report };
 // Formats one message and sends it where its kind goes. Development lines
 // keep 127 characters, the others 255.
+// Development lines go through the developer message list, which also
+// writes them to standard error and the trace.
 void emit(Out kind, const char* fmt, va_list ap) {
   char buf[256];
   std::vsnprintf(buf, kind == Out::Dev ? 128 : sizeof buf, fmt, ap);
-  size_t n = std::strlen(buf);
-  const char* tag = kind == Out::Fatal ? "fatal" : kind == Out::Dev ? "dev" : "report";
-  gh_trace("%s: %.*s", tag, static_cast<int>(n && buf[n - 1] == '\n' ? n - 1 : n), buf);
-  switch (kind) {
-    case Out::Fatal:
-      std::fprintf(stderr, "fatal: %s", buf);
-      std::fflush(stderr);
-      std::exit(1);
-    case Out::Dev: debug_print_add(buf); break;
-    case Out::Report: std::fputs(buf, stderr); break;
+  if (kind == Out::Dev) {
+    debug_print_add(buf);
+    return;
   }
+  size_t n = std::strlen(buf);
+  const int shown = static_cast<int>(n && buf[n - 1] == '\n' ? n - 1 : n);
+  gh_trace("%s: %.*s", kind == Out::Fatal ? "fatal" : "report", shown, buf);
+  if (kind == Out::Report) {
+    std::fputs(buf, stderr);
+    return;
+  }
+  // A fatal stop ends the process at once, from whichever game thread: no
+  // exit handlers run (nor the leak check of the sanitizer build), and the
+  // line ends with its new line.
+  std::fprintf(stderr, "fatal: %.*s\n", shown, buf);
+  gh_exit(GH_EXIT_FATAL);
 }
 }  // namespace
 
@@ -37,7 +45,7 @@ __attribute__((weak)) void error(const char* fmt, ...) {
   va_start(ap, fmt);
   emit(Out::Fatal, fmt, ap);
   va_end(ap);
-  std::exit(1);
+  gh_exit(GH_EXIT_FATAL);
 }
 
 

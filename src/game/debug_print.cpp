@@ -1,6 +1,9 @@
 #include "game/debug_print.h"
+#include <iconv.h>
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
+#include "host/trace.h"
 
 char err_print_buf[kErrPrintLines][kErrPrintLineBytes];
 s32 err_print_buf_cur;
@@ -9,11 +12,33 @@ s32 err_print_chk;
 f32 debug_val[kDebugValNum];
 const char* debug_val_name[kDebugValNum];
 
+namespace {
+// Standard error is read on this PC's terminal: the Shift-JIS text is shown
+// in UTF-8 there (as it is when a byte does not convert, the rest raw).
+void print_line(const char* line, size_t n) {
+  char out[kErrPrintLineBytes * 3];
+  size_t left = sizeof out;
+  char* to = out;
+  char* from = const_cast<char*>(line);
+  size_t from_left = n;
+  iconv_t cd = iconv_open("UTF-8", "CP932");
+  if (cd != reinterpret_cast<iconv_t>(-1)) {
+    iconv(cd, &from, &from_left, &to, &left);
+    iconv_close(cd);
+  }
+  std::fprintf(stderr, "dev: %.*s%.*s\n", static_cast<int>(to - out), out, static_cast<int>(from_left), from);
+}
+}  // namespace
+
 s32 debug_print_add(const char* text) {
   char* line = err_print_buf[err_print_buf_cur];
   size_t n = strnlen(text, kErrPrintLineBytes - 1);
   std::memcpy(line, text, n);
   line[n] = 0;
+  // Every mode shows the line: on standard error and in the trace too.
+  const int shown = static_cast<int>(n && line[n - 1] == '\n' ? n - 1 : n);
+  print_line(line, static_cast<size_t>(shown));
+  gh_trace("dev: %.*s", shown, line);
   err_print_buf_cur = (err_print_buf_cur + 1) % kErrPrintLines;
   if (err_print_buf_max < kErrPrintLines) ++err_print_buf_max;
   err_print_chk = 1;

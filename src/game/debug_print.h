@@ -18,7 +18,8 @@ inline constexpr int kDebugValNum = 32;
 extern f32 debug_val[kDebugValNum];
 extern const char* debug_val_name[kDebugValNum];
 
-// Appends a line (at most 127 bytes are kept); returns the new count.
+// Appends a line (at most 127 bytes are kept); returns the new count. The
+// line also goes to standard error and the trace, "dev: " before it.
 s32 debug_print_add(const char* text);
 // printf-style form of the same, for the data checks that format a value.
 s32 debug_print_addf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

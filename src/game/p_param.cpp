@@ -230,6 +230,8 @@ void game_param_load() {
     if (image) {
       param_data = image;
       param_data_prepare(image, size);
+    } else {
+      debug_print_add("param.bin: missing");  // every sheet stays absent
     }
     gh_trace("param_init_end");
   }

@@ -1,5 +1,6 @@
 #include "host/gl_frame.h"
 #include <algorithm>
+#include <cstdio>
 #include "host/egl_context.h"
 #include "host/gl_png.h"
 #include "host/gl_render.h"
@@ -10,6 +11,7 @@
 namespace {
 constexpr u32 kEfbW = 640, kEfbH = 528;
 bool g_windowed;
+bool g_shot_failed;
 }  // namespace
 
 bool gl_frame_open(bool headless, std::string* why) {
@@ -48,6 +50,8 @@ void gl_frame_close() {
 
 bool gl_frame_is_windowed() { return g_windowed; }
 
+bool gl_frame_shots_written() { return !g_shot_failed; }
+
 std::string gl_frame_shot_path(u32 frame) {
   return g_host_options.shot_dir + "/frame" + std::to_string(frame) + ".png";
 }
@@ -58,8 +62,12 @@ bool gl_frame_show(const void* xfb, u32 frame) {
     const GLPicture* p = xfb ? gl_render_display_at(addr32(xfb)) : nullptr;
     if (!p) p = &gl_render_display();
     const std::string path = gl_frame_shot_path(frame);
-    const bool ok = p->w && p->h && gl_png_write(path, p->rgba.data(), p->w, p->h);
+    const bool ok = gl_png_write_shown(path, *p);
     gh_trace("screenshot %u %s%s", frame, path.c_str(), ok ? "" : " failed");
+    if (!ok) {
+      std::fprintf(stderr, "gamehost: cannot write screenshot '%s'\n", path.c_str());
+      g_shot_failed = true;
+    }
   }
   return g_windowed ? window_present() : true;
 }

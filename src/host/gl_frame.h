@@ -14,5 +14,7 @@ bool gl_frame_is_windowed();
 // has none) and writes "<shot_dir>/frame<N>.png" when frame N was asked
 // for. Returns false once the window was closed.
 bool gl_frame_show(const void* xfb, u32 frame);
+// False once a screenshot asked for could not be written.
+bool gl_frame_shots_written();
 // The path the screenshot of frame N goes to.
 std::string gl_frame_shot_path(u32 frame);

@@ -1,6 +1,7 @@
 #include "host/gl_png.h"
 #include <png.h>
 #include <cstring>
+#include "host/gl_render.h"
 
 bool gl_png_write(const std::string& path, const u8* rgba, u32 w, u32 h) {
   png_image img;
@@ -28,10 +29,12 @@ bool gl_png_read(const std::string& path, std::vector<u8>& rgba, u32& w, u32& h)
   return ok != 0;
 }
 
-#include "host/gl_render.h"
-
-bool gl_png_write_display(const std::string& path) {
-  const GLPicture& p = gl_render_display();
+bool gl_png_write_shown(const std::string& path, const GLPicture& p) {
   if (!p.w || !p.h || p.rgba.size() != size_t(p.w) * p.h * 4) return false;
-  return gl_png_write(path, p.rgba.data(), p.w, p.h);
+  // The frame buffer's alpha is no part of the picture on the screen.
+  std::vector<u8> rgba(p.rgba);
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return gl_png_write(path, rgba.data(), p.w, p.h);
 }
+
+bool gl_png_write_display(const std::string& path) { return gl_png_write_shown(path, gl_render_display()); }

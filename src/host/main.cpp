@@ -19,11 +19,11 @@ int main(int argc, char** argv) {
   const HostOptions& o = g_host_options;
   if (!std::filesystem::is_directory(o.disc)) {
     std::fprintf(stderr, "gamehost: disc directory '%s' not found\n", o.disc.c_str());
-    return 1;
+    return GH_EXIT_HOST;
   }
   if (!gh_trace_open(o.trace.c_str())) {
     std::fprintf(stderr, "gamehost: cannot write trace '%s'\n", o.trace.c_str());
-    return 1;
+    return GH_EXIT_HOST;
   }
   OSInitMemory();
   // Paced runs follow the host's clock; unpaced runs the OS's virtual clock,
@@ -50,8 +50,9 @@ int main(int argc, char** argv) {
       nullptr);
   gh_trace("stop after %u frames", FrameCount2);
   gl_frame_close();
-  gh_trace_close();
+  // A run whose trace or captures were not all written has not succeeded.
+  const bool written = gh_trace_close() && gl_frame_shots_written();
   std::printf("gamehost: ran %u frames%s%s\n", FrameCount2, o.headless ? " headless" : "",
               o.unpaced ? " unpaced" : "");
-  return GH_EXIT_STOP;
+  return written ? GH_EXIT_STOP : GH_EXIT_HOST;
 }

@@ -1,12 +1,13 @@
 #include "host/options.h"
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <span>
 #include <sstream>
+#include "sdk/sc.h"
 
 HostOptions g_host_options;
 
@@ -24,14 +25,25 @@ void usage(FILE* f) {
                "  --screenshot N      capture frame N (may repeat)\n"
                "  --screenshot-dir D  where captures are written (default: .)\n"
                "  --trace FILE        write the run's trace to FILE (- for standard output)\n"
-               "exit codes: 0 stopped after --frames, 2 bad options, 70 fatal error,\n"
-               "  80 the game restarted, 81 it returned to the console menu, 82 it powered off\n");
+               "exit codes: 0 stopped after --frames, 1 the disc, trace or a capture could not\n"
+               "  be read or written, 2 bad options, 70 fatal error, 80 the game restarted,\n"
+               "  81 it returned to the console menu, 82 it powered off\n");
 }
 
-bool to_long(const char* s, long& v) {
+// Frame numbers are those of the frame counter: 32 bits.
+constexpr long kMaxFrame = 0xFFFFFFFFL;
+
+// A whole decimal number in lo..hi: digits with an optional leading '-' and
+// nothing else; out of range is refused, never cut down.
+bool to_number(const std::string& s, long lo, long hi, long& v) {
+  const size_t digits = s.size() > 0 && s[0] == '-' ? 1 : 0;
+  if (s.size() == digits || !std::isdigit(static_cast<unsigned char>(s[digits]))) return false;
+  errno = 0;
   char* end = nullptr;
-  v = std::strtol(s, &end, 10);
-  return end && *end == 0 && end != s;
+  const long r = std::strtol(s.c_str(), &end, 10);
+  if (errno == ERANGE || *end != 0 || r < lo || r > hi) return false;
+  v = r;
+  return true;
 }
 
 struct ButtonName { const char* name; unsigned bits; };
@@ -52,11 +64,11 @@ constexpr ButtonName kRemoteButtons[] = {
 bool parse_frames(const std::string& s, long& a, long& b) {
   auto dash = s.find('-');
   if (dash == std::string::npos) {
-    if (!to_long(s.c_str(), a) || a < 1) return false;
+    if (!to_number(s, 1, kMaxFrame, a)) return false;
     b = a;
     return true;
   }
-  return to_long(s.substr(0, dash).c_str(), a) && to_long(s.substr(dash + 1).c_str(), b) && a >= 1 && b >= a;
+  return to_number(s.substr(0, dash), 1, kMaxFrame, a) && to_number(s.substr(dash + 1), a, kMaxFrame, b);
 }
 
 bool parse_device(const std::string& s, int& dev) {
@@ -73,9 +85,15 @@ bool parse_buttons(const std::string& s, std::span<const ButtonName> names, unsi
   bits = 0;
   if (s == "-") return true;
   if (s.rfind("0x", 0) == 0) {
-    char* end = nullptr;
-    bits = static_cast<unsigned>(std::strtoul(s.c_str() + 2, &end, 16));
-    return end && *end == 0 && s.size() > 2;
+    // A button word is 16 bits.
+    if (s.size() == 2) return false;
+    for (size_t i = 2; i < s.size(); ++i)
+      if (!std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
+    errno = 0;
+    const unsigned long w = std::strtoul(s.c_str() + 2, nullptr, 16);
+    if (errno == ERANGE || w > 0xFFFF) return false;
+    bits = static_cast<unsigned>(w);
+    return true;
   }
   std::stringstream ss(s);
   std::string name;
@@ -91,9 +109,9 @@ bool parse_buttons(const std::string& s, std::span<const ButtonName> names, unsi
 bool parse_pair(const std::string& v, int lo, int hi, int& x, int& y) {
   auto comma = v.find(',');
   long a, b;
-  if (comma == std::string::npos || !to_long(v.substr(0, comma).c_str(), a) || !to_long(v.substr(comma + 1).c_str(), b))
+  if (comma == std::string::npos || !to_number(v.substr(0, comma), lo, hi, a) ||
+      !to_number(v.substr(comma + 1), lo, hi, b))
     return false;
-  if (a < lo || a > hi || b < lo || b > hi) return false;
   x = static_cast<int>(a);
   y = static_cast<int>(b);
   return true;
@@ -114,7 +132,7 @@ bool parse_analog(const std::string& item, bool remote, HostInputState& st) {
   if (remote && key == "classic") return parse_buttons(v, kClassicButtons, st.classic);
   if (remote && key == "battery") {
     long b;
-    if (!to_long(v.c_str(), b) || b < 0 || b > 4) return false;
+    if (!to_number(v, 0, 4, b)) return false;
     st.battery = static_cast<int>(b);
     return true;
   }
@@ -142,7 +160,7 @@ bool host_parse_input(const std::string& text, HostInputScript& out, std::string
   out.lines.clear();
   std::istringstream in(text);
   std::string line;
-  for (int no = 1; std::getline(in, line); ++no) {
+  for (long no = 1; std::getline(in, line); ++no) {
     if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
     std::istringstream ls(line);
     std::string frames, dev, buttons, item;
@@ -155,7 +173,11 @@ bool host_parse_input(const std::string& text, HostInputScript& out, std::string
                             l.state.buttons);
     while (ok && (ls >> item)) ok = parse_analog(item, l.device >= HOST_DEV_WPAD0, l.state);
     if (!ok) {
-      error = "input line " + std::to_string(no) + ": cannot read \"" + line + "\"";
+      // The line as read, shortened and with its control characters shown as '?'.
+      std::string shown = line.substr(0, 80);
+      for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+      error = "input line " + std::to_string(no) + ": cannot read \"" + shown + "\"";
       return false;
     }
     out.lines.push_back(l);
@@ -163,60 +185,86 @@ bool host_parse_input(const std::string& text, HostInputScript& out, std::string
   return true;
 }
 
+namespace {
+bool is_dir(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_directory(path, ec);
+}
+
+// Reads a whole file; false when it cannot be opened or read (a directory
+// among them).
+bool read_text(const std::string& path, std::string& text) {
+  if (is_dir(path)) return false;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+bool refuse(int& code, const char* fmt, const char* a, const char* b = "") {
+  std::fputs("gamehost: ", stderr);
+  std::fprintf(stderr, fmt, a, b);
+  std::fputc('\n', stderr);
+  code = GH_EXIT_BAD_OPTIONS;
+  return false;
+}
+}  // namespace
+
 bool host_parse_options(int argc, char** argv, HostOptions& o, int& code) {
   code = 0;
+  bool disc_given = false;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
-    auto value = [&](const char*& out) {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return true;
-    };
-    const char* v = nullptr;
-    long n = 0;
     if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
       usage(stdout);
       return false;
-    } else if (!std::strcmp(a, "--headless")) {
-      o.headless = true;
-    } else if (!std::strcmp(a, "--unpaced")) {
-      o.unpaced = true;
-    } else if (!std::strcmp(a, "--disc") && value(v)) {
-      o.disc = v;
-    } else if (!std::strcmp(a, "--nand") && value(v)) {
-      o.nand = v;
-    } else if (!std::strcmp(a, "--frames") && value(v) && to_long(v, n) && n >= 0) {
-      o.frames = n;
-    } else if (!std::strcmp(a, "--input") && value(v)) {
-      o.input = v;
-    } else if (!std::strcmp(a, "--screenshot") && value(v) && to_long(v, n) && n >= 0) {
-      o.shot_frames.push_back(n);
-    } else if (!std::strcmp(a, "--screenshot-dir") && value(v)) {
-      o.shot_dir = v;
-    } else if (!std::strcmp(a, "--trace") && value(v)) {
-      o.trace = v;
-    } else {
-      std::fprintf(stderr, "gamehost: bad option '%s'\n", a);
-      usage(stderr);
-      code = 2;
-      return false;
     }
+    if (!std::strcmp(a, "--headless")) {
+      o.headless = true;
+      continue;
+    }
+    if (!std::strcmp(a, "--unpaced")) {
+      o.unpaced = true;
+      continue;
+    }
+    static const char* const kWithValue[] = {"--disc", "--nand", "--frames", "--input", "--screenshot",
+                                             "--screenshot-dir", "--trace"};
+    bool known = false;
+    for (const char* name : kWithValue) known |= !std::strcmp(a, name);
+    if (!known) return refuse(code, "bad option '%s' (--help lists the options)", a);
+    if (i + 1 >= argc) return refuse(code, "%s needs a value", a);
+    const std::string v = argv[++i];
+    long n = 0;
+    if (!std::strcmp(a, "--frames") || !std::strcmp(a, "--screenshot")) {
+      if (!to_number(v, 0, kMaxFrame, n)) return refuse(code, "%s: '%s' is not a frame number (0..4294967295)", a, v.c_str());
+      if (!std::strcmp(a, "--frames")) o.frames = n;
+      else o.shot_frames.push_back(n);
+      continue;
+    }
+    // The rest are paths.
+    if (v.empty()) return refuse(code, "%s: empty path", a);
+    if (!std::strcmp(a, "--disc")) o.disc = v, disc_given = true;
+    else if (!std::strcmp(a, "--nand")) o.nand = v;
+    else if (!std::strcmp(a, "--input")) o.input = v;
+    else if (!std::strcmp(a, "--screenshot-dir")) o.shot_dir = v;
+    else o.trace = v;
   }
-  if (o.disc.empty()) {
+  std::error_code ec;
+  if (std::filesystem::exists(o.nand, ec) && !is_dir(o.nand))
+    return refuse(code, "--nand: '%s' is not a directory", o.nand.c_str());
+  if (!is_dir(o.shot_dir)) return refuse(code, "--screenshot-dir: '%s' is not a directory", o.shot_dir.c_str());
+  if (!disc_given) {
     // gamehost is build/<preset>/src/gamehost; the build's disc is build/<preset>/disc.
-    std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     o.disc = ec ? "disc" : (exe.parent_path().parent_path() / "disc").string();
   }
   if (!o.input.empty()) {
-    std::ifstream f(o.input, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    std::string err;
-    if (!f.is_open() || !host_parse_input(text, o.input_script, err)) {
-      std::fprintf(stderr, "gamehost: %s: %s\n", o.input.c_str(), err.empty() ? "cannot read" : err.c_str());
-      code = 2;
-      return false;
-    }
+    std::string text, err;
+    if (!read_text(o.input, text)) return refuse(code, "--input: cannot read '%s'", o.input.c_str());
+    if (!host_parse_input(text, o.input_script, err)) return refuse(code, "%s: %s", o.input.c_str(), err.c_str());
   }
   return true;
 }

@@ -4,7 +4,9 @@
 
 // Opens the trace ("-" = standard output); an empty path turns it off.
 bool gh_trace_open(const char* path);
-void gh_trace_close();
+// Closes the trace; false (after a line on standard error) when any of it
+// could not be written.
+bool gh_trace_close();
 bool gh_trace_on();
 // Writes one line (a newline is added). Does nothing when the trace is off.
 void gh_trace(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -39,6 +39,8 @@ void SCPressPowerButton();   // host side: calls the power callback
 // Leaving the program: each way out is a process exit code of gamehost.
 enum : int {
   GH_EXIT_STOP = 0,       // normal stop (frame count reached)
+  GH_EXIT_HOST = 1,       // the disc, the trace or a capture could not be read or written
+  GH_EXIT_BAD_OPTIONS = 2,
   GH_EXIT_FATAL = 70,     // fatal error
   GH_EXIT_RESTART = 80,   // the game asked to restart
   GH_EXIT_MENU = 81,      // the game asked to return to the console menu

@@ -48,3 +48,18 @@ TEST(InputScript, RejectsBadRemoteFields) {
   for (const char* bad : {"1 wpad0 - ext=wheel", "1 wpad0 - battery=9", "1 wpad0 - classic=C", "1 pad0 - ext=classic"})
     EXPECT_FALSE(host_parse_input(bad, s, err)) << bad;
 }
+
+// Numbers beyond what a frame or a button word holds are refused, never cut
+// down to the largest value.
+TEST(InputScript, RefusesNumbersOutOfRange) {
+  HostInputScript s;
+  std::string err;
+  for (const char* bad : {"99999999999999999999999 pad0 A", "1-99999999999999999999999 pad0 A",
+                          "4294967296 pad0 A", "1-4294967296 pad0 A", "1 pad0 0x10000",
+                          "1 pad0 0xffffffffffffffffffff", "1 wpad0 - classic=0x10000", "1 pad0 0x",
+                          "1 pad0 0x-1", "1 pad0 A stick=99999999999999999999,0", "+1 pad0 A", "1 pad0 0x+1"}) {
+    EXPECT_FALSE(host_parse_input(bad, s, err)) << bad;
+  }
+  for (const char* good : {"4294967295 pad0 0xffff", "1-4294967295 wpad0 - classic=0xFFFF"})
+    EXPECT_TRUE(host_parse_input(good, s, err)) << good << ": " << err;
+}

@@ -1,0 +1,215 @@
+// gamehost's command line and its ways out: bad options and unusable paths
+// are refused with one clear line, write failures are not reported as
+// success, fatal stops end with their code, and development lines reach
+// standard error and the trace.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "game/debug_print.h"
+#include "host/gl_png.h"
+#include "sdk/sc.h"
+#include "tests/support/startup_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using gh_test::read_lines;
+using gh_test::temp_dir;
+
+struct Outcome {
+  int code = -1;  // exit code; 128 + signal when killed
+  std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+// Runs gamehost in `dir` (flash memory of its own there unless `args` names
+// one) and keeps what it printed. A run that hangs is killed after a minute.
+Outcome run_host(const fs::path& dir, const std::string& args) {
+  const std::string nand = args.find("--nand") == std::string::npos ? " --nand " + (dir / "nand").string() : "";
+  const std::string cmd = "timeout -s KILL 60 " GH_BINARY_DIR "/src/gamehost " + args + nand + " >" +
+                          (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
+  const int st = std::system(cmd.c_str());
+  Outcome r;
+  r.code = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+  r.out = slurp(dir / "out.txt");
+  r.err = slurp(dir / "err.txt");
+  return r;
+}
+
+size_t count(const std::string& text, const std::string& needle) {
+  size_t n = 0;
+  for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+  return n;
+}
+
+bool mentions(const std::vector<std::string>& lines, const std::string& needle) {
+  for (const std::string& l : lines)
+    if (l.find(needle) != std::string::npos) return true;
+  return false;
+}
+
+const std::string kRun = "--disc " GH_DISC_DIR " --headless --unpaced ";
+
+// ---------------------------------------------------------------------------
+// Options
+
+TEST(GamehostOptions, BadOptionsAreRefusedWithOneClearLine) {
+  fs::path dir = temp_dir("cli_bad");
+  fs::create_directories(dir / "adir");
+  std::ofstream(dir / "afile") << "x";
+  const std::string adir = (dir / "adir").string(), afile = (dir / "afile").string();
+  struct Case { std::string args, names; };
+  const Case cases[] = {
+      {"--bogus", "--bogus"},
+      {"--frames", "--frames"},
+      {"--frames abc", "abc"},
+      {"--frames -1", "-1"},
+      {"--frames 99999999999999999999999", "99999999999999999999999"},
+      {"--frames 4294967296", "4294967296"},
+      {"--screenshot 99999999999999999999999", "99999999999999999999999"},
+      {"--disc ''", "--disc"},
+      {"--nand ''", "--nand"},
+      {"--nand " + afile, afile},
+      {"--trace ''", "--trace"},
+      {"--screenshot-dir ''", "--screenshot-dir"},
+      {"--screenshot 3 --screenshot-dir " + (dir / "missing").string(), (dir / "missing").string()},
+      {"--screenshot 3 --screenshot-dir " + afile, afile},
+      {"--input ''", "--input"},
+      {"--input " + adir, adir},
+      {"--input " + (dir / "missing.txt").string(), (dir / "missing.txt").string()},
+  };
+  for (const Case& c : cases) {
+    Outcome r = run_host(dir, kRun + "--frames 1 " + c.args);
+    EXPECT_EQ(r.code, 2) << c.args << "\n" << r.err;
+    EXPECT_EQ(r.out, "") << c.args;
+    ASSERT_FALSE(r.err.empty()) << c.args;
+    EXPECT_EQ(r.err.rfind("gamehost: ", 0), 0u) << c.args << "\n" << r.err;
+    EXPECT_NE(r.err.substr(0, r.err.find('\n')).find(c.names), std::string::npos) << c.args << "\n" << r.err;
+    EXPECT_EQ(r.err.back(), '\n') << c.args;
+    EXPECT_LE(count(r.err, "usage:"), 1u) << c.args << "\n" << r.err;
+  }
+  // Nothing was made at the root for an empty flash-memory path.
+  EXPECT_FALSE(fs::exists("/title"));
+  fs::remove_all(dir);
+}
+
+TEST(GamehostOptions, HelpGoesToStandardOutputOnceAndNamesTheExitCodes) {
+  fs::path dir = temp_dir("cli_help");
+  Outcome r = run_host(dir, "--help");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(count(r.out, "usage:"), 1u);
+  EXPECT_EQ(r.out.back(), '\n');
+  EXPECT_NE(r.out.find(std::to_string(GH_EXIT_FATAL) + " fatal error"), std::string::npos) << r.out;
+  fs::remove_all(dir);
+}
+
+// ---------------------------------------------------------------------------
+// Write failures
+
+TEST(GamehostWrites, TraceOnAFullDiskIsAFailure) {
+  fs::path dir = temp_dir("cli_full");
+  Outcome r = run_host(dir, kRun + "--frames 3 --trace /dev/full");
+  EXPECT_NE(r.code, 0);
+  EXPECT_NE(r.err.find("/dev/full"), std::string::npos) << r.err;
+  fs::remove_all(dir);
+}
+
+TEST(GamehostWrites, AScreenshotThatCannotBeWrittenIsAFailure) {
+  fs::path dir = temp_dir("cli_shotfail");
+  // The picture's own name is taken by a directory.
+  fs::create_directories(dir / "shots/frame2.png");
+  Outcome r = run_host(dir, kRun + "--frames 3 --screenshot 2 --screenshot-dir " + (dir / "shots").string());
+  EXPECT_NE(r.code, 0);
+  EXPECT_NE(r.err.find("frame2.png"), std::string::npos) << r.err;
+  fs::remove_all(dir);
+}
+
+// What a display shows has no transparency: every pixel of a capture is opaque.
+TEST(GamehostWrites, ScreenshotsAreOpaque) {
+  fs::path dir = temp_dir("cli_shot");
+  Outcome r = run_host(dir, kRun + "--frames 3 --screenshot 2 --screenshot-dir " + dir.string());
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::vector<u8> rgba;
+  u32 w = 0, h = 0;
+  ASSERT_TRUE(gl_png_read((dir / "frame2.png").string(), rgba, w, h));
+  ASSERT_EQ(rgba.size(), size_t(w) * h * 4);
+  size_t clear = 0;
+  for (size_t i = 3; i < rgba.size(); i += 4) clear += rgba[i] != 255;
+  EXPECT_EQ(clear, 0u);
+  fs::remove_all(dir);
+}
+
+// ---------------------------------------------------------------------------
+// Refusals and fatal stops
+
+fs::path copy_disc(const fs::path& dir) {
+  fs::path disc = dir / "disc";
+  fs::copy(GH_DISC_DIR, disc, fs::copy_options::recursive);
+  return disc;
+}
+
+TEST(GamehostRefusals, DevelopmentLinesReachStandardErrorAndTheTrace) {
+  fs::path dir = temp_dir("cli_param");
+  fs::path disc = copy_disc(dir);
+  const fs::path param = disc / "system/param.bin";
+  struct Case { const char* name; void (*damage)(const fs::path&); };
+  const Case cases[] = {
+      {"missing", [](const fs::path& p) { fs::remove(p); }},
+      {"header zeroed", [](const fs::path& p) {
+         std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+         f.write("\0\0\0\0\0\0\0\0", 8);
+       }},
+  };
+  const std::string good = slurp(param);
+  for (const Case& c : cases) {
+    std::ofstream(param, std::ios::binary) << good;
+    c.damage(param);
+    const fs::path trace = dir / "trace.txt";
+    Outcome r = run_host(dir, "--disc " + disc.string() + " --headless --unpaced --frames 60 --trace " + trace.string());
+    EXPECT_EQ(r.code, 0) << c.name << "\n" << r.err;
+    EXPECT_NE(r.err.find("dev: param.bin"), std::string::npos) << c.name << "\n" << r.err;
+    EXPECT_TRUE(mentions(read_lines(trace), "dev: param.bin")) << c.name;
+  }
+  fs::remove_all(dir);
+}
+
+// The line kept is the game's Shift-JIS text; standard error shows it in
+// UTF-8, without the line's own new line.
+TEST(GamehostRefusals, DevelopmentLinesAreShownInUtf8) {
+  testing::internal::CaptureStderr();
+  debug_print_add("\x83\x58\x83\x89\x83\x43\x83\x80 ok\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "dev: \xe3\x82\xb9\xe3\x83\xa9\xe3\x82\xa4\xe3\x83\xa0 ok\n");
+  EXPECT_STREQ(err_print_buf[0], "\x83\x58\x83\x89\x83\x43\x83\x80 ok\n");
+}
+
+// A fatal stop from a game thread (the start-up's export list is missing):
+// its message and code, no leak report, and the trace says how it ended.
+TEST(GamehostRefusals, AFatalStopEndsWithItsCodeAndMessageAlone) {
+  fs::path dir = temp_dir("cli_fatal");
+  fs::path disc = copy_disc(dir);
+  fs::remove(disc / "dll/system.exp");
+  const fs::path trace = dir / "trace.txt";
+  Outcome r = run_host(dir, "--disc " + disc.string() + " --headless --unpaced --frames 60 --trace " + trace.string());
+  EXPECT_EQ(r.code, GH_EXIT_FATAL) << r.err;
+  EXPECT_NE(r.err.find("fatal: Can't open dll/system.exp\n"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
+  std::vector<std::string> lines = read_lines(trace);
+  EXPECT_TRUE(mentions(lines, "fatal: Can't open dll/system.exp"));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "exit " + std::to_string(GH_EXIT_FATAL));
+  fs::remove_all(dir);
+}
+
+}  // namespace
