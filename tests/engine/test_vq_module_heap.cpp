@@ -2,6 +2,7 @@
 // form of operator new and delete it compiles to: each reaches the engine
 // heaps through the export list, the way the platform allocation entry does.
 #include "engine/dev_alloc.h"
+#include "sdk/sc.h"
 #include "tests/engine/test_vq_module_fixture.h"
 #include "tests/support/modules/modheap.h"
 
@@ -137,6 +138,6 @@ TEST_F(ModuleHeap, FailedAllocationsGiveNullAndTakeNothing) {
 TEST_F(ModuleHeap, NewWithoutRoomStopsTheProgram) {
   // The module is built without exceptions and uses what new returns
   // unchecked: a null would be written through.
-  EXPECT_EXIT(m->new_huge(), testing::ExitedWithCode(1), "operator new: no room for 536870912 bytes");
+  EXPECT_EXIT(m->new_huge(), testing::ExitedWithCode(GH_EXIT_FATAL), "operator new: no room for 536870912 bytes");
 }
 }  // namespace
