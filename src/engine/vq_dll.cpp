@@ -1,6 +1,7 @@
 #include "engine/vq_dll.h"
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_cmp.h"
@@ -50,16 +51,14 @@ bool file_table_full() {
 // A list made for another build binds modules to wrong addresses: a few
 // names, code and data, must be listed at their own addresses here.
 void check_own_exports(const char* list_name) {
-  struct Own { const char* name; const void* addr; } own[] = {
-      {"memcpy", reinterpret_cast<const void*>(&gh_rt_memcpy)},
-      {"strlen", reinterpret_cast<const void*>(&gh_rt_strlen)},
-      {"g_exp", &g_exp},
-  };
-  for (const Own& o : own) {
-    u32 listed = elf_find_export(static_cast<s32>(calc_crc_code(o.name)));
-    if (listed != addr32(o.addr))
-      error("dll: %s was made for another build: %s is listed at 0x%x, here at 0x%x\n", list_name, o.name, listed,
-            addr32(o.addr));
+  const void* own[] = {reinterpret_cast<const void*>(&gh_rt_memcpy), reinterpret_cast<const void*>(&gh_rt_strlen),
+                       &g_exp};
+  static_assert(std::size(own) == std::size(kDllOwnExports));
+  for (size_t i = 0; i < std::size(own); ++i) {
+    u32 listed = elf_find_export(static_cast<s32>(calc_crc_code(kDllOwnExports[i])));
+    if (listed != addr32(own[i]))
+      error("dll: %s was made for another build: %s is listed at 0x%x, here at 0x%x\n", list_name,
+            kDllOwnExports[i], listed, addr32(own[i]));
   }
 }
 

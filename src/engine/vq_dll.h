@@ -30,6 +30,10 @@ struct _DLL_HANDLE {
 static_assert(offsetof(_DLL_HANDLE, name) == 28);
 inline constexpr s32 DLL_FLAG_CLOSE = 0x1;
 
+// Exported names that dll_initWX_file must find at their own addresses in
+// this program, code and data; mkexp makes sure the list holds them.
+inline constexpr const char* kDllOwnExports[] = {"memcpy", "strlen", "g_exp"};
+
 void dll_heap_set(void* region, s32 size);
 // Loads "dll/system.exp" into the module heap, waiting frame by frame, and
 // installs it. A missing or malformed list, or one made for another build of
