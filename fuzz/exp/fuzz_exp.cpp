@@ -5,6 +5,7 @@
 #include <sanitizer/asan_interface.h>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include "engine/vq_elf.h"
 #include "sdk/os_arena.h"
 
