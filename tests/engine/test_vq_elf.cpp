@@ -306,6 +306,9 @@ TEST(ExportList, OverlappingTablesAreRefusedBeforeAnythingIsConverted) {
   struct Case { const char* what; std::vector<u32> words; bool ok; } cases[] = {
       {"two tables side by side, one empty", {2, 0, 1, 24, 0, 0, 0x10, 0x20}, true},
       {"table over the header", {1, 0, 1, 0}, false},
+      // Found by fuzz/exp: table 1 turned the already converted descriptor
+      // of table 0 back, and lookups followed a wild address.
+      {"a later table over the first descriptor", {2, 0, 1, 24, 3, 0, 0x10, 0x20}, false},
       {"table over its own descriptor", {1, 0, 1, 8}, false},
       {"table over the next descriptor", {2, 0, 1, 16, 1, 32, 0x10, 0x20, 0x30, 0x40}, false},
       {"two tables sharing an entry", {2, 0, 2, 24, 2, 32, 1, 2, 3, 4, 5, 6}, false},
