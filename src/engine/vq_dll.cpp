@@ -1,5 +1,7 @@
 #include "engine/vq_dll.h"
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_cmp.h"
@@ -9,18 +11,55 @@
 #include "host/trace.h"
 #include "platform/jx_fsys.h"
 
+extern "C" void* gh_rt_memcpy(void*, const void*, size_t);
+extern "C" size_t gh_rt_strlen(const char*);
+
 namespace {
 constexpr const char* kFallback = "dll/scene268.dll";
 constexpr s32 kLinkStack = 0x1000;
+// Images and lists are sized in s32 fields: anything larger is refused.
+constexpr u64 kMaxBlock = 0x7FFFF800;
 
-u32 round_up(u32 v, u32 a) { return (v + a - 1) & ~(a - 1); }
+u64 round_up(u64 v, u64 a) { return (v + a - 1) & ~(a - 1); }
+
+// The block that holds `bytes` of `name`: rounded up to 2048 bytes (at
+// least one unit, so a header can always be looked at).
+u32 block_size(u64 bytes, const char* name) {
+  u64 n = round_up(bytes ? bytes : 1, 2048);
+  if (n > kMaxBlock) error("dll: %s is too large: %llu bytes", name, static_cast<unsigned long long>(bytes));
+  return static_cast<u32>(n);
+}
 
 // Module heap first, then the small heap.
-void* module_alloc(u32 size) {
+void* module_alloc(u32 size, const char* name) {
   void* p = g_dll_heap ? _vq_xmalloc(size, 0, g_dll_heap) : nullptr;
   if (!p) p = _vq_xmalloc(size, 0, gSmallHeap);
-  if (!p) error("dll: no memory for %u bytes", size);
+  if (!p) error("dll: no memory for %s: %u bytes", name, size);
   return p;
+}
+
+// FsOpen gives null also when every file record is in use: that is no
+// missing file, and nothing can be loaded.
+bool file_table_full() {
+  for (const _FS_FILE& f : FsGetWorkPtr()->fp)
+    if (f.flag == 0) return false;
+  return true;
+}
+
+[[noreturn]] void cant_open(const char* name) { error("Can't open %s\n", name); }
+
+// A list made for another build binds modules to wrong addresses: a few
+// names, code and data, must be listed at their own addresses here.
+void check_own_exports(const char* list_name) {
+  const void* own[] = {reinterpret_cast<const void*>(&gh_rt_memcpy), reinterpret_cast<const void*>(&gh_rt_strlen),
+                       &g_exp};
+  static_assert(std::size(own) == std::size(kDllOwnExports));
+  for (size_t i = 0; i < std::size(own); ++i) {
+    u32 listed = elf_find_export(static_cast<s32>(calc_crc_code(kDllOwnExports[i])));
+    if (listed != addr32(own[i]))
+      error("dll: %s was made for another build: %s is listed at 0x%x, here at 0x%x\n", list_name,
+            kDllOwnExports[i], listed, addr32(own[i]));
+  }
 }
 
 _DLL_HANDLE* new_handle(const char* name) {
@@ -34,7 +73,7 @@ _DLL_HANDLE* new_handle(const char* name) {
 // Sizes the read image and grows its block when the linked module needs more.
 void size_image(_DLL_HANDLE* h) {
   u32 need = 0;
-  if (!elf_get_size(h->elf, static_cast<u32>(h->befor_size), nullptr, &need))
+  if (!elf_get_size(h->elf, h->image_size, nullptr, &need))
     error("dll: %s is not a module image", h->name);
   h->after_size = static_cast<s32>(need);
   if (h->after_size > h->befor_size) {
@@ -49,8 +88,7 @@ void size_image(_DLL_HANDLE* h) {
 // refused: running it would call through null addresses.
 void link_and_enter(_DLL_HANDLE* h) {
   ElfLinkReport r{};
-  u32 size = static_cast<u32>(h->befor_size);
-  void* text = elf_link(h->elf, size, size, &r);
+  void* text = elf_link(h->elf, h->image_size, static_cast<u32>(h->befor_size), &r);
   if (!text) error("dll: %s cannot be linked: %s", h->name, r.malformed);
   if (r.errors) {
     error("dll: %s has %d link errors, first: %s%s%s%s%s%s%s", h->name, r.errors, r.missing[0],
@@ -85,15 +123,20 @@ s32 dll_step(_DLL_HANDLE* h, s32 wait) {
       FsClose(h->fp);
       h->fp = nullptr;
       h->state = DLL_STATE_READ;
-      if (isSldFile(h->elf)) {
+      if (h->image_size >= kSldHeaderSize && isSldFile(h->elf)) {
         vq_heap_reset_current();
-        u32 decoded = round_up(sld_decode_size(h->elf), 128);
-        void* block = module_alloc(round_up(decoded, 2048));
-        if (sld_decode(h->elf, block, static_cast<size_t>(h->befor_size), h->name) != SldStatus::Ok)
+        // Sized in 64 bits: a declared size near 4 GB must not round to 0.
+        const u32 declared = sld_decode_size(h->elf);
+        const u64 decoded = round_up(declared, 128);
+        if (!sld_size_ok(h->elf, h->name) || decoded > kMaxBlock)
+          error("dll: %s cannot be decoded: it declares %u bytes", h->name, declared);
+        void* block = module_alloc(block_size(decoded, h->name), h->name);
+        if (sld_decode(h->elf, block, h->image_size, h->name) != SldStatus::Ok)
           error("dll: %s cannot be decoded", h->name);
         _vq_free(h->elf);
         h->elf = static_cast<u8*>(block);
         h->befor_size = static_cast<s32>(decoded);
+        h->image_size = declared;
       }
       size_image(h);
       return 1;
@@ -111,7 +154,8 @@ s32 dll_step(_DLL_HANDLE* h, s32 wait) {
       return 1;
     default:
       // Keep only what the linked module needs: relocations, symbols and
-      // section headers go.
+      // section headers go. The link has made sure that every allocated
+      // section, .bss in its new place, ends inside after_size.
       if (h->after_size < h->befor_size) {
         _vq_realloc(h->elf, static_cast<u32>(h->after_size));
         h->befor_size = h->after_size;
@@ -126,35 +170,41 @@ void dll_heap_set(void* region, s32 size) { g_dll_heap = vq_heap_init(region, st
 void dll_initWX_file() {
   const char* name = "dll/system.exp";
   _FS_FILE* fp = FsOpen(name, 0);
+  if (!fp) cant_open(name);  // every file record in use
   u32 size = fp->fsize;
-  void* list = module_alloc(round_up(size, 2048));
+  void* list = module_alloc(block_size(size, name), name);
   FsRead(fp, list, static_cast<s32>(size));
   FsClose(fp);
   FsSync(1);
   if (!elf_set_exp_symbol(list, size)) error("dll: %s is malformed", name);
+  check_own_exports(name);
 }
 
 _DLL_HANDLE* dll_open(const char* name) {
   _FS_FILE* fp = FsOpen(name, FS_OPEN_QUIET | FS_OPEN_RAW_NAME);
   if (!fp) {
+    if (file_table_full()) cant_open(name);
     gh_trace("dll %s missing, opening %s", name, kFallback);
     name = kFallback;
     fp = FsOpen(name, 0);
+    if (!fp) cant_open(name);  // every file record in use
   }
   _DLL_HANDLE* h = new_handle(name);
-  h->befor_size = static_cast<s32>(round_up(fp->fsize, 2048));
-  h->elf = static_cast<u8*>(module_alloc(static_cast<u32>(h->befor_size)));
+  h->image_size = fp->fsize;
+  h->befor_size = static_cast<s32>(block_size(h->image_size, name));
+  h->elf = static_cast<u8*>(module_alloc(static_cast<u32>(h->befor_size), name));
   h->fp = fp;
   h->state = DLL_STATE_READING;
-  FsRead(fp, h->elf, static_cast<s32>(fp->fsize));
+  FsRead(fp, h->elf, static_cast<s32>(h->image_size));
   return h;
 }
 
-_DLL_HANDLE* dll_open_mem(const void* image, s32 size) {
-  _DLL_HANDLE* h = new_handle("(memory)");
-  h->befor_size = static_cast<s32>(round_up(static_cast<u32>(size), 2048));
-  h->elf = static_cast<u8*>(module_alloc(static_cast<u32>(h->befor_size)));
-  std::memcpy(h->elf, image, static_cast<size_t>(size));
+_DLL_HANDLE* dll_open_mem(const void* image, s32 size, const char* name) {
+  _DLL_HANDLE* h = new_handle(name);
+  h->image_size = static_cast<u32>(std::max(size, 0));
+  h->befor_size = static_cast<s32>(block_size(h->image_size, name));
+  h->elf = static_cast<u8*>(module_alloc(static_cast<u32>(h->befor_size), name));
+  if (h->image_size) std::memcpy(h->elf, image, h->image_size);
   h->state = DLL_STATE_READ;
   size_image(h);
   return h;

@@ -25,18 +25,25 @@ struct _DLL_HANDLE {
   ptr32<u8> elf;          // the image, linked in place
   ptr32<void> entry;      // what the module's entry function returned
   char name[36];          // for messages: the file that was opened
+  u32 image_size;         // bytes of the image as read (or decoded)
 };
 static_assert(offsetof(_DLL_HANDLE, name) == 28);
 inline constexpr s32 DLL_FLAG_CLOSE = 0x1;
 
+// Exported names that dll_initWX_file must find at their own addresses in
+// this program, code and data; mkexp makes sure the list holds them.
+inline constexpr const char* kDllOwnExports[] = {"memcpy", "strlen", "g_exp"};
+
 void dll_heap_set(void* region, s32 size);
 // Loads "dll/system.exp" into the module heap, waiting frame by frame, and
-// installs it. A missing or malformed list stops the program.
+// installs it. A missing or malformed list, or one made for another build of
+// the program, stops the program.
 void dll_initWX_file();
 // Opens a module file; a missing one opens "dll/scene268.dll" instead.
 _DLL_HANDLE* dll_open(const char* name);
-// A module the caller has already loaded (uncompressed): copied in.
-_DLL_HANDLE* dll_open_mem(const void* image, s32 size);
+// A module the caller has already loaded (uncompressed): copied in. `name`
+// (the file it came from) is what messages about it show.
+_DLL_HANDLE* dll_open_mem(const void* image, s32 size, const char* name = "(memory)");
 // 1 while the module is pending, 0 once it is linked and entered. wait = 1
 // finishes it on the calling thread, yielding while the file ring is busy.
 s32 dll_sync(_DLL_HANDLE* handle, s32 wait);

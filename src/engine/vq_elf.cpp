@@ -1,6 +1,7 @@
 #include "engine/vq_elf.h"
 #include <algorithm>
 #include <cstring>
+#include <vector>
 #include "engine/endian.h"
 #include "engine/vq_fs.h"
 #include "host/trace.h"
@@ -10,7 +11,7 @@ ExpHeader* g_exp;
 namespace {
 constexpr u16 kEmPpc = 20;
 constexpr u16 kEmX86_64 = 62;
-constexpr u32 kShtSymtab = 2, kShtRela = 4, kShtNobits = 8;
+constexpr u32 kShtProgbits = 1, kShtSymtab = 2, kShtRela = 4, kShtNobits = 8;
 constexpr u64 kShfAlloc = 2;
 constexpr u16 kShnAbs = 0xFFF1;
 
@@ -64,6 +65,27 @@ struct Elf {
 
 u64 align_up(u64 v, u64 a) { return (a & (a - 1)) ? v : (v + a - 1) & ~(a - 1); }
 
+// The link patches sections, symbols and section headers in place and reads
+// them again afterwards, so no byte of the file may belong to two of them:
+// the ELF header, the section header table and every section with bytes are
+// disjoint (as a well-formed file has them anyway).
+const char* overlap(const Elf& e) {
+  struct Range { u64 begin, end; };
+  std::vector<Range> r;
+  r.reserve(e.shnum + 2);
+  r.push_back({0, e.is64 ? 64u : 52u});
+  r.push_back({e.shoff, e.shoff + static_cast<u64>(e.shnum) * (e.is64 ? 64 : 40)});
+  for (u32 i = 0; i < e.shnum; ++i)
+    if (e.sh_type(i) != kShtNobits && e.sh_size(i) != 0) r.push_back({e.sh_offset(i), e.sh_offset(i) + e.sh_size(i)});
+  std::sort(r.begin(), r.end(), [](const Range& a, const Range& b) { return a.begin < b.begin; });
+  u64 end = 0;
+  for (const Range& x : r) {
+    if (x.begin < end) return "sections overlap";
+    end = std::max(end, x.end);
+  }
+  return nullptr;
+}
+
 const char* open(Elf& e, const void* image, u32 size) {
   e.base = static_cast<u8*>(const_cast<void*>(image));
   e.size = size;
@@ -92,7 +114,7 @@ const char* open(Elf& e, const void* image, u32 size) {
   }
   for (u32 i = 1; i < e.shnum; ++i)
     if (!e.name_of(i)) return "bad section name";
-  return nullptr;
+  return overlap(e);
 }
 
 u32 find_section(const Elf& e, const char* name) {
@@ -190,10 +212,23 @@ bool elf_set_exp_symbol(void* list, u32 size) {
   if (size < 8) return false;
   u32 ntable = load_be32(b);
   if (ntable == 0 || ntable > (size - 8) / 8) return false;
+  // Tables are converted in place: each must lie inside the list, clear of
+  // the header and descriptors and of every other table, all checked before
+  // anything is converted.
+  struct Table { u64 begin, end; };
+  std::vector<Table> tables;
+  tables.reserve(ntable);
+  const u64 first = 8 + u64{ntable} * 8;
   for (u32 t = 0; t < ntable; ++t) {
-    u32 count = load_be32(b + 8 + t * 8), off = load_be32(b + 12 + t * 8);
+    u64 count = load_be32(b + 8 + t * 8), off = load_be32(b + 12 + t * 8);
     if (off > size || count > (size - off) / 8 || (off & 3)) return false;
+    if (count == 0) continue;
+    if (off < first) return false;
+    tables.push_back({off, off + count * 8});
   }
+  std::sort(tables.begin(), tables.end(), [](const Table& x, const Table& y) { return x.begin < y.begin; });
+  for (size_t i = 1; i < tables.size(); ++i)
+    if (tables[i].begin < tables[i - 1].end) return false;
   auto* h = static_cast<ExpHeader*>(list);
   h->ntable = ntable;
   h->unused = load_be32(b + 4);
@@ -220,21 +255,83 @@ u32 elf_find_export(s32 hash) {
   return t[lo].hash == hash ? t[lo].addr : 0;
 }
 
+namespace {
+// need: the allocated sections, each aligned, plus 256 (what the loader keeps
+// of a linked module); extent: the end of the other sections.
+void sizes(const Elf& e, u64* extent, u64* need) {
+  // Saturated far above any image size: huge alignments must not wrap.
+  constexpr u64 kHuge = u64{1} << 40;
+  u64 n = 0, x = 0;
+  for (u32 i = 1; i < e.shnum; ++i) {
+    u64 aligned = std::min(align_up(e.sh_size(i), e.sh_align(i)), kHuge);
+    if (e.sh_flags(i) & kShfAlloc) n = std::min(n + aligned, kHuge);
+    else x = std::max<u64>(x, e.sh_offset(i) + aligned);
+  }
+  *extent = x;
+  *need = n + 256;
+}
+}  // namespace
+
 bool elf_get_size(const void* image, u32 size, u32* extent, u32* need) {
   Elf e;
   if (open(e, image, size)) return false;
   u64 n = 0, x = 0;
-  for (u32 i = 1; i < e.shnum; ++i) {
-    u64 aligned = align_up(e.sh_size(i), e.sh_align(i));
-    if (e.sh_flags(i) & kShfAlloc) n += aligned;
-    else x = std::max<u64>(x, e.sh_offset(i) + aligned);
-  }
-  n += 256;
+  sizes(e, &x, &n);
   if (n > 0xffffffffu || x > 0xffffffffu) return false;
   if (extent) *extent = static_cast<u32>(x);
   if (need) *need = static_cast<u32>(n);
   return true;
 }
+
+namespace {
+struct Rel {
+  u64 off, sym;
+  s64 addend;
+  u32 type;
+};
+Rel read_rel(const Elf& e, const u8* rel) {
+  u64 info = e.rword(rel + (e.is64 ? 8 : 4));
+  return {e.rword(rel), e.is64 ? info >> 32 : info >> 8,
+          e.is64 ? static_cast<s64>(e.r64(rel + 16)) : static_cast<s32>(e.r32(rel + 8)),
+          static_cast<u32>(e.is64 ? info & 0xffffffffu : info & 0xff)};
+}
+u32 sym_size(const Elf& e) { return e.is64 ? 24 : 16; }
+u32 rel_size(const Elf& e) { return e.is64 ? 24 : 12; }
+u16 sym_shndx(const Elf& e, const u8* s) { return e.r16(s + (e.is64 ? 6 : 14)); }
+u8* sym_value_p(u8* s, const Elf& e) { return s + (e.is64 ? 8 : 4); }
+
+// Everything the link follows in the symbol and relocation tables, checked
+// before a byte is patched: a refused image is left as it was read.
+const char* check_tables(const Elf& e, u32 symtab) {
+  u64 nsym = 0;
+  if (symtab) {
+    if (e.sh_entsize(symtab) != sym_size(e)) return "bad symbol size";
+    nsym = e.sh_size(symtab) / sym_size(e);
+    const u8* s0 = e.base + e.sh_offset(symtab);
+    for (u64 k = 0; k < nsym; ++k) {
+      const u8* s = s0 + k * sym_size(e);
+      u32 name = e.r32(s);
+      if (sym_shndx(e, s) == 0 && name && !e.section_string(e.sh_link(symtab), name)) return "bad symbol name";
+    }
+  }
+  for (u32 i = 1; i < e.shnum; ++i) {
+    if (e.sh_type(i) != kShtRela) continue;
+    // Only the module's own code and data are patched, never a table the
+    // link reads.
+    u32 target = e.sh_info(i);
+    if (target == 0 || target >= e.shnum || e.sh_type(target) != kShtProgbits || !(e.sh_flags(target) & kShfAlloc))
+      return "relocations for a bad section";
+    if (e.sh_entsize(i) != rel_size(e)) return "bad relocation size";
+    const u8* r0 = e.base + e.sh_offset(i);
+    for (u64 k = 0; k < e.sh_size(i) / rel_size(e); ++k) {
+      Rel rel = read_rel(e, r0 + k * rel_size(e));
+      if (rel.sym >= nsym) return "relocation symbol out of range";
+      if (rel.off > e.sh_size(target)) return "relocation outside its section";
+    }
+  }
+  return nullptr;
+}
+}  // namespace
 
 void* elf_link(void* image, u32 size, u32 capacity, ElfLinkReport* report) {
   ElfLinkReport local{};
@@ -246,7 +343,7 @@ void* elf_link(void* image, u32 size, u32 capacity, ElfLinkReport* report) {
 
   u32 text = find_section(e, ".text"), bss = find_section(e, ".bss");
   if (!text || e.sh_type(text) == kShtNobits) return (r->malformed = "no .text section"), nullptr;
-  for (u32 i = 0; i < e.shnum; ++i) e.wword(e.sh_addr_p(i), reinterpret_cast<std::uintptr_t>(e.base + e.sh_offset(i)));
+  if (bss && e.sh_type(bss) != kShtNobits) return (r->malformed = ".bss has bytes"), nullptr;
   // .bss moves behind .text; until it is cleared that area still holds the
   // file's following bytes (relocation data), which the link reads.
   u64 bss_off = 0, bss_size = 0;
@@ -254,69 +351,65 @@ void* elf_link(void* image, u32 size, u32 capacity, ElfLinkReport* report) {
     bss_off = align_up(e.sh_offset(text) + e.sh_size(text), e.sh_align(bss));
     bss_size = e.sh_size(bss);
     if (bss_off > capacity || bss_size > capacity - bss_off) return (r->malformed = ".bss does not fit the block"), nullptr;
+  }
+  // The loader shrinks the linked module to `need` bytes: every allocated
+  // section, .bss in its new place, must end inside them.
+  u64 extent = 0, need = 0;
+  sizes(e, &extent, &need);
+  for (u32 i = 1; i < e.shnum; ++i) {
+    if (!(e.sh_flags(i) & kShfAlloc)) continue;
+    u64 end = i == bss ? bss_off + bss_size : e.sh_offset(i) + e.sh_size(i);
+    if (end > need) return (r->malformed = "allocated sections end past the kept size"), nullptr;
+  }
+  u32 symtab = 0;
+  for (u32 i = 1; i < e.shnum && !symtab; ++i)
+    if (e.sh_type(i) == kShtSymtab) symtab = i;
+  if ((r->malformed = check_tables(e, symtab))) return nullptr;
+
+  for (u32 i = 0; i < e.shnum; ++i) e.wword(e.sh_addr_p(i), reinterpret_cast<std::uintptr_t>(e.base + e.sh_offset(i)));
+  if (bss) {
     e.wword(e.sh_offset_p(bss), bss_off);
     e.wword(e.sh_addr_p(bss), reinterpret_cast<std::uintptr_t>(e.base + bss_off));
   }
   const u64 text_addr = e.sh_addr(text);
-  auto sec_size = [&](u32 i) { return i == bss ? bss_size : e.sh_size(i); };
 
-  u32 symtab = 0;
-  for (u32 i = 1; i < e.shnum && !symtab; ++i)
-    if (e.sh_type(i) == kShtSymtab) symtab = i;
-  const u32 symsz = e.is64 ? 24 : 16;
-  u64 nsym = 0;
-  if (symtab) {
-    if (e.sh_entsize(symtab) != symsz) return (r->malformed = "bad symbol size"), nullptr;
-    nsym = e.sh_size(symtab) / symsz;
-    u8* s0 = e.base + e.sh_offset(symtab);
-    for (u64 k = 0; k < nsym; ++k) {
-      u8* s = s0 + k * symsz;
-      u32 name = e.r32(s);
-      u16 shndx = e.r16(s + (e.is64 ? 6 : 14));
-      u8* valp = s + (e.is64 ? 8 : 4);
-      u64 value = e.rword(valp);
-      if (shndx == kShnAbs) {
-        value += text_addr;
-      } else if (shndx == 0) {
-        const char* nm = name ? e.section_string(e.sh_link(symtab), name) : nullptr;
-        if (name && !nm) return (r->malformed = "bad symbol name"), nullptr;
-        if (!nm || !*nm) continue;
-        value = elf_find_export(static_cast<s32>(calc_crc_code(nm)));
-        if (!value) note_missing(r, nm);
-      } else if (shndx < e.shnum) {
-        value += e.sh_addr(shndx);
-      }
-      e.wword(valp, value);
+  const u64 nsym = symtab ? e.sh_size(symtab) / sym_size(e) : 0;
+  u8* s0 = symtab ? e.base + e.sh_offset(symtab) : nullptr;
+  for (u64 k = 0; k < nsym; ++k) {
+    u8* s = s0 + k * sym_size(e);
+    u32 name = e.r32(s);
+    u16 shndx = sym_shndx(e, s);
+    u8* valp = sym_value_p(s, e);
+    u64 value = e.rword(valp);
+    if (shndx == kShnAbs) {
+      value += text_addr;
+    } else if (shndx == 0) {
+      const char* nm = name ? e.section_string(e.sh_link(symtab), name) : nullptr;
+      if (!nm || !*nm) continue;
+      value = elf_find_export(static_cast<s32>(calc_crc_code(nm)));
+      if (!value) note_missing(r, nm);
+    } else if (shndx < e.shnum) {
+      value += e.sh_addr(shndx);
     }
+    e.wword(valp, value);
   }
 
   PpcPending pend{};
-  const u32 relsz = e.is64 ? 24 : 12;
   for (u32 i = 1; i < e.shnum; ++i) {
     if (e.sh_type(i) != kShtRela) continue;
-    u32 target = e.sh_info(i);
-    if (target == 0 || target >= e.shnum || e.sh_type(target) == kShtNobits)
-      return (r->malformed = "relocations for a bad section"), nullptr;
-    if (e.sh_entsize(i) != relsz) return (r->malformed = "bad relocation size"), nullptr;
+    const u32 target = e.sh_info(i);
     const u8* r0 = e.base + e.sh_offset(i);
-    for (u64 k = 0; k < e.sh_size(i) / relsz; ++k) {
-      const u8* rel = r0 + k * relsz;
-      u64 off = e.rword(rel);
-      u64 info = e.rword(rel + (e.is64 ? 8 : 4));
-      s64 addend = e.is64 ? static_cast<s64>(e.r64(rel + 16)) : static_cast<s32>(e.r32(rel + 8));
-      u64 sym = e.is64 ? info >> 32 : info >> 8;
-      u32 type = static_cast<u32>(e.is64 ? info & 0xffffffffu : info & 0xff);
-      if (sym >= nsym) return (r->malformed = "relocation symbol out of range"), nullptr;
-      if (off > sec_size(target)) return (r->malformed = "relocation outside its section"), nullptr;
-      u64 s = symtab ? e.rword(e.base + e.sh_offset(symtab) + sym * symsz + (e.is64 ? 8 : 4)) : 0;
-      u64 place = e.sh_addr(target) + off;
-      u8* p = e.base + e.sh_offset(target) + off;
-      u64 room = sec_size(target) - off;
-      bool ok = e.machine == kEmPpc ? reloc_ppc(type, p, s + addend, place, room, pend)
-                                    : reloc_x86(type, p, s + addend, place, room);
+    for (u64 k = 0; k < e.sh_size(i) / rel_size(e); ++k) {
+      Rel rel = read_rel(e, r0 + k * rel_size(e));
+      u64 s = e.rword(sym_value_p(s0 + rel.sym * sym_size(e), e));
+      u64 place = e.sh_addr(target) + rel.off;
+      u8* p = e.base + e.sh_offset(target) + rel.off;
+      u64 room = e.sh_size(target) - rel.off;
+      bool ok = e.machine == kEmPpc ? reloc_ppc(rel.type, p, s + rel.addend, place, room, pend)
+                                    : reloc_x86(rel.type, p, s + rel.addend, place, room);
       if (!ok) {
         char what[48];
-        std::snprintf(what, sizeof what, "relocation type %u", type);
+        std::snprintf(what, sizeof what, "relocation type %u", rel.type);
         note_missing(r, what);
       }
     }

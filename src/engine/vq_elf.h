@@ -23,7 +23,9 @@ struct ExpHeader {
 extern ExpHeader* g_exp;
 
 // Prepares the list read from "dll/system.exp" (`size` bytes) and installs it.
-// Returns false (and installs nothing) when the list does not fit its size.
+// Returns false (and converts and installs nothing) when a descriptor or
+// table lies outside the list, or a table overlaps the header, the
+// descriptors or another table.
 bool elf_set_exp_symbol(void* list, u32 size);
 // Address exported under `hash`, or 0.
 u32 elf_find_export(s32 hash);
@@ -41,9 +43,13 @@ struct ElfLinkReport {
 // Returns false when the image is malformed (then nothing is written).
 bool elf_get_size(const void* image, u32 size, u32* extent, u32* need);
 
-// Links the image in place. `capacity` is the size of the block that holds
-// it (at least the file size; .bss is placed behind .text inside it).
+// Links the image in place. `size` is the image's own size (the file's, not
+// its block's); `capacity` is the size of the block that holds it (at least
+// `size`; .bss is placed behind .text inside it).
 // Returns the address of .text (the entry function), or null when the image
-// is malformed; link errors are counted in `report` and the image is linked
-// as far as it can be.
+// is malformed, before anything is patched: sections, section headers and
+// ELF header that overlap, relocations of anything but allocated code and
+// data, symbols or relocations out of range, allocated sections (.bss in
+// its new place) ending past `need`. Link errors are counted in `report`
+// and the image is linked as far as it can be.
 void* elf_link(void* image, u32 size, u32 capacity, ElfLinkReport* report = nullptr);

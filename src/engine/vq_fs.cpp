@@ -143,15 +143,6 @@ size_t sld_source_size(const void* data) {
   return bound;
 }
 
-bool sld_size_ok(const void* data, const char* name) {
-  const u32 n = sld_decode_size(data);
-  if (gCurHeap && n > gCurHeap->size) {
-    fs_dev_line("sld_decode %s: declared size %u too large", name ? name : "(data)", n);
-    return false;
-  }
-  return true;
-}
-
 void* decode_into_new(const void* data, size_t src_size, const char* name, bool back) {
   if (!sld_size_ok(data, name)) return nullptr;
   const u32 n = sld_decode_size(data);
@@ -185,6 +176,15 @@ void* decode_wx(const void* data, size_t src_size, const char* name) {
   return out;
 }
 }  // namespace
+
+bool sld_size_ok(const void* data, const char* name) {
+  const u32 n = sld_decode_size(data);
+  if (gCurHeap && n > gCurHeap->size) {
+    fs_dev_line("sld_decode %s: declared size %u too large", name ? name : "(data)", n);
+    return false;
+  }
+  return true;
+}
 
 // ---- set-up ----
 

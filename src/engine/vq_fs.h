@@ -80,6 +80,9 @@ s32 FsWriteFileDlg(const char* dir, const char* filter, const char* ext, const v
 // block of the declared size and a development line.
 void* sld_decode2(const void* data);
 void* sld_decode_WX(const void* data);
+// false, with a development line naming the file, when the declared decoded
+// size of SLD data is larger than the current heap.
+bool sld_size_ok(const void* data, const char* name);
 
 // The file cache (tests look at it).
 struct FsCacheRec {

@@ -6,6 +6,7 @@
 #include "engine/vq_alloc.h"
 #include "engine/vq_dll.h"
 #include "engine/vq_fs.h"
+#include "engine/vq_fs_ext.h"
 #include "engine/vq_sys.h"
 #include "game/debug_print.h"
 #include "game/game_env.h"
@@ -101,7 +102,9 @@ void _main_func_dll_read(_MAIN_FUNC_INFO* info) {
   gh_trace("scene read %s: %s", info->name, file);
   s32 size = 0;
   void* image = FsAllocWX(file, &size);
-  info->dll = dll_open_mem(image, size);
+  // The fallback, too, may be missing (or every file record in use).
+  if (!image) error("Can't open %s\n", file);
+  info->dll = dll_open_mem(image, size, file);
   if (vq_is_heap(image)) _vq_free(image);
   while (dll_sync(info->dll, 0)) TsWait(1);
 

@@ -210,3 +210,119 @@ TEST(ElfSize, NeedCountsAllocatedSectionsAlignedPlus256) {
   EXPECT_LE(extent, bytes.size());
   EXPECT_FALSE(elf_get_size(bytes.data(), 40, &extent, &need));
 }
+
+namespace {
+// Section header fields of a built 32-bit image (big-endian).
+struct PpcHeaders {
+  std::vector<u8>& img;
+  u32 at(u32 i, u32 field) const { return load_be32(&img[32]) + i * 40 + field; }
+  u32 get(u32 i, u32 field) const { return load_be32(&img[at(i, field)]); }
+  void set(u32 i, u32 field, u32 v) { store_be32(&img[at(i, field)], v); }
+};
+constexpr u32 kShFlags = 8, kShOffset = 16, kShSize = 20, kShInfo = 28;
+
+// Links a damaged image in a block followed by guard bytes; returns why it
+// was refused (null when it was not) and checks nothing past it changed.
+const char* link_damaged(const std::vector<u8>& bytes, const char* what) {
+  constexpr size_t kGuard = 1024;
+  u8* img = game_block(bytes.size() + kGuard);
+  std::memcpy(img, bytes.data(), bytes.size());
+  std::memset(img + bytes.size(), 0xEE, kGuard);
+  ElfLinkReport r{};
+  void* text = elf_link(img, static_cast<u32>(bytes.size()), static_cast<u32>(bytes.size()), &r);
+  for (size_t i = 0; i < kGuard; ++i)
+    if (img[bytes.size() + i] != 0xEE) {
+      ADD_FAILURE() << what << ": byte " << i << " past the image was written";
+      break;
+    }
+  if (text) return nullptr;
+  return r.malformed;
+}
+}  // namespace
+
+// Sections are linked in place: a relocated section lying over the section
+// headers, the symbol or relocation tables or another section would change
+// what the link reads next.
+TEST(ElfLink, OverlappingSectionsAreRefusedBeforeAnythingIsPatched) {
+  install_exports({{"nudge", 0x200}});
+  ElfBuilder b;
+  b.data.assign(16, 0);
+  b.text.assign(184, 0);
+  b.syms = {{"nudge", "", 0}};
+  // Sections: 1 .rodata (empty), 2 .data, 3 .bss, 4 .text, 5 .rela.data,
+  // 6 .rela.text, 7 .symtab, 8 .strtab, 9 .shstrtab. The first relocation
+  // of .text hits .text's own offset field when .text lies on the headers;
+  // the second one then lands past the image.
+  b.relocs = {{".data", 0, 1, 1, 0}, {".text", 4 * 40 + kShOffset, 1, 1, 0}, {".text", 0, 1, 1, 0}};
+  const auto good = b.build();
+  ASSERT_EQ(load_be16(&good[48]), 10);
+  using Value = u32 (*)(const PpcHeaders&);
+  struct Case { const char* what; u32 section, field; Value value; u32 size; const char* why; } cases[] = {
+      {".text on the section headers", 4, kShOffset, [](const PpcHeaders& h) { return load_be32(&h.img[32]); }, 10 * 40, "sections overlap"},
+      {".text on the symbol table", 4, kShOffset, [](const PpcHeaders& h) { return h.get(7, kShOffset); }, 0, "sections overlap"},
+      {".data on the relocations of .text", 2, kShOffset, [](const PpcHeaders& h) { return h.get(6, kShOffset); }, 0, "sections overlap"},
+      {".data inside .text", 2, kShOffset, [](const PpcHeaders& h) { return h.get(4, kShOffset) + 8; }, 0, "sections overlap"},
+      {".text on the ELF header", 4, kShOffset, [](const PpcHeaders&) { return 0u; }, 0, "sections overlap"},
+      {"relocations patching the symbol table", 6, kShInfo, [](const PpcHeaders&) { return 7u; }, 0, "relocations for a bad section"},
+      {"relocations patching their own table", 6, kShInfo, [](const PpcHeaders&) { return 6u; }, 0, "relocations for a bad section"},
+  };
+  for (const Case& c : cases) {
+    auto bad = good;
+    PpcHeaders h{bad};
+    h.set(c.section, c.field, c.value(h));
+    if (c.size) h.set(c.section, kShSize, c.size);
+    const char* why = link_damaged(bad, c.what);
+    ASSERT_NE(why, nullptr) << c.what;
+    EXPECT_STREQ(why, c.why) << c.what;
+  }
+  // The undamaged image links.
+  EXPECT_EQ(link_damaged(good, "undamaged"), nullptr);
+}
+
+// The loader keeps only `need` bytes of a linked module: allocated sections
+// (.bss behind .text) that end past that would be cut off.
+TEST(ElfLink, AllocatedSectionsEndingPastTheKeptSizeAreRefused) {
+  install_exports({});
+  ElfBuilder b;
+  b.rodata.assign(1024, 1);
+  b.text.assign(16, 0);
+  b.bss_size = 64;
+  auto bytes = b.build();
+  u32 need = 0;
+  ASSERT_TRUE(elf_get_size(bytes.data(), static_cast<u32>(bytes.size()), nullptr, &need));
+  EXPECT_EQ(link_damaged(bytes, "as built"), nullptr);
+  // .rodata no longer allocated: not counted in `need`, yet .text and .bss
+  // still lie behind it.
+  PpcHeaders h{bytes};
+  h.set(1, kShFlags, 0);
+  ASSERT_TRUE(elf_get_size(bytes.data(), static_cast<u32>(bytes.size()), nullptr, &need));
+  ASSERT_LT(need, b.offset_of(".text") + 16 + 64);
+  EXPECT_STREQ(link_damaged(bytes, "rodata not allocated"), "allocated sections end past the kept size");
+}
+
+// Tables converted in place must not lie over the header, the descriptors or
+// each other; nothing is converted when one does.
+TEST(ExportList, OverlappingTablesAreRefusedBeforeAnythingIsConverted) {
+  struct Case { const char* what; std::vector<u32> words; bool ok; } cases[] = {
+      {"two tables side by side, one empty", {2, 0, 1, 24, 0, 0, 0x10, 0x20}, true},
+      {"table over the header", {1, 0, 1, 0}, false},
+      // Found by fuzz/exp: table 1 turned the already converted descriptor
+      // of table 0 back, and lookups followed a wild address.
+      {"a later table over the first descriptor", {2, 0, 1, 24, 3, 0, 0x10, 0x20}, false},
+      {"table over its own descriptor", {1, 0, 1, 8}, false},
+      {"table over the next descriptor", {2, 0, 1, 16, 1, 32, 0x10, 0x20, 0x30, 0x40}, false},
+      {"two tables sharing an entry", {2, 0, 2, 24, 2, 32, 1, 2, 3, 4, 5, 6}, false},
+      {"a table inside another", {2, 0, 4, 24, 1, 32, 1, 2, 3, 4, 5, 6, 7, 8}, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<u8> bytes(64, 0);
+    for (size_t i = 0; i < c.words.size(); ++i) store_be32(&bytes[i * 4], c.words[i]);
+    u8* list = game_block(bytes.size());
+    std::memcpy(list, bytes.data(), bytes.size());
+    ExpHeader* before = g_exp;
+    EXPECT_EQ(elf_set_exp_symbol(list, static_cast<u32>(bytes.size())), c.ok) << c.what;
+    if (c.ok) continue;
+    EXPECT_EQ(g_exp, before) << c.what;
+    EXPECT_EQ(std::memcmp(list, bytes.data(), bytes.size()), 0) << c.what << ": converted anyway";
+  }
+}

@@ -2,6 +2,8 @@
 // program's own exports and entered.
 #include "engine/vq_fs.h"
 #include "game/game_env.h"
+#include "engine/endian.h"
+#include "sdk/os_arena.h"
 #include "tests/engine/test_vq_module_fixture.h"
 #include "tests/support/modules/modtest.h"
 
@@ -26,4 +28,38 @@ TEST(Module, LinksCallsEngineAndKeepsItsOwnState) {
   void* p = a->alloc(100);
   EXPECT_NE(p, nullptr);
   EXPECT_TRUE(vq_is_heap(p));
+}
+
+// Found by fuzz/elf from the disc's scene268.dll: with .text moved onto the
+// section headers, its first relocation rewrote .text's own offset and the
+// next one wrote far outside the image. Such an image is refused unpatched.
+TEST(Module, TextMovedOntoItsOwnSectionHeaderIsRefused) {
+  OSResetMemoryForTest();
+  heap_init();
+  install_own_exports();
+  auto file = read_whole_file(std::string(GH_DISC_DIR) + "/dll/scene268.dll");
+  const ElfFileInfo info = elf_read_file(file);
+  const u64 shoff = load_le32(&file[40]);
+  auto header = [&](size_t i) { return &file[shoff + i * 64]; };
+  size_t text = 0, rela = 0;
+  for (size_t i = 0; i < info.sections.size(); ++i) {
+    if (info.sections[i].name == ".text") text = i;
+    if (info.sections[i].type == 4 && load_le32(header(i) + 44) == text && text) rela = i;
+  }
+  ASSERT_TRUE(text && rela);
+  const u64 first_offset = load_le32(&file[load_le32(header(rela) + 24)]);
+  const u64 own_offset_field = shoff + text * 64 + 24;
+  ASSERT_GE(own_offset_field, first_offset);
+  store_le32(header(text) + 24, static_cast<u32>(own_offset_field - first_offset));
+
+  constexpr u32 kGuard = 4096;
+  const u32 size = static_cast<u32>(file.size());
+  auto* image = static_cast<u8*>(_vq_malloc(size + kGuard));
+  std::memcpy(image, file.data(), size);
+  std::memset(image + size, 0xEE, kGuard);
+  ElfLinkReport r{};
+  EXPECT_EQ(elf_link(image, size, size, &r), nullptr);
+  EXPECT_STREQ(r.malformed, "sections overlap");
+  EXPECT_EQ(std::memcmp(image, file.data(), size), 0);  // nothing patched
+  for (u32 i = 0; i < kGuard; ++i) ASSERT_EQ(image[size + i], 0xEE) << i;
 }

@@ -1,5 +1,6 @@
 // Modules loaded from the disc through the file layer, linked and entered.
 #include <cstring>
+#include "engine/endian.h"
 #include "engine/s_system.h"
 #include "engine/vq_dll.h"
 #include "engine/vq_elf.h"
@@ -8,6 +9,7 @@
 #include "sdk/os.h"
 #include "tests/platform/fs_fixture.h"
 #include "tests/support/modules/modtest.h"
+#include "tools/lib/elf_builder.h"
 #include "tools/lib/elf_symbols.h"
 #include "tools/lib/exp_writer.h"
 #include "tools/lib/sl_writer.h"
@@ -33,11 +35,13 @@ class DllTest : public FsTest {
     exports({});
     dll_heap_set(_vq_malloc(DLL_HEAP_SIZE), DLL_HEAP_SIZE);
   }
-  void exports(const std::vector<std::string>& leave_out) {
+  // `moved`: every address shifted, as in a list made for another build.
+  void exports(const std::vector<std::string>& leave_out, u32 moved = 0) {
     auto syms = exp_symbols_of(elf_read_file(read_whole_file("/proc/self/exe")));
     std::erase_if(syms, [&](const ExpSymbol& s) {
       return std::find(leave_out.begin(), leave_out.end(), s.name) != leave_out.end();
     });
+    for (ExpSymbol& s : syms) s.addr += moved;
     put("dll/system.exp", exp_build(syms));
   }
   static const ModTestEntry* entry(_DLL_HANDLE* h) { return static_cast<const ModTestEntry*>(h->entry.get()); }
@@ -121,4 +125,80 @@ TEST_F(DllTest, BackgroundLinkTakesAtLeastTwoFrames) {
       },
       nullptr);
   EXPECT_EQ(r, 0);
+}
+
+TEST_F(DllTest, ExportListOfAnotherBuildStopsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  exports({}, 0x40);
+  EXPECT_DEATH(dll_initWX_file(), "dll/system.exp was made for another build");
+  exports({"gh_rt_memcpy", "memcpy"});
+  EXPECT_DEATH(dll_initWX_file(), "dll/system.exp was made for another build: memcpy");
+}
+
+TEST_F(DllTest, FullFileTableStopsNamingTheFile) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (int i = 0; i < FS_FILE_MAX; ++i) ASSERT_NE(FsOpen("dll/modtest_a.dll", 0), nullptr);
+  EXPECT_DEATH(dll_initWX_file(), "Can't open dll/system.exp");
+  EXPECT_DEATH(dll_open("dll/modtest_a.dll"), "Can't open dll/modtest_a.dll");
+  EXPECT_DEATH(dll_open("dll/no_such_scene.dll"), "Can't open dll/no_such_scene.dll");
+}
+
+TEST_F(DllTest, MissingFallbackStopsNamingIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::filesystem::remove(root / "dll/scene268.dll");
+  dll_initWX_file();
+  EXPECT_DEATH(dll_open("dll/no_such_scene.dll"), "Can't open dll/scene268.dll");
+}
+
+// A declared decoded size that does not fit the heaps is refused before
+// anything is allocated or cleared, whatever rounding up would make of it.
+TEST_F(DllTest, CompressedModuleDeclaringAHugeSizeIsRefusedByName) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  dll_initWX_file();
+  for (u32 declared : {0xFFFFFF81u, 0xFFFFFFFFu, 0x80000000u}) {
+    std::vector<u8> file(32, 0);
+    std::memcpy(file.data(), "SL00", 4);
+    store_le32(&file[4], declared);
+    put("dll/huge.dll", file);
+    _DLL_HANDLE* h = dll_open("dll/huge.dll");
+    EXPECT_DEATH(dll_sync(h, 1), "dll/huge.dll cannot be decoded: it declares " + std::to_string(declared) + " bytes")
+        << declared;
+    dll_close(h);
+  }
+}
+
+// Module files the loader must refuse by name, though the block that holds
+// them would make them look sound.
+TEST_F(DllTest, DamagedModuleFilesAreRefusedByName) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  dll_initWX_file();
+  // A section lying wholly past the file's end, inside the block's rounding.
+  std::vector<u8> past = built_module("modtest_a.dll");
+  ASSERT_LE(past.size() % 2048, 2048u - 16);
+  const u64 shoff = load_le32(&past[40]);
+  store_le32(&past[shoff + 24], static_cast<u32>(past.size()));  // null section: offset, size
+  store_le32(&past[shoff + 32], 16);
+  // .text and .bss lying past what the loader keeps: .rodata in front of them
+  // is no longer allocated, so it does not count in the kept size.
+  ElfBuilder b;
+  b.ppc = false;
+  b.rodata.assign(1024, 1);
+  b.text = {0x31, 0xC0, 0xC3};  // xor eax, eax; ret
+  b.bss_size = 64;
+  std::vector<u8> cut = b.build();
+  store_le32(&cut[load_le32(&cut[40]) + 64 + 8], 0);  // section 1 (.rodata): flags
+  struct Case { const char* file; const std::vector<u8>* bytes; const char* why; } cases[] = {
+      {"dll/past_end.dll", &past, "dll/past_end.dll is not a module image"},
+      {"dll/cut.dll", &cut, "dll/cut.dll cannot be linked: allocated sections end past the kept size"},
+  };
+  for (const Case& c : cases) {
+    put(c.file, *c.bytes);
+    _DLL_HANDLE* h = dll_open(c.file);
+    EXPECT_DEATH(dll_sync(h, 1), c.why);
+    dll_close(h);
+  }
+  // The undamaged module loads.
+  _DLL_HANDLE* h = dll_open("dll/modtest_a.dll");
+  EXPECT_EQ(dll_sync(h, 1), 0);
+  dll_close(h);
 }

@@ -159,10 +159,7 @@ struct Scenes : testing::Test {
   void SetUp() override {
     OSResetMemoryForTest();
     dir = temp_dir("scenes");
-    fs::path disc = dir / "disc";
-    fs::copy(GH_DISC_DIR, disc, fs::copy_options::recursive);
-    auto list = exp_build(exp_symbols_of(elf_read_file(read_whole_file("/proc/self/exe"))));
-    disc_write_file(disc, "dll/system.exp", list);
+    fs::path disc = gh_test::disc_with_own_exports(dir);
     g_host_options.disc = disc.string();
     g_host_options.nand = (dir / "nand").string();
     disc_set_root(disc.string());
@@ -232,6 +229,41 @@ TEST_F(Scenes, MissingModuleRunsTheFallbackScene) {
   EXPECT_STREQ(CurrentMainFunc->name, "no_such_scene");
   EXPECT_EQ(traced("scene read no_such_scene: dll/scene268.dll"), 1u);
   EXPECT_EQ(MainFuncInitFlag, 1);  // set by the fallback's main task
+}
+
+TEST_F(Scenes, MissingFallbackModuleStopsNamingIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  fs::remove(dir / "disc/dll/scene268.dll");
+  EXPECT_DEATH(
+      {
+        main_func_change2("no_such_scene", 3, 5, 5, 1);
+        settle();
+      },
+      "Can't open dll/scene268.dll");
+}
+
+// A scene module is loaded by the scene change and handed to the loader in
+// memory; what the loader finds wrong with it names its file.
+TEST_F(Scenes, LinkErrorsNameTheModuleFile) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  fs::path file = dir / "disc/dll/tsc.dll";
+  std::vector<u8> bytes = read_whole_file(file.string());
+  std::string import;
+  for (const ElfSymbol& sym : elf_read_file(bytes).symbols)
+    if (sym.shndx == 0 && !sym.name.empty()) import = sym.name;
+  ASSERT_FALSE(import.empty());
+  // Renamed, the import is found nowhere in the export list.
+  const std::string needle = std::string(1, '\0') + import + '\0';
+  auto at = std::search(bytes.begin(), bytes.end(), needle.begin(), needle.end());
+  ASSERT_NE(at, bytes.end());
+  at[1] = '~';
+  disc_write_file(dir / "disc", "dll/tsc.dll", bytes);
+  EXPECT_DEATH(
+      {
+        main_func_change2("tsc", 0, 0, 0, 1);
+        settle();
+      },
+      "dll/tsc.dll has [0-9]+ link errors");
 }
 
 TEST_F(Scenes, TwoRequestsInOneFrameRunOneAfterTheOther) {

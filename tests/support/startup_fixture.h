@@ -1,5 +1,5 @@
 // Tests on the real start-up: a directory of their own per test (flash
-// memory, trace), the synthetic disc, InitSystem run in SetUp.
+// memory, trace), a copy of the synthetic disc, InitSystem run in SetUp.
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,6 +11,9 @@
 #include "host/options.h"
 #include "host/trace.h"
 #include "sdk/os_arena.h"
+#include "tools/lib/disc_writer.h"
+#include "tools/lib/elf_symbols.h"
+#include "tools/lib/exp_writer.h"
 
 namespace gh_test {
 
@@ -32,12 +35,22 @@ inline std::filesystem::path temp_dir(const char* tag) {
   return d;
 }
 
+// A copy of the synthetic disc in `dir` whose export list is this program's:
+// the loader refuses a list made for another program (gamehost's), and the
+// disc's modules link against this one.
+inline std::filesystem::path disc_with_own_exports(const std::filesystem::path& dir) {
+  std::filesystem::path disc = dir / "disc";
+  std::filesystem::copy(GH_DISC_DIR, disc, std::filesystem::copy_options::recursive);
+  disc_write_file(disc, "dll/system.exp", exp_build(exp_symbols_of(elf_read_file(read_whole_file("/proc/self/exe")))));
+  return disc;
+}
+
 struct StartUp : testing::Test {
   std::filesystem::path dir;
   void SetUp() override {
     OSResetMemoryForTest();
-    g_host_options.disc = GH_DISC_DIR;
     dir = temp_dir("startup");
+    g_host_options.disc = disc_with_own_exports(dir).string();
     g_host_options.nand = (dir / "nand").string();
     ASSERT_TRUE(gh_trace_open((dir / "trace.txt").c_str()));
     InitSystem();

@@ -47,3 +47,25 @@ std::vector<ExpSymbol> exp_symbols_of(const ElfFileInfo& program) {
   }
   return out;
 }
+
+std::vector<ExpRow> exp_read(const std::vector<u8>& list) {
+  const u64 size = list.size();
+  if (size < 16) throw std::runtime_error("export list shorter than its header");
+  const u64 ntable = load_be32(&list[0]);
+  if (ntable == 0 || 8 + ntable * 8 > size) throw std::runtime_error("export list descriptors outside the list");
+  const u64 count = load_be32(&list[8]), off = load_be32(&list[12]);
+  if (off < 8 + ntable * 8 || off + count * 8 > size || (off & 3))
+    throw std::runtime_error("export table outside the list or over its header");
+  std::vector<ExpRow> rows(count);
+  for (u64 i = 0; i < count; ++i) {
+    rows[i] = {static_cast<s32>(load_be32(&list[off + i * 8])), load_be32(&list[off + i * 8 + 4])};
+    if (i && rows[i].hash <= rows[i - 1].hash) throw std::runtime_error("export table not sorted by signed hash");
+  }
+  return rows;
+}
+
+u32 exp_find(const std::vector<ExpRow>& rows, const std::string& name) {
+  const s32 h = static_cast<s32>(calc_crc_code(name.c_str()));
+  auto at = std::lower_bound(rows.begin(), rows.end(), h, [](const ExpRow& r, s32 v) { return r.hash < v; });
+  return at != rows.end() && at->hash == h ? at->addr : 0;
+}

@@ -20,3 +20,16 @@ struct ElfFileInfo;
 // and each C runtime forwarder gh_rt_NAME under the plain NAME that compiled
 // code calls.
 std::vector<ExpSymbol> exp_symbols_of(const ElfFileInfo& program);
+
+// One row of table 0 as the loader reads it.
+struct ExpRow {
+  s32 hash;
+  u32 addr;
+};
+// Reads table 0 of a list as the loader does, checking what the loader
+// relies on: the descriptors and the table inside the list, the table clear
+// of the header and descriptors, and the rows sorted by signed hash with no
+// hash twice (the loader's binary search). Throws std::runtime_error.
+std::vector<ExpRow> exp_read(const std::vector<u8>& list);
+// The address listed for `name`, or 0.
+u32 exp_find(const std::vector<ExpRow>& rows, const std::string& name);

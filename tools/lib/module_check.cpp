@@ -5,6 +5,7 @@
 #include "engine/vq_elf.h"
 #include "engine/vq_fs.h"
 #include "tools/lib/elf_symbols.h"
+#include "tools/lib/exp_writer.h"
 
 std::vector<std::string> module_check(const std::vector<u8>& obj, const std::vector<u8>& exports) {
   std::vector<std::string> bad;
@@ -40,14 +41,14 @@ std::vector<std::string> module_check(const std::vector<u8>& obj, const std::vec
     }
   }
 
-  std::set<s32> exported;
-  if (exports.size() >= 16) {
-    u32 count = load_be32(&exports[8]), at = load_be32(&exports[12]);
-    for (u32 k = 0; k < count && at + k * 8 + 8 <= exports.size(); ++k)
-      exported.insert(static_cast<s32>(load_be32(&exports[at + k * 8])));
+  std::vector<ExpRow> exported;
+  try {
+    exported = exp_read(exports);
+  } catch (const std::exception& e) {
+    bad.push_back(std::string("the export list is refused: ") + e.what());
   }
   for (const ElfSymbol& s : info.symbols)
-    if (s.shndx == 0 && !s.name.empty() && !exported.count(static_cast<s32>(calc_crc_code(s.name.c_str()))))
+    if (s.shndx == 0 && !s.name.empty() && !exp_find(exported, s.name))
       bad.push_back("imports " + s.name + ", which the export list lacks");
 
   // The linked module must fit what the loader keeps of it.
