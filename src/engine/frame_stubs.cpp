@@ -24,12 +24,8 @@ f32 ViewScreenMatrix[4][4];  // camera projection
 void ClearScene() {}
 void DrawShadowAll() {}
 
-// --- fonts and messages
-void FontDrawStart(_PRIM_LIST*) {}
-void FontDrawEnd(_PRIM_LIST*) {}
+// --- messages
 void msgDataInit() {}
-void font_init() {}
-void InitFont(s32) {}
 
 
 

@@ -19,12 +19,8 @@ void stub_set_vtx_attr_fmt7();
 extern f32 ViewScreenMatrix[4][4];  // the perspective projection of the camera
 void ClearScene();
 void DrawShadowAll();
-// Fonts and messages.
-void FontDrawStart(_PRIM_LIST* list);  // start function of the font lists
-void FontDrawEnd(_PRIM_LIST* list);
+// Messages (fonts: engine/vq_font.h).
 void msgDataInit();
-void font_init();
-void InitFont(s32 mode);
 // File layer: engine/vq_fs.h, platform/jx_fsys.h.
 // Scenes: game/main_f.h.
 // Developer tools: the control and drawing passes.

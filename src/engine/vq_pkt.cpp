@@ -5,6 +5,7 @@
 #include "engine/dev.h"
 #include "engine/dev_alloc.h"
 #include "engine/frame_stubs.h"
+#include "engine/vq_font.h"
 #include "engine/mainloop.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_mtx.h"
