@@ -125,6 +125,12 @@ void dbg_font_puts(s32 x, s32 y, u32 color, const char* str) {
 
 s32 strdot_sjis(const char* str) { return tFONT_GetStrDotSjis(str); }
 
-void FontDrawStart(_PRIM_LIST*) { DEMOInitCaption(0, 640, 480); }
+// The font lists' first entry of a frame: the 640 x 480 screen set-up.
+void FontDrawStart(_PRIM_LIST* plist) {
+  BeginDisplayList2();
+  DEMOInitCaption(0, 640, 480);
+  EndDisplayList2(plist, 0);
+}
 
+// After the font lists: the camera's projection again.
 void FontDrawEnd(_PRIM_LIST*) { EndDisplay2D(); }
