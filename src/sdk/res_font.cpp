@@ -55,6 +55,8 @@ bool ResFont::SetResource(const void* data, u64 size) {
   cell_w_ = u16(cell_w), cell_h_ = u16(cell_h), ascent_ = load_be16(p + 12), line_feed_ = load_be16(p + 14);
   alt_ = alt, alt_index_ = alt_index;
   sheet_w_ = u16(sw), sheet_h_ = u16(sh);
+  for (u16 c = 0; c < 128; ++c) ascii_[c] = u16(find_index(c));
+  ascii_ready_ = true;
   return true;
 }
 
@@ -65,6 +67,7 @@ void* ResFont::RemoveResource() {
 }
 
 s32 ResFont::find_index(u16 code) const {
+  if (code < 128 && ascii_ready_) return ascii_[code];
   u32 lo = 0, hi = count_;
   while (lo < hi) {
     const u32 mid = (lo + hi) / 2;

@@ -51,6 +51,8 @@ class ResFont {
   u16 cell_w_ = 0, cell_h_ = 0, ascent_ = 0, line_feed_ = 0, alt_ = 0;
   u16 sheet_w_ = 0, sheet_h_ = 0;
   s32 alt_index_ = -1;
+  u16 ascii_[128] = {};  // glyph index of each code below 128, found once
+  bool ascii_ready_ = false;
 };
 
 // Draws single characters of a font: cursor, colour, scale and filtering.
