@@ -29,6 +29,7 @@ void load(s32 slot, const char* name) {
 }
 
 void set_up() {
+  OSInitMemory();
   heap_init();
   GXInit(_vq_malloc(kFifo), kFifo);
   InitPktSystem(_vq_malloc(2 * kPkt), kPkt, _vq_malloc(2 * kFifo), kFifo, 2);
@@ -61,11 +62,4 @@ BENCHMARK(BM_RecordTextFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  OSInitMemory();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+BENCHMARK_MAIN();

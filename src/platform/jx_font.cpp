@@ -77,6 +77,14 @@ s32 put_c(tFONT_CTL& c, s32 x, s32 y, s32 z, u32 color, u16 code) {
   pen.SetTextColor(color);
   return s32(print_with_shadow(pen, visible(code), color, shadow_offset(), f32(z)));
 }
+// Draws at size w x h, then back at the font's own size.
+template <class F>
+s32 sized(tFONT_CTL& c, s32 w, s32 h, F&& draw) {
+  c.pen.SetFontSize(f32(w), f32(h));
+  const s32 width = draw();
+  c.pen.SetScale(1.0f, 1.0f);
+  return width;
+}
 }  // namespace
 
 void tFONT_Init() {
@@ -171,11 +179,7 @@ s32 tFONT_PutsSjis(s32 pos_x, s32 pos_y, s32 pos_z, u32 color, const char* str) 
 
 s32 tFONT_PrintSjis(s32 pos_x, s32 pos_y, s32 pos_z, s32 size_w, s32 size_h, u32 color, const char* str) {
   tFONT_CTL* c = current();
-  if (!c) return 0;
-  c->pen.SetFontSize(f32(size_w), f32(size_h));
-  const s32 w = put_sjis(*c, pos_x, pos_y, pos_z, color, str);
-  c->pen.SetScale(1.0f, 1.0f);
-  return w;
+  return c ? sized(*c, size_w, size_h, [&] { return put_sjis(*c, pos_x, pos_y, pos_z, color, str); }) : 0;
 }
 
 s32 tFONT_GetStrDotSjis(const char* str) {
@@ -193,9 +197,5 @@ s32 tFONT_PutC(s32 pos_x, s32 pos_y, s32 pos_z, u32 color, u16 code) {
 
 s32 tFONT_PutCwh(s32 pos_x, s32 pos_y, s32 pos_z, s32 size_w, s32 size_h, u32 color, u16 code) {
   tFONT_CTL* c = current();
-  if (!c) return 0;
-  c->pen.SetFontSize(f32(size_w), f32(size_h));
-  const s32 w = put_c(*c, pos_x, pos_y, pos_z, color, code);
-  c->pen.SetScale(1.0f, 1.0f);
-  return w;
+  return c ? sized(*c, size_w, size_h, [&] { return put_c(*c, pos_x, pos_y, pos_z, color, code); }) : 0;
 }

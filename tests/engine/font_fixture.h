@@ -14,6 +14,7 @@
 #include "sdk/gx.h"
 #include "sdk/gx_stream.h"
 #include "tools/lib/font_writer.h"
+#include "tests/engine/pkt_fixture.h"
 
 // The built-in font (written into the program at build time).
 extern const u8 system_font_26[];
@@ -47,13 +48,7 @@ struct QuadLog : gxs::Visitor {
 class FontTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    heap_init();
-    GXHostResetForTest();
-    FrameIndex = 0;
-    gPktPrimPri = 160;
-    GXInit(_vq_malloc(64 * 1024), 64 * 1024);
-    InitPktSystem(_vq_malloc(2 * kPkt), kPkt, _vq_malloc(2 * kFifo), kFifo, 2);
-    InitPacket();
+    pkttest::fresh_packets();
     std::memset(&GameEnv, 0, sizeof GameEnv);
     font_init();
   }
@@ -86,8 +81,6 @@ class FontTest : public ::testing::Test {
   static QuadLog record(F&& draw, u32* entries = nullptr) {
     return record(WindowPrim, draw, entries);
   }
-
-  static constexpr s32 kPkt = 512 * 1024, kFifo = 128 * 1024;
 };
 
 }  // namespace fonttest
