@@ -2,6 +2,7 @@
 // sharing rule.
 #include "tests/platform/fs_fixture.h"
 #include "engine/vq_font.h"
+#include "game/game_env.h"
 #include "platform/jx_font.h"
 #include "tools/lib/font_writer.h"
 
@@ -72,4 +73,27 @@ TEST_F(FontSlots, DeletingTheBuiltInFontFreesNothing) {
   EXPECT_EQ(tFONT_ctl[3].own, -1);
   EXPECT_EQ(system_font_26[0], 'G');  // still there, not handed to the heap
   EXPECT_TRUE(tFONT_CreateWait(3, system_font_26));
+}
+
+TEST_F(FontSlots, StartUpFillsTheFourSlotsAndSelectsTheFirst) {
+  FontSpec spec;
+  spec.chars = {u'A'};
+  for (u32 px : {26u, 16u}) {
+    spec.pixel_size = px;
+    const std::vector<u8> f = font_build(spec);
+    if (px == 26) put("font/TTL4JTCS4_U16_26.brfnt", f);
+    if (px == 16) put("font/TTL4JTCS4_U16_16.brfnt", f), put("font/MSGothic_u16_16_2.brfnt", f);
+  }
+  GameInitFlag = 0;
+  font_init();
+  EXPECT_EQ(tFONT_ctl[3].own, 3);
+  EXPECT_EQ(tFONT_ctl[0].own, -1);
+  EXPECT_EQ(font_type_get(), 0);
+  InitFont(0);
+  for (s32 i = 0; i < 4; ++i) EXPECT_EQ(tFONT_ctl[i].own, i);
+  EXPECT_EQ(GameInitFlag & 1, 1);
+  EXPECT_EQ(font_type_get(), 0);
+  EXPECT_EQ(gFontWork.font_w, 26);
+  EXPECT_EQ(tFONT_GetWidth(1), 16);
+  EXPECT_EQ(font_opt.font_shadow, 32);
 }
