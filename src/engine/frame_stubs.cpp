@@ -23,10 +23,8 @@ void stub_set_vtx_attr_fmt7() {}
 void ClearScene() {}
 void DrawShadowAll() {}
 
-// --- fonts and messages
+// --- messages
 void msgDataInit() {}
-void font_init() {}
-void InitFont(s32) {}
 
 
 

@@ -18,10 +18,8 @@ void stub_set_vtx_attr_fmt7();
 // Scenes, shadows.
 void ClearScene();
 void DrawShadowAll();
-// Fonts and messages.
+// Messages (fonts: engine/vq_font.h).
 void msgDataInit();
-void font_init();
-void InitFont(s32 mode);
 // File layer: engine/vq_fs.h, platform/jx_fsys.h.
 // Scenes: game/main_f.h.
 // Developer tools: the control and drawing passes.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include "engine/dev.h"
 #include "engine/dev_alloc.h"
+#include "engine/frame_stubs.h"
 #include "engine/vq_font.h"
 #include "game/cam.h"
 #include "engine/mainloop.h"

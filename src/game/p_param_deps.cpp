@@ -2,11 +2,8 @@
 // marked STAND-IN are pointed at their owners when those exist:
 //   motion_number -> enemy_motnum_find of the battle services
 //   msg_get, msg_decode, msg_prepare -> msgGetData, msgDecode, msgDataInit
-//   sjis_to_utf16 -> SJIStoUCS2_fromCode2
-#include <iconv.h>
-#include <cerrno>
 #include <cstring>
-#include "engine/endian.h"
+#include "engine/sjistoucs2.h"
 #include "engine/vq_fs.h"
 #include "game/game.h"
 #include "game/p_param.h"
@@ -31,35 +28,18 @@ void stub_msg_decode(const u8*, char16_t* dst, u32 dst_units) {
 }
 void stub_msg_prepare(void*) {}
 
-// STAND-IN for the font unit's conversion, through the C library's CP932 table.
-void iconv_sjis_to_utf16(char16_t* dst, u32 dst_units, const char* src) {
+// The font unit's conversion, the rest of dst zeroed.
+void sjis_to_utf16_units(char16_t* dst, u32 dst_units, const char* src) {
   if (dst_units == 0) return;
   std::memset(dst, 0, dst_units * sizeof(char16_t));
-  iconv_t cd = iconv_open(gh_endian::host_is_little ? "UTF-16LE" : "UTF-16BE", "CP932");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return;
-  char* in = const_cast<char*>(src);
-  size_t inleft = std::strlen(src);
-  char* out = reinterpret_cast<char*>(dst);
-  size_t outleft = (dst_units - 1) * sizeof(char16_t);
-  while (inleft > 0 && outleft > 0) {
-    if (iconv(cd, &in, &inleft, &out, &outleft) != static_cast<size_t>(-1)) break;
-    if (errno == E2BIG) break;
-    // An unmapped or cut character becomes a space, as the font unit does.
-    ++in, --inleft;
-    if (outleft >= 2) {
-      char16_t sp = u' ';
-      std::memcpy(out, &sp, 2);
-      out += 2, outleft -= 2;
-    }
-  }
-  iconv_close(cd);
+  sjis_to_utf16(dst, dst_units, src);
 }
 
 }  // namespace
 
 const ParamServices param_services_default = {
   load_file, Crc2SoundId, stub_motion_number, file_chk, stub_msg_get,
-  stub_msg_decode, stub_msg_prepare, iconv_sjis_to_utf16,
+  stub_msg_decode, stub_msg_prepare, sjis_to_utf16_units,
   party_change_end,
 };
 ParamServices param_services = param_services_default;

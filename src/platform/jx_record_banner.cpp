@@ -3,6 +3,7 @@
 // how much of it is read.
 #include <cstddef>
 #include <cstring>
+#include "engine/sjistoucs2.h"
 #include "platform/jx_record.h"
 #include "platform/jx_record_stubs.h"
 

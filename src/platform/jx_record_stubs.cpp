@@ -1,11 +1,9 @@
 // Stand-ins for the calls of the save-slot layer into parts not built yet
 // (see jx_record_stubs.h).
 #include "platform/jx_record_stubs.h"
-#include <iconv.h>
 #include <sys/stat.h>
 #include <deque>
 #include <string>
-#include "engine/endian.h"
 #include "host/options.h"
 #include "host/trace.h"
 
@@ -43,23 +41,3 @@ void scp_message2(s32 first, s32 last) {
 void set_save_count(u32 count) { gh_trace("save count %u", count); }
 void tHOME_SetBanSwitch(s32 on) { gh_trace("home ban %d", on); }
 char16_t gNum[35][16];
-
-void SJIStoUCS2_fromCode2(char16_t* dst, const char* str) {
-  // Room for one unit per input byte plus one is the caller's.
-  size_t in_left = std::char_traits<char>::length(str);
-  size_t out_left = in_left * 2;
-  char* in = const_cast<char*>(str);
-  char* out = reinterpret_cast<char*>(dst);
-  iconv_t cd = iconv_open("UTF-16BE", "CP932");
-  if (cd != reinterpret_cast<iconv_t>(-1)) {
-    while (in_left > 0 && iconv(cd, &in, &in_left, &out, &out_left) == static_cast<size_t>(-1)) {
-      // An undecodable byte is skipped.
-      ++in;
-      --in_left;
-    }
-    iconv_close(cd);
-  }
-  size_t units = static_cast<size_t>(out - reinterpret_cast<char*>(dst)) / 2;
-  for (size_t i = 0; i < units; ++i) dst[i] = static_cast<char16_t>(load_be16(&dst[i]));
-  dst[units] = 0;
-}

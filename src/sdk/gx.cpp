@@ -53,6 +53,18 @@ void put(const u8* p, u32 n) {
   f->wptr += n;
 }
 
+// The vertex writes: a fixed size copies as one store while the open list
+// has room.
+template <u32 N>
+inline void put_n(const u8* p) {
+  if (g_in_list && !g_list.overflow && g_list.cap - g_list.pos >= N) {
+    std::memcpy(g_list.base + g_list.pos, p, N);
+    g_list.pos += N;
+    return;
+  }
+  put(p, N);
+}
+
 void state(gxs::Cmd cmd, std::initializer_list<u32> words) {
   u8 buf[4 + 4 * 64];
   buf[0] = gxs::kOpState;
@@ -203,16 +215,16 @@ void GXBegin(GXPrimitive prim, GXVtxFmt fmt, u16 nverts) {
   u8 b[3] = {u8(prim | (fmt & 7)), u8(nverts >> 8), u8(nverts)};
   put(b, 3);
 }
-void GXWrite8(u8 v) { put(&v, 1); }
+void GXWrite8(u8 v) { put_n<1>(&v); }
 void GXWrite16(u16 v) {
   u8 b[2];
   store_be16(b, v);
-  put(b, 2);
+  put_n<2>(b);
 }
 void GXWrite32(u32 v) {
   u8 b[4];
   store_be32(b, v);
-  put(b, 4);
+  put_n<4>(b);
 }
 void GXWriteF32(f32 v) { GXWrite32(fb(v)); }
 

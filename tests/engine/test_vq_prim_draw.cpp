@@ -1,7 +1,7 @@
 // 2D drawing through packets and the renderer: a fade half-way and done, a
 // saved screen drawn back the next frame, textured and flat primitives; the
 // immediate drawing utilities' ribbons, circles and textured quads.
-#include "../gfx/gfx_harness.h"
+#include "tests/engine/draw2d_fixture.h"
 #include "engine/mainloop.h"
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
@@ -18,34 +18,6 @@
 using namespace gfxtest;
 
 namespace {
-class Draw2D : public Gfx {
- protected:
-  void SetUp() override {
-    Gfx::SetUp();
-    if (IsSkipped()) return;
-    // The heaps take the game memory behind what the harness has taken;
-    // everything else comes from them.
-    OSSetMEM2ArenaLo(game_alloc(32));
-    heap_init();
-    FrameIndex = 0;
-    gPktPrimPri = 160;
-    InitPktSystem(_vq_malloc(2 * kPkt), kPkt, _vq_malloc(2 * kFifo), kFifo, 2);
-    InitPacket();
-    InitListAll();
-    InitMatrixSystem();
-  }
-  // Ends the frame: the lists are issued and the picture copied out; the
-  // next frame's swap hands the FIFO to the graphics side, which draws it.
-  const GLPicture& end_frame() {
-    PktSend();
-    GXCopyDisp(xfb, 1);
-    FrameIndex ^= 1;
-    PktSwap(s32(FrameIndex));
-    return gl_render_display();
-  }
-  static constexpr s32 kPkt = 512 * 1024, kFifo = 128 * 1024;
-};
-
 u32 red(u32 c) { return c >> 24; }
 
 // 8 x 8 RGBA8 texels: left half red, right half blue, all opaque.

@@ -11,18 +11,13 @@
 #include "sdk/gx_stream.h"
 #include "sdk/os_arena.h"
 #include "test_vq_tex_record.h"
+#include "tests/engine/pkt_fixture.h"
 
 namespace {
 class Fade : public ::testing::Test {
  protected:
   void SetUp() override {
-    heap_init();
-    GXHostResetForTest();
-    FrameIndex = 0;
-    gPktPrimPri = 160;
-    GXInit(_vq_malloc(64 * 1024), 64 * 1024);
-    InitPktSystem(_vq_malloc(2 * kPkt), kPkt, _vq_malloc(2 * kFifo), kFifo, 2);
-    InitPacket();
+    pkttest::fresh_packets();
     InitListAll();
     InitMatrixSystem();
   }
@@ -46,7 +41,6 @@ class Fade : public ::testing::Test {
     return out;
   }
   static bool list_empty(_CELL_HEAD* h) { return h->next == reinterpret_cast<_PRG_CELL*>(h); }
-  static constexpr s32 kPkt = 256 * 1024, kFifo = 64 * 1024;
 };
 }  // namespace
 

@@ -1,0 +1,86 @@
+// Resource fonts: a font from the writer is taken and measured; damaged
+// ones are refused whole and leave the font empty.
+#include <gtest/gtest.h>
+#include <functional>
+#include "engine/endian.h"
+#include "sdk/res_font.h"
+#include "tools/lib/font_writer.h"
+
+namespace {
+std::vector<u8> small_font() {
+  FontSpec spec;
+  spec.pixel_size = 16;
+  spec.chars = {u'A', u'B', u'あ', 0x3000};
+  return font_build(spec);
+}
+u32 at32(const std::vector<u8>& f, u32 o) { return load_be32(&f[o]); }
+}  // namespace
+
+TEST(ResFont, WriterFontIsTakenAndMeasured) {
+  std::vector<u8> f = small_font();
+  ResFont font;
+  ASSERT_TRUE(font.SetResource(f.data(), f.size()));
+  EXPECT_EQ(font.GetWidth(), 16);
+  EXPECT_GE(font.GetHeight(), 16);
+  EXPECT_EQ(font.GetAlternateChar(), u'?');
+  EXPECT_EQ(font.GetCharWidth(u'A'), 8);
+  EXPECT_EQ(font.GetCharWidth(u'あ'), 16);
+  EXPECT_EQ(font.GetCharWidth(0x3000), 16);
+  EXPECT_EQ(font.GetCharWidth(u'Z'), font.GetCharWidth(u'?'));  // missing: the alternate's
+  EXPECT_FALSE(font.SetResource(f.data(), f.size()));             // already holds data
+  EXPECT_EQ(font.RemoveResource(), f.data());
+  EXPECT_FALSE(font.IsValid());
+  EXPECT_EQ(font.GetCharWidth(u'A'), 0);
+  EXPECT_EQ(font.RemoveResource(), nullptr);
+}
+
+TEST(ResFont, DamagedFontsAreRefused) {
+  const std::vector<u8> good = small_font();
+  const u32 codes = at32(good, 28), glyphs = at32(good, 32), sheets = at32(good, 36);
+  const u32 n = load_be16(&good[18]);
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<u8>&, u64&)> damage;
+  };
+  const Case cases[] = {
+      {"truncated by a byte", [](std::vector<u8>&, u64& size) { size -= 1; }},
+      {"only the header", [](std::vector<u8>&, u64& size) { size = 40; }},
+      {"shorter than a header", [](std::vector<u8>&, u64& size) { size = 12; }},
+      {"wrong magic", [](std::vector<u8>& f, u64&) { f[0] = 'X'; }},
+      {"file size past the data", [](std::vector<u8>& f, u64&) { store_be32(&f[4], u32(f.size() + 1)); }},
+      {"no glyphs", [](std::vector<u8>& f, u64&) { store_be16(&f[18], 0); }},
+      {"glyph count past the tables", [](std::vector<u8>& f, u64&) { store_be16(&f[18], 0xFFFF); }},
+      {"sheet count past the data", [](std::vector<u8>& f, u64&) { store_be16(&f[20], 200); }},
+      {"sheet width not a multiple of 8", [](std::vector<u8>& f, u64&) { store_be16(&f[22], 500); }},
+      {"sheet wider than 1024", [](std::vector<u8>& f, u64&) { store_be16(&f[22], 2048); }},
+      {"cell of width 0", [](std::vector<u8>& f, u64&) { store_be16(&f[8], 0); }},
+      {"cell taller than a sheet", [](std::vector<u8>& f, u64&) { store_be16(&f[10], 1000); }},
+      {"code table out of range", [](std::vector<u8>& f, u64&) { store_be32(&f[28], u32(f.size() - 2)); }},
+      {"code table offset wraps", [](std::vector<u8>& f, u64&) { store_be32(&f[28], 0xFFFFFFFE); }},
+      {"glyph table out of range", [](std::vector<u8>& f, u64&) { store_be32(&f[32], u32(f.size())); }},
+      {"sheets not aligned", [=](std::vector<u8>& f, u64&) { store_be32(&f[36], sheets + 8); }},
+      {"codes out of order", [=](std::vector<u8>& f, u64&) {
+         const u16 a = load_be16(&f[codes + 2]);
+         store_be16(&f[codes + 2], load_be16(&f[codes + 4]));
+         store_be16(&f[codes + 4], a);
+       }},
+      {"code repeated", [=](std::vector<u8>& f, u64&) { store_be16(&f[codes + 2], load_be16(&f[codes])); }},
+      {"bad sheet index", [=](std::vector<u8>& f, u64&) { store_be16(&f[glyphs + 8 * (n - 1) + 4], 1); }},
+      {"bad cell index", [=](std::vector<u8>& f, u64&) { store_be16(&f[glyphs + 6], 0xFFFF); }},
+      {"glyph wider than its cell", [=](std::vector<u8>& f, u64&) { f[glyphs + 1] = 17; }},
+      {"alternate not in the font", [](std::vector<u8>& f, u64&) { store_be16(&f[16], u'Z'); }},
+  };
+  for (const Case& c : cases) {
+    std::vector<u8> f = good;
+    u64 size = f.size();
+    c.damage(f, size);
+    ResFont font;
+    EXPECT_FALSE(font.SetResource(f.data(), size)) << c.what;
+    EXPECT_FALSE(font.IsValid()) << c.what;
+    EXPECT_EQ(font.GetWidth(), 0) << c.what;
+  }
+  ResFont font;
+  EXPECT_FALSE(font.SetResource(nullptr, 100));
+  std::vector<u8> f = good;
+  EXPECT_TRUE(font.SetResource(f.data(), f.size()));  // the fixture itself is sound
+}
