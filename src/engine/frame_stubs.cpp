@@ -27,7 +27,6 @@ void DrawShadowAll() {}
 // --- fonts and messages
 void FontDrawStart(_PRIM_LIST*) {}
 void FontDrawEnd(_PRIM_LIST*) {}
-void msgDataInit() {}
 void font_init() {}
 void InitFont(s32) {}
 

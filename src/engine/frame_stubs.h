@@ -22,7 +22,6 @@ void DrawShadowAll();
 // Fonts and messages.
 void FontDrawStart(_PRIM_LIST* list);  // start function of the font lists
 void FontDrawEnd(_PRIM_LIST* list);
-void msgDataInit();
 void font_init();
 void InitFont(s32 mode);
 // File layer: engine/vq_fs.h, platform/jx_fsys.h.

@@ -14,6 +14,7 @@
 #include "engine/vq_alloc.h"
 #include "engine/vq_dll.h"
 #include "engine/vq_fs.h"
+#include "engine/vq_msg.h"
 #include "engine/vq_mtx.h"
 #include "engine/vq_sys.h"
 #include "game/game_env.h"
@@ -75,7 +76,7 @@ void InitSystem() {
   void* fifo = small_back_alloc(0x80000);
   InitPktSystem(pkt, 0x180000, fifo, 0x40000, 2);
   InitPacket();
-  msgDataInit();
+  msgDataInit(system_msg_data, system_msg_data_size);
   font_init();
   InitWarning();
   gh_trace("init files");

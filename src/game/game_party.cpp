@@ -5,6 +5,7 @@
 #include "game/game_env.h"
 #include "game/p_param_rows.h"
 #include "game/pc_param.h"
+#include "engine/vq_msg.h"
 #include "platform/jx_record_stubs.h"
 
 namespace {

@@ -42,7 +42,6 @@ void scp_message2(s32 first, s32 last) {
 }
 void set_save_count(u32 count) { gh_trace("save count %u", count); }
 void tHOME_SetBanSwitch(s32 on) { gh_trace("home ban %d", on); }
-char16_t gNum[35][16];
 
 void SJIStoUCS2_fromCode2(char16_t* dst, const char* str) {
   // Room for one unit per input byte plus one is the caller's.

@@ -23,8 +23,7 @@ void scp_message2(s32 first, s32 last);
 void set_save_count(u32 count);
 // Home-button menu.
 void tHOME_SetBanSwitch(s32 on);
-// Messages: number slots inserted into message texts, Shift-JIS to UTF-16.
-extern char16_t gNum[35][16];
+// Messages: Shift-JIS to UTF-16 (number slots: engine/vq_msg.h).
 void SJIStoUCS2_fromCode2(char16_t* dst, const char* str);
 
 // Test hooks: answers given, in order, by scp_message_YN (1 yes, 0 no) and
