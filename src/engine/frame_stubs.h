@@ -45,11 +45,7 @@ extern s32 tHOME_init_flag;  // 1 after tHOME_Init, 0 after tHOME_Term
 s32 tHOME_Process();
 void HBMStartBlackOut();
 void tHOME_Term();
-// Interface layer and menu core.
-void InitWarning();
-void SetWarning(u32 bits);   // from any thread: only sets the bits
-void ClrWarning(u32 bits);
-s32 CheckWarning();
+// Interface layer and menu core (the warning overlay: ui/n_warning.h).
 s32 SoundLibModeToRuvSoundMode(s32 mode);
 s32 RuvSoundModeToSoundLibMode(s32 value);
 void ExecSettingSoundMode(s32 from_load);

@@ -3,6 +3,7 @@
 #include "engine/dev.h"
 #include "engine/dev_alloc.h"
 #include "engine/frame_stubs.h"
+#include "ui/n_warning.h"
 #include "engine/vq_disp.h"
 #include "game/game.h"
 #include "game/main_f.h"

@@ -1,6 +1,5 @@
-// The services the file layer calls of other units (see vq_fs_ext.h): weak
-// defaults where the owning unit does not exist yet, and the file layer's
-// own message, thread and wait helpers over the OS stand-in.
+// The file layer's own message, thread and wait helpers over the OS
+// stand-in (see vq_fs_ext.h).
 #include "engine/vq_fs_ext.h"
 #include <cstdarg>
 #include <cstdio>
@@ -12,34 +11,21 @@
 #include "sdk/os.h"
 
 namespace {
-enum class Out { Fatal, Dev, Report };
+enum class Out { Dev, Report };
 // Formats one message and sends it where its kind goes. Development lines
-// keep 127 characters, the others 255.
+// keep 127 characters, reports 255.
 void emit(Out kind, const char* fmt, va_list ap) {
   char buf[256];
   std::vsnprintf(buf, kind == Out::Dev ? 128 : sizeof buf, fmt, ap);
   size_t n = std::strlen(buf);
-  const char* tag = kind == Out::Fatal ? "fatal" : kind == Out::Dev ? "dev" : "report";
+  const char* tag = kind == Out::Dev ? "dev" : "report";
   gh_trace("%s: %.*s", tag, static_cast<int>(n && buf[n - 1] == '\n' ? n - 1 : n), buf);
   switch (kind) {
-    case Out::Fatal:
-      std::fprintf(stderr, "fatal: %s", buf);
-      std::fflush(stderr);
-      std::exit(1);
     case Out::Dev: debug_print_add(buf); break;
     case Out::Report: std::fputs(buf, stderr); break;
   }
 }
 }  // namespace
-
-__attribute__((weak)) void error(const char* fmt, ...) {
-  va_list ap;
-  va_start(ap, fmt);
-  emit(Out::Fatal, fmt, ap);
-  va_end(ap);
-  std::exit(1);
-}
-
 
 void fs_dev_line(const char* fmt, ...) {
   va_list ap;

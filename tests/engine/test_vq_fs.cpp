@@ -125,7 +125,7 @@ TEST_F(FileLayer, DamagedCompressedFileIsReportedByName) {
 TEST_F(FileLayer, MissingRequiredFileStopsNamingIt) {
   EXPECT_EQ(FsAllocWX("nothere.bin", nullptr), nullptr);  // cached loads open quietly
   EXPECT_EQ(FsOpen("nothere.bin", FS_OPEN_QUIET), nullptr);
-  EXPECT_EXIT(FsAlloc("nothere.bin", nullptr, 0), testing::ExitedWithCode(1), "Can't open nothere.bin");
+  EXPECT_EXIT(FsAlloc("nothere.bin", nullptr, 0), testing::ExitedWithCode(70), "Can't open nothere.bin");
 }
 
 TEST_F(FileLayer, ExistenceTestUsesNoRecord) {

@@ -137,6 +137,6 @@ TEST_F(ModuleHeap, FailedAllocationsGiveNullAndTakeNothing) {
 TEST_F(ModuleHeap, NewWithoutRoomStopsTheProgram) {
   // The module is built without exceptions and uses what new returns
   // unchecked: a null would be written through.
-  EXPECT_EXIT(m->new_huge(), testing::ExitedWithCode(1), "operator new: no room for 536870912 bytes");
+  EXPECT_EXIT(m->new_huge(), testing::ExitedWithCode(70), "operator new: no room for 536870912 bytes");
 }
 }  // namespace
