@@ -23,8 +23,6 @@ void stub_set_vtx_attr_fmt7() {}
 void ClearScene() {}
 void DrawShadowAll() {}
 
-// --- messages
-void msgDataInit() {}
 
 
 
@@ -52,15 +50,7 @@ s32 tHOME_Process() { return -1; }
 void HBMStartBlackOut() {}
 void tHOME_Term() { tHOME_init_flag = 0; }
 
-// --- interface layer: the system-warning word
-namespace { std::atomic<u32> g_warning; }
-void InitWarning() {}
-// Called by the file-system thread and the controller part. The saved
-// screen the frame shows while stopped is taken by the main loop when it
-// first sees the warning, never here on another thread.
-void SetWarning(u32 bits) { g_warning.fetch_or(bits, std::memory_order_relaxed); }
-void ClrWarning(u32 bits) { g_warning.fetch_and(~bits, std::memory_order_relaxed); }
-s32 CheckWarning() { return static_cast<s32>(g_warning.load(std::memory_order_relaxed)); }
+// --- interface layer: sound settings, GPS card
 s32 SoundLibModeToRuvSoundMode(s32 mode) { return mode == 3 ? 1 : 0; }
 s32 RuvSoundModeToSoundLibMode(s32 value) { return value == 1 ? 3 : 0; }
 void ExecSettingSoundMode(s32) {}

@@ -18,8 +18,6 @@ void stub_set_vtx_attr_fmt7();
 // Scenes, shadows.
 void ClearScene();
 void DrawShadowAll();
-// Messages (fonts: engine/vq_font.h).
-void msgDataInit();
 // File layer: engine/vq_fs.h, platform/jx_fsys.h.
 // Scenes: game/main_f.h.
 // Developer tools: the control and drawing passes.
@@ -41,11 +39,7 @@ extern s32 tHOME_init_flag;  // 1 after tHOME_Init, 0 after tHOME_Term
 s32 tHOME_Process();
 void HBMStartBlackOut();
 void tHOME_Term();
-// Interface layer and menu core.
-void InitWarning();
-void SetWarning(u32 bits);   // from any thread: only sets the bits
-void ClrWarning(u32 bits);
-s32 CheckWarning();
+// Interface layer and menu core (the warning overlay: ui/n_warning.h).
 s32 SoundLibModeToRuvSoundMode(s32 mode);
 s32 RuvSoundModeToSoundLibMode(s32 value);
 void ExecSettingSoundMode(s32 from_load);

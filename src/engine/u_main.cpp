@@ -4,6 +4,7 @@
 #include "engine/dev_alloc.h"
 #include "engine/frame_stubs.h"
 #include "engine/vq_font.h"
+#include "ui/n_warning.h"
 #include "engine/vq_disp.h"
 #include "game/game.h"
 #include "game/main_f.h"
@@ -15,6 +16,7 @@
 #include "engine/vq_alloc.h"
 #include "engine/vq_dll.h"
 #include "engine/vq_fs.h"
+#include "engine/vq_msg.h"
 #include "engine/vq_mtx.h"
 #include "engine/vq_sys.h"
 #include "game/game_env.h"
@@ -65,7 +67,7 @@ void InitSystem() {
   void* fifo = small_back_alloc(0x80000);
   InitPktSystem(pkt, 0x180000, fifo, 0x40000, 2);
   InitPacket();
-  msgDataInit();
+  msgDataInit(system_msg_data, system_msg_data_size);
   font_init();
   InitWarning();
   gh_trace("init files");

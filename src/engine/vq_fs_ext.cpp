@@ -1,6 +1,5 @@
-// The services the file layer calls of other units (see vq_fs_ext.h): weak
-// defaults where the owning unit does not exist yet, and the file layer's
-// own message, thread and wait helpers over the OS stand-in.
+// The file layer's own message, thread and wait helpers over the OS
+// stand-in (see vq_fs_ext.h).
 #include "engine/vq_fs_ext.h"
 #include <cstdarg>
 #include <cstdio>
@@ -13,11 +12,11 @@
 #include "sdk/sc.h"
 
 namespace {
-enum class Out { Fatal, Dev, Report };
+enum class Out { Dev, Report };
 // Formats one message and sends it where its kind goes. Development lines
-// keep 127 characters, the others 255.
-// Development lines go through the developer message list, which also
-// writes them to standard error and the trace.
+// keep 127 characters, reports 255. Development lines go through the
+// developer message list, which also writes them to standard error and the
+// trace; reports go to both directly.
 void emit(Out kind, const char* fmt, va_list ap) {
   char buf[256];
   std::vsnprintf(buf, kind == Out::Dev ? 128 : sizeof buf, fmt, ap);
@@ -26,28 +25,10 @@ void emit(Out kind, const char* fmt, va_list ap) {
     return;
   }
   size_t n = std::strlen(buf);
-  const int shown = static_cast<int>(n && buf[n - 1] == '\n' ? n - 1 : n);
-  gh_trace("%s: %.*s", kind == Out::Fatal ? "fatal" : "report", shown, buf);
-  if (kind == Out::Report) {
-    std::fputs(buf, stderr);
-    return;
-  }
-  // A fatal stop ends the process at once, from whichever game thread: no
-  // exit handlers run (nor the leak check of the sanitizer build), and the
-  // line ends with its new line.
-  std::fprintf(stderr, "fatal: %.*s\n", shown, buf);
-  gh_exit(GH_EXIT_FATAL);
+  gh_trace("report: %.*s", static_cast<int>(n && buf[n - 1] == '\n' ? n - 1 : n), buf);
+  std::fputs(buf, stderr);
 }
 }  // namespace
-
-__attribute__((weak)) void error(const char* fmt, ...) {
-  va_list ap;
-  va_start(ap, fmt);
-  emit(Out::Fatal, fmt, ap);
-  va_end(ap);
-  gh_exit(GH_EXIT_FATAL);
-}
-
 
 void fs_dev_line(const char* fmt, ...) {
   va_list ap;

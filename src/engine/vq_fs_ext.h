@@ -3,9 +3,8 @@
 // in vq_fs_ext.cpp stand in until the units that own those names exist.
 #pragma once
 #include "engine/types.h"
+#include "engine/vq_dbg.h"  // error
 #include "game/debug_print.h"
-// Fatal stop with a message: does not return.
-[[noreturn]] void error(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // The system-warning word: the file-system thread raises the disc codes.
 void SetWarning(u32 bits);
 void ClrWarning(u32 bits);

@@ -6,6 +6,7 @@
 #include "game/p_param_rows.h"
 #include "game/pc_param.h"
 #include "engine/sjistoucs2.h"
+#include "engine/vq_msg.h"
 #include "platform/jx_record_stubs.h"
 
 namespace {

@@ -46,7 +46,6 @@ PARAM_SHEET* sweeper_param_sheet;
 PARAM_SHEET* enemy_param_sheet;
 
 void* param_data;
-void* message_data;
 ITEM_PARAM_SHEET_TAG* item_tbl[256];
 s32 item_tbl_fst;
 
@@ -208,8 +207,13 @@ void param_data_prepare(void* image, u32 size) {
 namespace {
 void msg_load() {
   u32 size = 0;
-  message_data = param_services.load_file("system/msg.bin", &size);
-  if (message_data) param_services.msg_prepare(message_data);
+  void* image = param_services.load_file("system/msg.bin", &size);
+  // A refused table is given back; the built-in table goes on serving.
+  if (image && !param_services.msg_prepare(image, size)) {
+    param_services.free_file(image);
+    image = nullptr;
+  }
+  message_data = image;
 }
 }  // namespace
 

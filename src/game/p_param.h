@@ -5,6 +5,7 @@
 #pragma once
 #include "engine/types.h"
 #include "game/p_param_rows.h"
+#include "engine/vq_msg.h"
 
 // ---- sheet globals (null until loaded, and null for a sheet that is missing
 // from the pack or was refused at load) ----
@@ -43,7 +44,7 @@ extern PARAM_SHEET* sweeper_param_sheet;
 extern PARAM_SHEET* enemy_param_sheet;
 
 extern void* param_data;    // the loaded "system/param.bin"
-extern void* message_data;  // the loaded "system/msg.bin"
+// message_data, the loaded "system/msg.bin": engine/vq_msg.h
 
 // Item lookups by id use this table when the sheet holds ids 0..255 in order.
 extern ITEM_PARAM_SHEET_TAG* item_tbl[256];
@@ -198,8 +199,11 @@ struct ParamServices {
   const u8* (*msg_get)(s32 id);
   // Decodes a message record into `dst` (codes expanded).
   void (*msg_decode)(const u8* record, char16_t* dst, u32 dst_units);
-  // Prepares a loaded message table in place.
-  void (*msg_prepare)(void* table);
+  // Checks and prepares a loaded message table of `size` bytes in place:
+  // 1 ready, 0 refused (then the built-in table keeps serving).
+  s32 (*msg_prepare)(void* table, u64 size);
+  // Gives back a loaded file that was refused.
+  void (*free_file)(void* image);
   // Shift-JIS to UTF-16 (terminator included, at most dst_units units).
   void (*sjis_to_utf16)(char16_t* dst, u32 dst_units, const char* src);
   // Recomputes the party characters' parameters after loading.

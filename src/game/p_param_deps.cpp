@@ -1,9 +1,10 @@
 // Services the parameter database takes from other units. The ones still
 // marked STAND-IN are pointed at their owners when those exist:
 //   motion_number -> enemy_motnum_find of the battle services
-//   msg_get, msg_decode, msg_prepare -> msgGetData, msgDecode, msgDataInit
 #include <cstring>
 #include "engine/sjistoucs2.h"
+#include "engine/vq_alloc.h"
+#include "engine/vq_msg.h"
 #include "engine/vq_fs.h"
 #include "game/game.h"
 #include "game/p_param.h"
@@ -21,12 +22,11 @@ void* load_file(const char* name, u32* size) {
 }
 // STAND-IN: the battle motion-name table is not here; only its first entry is known.
 s32 stub_motion_number(const char* name) { return std::strcmp(name, "idle") == 0 ? 0 : -1; }
-// STAND-IN: no message table yet; every lookup gives the placeholder line.
-const u8* stub_msg_get(s32) { return nullptr; }
-void stub_msg_decode(const u8*, char16_t* dst, u32 dst_units) {
-  if (dst_units) dst[0] = 0;
+// Messages: the loaded table, or the built-in one until it is there.
+const u8* msg_get(s32 id) { return reinterpret_cast<const u8*>(msgGetData(message_data, id)); }
+void msg_decode(const u8* record, char16_t* dst, u32 dst_units) {
+  msgDecode(reinterpret_cast<const _MSG_DATA*>(record), dst, dst_units);
 }
-void stub_msg_prepare(void*) {}
 
 // The font unit's conversion, the rest of dst zeroed.
 void sjis_to_utf16_units(char16_t* dst, u32 dst_units, const char* src) {
@@ -38,8 +38,8 @@ void sjis_to_utf16_units(char16_t* dst, u32 dst_units, const char* src) {
 }  // namespace
 
 const ParamServices param_services_default = {
-  load_file, Crc2SoundId, stub_motion_number, file_chk, stub_msg_get,
-  stub_msg_decode, stub_msg_prepare, sjis_to_utf16_units,
+  load_file, Crc2SoundId, stub_motion_number, file_chk, msg_get,
+  msg_decode, msgDataInit, _vq_free, sjis_to_utf16_units,
   party_change_end,
 };
 ParamServices param_services = param_services_default;

@@ -1,6 +1,7 @@
 // The per-frame controller read: GameCube pads with their own auto-repeat,
 // remote probes and status requests, remote samples, then the builders.
 #include "game/u_pad.h"
+#include "ui/n_warning.h"
 #include <cstring>
 #include <initializer_list>
 #include "game/pad_links.h"

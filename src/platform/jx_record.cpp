@@ -11,6 +11,7 @@
 #include "engine/vq_fs.h"
 #include "game/u_etc.h"
 #include "engine/sjistoucs2.h"
+#include "engine/vq_msg.h"
 #include "platform/jx_record_stubs.h"
 #include "engine/frame_stubs.h"
 #include "engine/vq_sys.h"

@@ -40,4 +40,3 @@ void scp_message2(s32 first, s32 last) {
 }
 void set_save_count(u32 count) { gh_trace("save count %u", count); }
 void tHOME_SetBanSwitch(s32 on) { gh_trace("home ban %d", on); }
-char16_t gNum[35][16];

@@ -23,8 +23,6 @@ void scp_message2(s32 first, s32 last);
 void set_save_count(u32 count);
 // Home-button menu.
 void tHOME_SetBanSwitch(s32 on);
-// Messages: number slots inserted into message texts.
-extern char16_t gNum[35][16];
 
 // Test hooks: answers given, in order, by scp_message_YN (1 yes, 0 no) and
 // scp_message_select (the chosen index). An empty list answers 1 and 0.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "engine/frame_stubs.h"
+#include "ui/n_warning.h"
 #include "engine/mainloop.h"
 #include "engine/s_system.h"
 #include "engine/u_main.h"

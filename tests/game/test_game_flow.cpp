@@ -19,6 +19,7 @@
 #include "game/pc_param.h"
 #include "host/options.h"
 #include "host/trace.h"
+#include "engine/vq_msg.h"
 #include "platform/jx_record_stubs.h"
 #include "platform/jx_sound.h"
 #include "sdk/dvd.h"

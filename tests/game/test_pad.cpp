@@ -5,6 +5,7 @@
 #include "game/u_pad.h"
 #include "sdk/pad.h"
 #include "sdk/wpad.h"
+#include "ui/n_warning.h"
 
 
 namespace {

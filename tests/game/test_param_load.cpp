@@ -404,7 +404,10 @@ TEST(ParamLoad, MessageTableLoadsOnceAndRaisesItsFlag) {
     *size = sizeof table;
     return table;
   };
-  param_services.msg_prepare = [](void* t) { prepared += t == table; };
+  param_services.msg_prepare = [](void* t, u64) -> s32 {
+    prepared += t == table;
+    return 1;
+  };
   GameInitFlag = 0;
   game_param_load();  // loads the messages without the flag
   EXPECT_EQ(message_data, table);

@@ -14,6 +14,7 @@
 #include "host/trace.h"
 #include "test_nand_fixture.h"
 #include "platform/jx_record.h"
+#include "engine/vq_msg.h"
 #include "platform/jx_record_stubs.h"
 #include "sdk/os_arena.h"
 #include "tools/lib/banner_writer.h"

@@ -78,16 +78,8 @@ long frame_of(const std::vector<std::string>& lines, size_t index) {
 
 TEST(SceneRun, TestScenesChangeInOrderWithFadesAndTheMinimumTime) {
   fs::path dir = temp_dir("scene_run");
-  fs::path disc = dir / "disc";
-  fs::copy(GH_DISC_DIR, disc, fs::copy_options::recursive);
-  fs::copy_file(disc / "dll/tsa.dll", disc / "dll/scene268.dll", fs::copy_options::overwrite_existing);
-  fs::path trace = dir / "trace.txt";
-  std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost --disc ") + disc.string() + " --nand " +
-                    (dir / "nand").string() + " --headless --unpaced --frames 400 --trace " + trace.string() +
-                    " >/dev/null 2>&1";
-  int st = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(st));
-  ASSERT_EQ(WEXITSTATUS(st), 0);
+  fs::path trace = gh_test::run_scene_on_disc_copy(dir, "tsa", 400);
+  ASSERT_FALSE(trace.empty());
   std::vector<std::string> lines = read_lines(trace);
 
   std::vector<size_t> at = in_order(lines, {

@@ -2,7 +2,9 @@
 // memory, trace), a copy of the synthetic disc, InitSystem run in SetUp.
 #pragma once
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -43,6 +45,25 @@ inline std::filesystem::path disc_with_own_exports(const std::filesystem::path& 
   std::filesystem::copy(GH_DISC_DIR, disc, std::filesystem::copy_options::recursive);
   disc_write_file(disc, "dll/system.exp", exp_build(exp_symbols_of(elf_read_file(read_whole_file("/proc/self/exe")))));
   return disc;
+}
+
+// Runs gamehost headless and unpaced for `frames` frames on a copy of the
+// default disc (under dir/disc) whose map viewer's module is replaced by the
+// module `scene`; the start-up's first change falls back to it. Returns the
+// trace's path, or an empty path when gamehost did not exit with 0.
+inline std::filesystem::path run_scene_on_disc_copy(const std::filesystem::path& dir, const char* scene,
+                                                    int frames) {
+  namespace fs = std::filesystem;
+  fs::path disc = dir / "disc";
+  fs::copy(GH_DISC_DIR, disc, fs::copy_options::recursive);
+  fs::copy_file(disc / "dll" / (std::string(scene) + ".dll"), disc / "dll/scene268.dll",
+                fs::copy_options::overwrite_existing);
+  fs::path trace = dir / "trace.txt";
+  std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost --disc ") + disc.string() + " --nand " +
+                    (dir / "nand").string() + " --headless --unpaced --frames " + std::to_string(frames) +
+                    " --trace " + trace.string() + " >/dev/null 2>&1";
+  int st = std::system(cmd.c_str());
+  return WIFEXITED(st) && WEXITSTATUS(st) == 0 ? trace : fs::path();
 }
 
 struct StartUp : testing::Test {
