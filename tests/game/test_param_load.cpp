@@ -197,25 +197,50 @@ TEST(ParamLoad, ItemsFindTheirForcesAndTheDirectTable) {
   Loaded l;
   EXPECT_EQ(find_ITEM_PARAM_SHEET(1)->ftag.get(), find_name_FORCE_PARAM_SHEET("ヒール"));
   EXPECT_EQ(find_ITEM_PARAM_SHEET(2)->ftag.get(), nullptr);  // names no force
-  EXPECT_EQ(item_tbl_fst, 0);
-  EXPECT_TRUE(dev_message("リストの歯抜け又は書式を間違えています"));
+  EXPECT_EQ(item_tbl_fst, 1);
+  EXPECT_FALSE(dev_message("リストの歯抜け又は書式を間違えています"));
   EXPECT_EQ(find_ITEM_PARAM_SHEET(3)->next_id, 2);
+  EXPECT_EQ(find_ITEM_PARAM_SHEET(255), param_rows<ITEM_PARAM_SHEET_TAG>(item_param_sheet) + 255);
   EXPECT_EQ(find_ITEM_PARAM_SHEET(256), nullptr);
   EXPECT_EQ(find_ITEM_PARAM_SHEET(-1), nullptr);
   EXPECT_TRUE(dev_message("find_ITEM_PARAM_SHEET(-1) idが不正です"));
   EXPECT_EQ(find_name_ITEM_PARAM_SHEET("薬草")->id, 1);
   EXPECT_EQ(find_name_ITEM_PARAM_SHEET("薬"), param_rows<ITEM_PARAM_SHEET_TAG>(item_param_sheet));
   EXPECT_TRUE(dev_message("指定されたアイテムが見つかりません"));
+}
 
-  std::string all = "[item_param.bin]\n";
-  for (int i = 0; i < 256; ++i) all += "row\nid = " + std::to_string(i) + "\n";
-  auto bytes = param_pack_build(parse_ascii(all));
-  GuardedImage img(bytes);
-  fresh();
-  param_data_prepare(img.data, static_cast<u32>(bytes.size()));
-  EXPECT_EQ(item_tbl_fst, 1);
-  EXPECT_EQ(find_ITEM_PARAM_SHEET(255), param_rows<ITEM_PARAM_SHEET_TAG>(item_param_sheet) + 255);
-  EXPECT_EQ(err_print_buf_max, 0);
+// Only 256 rows holding ids 0..255 in order make the direct table; any other
+// sheet is reported and searched row by row.
+TEST(ParamLoad, ItemSheetsWithGapsAreReportedAndSearched) {
+  auto rows = [](int n, int odd_row, int odd_id) {
+    std::string t = "[item_param.bin]\n";
+    for (int i = 0; i < n; ++i) t += "row\nid = " + std::to_string(i == odd_row ? odd_id : i) + "\nbuy = " + std::to_string(i) + "\n";
+    return t;
+  };
+  struct Case { const char* what; std::string src; bool direct; };
+  const Case cases[] = {
+    {"ids 0..255", rows(256, -1, 0), true},
+    {"four rows", rows(4, -1, 0), false},
+    {"255 rows", rows(255, -1, 0), false},
+    {"257 rows", rows(257, -1, 0), false},
+    {"id 7 missing", rows(256, 7, 300), false},
+    {"ids 0..255 starting at 1", rows(256, 0, 256), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto bytes = param_pack_build(parse_ascii(c.src));
+    GuardedImage img(bytes);
+    fresh();
+    param_data_prepare(img.data, static_cast<u32>(bytes.size()));
+    EXPECT_EQ(item_tbl_fst, c.direct ? 1 : 0);
+    EXPECT_EQ(dev_message("item_param.xls"), !c.direct);
+    EXPECT_EQ(dev_message("リストの歯抜け又は書式を間違えています"), !c.direct);
+    EXPECT_EQ(err_print_buf_max, c.direct ? 0 : 2);
+    for (s32 id : {1, 3}) {  // found directly or by search
+      ASSERT_NE(find_ITEM_PARAM_SHEET(id), nullptr) << id;
+      EXPECT_EQ(find_ITEM_PARAM_SHEET(id)->buy, static_cast<u32>(id));
+    }
+  }
 }
 
 TEST(ParamLoad, EnemyActionsResolveInTheirOrder) {
@@ -235,17 +260,50 @@ TEST(ParamLoad, EnemyActionsResolveInTheirOrder) {
   EXPECT_EQ(act(e->action4)->work.get(), find_ITEM_PARAM_SHEET(1));
   EXPECT_EQ(act(e->action4)->work2.get(), find_name_FORCE_PARAM_SHEET("ヒール"));
   for (u8 b : act(e->action4)->data) EXPECT_EQ(b, 0);
-  EXPECT_STREQ(e->action5, "踊る");  // unresolved: left as text
-  EXPECT_TRUE(dev_message("[スライム]の行動4[踊る]"));
-  EXPECT_TRUE(dev_message("[スライム]の行動5[]"));
+  EXPECT_EQ(act(e->action5)->type, 3);
+  EXPECT_EQ(act(e->action6)->type, 101);  // an item whose force names nothing
+  EXPECT_EQ(act(e->action6)->work.get(), find_ITEM_PARAM_SHEET(2));
+  EXPECT_EQ(act(e->action6)->work2.get(), nullptr);
+  EXPECT_EQ(act(e->action6)->val, 60);
   auto* g = find_ENEMY_PARAM_SHEET(2);
   EXPECT_EQ(act(g->action1)->type, 1);
   EXPECT_EQ(act(g->action2)->type, 101);
   EXPECT_EQ(act(g->action2)->work2.get(), find_FORCE_PARAM_SHEET(1));
   EXPECT_EQ(act(g->action2)->val, 7);
+  EXPECT_EQ(act(g->action3)->type, 4);
+  EXPECT_EQ(act(g->action4)->type, 5);
+  EXPECT_EQ(act(g->action5)->type, 102);
+  EXPECT_EQ(act(g->action5)->work.get(), find_FORCE_PARAM_SHEET(3));
+  EXPECT_EQ(act(g->action6)->work.get(), find_FORCE_PARAM_SHEET(4));
+  EXPECT_EQ(err_print_buf_max, 0);  // every action resolved
   EXPECT_EQ(param_bits_get(e, ENEMY_BITS[0]), 3);    // group1
   EXPECT_EQ(param_bits_get(e, ENEMY_BITS[5]), 2);    // group6
   EXPECT_EQ(param_bits_get(e, ENEMY_BITS[10]), -100);  // dmg_posY
+}
+
+// An unknown name, an empty one and the name of item 0 stay text, each
+// reported with its index from 0.
+TEST(ParamLoad, UnresolvedEnemyActionsStayTextAndAreReported) {
+  fresh();
+  auto src = parse(u8"[item_param.bin]\nrow\nid = 0\nname = なし\nrow\nid = 1\nname = 薬草\n"
+                   u8"[enemy_param.bin]\nrow\nid = 1\nname = スライム\naction1 = 踊る\naction3 = なし\n"
+                   u8"action4 = 薬草\naction5 = 待機\naction6 = 踊る\n");
+  auto bytes = param_pack_build(src);
+  GuardedImage img(bytes);
+  param_data_prepare(img.data, static_cast<u32>(bytes.size()));
+  auto* e = find_ENEMY_PARAM_SHEET(1);
+  ASSERT_NE(e, nullptr);
+  EXPECT_STREQ(e->action1, "踊る");
+  EXPECT_STREQ(e->action2, "");
+  EXPECT_STREQ(e->action3, "なし");
+  EXPECT_STREQ(e->action6, "踊る");
+  EXPECT_EQ(reinterpret_cast<ENEMY_ACTION*>(e->action4)->type, 101);
+  EXPECT_EQ(reinterpret_cast<ENEMY_ACTION*>(e->action5)->type, 0);
+  for (const char* m : {"[スライム]の行動0[踊る]", "[スライム]の行動1[]", "[スライム]の行動2[なし]",
+                        "[スライム]の行動5[踊る]"})
+    EXPECT_TRUE(dev_message(m)) << m;
+  EXPECT_FALSE(dev_message("の行動3"));
+  EXPECT_FALSE(dev_message("の行動4"));
 }
 
 TEST(ParamLoad, MapLinksAreChainedAndBlanksFilled) {
