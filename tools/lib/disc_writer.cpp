@@ -37,5 +37,11 @@ void disc_write_file(const fs::path& root, const std::string& relpath, const std
 std::vector<u8> read_whole_file(const fs::path& path) {
   std::ifstream f(path, std::ios::binary);
   if (!f) throw std::runtime_error("cannot read " + path.string());
-  return std::vector<u8>(std::istreambuf_iterator<char>(f), {});
+  // One block read: a byte-wise iterator takes seconds over a large program
+  // in the unoptimised sanitizer build.
+  std::vector<u8> bytes;
+  char buf[1 << 16];
+  while (f.read(buf, sizeof buf) || f.gcount() > 0) bytes.insert(bytes.end(), buf, buf + f.gcount());
+  if (f.bad()) throw std::runtime_error("cannot read " + path.string());
+  return bytes;
 }
