@@ -1,5 +1,7 @@
-// Hand-over latency of the run baton: two game threads ping-pong through two
-// semaphores; every wait passes the baton to the other thread.
+// Hand-over latency of the run baton. Blocking: two game threads of equal
+// priority ping-pong through two semaphores; every wait passes the baton to
+// the other thread. Preempting: a thread of higher priority waits; each
+// signal switches to it at once and its next wait hands the baton back.
 #include <benchmark/benchmark.h>
 #include "sdk/os.h"
 
@@ -42,6 +44,34 @@ void BM_BatonHandOver(benchmark::State& state) {
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BatonHandOver)->UseRealTime();
+
+void* high_partner(void*) {
+  for (;;) {
+    OSWaitSemaphore(&g_ping);
+    if (g_stop) return nullptr;
+  }
+}
+
+int preempting(void*) {
+  OSInitSemaphore(&g_ping, 0);
+  g_stop = false;
+  OSCreateThread(&g_partner, high_partner, nullptr, nullptr, 0, 10, 0);
+  OSResumeThread(&g_partner);  // runs at once and waits
+  for (auto _ : *g_state) OSSignalSemaphore(&g_ping);  // to the partner, and back
+  g_stop = true;
+  OSSignalSemaphore(&g_ping);
+  OSJoinThread(&g_partner, nullptr);
+  return 0;
+}
+
+void BM_PreemptingHandOver(benchmark::State& state) {
+  g_state = &state;
+  OSRunMainThread(preempting, nullptr);
+  state.counters["per_handover"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * 2,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PreemptingHandOver)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {

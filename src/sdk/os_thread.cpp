@@ -464,6 +464,13 @@ void make_ready(OSThread* t) {
   if (t->suspend <= 0) ready_push(t);
 }
 
+void preempt() {
+  OSThread* self = g_current;
+  if (!self || g_in_interrupt || best_ready_priority() >= self->priority) return;
+  make_ready(self);  // behind the ready threads of its own priority
+  reschedule(false);
+}
+
 void block_current(const char* fn) {
   if (g_in_interrupt) fatal("%s would block in interrupt context", fn);
   if (!g_current) fatal("%s would block for ever: no game threads run (use OSRunMainThread)", fn);
@@ -617,7 +624,10 @@ BOOL OSCreateThread(OSThread* t, void* (*func)(void*), void* param, void* stackT
 s32 OSResumeThread(OSThread* t) {
   check_caller("OSResumeThread");
   s32 prev = t->suspend;
-  if (prev > 0 && --t->suspend == 0 && t->state == OS_THREAD_STATE_READY) ready_push(t);
+  if (prev > 0 && --t->suspend == 0 && t->state == OS_THREAD_STATE_READY) {
+    ready_push(t);
+    preempt();
+  }
   return prev;
 }
 
@@ -663,6 +673,7 @@ void OSDetachThread(OSThread* t) {
   t->attr |= OS_THREAD_ATTR_DETACH;
   if (t->state == OS_THREAD_STATE_MORIBUND) t->state = OS_THREAD_STATE_NONE;
   while (OSThread* j = queue_pop(&t->join_queue)) make_ready(j);
+  preempt();
 }
 
 void OSYieldThread() {
@@ -688,6 +699,7 @@ BOOL OSSetThreadPriority(OSThread* t, OSPriority priority) {
   t->priority = priority;
   if (queued_ready) ready_push(t);
   if (q) queue_insert(q, t);
+  preempt();  // a ready thread raised above the caller, or the caller lowered
   return 1;
 }
 
@@ -735,6 +747,7 @@ void OSSleepThread(OSThreadQueue* q) {
 void OSWakeupThread(OSThreadQueue* q) {
   check_caller("OSWakeupThread");
   while (OSThread* t = queue_pop(q)) make_ready(t);
+  preempt();
 }
 
 // ---- the main game thread -----------------------------------------------------------
