@@ -30,6 +30,7 @@ struct OSHostThread {
   pthread_t pt;
   pthread_cond_t cv;     // signalled when this thread receives the baton
   bool sleeping = false; // waits on cv (under g_mu)
+  bool spin = true;      // the baton came back quickly last time: spin first
   void* host_sp;        // saved stack pointer on the pthread's own stack
   void* game_sp;        // saved stack pointer on the game stack
   OSThread* t;
@@ -105,8 +106,8 @@ pthread_mutex_t g_mu = PTHREAD_MUTEX_INITIALIZER;
 pthread_cond_t g_idle_cv;       // posted work arrived (monotonic clock)
 pthread_cond_t g_driver_cv = PTHREAD_COND_INITIALIZER;
 // The host thread allowed to run. Written under g_mu (release); a thread that
-// has just handed the baton on spins on it briefly before sleeping, since the
-// baton often comes straight back.
+// has just handed the baton on spins on it briefly before sleeping while the
+// baton tends to come straight back (see await_baton).
 std::atomic<OSHostThread*> g_baton{nullptr};
 bool g_shutdown = false;
 bool g_run_done = false;
@@ -221,18 +222,25 @@ void* os_stack_prepare(u8* top) {
   return sp;
 }
 
+s64 ns_since(const timespec& t0) {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (t.tv_sec - t0.tv_sec) * 1'000'000'000 + (t.tv_nsec - t0.tv_nsec);
+}
+
 // Waits until this thread holds the baton; false when the run has ended.
+// Spinning a little saves a sleep and a wake-up when the baton comes
+// straight back (a quick exchange between two threads), but burns a core
+// for nothing when it does not (every wait for the next retrace): a thread
+// spins only while its baton came back within the spin time last time.
 bool await_baton(OSHostThread* self) {
+  constexpr s64 kSpinNs = 20'000;
   timespec t0;
   clock_gettime(CLOCK_MONOTONIC, &t0);
-  for (int i = 1;; ++i) {
+  for (int i = 1; self->spin; ++i) {
     if (g_baton.load(std::memory_order_acquire) == self) return true;
     __builtin_ia32_pause();
-    if ((i & 63) == 0) {
-      timespec t;
-      clock_gettime(CLOCK_MONOTONIC, &t);
-      if ((t.tv_sec - t0.tv_sec) * 1'000'000'000 + (t.tv_nsec - t0.tv_nsec) > 20'000) break;
-    }
+    if ((i & 63) == 0 && ns_since(t0) > kSpinNs) break;
   }
   lock();
   self->sleeping = true;
@@ -240,6 +248,7 @@ bool await_baton(OSHostThread* self) {
   self->sleeping = false;
   bool ok = !g_shutdown;
   unlock();
+  self->spin = ns_since(t0) <= kSpinNs;
   return ok;
 }
 
