@@ -23,6 +23,10 @@ const GLPicture& gl_render_display();
 // The last picture copied to the display buffer at game address dest
 // (two buffers are kept), or null.
 const GLPicture* gl_render_display_at(u32 dest);
+// Whether copies to the display are read back into host-side pictures (the
+// default). A headless run that takes no screenshots shows nothing and
+// turns it off: drawing and copies into game memory are unchanged.
+void gl_render_keep_display(bool keep);
 // Reads the embedded frame buffer (rows top first).
 void gl_render_read_efb(GLPicture& out);
 // Statistics of the runs so far, for benchmarks and tests.
