@@ -421,6 +421,7 @@ void Renderer::clear_to(u32 color, u32 z) {
   // The stencil bits share the depth words and nothing reads them: clearing
   // them too spares the renderer a masked write of every depth value.
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  ++stats.clears;
 }
 
 // The software renderer clears the whole buffer cheaply but draws a quad

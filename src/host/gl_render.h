@@ -32,6 +32,7 @@ void gl_render_read_efb(GLPicture& out);
 // Statistics of the runs so far, for benchmarks and tests.
 struct GLRenderStats {
   u64 draws = 0, vertices = 0, programs = 0, texture_uploads = 0;
+  u64 clears = 0;  // clears the frame buffer was given (a copy's clear may need none)
 };
 const GLRenderStats& gl_render_stats();
 // Game threads are host threads that take turns: when a context switch is

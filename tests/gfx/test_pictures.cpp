@@ -656,6 +656,27 @@ TEST_F(Gfx528, ACopyClearOfTheTopLinesLeavesTheLinesBelowAlone) {
   EXPECT_EQ(line(480), 0x336699FFu);
 }
 
+// An idle frame costs the frame buffer nothing: a copy's clear to the values
+// the buffer holds everywhere already is skipped; a drawing brings it back.
+TEST_F(Gfx, AClearOfAnUntouchedBufferIsSkipped) {
+  GXDrawDone();
+  const u64 before = gl_render_stats().clears;
+  for (int frame = 0; frame < 3; ++frame) GXCopyDisp(xfb, 1);
+  GXDrawDone();
+  EXPECT_EQ(gl_render_stats().clears, before);
+  desc_pos_clr();
+  rect(10, 10, 20, 20, 0x336699FF);
+  const GLPicture& p = finish();
+  EXPECT_EQ(pixel(p, 15, 15), 0x336699FFu);
+  EXPECT_EQ(gl_render_stats().clears, before + 1);
+  GXCopyDisp(xfb, 1);
+  GXDrawDone();
+  GLPicture efb;
+  gl_render_read_efb(efb);
+  EXPECT_EQ(pixel(efb, 15, 15), 0x000000FFu);  // cleared by the copy before
+  EXPECT_EQ(gl_render_stats().clears, before + 1);
+}
+
 // Each of the two display buffers keeps the picture last copied to it.
 TEST_F(Gfx, DisplayBuffersKeepTheirPictures) {
   u8* xfb2 = game_alloc(640 * 480 * 2);
