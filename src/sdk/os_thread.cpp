@@ -31,6 +31,7 @@ struct OSHostThread {
   pthread_cond_t cv;     // signalled when this thread receives the baton
   bool sleeping = false; // waits on cv (under g_mu)
   bool spin = true;      // the baton came back quickly last time: spin first
+  s64 handed_at = 0;     // host clock (ns) when the baton was last handed here (under g_mu)
   void* host_sp;        // saved stack pointer on the pthread's own stack
   void* game_sp;        // saved stack pointer on the game stack
   OSThread* t;
@@ -222,33 +223,33 @@ void* os_stack_prepare(u8* top) {
   return sp;
 }
 
-s64 ns_since(const timespec& t0) {
+s64 host_now_ns() {
   timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
-  return (t.tv_sec - t0.tv_sec) * 1'000'000'000 + (t.tv_nsec - t0.tv_nsec);
+  return static_cast<s64>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
 // Waits until this thread holds the baton; false when the run has ended.
 // Spinning a little saves a sleep and a wake-up when the baton comes
 // straight back (a quick exchange between two threads), but burns a core
 // for nothing when it does not (every wait for the next retrace): a thread
-// spins only while its baton came back within the spin time last time.
+// spins only while its baton came back within the spin time last time
+// (measured to the hand-over, not to the wake-up, which a busy host delays).
 bool await_baton(OSHostThread* self) {
   constexpr s64 kSpinNs = 20'000;
-  timespec t0;
-  clock_gettime(CLOCK_MONOTONIC, &t0);
+  const s64 t0 = host_now_ns();
   for (int i = 1; self->spin; ++i) {
     if (g_baton.load(std::memory_order_acquire) == self) return true;
     __builtin_ia32_pause();
-    if ((i & 63) == 0 && ns_since(t0) > kSpinNs) break;
+    if ((i & 63) == 0 && host_now_ns() - t0 > kSpinNs) break;
   }
   lock();
   self->sleeping = true;
   while (g_baton.load(std::memory_order_relaxed) != self && !g_shutdown) pthread_cond_wait(&self->cv, &g_mu);
   self->sleeping = false;
   bool ok = !g_shutdown;
+  self->spin = self->handed_at - t0 <= kSpinNs;
   unlock();
-  self->spin = ns_since(t0) <= kSpinNs;
   return ok;
 }
 
@@ -260,6 +261,7 @@ void pass_baton(OSHostThread* self, OSThread* next, bool leaving) {
   g_irq_enabled = next->irq_enabled;
   if (next->host == self) return;
   lock();
+  next->host->handed_at = host_now_ns();
   g_baton.store(next->host, std::memory_order_release);
   if (next->host->sleeping) pthread_cond_signal(&next->host->cv);
   unlock();
