@@ -35,14 +35,17 @@ int ping_pong(void*) {
   return 0;
 }
 
-void BM_BatonHandOver(benchmark::State& state) {
+// Runs fn as the main game thread; two hand-overs per iteration, shown as
+// seconds per hand-over.
+void run_hand_overs(benchmark::State& state, int (*fn)(void*)) {
   g_state = &state;
-  OSRunMainThread(ping_pong, nullptr);
-  // Two hand-overs per iteration: shown as seconds per hand-over.
+  OSRunMainThread(fn, nullptr);
   state.counters["per_handover"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * 2,
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+void BM_BatonHandOver(benchmark::State& state) { run_hand_overs(state, ping_pong); }
 BENCHMARK(BM_BatonHandOver)->UseRealTime();
 
 void* high_partner(void*) {
@@ -64,13 +67,7 @@ int preempting(void*) {
   return 0;
 }
 
-void BM_PreemptingHandOver(benchmark::State& state) {
-  g_state = &state;
-  OSRunMainThread(preempting, nullptr);
-  state.counters["per_handover"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * 2,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
+void BM_PreemptingHandOver(benchmark::State& state) { run_hand_overs(state, preempting); }
 BENCHMARK(BM_PreemptingHandOver)->UseRealTime();
 }  // namespace
 
