@@ -26,6 +26,7 @@
 #include "game/u_pad.h"
 #include "host/trace.h"
 #include "platform/jx_record.h"
+#include "sdk/os.h"
 #include "sdk/sc.h"
 
 char g_cur_fld[128];
@@ -55,8 +56,9 @@ void InitSystem() {
   reset_called = power_called = 0;
   cpu_timer_start();
   SCInit();
-  while (SCCheckStatus() != SC_STATUS_READY) {
-  }
+  // Waits sleep on the OS clock: a spinning thread would keep the virtual
+  // clock from moving and the other game threads from running.
+  while (SCCheckStatus() != SC_STATUS_READY) OSSleepMilliseconds(1);
   // The processor's quantisation registers have no counterpart here: the
   // units that load 8- and 16-bit data as floats convert with plain arithmetic.
   gh_trace("init lists and tasks");
@@ -80,7 +82,8 @@ void InitSystem() {
   game_init();
   u32 tv = Rmode->viTVmode;
   if (vi_progressive_wait && (tv == 2 || tv == 10 || tv == 22)) {
-    while (cpu_timer_get2() < vi_progressive_wait) {
+    for (s32 ms; (ms = cpu_timer_get2()) < vi_progressive_wait;) {
+      OSSleepMilliseconds(static_cast<u32>(vi_progressive_wait - ms));
     }
   }
   gh_trace("init done");

@@ -30,6 +30,8 @@ bool gl_frame_open(bool headless, std::string* why) {
     egl_headless_close();
     return false;
   }
+  // Nothing shows the display buffers unless pictures are taken.
+  gl_render_keep_display(!g_host_options.shot_frames.empty());
   // Game threads take turns running GX: the context follows them.
   gl_render_set_context_switch(egl_headless_bind, egl_headless_release);
   egl_headless_release();

@@ -6,6 +6,7 @@
 #include "host/gl_render.h"
 #include <algorithm>
 #include <bit>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -103,8 +104,9 @@ class Renderer final : public gxs::Visitor {
   void end_run() override { gl_render_release(); }
   void read_rect(u32 x, u32 y, u32 w, u32 h, std::vector<u8>& out);
 
-  GLPicture display;
   GLPicture buffers[2];
+  const GLPicture* display = nullptr;  // the buffer copied last
+  bool keep_display = true;
   GLRenderStats stats;
   GLuint fbo = 0;
   u32 efb_w = 0, efb_h = 0;
@@ -116,8 +118,24 @@ class Renderer final : public gxs::Visitor {
   void copy_tex(u32 dest, bool clear);
   void copy_disp(u32 dest, bool clear);
   void clear_rect(const u32 r[4]);
+  void clear_to(u32 color, u32 z);
+
+  // A box of frame-buffer pixels: x0, y0 inclusive, x1, y1 exclusive.
+  struct Box {
+    u32 x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+    bool within(const Box& o) const { return empty() || (x0 >= o.x0 && y0 >= o.y0 && x1 <= o.x1 && y1 <= o.y1); }
+  };
+  Box clip(const u32 r[4]) const {
+    return Box{std::min(r[0], efb_w), std::min(r[1], efb_h), std::min(r[0] + r[2], efb_w), std::min(r[1] + r[3], efb_h)};
+  }
+  void touch(const Box& b);
 
   State s_;
+  // Every pixel outside touched_ holds base_color_ and base_z_, the values
+  // of the last clear of the whole frame buffer (as init leaves it).
+  Box touched_;
+  u32 base_color_ = 0, base_z_ = 0xFFFFFF;
   GLuint color_rb_ = 0, depth_rb_ = 0, vao_ = 0, vbo_ = 0, vs_ = 0;
   GLuint white_tex_ = 0;
   std::unordered_map<std::string, Program> programs_;
@@ -181,10 +199,8 @@ bool Renderer::init(u32 w, u32 h) {
   reset(s_);
   glViewport(0, 0, GLsizei(w), GLsizei(h));
   glDisable(GL_SCISSOR_TEST);
-  glClearColor(0, 0, 0, 0);
-  glClearDepth(1.0);
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  clear_to(base_color_, base_z_);
   return glGetError() == GL_NO_ERROR;
 }
 
@@ -369,32 +385,85 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32, const gxs:
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(src->size() * sizeof(OutVertex)), src->data(), GL_STREAM_DRAW);
+  touch(clip(s_.scissor));
   glDrawArrays(mode, 0, GLsizei(src->size()));
   ++stats.draws;
   stats.vertices += count;
 }
 
 void Renderer::read_rect(u32 x, u32 y, u32 w, u32 h, std::vector<u8>& out) {
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  if (x < efb_w && y < efb_h && w <= efb_w - x && h <= efb_h - y) {
+    out.resize(size_t(w) * h * 4);  // every byte is read
+    glReadPixels(GLint(x), GLint(y), GLsizei(w), GLsizei(h), GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    return;
+  }
   out.assign(size_t(w) * h * 4, 0);
   if (x >= efb_w || y >= efb_h) return;
   const u32 rw = std::min(w, efb_w - x), rh = std::min(h, efb_h - y);
   std::vector<u8> tmp(size_t(rw) * rh * 4);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glReadPixels(GLint(x), GLint(y), GLsizei(rw), GLsizei(rh), GL_RGBA, GL_UNSIGNED_BYTE, tmp.data());
   for (u32 r = 0; r < rh; ++r) std::memcpy(&out[size_t(r) * w * 4], &tmp[size_t(r) * rw * 4], size_t(rw) * 4);
 }
 
-void Renderer::clear_rect(const u32 r[4]) {
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(GLint(r[0]), GLint(r[1]), GLsizei(r[2]), GLsizei(r[3]));
+void Renderer::touch(const Box& b) {
+  if (b.empty()) return;
+  if (touched_.empty()) {
+    touched_ = b;
+    return;
+  }
+  touched_ = Box{std::min(touched_.x0, b.x0), std::min(touched_.y0, b.y0), std::max(touched_.x1, b.x1),
+                 std::max(touched_.y1, b.y1)};
+}
+
+void Renderer::clear_to(u32 color, u32 z) {
   f32 c[4];
-  color4(s_.clear_color, c);
+  color4(color, c);
   glClearColor(c[0], c[1], c[2], c[3]);
-  glClearDepth(f64(s_.clear_z & 0xFFFFFF) / f64(0xFFFFFF));
+  glClearDepth(f64(z) / f64(0xFFFFFF));
+  // The stencil bits share the depth words and nothing reads them: clearing
+  // them too spares the renderer a masked write of every depth value.
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  ++stats.clears;
+}
+
+// The software renderer clears the whole buffer cheaply but draws a quad
+// for a clear limited by the scissor. The usual copy clears the top lines
+// across the full width while nothing below has been drawn since the last
+// whole clear: then the whole buffer is cleared and the lines below get
+// their old values back (when they differ), which leaves every pixel as
+// the limited clear would. Only depths 0 and the far plane, whose values
+// both ways of clearing store alike. A buffer that already holds the
+// values everywhere (nothing drawn since) is left as it is.
+void Renderer::clear_rect(const u32 r[4]) {
+  const Box b = clip(r);
+  const u32 color = s_.clear_color, z = s_.clear_z & 0xFFFFFF;
+  const bool same = color == base_color_ && z == base_z_;
+  if (same && touched_.empty()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const bool whole = (z == 0 || z == 0xFFFFFF) && !b.empty() && b.x0 == 0 && b.y0 == 0 && b.x1 == efb_w &&
+                     touched_.within(b);
+  if (!whole) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(GLint(r[0]), GLint(r[1]), GLsizei(r[2]), GLsizei(r[3]));
+    clear_to(color, z);
+    touch(b);
+    return;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  clear_to(color, z);
+  if (same || b.y1 == efb_h) {
+    base_color_ = color;
+    base_z_ = z;
+    touched_ = Box{};
+    return;
+  }
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, GLint(b.y1), GLsizei(efb_w), GLsizei(efb_h - b.y1));
+  clear_to(base_color_, base_z_);
+  touched_ = b;
 }
 
 void Renderer::copy_tex(u32 dest, bool clear) {
@@ -432,20 +501,26 @@ void Renderer::copy_tex(u32 dest, bool clear) {
 
 void Renderer::copy_disp(u32 dest, bool clear) {
   const u32* r = s_.disp_src;
-  display.w = r[2];
-  display.h = r[3];
-  display.dest = dest;
-  read_rect(r[0], r[1], r[2], r[3], display.rgba);
-  if (clear) clear_rect(r);
-  // Keep the picture of each display buffer: the video side shows one of two.
-  for (GLPicture& b : buffers) {
-    if (b.dest == dest || b.rgba.empty()) {
-      b = display;
-      return;
+  if (keep_display) {
+    // Keep the picture of each display buffer: the video side shows one of two.
+    GLPicture* b = nullptr;
+    for (GLPicture& k : buffers) {
+      if (k.dest == dest || k.rgba.empty()) {
+        b = &k;
+        break;
+      }
     }
+    if (!b) {
+      b = &buffers[next_buffer_];
+      next_buffer_ ^= 1;
+    }
+    b->w = r[2];
+    b->h = r[3];
+    b->dest = dest;
+    read_rect(r[0], r[1], r[2], r[3], b->rgba);
+    display = b;
   }
-  buffers[next_buffer_] = display;
-  next_buffer_ ^= 1;
+  if (clear) clear_rect(r);
 }
 
 void Renderer::state(u8 cmd, const u32* w, u32 n) {
@@ -661,7 +736,10 @@ void gl_render_shutdown() {
 bool gl_render_ready() { return g_r != nullptr; }
 const GLPicture& gl_render_display() {
   static const GLPicture empty;
-  return g_r ? g_r->display : empty;
+  return g_r && g_r->display ? *g_r->display : empty;
+}
+void gl_render_keep_display(bool keep) {
+  if (g_r) g_r->keep_display = keep;
 }
 const GLPicture* gl_render_display_at(u32 dest) {
   if (!g_r) return nullptr;

@@ -23,11 +23,16 @@ const GLPicture& gl_render_display();
 // The last picture copied to the display buffer at game address dest
 // (two buffers are kept), or null.
 const GLPicture* gl_render_display_at(u32 dest);
+// Whether copies to the display are read back into host-side pictures (the
+// default). A headless run that takes no screenshots shows nothing and
+// turns it off: drawing and copies into game memory are unchanged.
+void gl_render_keep_display(bool keep);
 // Reads the embedded frame buffer (rows top first).
 void gl_render_read_efb(GLPicture& out);
 // Statistics of the runs so far, for benchmarks and tests.
 struct GLRenderStats {
   u64 draws = 0, vertices = 0, programs = 0, texture_uploads = 0;
+  u64 clears = 0;  // clears the frame buffer was given (a copy's clear may need none)
 };
 const GLRenderStats& gl_render_stats();
 // Game threads are host threads that take turns: when a context switch is

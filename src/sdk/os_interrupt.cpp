@@ -15,7 +15,10 @@ BOOL OSRestoreInterrupts(BOOL level) {
   BOOL prev = g_irq_enabled;
   g_irq_enabled = level ? 1 : 0;
   // Work deferred while disabled runs now (never nested in interrupt context).
-  if (!prev && g_irq_enabled) deliver_interrupts(false);
+  if (!prev && g_irq_enabled) {
+    deliver_interrupts(false);
+    preempt();
+  }
   return prev;
 }
 

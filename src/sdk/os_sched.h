@@ -28,6 +28,10 @@ bool run_active();
 
 // Scheduling primitives (baton holder only).
 void make_ready(OSThread* t);       // a woken thread: ready unless suspended
+// After an OS call that may have made threads ready: the running thread
+// gives way at once to a ready thread of higher priority (not in interrupt
+// context, where the switch waits until the delivery is over).
+void preempt();
 void block_current(const char* fn); // the current thread has been queued; runs others
 void queue_insert(OSThreadQueue* q, OSThread* t);
 OSThread* queue_pop(OSThreadQueue* q);

@@ -36,6 +36,7 @@ s32 OSSignalSemaphore(OSSemaphore* s) {
   s32 c = s->count;
   if (OSThread* w = queue_pop(&s->waiters)) {
     make_ready(w);  // the count goes straight to the waiter
+    preempt();
   } else {
     s->count = c + 1;
   }

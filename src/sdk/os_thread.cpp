@@ -30,6 +30,8 @@ struct OSHostThread {
   pthread_t pt;
   pthread_cond_t cv;     // signalled when this thread receives the baton
   bool sleeping = false; // waits on cv (under g_mu)
+  bool spin = true;      // the baton came back quickly last time: spin first
+  s64 handed_at = 0;     // host clock (ns) when the baton was last handed here (under g_mu)
   void* host_sp;        // saved stack pointer on the pthread's own stack
   void* game_sp;        // saved stack pointer on the game stack
   OSThread* t;
@@ -105,8 +107,8 @@ pthread_mutex_t g_mu = PTHREAD_MUTEX_INITIALIZER;
 pthread_cond_t g_idle_cv;       // posted work arrived (monotonic clock)
 pthread_cond_t g_driver_cv = PTHREAD_COND_INITIALIZER;
 // The host thread allowed to run. Written under g_mu (release); a thread that
-// has just handed the baton on spins on it briefly before sleeping, since the
-// baton often comes straight back.
+// has just handed the baton on spins on it briefly before sleeping while the
+// baton tends to come straight back (see await_baton).
 std::atomic<OSHostThread*> g_baton{nullptr};
 bool g_shutdown = false;
 bool g_run_done = false;
@@ -221,24 +223,32 @@ void* os_stack_prepare(u8* top) {
   return sp;
 }
 
+s64 host_now_ns() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<s64>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
 // Waits until this thread holds the baton; false when the run has ended.
+// Spinning a little saves a sleep and a wake-up when the baton comes
+// straight back (a quick exchange between two threads), but burns a core
+// for nothing when it does not (every wait for the next retrace): a thread
+// spins only while its baton came back within the spin time last time
+// (measured to the hand-over, not to the wake-up, which a busy host delays).
 bool await_baton(OSHostThread* self) {
-  timespec t0;
-  clock_gettime(CLOCK_MONOTONIC, &t0);
-  for (int i = 1;; ++i) {
+  constexpr s64 kSpinNs = 20'000;
+  const s64 t0 = host_now_ns();
+  for (int i = 1; self->spin; ++i) {
     if (g_baton.load(std::memory_order_acquire) == self) return true;
     __builtin_ia32_pause();
-    if ((i & 63) == 0) {
-      timespec t;
-      clock_gettime(CLOCK_MONOTONIC, &t);
-      if ((t.tv_sec - t0.tv_sec) * 1'000'000'000 + (t.tv_nsec - t0.tv_nsec) > 20'000) break;
-    }
+    if ((i & 63) == 0 && host_now_ns() - t0 > kSpinNs) break;
   }
   lock();
   self->sleeping = true;
   while (g_baton.load(std::memory_order_relaxed) != self && !g_shutdown) pthread_cond_wait(&self->cv, &g_mu);
   self->sleeping = false;
   bool ok = !g_shutdown;
+  self->spin = self->handed_at - t0 <= kSpinNs;
   unlock();
   return ok;
 }
@@ -251,6 +261,7 @@ void pass_baton(OSHostThread* self, OSThread* next, bool leaving) {
   g_irq_enabled = next->irq_enabled;
   if (next->host == self) return;
   lock();
+  next->host->handed_at = host_now_ns();
   g_baton.store(next->host, std::memory_order_release);
   if (next->host->sleeping) pthread_cond_signal(&next->host->cv);
   unlock();
@@ -464,6 +475,13 @@ void make_ready(OSThread* t) {
   if (t->suspend <= 0) ready_push(t);
 }
 
+void preempt() {
+  OSThread* self = g_current;
+  if (!self || g_in_interrupt || best_ready_priority() >= self->priority) return;
+  make_ready(self);  // behind the ready threads of its own priority
+  reschedule(false);
+}
+
 void block_current(const char* fn) {
   if (g_in_interrupt) fatal("%s would block in interrupt context", fn);
   if (!g_current) fatal("%s would block for ever: no game threads run (use OSRunMainThread)", fn);
@@ -617,7 +635,10 @@ BOOL OSCreateThread(OSThread* t, void* (*func)(void*), void* param, void* stackT
 s32 OSResumeThread(OSThread* t) {
   check_caller("OSResumeThread");
   s32 prev = t->suspend;
-  if (prev > 0 && --t->suspend == 0 && t->state == OS_THREAD_STATE_READY) ready_push(t);
+  if (prev > 0 && --t->suspend == 0 && t->state == OS_THREAD_STATE_READY) {
+    ready_push(t);
+    preempt();
+  }
   return prev;
 }
 
@@ -663,6 +684,7 @@ void OSDetachThread(OSThread* t) {
   t->attr |= OS_THREAD_ATTR_DETACH;
   if (t->state == OS_THREAD_STATE_MORIBUND) t->state = OS_THREAD_STATE_NONE;
   while (OSThread* j = queue_pop(&t->join_queue)) make_ready(j);
+  preempt();
 }
 
 void OSYieldThread() {
@@ -688,6 +710,7 @@ BOOL OSSetThreadPriority(OSThread* t, OSPriority priority) {
   t->priority = priority;
   if (queued_ready) ready_push(t);
   if (q) queue_insert(q, t);
+  preempt();  // a ready thread raised above the caller, or the caller lowered
   return 1;
 }
 
@@ -735,6 +758,7 @@ void OSSleepThread(OSThreadQueue* q) {
 void OSWakeupThread(OSThreadQueue* q) {
   check_caller("OSWakeupThread");
   while (OSThread* t = queue_pop(q)) make_ready(t);
+  preempt();
 }
 
 // ---- the main game thread -----------------------------------------------------------

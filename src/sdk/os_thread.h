@@ -4,10 +4,12 @@
 // thread, background functions) are host threads, but only the holder of the
 // run baton runs. The baton passes when its holder blocks (semaphore wait,
 // sleep, thread-queue wait, join, suspend, exit) or yields, always to the
-// highest-priority ready thread, first come first served among equals. A
-// thread that becomes ready with a higher priority than the running one does
-// not preempt it: it runs when the running thread next blocks or yields.
-// So interleavings are the same on every run. Rules in docs/os.md.
+// highest-priority ready thread, first come first served among equals. An OS
+// call that makes a thread of higher priority than the caller ready (signal,
+// resume, wake-up, priority change, alarms and host work delivered when
+// interrupts are restored or the clock advances) switches to it before it
+// returns. Switches happen only inside OS calls, so interleavings are the
+// same on every run. Rules in docs/os.md.
 //
 // Every game thread runs on a stack inside game memory.
 #pragma once

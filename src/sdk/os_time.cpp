@@ -97,16 +97,20 @@ void OSAdvanceTicksForTest(OSTime ticks) {
   if (!clock_is_virtual()) {
     g_real_offset.fetch_add(ticks);
     deliver_interrupts(false);
+    preempt();
     return;
   }
   OSTime target = now() + ticks;
   if (g_irq_enabled && !g_in_interrupt) {
-    // Each timer fires at its own tick, in order.
+    // Each timer fires at its own tick, in order; a thread of higher
+    // priority that it makes ready runs at that tick.
     while (g_timers && g_timers->when <= target) {
       if (g_timers->when > now()) set_virtual_now(g_timers->when);
       fire_timer(g_timers);
+      preempt();
     }
   }
-  set_virtual_now(target);
+  if (now() < target) set_virtual_now(target);
   deliver_interrupts(false);
+  preempt();
 }

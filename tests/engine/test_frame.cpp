@@ -2,6 +2,7 @@
 // file, reset, the start-up warning screen and the scripted-input format.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -16,6 +17,7 @@
 #include "engine/vq_alloc.h"
 #include "engine/vq_sys.h"
 #include "game/game_env.h"
+#include "game/u_etc.h"
 #include "host/disc_io.h"
 #include "sdk/dvd.h"
 #include "host/options.h"
@@ -437,6 +439,37 @@ TEST(Video, RenderModeFollowsTheConsoleSettings) {
   EXPECT_EQ(Rmode->fbWidth, 608);
   g_sc_settings.tv_format = 3;
   EXPECT_EXIT(DEMOSetRenderMode(nullptr), testing::ExitedWithCode(GH_EXIT_FATAL), "DEMOInit: invalid TV format");
+}
+
+// Progressive scan: the start-up holds the picture back 1666 ms after the
+// switch. A game thread that waits for that time must let the OS clock run
+// (in the virtual mode time passes only while every game thread waits).
+TEST(StartUpWait, ProgressiveScanWaitEndsOnTheOSClock) {
+  OSResetMemoryForTest();
+  const ScSettings saved = g_sc_settings;
+  g_sc_settings = ScSettings{};  // NTSC
+  g_sc_settings.progressive = 1;
+  g_sc_settings.component_cable = 1;
+  g_host_options.disc = GH_DISC_DIR;
+  fs::path dir = temp_dir("progressive");
+  g_host_options.nand = (dir / "nand").string();
+  ASSERT_TRUE(gh_trace_open((dir / "trace.txt").c_str()));
+  ASSERT_EQ(OSGetClockMode(), OSClockMode::Virtual);
+  static s32 waited;
+  int rc = OSRunMainThread([](void*) {
+    InitSystem();
+    waited = cpu_timer_get2();
+    return static_cast<int>(Rmode->viTVmode);
+  }, nullptr);
+  g_sc_settings = saved;
+  gh_trace_close();
+  EXPECT_EQ(rc, static_cast<int>(VI_TVMODE_NTSC_PROG));
+  EXPECT_EQ(vi_progressive_wait, 1666);
+  EXPECT_GE(waited, 1666);
+  EXPECT_LT(waited, 1666 + 100);  // a wait, not a detour
+  std::vector<std::string> lines = read_lines(dir / "trace.txt");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "init done"), lines.end());
+  fs::remove_all(dir);
 }
 
 TEST(InputScript, ParsesFramesDevicesButtonsAndAnalogs) {

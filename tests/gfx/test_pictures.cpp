@@ -647,6 +647,66 @@ TEST_F(Gfx528, FrameBufferOf528Lines) {
   EXPECT_EQ(pixel(pic, 10, 519), 0x000000FFu);
 }
 
+// A copy that clears the top 480 lines of the 528 leaves the lines below as
+// they were, whatever was drawn there and whichever clear came before.
+TEST_F(Gfx528, ACopyClearOfTheTopLinesLeavesTheLinesBelowAlone) {
+  GLPicture efb;
+  auto line = [&](u32 y) { return pixel(efb, 320, y); };
+  auto copy_clear = [&](GXColor c, u16 lines) {
+    GXSetCopyClear(c, 0xFFFFFF);
+    GXSetDispCopySrc(0, 0, 640, lines);
+    GXSetDispCopyDst(640, lines);
+    GXCopyDisp(xfb, 1);
+    GXDrawDone();
+    gl_render_read_efb(efb);
+  };
+  copy_clear(GXColor{0, 0, 0, 255}, 480);  // the lines below were never touched
+  EXPECT_EQ(line(479), 0x000000FFu);
+  EXPECT_EQ(line(480), 0x00000000u);
+  copy_clear(GXColor{0, 0, 255, 255}, 528);
+  copy_clear(GXColor{255, 0, 0, 255}, 480);
+  EXPECT_EQ(line(0), 0xFF0000FFu);
+  EXPECT_EQ(line(479), 0xFF0000FFu);
+  EXPECT_EQ(line(480), 0x0000FFFFu);
+  EXPECT_EQ(line(527), 0x0000FFFFu);
+  Mtx44 p;
+  ortho(p, 0, 528, 0, 640, 0, 1000);
+  GXSetProjection(p, GX_ORTHOGRAPHIC);
+  GXSetViewport(0, 0, 640, 528, 0, 1);
+  GXSetScissor(0, 0, 640, 528);
+  desc_pos_clr();
+  rect(0, 470, 640, 500, 0x336699FF);
+  copy_clear(GXColor{0, 255, 0, 255}, 480);
+  EXPECT_EQ(line(479), 0x00FF00FFu);
+  EXPECT_EQ(line(480), 0x336699FFu);
+  EXPECT_EQ(line(499), 0x336699FFu);
+  EXPECT_EQ(line(500), 0x0000FFFFu);
+  copy_clear(GXColor{0, 0, 255, 255}, 480);  // the drawing below stays
+  EXPECT_EQ(line(0), 0x0000FFFFu);
+  EXPECT_EQ(line(480), 0x336699FFu);
+}
+
+// An idle frame costs the frame buffer nothing: a copy's clear to the values
+// the buffer holds everywhere already is skipped; a drawing brings it back.
+TEST_F(Gfx, AClearOfAnUntouchedBufferIsSkipped) {
+  GXDrawDone();
+  const u64 before = gl_render_stats().clears;
+  for (int frame = 0; frame < 3; ++frame) GXCopyDisp(xfb, 1);
+  GXDrawDone();
+  EXPECT_EQ(gl_render_stats().clears, before);
+  desc_pos_clr();
+  rect(10, 10, 20, 20, 0x336699FF);
+  const GLPicture& p = finish();
+  EXPECT_EQ(pixel(p, 15, 15), 0x336699FFu);
+  EXPECT_EQ(gl_render_stats().clears, before + 1);
+  GXCopyDisp(xfb, 1);
+  GXDrawDone();
+  GLPicture efb;
+  gl_render_read_efb(efb);
+  EXPECT_EQ(pixel(efb, 15, 15), 0x000000FFu);  // cleared by the copy before
+  EXPECT_EQ(gl_render_stats().clears, before + 1);
+}
+
 // Each of the two display buffers keeps the picture last copied to it.
 TEST_F(Gfx, DisplayBuffersKeepTheirPictures) {
   u8* xfb2 = game_alloc(640 * 480 * 2);

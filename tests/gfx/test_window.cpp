@@ -47,6 +47,7 @@ TEST(Window, OpensDrawsAndPresents) {
 TEST(GlFrame, HeadlessContextFollowsTheThreadThatRunsGx) {
   std::string why;
   if (!gl_frame_open(true, &why)) GTEST_SKIP() << "no headless GL: " << why;
+  gl_render_keep_display(true);  // a headless run without screenshots keeps none
   u8* mem = static_cast<u8*>(OSGetMEM2ArenaLo());
   GXInit(mem, 64 * 1024);
   auto clear_to = [&](u8 r) {

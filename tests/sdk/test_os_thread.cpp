@@ -27,16 +27,16 @@ TEST(OSThread, ReadyThreadsRunByPriorityThenFirstComeWhenTheRunningThreadBlocks)
     start(&a, note_name, (void*)"a20", 20);
     start(&b, note_name, (void*)"b18", 18);
     start(&c, note_name, (void*)"c18", 18);
-    start(&d, note_name, (void*)"d5", 5);  // higher than main, but no preemption
+    start(&d, note_name, (void*)"d5", 5);  // higher than main: runs at once
     note("main");
     OSJoinThread(&a, nullptr);  // blocks: the baton passes
     note("joined");
     return 0;
   });
-  EXPECT_EQ(joined(), "main d5 b18 c18 a20 joined");
+  EXPECT_EQ(joined(), "d5 main b18 c18 a20 joined");
 }
 
-TEST(OSThread, ABlockingCallHandsOverAndTheSignalledThreadWaitsForIt) {
+TEST(OSThread, ASignalToAHigherPriorityWaiterSwitchesAtOnce) {
   static OSSemaphore ping, pong;
   static OSThread t;
   run_main([] {
@@ -53,13 +53,136 @@ TEST(OSThread, ABlockingCallHandsOverAndTheSignalledThreadWaitsForIt) {
     }, nullptr, 10);
     for (int i = 0; i < 3; ++i) {
       OSSignalSemaphore(&ping);
-      note("ping" + std::to_string(i));  // runs before the higher-priority waiter
+      note("ping" + std::to_string(i));  // after the higher-priority waiter blocks again
       OSWaitSemaphore(&pong);
     }
     return 0;
   });
   EXPECT_EQ(joined(),
-            "ping0 pong0 pong-signalled ping1 pong1 pong-signalled ping2 pong2 pong-signalled");
+            "pong0 pong-signalled ping0 pong1 pong-signalled ping1 pong2 pong-signalled ping2");
+}
+
+// Every OS call that makes a thread of higher priority ready switches to it
+// before the call returns; one of equal or lower priority waits.
+namespace {
+struct WakeCase {
+  const char* name;
+  void (*prepare)();  // main (16): leaves `waker` waiting or suspended
+  void (*wake)();     // main: the call that makes it ready
+  OSPriority prio;
+  bool real_clock;
+};
+OSThread g_waker, g_other;
+OSSemaphore g_sem;
+OSThreadQueue g_queue;
+OSAlarm g_alarm;
+OSPriority g_prio;
+void* wait_sem(void*) { OSWaitSemaphore(&g_sem); note("woken"); return nullptr; }
+void* sleep_queue(void*) { OSSleepThread(&g_queue); note("woken"); return nullptr; }
+void* sleep_10(void*) { OSSleepTicks(10); note("woken"); return nullptr; }
+void* join_other(void*) { OSJoinThread(&g_other, nullptr); note("woken"); return nullptr; }
+void* parked(void*) { OSSleepTicks(OSSecondsToTicks(100)); return nullptr; }
+void signal_sem(OSAlarm*, OSContext*) { OSSignalSemaphore(&g_sem); }
+void begin(void* (*fn)(void*)) { start(&g_waker, fn, nullptr, g_prio); OSSleepTicks(1); }
+void post_signal() {
+  std::thread host([] { OSPostInterrupt([](void*) { OSSignalSemaphore(&g_sem); }, nullptr); });
+  host.join();
+}
+
+const WakeCase kWakeCases[] = {
+    {"signal", [] { begin(wait_sem); }, [] { OSSignalSemaphore(&g_sem); }, 10, false},
+    {"resume", [] { OSCreateThread(&g_waker, [](void*) -> void* { note("woken"); return nullptr; },
+                                   nullptr, nullptr, 0, g_prio, 0); },
+     [] { OSResumeThread(&g_waker); }, 10, false},
+    {"wake-up", [] { begin(sleep_queue); }, [] { OSWakeupThread(&g_queue); }, 10, false},
+    {"detach wakes the joiner",
+     [] { start(&g_other, parked, nullptr, 20); begin(join_other); },
+     [] { OSDetachThread(&g_other); }, 10, false},
+    {"priority raised", [] { start(&g_waker, [](void*) -> void* { note("woken"); return nullptr; },
+                                   nullptr, 20); },
+     [] { OSSetThreadPriority(&g_waker, g_prio); }, 10, false},
+    {"sleep ends as the clock advances", [] { begin(sleep_10); }, [] { OSAdvanceTicksForTest(20); }, 10, false},
+    {"alarm as the clock advances",
+     [] { begin(wait_sem); OSSetAlarm(&g_alarm, 5, signal_sem); },
+     [] { OSAdvanceTicksForTest(5); }, 10, false},
+    {"alarm when interrupts are restored",
+     [] { begin(wait_sem); OSDisableInterrupts(); OSSetAlarm(&g_alarm, 5, signal_sem); OSAdvanceTicksForTest(5); },
+     [] { OSEnableInterrupts(); }, 10, false},
+    {"host work when interrupts are restored",
+     [] { begin(wait_sem); OSDisableInterrupts(); post_signal(); },
+     [] { OSEnableInterrupts(); }, 10, true},
+    {"host request completed",
+     [] {
+       begin(wait_sem);
+       OSDisableInterrupts();
+       u64 r = OSBeginHostRequest();
+       std::thread host([r] { OSCompleteHostRequest(r, [](void*) { OSSignalSemaphore(&g_sem); }, nullptr); });
+       host.join();
+     },
+     [] { OSEnableInterrupts(); }, 10, true},
+};
+}  // namespace
+
+TEST(OSThread, AHigherPriorityThreadMadeReadyRunsBeforeTheCallReturns) {
+  for (const WakeCase& c : kWakeCases) {
+    for (OSPriority prio : {OSPriority{10}, OSPriority{16}, OSPriority{20}}) {
+      static const WakeCase* cur;
+      cur = &c;
+      g_prio = prio;
+      if (c.real_clock) OSSetClockMode(OSClockMode::Real);
+      trace().clear();
+      OSRunMainThread([](void*) {
+        OSInitSemaphore(&g_sem, 0);
+        OSInitThreadQueue(&g_queue);
+        OSCreateAlarm(&g_alarm);
+        cur->prepare();
+        note("call");
+        cur->wake();
+        note("returned");
+        OSSleepMilliseconds(10);  // lets a thread of lower priority run
+        return 0;
+      }, nullptr);
+      OSSetClockMode(OSClockMode::Virtual);
+      EXPECT_EQ(joined(), prio < 16 ? "call woken returned" : "call returned woken")
+          << c.name << " priority " << prio;
+    }
+  }
+}
+
+TEST(OSThread, ALowerPriorityThreadThatWakesTheMainThreadStopsThere) {
+  static OSThread bg, peer;
+  static OSSemaphore s;
+  run_main([] {
+    OSInitSemaphore(&s, 0);
+    start(&bg, [](void*) -> void* {
+      note("bg");
+      OSSignalSemaphore(&s);
+      note("bg-after-signal");  // only once main blocks again
+      return nullptr;
+    }, nullptr, 20);
+    start(&peer, note_name, (void*)"peer16", 16);
+    OSWaitSemaphore(&s);  // peer16 runs, then bg
+    note("main");
+    OSYieldThread();      // bg is lower: main keeps running
+    note("main-yielded");
+    return 0;
+  });
+  EXPECT_EQ(joined(), "peer16 bg main main-yielded");
+}
+
+TEST(OSThread, APreemptedThreadGoesBehindReadyThreadsOfItsPriority) {
+  static OSThread high, peer;
+  static OSSemaphore s;
+  run_main([] {
+    OSInitSemaphore(&s, 0);
+    start(&high, [](void*) -> void* { OSWaitSemaphore(&s); note("high"); return nullptr; }, nullptr, 10);
+    OSSleepTicks(1);
+    start(&peer, note_name, (void*)"peer16", 16);  // ready, equal: waits
+    OSSignalSemaphore(&s);  // high runs; when it ends, peer16 before main
+    note("main");
+    return 0;
+  });
+  EXPECT_EQ(joined(), "high peer16 main");
 }
 
 TEST(OSThread, YieldGoesToEqualOrHigherPriorityOnly) {

@@ -49,14 +49,13 @@ TEST(OSTime, AdvancingTheClockRunsDueWorkInOrder) {
     });
     OSSetPeriodicAlarm(&per, OSGetTime() + 100, 100, [](OSAlarm*, OSContext*) { note(at("per")); });
     start(&s, [](void*) -> void* { OSSleepTicks(150); note(at("sleeper")); return nullptr; }, nullptr, 10);
-    OSYieldThread();  // the sleeper starts sleeping (higher priority)
-    OSAdvanceTicksForTest(320);
-    note(at("main"));  // the woken sleeper waits for main to block
+    OSAdvanceTicksForTest(320);  // the sleeper runs at its own tick (higher priority)
+    note(at("main"));
     OSCancelAlarm(&per);
     OSSleepTicks(1000);
     return 0;
   });
-  EXPECT_EQ(joined(), "per@100 per@200 one@250 per@300 main@320 sleeper@320");
+  EXPECT_EQ(joined(), "per@100 sleeper@150 per@200 one@250 per@300 main@320");
 }
 
 TEST(OSTime, WorkIsDeferredWhileInterruptsAreDisabled) {
