@@ -37,14 +37,12 @@ void* atb_init(void* file) {
     return file;
   }
   u8* image = static_cast<u8*>(file);
-  atb_convert(image);
   g_atb_hd = reinterpret_cast<_ATB_HD*>(image);
-  // The converted heads: chunk_size and chunk_id lie at the same places in
-  // every head, in host order now; a wall chunk's size went into `next`.
   for (u8* c = image;;) {
-    const u32 cs = *reinterpret_cast<u32*>(c);
-    const u16 id = *reinterpret_cast<u16*>(c + 4);
+    const u32 cs = load_be32(c);  // each head is read before its chunk is converted
     if (cs == 0) break;
+    const u16 id = load_be16(c + 4);
+    atb_convert_chunk(c);
     switch (id) {
       case ATB_CHUNK_WALL: g_atb_hd_kab = reinterpret_cast<_ATB_KAB_HD*>(c); break;
       case ATB_CHUNK_CAM_WALL: g_atb_hd_ckb = reinterpret_cast<_ATB_KAB_HD*>(c); break;
@@ -55,13 +53,9 @@ void* atb_init(void* file) {
     }
     c += cs;
   }
-  // Only now: the walk above reads each wall chunk's size from `next`.
-  for (u8* c = image;;) {
-    const u32 cs = *reinterpret_cast<u32*>(c);
-    if (cs == 0) break;
-    if (*reinterpret_cast<u16*>(c + 4) <= ATB_CHUNK_CAM_WALL) reinterpret_cast<_ATB_KAB_HD*>(c)->next = nullptr;
-    c += cs;
-  }
+  // The wall list holds the field's own chunk alone.
+  if (g_atb_hd_kab) g_atb_hd_kab->next = nullptr;
+  if (g_atb_hd_ckb) g_atb_hd_ckb->next = nullptr;
   return file;
 }
 

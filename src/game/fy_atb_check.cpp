@@ -174,23 +174,18 @@ void convert_grid(u8* c) {
 }
 }  // namespace
 
-void atb_convert(u8* image) {
-  for (u8* c = image;;) {
-    const u32 cs = load_be32(c);
-    if (cs == 0) break;
-    const u16 id = load_be16(c + 4);
-    if (id >= 128) {
-      convert_grid(c);
-    } else if (id <= ATB_CHUNK_CAM_WALL) {
-      auto* hd = reinterpret_cast<_ATB_KAB_HD*>(c);
-      layout_be_to_host(kAtbKabHdLayout, hd);
-      layout_be_to_host(kAtbKabLayout, c + hd->p_kab.raw, hd->n_kab);
-      relocate(c, hd->p_kab);
-    } else if (id == ATB_CHUNK_AUTO || id == ATB_CHUNK_SURFACE) {
-      auto* hd = reinterpret_cast<_ATB_TBL_HD*>(c);
-      layout_be_to_host(kAtbTblHdLayout, hd);
-      layout_be_to_host(id == ATB_CHUNK_AUTO ? kAtbVrtLayout : kWordLayout, hd + 1, hd->n_tbl);
-    }
-    c += cs;
+void atb_convert_chunk(u8* c) {
+  const u16 id = load_be16(c + 4);
+  if (id >= 128) {
+    convert_grid(c);
+  } else if (id <= ATB_CHUNK_CAM_WALL) {
+    auto* hd = reinterpret_cast<_ATB_KAB_HD*>(c);
+    layout_be_to_host(kAtbKabHdLayout, hd);
+    layout_be_to_host(kAtbKabLayout, c + hd->p_kab.raw, hd->n_kab);
+    relocate(c, hd->p_kab);
+  } else if (id == ATB_CHUNK_AUTO || id == ATB_CHUNK_SURFACE) {
+    auto* hd = reinterpret_cast<_ATB_TBL_HD*>(c);
+    layout_be_to_host(kAtbTblHdLayout, hd);
+    layout_be_to_host(id == ATB_CHUNK_AUTO ? kAtbVrtLayout : kWordLayout, hd + 1, hd->n_tbl);
   }
 }

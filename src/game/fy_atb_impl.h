@@ -8,8 +8,9 @@ struct AtbGridSpan {
 };
 // Checks one grid chunk in file order; fills *out when sound and out is set.
 const char* atb_check_grid(const u8* chunk, u64 chunk_size, AtbGridSpan* out);
-// Converts a checked image to host order and turns its offsets into addresses.
-void atb_convert(u8* image);
+// Converts one chunk of a checked image to host order and turns its offsets
+// into addresses; chunks of ids it does not know stay as they are.
+void atb_convert_chunk(u8* chunk);
 
 // The field's own wall chunk (list id 0), or null.
 _ATB_KAB_HD* atb_field_walls();

@@ -1,5 +1,6 @@
 // Floor and wall queries of field objects on the installed attribute map,
 // and the slide along a wall that was hit.
+#include <algorithm>
 #include <cmath>
 #include "engine/vq_mtx.h"
 #include "game/fy_atb_impl.h"
@@ -127,8 +128,14 @@ _ATB_KAB* obj_check_atb_wall_sub(_OBJECT* obj, s32 h, _ATB_KAB* walls, s32 n) {
   f32 best = obj->r * obj->r;
   _ATB_KAB* side = nullptr;
   _ATB_KAB* corner = nullptr;
+  // A wall whose box lies farther than r (and a margin for rounding) cannot
+  // be hit along its side or at an end: passed over before any division.
+  const f32 reach = obj->r + 1.0f + (std::fabs(px) + std::fabs(pz)) * 1e-5f;
   for (s32 i = 0; i < n; ++i) {
     _ATB_KAB& w = walls[i];
+    const bool far_x = std::min(w.x0, w.x1) - px > reach || px - std::max(w.x0, w.x1) > reach;
+    const bool far_z = std::min(w.z0, w.z1) - pz > reach || pz - std::max(w.z0, w.z1) > reach;
+    if (far_x | far_z) continue;
     if ((w.atb_id & ATB_KAB_KIND_MASK) == ATB_KAB_OPEN) continue;
     if (cy < w.y1 || cy > w.y0) continue;
     if (atb_ang_diff(h, w.angle) >= 0x5000) continue;

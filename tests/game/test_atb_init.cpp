@@ -187,3 +187,15 @@ TEST_F(Atb, TermFreesCommonChunksOnlyAndForgetsTheExit) {
   EXPECT_EQ(g_atb_hd_kab, nullptr);
   obj_erase_last_exit(&o);  // reads nothing freed
 }
+
+TEST_F(Atb, UnknownChunksAreSkippedUntouched) {
+  std::vector<u8> f = atb_sample_t01();
+  const size_t grid = load_be32(&f[0]);
+  // A chunk of id 5 after the floor grid: a head and 8 bytes of its own.
+  const u8 odd[16] = {0, 0, 0, 16, 0, 5, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  f.insert(f.begin() + grid, odd, odd + 16);
+  u8* img = install(f);
+  EXPECT_EQ(0, std::memcmp(img + grid, odd, 16));
+  ASSERT_NE(g_atb_hd_kab, nullptr);
+  EXPECT_EQ(g_atb_hd_kab->n_kab, 8);
+}
