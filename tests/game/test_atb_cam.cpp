@@ -22,6 +22,10 @@ TEST_F(Atb, CameraSurfaceKeepsYWhereNoTriangleLies) {
   const f32 miss[3] = {18, 4, 18};  // in the cell, outside its triangle
   camera_set_atb_xyz(dst, miss);
   EXPECT_FLOAT_EQ(dst[1], 4.0f);
+  // A camera normal with y = 0 gives no height: the triangle is passed over.
+  g_atb_hd_cam->p_nml[g_atb_hd_cam->p_pol[0].n0] = _ATB_VRT{1.0f, 0.0f, 0.0f};
+  camera_set_atb_xyz(dst, in);
+  EXPECT_FLOAT_EQ(dst[1], 4.0f);
   g_atb_hd_cam = nullptr;
   camera_set_atb_xyz(dst, in);
   EXPECT_FLOAT_EQ(dst[1], 4.0f);
