@@ -19,12 +19,7 @@ bool drawn(const _ATB_KAB& w, f32 y) { return f32(w.y1) <= y - 5.0f && y - 5.0f 
 void line_state() {
   GXLoadPosMtxImm(WorldViewMatrix, GX_PNMTX0);
   GXSetCurrentMtx(GX_PNMTX0);
-  GXSetNumChans(1);
-  GXSetChanCtrl(GX_COLOR0A0, 0, GX_SRC_VTX, GX_SRC_VTX, 0, GX_DF_NONE, GX_AF_NONE);
-  GXSetNumTexGens(0);
-  GXSetNumTevStages(1);
-  GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0);
-  GXSetTevOp(GX_TEVSTAGE0, GX_PASSCLR);
+  prim_vertex_colour();
   GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
   GXSetZMode(1, GX_ALWAYS, 1);
   GXClearVtxDesc();
