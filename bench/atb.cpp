@@ -54,8 +54,7 @@ void install_field() {
   }
 }
 
-void BM_ControlPass(benchmark::State& state) {
-  install_field();
+_OBJECT* objects() {
   static _OBJECT objs[kObjects];
   for (int i = 0; i < kObjects; ++i) {
     objs[i] = _OBJECT{};
@@ -65,24 +64,61 @@ void BM_ControlPass(benchmark::State& state) {
     objs[i].speed = 1.0f;
     objs[i].rot[1] = i * 1021;
   }
+  return objs;
+}
+
+f32 step(_OBJECT& o, u32 frame) {
+  const f32 heading = f32((o.rot[1] + 32768 + frame * 97) & 0xFFFF) * 6.2831855f / 65536.0f;
+  o.pos[0] = std::fmod(o.pos[0] + std::sin(heading) + 160.0f, 160.0f);
+  o.pos[2] = std::fmod(o.pos[2] + std::cos(heading) + 100.0f, 100.0f);
+  return heading;
+}
+
+// One control pass: every object moves, finds its floor, tests the walls and slides.
+void BM_ControlPass(benchmark::State& state) {
+  install_field();
+  _OBJECT* objs = objects();
   u32 frame = 0;
   for (auto _ : state) {
     ++frame;
-    for (_OBJECT& o : objs) {
+    for (int i = 0; i < kObjects; ++i) {
+      _OBJECT& o = objs[i];
       f32 prev[3] = {o.pos[0], o.pos[1], o.pos[2]};
-      const f32 heading = f32((o.rot[1] + 32768 + frame * 97) & 0xFFFF) * 6.2831855f / 65536.0f;
-      o.pos[0] = std::fmod(o.pos[0] + std::sin(heading) + 160.0f, 160.0f);
-      o.pos[2] = std::fmod(o.pos[2] + std::cos(heading) + 100.0f, 100.0f);
+      const f32 heading = step(o, frame);
       obj_update_height(&o);
       _ATB_KAB* hit = obj_check_atb_wall(&o, heading);
       benchmark::DoNotOptimize(obj_check_wall_smooth(&o, hit, prev, heading));
     }
   }
-  state.counters["per_object_us"] =
-      benchmark::Counter(f64(state.iterations()) * kObjects, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["tris_per_cell"] = f64(2000 * 1.0) / (g_atb_hd->x_max * g_atb_hd->z_max);
+  state.counters["tris_per_cell"] = f64(g_atb_hd->n_pol) / (g_atb_hd->x_max * g_atb_hd->z_max);
 }
 BENCHMARK(BM_ControlPass)->Unit(benchmark::kMicrosecond);
+
+// Each query alone, per call, over the same moving objects.
+template <int Which>
+void BM_Query(benchmark::State& state) {
+  install_field();
+  _OBJECT* objs = objects();
+  u32 frame = 0;
+  for (auto _ : state) {
+    ++frame;
+    for (int i = 0; i < kObjects; ++i) {
+      _OBJECT& o = objs[i];
+      f32 prev[3] = {o.pos[0], o.pos[1], o.pos[2]};
+      const f32 heading = step(o, frame);
+      if (Which == 0) benchmark::DoNotOptimize(obj_update_height(&o));
+      if (Which == 1) benchmark::DoNotOptimize(obj_check_atb_wall(&o, heading));
+      if (Which == 2) {
+        g_kab_status = 1;
+        benchmark::DoNotOptimize(obj_check_wall_smooth(&o, &g_atb_hd_kab->p_kab[0], prev, heading));
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kObjects);
+}
+BENCHMARK(BM_Query<0>)->Name("obj_update_height");
+BENCHMARK(BM_Query<1>)->Name("obj_check_atb_wall");
+BENCHMARK(BM_Query<2>)->Name("obj_check_wall_smooth");
 }  // namespace
 
 BENCHMARK_MAIN();

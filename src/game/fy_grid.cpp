@@ -130,7 +130,7 @@ _ATB_KAB* obj_check_atb_wall_sub(_OBJECT* obj, s32 h, _ATB_KAB* walls, s32 n) {
   _ATB_KAB* corner = nullptr;
   // A wall whose box lies farther than r (and a margin for rounding) cannot
   // be hit along its side or at an end: passed over before any division.
-  const f32 reach = obj->r + 1.0f + (std::fabs(px) + std::fabs(pz)) * 1e-5f;
+  const f32 reach = std::fabs(obj->r) + 1.0f + (std::fabs(px) + std::fabs(pz)) * 1e-5f;
   for (s32 i = 0; i < n; ++i) {
     _ATB_KAB& w = walls[i];
     const bool far_x = std::min(w.x0, w.x1) - px > reach || px - std::max(w.x0, w.x1) > reach;
