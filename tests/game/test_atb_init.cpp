@@ -199,3 +199,27 @@ TEST_F(Atb, UnknownChunksAreSkippedUntouched) {
   ASSERT_NE(g_atb_hd_kab, nullptr);
   EXPECT_EQ(g_atb_hd_kab->n_kab, 8);
 }
+
+TEST(AtbLayout, RecordsMatchTheFileLayout) {
+  for (const Layout* l : {&kAtbPolLayout, &kAtbVrtLayout, &kAtbFloorIdLayout, &kAtbHdLayout, &kAtbKabLayout,
+                          &kAtbKabHdLayout, &kAtbTblHdLayout}) {
+    SCOPED_TRACE(l->name);
+    EXPECT_EQ(layout_check(*l), nullptr);
+  }
+  EXPECT_EQ(kAtbHdLayout.size, 56u);
+  struct At {
+    const Layout* l;
+    const char* field;
+    u32 offset;
+  } at[] = {{&kAtbHdLayout, "n_atb", 6},      {&kAtbHdLayout, "x_max", 8},       {&kAtbHdLayout, "z_max", 9},
+            {&kAtbHdLayout, "n_pol", 12},     {&kAtbHdLayout, "p_pol", 16},      {&kAtbHdLayout, "p_mas", 28},
+            {&kAtbHdLayout, "p_atb", 36},     {&kAtbHdLayout, "x_rcp_size", 40}, {&kAtbHdLayout, "z_base_pos", 52},
+            {&kAtbKabLayout, "y0", 16},       {&kAtbKabLayout, "angle", 20},     {&kAtbKabLayout, "atb_id", 22},
+            {&kAtbKabHdLayout, "n_kab", 6},   {&kAtbKabHdLayout, "p_kab", 8},    {&kAtbTblHdLayout, "n_tbl", 6},
+            {&kAtbPolLayout, "n0", 6},        {&kAtbFloorIdLayout, "val", 2}};
+  for (const At& a : at) {
+    const LayoutField* f = layout_find(*a.l, a.field);
+    ASSERT_NE(f, nullptr) << a.field;
+    EXPECT_EQ(f->offset, a.offset) << a.field;
+  }
+}
