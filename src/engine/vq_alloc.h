@@ -80,6 +80,9 @@ s32 vq_garbage(_HeapInfo* heap, s32 num);
 u32 vq_heap_get_end_free_size(_HeapInfo* heap);
 void* vq_cache_retry_alloc(_HeapInfo* heap, u32 need);
 s32 vq_is_heap(const void* p);
+// Data bytes of the heap block at p (its size less the header); 0 when p is
+// not the data address of a live block of a registered heap.
+u32 vq_block_size(const void* p);
 
 // Creates heaps 0 (small heap, MEM1) and 1 (current heap, MEM2) at start-up.
 void heap_init();

@@ -107,6 +107,10 @@ s32 vq_is_heap(const void* p) {
   return 0;
 }
 
+u32 vq_block_size(const void* p) {
+  return vq_is_heap(p) ? header_of(p)->size - kHeader : 0;
+}
+
 namespace {
 // Takes the whole arena [lo, hi) for one heap, 64-byte aligned from its low
 // end, and leaves the arena empty as the console's OS does when memory is handed out.

@@ -27,5 +27,7 @@ inline constexpr u8 kPrimVtxFmt = 5;
 void prim_flat_state(u32 color);
 // Its colour part alone: the channel, texture and stage set-up and the blending.
 void prim_flat_colour(u32 color);
+// One unlit channel fed by the vertex colours, no texture, one stage passing it.
+void prim_vertex_colour();
 // Vertices of s16 x, y, z, an RGBA8 colour and f32 s, t in format 5.
 void prim_textured_vertices();

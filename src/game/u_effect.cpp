@@ -372,12 +372,7 @@ void u_Eff_3DLineDraw(_LINE3D_WORK* work, s32 total, s32 first, s32 c, f32 k, u3
   BeginDisplay2D();
   GXLoadPosMtxImm(kIdentity, GX_PNMTX0);
   GXSetCurrentMtx(GX_PNMTX0);
-  GXSetNumChans(1);
-  GXSetChanCtrl(GX_COLOR0A0, 0, GX_SRC_REG, GX_SRC_VTX, 0, GX_DF_NONE, GX_AF_NONE);
-  GXSetNumTexGens(0);
-  GXSetNumTevStages(1);
-  GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0);
-  GXSetTevOp(GX_TEVSTAGE0, GX_PASSCLR);
+  prim_vertex_colour();
   GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_ONE, GX_LO_CLEAR);
   GXSetZMode(1, GX_LEQUAL, 0);
   GXClearVtxDesc();

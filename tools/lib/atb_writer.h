@@ -1,0 +1,32 @@
+// Writer of attribute maps (".atb", docs/formats/atb.md) from triangles and
+// walls: normals, the cell grid, floor-id ranges, the wall and table chunks,
+// all through the records' layouts, big-endian.
+#pragma once
+#include <vector>
+#include "engine/types.h"
+#include "game/fy_atb.h"
+
+struct AtbTriSrc {
+  f32 p[3][3];             // x, y, z of the corners (any winding)
+  u16 floor_id = 0;        // runs of equal ids become the floor-id ranges
+  u16 surface = 0;         // surface kind (0xE000 bits); 0x2000 needs auto_vec
+  f32 auto_vec[3] = {};    // vector of an auto (sliding) surface
+};
+
+struct AtbSource {
+  std::vector<AtbTriSrc> floor;
+  f32 cell = 20.0f;                  // cell size of both grids
+  std::vector<_ATB_KAB> walls;       // host order; id-carrying walls are moved first
+  std::vector<AtbTriSrc> cam;        // camera grid, none when empty
+  std::vector<_ATB_KAB> cam_walls;   // camera walls, none when empty
+};
+
+// The whole file; throws std::runtime_error on a floor normal with y = 0,
+// a grid of more than 255 cells a side or too many triangles.
+std::vector<u8> atb_build(const AtbSource& src);
+// One wall chunk in file form (id 0), as a field file's model carries it.
+std::vector<u8> atb_wall_chunk(const std::vector<_ATB_KAB>& walls, u16 chunk_id = 0);
+
+// The disc's samples (tools/disc/fields.cpp), for the tests as well.
+std::vector<u8> atb_sample_t01();
+std::vector<u8> atb_sample_btl00();
