@@ -87,9 +87,9 @@ void mark_materials(_PS2_MODEL* mdl) {
       m.flag &= ~MTL_TRANS;
     m.tex = nullptr;
     // A texture index outside the table gives no texture.
-    if (m.tex_id != -1 && mdl->texture && mdl->tex_list && m.tex_id >= 0 && m.tex_id < mdl->ntex) {
+    if (m.tex_id != -1 && mdl->texture) {
       m.tex = ModelGetTextureAddr(mdl, m.tex_id);
-      if (m.tex->flag & TEX_FLAG_TRANS) m.flag |= MTL_TRANS;
+      if (m.tex && (m.tex->flag & TEX_FLAG_TRANS)) m.flag |= MTL_TRANS;
     }
     if (m.flag & MTL_FOG_OFF_MASK) m.flag |= MTL_NO_FOG;
   }

@@ -296,5 +296,5 @@ void CalcMorphWeight(_PS2_MODEL* mdl);
 
 // The model's texture table over its texture pack.
 void CreateModelTexture(_PS2_MODEL* mdl);
-_PSI_TEX* ModelGetTextureAddr(_PS2_MODEL* mdl, s32 index);
+_PSI_TEX* ModelGetTextureAddr(_PS2_MODEL* mdl, s32 index);  // null outside the table
 void FreeModelTexture(_PS2_MODEL* mdl);

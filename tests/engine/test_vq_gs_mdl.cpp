@@ -243,6 +243,29 @@ TEST_F(MdlTest, ATextureIndexOutsideTheTableGivesNoTexture) {
   ASSERT_EQ(m->version, 1);
   EXPECT_EQ(m->mtl[0][3].tex.get(), nullptr);
   EXPECT_EQ(m->mtl[0][0].tex.get(), nullptr);
+  EXPECT_EQ(ModelGetTextureAddr(m, 1), nullptr);
+  EXPECT_EQ(ModelGetTextureAddr(m, -1), nullptr);
+  ASSERT_NE(ModelGetTextureAddr(m, 0), nullptr);
+  FreeModelTexture(m);
+  EXPECT_EQ(m->tex_list, nullptr);
+  EXPECT_EQ(ModelGetTextureAddr(m, 0), nullptr);
+}
+
+TEST(MdlLayout, DescriptionsAreSound) {
+  for (const Layout* l : {&kMdlObjLayout, &kMdlMeshsetLayout, &kMdlMeshLayout, &kMdlMaterialLayout,
+                          &kMdlMorphLayout, &kMdlMorphVtxLayout, &kMdlMorphRefLayout})
+    EXPECT_EQ(layout_check(*l), nullptr) << l->name;
+  EXPECT_EQ(kMdlObjLayout.size, 192u);
+  EXPECT_EQ(kMdlMaterialLayout.size, 272u);
+  EXPECT_EQ(kMdlMeshsetLayout.size, 48u);
+  EXPECT_EQ(kMdlMeshLayout.size, 48u);
+  EXPECT_EQ(kMdlMorphLayout.size, 16u);
+  EXPECT_EQ(kMdlMorphVtxLayout.size, 32u);
+  EXPECT_EQ(kMdlMorphRefLayout.size, 28u);
+  EXPECT_EQ(layout_find(kMdlMaterialLayout, "tex_id")->offset, 260u);
+  EXPECT_EQ(layout_find(kMdlObjLayout, "sibling")->offset, 164u);
+  EXPECT_EQ(morph_ref_bytes(1), 32u);
+  EXPECT_EQ(morph_ref_bytes(5), 48u);
 }
 
 // A pack prepared once is refused the second time: the empty model owns only
