@@ -117,3 +117,8 @@ u32 PointClipTest(f32 out[4], const f32 p[3]);
 void BBoxTransform(_PS2_BBOX* dst, const Mtx44 m, const _PS2_BBOX* src);
 // Placement and clip test: 1 = draw (the model matrix stays pushed), 0 = not drawn.
 s32 DrawModelStart(_PS2_MODEL* mdl, s32 clip_flag);
+// Draws a model into the primitive lists (NormalPrim, TransPrim): placement
+// and clip test, morphs, object matrices, skinning, mesh sets and materials.
+// On a packet buffer too short for its next mesh or material the model
+// stops there and is marked not drawn (0x40000000).
+void DrawModel(_PS2_MODEL* mdl);

@@ -1,0 +1,130 @@
+// Model drawing as recorded: the entries of the primitive lists, material
+// packets shared and resent, the alpha threshold, skinned meshes, and models
+// that are not drawn.
+#include "engine/vq_gs.h"
+#include "engine/vq_lgt.h"
+#include "engine/vq_mtx.h"
+#include "engine/vq_pkt.h"
+#include "test_vq_gs_mdl_fixture.h"
+#include "tools/disc/models.h"
+
+using namespace mdltest;
+using gxrec::Log;
+
+namespace {
+const Mtx44 kIdentity = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+
+class Draw : public MdlTest {
+ protected:
+  void SetUp() override {
+    MdlTest::SetUp();
+    InitMatrixSystem();
+    FrameIndex = 0;
+    InitPktSystem(_vq_malloc(2 * 262144), 262144 + 65536, _vq_malloc(2 * 65536), 65536, 2);
+    InitPacket();
+    PSMTX44Copy(kIdentity, WorldViewMatrix);
+    PSMTX44Copy(kIdentity, WorldClipMatrix);
+    ClearScene();
+    DrawOption = DOPT_NO_CLIP;
+  }
+  static s32 count(_PRIM_LIST* l) { return s32(l->cur - l->top); }
+  // Every entry of a list runs, in order and after the vertex formats a
+  // frame end sets, as a well-formed display list; the log of all.
+  static Log run(_PRIM_LIST* l) {
+    Log log;
+    gxs::VtxState vs;
+    u8* fmts = gxrec::game_mem(4096);
+    GXBeginDisplayList(fmts, 4096);
+    GXSetVtxAttrFmt(GX_VTXFMT2, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+    GXSetVtxAttrFmt(GX_VTXFMT2, GX_VA_NRM, GX_NRM_XYZ, GX_F32, 0);
+    GXSetVtxAttrFmt(GX_VTXFMT2, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
+    GXSetVtxAttrFmt(GX_VTXFMT2, GX_VA_TEX0, GX_TEX_ST, GX_F32, 0);
+    GXSetVtxAttrFmt(GX_VTXFMT3, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+    GXSetVtxAttrFmt(GX_VTXFMT3, GX_VA_NRM, GX_NRM_XYZ, GX_F32, 0);
+    GXSetVtxAttrFmt(GX_VTXFMT3, GX_VA_TEX0, GX_TEX_ST, GX_S16, 12);
+    const u32 n = GXEndDisplayList();
+    EXPECT_TRUE(gxs::run(fmts, n, nullptr, vs));
+    for (_PRIM_ENTRY* e = l->top; e < l->cur; ++e) {
+      EXPECT_TRUE(gxs::run(from_addr32<const u8>(e->addr), e->size, &log, vs)) << "entry " << (e - l->top);
+    }
+    return log;
+  }
+};
+
+// One object, four meshes: material 0, 0, 1 (translucent), 0.
+MdlDesc four_meshes() {
+  MdlDesc d = two_boxes();
+  d.materials[1].ambient[3] = 0.5f;
+  const f32 half[3] = {1, 1, 1};
+  d.objects.resize(1);
+  d.objects[0].meshes = {mdl_box(half, 0), mdl_box(half, 0), mdl_box(half, 1), mdl_box(half, 0)};
+  return d;
+}
+}  // namespace
+
+TEST_F(Draw, OpaqueMeshesShareAMaterialPacketUntilATranslucentOne) {
+  _PS2_MODEL* m = InitModelData(load(mdl_build(four_meshes())));
+  ASSERT_EQ(m->version, 1);
+  DrawModel(m);
+  EXPECT_EQ(m->flag & MDL_NOT_DRAWN, 0);
+  // Normal: light, mesh set, material 0, mesh, mesh, material 0 again, mesh.
+  EXPECT_EQ(count(NormalPrim), 7);
+  // Translucent: light, mesh set again, material 1, mesh.
+  EXPECT_EQ(count(TransPrim), 4);
+  EXPECT_EQ(TransPrim->top[1].addr, NormalPrim->top[1].addr);
+  EXPECT_EQ(NormalPrim->top[2].size, NormalPrim->top[5].size);
+  const Log normal = run(NormalPrim);
+  EXPECT_EQ(normal.draws.size(), 3u);
+  EXPECT_EQ(run(TransPrim).draws.size(), 1u);
+  // The stored display lists of the meshes.
+  const _PS2_DMA* dma = m->root_obj[0].dma_data;
+  EXPECT_EQ(dma[0].addr.raw, NormalPrim->top[3].addr);
+  EXPECT_EQ(dma[2].addr.raw, TransPrim->top[3].addr);
+  EXPECT_EQ(m->draw_frame, FrameCount2);
+}
+
+TEST_F(Draw, ConstantAlphaHalfGivesAlphaThreshold64) {
+  _PS2_MODEL* m = InitModelData(load(mdl_build(two_boxes())));
+  SetConstAlpha(0.5f);
+  DrawModel(m);
+  const Log log = run(NormalPrim);
+  const std::vector<u32> ac = log.last(gxs::kAlphaCompare, GX_GREATER);
+  ASSERT_EQ(ac.size(), 5u);
+  EXPECT_EQ(ac[1], 64u);
+  EXPECT_EQ(DrawOption & DOPT_PER_MODEL, 0);  // cleared after the model
+  SetConstAlpha(1.0f);
+  DrawModel(m);
+  EXPECT_EQ(run(NormalPrim).last(gxs::kAlphaCompare, GX_GREATER)[1], 128u);
+}
+
+TEST_F(Draw, TheSkinnedCharacterDrawsAndItsDrawnBoxFollowsTheBones) {
+  _PS2_MODEL* m = InitModelData(load(mdl_build(disc_character_model())));
+  ASSERT_EQ(m->version, 1);
+  DrawModel(m);
+  EXPECT_EQ(m->flag & MDL_NOT_DRAWN, 0);
+  run(NormalPrim);
+  run(TransPrim);
+  // At rest the skinned trunk spans y 0 .. -100 in model space.
+  EXPECT_NEAR(m->bbox_real.max[1], 0.0f, 1e-3f);
+  EXPECT_NEAR(m->bbox_real.min[1], -100.0f, 1e-3f);
+  EXPECT_NEAR(m->bbox_real.max[0], 30.0f, 1e-3f);  // the cloak
+  // A quarter turn of the upper bone about z (its pivot 50 up) swings the
+  // top of the trunk out sideways by 50.
+  m->root_obj[2].rot[2] = 16384;
+  DrawModel(m);
+  EXPECT_GT(std::max(m->bbox_real.max[0], -m->bbox_real.min[0]), 45.0f);
+  EXPECT_GT(m->bbox_real.min[1], -90.0f);  // the top no longer at -100
+}
+
+TEST_F(Draw, HiddenOrWithoutRoomNothingIsRecorded) {
+  _PS2_MODEL* m = InitModelData(load(mdl_build(two_boxes())));
+  m->flag |= MDL_HIDE;
+  DrawModel(m);
+  EXPECT_EQ(m->flag & MDL_NOT_DRAWN, MDL_NOT_DRAWN);
+  EXPECT_EQ(count(NormalPrim), 0);
+  m->flag &= ~MDL_HIDE;
+  SetWorkPkt(WorkPktTop + WorkPktSize);  // no room left
+  DrawModel(m);
+  EXPECT_EQ(m->flag & MDL_NOT_DRAWN, MDL_NOT_DRAWN);
+  EXPECT_EQ(count(NormalPrim), 0);
+}
