@@ -122,3 +122,11 @@ s32 DrawModelStart(_PS2_MODEL* mdl, s32 clip_flag);
 // On a packet buffer too short for its next mesh or material the model
 // stops there and is marked not drawn (0x40000000).
 void DrawModel(_PS2_MODEL* mdl);
+// A second drawing, under m into plist, of a model drawn this frame, from
+// the display lists its DrawModel stored; 0 (nothing recorded) when the
+// model was not drawn this frame.
+s32 DrawModelAgain(_PS2_MODEL* mdl, _PRIM_LIST* plist, const Mtx44 m);
+// The silhouette of a shadow model drawn this frame, or-ed into the red
+// channel through FloorTransPrim with strength min(2 alpha, 255), faded by
+// the fog at the model's place; 0 when the model was not drawn this frame.
+s32 DrawShadowModel(_PS2_MODEL* mdl, const Mtx44 m, s32 alpha);

@@ -128,3 +128,62 @@ TEST_F(Draw, HiddenOrWithoutRoomNothingIsRecorded) {
   EXPECT_EQ(m->flag & MDL_NOT_DRAWN, MDL_NOT_DRAWN);
   EXPECT_EQ(count(NormalPrim), 0);
 }
+
+// A second drawing needs this frame's lists: after a culled drawing, or a
+// drawing of an earlier frame, nothing is recorded.
+TEST_F(Draw, DrawingAgainOnlyFromThisFramesLists) {
+  _PS2_MODEL* m = InitModelData(load(mdl_build(two_boxes())));
+  _PRIM_LIST* mirror = TransPrim2;
+  DrawOption = 0;
+  m->pos[0] = 50;  // outside the view
+  DrawModel(m);
+  EXPECT_EQ(m->flag & MDL_NOT_DRAWN, MDL_NOT_DRAWN);
+  EXPECT_EQ(DrawModelAgain(m, mirror, kIdentity), 0);
+  EXPECT_EQ(DrawShadowModel(m, kIdentity, 100), 0);
+  EXPECT_EQ(count(mirror), 0);
+  EXPECT_EQ(count(FloorTransPrim), 0);
+  m->pos[0] = 0;
+  DrawModel(m);
+  ++FrameCount2;
+  EXPECT_EQ(DrawModelAgain(m, mirror, kIdentity), 0);
+  --FrameCount2;
+  const s32 normal = count(NormalPrim);
+  EXPECT_EQ(DrawModelAgain(m, mirror, kIdentity), 1);
+  // Light, then per object its matrices, its material and its stored list.
+  EXPECT_EQ(count(mirror), 1 + 2 * 3);
+  EXPECT_EQ(mirror->top[3].addr, m->root_obj[0].dma_data[0].addr.raw);
+  EXPECT_EQ(count(NormalPrim), normal);  // the model lists are left alone
+  run(mirror);
+}
+
+// The shadow's strength or-ed into red: twice the alpha (at most 255),
+// faded by the fog; a fog ending where it starts is a step at its start.
+TEST_F(Draw, ShadowStrengthAndFog) {
+  _PS2_MODEL* m = InitModelData(load(mdl_build(two_boxes())));
+  m->pos[2] = -10;  // 10 units in front of the camera
+  auto red = [&](s32 alpha) -> s32 {
+    FloorTransPrim->cur = FloorTransPrim->top;
+    DrawModel(m);
+    EXPECT_EQ(DrawShadowModel(m, kIdentity, alpha), 1);
+    if (count(FloorTransPrim) == 0) return 0;
+    const std::vector<std::vector<u32>> regs = run(FloorTransPrim).all(gxs::kTevColor);
+    EXPECT_EQ(regs.size(), 2u);
+    EXPECT_EQ(regs.back()[1] >> 24, 0u);  // the end packet takes red back to 0
+    return s32(regs.front()[1] >> 24);
+  };
+  g_gxfog.type = 0;
+  EXPECT_EQ(red(100), 200);
+  EXPECT_EQ(red(200), 255);
+  g_gxfog.type = 2;
+  g_gxfog.startz = 5;
+  g_gxfog.endz = 15;
+  EXPECT_EQ(red(100), 100);  // halfway into the fog
+  g_gxfog.startz = g_gxfog.endz = 20;
+  EXPECT_EQ(red(100), 200);  // before the step
+  g_gxfog.startz = g_gxfog.endz = 5;
+  EXPECT_EQ(red(100), 0);  // behind it: nothing recorded
+  g_gxfog.startz = 12;
+  g_gxfog.endz = 3;
+  EXPECT_EQ(red(100), 200);
+  g_gxfog.type = 0;
+}
