@@ -187,3 +187,44 @@ TEST_F(Draw, ShadowStrengthAndFog) {
   EXPECT_EQ(red(100), 200);
   g_gxfog.type = 0;
 }
+
+// Material packets by flags: a subtractive material without a texture puts
+// its premultiplying stage at 1; unlit sets only the alpha registers; the
+// outline pass replaces every material by opaque black.
+TEST_F(Draw, MaterialPacketsByFlags) {
+  MdlDesc d = two_boxes();
+  d.materials[0].flag = 0x800;  // subtractive (so translucent), no texture
+  d.materials[0].ambient[3] = 0.75f;
+  _PS2_MODEL* m = InitModelData(load(mdl_build(d)));
+  DrawModel(m);
+  Log log = run(TransPrim);
+  bool stage1 = false;
+  for (const auto& w : log.all(gxs::kTevColorIn))
+    if (w[0] == 1u) stage1 = w[2] == GX_CC_CPREV && w[3] == GX_CC_APREV;
+  EXPECT_TRUE(stage1);
+  EXPECT_EQ(log.last(gxs::kNumTevStages, 2).size(), 1u);
+  EXPECT_EQ(log.last(gxs::kBlendMode, GX_BM_SUBTRACT).size(), 4u);
+
+  TransPrim->cur = TransPrim->top;
+  DrawOption = DOPT_NO_CLIP | DOPT_UNLIT;
+  DrawModel(m);
+  log = run(TransPrim);
+  // Alpha channel only: trunc(255 x 0.75) = 191.
+  const std::vector<u32> amb = log.last(gxs::kChanAmb, GX_ALPHA0);
+  ASSERT_EQ(amb.size(), 2u);
+  EXPECT_EQ(amb[1] & 0xFF, 191u);
+  EXPECT_TRUE(log.last(gxs::kChanAmb, GX_COLOR0A0).empty());
+  EXPECT_EQ(DrawOption, DOPT_NO_CLIP | DOPT_UNLIT);
+
+  // The outline packet of the opaque box: light, set a, set b, material, mesh.
+  NormalPrim->cur = NormalPrim->top;
+  DrawOption = DOPT_NO_CLIP | DOPT_OUTLINE;
+  DrawModel(m);
+  ASSERT_EQ(count(NormalPrim), 5);
+  Log outline;
+  gxs::VtxState vs;
+  ASSERT_TRUE(gxs::run(from_addr32<const u8>(NormalPrim->top[3].addr), NormalPrim->top[3].size, &outline, vs));
+  EXPECT_EQ(outline.last(gxs::kTevColor, GX_TEVREG0).at(1), 0x000000FFu);
+  EXPECT_EQ(outline.last(gxs::kZMode, 1).at(1), u32(GX_LESS));
+  EXPECT_TRUE(outline.all(gxs::kChanAmb).empty());
+}
