@@ -2,10 +2,11 @@
 // pack, in the model's linear heap.
 #include "engine/vq_gs_mdl.h"
 #include "engine/vq_tex.h"
+#include "engine/vqfa.h"
 
 void CreateModelTexture(_PS2_MODEL* mdl) {
   if (mdl->tex_list) return;
-  mdl->tex_list = mdl->ntex ? vq_tex_list_create(mdl->texture, mdl->ntex, mdl->heap) : nullptr;
+  mdl->tex_list = mdl->ntex ? vq_tex_list_create(mdl->texture, u32(vqfa_extent(mdl->texture)), mdl->ntex, mdl->heap) : nullptr;
 }
 
 // Null when the model has no table or the table no such record.
