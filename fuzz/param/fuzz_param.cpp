@@ -4,8 +4,8 @@
 // accepted is searched by its finders.
 #include <cstdint>
 #include <cstring>
-#include <sanitizer/asan_interface.h>
 #include "game/p_param.h"
+#include "fuzz/gh_fuzz_image.h"
 #include "sdk/os_arena.h"
 
 // What the database takes from other units, reduced to answers that depend
@@ -40,21 +40,8 @@ ParamServices param_services = {nullptr, sound_id, motion_number, file_exists, m
                                 msg_decode, msg_prepare, sjis_to_utf16, party_refresh};
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool ready = [] {
-    OSInitMemory();
-    return true;
-  }();
-  (void)ready;
-  if (size > (1u << 20)) return 0;
-  // The image ends where MEM1 ends: nothing readable lies behind it.
-  auto* end = static_cast<u8*>(OSGetMEM1ArenaHi());
-  auto* image = reinterpret_cast<u8*>(reinterpret_cast<std::uintptr_t>(end - size) & ~std::uintptr_t{31});
-  static u8* last = end;
-  ASAN_UNPOISON_MEMORY_REGION(last, static_cast<size_t>(end - last));
-  std::memcpy(image, data, size);
-  // The few bytes between the aligned image's end and the bank's end.
-  ASAN_POISON_MEMORY_REGION(image + size, static_cast<size_t>(end - (image + size)));
-  last = image;
+  u8* image = gh_fuzz_place_image(data, size);
+  if (!image) return 0;
   g_next = static_cast<u8*>(OSGetMEM2ArenaLo());
   param_data_reset();
   param_data_prepare(image, static_cast<u32>(size));

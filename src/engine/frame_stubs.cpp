@@ -20,7 +20,6 @@
 void stub_set_vtx_attr_fmt7() {}
 
 // --- scenes, shadows
-void ClearScene() {}
 void DrawShadowAll() {}
 
 

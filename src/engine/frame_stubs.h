@@ -15,8 +15,7 @@ struct _PRIM_LIST;
 
 // Packets.
 void stub_set_vtx_attr_fmt7();
-// Scenes, shadows.
-void ClearScene();
+// Shadows (model drawing: engine/vq_gs.h).
 void DrawShadowAll();
 // File layer: engine/vq_fs.h, platform/jx_fsys.h.
 // Scenes: game/main_f.h.

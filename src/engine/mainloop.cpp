@@ -5,6 +5,7 @@
 #include "game/game.h"
 #include "game/main_f.h"
 #include "engine/vq_fb.h"
+#include "engine/vq_gs.h"
 #include "engine/vq_pkt.h"
 #include "platform/jx_sound.h"
 #include "platform/snd_if.h"

@@ -246,6 +246,8 @@ float float_rand2(float min, float max) {
 
 // ---- screen projection ----
 
+u32 ClipBits(const float o[4]) { return clip_bits(o); }
+
 u32 CalcScreenPos2(s32 out[3], const float p[3]) {
   float o[4];
   clip_coords(o, p);

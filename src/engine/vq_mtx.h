@@ -99,6 +99,8 @@ float float_rand2(float min, float max);
 // 1 X>W, 2 X<-W, 4 Y>W, 8 Y<-W, 16 Z>W, 32 Z<-W (0 = inside).
 u32 CalcScreenPos2(s32 out[3], const float p[3]);
 u32 CalcScreenPos3(s32 out[4], const float p[3]);
+// Those clip bits of a clip-space point (X, Y, Z, W).
+u32 ClipBits(const float o[4]);
 
 void Quat2Matrix(Mtx44 m, float x, float y, float z, float w);
 void UnitQuat2Matrix(Mtx44 m, float x, float y, float z, float w);

@@ -1,4 +1,5 @@
 #include "engine/vqfa.h"
+#include <algorithm>
 #include <cstring>
 #include "engine/endian.h"
 #include "game/debug_print.h"
@@ -18,6 +19,16 @@ void* vqfa_data(const void* pack, s32 i) {
 }
 s32 vqfa_size(const void* pack, s32 i) { return rev_load_int(entry(pack, i) + 4); }
 const char* vqfa_name(const void* pack, s32 i) { return reinterpret_cast<const char*>(entry(pack, i) + 8); }
+
+u64 vqfa_extent(const void* pack) {
+  const s32 n = vqfa_nfile(pack);
+  u64 end = sizeof(VqfaHeader) + u64(n) * u64(vqfa_loc_size(pack));
+  for (s32 i = 0; i < n; ++i) {
+    const u8* base = static_cast<const u8*>(pack);
+    end = std::max<u64>(end, u64(static_cast<const u8*>(vqfa_data(pack, i)) - base) + u64(vqfa_size(pack, i)));
+  }
+  return end;
+}
 
 bool vqfa_check(const void* pack, u64 size) {
   if (!pack || size < sizeof(VqfaHeader)) return false;

@@ -18,6 +18,9 @@ static_assert(sizeof(VqfaHeader) == 8);
 // accessors below are safe on a pack that passed.
 bool vqfa_check(const void* pack, u64 size);
 
+// Bytes a checked pack covers: its directory and every entry's data.
+u64 vqfa_extent(const void* pack);
+
 s32 vqfa_nfile(const void* pack);
 s32 vqfa_loc_size(const void* pack);
 // Entry i (0 <= i < nfile) of a checked pack: its data address, byte size and name.

@@ -1,0 +1,83 @@
+// Fuzzes model set-up: the input, a ".mdl" pack, is copied into game memory
+// right against the end of a bank (so that ASan or the page end catches a
+// read past it), prepared in place, then its morphs are applied, a clone is
+// made and released, names are looked up, and the model is freed; a second
+// set-up of the same bytes must be refused.
+#include <cstdint>
+#include <cstring>
+#include "engine/vq_alloc.h"
+#include "engine/vq_fs_ext.h"
+#include "engine/vq_gs_mdl.h"
+#include "engine/vq_tex.h"
+#include "engine/vqfa.h"
+#include "fuzz/gh_fuzz_image.h"
+#include "sdk/os_arena.h"
+#include "sdk/tpl.h"
+
+// What set-up takes from other units, reduced to what the model code needs.
+void fs_dev_line(const char*, ...) {}
+u32 tpl_bank_room(const void* p) {
+  const auto end = reinterpret_cast<std::uintptr_t>(OSGetMEM1ArenaHi());
+  const auto at = reinterpret_cast<std::uintptr_t>(p);
+  return at < end ? u32(end - at) : 0;
+}
+// Linear heaps as a bump allocator in MEM2, reset for every input.
+static u8* g_next;
+static _LinearHeap g_chunk;
+_LinearHeap* _linear_heap_init(u32) { return &g_chunk; }
+void* linear_heap_alloc(_LinearHeap*, u32 align, u32 size) {
+  g_next = reinterpret_cast<u8*>((reinterpret_cast<std::uintptr_t>(g_next) + align - 1) & ~std::uintptr_t(align - 1));
+  u8* p = g_next;
+  g_next += size;
+  return p;
+}
+u32 linear_heap_fix(_LinearHeap*) { return 0; }
+void linear_heap_term(_LinearHeap*, s32) {}
+s32 vq_is_heap(const void*) { return 0; }
+void _vq_delay_free(void*, u32, s32) {}
+// The texture table: every image of the texture pack is read end to end, as
+// binding would, so that an entry outside the pack shows.
+static _TEX_LIST g_list;
+static _PSI_TEX g_rec;
+_TEX_LIST* vq_tex_list_create(void* pack, s32 ntex, _LinearHeap*) {
+  volatile u8 sink = 0;
+  for (s32 i = 0; i < ntex; ++i)
+    if (const s32 n = vqfa_size(pack, i)) {
+      const auto* d = static_cast<const u8*>(vqfa_data(pack, i));
+      sink = sink + d[0] + d[n - 1];
+    }
+  g_list = _TEX_LIST{ntex, s32(sizeof(_PSI_TEX)), 1, 0};
+  return &g_list;
+}
+_PSI_TEX* vq_tex_list_get(_TEX_LIST*, s32) { return &g_rec; }
+void vq_tex_list_free(_TEX_LIST*) {}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  u8* image = gh_fuzz_place_image(data, size);
+  if (!image) return 0;
+  g_next = static_cast<u8*>(OSGetMEM2ArenaLo());
+
+  _PS2_MODEL* m = InitModelData(image, static_cast<u32>(size));
+  if (!m) return 0;
+  if (m->version == 1) {
+    GetModelObjID(m, "head");
+    GetModelObjID(m, "Frame_turn1");
+    SetDamageModel(m, 1);
+    m->flag |= MDL_MORPH_CHANGED;
+    ResetMorph(m);
+    CalcMorphWeight(m);
+    chk_model_alpha(m);
+    if (_PS2_MODEL* c = CreateCloneModel(m, 3)) {
+      _PS2_MODEL* cc = CreateCloneModel(c, 0);
+      SetDamageModel(c, 2);
+      ResetMorph(c);
+      CalcMorphWeight(c);
+      if (cc) DeleteCloneModel(cc);
+      FreeModelWork(c);
+    }
+    _PS2_MODEL* again = InitModelData(image, static_cast<u32>(size));
+    if (again) FreeModelData(again);
+  }
+  FreeModelData(m);
+  return 0;
+}

@@ -1,0 +1,19 @@
+// Inside model drawing: the pieces that model, field-model and repeated
+// drawing share.
+#pragma once
+#include "engine/types.h"
+
+struct _PRIM_LIST;
+struct _PS2_MATERIAL;
+struct _PS2_MESHSET;
+struct _PS2_MODEL;
+
+// Material packets into `list` with gDrawModelZ; the bytes recorded (0 when
+// the packet buffer had no room).
+u32 send_mtl(_PRIM_LIST* list, const _PS2_MATERIAL* m);
+u32 send_mtl_outline(_PRIM_LIST* list);
+// Draws the mesh set of gCurDrawObj under the current matrix: false when the
+// packet buffer ran short (the model stops and is marked not drawn).
+bool DrawMeshset2(_PS2_MESHSET* ms);
+// Draws the objects of a model whose object matrices are built.
+void draw_objects(_PS2_MODEL* mdl);

@@ -1,0 +1,230 @@
+// Model drawing as recorded: the entries of the primitive lists, material
+// packets shared and resent, the alpha threshold, skinned meshes, and models
+// that are not drawn.
+#include "engine/vq_gs.h"
+#include "engine/vq_lgt.h"
+#include "engine/vq_mtx.h"
+#include "engine/vq_pkt.h"
+#include "test_vq_gs_mdl_fixture.h"
+#include "tools/disc/models.h"
+
+using namespace mdltest;
+using gxrec::Log;
+
+namespace {
+const Mtx44 kIdentity = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+
+class Draw : public MdlTest {
+ protected:
+  void SetUp() override {
+    MdlTest::SetUp();
+    InitMatrixSystem();
+    FrameIndex = 0;
+    InitPktSystem(_vq_malloc(2 * 262144), 262144 + 65536, _vq_malloc(2 * 65536), 65536, 2);
+    InitPacket();
+    PSMTX44Copy(kIdentity, WorldViewMatrix);
+    PSMTX44Copy(kIdentity, WorldClipMatrix);
+    ClearScene();
+    DrawOption = DOPT_NO_CLIP;
+  }
+  static s32 count(_PRIM_LIST* l) { return s32(l->cur - l->top); }
+  // Every entry of a list runs, in order and after the vertex formats a
+  // frame end sets, as a well-formed display list; the log of all.
+  static Log run(_PRIM_LIST* l) {
+    Log log;
+    gxs::VtxState vs;
+    u8* fmts = gxrec::game_mem(4096);
+    GXBeginDisplayList(fmts, 4096);
+    GXSetVtxAttrFmt(GX_VTXFMT2, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+    GXSetVtxAttrFmt(GX_VTXFMT2, GX_VA_NRM, GX_NRM_XYZ, GX_F32, 0);
+    GXSetVtxAttrFmt(GX_VTXFMT2, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
+    GXSetVtxAttrFmt(GX_VTXFMT2, GX_VA_TEX0, GX_TEX_ST, GX_F32, 0);
+    GXSetVtxAttrFmt(GX_VTXFMT3, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+    GXSetVtxAttrFmt(GX_VTXFMT3, GX_VA_NRM, GX_NRM_XYZ, GX_F32, 0);
+    GXSetVtxAttrFmt(GX_VTXFMT3, GX_VA_TEX0, GX_TEX_ST, GX_S16, 12);
+    const u32 n = GXEndDisplayList();
+    EXPECT_TRUE(gxs::run(fmts, n, nullptr, vs));
+    for (_PRIM_ENTRY* e = l->top; e < l->cur; ++e) {
+      EXPECT_TRUE(gxs::run(from_addr32<const u8>(e->addr), e->size, &log, vs)) << "entry " << (e - l->top);
+    }
+    return log;
+  }
+};
+
+// One object, four meshes: material 0, 0, 1 (translucent), 0.
+MdlDesc four_meshes() {
+  MdlDesc d = two_boxes();
+  d.materials[1].ambient[3] = 0.5f;
+  const f32 half[3] = {1, 1, 1};
+  d.objects.resize(1);
+  d.objects[0].meshes = {mdl_box(half, 0), mdl_box(half, 0), mdl_box(half, 1), mdl_box(half, 0)};
+  return d;
+}
+}  // namespace
+
+TEST_F(Draw, OpaqueMeshesShareAMaterialPacketUntilATranslucentOne) {
+  _PS2_MODEL* m = InitModelData(load(mdl_build(four_meshes())));
+  ASSERT_EQ(m->version, 1);
+  DrawModel(m);
+  EXPECT_EQ(m->flag & MDL_NOT_DRAWN, 0);
+  // Normal: light, mesh set, material 0, mesh, mesh, material 0 again, mesh.
+  EXPECT_EQ(count(NormalPrim), 7);
+  // Translucent: light, mesh set again, material 1, mesh.
+  EXPECT_EQ(count(TransPrim), 4);
+  EXPECT_EQ(TransPrim->top[1].addr, NormalPrim->top[1].addr);
+  EXPECT_EQ(NormalPrim->top[2].size, NormalPrim->top[5].size);
+  const Log normal = run(NormalPrim);
+  EXPECT_EQ(normal.draws.size(), 3u);
+  EXPECT_EQ(run(TransPrim).draws.size(), 1u);
+  // The stored display lists of the meshes.
+  const _PS2_DMA* dma = m->root_obj[0].dma_data;
+  EXPECT_EQ(dma[0].addr.raw, NormalPrim->top[3].addr);
+  EXPECT_EQ(dma[2].addr.raw, TransPrim->top[3].addr);
+  EXPECT_EQ(m->draw_frame, FrameCount2);
+}
+
+TEST_F(Draw, ConstantAlphaHalfGivesAlphaThreshold64) {
+  _PS2_MODEL* m = InitModelData(load(mdl_build(two_boxes())));
+  SetConstAlpha(0.5f);
+  DrawModel(m);
+  const Log log = run(NormalPrim);
+  const std::vector<u32> ac = log.last(gxs::kAlphaCompare, GX_GREATER);
+  ASSERT_EQ(ac.size(), 5u);
+  EXPECT_EQ(ac[1], 64u);
+  EXPECT_EQ(DrawOption & DOPT_PER_MODEL, 0);  // cleared after the model
+  SetConstAlpha(1.0f);
+  DrawModel(m);
+  EXPECT_EQ(run(NormalPrim).last(gxs::kAlphaCompare, GX_GREATER)[1], 128u);
+}
+
+TEST_F(Draw, TheSkinnedCharacterDrawsAndItsDrawnBoxFollowsTheBones) {
+  _PS2_MODEL* m = InitModelData(load(mdl_build(disc_character_model())));
+  ASSERT_EQ(m->version, 1);
+  DrawModel(m);
+  EXPECT_EQ(m->flag & MDL_NOT_DRAWN, 0);
+  run(NormalPrim);
+  run(TransPrim);
+  // At rest the skinned trunk spans y 0 .. -100 in model space.
+  EXPECT_NEAR(m->bbox_real.max[1], 0.0f, 1e-3f);
+  EXPECT_NEAR(m->bbox_real.min[1], -100.0f, 1e-3f);
+  EXPECT_NEAR(m->bbox_real.max[0], 30.0f, 1e-3f);  // the cloak
+  // A quarter turn of the upper bone about z (its pivot 50 up) swings the
+  // top of the trunk out sideways by 50.
+  m->root_obj[2].rot[2] = 16384;
+  DrawModel(m);
+  EXPECT_GT(std::max(m->bbox_real.max[0], -m->bbox_real.min[0]), 45.0f);
+  EXPECT_GT(m->bbox_real.min[1], -90.0f);  // the top no longer at -100
+}
+
+TEST_F(Draw, HiddenOrWithoutRoomNothingIsRecorded) {
+  _PS2_MODEL* m = InitModelData(load(mdl_build(two_boxes())));
+  m->flag |= MDL_HIDE;
+  DrawModel(m);
+  EXPECT_EQ(m->flag & MDL_NOT_DRAWN, MDL_NOT_DRAWN);
+  EXPECT_EQ(count(NormalPrim), 0);
+  m->flag &= ~MDL_HIDE;
+  SetWorkPkt(WorkPktTop + WorkPktSize);  // no room left
+  DrawModel(m);
+  EXPECT_EQ(m->flag & MDL_NOT_DRAWN, MDL_NOT_DRAWN);
+  EXPECT_EQ(count(NormalPrim), 0);
+}
+
+// A second drawing needs this frame's lists: after a culled drawing, or a
+// drawing of an earlier frame, nothing is recorded.
+TEST_F(Draw, DrawingAgainOnlyFromThisFramesLists) {
+  _PS2_MODEL* m = InitModelData(load(mdl_build(two_boxes())));
+  _PRIM_LIST* mirror = TransPrim2;
+  DrawOption = 0;
+  m->pos[0] = 50;  // outside the view
+  DrawModel(m);
+  EXPECT_EQ(m->flag & MDL_NOT_DRAWN, MDL_NOT_DRAWN);
+  EXPECT_EQ(DrawModelAgain(m, mirror, kIdentity), 0);
+  EXPECT_EQ(DrawShadowModel(m, kIdentity, 100), 0);
+  EXPECT_EQ(count(mirror), 0);
+  EXPECT_EQ(count(FloorTransPrim), 0);
+  m->pos[0] = 0;
+  DrawModel(m);
+  ++FrameCount2;
+  EXPECT_EQ(DrawModelAgain(m, mirror, kIdentity), 0);
+  --FrameCount2;
+  const s32 normal = count(NormalPrim);
+  EXPECT_EQ(DrawModelAgain(m, mirror, kIdentity), 1);
+  // Light, then per object its matrices, its material and its stored list.
+  EXPECT_EQ(count(mirror), 1 + 2 * 3);
+  EXPECT_EQ(mirror->top[3].addr, m->root_obj[0].dma_data[0].addr.raw);
+  EXPECT_EQ(count(NormalPrim), normal);  // the model lists are left alone
+  run(mirror);
+}
+
+// The shadow's strength or-ed into red: twice the alpha (at most 255),
+// faded by the fog; a fog ending where it starts is a step at its start.
+TEST_F(Draw, ShadowStrengthAndFog) {
+  _PS2_MODEL* m = InitModelData(load(mdl_build(two_boxes())));
+  m->pos[2] = -10;  // 10 units in front of the camera
+  auto red = [&](s32 alpha) -> s32 {
+    FloorTransPrim->cur = FloorTransPrim->top;
+    DrawModel(m);
+    EXPECT_EQ(DrawShadowModel(m, kIdentity, alpha), 1);
+    if (count(FloorTransPrim) == 0) return 0;
+    const std::vector<std::vector<u32>> regs = run(FloorTransPrim).all(gxs::kTevColor);
+    EXPECT_EQ(regs.size(), 2u);
+    EXPECT_EQ(regs.back()[1] >> 24, 0u);  // the end packet takes red back to 0
+    return s32(regs.front()[1] >> 24);
+  };
+  g_gxfog.type = 0;
+  EXPECT_EQ(red(100), 200);
+  EXPECT_EQ(red(200), 255);
+  g_gxfog.type = 2;
+  g_gxfog.startz = 5;
+  g_gxfog.endz = 15;
+  EXPECT_EQ(red(100), 100);  // halfway into the fog
+  g_gxfog.startz = g_gxfog.endz = 20;
+  EXPECT_EQ(red(100), 200);  // before the step
+  g_gxfog.startz = g_gxfog.endz = 5;
+  EXPECT_EQ(red(100), 0);  // behind it: nothing recorded
+  g_gxfog.startz = 12;
+  g_gxfog.endz = 3;
+  EXPECT_EQ(red(100), 200);
+  g_gxfog.type = 0;
+}
+
+// Material packets by flags: a subtractive material without a texture puts
+// its premultiplying stage at 1; unlit sets only the alpha registers; the
+// outline pass replaces every material by opaque black.
+TEST_F(Draw, MaterialPacketsByFlags) {
+  MdlDesc d = two_boxes();
+  d.materials[0].flag = 0x800;  // subtractive (so translucent), no texture
+  d.materials[0].ambient[3] = 0.75f;
+  _PS2_MODEL* m = InitModelData(load(mdl_build(d)));
+  DrawModel(m);
+  Log log = run(TransPrim);
+  bool stage1 = false;
+  for (const auto& w : log.all(gxs::kTevColorIn))
+    if (w[0] == 1u) stage1 = w[2] == GX_CC_CPREV && w[3] == GX_CC_APREV;
+  EXPECT_TRUE(stage1);
+  EXPECT_EQ(log.last(gxs::kNumTevStages, 2).size(), 1u);
+  EXPECT_EQ(log.last(gxs::kBlendMode, GX_BM_SUBTRACT).size(), 4u);
+
+  TransPrim->cur = TransPrim->top;
+  DrawOption = DOPT_NO_CLIP | DOPT_UNLIT;
+  DrawModel(m);
+  log = run(TransPrim);
+  // Alpha channel only: trunc(255 x 0.75) = 191.
+  const std::vector<u32> amb = log.last(gxs::kChanAmb, GX_ALPHA0);
+  ASSERT_EQ(amb.size(), 2u);
+  EXPECT_EQ(amb[1] & 0xFF, 191u);
+  EXPECT_TRUE(log.last(gxs::kChanAmb, GX_COLOR0A0).empty());
+  EXPECT_EQ(DrawOption, DOPT_NO_CLIP | DOPT_UNLIT);
+
+  // The outline packet of the opaque box: light, set a, set b, material, mesh.
+  NormalPrim->cur = NormalPrim->top;
+  DrawOption = DOPT_NO_CLIP | DOPT_OUTLINE;
+  DrawModel(m);
+  ASSERT_EQ(count(NormalPrim), 5);
+  Log outline;
+  gxs::VtxState vs;
+  ASSERT_TRUE(gxs::run(from_addr32<const u8>(NormalPrim->top[3].addr), NormalPrim->top[3].size, &outline, vs));
+  EXPECT_EQ(outline.last(gxs::kTevColor, GX_TEVREG0).at(1), 0x000000FFu);
+  EXPECT_EQ(outline.last(gxs::kZMode, 1).at(1), u32(GX_LESS));
+  EXPECT_TRUE(outline.all(gxs::kChanAmb).empty());
+}

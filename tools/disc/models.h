@@ -1,0 +1,11 @@
+// Descriptions of the disc's models, for the disc step and the tests that
+// check what the engine makes of them.
+#pragma once
+#include "tools/lib/mdl_writer.h"
+
+// The fallback character: skinned trunk and cloak under "Frame_turn1" and
+// "Frame_turn2", a head with damage morphs "d.01" / "d.02", opaque,
+// translucent, additive and textured materials, a three-image "_eye" texture.
+MdlDesc disc_character_model();
+// The prop "map/001/001.mdl": a vertex-coloured box and a post.
+MdlDesc disc_prop_model();

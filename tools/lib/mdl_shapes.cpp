@@ -1,0 +1,105 @@
+// Procedural meshes for the model writer: boxes, spheres and ringed
+// cylinders as triangle lists, and a two-bone skin.
+#include <algorithm>
+#include <cmath>
+#include "tools/lib/mdl_writer.h"
+
+namespace {
+constexpr f32 kPi = 3.14159265358979f;
+
+MdlVertex vtx(f32 x, f32 y, f32 z, f32 nx, f32 ny, f32 nz, f32 u, f32 v) {
+  MdlVertex r;
+  r.pos[0] = x, r.pos[1] = y, r.pos[2] = z;
+  r.nrm[0] = nx, r.nrm[1] = ny, r.nrm[2] = nz;
+  r.uv[0] = u, r.uv[1] = v;
+  return r;
+}
+
+// Appends a triangle wound so that it is a front face seen from the side its
+// normals point to: clockwise on a screen whose y grows downward, which is
+// (b - a) x (c - a) pointing away from the viewer.
+void tri(MdlMesh& m, const MdlVertex& a, const MdlVertex& b, const MdlVertex& c) {
+  const f32 e1[3] = {b.pos[0] - a.pos[0], b.pos[1] - a.pos[1], b.pos[2] - a.pos[2]};
+  const f32 e2[3] = {c.pos[0] - a.pos[0], c.pos[1] - a.pos[1], c.pos[2] - a.pos[2]};
+  const f32 x[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+  const f32 n[3] = {a.nrm[0] + b.nrm[0] + c.nrm[0], a.nrm[1] + b.nrm[1] + c.nrm[1], a.nrm[2] + b.nrm[2] + c.nrm[2]};
+  const bool away = x[0] * n[0] + x[1] * n[1] + x[2] * n[2] < 0;
+  m.verts.push_back(a);
+  m.verts.push_back(away ? b : c);
+  m.verts.push_back(away ? c : b);
+}
+
+void quad(MdlMesh& m, const MdlVertex& a, const MdlVertex& b, const MdlVertex& c, const MdlVertex& d) {
+  tri(m, a, b, c);
+  tri(m, a, c, d);
+}
+
+MdlMesh start(u16 mtl, u32 fmt) {
+  MdlMesh m;
+  m.mtl = mtl;
+  m.vtx_format = fmt;
+  return m;
+}
+}  // namespace
+
+MdlMesh mdl_box(const f32 half[3], u16 mtl, u32 vtx_format, const u8 rgba[4]) {
+  MdlMesh m = start(mtl, vtx_format);
+  for (int axis = 0; axis < 3; ++axis)
+    for (int sign = -1; sign <= 1; sign += 2) {
+      const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+      MdlVertex c[4];
+      for (int k = 0; k < 4; ++k) {
+        f32 p[3], n[3] = {0, 0, 0};
+        p[axis] = sign * half[axis];
+        p[u] = (k == 1 || k == 2 ? 1 : -1) * half[u];
+        p[v] = (k >= 2 ? 1 : -1) * half[v];
+        n[axis] = f32(sign);
+        c[k] = vtx(p[0], p[1], p[2], n[0], n[1], n[2], k == 1 || k == 2 ? 1.0f : 0.0f, k >= 2 ? 1.0f : 0.0f);
+        if (rgba) std::copy(rgba, rgba + 4, c[k].rgba);
+      }
+      quad(m, c[0], c[1], c[2], c[3]);
+    }
+  return m;
+}
+
+MdlMesh mdl_sphere(f32 radius, u32 rings, u32 segments, u16 mtl, u32 vtx_format) {
+  MdlMesh m = start(mtl, vtx_format);
+  auto at = [&](u32 r, u32 s) {
+    const f32 th = kPi * f32(r) / f32(rings), ph = 2 * kPi * f32(s) / f32(segments);
+    const f32 n[3] = {std::sin(th) * std::cos(ph), -std::cos(th), std::sin(th) * std::sin(ph)};
+    return vtx(radius * n[0], radius * n[1], radius * n[2], n[0], n[1], n[2], f32(s) / f32(segments),
+               f32(r) / f32(rings));
+  };
+  for (u32 r = 0; r < rings; ++r)
+    for (u32 s = 0; s < segments; ++s) {
+      if (r > 0) tri(m, at(r, s), at(r, s + 1), at(r + 1, s));
+      if (r + 1 < rings) tri(m, at(r, s + 1), at(r + 1, s + 1), at(r + 1, s));
+    }
+  return m;
+}
+
+MdlMesh mdl_cylinder(f32 radius, f32 y0, f32 y1, u32 rings, u32 segments, u16 mtl, u32 vtx_format) {
+  MdlMesh m = start(mtl, vtx_format);
+  auto at = [&](u32 r, u32 s) {
+    const f32 ph = 2 * kPi * f32(s) / f32(segments), y = y0 + (y1 - y0) * f32(r) / f32(rings);
+    return vtx(radius * std::cos(ph), y, radius * std::sin(ph), std::cos(ph), 0, std::sin(ph),
+               f32(s) / f32(segments), f32(r) / f32(rings));
+  };
+  for (u32 r = 0; r < rings; ++r)
+    for (u32 s = 0; s < segments; ++s) quad(m, at(r, s), at(r, s + 1), at(r + 1, s + 1), at(r + 1, s));
+  return m;
+}
+
+void mdl_offset(MdlMesh& m, const f32 d[3]) {
+  for (MdlVertex& v : m.verts)
+    for (int i = 0; i < 3; ++i) v.pos[i] += d[i];
+}
+
+void mdl_skin_two(MdlMesh& m, u16 first, u16 second, f32 y0, f32 y1) {
+  m.mtx_id = {first, second};
+  for (MdlVertex& v : m.verts) {
+    const f32 t = std::clamp((v.pos[1] - y0) / (y1 - y0), 0.0f, 1.0f);
+    v.weight[0] = 1.0f - t;
+    v.weight[1] = t;
+  }
+}
