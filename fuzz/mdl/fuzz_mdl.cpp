@@ -1,11 +1,17 @@
-// Fuzzes model set-up: the input, a ".mdl" pack, is copied into game memory
-// right against the end of a bank (so that ASan or the page end catches a
-// read past it), prepared in place, then its morphs are applied, a clone is
-// made and released, names are looked up, and the model is freed; a second
-// set-up of the same bytes must be refused.
+// Fuzzes model set-up and drawing: the input, a ".mdl" pack, is copied into
+// game memory right against the end of a bank (so that ASan or the page end
+// catches a read past it), prepared in place, then its morphs are applied,
+// it is drawn (skinning included), drawn again and as a shadow, a clone is
+// made, drawn and released, names are looked up, and the model is freed; a
+// second set-up of the same bytes must be refused.
 #include <cstdint>
 #include <cstring>
+#include "engine/mainloop.h"
 #include "engine/vq_alloc.h"
+#include "engine/vq_gs.h"
+#include "engine/vq_mtx.h"
+#include "engine/vq_pkt.h"
+#include "sdk/os_sema.h"
 #include "engine/vq_fs_ext.h"
 #include "engine/vq_gs_mdl.h"
 #include "engine/vq_tex.h"
@@ -21,8 +27,32 @@ u32 tpl_bank_room(const void* p) {
   const auto at = reinterpret_cast<std::uintptr_t>(p);
   return at < end ? u32(end - at) : 0;
 }
-// Linear heaps as a bump allocator in MEM2, reset for every input.
+// Heaps as a bump allocator in MEM2: the packet system's buffers once, then
+// the model heaps, reset for every input.
 static u8* g_next;
+static u8* g_base;
+void* _vq_malloc(u32 size) {
+  u8* p = g_next;
+  g_next += (size + 31) & ~31u;
+  return p;
+}
+void* _OSAlloc(u32 size) { return _vq_malloc(size); }
+void _vq_free(void*) {}
+// The rest of the frame that drawing touches, inert.
+u32 FrameCount2;
+u32 FrameIndex;
+Mtx44 ViewScreenMatrix;
+void gh_trace(const char*, ...) {}
+s32 game_rand() { return 0; }
+OSTick OSGetTick() { return 0; }
+void OSInitSemaphore(OSSemaphore*, s32) {}
+s32 OSWaitSemaphore(OSSemaphore*) { return 1; }
+s32 OSTryWaitSemaphore(OSSemaphore*) { return 1; }
+s32 OSSignalSemaphore(OSSemaphore*) { return 0; }
+void FontDrawStart(_PRIM_LIST*) {}
+void FontDrawEnd(_PRIM_LIST*) {}
+void DEMOSetupScrnSpc(s32, s32, f32) {}
+s32 TexSet(_PSI_TEX*) { return 0; }
 static _LinearHeap g_chunk;
 _LinearHeap* _linear_heap_init(u32) { return &g_chunk; }
 void* linear_heap_alloc(_LinearHeap*, u32 align, u32 size) {
@@ -55,7 +85,21 @@ void vq_tex_list_free(_TEX_LIST*) {}
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   u8* image = gh_fuzz_place_image(data, size);
   if (!image) return 0;
-  g_next = static_cast<u8*>(OSGetMEM2ArenaLo());
+  static bool packets = [] {
+    g_next = static_cast<u8*>(OSGetMEM2ArenaLo());
+    InitMatrixSystem();
+    InitPktSystem(_vq_malloc(2 * 262144), 262144 + 65536, _vq_malloc(2 * 65536), 65536, 2);
+    InitPacket();
+    g_base = g_next;
+    return true;
+  }();
+  (void)packets;
+  g_next = g_base;
+  PktSwap(0);  // empty lists, packet cursor at the start
+  ClearMatrix();
+  ClearScene();
+  DrawOption = DOPT_NO_CLIP;
+  static const Mtx44 kIdentity = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
 
   _PS2_MODEL* m = InitModelData(image, static_cast<u32>(size));
   if (!m) return 0;
@@ -64,14 +108,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GetModelObjID(m, "Frame_turn1");
     SetDamageModel(m, 1);
     m->flag |= MDL_MORPH_CHANGED;
-    ResetMorph(m);
-    CalcMorphWeight(m);
+    DrawModel(m);
+    DrawModelAgain(m, TransPrim2, kIdentity);
+    DrawShadowModel(m, kIdentity, 100);
     chk_model_alpha(m);
     if (_PS2_MODEL* c = CreateCloneModel(m, 3)) {
       _PS2_MODEL* cc = CreateCloneModel(c, 0);
       SetDamageModel(c, 2);
-      ResetMorph(c);
-      CalcMorphWeight(c);
+      if (c->nobj) c->root_obj[0].rot[2] = 12345;
+      DrawModel(c);
       if (cc) DeleteCloneModel(cc);
       FreeModelWork(c);
     }

@@ -14,6 +14,7 @@
 
 namespace {
 constexpr s32 kPackEntries = 3;  // chunk stream, texture pack, motion data
+constexpr s32 kOwnedMarks = MDL_CLONE | MDL_OWN_TEX | MDL_SHADOW | MDL_OWN_MESHSET | MDL_NAME_CRC;
 
 // Bytes the pack at `data` may span: the caller's size, else the heap block
 // holding it, else the rest of its bank of game memory.
@@ -55,7 +56,9 @@ void take_chunks(_PS2_MODEL* mdl, u8* s, const MdlScan& sc) {
     mdl->bbox.min[k] = mdl->bbox_real.min[k] = hdr->bbox[k];
     mdl->bbox.max[k] = mdl->bbox_real.max[k] = hdr->bbox[4 + k];
   }
-  mdl->flag |= hdr->flag;
+  // The header's flags join the model's, except the marks of what the model
+  // owns or has, which only the loader and the clone code may set.
+  mdl->flag |= hdr->flag & ~kOwnedMarks;
   mdl->nobj = u16(sc.nobj);
   mdl->root_obj = sc.obj >= 0 ? reinterpret_cast<_PS2_OBJ*>(s + sc.obj) : nullptr;
   mdl->nmtl = u16(sc.nmtl);

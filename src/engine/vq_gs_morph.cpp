@@ -19,7 +19,7 @@ void write_shared(_PS2_MORPH_REF* r, const f32 p[3], const f32 n[3]) {
 }  // namespace
 
 s32 GetModelObjID(_PS2_MODEL* mdl, const char* name) {
-  if (!(mdl->flag & MDL_NAME_CRC)) return -1;
+  if (!(mdl->flag & MDL_NAME_CRC) || !mdl->name_crc) return -1;
   const s32 h = static_cast<s32>(calc_crc_code(name));
   u32 left = 0, right = mdl->nobj;
   while (left < right) {

@@ -194,8 +194,7 @@ void PktSwap(s32 id) {
   }
 }
 
-void PktSend() {
-  GXLoadPosMtxImm(UnitMatrixData, GX_PNMTX9);
+void PktSetVtxFormats() {
   GXSetVtxAttrFmt(GX_VTXFMT2, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
   GXSetVtxAttrFmt(GX_VTXFMT2, GX_VA_NRM, GX_NRM_XYZ, GX_F32, 0);
   GXSetVtxAttrFmt(GX_VTXFMT2, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
@@ -203,6 +202,11 @@ void PktSend() {
   GXSetVtxAttrFmt(GX_VTXFMT3, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
   GXSetVtxAttrFmt(GX_VTXFMT3, GX_VA_NRM, GX_NRM_XYZ, GX_F32, 0);
   GXSetVtxAttrFmt(GX_VTXFMT3, GX_VA_TEX0, GX_TEX_ST, GX_S16, 12);
+}
+
+void PktSend() {
+  GXLoadPosMtxImm(UnitMatrixData, GX_PNMTX9);
+  PktSetVtxFormats();
   _QNODE* head = qlist_end(&DrawPrimList);
   for (_QNODE* n = DrawPrimList.next; n != head; n = n->next) {
     _PRIM_LIST* l = as_list(n);

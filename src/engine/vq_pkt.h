@@ -78,6 +78,9 @@ void InitPacket();
 _PRIM_LIST* CreatePrimList(s32 num, s32 pri);
 void PktSwap(s32 id);
 void PktSend();
+// The vertex formats of the engine's display lists (2 and 3), which PktSend
+// sets at every frame end.
+void PktSetVtxFormats();
 void PktWaitDrawDone();
 void BeginDisplayList2();
 u32 EndDisplayList2(_PRIM_LIST* plist, u32 z);

@@ -35,13 +35,7 @@ class Draw : public MdlTest {
     gxs::VtxState vs;
     u8* fmts = gxrec::game_mem(4096);
     GXBeginDisplayList(fmts, 4096);
-    GXSetVtxAttrFmt(GX_VTXFMT2, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
-    GXSetVtxAttrFmt(GX_VTXFMT2, GX_VA_NRM, GX_NRM_XYZ, GX_F32, 0);
-    GXSetVtxAttrFmt(GX_VTXFMT2, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
-    GXSetVtxAttrFmt(GX_VTXFMT2, GX_VA_TEX0, GX_TEX_ST, GX_F32, 0);
-    GXSetVtxAttrFmt(GX_VTXFMT3, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
-    GXSetVtxAttrFmt(GX_VTXFMT3, GX_VA_NRM, GX_NRM_XYZ, GX_F32, 0);
-    GXSetVtxAttrFmt(GX_VTXFMT3, GX_VA_TEX0, GX_TEX_ST, GX_S16, 12);
+    PktSetVtxFormats();
     const u32 n = GXEndDisplayList();
     EXPECT_TRUE(gxs::run(fmts, n, nullptr, vs));
     for (_PRIM_ENTRY* e = l->top; e < l->cur; ++e) {

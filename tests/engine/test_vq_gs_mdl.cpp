@@ -122,6 +122,23 @@ TEST_F(MdlTest, WithoutANameTableEveryNameIsMinusOne) {
   EXPECT_EQ(GetModelObjID(m, "b"), -1);
 }
 
+// Header flags join the model's, but not the marks of what a model owns or
+// has: a file cannot make its model a clone or claim a name table it lacks.
+TEST_F(MdlTest, TheHeaderCannotClaimOwnershipMarks) {
+  MdlDesc d = two_boxes();
+  d.header_flag = MDL_NAME_CRC | MDL_CLONE | MDL_OWN_TEX | MDL_SHADOW | MDL_OWN_MESHSET | MDL_NO_AMBIENT;
+  std::vector<u8> s = mdl_build_stream(d);
+  store_be32(&s[chunk(s, MDL_CNK_NAME_CRC)], 0x5A5A5A5A);  // no name table
+  u8* pack = load(pack_of(s));
+  _PS2_MODEL* m = InitModelData(pack);
+  ASSERT_EQ(m->version, 1);
+  EXPECT_EQ(m->flag & (MDL_NAME_CRC | MDL_CLONE | MDL_OWN_TEX | MDL_SHADOW | MDL_OWN_MESHSET), 0);
+  EXPECT_EQ(m->flag & MDL_NO_AMBIENT, MDL_NO_AMBIENT);
+  EXPECT_EQ(GetModelObjID(m, "a"), -1);
+  FreeModelData(m);  // not a clone: the pack goes too
+  EXPECT_EQ(block_of(pack)->attr & VQ_ATTR_DELAY, u32(VQ_ATTR_DELAY));
+}
+
 // The halving search over pairs sorted by signed hash: the table -5, 3, 9 with
 // ids 2, 0, 1, shifted so that the name looked up hashes to 3 (found: 0) or
 // to 10 (not found: -1).
