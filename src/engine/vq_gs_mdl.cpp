@@ -21,10 +21,7 @@ constexpr s32 kOwnedMarks = MDL_CLONE | MDL_OWN_TEX | MDL_SHADOW | MDL_OWN_MESHS
 u64 image_size(const void* data, u32 size) {
   const u64 room = tpl_bank_room(data);
   if (size != MDL_SIZE_UNKNOWN) return std::min<u64>(size, room);
-  if (vq_is_heap(data)) {
-    const auto* h = reinterpret_cast<const _HeapList*>(static_cast<const u8*>(data) - sizeof(_HeapList));
-    return std::min<u64>(h->size - sizeof(_HeapList), room);
-  }
+  if (const u32 block = vq_block_size(data)) return std::min<u64>(block, room);
   return room;
 }
 
