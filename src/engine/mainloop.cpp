@@ -32,14 +32,16 @@ s64 gh_frame_limit = -1;
 
 namespace {
 // Warning bits the previous stop test saw: a warning that is new to the
-// main loop gets the screen saved for the stopped frames to show.
+// main loop gets the screen saved for the stopped frames to show. The test
+// runs before the swap, so the copy goes behind the lists the last frame
+// sent and holds its finished picture.
 s32 g_seen_warning;
 
 void stop_test() {
   s32 home = tHOME_GetButtonMenuSwitch();
   s32 warning = CheckWarning();
   if (warning && !g_seen_warning && !home) {
-    SaveScreenEx(ScreenTempBuf2);
+    SaveSentScreenEx(ScreenTempBuf2);
     gh_trace("frame %u warning stop %#x", FrameCount2, static_cast<u32>(warning));
   }
   g_seen_warning = warning;

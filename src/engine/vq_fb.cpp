@@ -116,8 +116,9 @@ _CROSS_FADE* CrossFade(s32 frame, s32 delay, f32 start, f32 end) {
 
 void SaveScreen() { SaveScreenEx(ScreenSaveBuf); }
 
-void SaveScreenEx(void* buf) {
-  BeginDisplayList2();
+namespace {
+// The copy of the picture into buf, recorded wherever GX records now.
+void record_screen_copy(void* buf) {
   if (Rmode) GXSetCopyFilter(1, Rmode->sample_pattern, 0, Rmode->vfilter);
   BeginDisplay2D();
   GXSetTexCopySrc(0, 0, 640, 480);
@@ -125,7 +126,18 @@ void SaveScreenEx(void* buf) {
   GXCopyTex(buf, 0);
   EndDisplay2D();
   if (Rmode) GXSetCopyFilter(Rmode->aa, Rmode->sample_pattern, 1, Rmode->vfilter);
+}
+}  // namespace
+
+void SaveScreenEx(void* buf) {
+  BeginDisplayList2();
+  record_screen_copy(buf);
   EndDisplayList2(FBPrim, 0);
+  gh_trace("screen saved");
+}
+
+void SaveSentScreenEx(void* buf) {
+  record_screen_copy(buf);
   gh_trace("screen saved");
 }
 

@@ -49,4 +49,8 @@ _CROSS_FADE* CrossFade(s32 frame, s32 delay, f32 start, f32 end);
 
 void SaveScreen();
 void SaveScreenEx(void* buf);
+// Between frames (after PktSend, before the next PktSwap): the copy goes
+// straight behind the lists just sent, so it holds that frame's finished
+// picture. A list entry made there would be dropped by the swap.
+void SaveSentScreenEx(void* buf);
 void DrawStoreScreen(_PRIM_LIST* prim, s32 a, s32 b, s32 c, u32 colour, s32 d, void* tex);

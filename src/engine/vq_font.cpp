@@ -4,6 +4,8 @@
 #include <cstring>
 #include "engine/dev.h"
 #include "engine/sjistoucs2.h"
+#include "engine/vq_alloc.h"
+#include "engine/vq_dbg.h"
 #include "engine/vq_pkt.h"
 #include "game/debug_print.h"
 #include "game/game_env.h"
@@ -11,6 +13,7 @@
 
 // The built-in 26-pixel font, written at build time by tools/gen/mkfont.
 extern const u8 system_font_26[];
+extern const u32 system_font_26_size;
 
 FONT_WORK gFontWork;
 FONT_OPT font_opt;
@@ -37,7 +40,13 @@ s32 in_list(F&& draw) {
 void font_init() {
   std::memset(&gFontWork, 0, sizeof gFontWork);
   tFONT_Init();
-  tFONT_CreateWait(3, system_font_26);
+  // The graphics processor reads glyph sheets from game memory only, and
+  // the program image lies outside it: the slot takes a copy in the small
+  // heap, kept for the life of the program (slot 3 is never deleted).
+  void* copy = _vq_xmalloc(system_font_26_size, 1, gSmallHeap);
+  if (!copy) error("font_init: no room for the built-in font (%u bytes)", system_font_26_size);
+  std::memcpy(copy, system_font_26, system_font_26_size);
+  tFONT_CreateWait(3, copy);
 }
 
 void InitFont(s32) {

@@ -4,11 +4,16 @@
 // changed drawing: picture hashes are only held against the pinned fonts.
 #include <set>
 #include "tests/engine/draw2d_fixture.h"
+#include "engine/vq_dbg.h"
 #include "engine/vq_font.h"
+#include "engine/vq_msg.h"
 #include "engine/vq_prim.h"
 #include "game/game_env.h"
+#include "game/u_pad.h"
 #include "platform/jx_font.h"
+#include "sdk/gx_stream.h"
 #include "tools/lib/disc_writer.h"
+#include "ui/n_warning.h"
 
 extern const u8 system_font_26[];
 extern const u32 system_font_26_size;
@@ -109,4 +114,68 @@ TEST_F(FontDraw, LinearFilteringOnAndOff) {
   EXPECT_LE(grey_levels(p, 320, 100, 620, 220), 16u);
   EXPECT_GT(grey_levels(p, 20, 100, 300, 220), 16u);
   expect_text_picture(p, "font_filter", 0x6bfd61392e2a2371ull);
+}
+
+// A debug menu of 30 items driven down to row 19: 20 rows shown (items 0 to
+// 19), the position "20/30" above them, row 19 in yellow with the marker.
+TEST_F(FontDraw, ThirtyItemMenuAtRowNineteen) {
+  static char labels[30][16];
+  static _DBG_ITEM items[30];
+  for (int i = 0; i < 30; ++i) {
+    std::snprintf(labels[i], sizeof labels[i], "item %02d", i);
+    items[i] = {};
+    items[i].str = labels[i];
+  }
+  static u8 bits[1] = {0x1};
+  items[3] = {DBG_ITEM_NBIT, labels[3], bits, {}, 0, 0};
+  _DBG_SELECT* tp = dbg_select_create(120, 40, items, 30, nullptr, 5);
+  auto control = [](u32 trg) {
+    CnData[0].trg = CnData[0].cnt = trg;
+    CnData[0].rpt = trg;
+    ExecPrgList(&gSystemGrp[3]);
+  };
+  control(0);  // the menu's first frame
+  for (int i = 0; i < 19; ++i) control(DBG_PAD_DOWN);
+  control(0);
+  ASSERT_EQ(tp->cursor.y, 19);
+  EXPECT_EQ(tp->hofs, 0);
+  ExecPrgList(&gSystemGrp[18]);
+  const GLPicture& p = end_frame();
+  // The backdrop: the ground at half brightness beside the labels.
+  const u32 b = pixel(p, 117, 100);
+  EXPECT_NEAR(double(b >> 24), 0x18, 1.0);
+  EXPECT_NEAR(double((b >> 8) & 255), 0x38, 1.0);
+  EXPECT_EQ(pixel(p, 20, 100), 0x305070FFu);
+  // Yellow in row 19 only, white in the rows above.
+  auto yellow = [&](u32 y0) {
+    u32 n = 0;
+    for (u32 y = y0; y < y0 + 18; ++y)
+      for (u32 x = 120; x < 220; ++x) n += (pixel(p, x, y) >> 24) > 200 && ((pixel(p, x, y) >> 8) & 255) < 100;
+    return n;
+  };
+  EXPECT_GT(yellow(40 + 18 * 19), 20u);
+  EXPECT_EQ(yellow(40 + 18 * 18), 0u);
+  expect_text_picture(p, "font_menu_row19", 0x936293e5d9b74a45ull);
+}
+
+// The battery notice (message 999998, built-in table) in slot 3, centred
+// over the veil, on a frame with text of its own.
+TEST_F(FontDraw, BatteryWarningOverTheVeil) {
+  ASSERT_EQ(msgDataInit(system_msg_data, system_msg_data_size), 1);
+  font_puts_sjis(40, 60, 0, 0xFFFFFFFF, "セーブしています");
+  InitWarning();
+  SetWarning(8);
+  const u32 dev_lines = gxs::dev_line_count();
+  ExecPrgList(&gSystemGrp[PRG_WARNING]);
+  ClrWarning(8);
+  EXPECT_EQ(font_type_get(), 0);  // the slot is put back
+  const GLPicture& p = end_frame();
+  EXPECT_EQ(gxs::dev_line_count(), dev_lines);  // the built-in font's sheets are in game memory
+  // The ground under the veil: a quarter of its brightness.
+  const u32 g = pixel(p, 20, 400);
+  EXPECT_NEAR(double(g >> 24), 0x30 * 63 / 255.0, 1.5);
+  EXPECT_NEAR(double((g >> 8) & 255), 0x70 * 63 / 255.0, 1.5);
+  // Glyphs, not boxes: their edges give many levels of grey.
+  EXPECT_GT(grey_levels(p, 150, 200, 490, 226), 16u);
+  expect_text_picture(p, "font_battery_warning", 0x8c313ba4cc536222ull);
 }

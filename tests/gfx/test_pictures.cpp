@@ -5,6 +5,7 @@
 #include <fstream>
 #include <vector>
 #include "gfx_harness.h"
+#include "tests/support/screenshot.h"
 
 using namespace gfxtest;
 
@@ -842,19 +843,12 @@ TEST(DefaultRun, Frame60ShowsTheStartUpWarningScreenAndNoDevelopmentLine) {
     EXPECT_FALSE(dev) << l;
   }
   EXPECT_EQ(dev_lines, 0);
-  std::vector<u8> rgba;
-  u32 w = 0, h = 0;
-  ASSERT_TRUE(gl_png_read(dir + "/frame60.png", rgba, w, h));
-  ASSERT_EQ(w, 640u);
-  ASSERT_EQ(h, 480u);
-  auto at = [&](u32 x, u32 y) { return &rgba[(size_t(y) * w + x) * 4]; };
-  EXPECT_GT(at(320, 88)[0], 150);  // picture a's red title bar
-  EXPECT_LT(at(320, 88)[1], 80);
-  EXPECT_GT(at(61, 240)[2], 180);  // its light frame
-  u64 hash = 1469598103934665603ull;
-  for (size_t i = 0; i < rgba.size(); ++i)
-    if (i % 4 != 3) hash = (hash ^ rgba[i]) * 1099511628211ull;
-  std::string renderer;
-  if (egl_headless_open(true, nullptr)) renderer = gl_renderer_name();
-  if (renderer.find("llvmpipe") != std::string::npos) EXPECT_EQ(hash, 0x3c1d6b423b2a70ebull) << std::hex << hash;
+  gh_test::Shot shot;
+  ASSERT_TRUE(gh_test::read_shot(dir + "/frame60.png", shot));
+  ASSERT_EQ(shot.w, 640u);
+  ASSERT_EQ(shot.h, 480u);
+  EXPECT_GT(shot.at(320, 88)[0], 150);  // picture a's red title bar
+  EXPECT_LT(shot.at(320, 88)[1], 80);
+  EXPECT_GT(shot.at(61, 240)[2], 180);  // its light frame
+  gh_test::expect_shot_hash(shot, 0x3c1d6b423b2a70ebull, "frame 60");
 }

@@ -50,9 +50,10 @@ inline std::filesystem::path disc_with_own_exports(const std::filesystem::path& 
 // Runs gamehost headless and unpaced for `frames` frames on a copy of the
 // default disc (under dir/disc) whose map viewer's module is replaced by the
 // module `scene`; the start-up's first change falls back to it. Returns the
-// trace's path, or an empty path when gamehost did not exit with 0.
+// trace's path, or an empty path when gamehost did not exit with 0. `extra`
+// is added to gamehost's options.
 inline std::filesystem::path run_scene_on_disc_copy(const std::filesystem::path& dir, const char* scene,
-                                                    int frames) {
+                                                    int frames, const std::string& extra = "") {
   namespace fs = std::filesystem;
   fs::path disc = dir / "disc";
   fs::copy(GH_DISC_DIR, disc, fs::copy_options::recursive);
@@ -61,7 +62,7 @@ inline std::filesystem::path run_scene_on_disc_copy(const std::filesystem::path&
   fs::path trace = dir / "trace.txt";
   std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost --disc ") + disc.string() + " --nand " +
                     (dir / "nand").string() + " --headless --unpaced --frames " + std::to_string(frames) +
-                    " --trace " + trace.string() + " >/dev/null 2>&1";
+                    " --trace " + trace.string() + " " + extra + " >/dev/null 2>&1";
   int st = std::system(cmd.c_str());
   return WIFEXITED(st) && WEXITSTATUS(st) == 0 ? trace : fs::path();
 }

@@ -1,0 +1,41 @@
+// gamehost's screenshots in tests: the picture read back, its hash over the
+// colour channels (the alpha of a screenshot is not part of the picture),
+// and whether this machine renders with the pinned renderer.
+#pragma once
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "host/egl_context.h"
+#include "host/gl_png.h"
+
+namespace gh_test {
+
+struct Shot {
+  std::vector<u8> rgba;
+  u32 w = 0, h = 0;
+  const u8* at(u32 x, u32 y) const { return &rgba[(size_t(y) * w + x) * 4]; }
+  u64 hash() const {
+    u64 h = 1469598103934665603ull;
+    for (size_t i = 0; i < rgba.size(); ++i)
+      if (i % 4 != 3) h = (h ^ rgba[i]) * 1099511628211ull;
+    return h;
+  }
+};
+
+inline bool read_shot(const std::string& path, Shot& s) { return gl_png_read(path, s.rgba, s.w, s.h); }
+
+// Picture hashes are held only on the renderer they were taken with.
+inline bool pinned_renderer() {
+  static const bool pinned = [] {
+    std::string renderer;
+    if (egl_headless_open(true, nullptr)) renderer = gl_renderer_name();
+    return renderer.find("llvmpipe") != std::string::npos;
+  }();
+  return pinned;
+}
+
+inline void expect_shot_hash(const Shot& s, u64 want, const char* what) {
+  if (pinned_renderer()) EXPECT_EQ(s.hash(), want) << what << ": 0x" << std::hex << s.hash();
+}
+
+}  // namespace gh_test
