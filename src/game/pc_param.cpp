@@ -25,6 +25,12 @@ struct Build {
 
 bool valid_id(s32 n) { return n >= 0 && n < PC_PARAM_NUM; }
 
+// Story flags of the bonbon scale: 34 keeps every character but 3 at the
+// smallest size, 24 sets the full size.
+constexpr u32 kBonbonSmallFlag = 34;
+constexpr u32 kBonbonFullFlag = 24;
+constexpr float kBonbonMin = 0.65f;
+
 // Pair i of a level row (0..44, in block order without `dmy`) and the block
 // field it draws.
 constexpr int kLvPairs = 45;
@@ -283,16 +289,16 @@ s32 pc_param_defense(const _PC_PARAM_BLOCK* b) {
 }
 
 f32 pc_param_bonbon_scale(const _PC_PARAM_WORK* pc, s32 raw) {
-  float s = 0.65f;
+  float s = kBonbonMin;
   if (!pc) return s;
-  if (pc->pc_id != 3 && flag_bit(34)) {
-    s = 0.65f;
-  } else if (flag_bit(24)) {
+  if (pc->pc_id != 3 && flag_bit(kBonbonSmallFlag)) {
+    s = kBonbonMin;
+  } else if (flag_bit(kBonbonFullFlag)) {
     s = 1.0f;
   } else {
-    s = 0.65f + 0.01f * static_cast<float>(static_cast<s32>(pc->now.eb_size) - pc->lv1_eb_size);
+    s = kBonbonMin + 0.01f * static_cast<float>(static_cast<s32>(pc->now.eb_size) - pc->lv1_eb_size);
     s = std::min(s, pc->pc_id == 1 ? 1.25f : 1.1f);
-    s = std::max(s, 0.65f);
+    s = std::max(s, kBonbonMin);
   }
   if (raw) return s;
   if (pc->pc_id == 3) s *= 0.9523810f;

@@ -77,6 +77,9 @@ TEST(ItemParam, UsingItems) {
   put(eq(1).bonbon_coating[1], 50, ITEM_ENTRY_ATTACHED | 4);
   EXPECT_EQ(map_item_use(1, 2, 2), 0);
   EXPECT_EQ(item_entry_id(eq(1).btl_item[2]), 51);
+  put(eq(1).btl_item[3], 50, 4);  // the replacement comes back in the upper half
+  EXPECT_EQ(static_cast<u32>(slot_item_consumpt(3, find_ITEM_PARAM_SHEET(50), &pc_param_work[1])), (51u << 8 | 5) << 16);
+  put(eq(1).btl_item[3], 0, 0);
   EXPECT_EQ(item_entry_status(eq(1).btl_item[2]), ITEM_ENTRY_ATTACHED | 5);
   EXPECT_EQ(item_entry_id(eq(1).bonbon_coating[1]), 51);
   EXPECT_EQ(item_entry_status(eq(1).bonbon_coating[1]), ITEM_ENTRY_ATTACHED | 5);
