@@ -9,37 +9,7 @@
 #include "game/pc_param.h"
 #include "sdk/os_arena.h"
 
-// What the database takes from other units, reduced to answers that depend
-// only on their argument.
-void* message_data;
-void gh_trace(const char*, ...) {}
-void debug_print_add(const char*) {}
-void debug_print_addf(const char*, ...) {}
-// The database keeps block addresses in 32-bit fields: a bump allocator in
-// MEM2, reset for every input.
-static u8* g_next;
-void* _vq_malloc(u32 size) {
-  u8* p = g_next;
-  g_next += (size + 31) & ~31u;
-  return p;
-}
-namespace {
-s32 sound_id(u32 crc) { return crc % 7 == 0 ? -1 : static_cast<s32>(crc & 0xff); }
-s32 motion_number(const char* name) { return name[0] == 'i' ? 0 : -1; }
-s32 file_exists(const char* path) { return path[0] == 'c'; }
-const u8* msg_get(s32) { return nullptr; }
-void msg_decode(const u8*, char16_t* dst, u32 n) { if (n) dst[0] = 0; }
-s32 msg_prepare(void*, u64) { return 0; }
-void free_file(void*) {}
-void sjis_to_utf16(char16_t* dst, u32 n, const char* src) {
-  u32 i = 0;
-  for (; i + 1 < n && src[i]; ++i) dst[i] = static_cast<u8>(src[i]);
-  if (n) dst[i] = 0;
-}
-void party_refresh() {}
-}  // namespace
-ParamServices param_services = {nullptr, sound_id, motion_number, file_exists, msg_get,
-                                msg_decode, msg_prepare, free_file, sjis_to_utf16, party_refresh};
+#include "fuzz/param_stubs.h"
 // The character records built with the sheet use the chance check.
 float float_rand() { return 0.5f; }
 
@@ -59,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The few bytes between the aligned image's end and the bank's end.
   ASAN_POISON_MEMORY_REGION(image + size, static_cast<size_t>(end - (image + size)));
   last = image;
-  g_next = static_cast<u8*>(OSGetMEM2ArenaLo());
+  fuzz_param_alloc_reset();
   param_data_reset();
   param_data_prepare(image, static_cast<u32>(size));
   for (s32 id : {0, 1, 2, 7, 100, 255, -1}) {

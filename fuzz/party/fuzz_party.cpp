@@ -18,43 +18,17 @@
 #include "tests/game/party_sheets.h"
 #include "tools/lib/param_writer.h"
 
-// What the rules take from other units, reduced to answers that depend only
-// on their argument.
-void* message_data;
+#include "fuzz/param_stubs.h"
+
+// What the party rules take beyond the database.
 char16_t gNum[kMsgNumSlots][kMsgNumUnits];
-void gh_trace(const char*, ...) {}
 bool gh_trace_on() { return false; }
-void debug_print_add(const char*) {}
-void debug_print_addf(const char*, ...) {}
 float float_rand() { return static_cast<float>(game_rand()) / 32767.0f; }
 void SJIStoUCS2_fromCode2(char16_t* dst, const char* src) {
   size_t i = 0;
   for (; src[i]; ++i) dst[i] = static_cast<u8>(src[i]);
   dst[i] = 0;
 }
-static u8* g_next;
-void* _vq_malloc(u32 size) {
-  u8* p = g_next;
-  g_next += (size + 31) & ~31u;
-  return p;
-}
-namespace {
-s32 sound_id(u32 crc) { return static_cast<s32>(crc & 0xff); }
-s32 motion_number(const char* name) { return name[0] == 'i' ? 0 : -1; }
-s32 file_exists(const char*) { return 1; }
-const u8* msg_get(s32) { return nullptr; }
-void msg_decode(const u8*, char16_t* dst, u32 n) { if (n) dst[0] = 0; }
-s32 msg_prepare(void*, u64) { return 0; }
-void free_file(void*) {}
-void sjis_to_utf16(char16_t* dst, u32 n, const char* src) {
-  u32 i = 0;
-  for (; i + 1 < n && src[i]; ++i) dst[i] = static_cast<u8>(src[i]);
-  if (n) dst[i] = 0;
-}
-void party_refresh() {}
-}  // namespace
-ParamServices param_services = {nullptr, sound_id, motion_number, file_exists, msg_get,
-                                msg_decode, msg_prepare, free_file, sjis_to_utf16, party_refresh};
 
 namespace {
 
@@ -65,7 +39,7 @@ void load_sheets() {
   std::vector<u8> pack = param_pack_build(param_parse(party_test::all_sheets(), "fuzz"));
   auto* image = static_cast<u8*>(OSGetMEM1ArenaLo());
   std::memcpy(image, pack.data(), pack.size());
-  g_next = static_cast<u8*>(OSGetMEM2ArenaLo());
+  fuzz_param_alloc_reset();
   param_data_prepare(image, static_cast<u32>(pack.size()));
   // A new game with the whole party, items in the bag and on the bonbons.
   std::memset(&GameEnv, 0, sizeof GameEnv);
