@@ -6,43 +6,17 @@
 #include <cstring>
 #include "game/p_param.h"
 #include "fuzz/gh_fuzz_image.h"
+#include "game/pc_param.h"
 #include "sdk/os_arena.h"
 
-// What the database takes from other units, reduced to answers that depend
-// only on their argument.
-s32 GameInitFlag;
-void gh_trace(const char*, ...) {}
-void debug_print_add(const char*) {}
-void debug_print_addf(const char*, ...) {}
-// The database keeps block addresses in 32-bit fields: a bump allocator in
-// MEM2, reset for every input.
-static u8* g_next;
-void* _vq_malloc(u32 size) {
-  u8* p = g_next;
-  g_next += (size + 31) & ~31u;
-  return p;
-}
-namespace {
-s32 sound_id(u32 crc) { return crc % 7 == 0 ? -1 : static_cast<s32>(crc & 0xff); }
-s32 motion_number(const char* name) { return name[0] == 'i' ? 0 : -1; }
-s32 file_exists(const char* path) { return path[0] == 'c'; }
-const u8* msg_get(s32) { return nullptr; }
-void msg_decode(const u8*, char16_t* dst, u32 n) { if (n) dst[0] = 0; }
-void msg_prepare(void*) {}
-void sjis_to_utf16(char16_t* dst, u32 n, const char* src) {
-  u32 i = 0;
-  for (; i + 1 < n && src[i]; ++i) dst[i] = static_cast<u8>(src[i]);
-  if (n) dst[i] = 0;
-}
-void party_refresh() {}
-}  // namespace
-ParamServices param_services = {nullptr, sound_id, motion_number, file_exists, msg_get,
-                                msg_decode, msg_prepare, sjis_to_utf16, party_refresh};
+#include "fuzz/param_stubs.h"
+// The character records built with the sheet use the chance check.
+float float_rand() { return 0.5f; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   u8* image = gh_fuzz_place_image(data, size);
   if (!image) return 0;
-  g_next = static_cast<u8*>(OSGetMEM2ArenaLo());
+  fuzz_param_alloc_reset();
   param_data_reset();
   param_data_prepare(image, static_cast<u32>(size));
   for (s32 id : {0, 1, 2, 7, 100, 255, -1}) {
@@ -61,5 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   find_name_CODE_PARAM_SHEET("a");
   find_name_ITEM_PARAM_SHEET("a");
   find_name_FORCE_PARAM_SHEET("a");
+  // The character records built from the sheet, with a new game's records.
+  std::memset(&GameEnv, 0, sizeof GameEnv);
+  for (s32 n : {-1, 0, 1, 2, 3, 19, 20}) {
+    pc_lvup_calc(0, n, 1);
+    pc_lvup_calc(0, n, 99);
+    pc_equip_update(n);
+    find_exp_PC_PARAM_SHEET_LV(n, 1000);
+  }
   return 0;
 }

@@ -1,9 +1,34 @@
 // What the main program calls of the battle subsystem. Battle is not built
-// yet: src/battle/btl_stubs.cpp answers for it.
+// yet: src/battle/btl_stubs.cpp answers for most of it; the chance check
+// (btl_param_per.cpp) is the real one.
 #pragma once
 #include "engine/types.h"
+
+struct _PC_PARAM_WORK;
+struct ITEM_PARAM_SHEET_TAG;
+
+// A combatant's battle state. Only the fields the party rules read and write
+// are here; the battle unit completes the record.
+struct _BTL_CHARA_STATE {
+  s32 stat;        // state bits
+  s32 energy_add;  // energy gained per control frame: the speed parameter
+  s32 hp, hp_max, fp, fp_max;
+};
+inline constexpr s32 BTL_STAT_POWER_UP = 0x04000000;    // power doubled
+inline constexpr s32 BTL_STAT_SPEED_DOWN = 0x08000000;  // speed halved
 
 void battle_free();
 void btl_obj_ctrl_update();
 void btl_obj_draw_update(s32 mode);
 void bhit_calc();
+
+// 1 with the chance of class `rate`: 0 never, 1 always, k = 2..8 one in
+// 2^(k-1). A class below 0 never passes; one above 8 counts as 8.
+s32 param_per_check(s32 rate);
+
+// Party-side operations of the battle rules.
+void battle_pc_equip_end(_BTL_CHARA_STATE* bw, _PC_PARAM_WORK* pc);
+void battle_equip_break_add(ITEM_PARAM_SHEET_TAG* row);
+void btl_equip_effect_change(void* bonwork);
+void force_param_calc(s32 type, void* work, s32 opt);
+void map_force_calc(s32 chara_id, s32 force_id, ITEM_PARAM_SHEET_TAG* item);

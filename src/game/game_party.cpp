@@ -7,6 +7,7 @@
 #include "game/pc_param.h"
 #include "engine/sjistoucs2.h"
 #include "engine/vq_msg.h"
+#include "host/trace.h"
 #include "platform/jx_record_stubs.h"
 
 namespace {
@@ -46,6 +47,12 @@ void party_change_end() {
       std::memcpy(gNum[kNameSlot], wide, n * sizeof(char16_t));
       gNum[kNameSlot][n] = 0;
     }
+  }
+  for (s32 i = 0; i < kPartySlots; ++i) {
+    const _PC_PARAM_WORK* rec = GameEnv2.party_pc[i].get();
+    if (!rec || !rec->save) continue;
+    gh_trace("party %d lv %d hp_max %d attack %d defence %d model %d", pc_param_id(rec), rec->save->lv,
+             rec->now.hp_max, pc_param_attack(&rec->now), pc_param_defense(&rec->now), pc_param_model(rec));
   }
 }
 

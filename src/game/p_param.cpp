@@ -9,6 +9,7 @@
 #include "engine/endian.h"
 #include "game/debug_print.h"
 #include "game/game_env.h"
+#include "game/pc_param.h"
 #include "host/trace.h"
 
 PARAM_SHEET* pc_param_sheet;
@@ -151,6 +152,7 @@ void param_data_reset() {
   for (PARAM_SHEET** p : all) *p = nullptr;
   std::memset(item_tbl, 0, sizeof item_tbl);
   item_tbl_fst = 0;
+  pc_param_build_end(false);  // the records pointed into the sheet
   param_data = nullptr;
 }
 
@@ -299,11 +301,16 @@ bool walk_mixed(PARAM_SHEET* sh, void* entry, u32 size, const ParamSheetEntry& d
 }
 
 // Character sheet: header rows and level rows; the run-time character
-// records are built from them by the party unit.
+// records are built from them by the party unit as the rows are walked.
 void init_PC_PARAM_SHEET(void* entry, u32 size) {
   const ParamSheetEntry& d = desc_of(init_PC_PARAM_SHEET);
+  pc_param_build_begin();
   PARAM_SHEET* sh = sheet_open(entry, size, d);
-  if (sh && walk_mixed(sh, entry, size, d, [](int, u8*) {})) pc_param_sheet = sh;
+  bool ok = sh && walk_mixed(sh, entry, size, d, [](int kind, u8* p) {
+    if (kind >= 0) pc_param_build_row(kind, p);
+  });
+  pc_param_build_end(ok);
+  if (ok) pc_param_sheet = sh;
 }
 
 s32 posi_enc(char letter) {

@@ -1,5 +1,5 @@
 // What the main program calls of the event-script runtime. The runtime
-// itself is not built yet: src/script/scp_stubs.cpp answers for it.
+// itself is not built yet: src/script/scp_stubs.cpp answers for most of it.
 #pragma once
 #include "engine/types.h"
 
@@ -22,3 +22,6 @@ s32 scp_get_stage_bgm();
 // a scene's read_main would have asked for it (-1, none, by default).
 extern s32 scp_stub_stage_bgm;
 void scp_push_stage_sound();
+
+// Non-zero when job licence n (0..127) is held; any other n is not held.
+s32 scp_license_get(s32 n);

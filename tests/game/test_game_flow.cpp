@@ -24,6 +24,7 @@
 #include "platform/jx_sound.h"
 #include "sdk/dvd.h"
 #include "sdk/os_arena.h"
+#include "tests/game/test_party_fixture.h"
 #include "tests/support/startup_fixture.h"
 
 namespace fs = std::filesystem;
@@ -146,25 +147,25 @@ TEST(DrawHook, ListenerFollowsTheCameraInBattlesOrWithThePlayer) {
 // Party records
 
 TEST(Party, RecordsLevelRowsNameAndFullRecovery) {
-  static PC_PARAM_SHEET_HEAD_TAG head;
-  static PC_PARAM_SHEET_LV_TAG rows[3];
-  std::memset(head.name, 'A', sizeof head.name);  // a full field, no terminator
-  for (int i = 0; i < 3; ++i) rows[i].lv = static_cast<u16>(i + 1);
+  // Character 1's name fills its field with no terminator; character 2 has
+  // never been used (level 0); id 25 lies outside the characters (a damaged
+  // save); character 4 has no rows.
+  std::string text = party_test::forces() + "[pc_param.bin]\nrow 0\nid = 1\nname = " + std::string(31, 'A') + "\n" +
+                     party_test::lv_row(1, 0, "0", "hp_max_2 = 100\nhp_max_3 = 100\n") +
+                     party_test::lv_row(2, 50, "0", "hp_max_2 = 120\nhp_max_3 = 120\nforce_max_2 = 30\nforce_max_3 = 30\n") +
+                     party_test::lv_row(3, 90, "0") + "row 0\nid = 2\n" + party_test::lv_row(1, 0, "0", "power_2 = 9\npower_3 = 9\n");
+  party_test::Sheets sheets(text);
   _PC_PARAM_WORK& w = pc_param_work[1];
-  w.tag = w.chara_tag = &head;
-  w.lv_tag = w.lv_tag_root = rows;
-  w.lv_num = 3;
-  w.save = &GameEnv.pc_param_work[1].save;
-  w.now.hp_max = 120;
-  w.now.force_max = 30;
-  GameEnv.pc_param_work[1].save.lv = 2;
+  w.tag->name[31] = 'A';  // the writer keeps a terminator: fill the field
+  pc_lvup_calc(0, 1, 2);
+  w.lv_tag = w.lv_tag_root;  // stale: the refresh looks the level up again
   GameEnv.pc_param_work[1].save.hp = 5;
-  GameEnv.pc_param_work[2].save.lv = 0;  // first use: level 1
   GameEnv.party_id[0] = 1;
   GameEnv.party_id[1] = 0;
-  GameEnv.party_id[2] = 25;  // outside the characters (a damaged save)
-  GameEnv.party_id[3] = 2;   // no record
+  GameEnv.party_id[2] = 25;
+  GameEnv.party_id[3] = 2;
   GameEnv2.party_pc[1] = &pc_param_work[5];
+  GameEnv2.party_pc[2] = &pc_param_work[5];
   for (char16_t& u : gNum[25]) u = u'#';
   fs::path trace = fs::temp_directory_path() / ("gh_party_" + std::to_string(::getpid()) + ".txt");
   ASSERT_TRUE(gh_trace_open(trace.c_str()));
@@ -173,17 +174,23 @@ TEST(Party, RecordsLevelRowsNameAndFullRecovery) {
   EXPECT_EQ(GameEnv2.party_pc[0].get(), &w);
   EXPECT_EQ(GameEnv2.party_pc[1].get(), nullptr);
   EXPECT_EQ(GameEnv2.party_pc[2].get(), nullptr);
-  EXPECT_EQ(GameEnv2.party_pc[3].get(), nullptr);
-  EXPECT_EQ(w.lv_tag, &rows[1]);
+  EXPECT_EQ(GameEnv2.party_pc[3].get(), &pc_param_work[2]);
+  EXPECT_EQ(w.lv_tag, w.lv_tag_root + 1);
+  EXPECT_EQ(GameEnv.pc_param_work[2].save.lv, 1);  // first use: level 1
+  EXPECT_EQ(pc_param_work[2].now.power, 9);
   // The leader's name fills the value slot up to its size.
   EXPECT_EQ(std::u16string(gNum[24]), std::u16string(15, u'A'));
   EXPECT_EQ(gNum[25][0], u'#');
   std::ifstream f(trace);
   std::string all((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   fs::remove(trace);
-  EXPECT_NE(all.find("pc_lvup_calc 2 1"), std::string::npos);
-  EXPECT_EQ(all.find("pc_lvup_calc 1"), std::string::npos);
-  EXPECT_EQ(all.find("update 25"), std::string::npos);
+  // One line per party member with a record, in slot order.
+  size_t one = all.find("party 1 lv 2 hp_max 120 attack 0 defence 0 model 2001\n");
+  size_t two = all.find("party 2 lv 1 hp_max 0 attack 9 defence 0 model 2002\n");
+  EXPECT_NE(one, std::string::npos);
+  EXPECT_NE(two, std::string::npos);
+  EXPECT_LT(one, two);
+  EXPECT_EQ(all.find("party 25"), std::string::npos);
   party_full_hpfp();
   EXPECT_EQ(GameEnv.pc_param_work[1].save.hp, 120);
   EXPECT_EQ(GameEnv.pc_param_work[1].save.fp, 30);
@@ -244,6 +251,11 @@ TEST_F(Flow, LoaderWaitsForTheSecondStartUpStageThenReachesEachWantedStage) {
   EXPECT_EQ(g_seen[1], 4);
   EXPECT_TRUE(InitSystemWXEnd);
   EXPECT_LT(trace_line("init second stage done"), trace_line("param_init_end"));
+  // The first stage built character 1 from the sheet at level 1.
+  EXPECT_LT(trace_line("param_init_end"), trace_line("party 1 lv 1 hp_max "));
+  EXPECT_EQ(GameEnv.pc_param_work[1].save.lv, 1);
+  EXPECT_EQ(pc_param_find(1)->now.hp_max, GameEnv.pc_param_work[1].save.lv_up.hp_max);
+  EXPECT_GT(pc_param_find(1)->now.hp_max, 0);
   EXPECT_LT(trace_line("global data stage 1 done"), trace_line("global data stage 2 done"));
   EXPECT_LT(trace_line("global data stage 2 done"), trace_line("global data stage 3 done"));
   EXPECT_NE(treasure_open_fld, nullptr);

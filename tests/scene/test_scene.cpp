@@ -364,33 +364,25 @@ TEST_F(Scenes, FadeModesAndDeveloperSwitches) {
 
 TEST_F(Scenes, EnteringFromALoadedSaveTakesTheSavedRecord) {
   LoadGameEnv.money = 1234;
-  LoadGameEnv.party_id[0] = 3;
-  LoadGameEnv.party_id[1] = 7;
+  LoadGameEnv.party_id[0] = 1;
+  LoadGameEnv.party_id[1] = 2;
   for (s32 i = 0; i < 20; ++i) {
-    LoadGameEnv.pc_param_work[i].save.hp = static_cast<s16>(70 + i);
-    LoadGameEnv.pc_param_work[i].save.fp = static_cast<s16>(5 + i);
+    LoadGameEnv.pc_param_work[i].save.hp = static_cast<s16>(700 + i);
+    LoadGameEnv.pc_param_work[i].save.fp = static_cast<s16>(500 + i);
   }
-  // The party rebuild sets every character's hit and force points to the
-  // maxima, as the real rules do.
-  static int rebuilt;
-  rebuilt = 0;
-  pc_equip_update_test_hook = [](s32) {
-    ++rebuilt;
-    for (auto& pc : GameEnv.pc_param_work) {
-      pc.save.hp = 999;
-      pc.save.fp = 999;
-    }
-  };
+  // The party rebuild keeps hit and force points within the characters'
+  // maxima (far below these); the saved values are put back after it.
+  size_t rebuilt1 = traced("party 1 "), rebuilt2 = traced("party 2 ");
   GameFlag |= GAME_FLAG_LOAD;
   main_func_change2("tsc", 3, 2, 2, 1);
   settle();
-  pc_equip_update_test_hook = nullptr;
-  EXPECT_EQ(rebuilt, 2);  // both party members were rebuilt
+  EXPECT_EQ(traced("party 1 ") - rebuilt1, 1u);  // both party members were rebuilt
+  EXPECT_EQ(traced("party 2 ") - rebuilt2, 1u);
   EXPECT_EQ(GameEnv.money, 1234);
-  EXPECT_EQ(GameEnv.party_id[0], 3);
+  EXPECT_EQ(GameEnv.party_id[0], 1);
   for (s32 i = 0; i < 20; ++i) {
-    EXPECT_EQ(GameEnv.pc_param_work[i].save.hp, 70 + i) << i;
-    EXPECT_EQ(GameEnv.pc_param_work[i].save.fp, 5 + i) << i;
+    EXPECT_EQ(GameEnv.pc_param_work[i].save.hp, 700 + i) << i;
+    EXPECT_EQ(GameEnv.pc_param_work[i].save.fp, 500 + i) << i;
   }
 }
 

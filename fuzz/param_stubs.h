@@ -1,0 +1,39 @@
+// What the parameter database takes from other units, for the fuzz targets
+// that load sheets: answers that depend only on their argument, and a bump
+// allocator in MEM2 (the database keeps block addresses in 32-bit fields),
+// reset by each input through fuzz_param_alloc_reset.
+#pragma once
+#include "game/p_param.h"
+#include "sdk/os_arena.h"
+
+void* message_data;
+void gh_trace(const char*, ...) {}
+void debug_print_add(const char*) {}
+void debug_print_addf(const char*, ...) {}
+static u8* g_next;
+inline void fuzz_param_alloc_reset() { g_next = static_cast<u8*>(OSGetMEM2ArenaLo()); }
+void* _vq_malloc(u32 size) {
+  u8* p = g_next;
+  g_next += (size + 31) & ~31u;
+  return p;
+}
+namespace fuzz_param_stub {
+inline s32 sound_id(u32 crc) { return crc % 7 == 0 ? -1 : static_cast<s32>(crc & 0xff); }
+inline s32 motion_number(const char* name) { return name[0] == 'i' ? 0 : -1; }
+inline s32 file_exists(const char* path) { return path[0] == 'c'; }
+inline const u8* msg_get(s32) { return nullptr; }
+inline void msg_decode(const u8*, char16_t* dst, u32 n) { if (n) dst[0] = 0; }
+inline s32 msg_prepare(void*, u64) { return 0; }
+inline void free_file(void*) {}
+inline void sjis_to_utf16(char16_t* dst, u32 n, const char* src) {
+  u32 i = 0;
+  for (; i + 1 < n && src[i]; ++i) dst[i] = static_cast<u8>(src[i]);
+  if (n) dst[i] = 0;
+}
+inline void party_refresh() {}
+}  // namespace fuzz_param_stub
+ParamServices param_services = {nullptr, fuzz_param_stub::sound_id, fuzz_param_stub::motion_number,
+                                fuzz_param_stub::file_exists, fuzz_param_stub::msg_get,
+                                fuzz_param_stub::msg_decode, fuzz_param_stub::msg_prepare,
+                                fuzz_param_stub::free_file, fuzz_param_stub::sjis_to_utf16,
+                                fuzz_param_stub::party_refresh};

@@ -1,0 +1,38 @@
+// Shared set-up of the party and item rule tests: the character, force,
+// item and licence sheets made by the sheet writer, loaded into game memory,
+// with GameEnv cleared and the generator reset.
+#pragma once
+#include <memory>
+#include <string>
+#include "engine/vq_rand.h"
+#include "game/game_env.h"
+#include "game/item_param.h"
+#include "game/pc_param.h"
+#include "tests/game/party_sheets.h"
+#include "tests/game/test_param_fixture.h"
+
+namespace party_test {
+
+// The sheets of `text` loaded; GameEnv cleared, the generator at its start.
+struct Sheets {
+  std::unique_ptr<param_test::GuardedImage> img;
+  explicit Sheets(const std::string& text = all_sheets()) {
+    auto bytes = param_pack_build(param_test::parse_ascii(text));
+    img = std::make_unique<param_test::GuardedImage>(bytes);
+    std::memset(&GameEnv, 0, sizeof GameEnv);
+    GameFlag = 0;
+    param_test::fresh();
+    param_data_prepare(img->data, static_cast<u32>(bytes.size()));
+    game_srand(1);
+  }
+  ~Sheets() {
+    param_data_reset();
+    std::memset(&GameEnv, 0, sizeof GameEnv);
+    GameFlag = 0;
+    game_srand(1);
+  }
+};
+
+inline _PC_SAVE& save_of(int n) { return GameEnv.pc_param_work[n].save; }
+
+}  // namespace party_test
