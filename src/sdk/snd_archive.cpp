@@ -50,26 +50,6 @@ bool read_units(s32 entry, u32 offset, void* buf, u32 len) {
   return ok && r.result == static_cast<s32>(len);
 }
 
-// The header block's size from the file head (kArcHeadSize bytes) of a file
-// of `file_size` bytes; 0 when the magic, the version or the tables do not
-// fit: the tables must fit the header block, and the block the file.
-u32 arc_head_size(const u8* head, u64 file_size) {
-  if (std::memcmp(head, kArcMagic, 4) != 0 || load_be32(head + 4) != kArcVersion) return 0;
-  u64 need = kArcHeadSize;
-  need += u64{load_be32(head + 12)} * kArcPlayerSize + u64{load_be32(head + 16)} * kArcSoundSize +
-          u64{load_be32(head + 20)} * kArcGroupSize + u64{load_be32(head + 24)} * kArcWaveSize;
-  const u32 head_size = load_be32(head + 8);
-  return need > head_size || head_size > file_size ? 0 : head_size;
-}
-
-const u8* table(const u8* h, u32 which) {
-  // Tables follow each other after the head, in this order.
-  u32 off = kArcHeadSize;
-  const u32 counts[4] = {load_be32(h + 12), load_be32(h + 16), load_be32(h + 20), load_be32(h + 24)};
-  const u32 sizes[4] = {kArcPlayerSize, kArcSoundSize, kArcGroupSize, kArcWaveSize};
-  for (u32 i = 0; i < which; ++i) off += counts[i] * sizes[i];
-  return h + off;
-}
 }  // namespace
 
 u32 SoundArchive::GetPlayerCount() const { return header_ ? load_be32(header_ + 12) : 0; }
@@ -84,7 +64,7 @@ bool SoundArchive::ReadSoundArchivePlayerInfo(SoundArchivePlayerInfo* out) const
 
 bool SoundArchive::ReadPlayerInfo(u32 id, PlayerInfo* out) const {
   if (!header_ || !out || id >= GetPlayerCount()) return false;
-  const u8* p = table(header_, 0) + id * kArcPlayerSize;
+  const u8* p = arc_table(header_, 0) + id * kArcPlayerSize;
   out->playableSoundCount = static_cast<s32>(load_be32(p));
   out->heapSize = load_be32(p + 4);
   return true;
@@ -92,7 +72,7 @@ bool SoundArchive::ReadPlayerInfo(u32 id, PlayerInfo* out) const {
 
 bool SoundArchive::ReadSoundInfo(u32 id, SoundInfo* out) const {
   if (!header_ || !out || id >= GetSoundCount()) return false;
-  const u8* p = table(header_, 1) + id * kArcSoundSize;
+  const u8* p = arc_table(header_, 1) + id * kArcSoundSize;
   out->playerId = p[0];
   out->volume = p[1];
   out->loop = (p[2] & kArcSoundLoop) != 0;
@@ -102,7 +82,7 @@ bool SoundArchive::ReadSoundInfo(u32 id, SoundInfo* out) const {
 
 bool SoundArchive::ReadGroupPos(u32 id, u32* offset, u32* size) const {
   if (!header_ || id >= GetGroupCount()) return false;
-  const u8* p = table(header_, 2) + id * kArcGroupSize;
+  const u8* p = arc_table(header_, 2) + id * kArcGroupSize;
   *offset = load_be32(p);
   *size = load_be32(p + 4);
   return true;
@@ -110,7 +90,7 @@ bool SoundArchive::ReadGroupPos(u32 id, u32* offset, u32* size) const {
 
 bool SoundArchive::ReadWaveInfo(u32 idx, WaveInfo* out) const {
   if (!header_ || !out || idx >= load_be32(header_ + 24)) return false;
-  const u8* p = table(header_, 3) + idx * kArcWaveSize;
+  const u8* p = arc_table(header_, 3) + idx * kArcWaveSize;
   out->groupId = load_be32(p);
   out->offset = load_be32(p + 4);
   out->frames = load_be32(p + 8);
@@ -169,32 +149,6 @@ bool DvdSoundArchive::ReadFile(u32 offset, void* buf, u32 size) const {
     std::memcpy(out, bounce + skip, n);
     offset += n, out += n, size -= n;
   }
-  return true;
-}
-
-bool ArchiveImageCheck(const void* image, u64 size, u32* sound_count) {
-  const u8* p = static_cast<const u8*>(image);
-  if (!p || size < kArcHeadSize) return false;
-  const u32 head = arc_head_size(p, size);
-  if (head == 0) return false;
-  const u32 groups = load_be32(p + 20), waves = load_be32(p + 24), sounds = load_be32(p + 16);
-  const u8* g = table(p, 2);
-  for (u32 i = 0; i < groups; ++i) {
-    const u64 off = load_be32(g + i * kArcGroupSize), len = load_be32(g + i * kArcGroupSize + 4);
-    if (off < head || off + len > size) return false;
-  }
-  const u8* w = table(p, 3);
-  for (u32 i = 0; i < waves; ++i) {
-    const u8* r = w + i * kArcWaveSize;
-    const u32 grp = load_be32(r), ch = load_be16(r + 16);
-    if (grp >= groups || (ch != 1 && ch != 2)) return false;
-    const u64 end = u64{load_be32(r + 4)} + u64{load_be32(r + 8)} * ch * 2;
-    if (end > load_be32(g + grp * kArcGroupSize + 4)) return false;
-  }
-  const u8* s = table(p, 1);
-  for (u32 i = 0; i < sounds; ++i)
-    if (load_be32(s + i * kArcSoundSize + 4) >= waves) return false;
-  if (sound_count) *sound_count = sounds;
   return true;
 }
 
