@@ -33,13 +33,6 @@ void GameDebugCtrl() {}
 void GameDebugDraw() {}
 void camera_calc() {}
 
-// --- movies
-void tMOVIE_Init() {}
-void tMOVIE_SwapCheck() {}
-void tMOVIE_Decode() {}
-void tMOVIE_Draw() {}
-void tMOVIE_Update() {}
-
 // --- interface layer: sound settings, GPS card
 s32 SoundLibModeToRuvSoundMode(s32 mode) { return mode == 3 ? 1 : 0; }
 s32 RuvSoundModeToSoundLibMode(s32 value) { return value == 1 ? 3 : 0; }

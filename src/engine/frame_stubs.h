@@ -24,12 +24,7 @@ void DrawShadowAll();
 void GameDebugCtrl();
 void GameDebugDraw();
 void camera_calc();
-// Movies.
-void tMOVIE_Init();
-void tMOVIE_SwapCheck();
-void tMOVIE_Decode();
-void tMOVIE_Draw();
-void tMOVIE_Update();
+// Movies: platform/jx_movie.h.
 // Home-button menu: platform/jx_home.h, sdk/hbm.h.
 // Interface layer and menu core (the warning overlay: ui/n_warning.h).
 s32 SoundLibModeToRuvSoundMode(s32 mode);

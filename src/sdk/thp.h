@@ -21,6 +21,7 @@ inline constexpr u32 kThpAudioRate = 48000;   // the mixer's rate
 inline constexpr u32 kThpReadBuffers = 10;
 inline constexpr u32 kThpAudioBuffers = 3;
 inline constexpr u32 kThpWorkSize = 4096;     // the decoder's work block
+inline constexpr u32 kThpMixFrames = 96;      // stereo frames of one mix step
 enum : u8 { THP_VIDEO_COMP = 0, THP_AUDIO_COMP = 1, THP_NOCOMP_COMP = 0xFF };
 
 // The file header, host order.
@@ -81,7 +82,11 @@ bool thp_frame_view(const u8* frame, u64 size, u32 num_components, THPFrameView*
 bool thp_audio_track(const u8* comp, u64 size, u32 channels, u32 track, u32 max_samples, const u8** samples,
                      u32* count);
 
-// Decodes one video component (a baseline 4:2:0 JPEG of exactly w x h) into
-// the planes: Y of w x h bytes, U and V of w/2 x h/2, rows packed. False
-// (nothing more written) when the stream is damaged or not of that shape.
-bool thp_decode_video(const u8* data, u64 size, u32 w, u32 h, u8* y, u8* u, u8* v);
+// Decodes one video component (a baseline 4:2:0 JPEG of exactly w x h, w
+// at most 640) into the planes: Y of w x h bytes, U and V of w/2 x h/2;
+// rows packed, or with `tiled` in the graphics processor's I8 layout (8 x 4
+// texel tiles), so the planes are textures. False when the stream is
+// damaged or not of that shape.
+bool thp_decode_video(const u8* data, u64 size, u32 w, u32 h, u8* y, u8* u, u8* v, bool tiled = false);
+// Offset of texel (x, y) in an I8 texture w texels wide (w a multiple of 8).
+inline u64 thp_i8_offset(u32 w, u32 x, u32 y) { return (u64{y / 4} * (w / 8) + x / 8) * 32 + (y % 4) * 8 + x % 8; }
