@@ -34,11 +34,7 @@ constexpr u32 kHome = WPAD_BUTTON_HOME, kA = WPAD_BUTTON_A;
 struct HomeRun : gh_test::StartUp {
   // Runs the second start-up stage (which starts the menu layer) to its end.
   void start() {
-    _TsCreate(&TsCtrlGrp2, [](_TsSys*) { InitSystemWX(); }, 0x4000);
-    for (int i = 0; i < 120 && count_trace("init second stage done") == 0; ++i) {
-      game_frame();
-      dvd_test_wait_settled();
-    }
+    run_second_stage();
     ASSERT_EQ(tHOME_init_flag, 1);
   }
   // Remote 0 with a classic controller, for the next frames.

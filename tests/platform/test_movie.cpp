@@ -16,14 +16,7 @@
 
 namespace {
 struct MovieRun : gh_test::StartUp {
-  void start() {
-    _TsCreate(&TsCtrlGrp2, [](_TsSys*) { InitSystemWX(); }, 0x4000);
-    for (int i = 0; i < 120 && count_trace("init second stage done") == 0; ++i) {
-      game_frame();
-      dvd_test_wait_settled();
-    }
-    ASSERT_EQ(count_trace("init second stage done"), 1);
-  }
+  void start() { run_second_stage(); }
   void put(const char* name, const std::vector<u8>& bytes) { disc_write_file(g_host_options.disc, name, bytes); }
   // Runs `f` in a task (its reads wait frame by frame) until it has returned.
   static void in_task(void (*f)()) {
