@@ -37,6 +37,10 @@ struct HomeRun : gh_test::StartUp {
     run_second_stage();
     ASSERT_EQ(tHOME_init_flag, 1);
   }
+  void TearDown() override {
+    settle_reads();
+    gh_test::StartUp::TearDown();
+  }
   // Remote 0 with a classic controller, for the next frames.
   static void hold(u32 remote, u16 classic = 0, s16 lx = 0, s16 ly = 0) {
     RemoteState r{};
@@ -239,6 +243,7 @@ TEST_F(HomeRun, ResetWhileOpenStartsTheBlackOut) {
   EXPECT_EQ(tHOME_GetButtonMenuSwitch(), 1);
   EXPECT_EQ(HBMCalc(&tHOME_hbm_controller), -1);
   EXPECT_EQ(HBMCalc(&tHOME_hbm_controller), HBM_RESET);
+  hbm_reset_for_test();  // the next frame would restart the process
 }
 
 // Damaged menu data on the disc: the menu is unavailable, with a line, and

@@ -17,6 +17,12 @@
 namespace {
 struct MovieRun : gh_test::StartUp {
   void start() { run_second_stage(); }
+  // A playing movie keeps reading: close it, and let the last reads land.
+  void TearDown() override {
+    if (tMOVIE_exist_flg) tMOVIE_Close();
+    settle_reads();
+    gh_test::StartUp::TearDown();
+  }
   void put(const char* name, const std::vector<u8>& bytes) { disc_write_file(g_host_options.disc, name, bytes); }
   // Runs `f` in a task (its reads wait frame by frame) until it has returned.
   static void in_task(void (*f)()) {

@@ -82,6 +82,8 @@ struct StartUp : testing::Test {
   }
   // Runs the second start-up stage in a task, frame by frame, to its end.
   void run_second_stage();
+  // Frames until no disc read is left in flight (before the test ends).
+  static void settle_reads();
   // Trace lines so far that contain `needle`.
   int count_trace(const std::string& needle) {
     int n = 0;
@@ -102,6 +104,13 @@ struct StartUp : testing::Test {
 #include "engine/mainloop.h"
 #include "engine/vq_sys.h"
 #include "sdk/dvd.h"
+inline void gh_test::StartUp::settle_reads() {
+  for (int i = 0; i < 4; ++i) {
+    dvd_test_wait_settled();
+    game_frame();
+  }
+  dvd_test_wait_settled();
+}
 inline void gh_test::StartUp::run_second_stage() {
   _TsCreate(&TsCtrlGrp2, [](_TsSys*) { InitSystemWX(); }, 0x4000);
   for (int i = 0; i < 120 && count_trace("init second stage done") == 0; ++i) {
