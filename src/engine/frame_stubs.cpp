@@ -32,23 +32,6 @@ void GameDebugCtrl() {}
 void GameDebugDraw() {}
 void camera_calc() {}
 
-// --- movies
-void tMOVIE_Init() {}
-void tMOVIE_SwapCheck() {}
-void tMOVIE_Decode() {}
-void tMOVIE_Draw() {}
-void tMOVIE_Update() {}
-
-// --- home-button menu: never open here
-s32 tHOME_init_flag;
-void tHOME_Init() { tHOME_init_flag = 1; }
-s32 tHOME_GetButtonMenuSwitch() { return 0; }
-void tHOME_KeyProc(s32) {}
-s32 tHOME_ban_switch;
-s32 tHOME_Process() { return -1; }
-void HBMStartBlackOut() {}
-void tHOME_Term() { tHOME_init_flag = 0; }
-
 // --- interface layer: sound settings, GPS card
 s32 SoundLibModeToRuvSoundMode(s32 mode) { return mode == 3 ? 1 : 0; }
 s32 RuvSoundModeToSoundLibMode(s32 value) { return value == 1 ? 3 : 0; }

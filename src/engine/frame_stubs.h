@@ -23,21 +23,8 @@ void DrawShadowAll();
 void GameDebugCtrl();
 void GameDebugDraw();
 void camera_calc();
-// Movies.
-void tMOVIE_Init();
-void tMOVIE_SwapCheck();
-void tMOVIE_Decode();
-void tMOVIE_Draw();
-void tMOVIE_Update();
-// Home-button menu.
-void tHOME_Init();
-s32 tHOME_GetButtonMenuSwitch();
-void tHOME_KeyProc(s32 pad_no);
-extern s32 tHOME_ban_switch;
-extern s32 tHOME_init_flag;  // 1 after tHOME_Init, 0 after tHOME_Term
-s32 tHOME_Process();
-void HBMStartBlackOut();
-void tHOME_Term();
+// Movies: platform/jx_movie.h.
+// Home-button menu: platform/jx_home.h, sdk/hbm.h.
 // Interface layer and menu core (the warning overlay: ui/n_warning.h).
 s32 SoundLibModeToRuvSoundMode(s32 mode);
 s32 RuvSoundModeToSoundLibMode(s32 value);

@@ -1,6 +1,8 @@
 #include "engine/mainloop.h"
 #include "engine/dev.h"
 #include "engine/frame_stubs.h"
+#include "platform/jx_home.h"
+#include "platform/jx_movie.h"
 #include "ui/n_warning.h"
 #include "game/game.h"
 #include "game/main_f.h"

@@ -3,6 +3,8 @@
 #include "engine/dev.h"
 #include "engine/dev_alloc.h"
 #include "engine/frame_stubs.h"
+#include "platform/jx_home.h"
+#include "platform/jx_movie.h"
 #include "engine/vq_font.h"
 #include "ui/n_warning.h"
 #include "engine/vq_disp.h"

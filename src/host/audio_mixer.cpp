@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <atomic>
 #include <mutex>
 
 namespace {
@@ -115,11 +116,19 @@ void audio_mixer_set_mono(bool mono) {
   g_mono = mono;
 }
 
+namespace {
+std::atomic<AudioPostMix> g_post_mix{nullptr};
+}  // namespace
+
+void audio_mixer_set_post_mix(AudioPostMix fn) { g_post_mix.store(fn); }
+
 void audio_mixer_render(s16* out, u32 frames) {
   float acc[2 * 512];
   std::lock_guard<std::mutex> lk(g_mu);
+  const AudioPostMix post = g_post_mix.load();
   while (frames > 0) {
-    const u32 n = std::min<u32>(frames, 512);
+    // Blocks of the post-mix step's size when there is one.
+    const u32 n = std::min<u32>(frames, post ? kAudioPostMixBlock : 512);
     std::memset(acc, 0, sizeof(float) * 2 * n);
     for (Voice& v : g_voice)
       if (v.live) mix_voice(v, acc, n);
@@ -129,6 +138,7 @@ void audio_mixer_render(s16* out, u32 frames) {
       out[2 * i] = static_cast<s16>(std::clamp(f2i_sat(l), -32768, 32767));
       out[2 * i + 1] = static_cast<s16>(std::clamp(f2i_sat(r), -32768, 32767));
     }
+    if (post) post(out, n);
     out += 2 * n;
     frames -= n;
   }

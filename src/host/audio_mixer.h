@@ -37,5 +37,11 @@ void audio_mixer_forget_range(const void* lo, const void* hi);
 void audio_mixer_set_mono(bool mono);
 // Renders `frames` stereo frames (interleaved L, R) into out.
 void audio_mixer_render(s16* out, u32 frames);
+// A step run on the mixed output after the library's voices, on each block
+// of kAudioPostMixBlock stereo frames, in the renderer's thread (outside the
+// run baton): the movie player adds its sound there. Null removes it.
+inline constexpr u32 kAudioPostMixBlock = 96;
+using AudioPostMix = void (*)(s16* block, u32 frames);
+void audio_mixer_set_post_mix(AudioPostMix fn);
 // Voices currently producing sound (tests, benchmarks).
 int audio_mixer_active_voices();

@@ -285,6 +285,10 @@ void host_input_apply_script(const HostInputScript& script, long frame) {
       r.cl.clRStickY = static_cast<s16>(scale(st.cstick_y, kPadStickMax, kClassicStickMax));
       r.cl.clTriggerL = static_cast<u8>(st.trig_l);
       r.cl.clTriggerR = static_cast<u8>(st.trig_r);
+      // The pointer on the 640 x 480 screen as -1..1 each axis (y down).
+      r.pointer = st.ir_x >= 0 && st.ir_y >= 0;
+      r.px = r.pointer ? f32(st.ir_x) / 320.0f - 1.0f : 0.0f;
+      r.py = r.pointer ? f32(st.ir_y) / 240.0f - 1.0f : 0.0f;
     }
     wpad_host_set(c, r);
   }

@@ -14,6 +14,7 @@
 #include "engine/vq_msg.h"
 #include "platform/jx_record_stubs.h"
 #include "engine/frame_stubs.h"
+#include "platform/jx_home.h"
 #include "engine/vq_sys.h"
 #include "sdk/sc.h"
 

@@ -39,4 +39,3 @@ void scp_message2(s32 first, s32 last) {
   for (s32 id = first; id <= last; ++id) scp_message(id);
 }
 void set_save_count(u32 count) { gh_trace("save count %u", count); }
-void tHOME_SetBanSwitch(s32 on) { gh_trace("home ban %d", on); }

@@ -21,8 +21,7 @@ void scp_message_close();
 void scp_message2(s32 first, s32 last);
 // Save and load pages.
 void set_save_count(u32 count);
-// Home-button menu.
-void tHOME_SetBanSwitch(s32 on);
+// Home-button menu: platform/jx_home.h.
 
 // Test hooks: answers given, in order, by scp_message_YN (1 yes, 0 no) and
 // scp_message_select (the chosen index). An empty list answers 1 and 0.

@@ -130,6 +130,11 @@ class DvdSoundArchive : public SoundArchive {
   u32 head_size_ = 0;
 };
 
+// Checks a whole archive image of `size` bytes held in memory: its head and
+// tables, every group block inside the file, every wave inside its group
+// and every sound naming a wave. *sound_count gets the sound count.
+bool ArchiveImageCheck(const void* image, u64 size, u32* sound_count = nullptr);
+
 // ---- Players and handles -----------------------------------------------------
 // A linear change of one value over a number of update frames.
 struct MoveValue {

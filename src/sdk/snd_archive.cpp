@@ -50,14 +50,6 @@ bool read_units(s32 entry, u32 offset, void* buf, u32 len) {
   return ok && r.result == static_cast<s32>(len);
 }
 
-const u8* table(const u8* h, u32 which) {
-  // Tables follow each other after the head, in this order.
-  u32 off = kArcHeadSize;
-  const u32 counts[4] = {load_be32(h + 12), load_be32(h + 16), load_be32(h + 20), load_be32(h + 24)};
-  const u32 sizes[4] = {kArcPlayerSize, kArcSoundSize, kArcGroupSize, kArcWaveSize};
-  for (u32 i = 0; i < which; ++i) off += counts[i] * sizes[i];
-  return h + off;
-}
 }  // namespace
 
 u32 SoundArchive::GetPlayerCount() const { return header_ ? load_be32(header_ + 12) : 0; }
@@ -72,7 +64,7 @@ bool SoundArchive::ReadSoundArchivePlayerInfo(SoundArchivePlayerInfo* out) const
 
 bool SoundArchive::ReadPlayerInfo(u32 id, PlayerInfo* out) const {
   if (!header_ || !out || id >= GetPlayerCount()) return false;
-  const u8* p = table(header_, 0) + id * kArcPlayerSize;
+  const u8* p = arc_table(header_, 0) + id * kArcPlayerSize;
   out->playableSoundCount = static_cast<s32>(load_be32(p));
   out->heapSize = load_be32(p + 4);
   return true;
@@ -80,7 +72,7 @@ bool SoundArchive::ReadPlayerInfo(u32 id, PlayerInfo* out) const {
 
 bool SoundArchive::ReadSoundInfo(u32 id, SoundInfo* out) const {
   if (!header_ || !out || id >= GetSoundCount()) return false;
-  const u8* p = table(header_, 1) + id * kArcSoundSize;
+  const u8* p = arc_table(header_, 1) + id * kArcSoundSize;
   out->playerId = p[0];
   out->volume = p[1];
   out->loop = (p[2] & kArcSoundLoop) != 0;
@@ -90,7 +82,7 @@ bool SoundArchive::ReadSoundInfo(u32 id, SoundInfo* out) const {
 
 bool SoundArchive::ReadGroupPos(u32 id, u32* offset, u32* size) const {
   if (!header_ || id >= GetGroupCount()) return false;
-  const u8* p = table(header_, 2) + id * kArcGroupSize;
+  const u8* p = arc_table(header_, 2) + id * kArcGroupSize;
   *offset = load_be32(p);
   *size = load_be32(p + 4);
   return true;
@@ -98,7 +90,7 @@ bool SoundArchive::ReadGroupPos(u32 id, u32* offset, u32* size) const {
 
 bool SoundArchive::ReadWaveInfo(u32 idx, WaveInfo* out) const {
   if (!header_ || !out || idx >= load_be32(header_ + 24)) return false;
-  const u8* p = table(header_, 3) + idx * kArcWaveSize;
+  const u8* p = arc_table(header_, 3) + idx * kArcWaveSize;
   out->groupId = load_be32(p);
   out->offset = load_be32(p + 4);
   out->frames = load_be32(p + 8);
@@ -116,17 +108,8 @@ bool DvdSoundArchive::Open(const char* path) {
   entry_ = f.entry;
   file_size_ = DVDGetLength(&f);
   DVDClose(&f);
-  if (file_size_ < kArcHeadSize || !ReadFile(0, head, sizeof head) || std::memcmp(head, kArcMagic, 4) != 0 ||
-      load_be32(head + 4) != kArcVersion) {
-    Close();
-    return false;
-  }
-  // The tables must fit the header block, and the block the file.
-  u64 need = kArcHeadSize;
-  need += u64{load_be32(head + 12)} * kArcPlayerSize + u64{load_be32(head + 16)} * kArcSoundSize +
-          u64{load_be32(head + 20)} * kArcGroupSize + u64{load_be32(head + 24)} * kArcWaveSize;
-  head_size_ = load_be32(head + 8);
-  if (need > head_size_ || head_size_ > file_size_) {
+  if (file_size_ < kArcHeadSize || !ReadFile(0, head, sizeof head) ||
+      (head_size_ = arc_head_size(head, file_size_)) == 0) {
     Close();
     return false;
   }

@@ -1,10 +1,13 @@
 #include "sdk/wpad.h"
+#include "host/trace.h"
 
 namespace {
 struct Channel {
   RemoteState state;
   u32 prev_buttons;
+  u32 prev_cl;
   bool dpd;
+  bool speaker;
   WPADInfo* info_out;
   WPADCallback info_cb;
 };
@@ -45,6 +48,15 @@ s32 WPADControlDpd(s32 chan, u32 on, WPADCallback cb) {
   return WPAD_ERR_NONE;
 }
 
+s32 WPADControlSpeaker(s32 chan, u32 command, WPADCallback cb) {
+  if (!valid(chan)) return WPAD_ERR_INVALID;
+  g_ch[chan].speaker = command == WPAD_SPEAKER_ON;
+  gh_trace("remote %d speaker %u", chan, command);
+  if (cb) cb(chan, WPAD_ERR_NONE);
+  return WPAD_ERR_NONE;
+}
+bool wpad_speaker_on(s32 chan) { return valid(chan) && g_ch[chan].speaker; }
+
 bool WPADGetLatestFS(s32 chan, WPADFSStatus* out) {
   if (!valid(chan) || !g_ch[chan].state.present) return false;
   *out = g_ch[chan].state.fs;
@@ -76,6 +88,7 @@ s32 KPADRead(s32 chan, KPADStatus* samples, u32 count) {
   }
   if (!c.state.present || count == 0) {
     c.prev_buttons = 0;
+    c.prev_cl = 0;
     return 0;
   }
   KPADStatus& s = samples[0];
@@ -84,7 +97,18 @@ s32 KPADRead(s32 chan, KPADStatus* samples, u32 count) {
   s.release = c.prev_buttons & ~c.state.buttons;
   s.dev_type = c.state.dev_type;
   s.wpad_err = WPAD_ERR_NONE;
+  s.pos = c.state.pointer ? KPADVec2{c.state.px, c.state.py} : KPADVec2{0, 0};
+  s.dpd_valid_fg = c.state.pointer ? 1 : 0;
+  const u32 cl = c.state.dev_type == WPAD_DEV_CLASSIC ? c.state.cl.clButton : 0;
+  s.cl.hold = cl;
+  s.cl.trig = cl & ~c.prev_cl;
+  s.cl.release = c.prev_cl & ~cl;
+  // Raw -512..511 as -1..1.
+  s.cl.lstick = c.state.dev_type == WPAD_DEV_CLASSIC
+                    ? KPADVec2{c.state.cl.clLStickX / 512.0f, c.state.cl.clLStickY / 512.0f}
+                    : KPADVec2{0, 0};
   c.prev_buttons = c.state.buttons;
+  c.prev_cl = cl;
   return 1;
 }
 

@@ -65,14 +65,30 @@ s32 WPADProbe(s32 chan, u32* type);
 s32 WPADGetInfoAsync(s32 chan, WPADInfo* info, WPADCallback cb);
 bool WPADIsDpdEnabled(s32 chan);
 s32 WPADControlDpd(s32 chan, u32 on, WPADCallback cb);
+// The remote's speaker: only switched on (1) and off (0) here; nothing plays.
+enum : u32 { WPAD_SPEAKER_OFF = 0, WPAD_SPEAKER_ON = 1 };
+s32 WPADControlSpeaker(s32 chan, u32 command, WPADCallback cb);
+bool wpad_speaker_on(s32 chan);
 // The newest raw extension status of the channel's ring buffer.
 bool WPADGetLatestFS(s32 chan, WPADFSStatus* out);
 bool WPADGetLatestCL(s32 chan, WPADCLStatus* out);
 
+struct KPADVec2 {
+  f32 x, y;
+};
+// The classic controller's part of a sample: its button word (held, newly
+// pressed, released) and its left stick, -1..1 each axis, y up.
+struct KPADClassic {
+  u32 hold, trig, release;
+  KPADVec2 lstick;
+};
 struct KPADStatus {
   u32 hold, trig, release;  // core remote button words
   u32 dev_type;
   s32 wpad_err;
+  KPADVec2 pos;             // pointer position, -1..1 each axis, y down
+  s8 dpd_valid_fg;          // > 0: the pointer sees the sensor bar (pos is valid)
+  KPADClassic cl;           // with a classic controller (dev_type 2)
 };
 void KPADInit();
 // Reads up to `count` samples, newest first; returns the number read.
@@ -87,6 +103,8 @@ struct RemoteState {
   WPADFSStatus fs;
   WPADCLStatus cl;
   u8 battery;        // 0..4
+  bool pointer;      // the pointer sees the sensor bar
+  f32 px, py;        // pointer position, -1..1 (y down)
 };
 void wpad_host_set(s32 chan, const RemoteState& s);
 RemoteState wpad_host_get(s32 chan);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "engine/frame_stubs.h"
+#include "platform/jx_home.h"
 #include "engine/mainloop.h"
 #include "sdk/sc.h"
 #include "test_record_fixture.h"

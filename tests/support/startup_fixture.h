@@ -81,6 +81,10 @@ struct StartUp : testing::Test {
     gh_trace_close();
     std::filesystem::remove_all(dir);
   }
+  // Runs the second start-up stage in a task, frame by frame, to its end.
+  void run_second_stage();
+  // Frames until no disc read is left in flight (before the test ends).
+  static void settle_reads();
   // Trace lines so far that contain `needle`.
   int count_trace(const std::string& needle) {
     int n = 0;
@@ -97,3 +101,22 @@ struct StartUp : testing::Test {
 };
 
 }  // namespace gh_test
+
+#include "engine/mainloop.h"
+#include "engine/vq_sys.h"
+#include "sdk/dvd.h"
+inline void gh_test::StartUp::settle_reads() {
+  for (int i = 0; i < 4; ++i) {
+    dvd_test_wait_settled();
+    game_frame();
+  }
+  dvd_test_wait_settled();
+}
+inline void gh_test::StartUp::run_second_stage() {
+  _TsCreate(&TsCtrlGrp2, [](_TsSys*) { InitSystemWX(); }, 0x4000);
+  for (int i = 0; i < 120 && count_trace("init second stage done") == 0; ++i) {
+    game_frame();
+    dvd_test_wait_settled();
+  }
+  ASSERT_EQ(count_trace("init second stage done"), 1);
+}

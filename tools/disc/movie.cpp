@@ -1,0 +1,9 @@
+// The disc's movies: a full-screen one without sound and a small one with a
+// tone (the size of the looped placement on the TV pages).
+#include "tools/lib/disc_writer.h"
+#include "tools/lib/movie_writer.h"
+
+GH_DISC_STEP(movie) {
+  disc_write_file(root, "movie/scene022_01.thp", movie_build(movie_bars(640, 480, 30, 0)));
+  disc_write_file(root, "movie/tv_tennis01.thp", movie_build(movie_bars(320, 240, 30, 2)));
+}
