@@ -118,3 +118,23 @@ TEST_F(MotTest, TheCopyFormCopiesThePreparedMotionsOfAPack) {
   FreeMotionList(ml);
   EXPECT_EQ(end_free(), before);
 }
+
+#include "tools/lib/disc_writer.h"
+
+// The disc's walk and the character's two motion lists prepare cleanly.
+TEST_F(MotTest, TheDiscMotionsPrepare) {
+  _PS2_MOTION* walk = InitMotionData(load_mot(read_whole_file(GH_DISC_DIR "/character/m066/m066_test.mot")));
+  EXPECT_TRUE(motion_prepared(walk)) << last_dev_line();
+  EXPECT_EQ(walk->nobj, 6);
+  EXPECT_EQ(walk->end_frame, 24.0f);
+  EXPECT_EQ(walk->anim[0].npos, 25);
+  const std::vector<u8> btl = read_whole_file(GH_DISC_DIR "/btl/1031.btl");
+  u8* pack = load(btl);
+  ASSERT_TRUE(vqfa_check(pack, btl.size()));
+  for (s32 e : {1, 2}) {
+    auto* ml = InitMotionList(static_cast<_PS2_MOTION_LIST*>(vqfa_data(pack, e)));
+    EXPECT_EQ(ml->nmot, e == 1 ? 2 : 1);
+    for (s32 i = 0; i < ml->nmot; ++i) EXPECT_EQ(CheckMotion(ml, i), 1) << e << " " << i;
+  }
+  EXPECT_EQ(err_print_buf_max, 0) << last_dev_line();
+}
