@@ -21,7 +21,10 @@ u32 tpl_bank_room(const void* p) {
   const auto at = reinterpret_cast<std::uintptr_t>(p);
   return at < end ? u32(end - at) : 0;
 }
-u32 vq_block_size(const void*) { return 0; }
+// The placed input stands for a heap block of its own size.
+static const void* g_block;
+static u32 g_block_size;
+u32 vq_block_size(const void* p) { return p == g_block ? g_block_size : 0; }
 // The heap as a bump allocator in MEM2, reset for every input.
 static u8* g_next;
 void* _vq_malloc(u32 size) {
@@ -46,7 +49,7 @@ static void read_all(const _PS2_MOTION* m) {
   }
   if (m->flag & MOT_MORPH)
     for (const _PS2_MORPH_MOTION* r = m->morph_mot; r; r = from_addr32<_PS2_MORPH_MOTION>(r->next))
-      if (r->nkey) s += u32(r->key[r->nkey - 1]);
+      if (r->nkey) s += f2u_sat(r->key[r->nkey - 1]);
   if (m->flag & MOT_SHAPE_CHAIN)
     for (const auto* r = static_cast<const _PS2_SHAPE_MOTION*>(m->shape_mot.get()); r; r = r->next)
       if (r->nkey) s += u32(r->shape_key[r->nkey - 1].fno);
@@ -62,12 +65,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_next = static_cast<u8*>(OSGetMEM2ArenaLo());
 
   auto* m = InitMotionDataSize(reinterpret_cast<_PS2_MOTION*>(image), size);
-  read_all(m);
+  if (size >= 48) read_all(m);
   const std::vector<u8> once(image, image + size);
+  const bool prepared = size >= 48 && motion_prepared(m);
   InitMotionDataSize(m, size);
-  if (std::memcmp(once.data(), image, size) != 0) __builtin_trap();
+  if (prepared && std::memcmp(once.data(), image, size) != 0) __builtin_trap();
 
+  // A list head needs its 8 bytes (a heap block always has them).
+  if (size < 8) return 0;
   image = gh_fuzz_place_image(data, size);
+  g_block = image;
+  g_block_size = u32(size);
   auto* ml = InitMotionList(reinterpret_cast<_PS2_MOTION_LIST*>(image));
   for (s32 i = -1; i <= 4; ++i) {
     CheckMotion(ml, i);

@@ -13,13 +13,21 @@ namespace {
 constexpr u64 kHead = 48;
 constexpr u64 kShapeRecord = sizeof(_PS2_SHAPE_MOTION);
 
-// Reads the raw image in its stored order.
+// Reads an image in its stored order, or a prepared one (`host`) in host
+// order with its addresses taken back to offsets.
 struct Raw {
   const u8* b;
   bool big;
-  u32 r32(u64 off) const { return big ? load_be32(b + off) : load_le32(b + off); }
-  u16 r16(u64 off) const { return big ? load_be16(b + off) : load_le16(b + off); }
-  u32 be32(u64 off) const { return load_be32(b + off); }
+  bool host = false;
+  u32 native32(u64 off) const { u32 v; std::memcpy(&v, b + off, 4); return v; }
+  u16 native16(u64 off) const { u16 v; std::memcpy(&v, b + off, 2); return v; }
+  u32 r32(u64 off) const { return host ? native32(off) : big ? load_be32(b + off) : load_le32(b + off); }
+  u16 r16(u64 off) const { return host ? native16(off) : big ? load_be16(b + off) : load_le16(b + off); }
+  // Stored big-endian in both forms.
+  u32 be32(u64 off) const { return host ? native32(off) : load_be32(b + off); }
+  u32 ofs(u32 v) const { return host ? v - addr32(b) : v; }
+  u32 r_ofs(u64 off) const { return ofs(r32(off)); }
+  u32 be_ofs(u64 off) const { return ofs(be32(off)); }
 };
 
 bool stored_big(const void* image) { return (load_be32(static_cast<const u8*>(image) + 16) & MOT_BIG) != 0; }
@@ -46,7 +54,7 @@ const char* check_table(const Raw& r, Cursor& c, u64 off, const char* what) {
   const s32 n = s32(r.be32(off));
   if (n < 0 || !c.take(off + 4, u64(n) * 4)) return what;
   for (s32 i = 0; i < n; ++i)
-    if (r.be32(off + 4 + 4 * u64(i)) > c.size) return what;
+    if (r.be_ofs(off + 4 + 4 * u64(i)) > c.size) return what;
   return nullptr;
 }
 
@@ -54,19 +62,19 @@ const char* check_shape_chain(const Raw& r, Cursor& c, u64 off) {
   for (;;) {
     if (!c.take(off, kShapeRecord)) return "shape record outside";
     const s32 nkey = s32(r.be32(off));
-    const u32 keys = r.be32(off + 4);
+    const u32 keys = r.be_ofs(off + 4);
     const s32 nshape = s32(r.be32(off + 8));
     const s32 nvtx = s32(r.be32(off + 12));
-    const u32 next = r.be32(off + 20);
+    const u32 next = r.be32(off + 20);  // 0: the last record
     if (nshape < 0 || nshape > kShapeMax) return "shape count";
     if (nkey < 0 || nvtx < 0) return "shape key or vertex count";
     if (nkey && !c.take(keys, u64(nkey) * sizeof(_PS2_SHAPE_KEY))) return "shape keys outside";
     for (s32 i = 0; i < nshape; ++i) {
-      const u64 v = r.be32(off + 24 + 4 * u64(i));
+      const u64 v = r.be_ofs(off + 24 + 4 * u64(i));
       if (v & 3 || v > c.size || u64(nvtx) * sizeof(_PS2_SHAPE_VTX) > c.size - v) return "shape vertices outside";
     }
     if (!next) return nullptr;
-    off = next;  // forward only: the cursor refuses anything before
+    off = r.ofs(next);  // forward only: the cursor refuses anything before
   }
 }
 
@@ -75,7 +83,10 @@ const char* check_morph_chain(const Raw& r, Cursor& c, u64 off) {
     if (!c.take(off, sizeof(_PS2_MORPH_MOTION))) return "morph record outside";
     const u16 nkey = r.r16(off);
     if (!c.take(off + 16, u64(nkey) * 4)) return "morph keys outside";
-    if (!r.r32(off + 12)) return nullptr;
+    const u32 next = r.r32(off + 12);
+    if (r.host && r.ofs(r.r32(off + 8)) != off + 16) return "morph keys moved";
+    if (!next) return nullptr;
+    if (r.host && r.ofs(next) != off + morph_step(nkey)) return "morph record moved";
     off += morph_step(nkey);
   }
 }
@@ -85,19 +96,19 @@ const char* check_tracks(const Raw& r, Cursor& c, s32 nobj) {
     const u64 a = kHead + 80 * u64(t);
     const u16 npos = r.r16(a), nrot = r.r16(a + 2), nscl = r.r16(a + 4), nopt = r.r16(a + 6);
     const s32 tflag = s32(r.r32(a + 8));
-    if (npos && !c.take(r.r32(a + 44), npos * 8ull)) return "position keys outside";
-    if (nrot && !c.take(r.r32(a + 16), nrot * 8ull)) return "rotation keys outside";
-    if (nscl && !c.take(r.r32(a + 76), nscl * 8ull)) return "scale keys outside";
-    if (nopt && !c.take(r.r32(a + 12), nopt * opt_key_size(tflag))) return "visibility keys outside";
+    if (npos && !c.take(r.r_ofs(a + 44), npos * 8ull)) return "position keys outside";
+    if (nrot && !c.take(r.r_ofs(a + 16), nrot * 8ull)) return "rotation keys outside";
+    if (nscl && !c.take(r.r_ofs(a + 76), nscl * 8ull)) return "scale keys outside";
+    if (nopt && !c.take(r.r_ofs(a + 12), nopt * opt_key_size(tflag))) return "visibility keys outside";
   }
   return nullptr;
 }
 
 const char* check_ext(const Raw& r, Cursor& c, s32 flag, s32 nobj) {
-  const u64 ext = r.r32(44);
+  const u64 ext = r.r_ofs(44);
   if (!c.take(ext, sizeof(_PS2_MOTION_EXT))) return "extension outside";
   if (flag & MOT_NAME_CRC) {
-    const u64 crc = r.r32(ext);
+    const u64 crc = r.r_ofs(ext);
     if (!c.take(crc, u64(nobj) * 8)) return "name hashes outside";
     for (s32 i = 0; i < nobj; ++i) {
       const s32 id = s32(r.r32(crc + 8 * u64(i) + 4));
@@ -105,7 +116,7 @@ const char* check_ext(const Raw& r, Cursor& c, s32 flag, s32 nobj) {
     }
   }
   if (flag & MOT_SE) {
-    const u64 se = r.r32(ext + 4);
+    const u64 se = r.r_ofs(ext + 4);
     if (se & 3 || se > c.size) return "sound events outside";
   }
   return nullptr;
@@ -202,35 +213,42 @@ void convert(_PS2_MOTION* m, bool big) {
 
 }  // namespace
 
-const char* motion_check(const void* image, u64 size) {
+namespace {
+const char* check(const void* image, u64 size, bool prepared) {
   if (reinterpret_cast<uintptr_t>(image) & 3) return "misaligned";
   if (size < kHead) return "head outside";
-  const Raw r{static_cast<const u8*>(image), stored_big(image)};
+  const Raw r{static_cast<const u8*>(image), !prepared && stored_big(image), prepared};
   const s32 nobj = s32(r.r32(12));
   const s32 flag = s32(r.r32(16));
   if (nobj < 0 || u64(nobj) * 80 > size - kHead) return "tracks outside";
   if ((flag & MOT_SHAPE_CHAIN) && (flag & MOT_SHAPE_TABLE)) return "shape chain and table";
   Cursor c{size, kHead + 80 * u64(nobj)};
   if (const char* why = check_tracks(r, c, nobj)) return why;
-  if ((flag & MOT_MORPH) && check_morph_chain(r, c, r.r32(40))) return "morph chain outside";
+  if ((flag & MOT_MORPH) && check_morph_chain(r, c, r.r_ofs(40))) return "morph chain outside";
   if (flag & MOT_SHAPE_TABLE)
-    if (const char* why = check_table(r, c, r.r32(32), "shape table outside")) return why;
+    if (const char* why = check_table(r, c, r.r_ofs(32), "shape table outside")) return why;
   if (flag & MOT_SHAPE_CHAIN)
-    if (const char* why = check_shape_chain(r, c, r.r32(32))) return why;
+    if (const char* why = check_shape_chain(r, c, r.r_ofs(32))) return why;
   if (flag & MOT_MTL)
-    if (const char* why = check_table(r, c, r.r32(36), "material table outside")) return why;
+    if (const char* why = check_table(r, c, r.r_ofs(36), "material table outside")) return why;
   return check_ext(r, c, flag, nobj);
 }
+}  // namespace
+
+const char* motion_check(const void* image, u64 size) { return check(image, size, false); }
 
 _PS2_MOTION* InitMotionDataSize(_PS2_MOTION* mot, u64 size) {
   if (!mot) return mot;
-  // The prepared mark is read in host order before anything is converted.
-  if (size >= kHead && motion_prepared(mot)) return mot;
-  if (const char* why = motion_check(mot, size)) {
+  // The prepared mark is read in host order before anything is converted. An
+  // image that carries it is checked as prepared (its addresses inside it);
+  // a damaged one loses the mark.
+  const bool prepared = size >= kHead && motion_prepared(mot);
+  if (const char* why = check(mot, size, prepared)) {
+    if (prepared) mot->flag &= ~MOT_PREPARED;
     fs_dev_line("%s:%d:motion data error %p: %s", "vq_mot_data.cpp", __LINE__, static_cast<void*>(mot), why);
     return mot;
   }
-  convert(mot, stored_big(mot));
+  if (!prepared) convert(mot, stored_big(mot));
   return mot;
 }
 

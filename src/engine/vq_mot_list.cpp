@@ -83,7 +83,7 @@ _PS2_MOTION_LIST* CreateMotionList(s32 n, _PS2_MOTION_LIST* src) {
     void* copy = _vq_malloc(u32(size));
     if (!copy) continue;
     std::memcpy(copy, m, u32(size));
-    slot(ml, i) = InitMotionData(static_cast<_PS2_MOTION*>(copy));
+    slot(ml, i) = static_cast<_PS2_MOTION*>(copy);  // prepared already
   }
   return ml;
 }

@@ -178,3 +178,19 @@ TEST_F(MotTest, AMotionCutShortIsRefusedAtEveryLength) {
   InitMotionDataSize(m, needed);
   EXPECT_TRUE(m->flag & MOT_PREPARED);
 }
+
+// An image that carries the prepared mark is checked as prepared: a file
+// image with the mark set loses it, with a line, and is never followed.
+TEST_F(MotTest, APreparedMarkOnARawImageIsRefused) {
+  Bytes b = mot_build(small_motion());
+  put32(b, 16, le32(b, 16) | MOT_PREPARED);
+  _PS2_MOTION* m = InitMotionData(load_mot(b));
+  EXPECT_FALSE(motion_prepared(m));
+  EXPECT_NE(last_dev_line().find("motion data error"), std::string::npos);
+  // A prepared motion whose morph chain no longer follows its keys.
+  _PS2_MOTION* p = InitMotionData(load_mot(mot_build(small_motion())));
+  ASSERT_TRUE(motion_prepared(p));
+  p->morph_mot->next += 16;
+  InitMotionData(p);
+  EXPECT_FALSE(motion_prepared(p));
+}
