@@ -143,3 +143,73 @@ _PS2_MOTION* AddMotionList(_PS2_MOTION_LIST* ml, _PS2_MOTION* mot, s32 no);
 void FreeMotionList(_PS2_MOTION_LIST* ml);
 s32 CheckMotion(_PS2_MOTION_LIST* ml, s32 n);
 _PS2_MOTION* GetMotion(_PS2_MOTION_LIST* ml, s32 n);
+
+// ---- Poses ----
+struct _PS2_MODEL;
+struct _PS2_OBJ;
+
+// Object flags read or written by the pose functions.
+enum : s32 {
+  OBJ_MOT_OVERRIDE = 0x100,     // the object's own pos, rot, scl applied after the motion
+  OBJ_MOT_NO_OVERRIDE = 0x800,  // the override is ignored
+  OBJ_MOT_SKIP = 0x1000,        // the object and its subtree keep their matrices
+  OBJ_LINK_UNIT = 0x2000,       // in a blend, the identity matrix
+  OBJ_LINK_HIDDEN = 0x4000,     // hidden by its visibility key in the last blend
+  OBJ_COLLAPSED = 0x80000,      // scaled to zero with its subtree
+};
+
+struct _QPSO {
+  f32 quat[4];
+  f32 pos[3];
+  s32 opt;
+  f32 scl[4];
+};
+static_assert(sizeof(_QPSO) == 48);
+
+struct _MOTION_LINK {
+  _QPSO* anim1;
+  _QPSO* anim2;
+  s32 f12;
+  f32 f;
+};
+
+inline constexpr int kObjIdTable = 512;
+extern s16 g_obj_id_tbl[kObjIdTable];
+extern f32 RootAnimMatrix[4][4];
+extern _QPSO* gQpso;
+extern s32 CurFrame;
+extern f32 CurFrameMod;
+
+s16* create_index_tbl(_PS2_MODEL* mdl, _PS2_MOTION* mot, s16* table);
+void CalcMotion(_PS2_MODEL* mdl, _PS2_MOTION* mot, f32 frame);
+void DrawMotion(_PS2_MODEL* mdl, _PS2_MOTION* mot, f32 frame);
+void CalcMotionSub(_PS2_OBJ* obj, _PS2_ANIM* anim, s32 nanim);
+void CalcAnimMatrix(const _PS2_ANIM* anim, s32 frame);
+void CalcMotionLink(_PS2_MODEL* mdl, _PS2_MOTION* mot1, _PS2_MOTION* mot2, f32 frame1, f32 frame2, f32 flink);
+void DrawMotionLink(_PS2_MODEL* mdl, _PS2_MOTION* mot1, _PS2_MOTION* mot2, f32 frame1, f32 frame2, f32 flink);
+void GetQPSO(_PS2_OBJ* obj, _PS2_ANIM* anim, s32 nanim);
+void DrawMotionLinkSub(_PS2_OBJ* obj, _MOTION_LINK* link, s32 qs);
+s32 quat_slerp(f32 q[4], const f32 a[4], const f32 b[4], f32 alpha);
+void SetRootAnim(_PS2_MOTION* mot, f32 frame);
+void SetObjMotionFlag(_PS2_OBJ* obj);
+void ClrObjMotionFlag(_PS2_OBJ* obj);
+
+// Shared by the two pose functions.
+// The frame limited to [0, end_frame]; CurFrame and CurFrameMod set from it.
+void motion_set_frame(const _PS2_MOTION* mot, f32 frame);
+// False, with a development line, for a null or unprepared motion.
+bool motion_usable(const _PS2_MOTION* mot, const char* who);
+// The model's own transform (and the root animation when it is on).
+void motion_model_transform(const _PS2_MODEL* mdl);
+// The morph weights of the motion at CurFrame (damage morphs left alone).
+void motion_apply_morphs(_PS2_MODEL* mdl, const _PS2_MOTION* mot);
+// Room for one more level on the matrix stack (else a development line).
+bool motion_matrix_room();
+// The track of an object, or null.
+const _PS2_ANIM* motion_track(const _PS2_OBJ* obj, const _PS2_ANIM* anim, s32 nanim);
+// Values of a track at CurFrame / CurFrameMod: keys clamped to the last one.
+void anim_pos(const _PS2_ANIM* a, f32 out[3]);
+void anim_scl(const _PS2_ANIM* a, f32 out[3]);
+void anim_rot(const _PS2_ANIM* a, f32 out[4]);
+// Visibility from the keys in force at CurFrame (1 hidden, 0 shown).
+s32 anim_visibility(const _PS2_ANIM* a);
