@@ -244,7 +244,13 @@ _PS2_MOTION* InitMotionDataSize(_PS2_MOTION* mot, u64 size) {
   // a damaged one loses the mark.
   const bool prepared = size >= kHead && motion_prepared(mot);
   if (const char* why = check(mot, size, prepared)) {
-    if (prepared) mot->flag &= ~MOT_PREPARED;
+    if (prepared) {
+      u8* f = reinterpret_cast<u8*>(mot) + 16;  // at any alignment
+      s32 v;
+      std::memcpy(&v, f, 4);
+      v &= ~MOT_PREPARED;
+      std::memcpy(f, &v, 4);
+    }
     fs_dev_line("%s:%d:motion data error %p: %s", "vq_mot_data.cpp", __LINE__, static_cast<void*>(mot), why);
     return mot;
   }
