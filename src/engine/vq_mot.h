@@ -203,6 +203,8 @@ bool motion_usable(const _PS2_MOTION* mot, const char* who);
 void motion_model_transform(const _PS2_MODEL* mdl);
 // The morph weights of the motion at CurFrame (damage morphs left alone).
 void motion_apply_morphs(_PS2_MODEL* mdl, const _PS2_MOTION* mot);
+// The object's own pos, rot, scl on top of the motion while it is overridden.
+void motion_apply_override(const _PS2_OBJ* obj);
 // Room for one more level on the matrix stack (else a development line).
 bool motion_matrix_room();
 // The track of an object, or null.

@@ -90,11 +90,7 @@ void DrawMotionLinkSub(_PS2_OBJ* obj, _MOTION_LINK* link, s32 qs) {
       lerp3(v, r1->scl, r2->scl, link->f);
       Scale(v);
     }
-    if ((obj->flag & OBJ_MOT_OVERRIDE) && !(obj->flag & OBJ_MOT_NO_OVERRIDE)) {
-      Translate(obj->pos);
-      RotateXYZ(obj->rot);
-      Scale(obj->scl);
-    }
+    motion_apply_override(obj);
     if (obj->flag & OBJ_COLLAPSED) ScaleXYZ(0, 0, 0);
     GetCurMatrix2(obj->lw_mtx);
     if (hidden) obj->flag |= OBJ_LINK_HIDDEN;

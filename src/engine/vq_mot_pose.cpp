@@ -48,14 +48,15 @@ void apply_quat(const f32 q[4]) {
   UnitQuat2Matrix(m, q[0], q[1], q[2], q[3]);
   MulCurMatrix(m);
 }
-void apply_override(const _PS2_OBJ* obj) {
+}  // namespace
+
+void motion_apply_override(const _PS2_OBJ* obj) {
   if ((obj->flag & OBJ_MOT_OVERRIDE) && !(obj->flag & OBJ_MOT_NO_OVERRIDE)) {
     Translate(obj->pos);
     RotateXYZ(obj->rot);
     Scale(obj->scl);
   }
 }
-}  // namespace
 
 void anim_pos(const _PS2_ANIM* a, f32 out[3]) {
   if (a->npos) vec_sample(a->pos, a->npos, out);
@@ -137,7 +138,7 @@ void CalcMotionSub(_PS2_OBJ* obj, _PS2_ANIM* anim, s32 nanim) {
       GetCurScale(obj->scale);
       ScaleXYZ(0, 0, 0);
     }
-    apply_override(obj);
+    motion_apply_override(obj);
     GetCurMatrix2(obj->lw_mtx);
     if (obj->child) CalcMotionSub(obj->child, anim, nanim);
     PopMatrix();
