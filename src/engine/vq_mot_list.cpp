@@ -33,6 +33,15 @@ _PS2_MOTION* entry(_PS2_MOTION_LIST* ml, s32 n) {
   return static_cast<_PS2_MOTION*>(vqfa_data(ml, n));
 }
 
+// Preparing an entry converts its bytes, so none may lie over the directory.
+bool entries_after_directory(const _PS2_MOTION_LIST* ml) {
+  const u64 dir_end = 8 + u64(vqfa_nfile(ml)) * u64(vqfa_loc_size(ml));
+  for (s32 i = 0; i < vqfa_nfile(ml); ++i)
+    if (vqfa_size(ml, i) && u64(static_cast<const u8*>(vqfa_data(ml, i)) - reinterpret_cast<const u8*>(ml)) < dir_end)
+      return false;
+  return true;
+}
+
 void dev(s32 line, const char* what, const void* ml, s32 n) {
   fs_dev_line("%s:%d:motion list %p: %s %d", "vq_mot_list.cpp", line, ml, what, n);
 }
@@ -43,7 +52,7 @@ _PS2_MOTION* InitMotionData(_PS2_MOTION* mot) { return InitMotionDataSize(mot, m
 _PS2_MOTION_LIST* InitMotionList(_PS2_MOTION_LIST* ml) {
   if (!ml) return ml;
   const u64 room = image_room(ml);
-  if (!vqfa_check(ml, room)) {
+  if (!vqfa_check(ml, room) || !entries_after_directory(ml)) {
     // Refused: the list then holds nothing.
     dev(__LINE__, "damaged pack, entries", ml, room >= 4 ? vqfa_nfile(ml) : 0);
     if (room >= sizeof(_PS2_MOTION_LIST)) {

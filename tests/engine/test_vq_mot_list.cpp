@@ -138,3 +138,13 @@ TEST_F(MotTest, TheDiscMotionsPrepare) {
   }
   EXPECT_EQ(err_print_buf_max, 0) << last_dev_line();
 }
+
+// An entry over the directory would change the directory as it is prepared.
+TEST_F(MotTest, APackWithAMotionOverItsDirectoryIsAnEmptyList) {
+  std::vector<u8> pack = pack_of(2);
+  store_le32(&pack[8], 0);  // entry 0 starts at the pack's start
+  auto* ml = reinterpret_cast<_PS2_MOTION_LIST*>(load(pack));
+  InitMotionList(ml);
+  EXPECT_NE(last_dev_line().find("damaged pack"), std::string::npos);
+  EXPECT_EQ(GetMotion(ml, 1), nullptr);
+}
