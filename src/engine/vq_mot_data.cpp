@@ -117,7 +117,7 @@ const char* check_ext(const Raw& r, Cursor& c, s32 flag, s32 nobj) {
   }
   if (flag & MOT_SE) {
     const u64 se = r.r_ofs(ext + 4);
-    if (se & 3 || se > c.size) return "sound events outside";
+    if (se & 3 || se > c.size || c.size - se < sizeof(_PS2_MOTION_SE)) return "sound events outside";
   }
   return nullptr;
 }

@@ -167,8 +167,8 @@ TEST_F(MotTest, DamagedMotionsStayUnpreparedAndUntouched) {
 TEST_F(MotTest, AMotionCutShortIsRefusedAtEveryLength) {
   const Bytes good = mot_build(small_motion());
   const u32 size = u32(good.size());
-  // The last bytes read are the name hashes; the sound events follow them.
-  const u32 needed = le32(good, ext(good) + 4);
+  // The sound events come last: at least their first event lies inside.
+  const u32 needed = le32(good, ext(good) + 4) + 8;
   auto* m = reinterpret_cast<_PS2_MOTION*>(load(good));
   for (u32 n = 0; n < needed; n += 2) {
     std::memcpy(m, good.data(), size);
