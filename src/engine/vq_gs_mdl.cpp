@@ -140,7 +140,7 @@ _PS2_MODEL* InitModelData(void* data, u32 size) {
   }
   u64 msize = 0;
   u8* mot = entry(pack, 2, msize);
-  if (msize) mdl->motion = InitMotionData(reinterpret_cast<_PS2_MOTION*>(mot));
+  if (msize) mdl->motion = InitMotionDataSize(reinterpret_cast<_PS2_MOTION*>(mot), msize);
   CreateModelTexture(mdl);
   // The materials are marked before linking, so that the mesh sets and the
   // model see a material made translucent by its opacity or its texture.

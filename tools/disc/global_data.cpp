@@ -1,20 +1,16 @@
 // The data the staged global loader reads at start-up: the three common
 // effect packs, the field images of common field objects and the dance
 // motion. Small stand-ins of the right kind: the effect packs are empty
-// packs, each field image is a field with no parts and no models, the motion
-// has no tracks. The particle sets are optional and not written.
+// packs, each field image is a field with no parts and no models; the motion
+// is the disc character's walk. The particle sets are optional and not written.
 #include <cstring>
+#include "tools/disc/motions.h"
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/pack_writer.h"
 
 namespace {
 void put32(std::vector<u8>& b, u32 v) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<u8>(v >> (8 * i)));  // little-endian
-}
-void put_f32(std::vector<u8>& b, float f) {
-  u32 v;
-  std::memcpy(&v, &f, 4);
-  put32(b, v);
 }
 void put_chunk_head(std::vector<u8>& b, const char id[4], u32 size) {
   b.insert(b.end(), id, id + 4);
@@ -40,19 +36,6 @@ std::vector<u8> empty_field(const char* name) {
   return b;
 }
 
-// A motion without tracks: the 48-byte head and its 32-byte extension.
-std::vector<u8> empty_motion() {
-  std::vector<u8> b;
-  put_f32(b, 0.0f);   // start frame
-  put_f32(b, 0.0f);   // end frame
-  put_f32(b, 30.0f);  // frame rate
-  put32(b, 0);        // tracks
-  put32(b, 0);        // flags
-  for (int i = 0; i < 6; ++i) put32(b, 0);  // list number, reserved, shape, material, morph
-  put32(b, 48);       // extension offset
-  b.insert(b.end(), 32, 0);
-  return b;
-}
 }  // namespace
 
 GH_DISC_STEP(global_data) {
@@ -64,5 +47,5 @@ GH_DISC_STEP(global_data) {
     const char* base = std::strrchr(map, '/') + 1;
     disc_write_file(root, map, empty_field(base));
   }
-  disc_write_file(root, "character/m066/m066_test.mot", empty_motion());
+  disc_write_file(root, "character/m066/m066_test.mot", mot_build(disc_walk_motion()));
 }

@@ -3,6 +3,7 @@
 #include "engine/vq_gs_mdl.h"
 #include "sdk/gx.h"
 #include "tools/disc/models.h"
+#include "tools/disc/motions.h"
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/pack_writer.h"
 #include "tools/lib/tpl_writer.h"
@@ -114,6 +115,8 @@ MdlDesc disc_prop_model() {
 
 GH_DISC_STEP(models) {
   disc_write_file(root, "btl/1031.btl",
-                  pack_build({{"m031.mdl", mdl_build(disc_character_model())}, {"m031.mtn", {}}, {"m031.evt", {}}}));
+                  pack_build({{"m031.mdl", mdl_build(disc_character_model())},
+                              {"m031.mtn", mot_list_build({mot_build(disc_idle_motion()), mot_build(disc_walk_motion())})},
+                              {"m031.evt", mot_list_build({mot_build(disc_walk_motion(true))})}}));
   disc_write_file(root, "map/001/001.mdl", mdl_build(disc_prop_model()));
 }

@@ -1,0 +1,227 @@
+// Poses: frames clamped and sampled, key values, blends with their slerp
+// give-up and visibility, skipped subtrees, the override counter, the
+// stored forms and name matching, refused motions.
+#include <cmath>
+#include "engine/vq_gs.h"
+#include "engine/vq_mtx.h"
+#include "test_vq_gs_mdl_fixture.h"
+#include "test_vq_mot_fixture.h"
+#include "tools/disc/models.h"
+#include "tools/disc/motions.h"
+
+namespace {
+using mottest::last_dev_line;
+
+// Objects: 0 "a" (root), 1 "b" (child of a), 2 "c" (sibling of b).
+MdlDesc three_objects() {
+  MdlDesc d = mdltest::two_boxes();
+  MdlObject c = d.objects[1];
+  c.name = "c";
+  d.objects.push_back(c);
+  return d;
+}
+
+std::array<f32, 4> about_y(f32 deg) {
+  const f32 h = deg * 3.14159265f / 360.0f;
+  return {0, std::sin(h), 0, std::cos(h)};
+}
+
+// Track 0: positions (0,0,0) (0.5,0,0) (1.5,0,0) (5,0,-10), all exact in
+// the key form; track 1: rotations about y by 0, 0, 60, 120 degrees;
+// track 2 keyed in position with two keys only.
+MotDesc walk3(bool big = false) {
+  MotDesc d;
+  d.end_frame = 3;
+  d.big = big;
+  d.tracks.resize(3);
+  d.tracks[0].pos = {{0, 0, 0}, {0.5f, 0, 0}, {1.5f, 0, 0}, {5, 0, -10}};
+  d.tracks[1].rot = {about_y(0), about_y(0), about_y(60), about_y(120)};
+  d.tracks[2].pos = {{0, 0.5f, 0}, {0, 1.5f, 0}};
+  return d;
+}
+
+class Pose : public mottest::MotTest {
+ protected:
+  void SetUp() override {
+    MotTest::SetUp();
+    InitMatrixSystem();
+    DrawOption = 0;
+  }
+  _PS2_MODEL* model(const MdlDesc& d) {
+    const std::vector<u8> pack = mdl_build(d);
+    _PS2_MODEL* m = InitModelData(load(pack), u32(pack.size()));
+    EXPECT_EQ(m->version, 1) << last_dev_line();
+    return m;
+  }
+  _PS2_MOTION* motion(const MotDesc& d) {
+    _PS2_MOTION* m = InitMotionData(load_mot(mot_build(d)));
+    EXPECT_TRUE(motion_prepared(m)) << last_dev_line();
+    return m;
+  }
+  static _PS2_OBJ* obj(_PS2_MODEL* m, int i) { return m->root_obj + i; }
+  static std::array<f32, 3> at(_PS2_MODEL* m, int i) {
+    const auto& x = obj(m, i)->lw_mtx;
+    return {x[0][3], x[1][3], x[2][3]};
+  }
+};
+
+using V3 = std::array<f32, 3>;
+}  // namespace
+
+TEST_F(Pose, FramesAreClampedAndKeysSampled) {
+  _PS2_MODEL* mdl = model(three_objects());
+  _PS2_MOTION* mot = motion(walk3());
+  struct Case {
+    f32 frame;
+    V3 a;
+    f32 c_y;  // track 2 has two keys: frames past 1 read key 1
+  };
+  const Case cases[] = {
+      {-1, {0, 0, 0}, 0.5f},        {0, {0, 0, 0}, 0.5f},       {1, {0.5f, 0, 0}, 1.5f},
+      {2.5f, {3.25f, 0, -5}, 1.5f}, {3, {5, 0, -10}, 1.5f},     {6, {5, 0, -10}, 1.5f},
+      {NAN, {0, 0, 0}, 0.5f},       {0.25f, {0.125f, 0, 0}, 0.75f},
+  };
+  for (const Case& c : cases) {
+    CalcMotion(mdl, mot, c.frame);
+    const V3 a = at(mdl, 0);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(a[i], c.a[i], 1e-5) << c.frame;
+    // c is a child of a: its translation adds a's.
+    EXPECT_NEAR(at(mdl, 2)[1] - a[1], c.c_y, 1e-5) << c.frame;
+  }
+  EXPECT_TRUE(mdl->flag & MDL_MTX_DONE);
+  // Frame 2.5 slerps 60 and 120 degrees: 90 about y.
+  CalcMotion(mdl, mot, 2.5f);
+  EXPECT_NEAR(obj(mdl, 1)->lw_mtx[0][0], 0.0f, 1e-3);
+  EXPECT_NEAR(std::fabs(obj(mdl, 1)->lw_mtx[0][2]), 1.0f, 1e-3);
+  EXPECT_EQ(err_print_buf_max, 0) << last_dev_line();
+}
+
+TEST_F(Pose, TheBigEndianTwinAndShuffledNamesGiveTheSamePose) {
+  _PS2_MODEL* mdl = model(disc_character_model());
+  ASSERT_TRUE(mdl->flag & MDL_NAME_CRC);
+  auto pose = [&](const MotDesc& d, f32 f) {
+    CalcMotion(mdl, motion(d), f);
+    std::vector<u8> out;
+    for (int i = 0; i < mdl->nobj; ++i) {
+      const auto* p = reinterpret_cast<const u8*>(obj(mdl, i)->lw_mtx);
+      out.insert(out.end(), p, p + 64);
+    }
+    return out;
+  };
+  MotDesc big = disc_walk_motion();
+  big.big = true;
+  for (f32 f : {0.0f, 7.5f, 12.25f}) {
+    const std::vector<u8> plain = pose(disc_walk_motion(), f);
+    EXPECT_EQ(pose(big, f), plain) << f;
+    EXPECT_EQ(pose(disc_walk_motion(true), f), plain) << f;
+  }
+}
+
+TEST_F(Pose, RefusedMotionsLeaveThePoseAlone) {
+  _PS2_MODEL* mdl = model(three_objects());
+  _PS2_MOTION* raw = load_mot(mot_build(walk3()));
+  for (int i = 0; i < mdl->nobj; ++i) obj(mdl, i)->lw_mtx[0][3] = 42;
+  CalcMotion(mdl, nullptr, 1);
+  CalcMotion(mdl, raw, 1);
+  CalcMotionLink(mdl, raw, nullptr, 1, 1, 0.5f);
+  for (int i = 0; i < mdl->nobj; ++i) EXPECT_EQ(obj(mdl, i)->lw_mtx[0][3], 42.0f);
+  EXPECT_FALSE(mdl->flag & MDL_MTX_DONE);
+  EXPECT_NE(last_dev_line().find("not prepared"), std::string::npos);
+}
+
+TEST_F(Pose, ASkippedObjectKeepsItsMatricesWithItsSubtree) {
+  _PS2_MODEL* mdl = model(three_objects());
+  _PS2_MOTION* mot = motion(walk3());
+  CalcMotion(mdl, mot, 1);
+  obj(mdl, 0)->flag |= OBJ_MOT_SKIP;
+  const std::array<f32, 3> b = at(mdl, 1);
+  CalcMotion(mdl, mot, 3);
+  EXPECT_EQ(at(mdl, 0)[0], 0.5f);
+  EXPECT_EQ(at(mdl, 1), b);
+}
+
+TEST_F(Pose, TheOverrideCounterRisesOnlyWhileTheFlagIsClear) {
+  _PS2_MODEL* mdl = model(three_objects());
+  _PS2_OBJ* o = obj(mdl, 1);
+  SetObjMotionFlag(o);
+  SetObjMotionFlag(o);
+  EXPECT_EQ(o->gid, 1);
+  EXPECT_TRUE(o->flag & OBJ_MOT_OVERRIDE);
+  o->pos[2] = 9;
+  CalcMotion(mdl, motion(walk3()), 0);
+  EXPECT_NEAR(at(mdl, 1)[2], 9.0f, 1e-5);
+  ClrObjMotionFlag(o);
+  EXPECT_EQ(o->gid, 0);
+  EXPECT_FALSE(o->flag & OBJ_MOT_OVERRIDE);
+}
+
+TEST_F(Pose, QuatSlerpGivesUpBelowAFifteenth) {
+  const f32 a[4] = {0, 0, 0, 1};
+  const f32 b[4] = {0, 0.99498744f, 0, 0.1f};  // a . b = 0.1
+  f32 q[4];
+  EXPECT_EQ(quat_slerp(q, a, b, 0.3f), 1);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(q[i], b[i]);
+  // Nearly equal: a plain weighted sum; opposite signs take the short way.
+  const f32 c[4] = {0, 0, 0, -1};
+  EXPECT_EQ(quat_slerp(q, a, c, 0.25f), 0);
+  EXPECT_FLOAT_EQ(q[3], 0.75f + 0.25f);
+}
+
+TEST_F(Pose, ABlendThatGivesUpTakesMotionTwoBelowAndAfter) {
+  _PS2_MODEL* mdl = model(three_objects());
+  // Motion 1: all identity. Motion 2: b turned so that a . b = 0.1 about y,
+  // c turned 90 degrees about y, and c hidden.
+  MotDesc d1 = walk3(), d2 = walk3();
+  d1.tracks[1].rot.clear();
+  d2.tracks[1].rot.clear();
+  d2.tracks[1].base_rot[1] = 0.99498744f, d2.tracks[1].base_rot[3] = 0.1f;
+  d2.tracks[2].base_rot[1] = std::sqrt(0.5f), d2.tracks[2].base_rot[3] = std::sqrt(0.5f);
+  d2.tracks[2].vis = {{0, 1}};
+  _PS2_MOTION *m1 = motion(d1), *m2 = motion(d2);
+  CalcMotionLink(mdl, m1, m2, 0, 0, 0.5f);
+  // b: motion 2's rotation; c (b's later sibling): motion 2's, unblended.
+  EXPECT_NEAR(obj(mdl, 2)->lw_mtx[0][0], 0.0f, 1e-5);
+  EXPECT_TRUE(obj(mdl, 2)->flag & OBJ_LINK_HIDDEN);  // flink 0.5: motion 2's visibility
+  EXPECT_FALSE(obj(mdl, 1)->flag & OBJ_LINK_HIDDEN);
+  CalcMotionLink(mdl, m1, m2, 0, 0, 0.49f);
+  EXPECT_FALSE(obj(mdl, 2)->flag & OBJ_LINK_HIDDEN);
+  EXPECT_EQ(err_print_buf_max, 0) << last_dev_line();
+}
+
+TEST_F(Pose, MorphKeysSpareDamageMorphsAndFollowTheNearerMotion) {
+  MdlDesc md = disc_character_model();
+  ASSERT_EQ(md.morphs.size(), 2u);
+  md.morphs[0].flag = MORPH_DAMAGE;
+  md.morphs[1].flag = 0;  // morph 1 is no damage morph
+  _PS2_MODEL* mdl = model(md);
+  MotDesc d1 = disc_walk_motion(), d2 = disc_walk_motion();
+  d1.morphs = {MotMorph{0, 0.5f, {}}, MotMorph{1, 0, {0.1f, 0.2f, 0.3f}}};
+  d2.morphs = {MotMorph{1, 0.9f, {}}};
+  _PS2_MOTION *m1 = motion(d1), *m2 = motion(d2);
+  const f32 damage = mdl->morph[0]->weight;
+  CalcMotion(mdl, m1, 1.5f);  // whole frame 1: no interpolation
+  EXPECT_EQ(mdl->morph[1]->weight, 0.2f);
+  CalcMotion(mdl, m1, 20);  // past the keys: the last key
+  EXPECT_EQ(mdl->morph[1]->weight, 0.3f);
+  EXPECT_EQ(mdl->morph[0]->weight, damage);
+  EXPECT_TRUE(mdl->flag & MDL_MORPH_CHANGED);
+  CalcMotionLink(mdl, m1, m2, 1, 1, 0.5f);
+  EXPECT_EQ(mdl->morph[1]->weight, 0.9f);
+  CalcMotionLink(mdl, m1, m2, 1, 1, 0.25f);
+  EXPECT_EQ(mdl->morph[1]->weight, 0.2f);
+}
+
+TEST_F(Pose, RootAnimationOfAOneTrackMotionIsTheIdentity) {
+  MotDesc d = walk3();
+  d.tracks.resize(1);
+  UnitCurMatrix();
+  SetRootAnim(motion(d), 2);
+  EXPECT_TRUE(DrawOption & DOPT_ROOT_ANIME);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(RootAnimMatrix[r][c], r == c ? 1.0f : 0.0f);
+  // Two tracks: track 1 at the frame, its y translation negated.
+  MotDesc e = walk3();
+  e.tracks[1].pos = {{0, 0, 0}, {0, 0, 0}, {0, 0.5f, 0}};
+  SetRootAnim(motion(e), 2);
+  EXPECT_EQ(RootAnimMatrix[1][3], -0.5f);
+}

@@ -1,0 +1,63 @@
+// The disc's motions: "character/m066/m066_test.mot" (the walk, loaded by the
+// start-up's global data stage) and the character's motion lists, entries 1
+// and 2 of "btl/1031.btl" (written by the models step).
+#include "tools/disc/motions.h"
+#include <cmath>
+#include "engine/vq_fs.h"
+#include "engine/vq_mot.h"
+
+namespace {
+constexpr const char* kNames[] = {"root", "Frame_turn1", "Frame_turn2", "body", "head", "glow"};
+constexpr f32 kPi = 3.14159265f;
+
+std::array<f32, 4> about(int axis, f32 angle) {
+  std::array<f32, 4> q{0, 0, 0, std::cos(angle / 2)};
+  q[size_t(axis)] = std::sin(angle / 2);
+  return q;
+}
+
+void name_tracks(MotDesc& d, bool shuffled) {
+  const s32 n = s32(d.tracks.size());
+  for (s32 i = 0; i < n; ++i) {
+    const s32 t = shuffled ? n - 1 - i : i;
+    d.name_crc.push_back({s32(calc_crc_code(kNames[t])), t});
+  }
+}
+}  // namespace
+
+MotDesc disc_walk_motion(bool shuffled) {
+  MotDesc d;
+  d.end_frame = 24;
+  d.tracks.resize(6);
+  for (int f = 0; f <= 24; ++f) {
+    const f32 phase = 2 * kPi * f32(f) / 24;
+    d.tracks[0].pos.push_back({0, 4 * std::fabs(std::sin(phase)), 0});
+    d.tracks[0].rot.push_back(about(1, 0.15f * std::sin(phase)));
+    d.tracks[3].rot.push_back(about(2, 0.1f * std::sin(phase)));
+    d.tracks[4].rot.push_back(about(0, 0.2f * std::sin(2 * phase)));
+    d.tracks[3].scl.push_back({1, 1 + 0.05f * std::cos(phase), 1});
+  }
+  // Frame_turn1 and Frame_turn2 keep their rest pose.
+  d.tracks[2].base_pos[1] = -50;
+  d.tracks[4].base_pos[1] = -70;
+  d.tracks[4].pos.push_back({0, -70, 0});  // one key: every frame reads it
+  d.tracks[5].vis = {{0, 0}, {12 * 4096, 1}, {24 * 4096, 1}};
+  name_tracks(d, shuffled);
+  d.se = {MotSe{6, 0, 1}, MotSe{18, 0, 1}};
+  return d;
+}
+
+MotDesc disc_idle_motion() {
+  MotDesc d;
+  d.end_frame = 48;
+  d.tracks.resize(6);
+  d.tracks[2].base_pos[1] = -50;
+  d.tracks[4].base_pos[1] = -70;
+  for (int f = 0; f <= 48; ++f) {
+    const f32 phase = 2 * kPi * f32(f) / 48;
+    d.tracks[3].scl.push_back({1, 1 + 0.02f * std::sin(phase), 1});
+    d.tracks[4].rot.push_back(about(0, 0.05f * std::sin(phase)));
+  }
+  name_tracks(d, false);
+  return d;
+}

@@ -1,0 +1,12 @@
+// Motions of the synthetic disc, for the disc steps and the tests that pose
+// the disc's character with them.
+#pragma once
+#include "tools/lib/mot_writer.h"
+
+// The character's walk: 24 frames, one track per object of the fallback
+// character (root, Frame_turn1, Frame_turn2, body, head, glow), the root
+// bobbing and swaying, the head nodding, the glow hidden for its second half;
+// objects named by hash (in reverse order when `shuffled`).
+MotDesc disc_walk_motion(bool shuffled = false);
+// The character standing: 48 frames, a slow breath of the body and the head.
+MotDesc disc_idle_motion();

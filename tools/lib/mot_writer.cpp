@@ -1,0 +1,144 @@
+#include "tools/lib/mot_writer.h"
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include "engine/endian.h"
+#include "engine/vq_mot.h"
+#include "tools/lib/pack_writer.h"
+
+namespace {
+s16 round_s16(f64 v) { return s16(std::clamp<f64>(std::lround(v), -32768, 32767)); }
+
+struct Out {
+  std::vector<u8> b;
+  bool big;
+  size_t take(size_t n, size_t align = 4) {
+    const size_t at = GH_ALIGN_UP(b.size(), align);
+    b.resize(at + n);
+    return at;
+  }
+  void w16(size_t at, u16 v) { big ? store_be16(&b[at], v) : store_le16(&b[at], v); }
+  void w32(size_t at, u32 v) { big ? store_be32(&b[at], v) : store_le32(&b[at], v); }
+  void wf(size_t at, f32 v) { w32(at, std::bit_cast<u32>(v)); }
+  // A record written in host order, then put into the stored order.
+  template <class T>
+  void rec(size_t at, const T& r, const Layout& l) {
+    std::memcpy(&b[at], &r, l.size);
+    big ? layout_host_to_be(l, &b[at]) : layout_le_to_host(l, &b[at]);
+  }
+  u32 keys(const std::vector<std::array<s16, 4>>& k) {
+    if (k.empty()) return 0;
+    const size_t at = take(8 * k.size());
+    for (size_t i = 0; i < k.size(); ++i)
+      for (int c = 0; c < 4; ++c) w16(at + 8 * i + 2 * c, u16(k[i][c]));
+    return u32(at);
+  }
+};
+
+template <class V, class F>
+std::vector<std::array<s16, 4>> quantise(const std::vector<V>& v, F f) {
+  std::vector<std::array<s16, 4>> k;
+  for (const V& x : v) k.push_back(f(x));
+  return k;
+}
+}  // namespace
+
+std::array<s16, 4> mot_quantise_vec(const std::array<f32, 3>& v) {
+  f64 m = 0;
+  for (f32 c : v) m = std::max(m, std::fabs(f64(c)));
+  const f64 e = std::ceil(m);
+  if (e == 0) return {0, 0, 0, 0};
+  return {round_s16(v[0] / e * 32768), round_s16(v[1] / e * 32768), round_s16(v[2] / e * 32768), s16(std::min(e, 32767.0))};
+}
+
+std::array<s16, 4> mot_quantise_quat(const std::array<f32, 4>& q) {
+  return {round_s16(q[0] * 4096.0), round_s16(q[1] * 4096.0), round_s16(q[2] * 4096.0), round_s16(q[3] * 4096.0)};
+}
+
+std::vector<u8> mot_build(const MotDesc& d) {
+  Out o{{}, d.big};
+  const s32 nobj = s32(d.tracks.size());
+  o.take(48 + 80 * d.tracks.size());
+  s32 flag = d.big ? MOT_BIG : 0;
+  std::vector<_PS2_ANIM> anims(d.tracks.size());
+  for (size_t t = 0; t < d.tracks.size(); ++t) {
+    const MotTrack& tr = d.tracks[t];
+    _PS2_ANIM& a = anims[t];
+    std::memset(&a, 0, sizeof a);
+    a.npos = u16(tr.pos.size());
+    a.nrot = u16(tr.rot.size());
+    a.nscl = u16(tr.scl.size());
+    a.nopt = u16(tr.vis.size());
+    a.flag = tr.flag;
+    std::memcpy(a.base_pos, tr.base_pos, sizeof a.base_pos);
+    std::memcpy(a.base_rot, tr.base_rot, sizeof a.base_rot);
+    std::memcpy(a.base_scl, tr.base_scl, sizeof a.base_scl);
+    a.pos.raw = o.keys(quantise(tr.pos, mot_quantise_vec));
+    a.rot.raw = o.keys(quantise(tr.rot, mot_quantise_quat));
+    a.scl.raw = o.keys(quantise(tr.scl, mot_quantise_vec));
+    if (!tr.vis.empty()) {
+      // Visibility keys are big-endian in both forms.
+      const size_t w = (tr.flag & ANIM_OPT12) ? 12 : 8;
+      const size_t at = o.take(w * tr.vis.size());
+      for (size_t i = 0; i < tr.vis.size(); ++i) {
+        store_be32(&o.b[at + w * i], u32(tr.vis[i][0]));
+        store_be32(&o.b[at + w * i + 4], u32(tr.vis[i][1]));
+      }
+      a.opt.raw = u32(at);
+    }
+  }
+  u32 morph = 0;
+  for (size_t i = 0; i < d.morphs.size(); ++i) {
+    const MotMorph& m = d.morphs[i];
+    const size_t at = o.take(16 + 4 * m.keys.size(), 16);
+    if (!i) morph = u32(at);
+    _PS2_MORPH_MOTION r{u16(m.keys.size()), m.morph_idx, m.weight, {}, i + 1 < d.morphs.size() ? 1u : 0u};
+    r.key.raw = 0;
+    o.rec(at, r, kMorphMotionLayout);
+    for (size_t k = 0; k < m.keys.size(); ++k) o.wf(at + 16 + 4 * k, m.keys[k]);
+    o.take(0, 16);
+  }
+  if (!d.morphs.empty()) flag |= MOT_MORPH;
+  const size_t ext = o.take(32);
+  _PS2_MOTION_EXT e{};
+  if (!d.name_crc.empty()) {
+    flag |= MOT_NAME_CRC;
+    const size_t at = o.take(8 * d.name_crc.size());
+    for (size_t i = 0; i < d.name_crc.size(); ++i) {
+      o.w32(at + 8 * i, u32(d.name_crc[i][0]));
+      o.w32(at + 8 * i + 4, u32(d.name_crc[i][1]));
+    }
+    e.name_crc.raw = u32(at);
+  }
+  if (!d.se.empty()) {
+    flag |= MOT_SE;
+    const size_t at = o.take(8 * d.se.size());
+    for (size_t i = 0; i < d.se.size(); ++i) {
+      o.w16(at + 8 * i, d.se[i].frame);
+      o.b[at + 8 * i + 3] = d.se[i].flag;
+      o.w32(at + 8 * i + 4, u32(d.se[i].no));
+    }
+    e.se.raw = u32(at);
+  }
+  o.rec(ext, e, kMotionExtLayout);
+  for (size_t t = 0; t < anims.size(); ++t) o.rec(48 + 80 * t, anims[t], kAnimLayout);
+  _PS2_MOTION h;
+  std::memset(&h, 0, sizeof h);
+  h.start_frame = d.start_frame;
+  h.end_frame = d.end_frame;
+  h.frame_rate = d.frame_rate;
+  h.nobj = nobj;
+  h.flag = flag;
+  h.morph_mot.raw = morph;
+  h.ext.raw = u32(ext);
+  o.rec(0, h, kMotionHeadLayout);
+  o.take(0, 32);
+  return o.b;
+}
+
+std::vector<u8> mot_list_build(const std::vector<std::vector<u8>>& motions) {
+  std::vector<PackEntry> e;
+  for (size_t i = 0; i < motions.size(); ++i) e.push_back({"m" + std::to_string(i) + ".mot", motions[i]});
+  return pack_build(e);
+}
