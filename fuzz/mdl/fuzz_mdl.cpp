@@ -64,12 +64,14 @@ void* linear_heap_alloc(_LinearHeap*, u32 align, u32 size) {
 u32 linear_heap_fix(_LinearHeap*) { return 0; }
 void linear_heap_term(_LinearHeap*, s32) {}
 s32 vq_is_heap(const void*) { return 0; }
+u32 vq_block_size(const void*) { return 0; }
+s32 debug_print_addf(const char*, ...) { return 0; }
 void _vq_delay_free(void*, u32, s32) {}
 // The texture table: every image of the texture pack is read end to end, as
 // binding would, so that an entry outside the pack shows.
 static _TEX_LIST g_list;
 static _PSI_TEX g_rec;
-_TEX_LIST* vq_tex_list_create(void* pack, s32 ntex, _LinearHeap*) {
+_TEX_LIST* vq_tex_list_create(void* pack, u32, s32 ntex, _LinearHeap*) {
   volatile u8 sink = 0;
   for (s32 i = 0; i < ntex; ++i)
     if (const s32 n = vqfa_size(pack, i)) {
