@@ -32,6 +32,20 @@ void cross3(f32 d[3], const f32 a[3], const f32 b[3]) {
   d[2] = a[0] * b[1] - a[1] * b[0];
 }
 f32 dot3(const f32 a[3], const f32 b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+inline s32 segment_hits(const f32 qp[3], const f32 ab[3], const f32 ac[3], const f32 ap[3], const f32 n[3]) {
+  const f32 d = dot3(qp, n);
+  if (d <= 0.0f) return 0;
+  const f32 t = dot3(ap, n);
+  if (t < 0.0f || t > d) return 0;
+  f32 e[3];
+  cross3(e, qp, ap);
+  const f32 v = dot3(ac, e);
+  if (v < 0.0f || v > d) return 0;
+  const f32 w = -dot3(ab, e);
+  if (w < 0.0f || v + w > d) return 0;
+  return 1;
+}
 }  // namespace
 
 s32 is_enable_hide_wall() { return flag_bit(kHideWallFlag) ? 0 : 1; }
@@ -103,17 +117,7 @@ void BuildHidePlane() {
 }
 
 s32 IntersectSegmentTriangle(const f32 qp[3], const f32 ab[3], const f32 ac[3], const f32 ap[3], const f32 n[3]) {
-  const f32 d = dot3(qp, n);
-  if (d <= 0.0f) return 0;
-  const f32 t = dot3(ap, n);
-  if (t < 0.0f || t > d) return 0;
-  f32 e[3];
-  cross3(e, qp, ap);
-  const f32 v = dot3(ac, e);
-  if (v < 0.0f || v > d) return 0;
-  const f32 w = -dot3(ab, e);
-  if (w < 0.0f || v + w > d) return 0;
-  return 1;
+  return segment_hits(qp, ab, ac, ap, n);
 }
 
 s32 BBoxClipAndHideTest(const _PS2_BBOX* bbox, f32* far) {
@@ -135,15 +139,18 @@ s32 BBoxClipAndHideTest(const _PS2_BBOX* bbox, f32* far) {
   if (far) far[2] = zmax;
   if (all) return 0;
   if (g_nhide_cur > 0) {
+    // Neighbouring corners are mostly hidden by the same triangle: each
+    // search starts at the one that hid the corner before.
     bool every = true;
+    s32 first = 0;
     for (int i = 0; i < 8 && every; ++i) {
       f32 w[3], qp[3];
       ApplyMatrix(w, model, corner[i]);
       for (int k = 0; k < 3; ++k) qp[k] = g_hide_cam_pos[k] - w[k];
       bool met = false;
-      for (s32 t = 0; t < g_nhide_cur && !met; ++t) {
+      for (s32 j = 0, t = first; j < g_nhide_cur && !met; ++j, t = t + 1 < g_nhide_cur ? t + 1 : 0) {
         const _HIDE_CUR& h = g_hide_cur[t];
-        met = IntersectSegmentTriangle(qp, h.ab, h.ac, h.ap, h.n) != 0;
+        if (segment_hits(qp, h.ab, h.ac, h.ap, h.n)) met = true, first = t;
       }
       every = met;
     }
