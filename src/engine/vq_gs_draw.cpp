@@ -150,6 +150,15 @@ bool DrawMeshset2(_PS2_MESHSET* ms) {
   return DrawMesh2(ms, at, size);
 }
 
+bool draw_object(_PS2_MODEL* mdl, _PS2_OBJ* o) {
+  if (o->flag & OBJ_HIDE) return true;
+  gCurDrawObj = o;
+  o->pk = addr32(GetWorkPkt());
+  if (DrawMeshset2(o->meshset)) return true;
+  mdl->flag |= MDL_NOT_DRAWN;
+  return false;
+}
+
 void fill_work_mtx(const _PS2_MODEL* mdl) {
   if (mdl->nobj > kWorkMtxMax) return;
   for (u32 i = 0; i < mdl->nobj; ++i) {
@@ -173,13 +182,7 @@ void draw_objects(_PS2_MODEL* mdl) {
     SetCurMatrix(o->lw_mtx);
     o->meshset->pk = 0;
     if (o->flag & OBJ_SKIN) UnitCurMatrix();
-    if (o->flag & OBJ_HIDE) continue;
-    gCurDrawObj = o;
-    o->pk = addr32(GetWorkPkt());
-    if (!DrawMeshset2(o->meshset)) {
-      mdl->flag |= MDL_NOT_DRAWN;
-      break;
-    }
+    if (!draw_object(mdl, o)) break;
   }
   if (gRealBBox.min[0] != kBoxFar) mdl->bbox_real = gRealBBox;
 }

@@ -115,14 +115,7 @@ void BBoxTransform(_PS2_BBOX* dst, const Mtx44 m, const _PS2_BBOX* src) {
   *dst = r;
 }
 
-s32 DrawModelStart(_PS2_MODEL* mdl, s32 clip_flag) {
-  if ((mdl->flag & MDL_HIDE) || GetWorkPktLeft() <= 0) {
-    mdl->flag |= MDL_NOT_DRAWN;
-    return 0;
-  }
-  PushMatrix();
-  ModelClip = 1;
-  Translate(mdl->pos);
+void rotate_model(const _PS2_MODEL* mdl) {
   if (mdl->flag & MDL_FIELD) {
     RotateY(mdl->rot[1]);
     RotateX(mdl->rot[0]);
@@ -132,6 +125,17 @@ s32 DrawModelStart(_PS2_MODEL* mdl, s32 clip_flag) {
     RotateX(mdl->rot[0]);
     RotateY(mdl->rot[1]);
   }
+}
+
+s32 DrawModelStart(_PS2_MODEL* mdl, s32 clip_flag) {
+  if ((mdl->flag & MDL_HIDE) || GetWorkPktLeft() <= 0) {
+    mdl->flag |= MDL_NOT_DRAWN;
+    return 0;
+  }
+  PushMatrix();
+  ModelClip = 1;
+  Translate(mdl->pos);
+  rotate_model(mdl);
   g_scene_ambient = (mdl->flag & MDL_NO_AMBIENT) ? 0.0f : 0.2f;
   Scale(mdl->scl);
   mdl->flag &= ~(MDL_NOT_DRAWN | s32(0x80000000u));

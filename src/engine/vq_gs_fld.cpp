@@ -50,13 +50,7 @@ void draw_field_objects(_PS2_MODEL* mdl) {
       work_filled = true;
       UnitCurMatrix();
     }
-    if (o->flag & OBJ_HIDE) continue;
-    gCurDrawObj = o;
-    o->pk = addr32(GetWorkPkt());
-    if (!DrawMeshset2(o->meshset)) {
-      mdl->flag |= MDL_NOT_DRAWN;
-      break;
-    }
+    if (!draw_object(mdl, o)) break;
   }
   SetCurMatrix(cur);
 }

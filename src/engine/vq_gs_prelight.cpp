@@ -117,15 +117,7 @@ void PreLightModel(_PS2_MODEL* mdl) {
   std::copy(gLight, gLight + kLightMax, base);
   PushMatrix();
   Translate(mdl->pos);
-  if (mdl->flag & MDL_FIELD) {
-    RotateY(mdl->rot[1]);
-    RotateX(mdl->rot[0]);
-    RotateZ(mdl->rot[2]);
-  } else {
-    RotateZ(mdl->rot[2]);
-    RotateX(mdl->rot[0]);
-    RotateY(mdl->rot[1]);
-  }
+  rotate_model(mdl);
   CurMaterial = mdl->mtl[FrameIndex & 1];
   build_matrices(mdl);
   if (mdl->base_mtx) fill_work_mtx(mdl);

@@ -1,10 +1,13 @@
 // Field models as recorded: the depth pre-pass, the shared unlit packet and
 // prelit drawing; prelighting to the byte and within the mesh.
+#include <array>
 #include <cstring>
 #include "engine/vq_gs_draw.h"
 #include "engine/vq_gs_fld.h"
 #include "engine/vq_lgt.h"
+#include "engine/vq_tex.h"
 #include "test_vq_gs_draw_fixture.h"
+#include "tools/lib/tpl_writer.h"
 
 using namespace mdltest;
 
@@ -208,4 +211,42 @@ TEST_F(Field, AClonePrelitOnItsOwn) {
   fld_DrawModel(c, 1, 0);
   EXPECT_TRUE(listed(NormalPrim, g_no_light_pkt, g_no_light_pkt_size));
   DeleteCloneModel(c);
+}
+
+// A field model's textures come from its list of image addresses: a missing
+// image gives an empty record, a tex_id outside the list no texture, and a
+// translucent image a translucent material.
+TEST_F(Field, TextureTableFromTheFieldsImageList) {
+  MdlDesc d = two_boxes();
+  d.materials.push_back(MdlMaterial{});
+  d.objects[1].meshes.push_back(mdl_box(std::array<f32, 3>{1, 1, 1}.data(), 2));
+  _PS2_MODEL* m = InitModelData(load(mdl_build(d)));
+  ASSERT_EQ(m->version, 1);
+  m->mtl[1][0].tex_id = 1;
+  m->mtl[1][1].tex_id = 5;  // past the list
+  m->mtl[1][2].tex_id = 0;
+  TplPicture pic{4, 4, std::vector<u8>(64, 0x80)};
+  const std::vector<u8> file = tpl_build({TplImage{pic, GX_TF_RGBA8}});
+  ASSERT_EQ(file[3] & 0x1, 0x1);  // the writer marks it translucent
+  u8* img = load(file);
+  u32 images[3] = {0, addr32(img), 0};
+  m->texture = images;
+  m->ntex = 3;
+  m->tex_list = nullptr;
+  fld_CreateModelTexture(m);
+  ASSERT_NE(m->tex_list, nullptr);
+  EXPECT_EQ(m->tex_list->nsize, 3);
+  EXPECT_EQ(m->tex_list->ref, 1);
+  _PSI_TEX* rec = vq_tex_list_get(m->tex_list, 1);
+  EXPECT_EQ(m->mtl[1][0].tex.get(), rec);
+  EXPECT_EQ(rec->head.get(), img);
+  EXPECT_EQ(m->mtl[1][0].flag & MTL_TRANS, MTL_TRANS);
+  EXPECT_EQ(m->mtl[1][1].tex.get(), nullptr);
+  EXPECT_EQ(m->mtl[1][2].tex.get(), vq_tex_list_get(m->tex_list, 0));
+  EXPECT_EQ(vq_tex_list_get(m->tex_list, 0)->data.get(), nullptr);
+  EXPECT_EQ(m->flag & MDL_HAS_TRANS, MDL_HAS_TRANS);
+  // A table already there is kept.
+  _TEX_LIST* list = m->tex_list;
+  fld_CreateModelTexture(m);
+  EXPECT_EQ(m->tex_list, list);
 }
