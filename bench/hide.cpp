@@ -13,7 +13,7 @@ namespace {
 // in front, world / 2000 as clip space; 300 boxes spread behind, across and
 // in front of the wall.
 void BM_HideFrame300Boxes32Triangles(benchmark::State& state) {
-  static const bool heaps = (heap_init(), true);  // the benchmark runs this more than once
+  static const bool heaps = (OSInitMemory(), heap_init(), true);  // the benchmark runs this more than once
   (void)heaps;
   InitMatrixSystem();
   const Mtx44 clip = {{5e-4f, 0, 0, 0}, {0, 5e-4f, 0, 0}, {0, 0, 5e-4f, 0}, {0, 0, 0, 1}};
@@ -46,11 +46,4 @@ void BM_HideFrame300Boxes32Triangles(benchmark::State& state) {
 BENCHMARK(BM_HideFrame300Boxes32Triangles)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
-int main(int argc, char** argv) {
-  OSInitMemory();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+BENCHMARK_MAIN();
