@@ -3,7 +3,10 @@
 // catches a read past it), prepared in place, then its morphs are applied,
 // it is drawn (skinning included), drawn again and as a shadow, a clone is
 // made, drawn and released, names are looked up, and the model is freed; a
-// second set-up of the same bytes must be refused.
+// second set-up of the same bytes must be refused. Every mesh set is then
+// prelit under a directional and a spot light, and the model drawn as a
+// translucent field model (depth pre-pass) and as a prelit one.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include "engine/mainloop.h"
@@ -13,7 +16,9 @@
 #include "engine/vq_pkt.h"
 #include "sdk/os_sema.h"
 #include "engine/vq_fs_ext.h"
+#include "engine/vq_gs_fld.h"
 #include "engine/vq_gs_mdl.h"
+#include "engine/vq_lgt.h"
 #include "engine/vq_tex.h"
 #include "engine/vqfa.h"
 #include "fuzz/gh_fuzz_image.h"
@@ -22,6 +27,8 @@
 
 // What set-up takes from other units, reduced to what the model code needs.
 void fs_dev_line(const char*, ...) {}
+s32 debug_print_addf(const char*, ...) { return 0; }
+u32 vq_block_size(const void*) { return 0; }
 u32 tpl_bank_room(const void* p) {
   const auto end = reinterpret_cast<std::uintptr_t>(OSGetMEM1ArenaHi());
   const auto at = reinterpret_cast<std::uintptr_t>(p);
@@ -53,6 +60,8 @@ void FontDrawStart(_PRIM_LIST*) {}
 void FontDrawEnd(_PRIM_LIST*) {}
 void DEMOSetupScrnSpc(s32, s32, f32) {}
 s32 TexSet(_PSI_TEX*) { return 0; }
+void* _vq_mallocb(u32 size) { return _vq_malloc(size); }
+_PSI_TEX* PsiTexInit(_PSI_TEX* rec, void*, u32) { return rec; }
 static _LinearHeap g_chunk;
 _LinearHeap* _linear_heap_init(u32) { return &g_chunk; }
 void* linear_heap_alloc(_LinearHeap*, u32 align, u32 size) {
@@ -64,16 +73,15 @@ void* linear_heap_alloc(_LinearHeap*, u32 align, u32 size) {
 u32 linear_heap_fix(_LinearHeap*) { return 0; }
 void linear_heap_term(_LinearHeap*, s32) {}
 s32 vq_is_heap(const void*) { return 0; }
-u32 vq_block_size(const void*) { return 0; }
-s32 debug_print_addf(const char*, ...) { return 0; }
 void _vq_delay_free(void*, u32, s32) {}
 // The texture table: every image of the texture pack is read end to end, as
 // binding would, so that an entry outside the pack shows.
 static _TEX_LIST g_list;
 static _PSI_TEX g_rec;
-_TEX_LIST* vq_tex_list_create(void* pack, u32, s32 ntex, _LinearHeap*) {
+_TEX_LIST* vq_tex_list_create(void* pack, u32 pack_size, s32 ntex, _LinearHeap*) {
   volatile u8 sink = 0;
-  for (s32 i = 0; i < ntex; ++i)
+  const s32 nfile = vqfa_check(pack, pack_size) ? std::min(ntex, vqfa_nfile(pack)) : 0;
+  for (s32 i = 0; i < nfile; ++i)
     if (const s32 n = vqfa_size(pack, i)) {
       const auto* d = static_cast<const u8*>(vqfa_data(pack, i));
       sink = sink + d[0] + d[n - 1];
@@ -122,6 +130,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (cc) DeleteCloneModel(cc);
       FreeModelWork(c);
     }
+    // Prelighting walks whatever mesh data every set holds.
+    static const f32 kDir[4] = {0.0f, 0.6f, 0.8f, 0.0f}, kPos[4] = {0.0f, -50.0f, 0.0f, 1.0f};
+    SetLight(0, LIGHT_DIRECTIONAL, kDir);
+    SetLight(1, LIGHT_POINT, kDir);
+    SetLightSpot(1, kPos, 2.0f, 0.5f);
+    SetLightAtt(1, 1.0f, 0.01f, 0.0f);
+    for (u32 i = 0; i < m->nobj; ++i)
+      if (_PS2_MESHSET* ms = m->root_obj[i].meshset.get())
+        if (m->root_obj[i].flag & OBJ_MESHSET) ms->flag = (ms->flag | MSET_PRELIGHT) & ~MSET_PRELIT;
+    PreLightModel(m);
+    fld_SetDrawModelAlpha(0.5f);
+    fld_DrawModel(m, 1, 3);
+    fld_SetDrawModelAlpha(1.0f);
+    if (m->nobj && m->root_obj[0].meshset && (m->root_obj[0].flag & OBJ_MESHSET)) m->root_obj[0].meshset->flag |= MSET_PRELIT;
+    fld_DrawModel(m, 1, 3);
     _PS2_MODEL* again = InitModelData(image, static_cast<u32>(size));
     if (again) FreeModelData(again);
   }

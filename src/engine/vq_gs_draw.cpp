@@ -26,34 +26,6 @@ u32 dl_end(u8* at) {
   return n;
 }
 
-// lw_mtx of every object, each from its parent's, so that the depth of the
-// tree never meets the depth of the matrix stack.
-void build_matrices(_PS2_MODEL* mdl) {
-  if (!mdl->nobj) return;
-  struct Item {
-    _PS2_OBJ* o;
-    const f32 (*parent)[4];
-  };
-  static Item todo[MDL_MAX_OBJ];
-  Mtx44 base;
-  GetCurMatrix(base);
-  PushMatrix();
-  s32 n = 0;
-  todo[n++] = {mdl->root_obj, base};
-  while (n > 0) {
-    const Item it = todo[--n];
-    for (_PS2_OBJ* o = it.o; o; o = o->sibling) {
-      SetCurMatrix(it.parent);
-      if (!(o->flag & OBJ_NO_TRANS)) Translate(o->pos);
-      if (!(o->flag & OBJ_NO_ROT)) RotateXYZ(o->rot);
-      if (!(o->flag & OBJ_NO_SCALE)) Scale(o->scl);
-      GetCurMatrix(o->lw_mtx);
-      if (o->child && n < MDL_MAX_OBJ) todo[n++] = {o->child, o->lw_mtx};
-    }
-  }
-  PopMatrix();
-}
-
 // Skins the vertex groups of a mesh into the packet buffer; false when there
 // is no room for them.
 bool calc_weight(const _PS2_MESH* mesh, const u8* q, const u8* end, u8** dl, u32* size) {
@@ -129,6 +101,34 @@ bool DrawMesh2(_PS2_MESHSET* ms, u8* set_dl, u32 set_size) {
 }
 }  // namespace
 
+// Each object's matrix from its parent's, so that the depth of the tree
+// never meets the depth of the matrix stack.
+void build_matrices(_PS2_MODEL* mdl) {
+  if (!mdl->nobj) return;
+  struct Item {
+    _PS2_OBJ* o;
+    const f32 (*parent)[4];
+  };
+  static Item todo[MDL_MAX_OBJ];
+  Mtx44 base;
+  GetCurMatrix(base);
+  PushMatrix();
+  s32 n = 0;
+  todo[n++] = {mdl->root_obj, base};
+  while (n > 0) {
+    const Item it = todo[--n];
+    for (_PS2_OBJ* o = it.o; o; o = o->sibling) {
+      SetCurMatrix(it.parent);
+      if (!(o->flag & OBJ_NO_TRANS)) Translate(o->pos);
+      if (!(o->flag & OBJ_NO_ROT)) RotateXYZ(o->rot);
+      if (!(o->flag & OBJ_NO_SCALE)) Scale(o->scl);
+      GetCurMatrix(o->lw_mtx);
+      if (o->child && n < MDL_MAX_OBJ) todo[n++] = {o->child, o->lw_mtx};
+    }
+  }
+  PopMatrix();
+}
+
 bool DrawMeshset2(_PS2_MESHSET* ms) {
   if (ms->flag & MSET_NO_DRAW) return true;
   if (GetWorkPktLeft() < kPacketRoom) return false;
@@ -150,32 +150,39 @@ bool DrawMeshset2(_PS2_MESHSET* ms) {
   return DrawMesh2(ms, at, size);
 }
 
+bool draw_object(_PS2_MODEL* mdl, _PS2_OBJ* o) {
+  if (o->flag & OBJ_HIDE) return true;
+  gCurDrawObj = o;
+  o->pk = addr32(GetWorkPkt());
+  if (DrawMeshset2(o->meshset)) return true;
+  mdl->flag |= MDL_NOT_DRAWN;
+  return false;
+}
+
+void fill_work_mtx(const _PS2_MODEL* mdl) {
+  if (mdl->nobj > kWorkMtxMax) return;
+  for (u32 i = 0; i < mdl->nobj; ++i) {
+    const _PS2_OBJ& o = mdl->root_obj[i];
+    if (mdl->base_mtx && (o.flag & OBJ_BASE_MTX))
+      MulMatrix(g_work_mtx[i], o.lw_mtx, mdl->base_mtx[i]);
+    else
+      PSMTX44Copy(o.lw_mtx, g_work_mtx[i]);
+  }
+}
+
 void draw_objects(_PS2_MODEL* mdl) {
   gRealBBox = _PS2_BBOX{{kBoxFar, kBoxFar, kBoxFar, 0}, {-kBoxFar, -kBoxFar, -kBoxFar, 0}};
   mdl->draw_frame = FrameCount2;
   // Every model fills the skinning matrices, with or without base matrices,
   // so that skinned meshes never read another model's.
-  if (mdl->nobj <= kWorkMtxMax)
-    for (u32 i = 0; i < mdl->nobj; ++i) {
-      const _PS2_OBJ& o = mdl->root_obj[i];
-      if (mdl->base_mtx && (o.flag & OBJ_BASE_MTX))
-        MulMatrix(g_work_mtx[i], o.lw_mtx, mdl->base_mtx[i]);
-      else
-        PSMTX44Copy(o.lw_mtx, g_work_mtx[i]);
-    }
+  fill_work_mtx(mdl);
   for (u32 i = 0; i < mdl->nobj; ++i) {
     _PS2_OBJ* o = mdl->root_obj + i;
     if (!(o->flag & OBJ_MESHSET) || !o->meshset) continue;
     SetCurMatrix(o->lw_mtx);
     o->meshset->pk = 0;
     if (o->flag & OBJ_SKIN) UnitCurMatrix();
-    if (o->flag & OBJ_HIDE) continue;
-    gCurDrawObj = o;
-    o->pk = addr32(GetWorkPkt());
-    if (!DrawMeshset2(o->meshset)) {
-      mdl->flag |= MDL_NOT_DRAWN;
-      break;
-    }
+    if (!draw_object(mdl, o)) break;
   }
   if (gRealBBox.min[0] != kBoxFar) mdl->bbox_real = gRealBBox;
 }

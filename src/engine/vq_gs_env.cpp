@@ -5,6 +5,8 @@
 #include "engine/mainloop.h"
 #include "engine/vq_fs_ext.h"
 #include "engine/vq_gs.h"
+#include "engine/vq_gs_draw.h"
+#include "engine/vq_gs_fld.h"
 #include "engine/vq_gs_mdl.h"
 #include "engine/vq_lgt.h"
 #include "engine/vq_mtx.h"
@@ -25,6 +27,8 @@ s32 DrawStack;
 void ClearScene() {
   SetDefaultLight();
   CurDrawModel = nullptr;
+  g_no_light_pkt = nullptr;
+  g_no_light_pkt_size = 0;
   SetConstColor(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
@@ -77,16 +81,19 @@ u32 PointClipTest(f32 out[4], const f32 p[3]) {
   return ClipBits(out);
 }
 
+void bbox_corner(const _PS2_BBOX* bbox, int i, f32 out[3]) {
+  static constexpr u8 kCorner[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1},
+                                       {0, 1, 0}, {1, 1, 0}, {1, 1, 1}, {0, 1, 1}};
+  for (int k = 0; k < 3; ++k) out[k] = kCorner[i][k] ? bbox->max[k] : bbox->min[k];
+}
+
 s32 BBoxClipTest(const _PS2_BBOX* bbox) {
   PushMatrix();
   MulCurMatrix44R(WorldClipMatrix);
   u32 all = ~0u, any = 0;
-  static constexpr u8 kCorner[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1},
-                                       {0, 1, 0}, {1, 1, 0}, {1, 1, 1}, {0, 1, 1}};
-  for (const auto& c : kCorner) {
-    const f32 p[3] = {c[0] ? bbox->max[0] : bbox->min[0], c[1] ? bbox->max[1] : bbox->min[1],
-                      c[2] ? bbox->max[2] : bbox->min[2]};
-    f32 o[4];
+  for (int i = 0; i < 8; ++i) {
+    f32 p[3], o[4];
+    bbox_corner(bbox, i, p);
     const u32 bits = PointClipTest(o, p);
     all &= bits;
     any |= bits;
@@ -108,14 +115,7 @@ void BBoxTransform(_PS2_BBOX* dst, const Mtx44 m, const _PS2_BBOX* src) {
   *dst = r;
 }
 
-s32 DrawModelStart(_PS2_MODEL* mdl, s32 clip_flag) {
-  if ((mdl->flag & MDL_HIDE) || GetWorkPktLeft() <= 0) {
-    mdl->flag |= MDL_NOT_DRAWN;
-    return 0;
-  }
-  PushMatrix();
-  ModelClip = 1;
-  Translate(mdl->pos);
+void rotate_model(const _PS2_MODEL* mdl) {
   if (mdl->flag & MDL_FIELD) {
     RotateY(mdl->rot[1]);
     RotateX(mdl->rot[0]);
@@ -125,6 +125,17 @@ s32 DrawModelStart(_PS2_MODEL* mdl, s32 clip_flag) {
     RotateX(mdl->rot[0]);
     RotateY(mdl->rot[1]);
   }
+}
+
+s32 DrawModelStart(_PS2_MODEL* mdl, s32 clip_flag) {
+  if ((mdl->flag & MDL_HIDE) || GetWorkPktLeft() <= 0) {
+    mdl->flag |= MDL_NOT_DRAWN;
+    return 0;
+  }
+  PushMatrix();
+  ModelClip = 1;
+  Translate(mdl->pos);
+  rotate_model(mdl);
   g_scene_ambient = (mdl->flag & MDL_NO_AMBIENT) ? 0.0f : 0.2f;
   Scale(mdl->scl);
   mdl->flag &= ~(MDL_NOT_DRAWN | s32(0x80000000u));
