@@ -142,3 +142,33 @@ TEST_F(ModelGfx, SkinnedCharacterWithATurnedBoneAndAMorph) {
   const GLPicture& p = shoot();
   expect_picture(p, "model_character_turned", 0x7eb5509923663b6full);
 }
+
+// The character at constant alpha 0.5, then its outline pass: the model a
+// little larger with front faces culled, every material black.
+TEST_F(ModelGfx, HalfAlphaAndOutline) {
+  _PS2_MODEL* m = load(disc_character_model());
+  SetConstAlpha(0.5f);
+  DrawModel(m);
+  SetConstAlpha(1.0f);
+  EXPECT_EQ(m->flag & MDL_NOT_DRAWN, 0);
+  for (int i = 0; i < 3; ++i) m->scl[i] = 1.08f;
+  DrawOption = DOPT_OUTLINE | DOPT_CULL_FRONT;
+  DrawModel(m);
+  DrawOption = 0;
+  const GLPicture& p = shoot();
+  expect_picture(p, "model_alpha_outline", 0x7fa9415e8c4a6662ull);
+}
+
+// The prop drawn, then again mirrored in the plane y = 60 below it.
+TEST_F(ModelGfx, MirroredAgain) {
+  const Mtx44 view = {{1, 0, 0, 0}, {0, -1, 0, -20}, {0, 0, -1, -600}, {0, 0, 0, 1}};
+  PSMTX44Copy(view, WorldViewMatrix);
+  SetWsMatrix(WorldViewMatrix);
+  _PS2_MODEL* m = load(disc_prop_model());
+  DrawModel(m);
+  ASSERT_EQ(m->flag & MDL_NOT_DRAWN, 0);
+  const Mtx44 mirror = {{1, 0, 0, 0}, {0, -1, 0, 120}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+  EXPECT_EQ(DrawModelAgain(m, NormalPrim, mirror), 1);
+  const GLPicture& p = shoot();
+  expect_picture(p, "model_again", 0x9a5a05507998ee66ull);
+}
