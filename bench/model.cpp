@@ -2,9 +2,11 @@
 // post, as the disc's prop) and 24 skinned characters of 1,500 vertices with
 // two weights each, their bones turning every frame. BM_ModelRecording is the
 // processor side of the drawing (placement, clip test, matrices, skinning,
-// material packets, list entries); BM_ModelFrameRendererCpu adds the
-// renderer's processor side for those lists (stream walk, vertex decode,
-// matrices, lighting), without the GPU.
+// material packets, list entries); BM_ModelFrameWithRendererCpu is the same
+// frame plus the renderer's processor side for its lists (stream walk,
+// vertex decode, matrices, lighting), without the GPU. The stand-in runs a
+// packet half's lists when the next frame swaps halves, so the renderer's
+// share is the difference of the two.
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <vector>
@@ -138,22 +140,20 @@ struct CpuSide : gxs::Visitor {
   }
 };
 
-void BM_ModelFrameRendererCpu(benchmark::State& st) {
+void BM_ModelFrameWithRendererCpu(benchmark::State& st) {
   Scene& s = scene();
   CpuSide cpu;
   GXHostSetRenderer(&cpu);
   u32 frame = 0;
   for (auto _ : st) {
-    st.PauseTiming();
     record(s, ++frame);
-    st.ResumeTiming();
     PktSend();
     GXDrawDone();
   }
   GXHostSetRenderer(nullptr);
   st.counters["vertices"] = double(cpu.vertices) / double(st.iterations());
 }
-BENCHMARK(BM_ModelFrameRendererCpu)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModelFrameWithRendererCpu)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
