@@ -21,6 +21,7 @@
 #include "host/gl_state.h"
 #include "sdk/gx.h"
 #include "sdk/gx_stream.h"
+#include "renderer_cpu.h"
 #include "sdk/os_arena.h"
 #include "tools/disc/models.h"
 #include "tools/lib/mdl_writer.h"
@@ -122,27 +123,10 @@ void BM_ModelRecording(benchmark::State& st) {
 }
 BENCHMARK(BM_ModelRecording)->Unit(benchmark::kMillisecond);
 
-// The renderer's processor side: the stream walk and the vertex stage.
-struct CpuSide : gxs::Visitor {
-  glr::State s;
-  std::vector<glr::OutVertex> out;
-  u64 vertices = 0;
-  CpuSide() { glr::reset(s); }
-  void state(u8, const u32*, u32) override {}
-  void draw(u8, u32 fmt, u32 count, const u8* data, u32, const gxs::VtxState& vs) override {
-    s.num_chans = 1;
-    s.chan[0].enable = 1;
-    s.chan[0].mask = 3;
-    s.chan[0].attn = 1;
-    glr::build_vertices(s, fmt, count, data, vs, out);
-    vertices += count;
-    benchmark::DoNotOptimize(glr::program_key(s));
-  }
-};
 
 void BM_ModelFrameWithRendererCpu(benchmark::State& st) {
   Scene& s = scene();
-  CpuSide cpu;
+  RendererCpu cpu;
   GXHostSetRenderer(&cpu);
   u32 frame = 0;
   for (auto _ : st) {
