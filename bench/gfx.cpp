@@ -10,6 +10,7 @@
 #include "host/gl_state.h"
 #include "sdk/gx.h"
 #include "sdk/gx_stream.h"
+#include "renderer_cpu.h"
 #include "sdk/gx_texfmt.h"
 #include "sdk/os_arena.h"
 
@@ -84,25 +85,10 @@ void frame_setup() {
   GXSetZMode(1, GX_LEQUAL, 1);
 }
 
-// Processor side only: the stream walk and the vertex stage.
-struct CpuSide : gxs::Visitor {
-  glr::State s;
-  std::vector<glr::OutVertex> out;
-  CpuSide() { glr::reset(s); }
-  void state(u8, const u32*, u32) override {}
-  void draw(u8, u32 fmt, u32 count, const u8* data, u32, const gxs::VtxState& vs) override {
-    s.num_chans = 1;
-    s.chan[0].enable = 1;
-    s.chan[0].mask = 3;
-    s.chan[0].attn = 1;
-    glr::build_vertices(s, fmt, count, data, vs, out);
-    benchmark::DoNotOptimize(glr::program_key(s));
-  }
-};
 
 void BM_InterpreterCpu(benchmark::State& st) {
   Frame& f = frame();
-  CpuSide cpu;
+  RendererCpu cpu;
   GXHostSetRenderer(&cpu);
   for (auto _ : st) {
     frame_setup();

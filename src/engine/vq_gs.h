@@ -107,7 +107,9 @@ void SetDrawOption(s32 bits);
 // development line.
 void PushDrawEnv();
 void PopDrawEnv();
-void SetVsMatrix(const Mtx44 m, f32 a, f32 b, f32 c, f32 d, f32 e);  // does nothing
+// View-space set-up from projection and screen values (field of view,
+// aspect x and y, screen size x and y, near, far): does nothing.
+void SetVsMatrix(f32 fov, f32 ax, f32 ay, f32 sx, f32 sy, f32 nearz, f32 farz);
 
 // 0 all corners outside one clip plane, 1 crossing the view, 8 inside.
 s32 BBoxClipTest(const _PS2_BBOX* bbox);

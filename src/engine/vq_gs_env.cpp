@@ -74,7 +74,7 @@ void PopDrawEnv() {
   DrawOption = e.draw_option;
 }
 
-void SetVsMatrix(const Mtx44, f32, f32, f32, f32, f32) {}
+void SetVsMatrix(f32, f32, f32, f32, f32, f32, f32) {}
 
 u32 PointClipTest(f32 out[4], const f32 p[3]) {
   ApplyCurMatrix44(out, p);

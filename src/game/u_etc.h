@@ -9,6 +9,9 @@
 #include "engine/types.h"
 #include "sdk/mtx.h"
 
+struct _PS2_MODEL;
+struct _CAM_MOTION;
+
 extern float zero_vector[4];  // (0, 0, 0, 1)
 extern s32 zero_ivector[4];   // (0, 0, 0, 1)
 extern float one_vector[4];   // (1, 1, 1, 1)
@@ -18,6 +21,16 @@ extern u32 cpu_timer_st;
 s32 file_chk(const char* name);
 void mdl_z_off();
 void mdl_z_clr();
+_PS2_MODEL* u_mdl_init(void* data);  // InitModelData
+void u_mdl_delete(_PS2_MODEL* mdl);  // a clone is deleted, else its work freed
+// The camera of a camera motion at `frame` becomes the world-to-view matrix.
+void SetMocCamera(const _CAM_MOTION* mot, float frame, float nearz, float farz);
+// ov := node lw_c's local-to-world matrix applied to iv; nothing for a node
+// the model does not have.
+void u_CalcLwApply(_PS2_MODEL* mdl, s32 lw_c, float ov[3], const float iv[3]);
+// The two below over the model's bbox_real with WorldClipMatrix.
+s32 calc_mdl_bbox_z(_PS2_MODEL* mdl, s32 opt);
+s32 calc_mdl_fill_rect(s32 dst[4], _PS2_MODEL* mdl);
 // Model depth (`calc_mdl_bbox_z`) and screen rectangle (`calc_mdl_fill_rect`)
 // over a model's real bounding box (bmin, bmax) and position, projected with
 // the world-to-clip matrix `clip`. The model wrappers pass WorldClipMatrix;
