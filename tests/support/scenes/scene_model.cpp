@@ -1,6 +1,6 @@
 // Scene module for the model tests ("tsmdl"): loads the disc's fallback
 // character pack "btl/1031.btl", sets up its model (entry 0) and draws it
-// every frame under a fixed camera, its lower bone swaying. It traces what
+// every frame under a fixed camera, its lower bone turned. It traces what
 // it set up.
 #include "engine/vq_fs.h"
 #include "engine/vq_gs.h"
@@ -28,13 +28,14 @@ void main_ctrl(_TsSys*) {
   // Head up along -y: the camera 300 units in front of (0, -50, 0).
   const Mtx44 view = {{1, 0, 0, 0}, {0, -1, 0, -50}, {0, 0, -1, -300}, {0, 0, 0, 1}};
   const s32 bone = mdl ? GetModelObjID(mdl, "Frame_turn2") : -1;
-  for (u32 frame = 0;; ++frame) {
+  // A fixed turn: the picture must not depend on the frame the scene starts in.
+  for (;;) {
     if (mdl && mdl->version != 0) {
       My_MTXPerspective(ViewScreenMatrix, 45.0f, 640.0f / 480.0f, 10.0f, 2000.0f);
       GXSetProjection(ViewScreenMatrix, GX_PERSPECTIVE);
       PSMTX44Copy(view, WorldViewMatrix);
       SetWsMatrix(WorldViewMatrix);
-      if (bone >= 0) mdl->root_obj[bone].rot[2] = s32((frame % 64) * 64);
+      if (bone >= 0) mdl->root_obj[bone].rot[2] = 1024;
       DrawModel(mdl);
     }
     TsWait(1);
