@@ -10,10 +10,10 @@ int main(int argc, char** argv) {
   const u8 units[] = {0x00, 'A', 0x30, 0x42, 0x00, '\n', 0x30, 0x00, 0x00, 'Z'};
   int k = 0;
   for (u32 px : {8u, 12u}) {
-    FontSpec spec;
-    spec.pixel_size = px;
-    spec.chars = {u'A', u'B', u'あ', 0x3000};
-    const std::vector<u8> font = font_build(spec);
+    FontDesc desc;
+    desc.pixel_size = px;
+    desc.chars = {u'A', u'B', u'あ', 0x3000};
+    const std::vector<u8> font = font_build(desc);
     std::ofstream out(std::string(argv[1]) + "/seed" + std::to_string(k++), std::ios::binary);
     out.put(char(sizeof units));
     out.write(reinterpret_cast<const char*>(units), sizeof units);

@@ -56,10 +56,10 @@ class FontTest : public ::testing::Test {
 
   // A font rendered here, in a heap block, put into a slot.
   static void make_slot(s32 slot, u32 pixels, const char16_t* chars) {
-    FontSpec spec;
-    spec.pixel_size = pixels;
-    for (const char16_t* c = chars; *c; ++c) spec.chars.push_back(u16(*c));
-    const std::vector<u8> bytes = font_build(spec);
+    FontDesc desc;
+    desc.pixel_size = pixels;
+    for (const char16_t* c = chars; *c; ++c) desc.chars.push_back(u16(*c));
+    const std::vector<u8> bytes = font_build(desc);
     void* p = _vq_malloc(u32(bytes.size()));
     std::memcpy(p, bytes.data(), bytes.size());
     ASSERT_TRUE(tFONT_CreateWait(slot, p));

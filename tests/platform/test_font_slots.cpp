@@ -13,10 +13,10 @@ class FontSlots : public FsTest {
  protected:
   void SetUp() override {
     FsTest::SetUp();
-    FontSpec spec;
-    spec.pixel_size = 16;
-    spec.chars = {u'A', u'あ'};
-    font = font_build(spec);
+    FontDesc desc;
+    desc.pixel_size = 16;
+    desc.chars = {u'A', u'あ'};
+    font = font_build(desc);
     put("font/a.brfnt", font);
     tFONT_Init();
   }
@@ -76,11 +76,11 @@ TEST_F(FontSlots, DeletingTheBuiltInFontFreesNothing) {
 }
 
 TEST_F(FontSlots, StartUpFillsTheFourSlotsAndSelectsTheFirst) {
-  FontSpec spec;
-  spec.chars = {u'A'};
+  FontDesc desc;
+  desc.chars = {u'A'};
   for (u32 px : {26u, 16u}) {
-    spec.pixel_size = px;
-    const std::vector<u8> f = font_build(spec);
+    desc.pixel_size = px;
+    const std::vector<u8> f = font_build(desc);
     if (px == 26) put("font/TTL4JTCS4_U16_26.brfnt", f);
     if (px == 16) put("font/TTL4JTCS4_U16_16.brfnt", f), put("font/MSGothic_u16_16_2.brfnt", f);
   }

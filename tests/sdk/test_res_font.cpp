@@ -8,10 +8,10 @@
 
 namespace {
 std::vector<u8> small_font() {
-  FontSpec spec;
-  spec.pixel_size = 16;
-  spec.chars = {u'A', u'B', u'あ', 0x3000};
-  return font_build(spec);
+  FontDesc desc;
+  desc.pixel_size = 16;
+  desc.chars = {u'A', u'B', u'あ', 0x3000};
+  return font_build(desc);
 }
 u32 at32(const std::vector<u8>& f, u32 o) { return load_be32(&f[o]); }
 }  // namespace

@@ -4,12 +4,12 @@
 #include "tools/lib/font_writer.h"
 
 GH_DISC_STEP(fonts) {
-  FontSpec spec;
-  spec.chars = font_chars_cp932();
-  spec.pixel_size = 26;
-  disc_write_file(root, "font/TTL4JTCS4_U16_26.brfnt", font_build(spec));
-  spec.pixel_size = 16;
-  const std::vector<u8> small = font_build(spec);
+  FontDesc desc;
+  desc.chars = font_chars_cp932();
+  desc.pixel_size = 26;
+  disc_write_file(root, "font/TTL4JTCS4_U16_26.brfnt", font_build(desc));
+  desc.pixel_size = 16;
+  const std::vector<u8> small = font_build(desc);
   disc_write_file(root, "font/TTL4JTCS4_U16_16.brfnt", small);
   disc_write_file(root, "font/MSGothic_u16_16_2.brfnt", small);
 }

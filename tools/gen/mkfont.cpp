@@ -30,13 +30,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    FontSpec spec;
-    spec.pixel_size = u32(std::stoul(argv[3]));
-    spec.chars = font_chars_kana_and(std::string(reinterpret_cast<const char*>(kBuiltinText)));
-    const std::vector<u8> font = font_build(spec);
+    FontDesc desc;
+    desc.pixel_size = u32(std::stoul(argv[3]));
+    desc.chars = font_chars_kana_and(std::string(reinterpret_cast<const char*>(kBuiltinText)));
+    const std::vector<u8> font = font_build(desc);
     const std::string name = argv[2];
     std::ofstream out(argv[1], std::ios::trunc);
-    out << "// Written by mkfont from " << spec.ttf << " at " << spec.pixel_size << " pixels; do not edit.\n"
+    out << "// Written by mkfont from " << desc.ttf << " at " << desc.pixel_size << " pixels; do not edit.\n"
         << "#include \"engine/types.h\"\n\n"
         << "alignas(32) extern const u8 " << name << "[] = {";
     for (size_t i = 0; i < font.size(); ++i) {

@@ -30,11 +30,11 @@ void put_texel(u8* sheet, u32 sheet_w, u32 x, u32 y, u32 v) {
 struct Face {
   FT_Library lib = nullptr;
   FT_Face face = nullptr;
-  explicit Face(const FontSpec& spec) {
+  explicit Face(const FontDesc& desc) {
     if (FT_Init_FreeType(&lib)) throw std::runtime_error("FreeType does not start");
-    if (FT_New_Face(lib, spec.ttf.c_str(), 0, &face))
-      throw std::runtime_error("cannot load the font " + spec.ttf + " (scripts/deps.sh installs it)");
-    if (FT_Set_Pixel_Sizes(face, 0, spec.pixel_size)) throw std::runtime_error("the font has no such size");
+    if (FT_New_Face(lib, desc.ttf.c_str(), 0, &face))
+      throw std::runtime_error("cannot load the font " + desc.ttf + " (scripts/deps.sh installs it)");
+    if (FT_Set_Pixel_Sizes(face, 0, desc.pixel_size)) throw std::runtime_error("the font has no such size");
   }
   ~Face() {
     if (face) FT_Done_Face(face);
@@ -77,19 +77,19 @@ std::vector<u16> font_chars_kana_and(const std::string& utf8) {
   return v;
 }
 
-std::vector<u8> font_build(const FontSpec& spec) {
-  Face f(spec);
+std::vector<u8> font_build(const FontDesc& desc) {
+  Face f(desc);
   FT_Face face = f.face;
   std::vector<u16> chars;
-  for (u16 c : spec.chars)
+  for (u16 c : desc.chars)
     if (c == 0x20 || FT_Get_Char_Index(face, c) != 0) chars.push_back(c);
-  chars.push_back(spec.alternate);
+  chars.push_back(desc.alternate);
   sort_unique(chars);
   if (chars.size() > 0xFFFF) throw std::runtime_error("too many characters");
 
   const s32 ascent = s32((face->size->metrics.ascender + 63) >> 6);
   const s32 descent = s32((-face->size->metrics.descender + 63) >> 6);
-  const u32 cell_w = spec.pixel_size;
+  const u32 cell_w = desc.pixel_size;
   const u32 cell_h = u32(ascent + descent);
   const u32 line_feed = std::max<u32>(cell_h, u32((face->size->metrics.height + 63) >> 6));
   const u32 cols = kSheetSide / cell_w, rows_max = kSheetSide / cell_h;
@@ -110,7 +110,7 @@ std::vector<u8> font_build(const FontSpec& spec) {
   put16(out, 10, cell_h);
   put16(out, 12, u32(ascent));
   put16(out, 14, line_feed);
-  put16(out, 16, spec.alternate);
+  put16(out, 16, desc.alternate);
   put16(out, 18, n);
   put16(out, 20, sheets);
   put16(out, 22, kSheetSide);

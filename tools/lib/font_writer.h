@@ -9,7 +9,7 @@
 // The source font: IPA Gothic of Debian's fonts-ipafont-gothic.
 inline constexpr const char* kFontSource = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 
-struct FontSpec {
+struct FontDesc {
   std::string ttf = kFontSource;
   u32 pixel_size = 26;
   std::vector<u16> chars;   // what to render; characters the font lacks are left out
@@ -17,7 +17,7 @@ struct FontSpec {
 };
 
 // The font file; throws std::runtime_error when FreeType cannot load the font.
-std::vector<u8> font_build(const FontSpec& spec);
+std::vector<u8> font_build(const FontDesc& desc);
 
 // Character sets: printable ASCII, U+3000 and every double-byte character of
 // the CP932 table (the disc fonts) ...
