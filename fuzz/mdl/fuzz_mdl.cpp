@@ -22,6 +22,7 @@
 #include "engine/vq_tex.h"
 #include "engine/vqfa.h"
 #include "fuzz/gh_fuzz_image.h"
+#include "fuzz/gh_fuzz_heap.h"
 #include "sdk/os_arena.h"
 #include "sdk/tpl.h"
 
@@ -36,15 +37,8 @@ u32 tpl_bank_room(const void* p) {
 }
 // Heaps as a bump allocator in MEM2: the packet system's buffers once, then
 // the model heaps, reset for every input.
-static u8* g_next;
 static u8* g_base;
-void* _vq_malloc(u32 size) {
-  u8* p = g_next;
-  g_next += (size + 31) & ~31u;
-  return p;
-}
 void* _OSAlloc(u32 size) { return _vq_malloc(size); }
-void _vq_free(void*) {}
 // The rest of the frame that drawing touches, inert.
 u32 FrameCount2;
 u32 FrameIndex;
@@ -62,18 +56,6 @@ void DEMOSetupScrnSpc(s32, s32, f32) {}
 s32 TexSet(_PSI_TEX*) { return 0; }
 void* _vq_mallocb(u32 size) { return _vq_malloc(size); }
 _PSI_TEX* PsiTexInit(_PSI_TEX* rec, void*, u32) { return rec; }
-static _LinearHeap g_chunk;
-_LinearHeap* _linear_heap_init(u32) { return &g_chunk; }
-void* linear_heap_alloc(_LinearHeap*, u32 align, u32 size) {
-  g_next = reinterpret_cast<u8*>((reinterpret_cast<std::uintptr_t>(g_next) + align - 1) & ~std::uintptr_t(align - 1));
-  u8* p = g_next;
-  g_next += size;
-  return p;
-}
-u32 linear_heap_fix(_LinearHeap*) { return 0; }
-void linear_heap_term(_LinearHeap*, s32) {}
-s32 vq_is_heap(const void*) { return 0; }
-void _vq_delay_free(void*, u32, s32) {}
 // The texture table: every image of the texture pack is read end to end, as
 // binding would, so that an entry outside the pack shows.
 static _TEX_LIST g_list;

@@ -20,6 +20,7 @@
 #include "engine/vq_fs_ext.h"
 #include "engine/vq_mot.h"
 #include "fuzz/gh_fuzz_image.h"
+#include "fuzz/gh_fuzz_heap.h"
 #include "sdk/os_arena.h"
 #include "sdk/tpl.h"
 
@@ -47,8 +48,6 @@ u32 vq_block_size(const void* p) { return p == g_block ? g_block_size : 0; }
 s32 DrawOption;
 void SetDrawOption(s32 bits) { DrawOption |= bits; }
 void DrawModel(_PS2_MODEL*) {}
-s32 vq_is_heap(const void*) { return 0; }
-void _vq_delay_free(void*, u32, s32) {}
 static _TEX_LIST g_list;
 static _PSI_TEX g_rec;
 _TEX_LIST* vq_tex_list_create(void*, u32, s32 ntex, _LinearHeap*) {
@@ -59,25 +58,8 @@ _PSI_TEX* vq_tex_list_get(_TEX_LIST*, s32) { return &g_rec; }
 void vq_tex_list_free(_TEX_LIST*) {}
 // The heap and the model's linear heap as bump allocators in MEM2; the
 // model's part is kept, the rest reset for every input.
-static u8* g_next;
 static u8* g_inputs;
-static _LinearHeap g_chunk;
-_LinearHeap* _linear_heap_init(u32) { return &g_chunk; }
-void* linear_heap_alloc(_LinearHeap*, u32 align, u32 size) {
-  g_next = reinterpret_cast<u8*>((reinterpret_cast<std::uintptr_t>(g_next) + align - 1) & ~std::uintptr_t(align - 1));
-  u8* p = g_next;
-  g_next += size;
-  return p;
-}
-u32 linear_heap_fix(_LinearHeap*) { return 0; }
-void linear_heap_term(_LinearHeap*, s32) {}
-void* _vq_malloc(u32 size) {
-  u8* p = g_next;
-  g_next += GH_ALIGN_UP(size, 32u);
-  return p;
-}
 void* _vq_mallocf(u32 size, u8 fill) { return std::memset(_vq_malloc(size), fill, size); }
-void _vq_free(void*) {}
 
 static volatile u32 g_sink;
 
