@@ -65,8 +65,7 @@ class ModelGfx : public Gfx {
 };
 
 // Five boxes in a row before a grey wall: opaque, translucent, additive,
-// subtractive and vertex-coloured. The subtractive box (index 3) is left
-// out of the row for now: it draws white where the wall should darken.
+// subtractive and vertex-coloured.
 MdlDesc five_materials() {
   MdlDesc d;
   d.name = "five";
@@ -85,7 +84,6 @@ MdlDesc five_materials() {
   const f32 half[3] = {15, 15, 15};
   const u8 purple[4] = {200, 60, 220, 255};
   for (u16 i = 0; i < 5; ++i) {
-    if (i == 3) continue;
     MdlMesh b = i == 4 ? mdl_box(half, i, 2, purple) : mdl_box(half, i);
     const f32 at[3] = {-80.0f + 40.0f * i, -50, -20};
     mdl_offset(b, at);
@@ -118,7 +116,12 @@ TEST_F(ModelGfx, FiveMaterialsUnderADirectionalAndASpotLight) {
   EXPECT_EQ(m->flag & MDL_NOT_DRAWN, 0);
   const GLPicture& p = shoot();
   EXPECT_NE(pixel(p, 320, 240), 0x28283CFFu);  // the row covers the centre
-  expect_picture(p, "model_five_materials", 0x96ef4d1b727c0fcfull);
+  // The subtractive box darkens the wall behind it in every colour channel
+  // (the frame buffer's alpha, which the subtraction empties, is no part of
+  // the shown picture).
+  const u32 wall = pixel(p, 360, 240), sub = pixel(p, 400, 240);
+  for (int sh : {24, 16, 8}) EXPECT_LT((sub >> sh) & 255, ((wall >> sh) & 255) / 2) << sh;
+  expect_picture(p, "model_five_materials", 0x14b8cfa748490b63ull);
 }
 
 // The disc's character with its lower bone turned a quarter about z and
