@@ -120,12 +120,27 @@ s32 DrawShadowModel(_PS2_MODEL* mdl, const Mtx44 m, s32 alpha) {
   }
   if (a != 0 && GetWorkPktLeft() >= 2 * kPacketRoom) {
     shadow_packet(u8(std::clamp(a, 0, 255)), 0.9999f);
+    // A mesh's list parses only under its material's vertex description: a
+    // vertex-coloured mesh read without its colours would derail the rest of
+    // the frame's stream. The start packet's description has no colour.
+    bool colour = false;
+    const _PS2_MATERIAL* mtl = mdl->mtl[FrameIndex & 1];
     for (u32 i = 0; i < mdl->nobj; ++i) {
       const _PS2_OBJ& o = mdl->root_obj[i];
       if (!drawable(o)) continue;
       if (GetWorkPktLeft() < 2 * kPacketRoom) break;  // the end packet keeps its room
       object_matrix(FloorTransPrim, o, false, GX_CULL_NONE);
-      each_mesh(o, [](const _PS2_MESH&, const _PS2_DMA& dl) { AddPrim(FloorTransPrim, dl.addr, dl.size, gDrawModelZ); });
+      each_mesh(o, [&](const _PS2_MESH& mesh, const _PS2_DMA& dl) {
+        if (GetWorkPktLeft() < 2 * kPacketRoom) return;
+        const _PS2_MATERIAL* mt = mtl + mesh.mtl_id;
+        if (bool(mt->flag & MTL_VTX_COLOR) != colour) {
+          BeginDisplayList2();
+          mtl_vtx_desc(mt);
+          EndDisplayList2(FloorTransPrim, gDrawModelZ);
+          colour = !colour;
+        }
+        AddPrim(FloorTransPrim, dl.addr, dl.size, gDrawModelZ);
+      });
     }
     shadow_packet(0, 1.0f);
   }

@@ -14,6 +14,10 @@ struct _PS2_OBJ;
 // the packet buffer had no room).
 u32 send_mtl(_PRIM_LIST* list, const _PS2_MATERIAL* m);
 u32 send_mtl_outline(_PRIM_LIST* list);
+// The vertex description of a material's meshes: position, normal, colour 0
+// when the material has vertex colours, texture coordinate 0 (all direct).
+// A mesh's display list parses only under its own material's description.
+void mtl_vtx_desc(const _PS2_MATERIAL* m);
 // Draws the mesh set of gCurDrawObj under the current matrix: false when the
 // packet buffer ran short (the model stops and is marked not drawn).
 bool DrawMeshset2(_PS2_MESHSET* ms);

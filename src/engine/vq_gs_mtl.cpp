@@ -94,10 +94,14 @@ u32 send_mtl(_PRIM_LIST* list, const _PS2_MATERIAL* m) {
   else
     FogEnable();
   GXSetColorUpdate((DrawOption & DOPT_DEPTH_ONLY) ? 0 : 1);
+  mtl_vtx_desc(m);
+  return EndDisplayList2(list, gDrawModelZ);
+}
+
+void mtl_vtx_desc(const _PS2_MATERIAL* m) {
   GXClearVtxDesc();
   GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
   GXSetVtxDesc(GX_VA_NRM, GX_DIRECT);
   if (m->flag & MTL_VTX_COLOR) GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
   GXSetVtxDesc(GX_VA_TEX0, GX_DIRECT);
-  return EndDisplayList2(list, gDrawModelZ);
 }

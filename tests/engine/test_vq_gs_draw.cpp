@@ -117,6 +117,23 @@ TEST_F(Draw, DrawingAgainOnlyFromThisFramesLists) {
   run(mirror);
 }
 
+// The shadow of the prop, whose crate has vertex colours and whose post has
+// none: every mesh list parses under its own vertex description, and the
+// end packet leaves the description without colour.
+TEST_F(Draw, ShadowMeshesParseUnderTheirVertexDescription) {
+  _PS2_MODEL* m = InitModelData(load(mdl_build(disc_prop_model())));
+  DrawModel(m);
+  ASSERT_EQ(DrawShadowModel(m, kIdentity, 100), 1);
+  const Log log = run(FloorTransPrim);
+  EXPECT_EQ(log.draws, (std::vector<u32>{36, 144}));
+  bool colour = false;  // the description in force at the end
+  for (const auto& c : log.cmds) {
+    if (c.cmd == gxs::kVtxDescClear) colour = false;
+    if (c.cmd == gxs::kVtxDesc && c.w[0] == GX_VA_CLR0) colour = c.w[1] != GX_NONE;
+  }
+  EXPECT_FALSE(colour);
+}
+
 // The shadow's strength or-ed into red: twice the alpha (at most 255),
 // faded by the fog; a fog ending where it starts is a step at its start.
 TEST_F(Draw, ShadowStrengthAndFog) {

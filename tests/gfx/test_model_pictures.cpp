@@ -175,3 +175,26 @@ TEST_F(ModelGfx, MirroredAgain) {
   const GLPicture& p = shoot();
   expect_picture(p, "model_again", 0x9a5a05507998ee66ull);
 }
+
+// The prop drawn, its silhouette (vertex-coloured crate and plain post)
+// or-ed into red beside it, and a second prop after it: the normal lists,
+// issued after the shadow's, still draw.
+TEST_F(ModelGfx, ShadowOrIntoRedThenANormalModel) {
+  const Mtx44 view = {{1, 0, 0, 0}, {0, -1, 0, -20}, {0, 0, -1, -600}, {0, 0, 0, 1}};
+  PSMTX44Copy(view, WorldViewMatrix);
+  SetWsMatrix(WorldViewMatrix);
+  _PS2_MODEL* m = load(disc_prop_model());
+  DrawModel(m);
+  ASSERT_EQ(m->flag & MDL_NOT_DRAWN, 0);
+  const Mtx44 beside = {{1, 0, 0, 150}, {0, 1, 0, 0}, {0, 0, 1, 100}, {0, 0, 0, 1}};
+  EXPECT_EQ(DrawShadowModel(m, beside, 100), 1);
+  _PS2_MODEL* n = load(disc_prop_model());
+  n->pos[0] = -150;
+  DrawModel(n);
+  ASSERT_EQ(n->flag & MDL_NOT_DRAWN, 0);
+  const GLPicture& p = shoot();
+  EXPECT_EQ(pixel(p, 450, 240), 0xE8283CFFu);  // 200 or-ed into the background's red 40
+  EXPECT_NE(pixel(p, 150, 240), 0x28283CFFu);  // the second prop
+  EXPECT_NE(pixel(p, 300, 240), 0x28283CFFu);  // the first
+  expect_picture(p, "model_shadow", 0x8d9fdd022067a543ull);
+}
