@@ -2,6 +2,7 @@
 // from each of its corners to the camera passes through one of them.
 #include <cmath>
 #include <cstring>
+#include <xmmintrin.h>
 #include "engine/vq_alloc.h"
 #include "engine/vq_fs_ext.h"
 #include "engine/vq_gs.h"
@@ -33,18 +34,64 @@ void cross3(f32 d[3], const f32 a[3], const f32 b[3]) {
 }
 f32 dot3(const f32 a[3], const f32 b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
-inline s32 segment_hits(const f32 qp[3], const f32 ab[3], const f32 ac[3], const f32 ap[3], const f32 n[3]) {
-  const f32 d = dot3(qp, n);
-  if (d <= 0.0f) return 0;
-  const f32 t = dot3(ap, n);
-  if (t < 0.0f || t > d) return 0;
-  f32 e[3];
-  cross3(e, qp, ap);
-  const f32 v = dot3(ac, e);
-  if (v < 0.0f || v > d) return 0;
-  const f32 w = -dot3(ab, e);
-  if (w < 0.0f || v + w > d) return 0;
-  return 1;
+// The current triangles four at a time, component by component, kept
+// behind g_hide_cur in its block for the hide test. Lanes past the last
+// triangle are zero and never taken.
+typedef f32 v4f __attribute__((vector_size(16)));
+typedef s32 v4i __attribute__((vector_size(16)));
+struct HideQuad {
+  v4f ab[3], ac[3], ap[3], n[3];
+};
+HideQuad* s_quad;
+s32 s_nquad;
+
+// The division-free segment-triangle test for the four triangles of q: a
+// bit per triangle whose front side the segment qp (from a corner towards
+// the camera) meets. Each lane forms the same products in the same order as
+// d := qp.n, t := ap.n, e := qp x ap, v := ac.e, w := -(ab.e) and misses
+// when d <= 0, t < 0 or > d, v < 0 or > d, w < 0 or v + w > d.
+inline u32 quad_hits(const v4f qp[3], const HideQuad& q) {
+  const v4f zero = {};
+  const v4f d = qp[0] * q.n[0] + qp[1] * q.n[1] + qp[2] * q.n[2];
+  const v4f t = q.ap[0] * q.n[0] + q.ap[1] * q.n[1] + q.ap[2] * q.n[2];
+  const v4f e0 = qp[1] * q.ap[2] - qp[2] * q.ap[1];
+  const v4f e1 = qp[2] * q.ap[0] - qp[0] * q.ap[2];
+  const v4f e2 = qp[0] * q.ap[1] - qp[1] * q.ap[0];
+  const v4f v = q.ac[0] * e0 + q.ac[1] * e1 + q.ac[2] * e2;
+  const v4f w = -(q.ab[0] * e0 + q.ab[1] * e1 + q.ab[2] * e2);
+  const v4i miss = (d <= zero) | (t < zero) | (t > d) | (v < zero) | (v > d) | (w < zero) | (v + w > d);
+  return ~u32(_mm_movemask_ps((__m128)miss)) & 0xFu;
+}
+
+// Triangle lane of a quad from its vectors.
+void set_lane(HideQuad& q, int lane, const f32 ab[3], const f32 ac[3], const f32 ap[3], const f32 n[3]) {
+  for (int k = 0; k < 3; ++k) {
+    q.ab[k][lane] = ab[k];
+    q.ac[k][lane] = ac[k];
+    q.ap[k][lane] = ap[k];
+    q.n[k][lane] = n[k];
+  }
+}
+
+// Rows 0 .. rows-1 of m applied to (p, 1), summed as ApplyMatrix44 does.
+template <int rows>
+inline void transform(f32* out, const Mtx44 m, const f32 p[3]) {
+  for (int r = 0; r < rows; ++r) out[r] = m[r][0] * p[0] + m[r][1] * p[1] + m[r][2] * p[2] + m[r][3];
+}
+
+// ClipBits without branches.
+inline u32 clip_bits(const f32 o[4]) {
+  const f32 w = o[3];
+  return u32(o[0] > w) | u32(o[0] < -w) << 1 | u32(o[1] > w) << 2 | u32(o[1] < -w) << 3 | u32(o[2] > w) << 4 |
+         u32(o[2] < -w) << 5;
+}
+
+void free_current() {
+  if (g_hide_cur) _vq_free(g_hide_cur);
+  g_hide_cur = nullptr;
+  g_nhide_cur = 0;
+  s_quad = nullptr;
+  s_nquad = 0;
 }
 }  // namespace
 
@@ -81,19 +128,20 @@ s32 AddHideTriangle(const f32 a[4], const f32 b[4], const f32 c[4]) {
 
 void ClearHidePlane() {
   if (g_hide) _vq_free(g_hide);
-  if (g_hide_cur) _vq_free(g_hide_cur);
   g_hide = nullptr;
-  g_hide_cur = nullptr;
-  g_nhide = g_nhide_cur = 0;
+  g_nhide = 0;
+  free_current();
 }
 
 void BuildHidePlane() {
-  if (g_hide_cur) _vq_free(g_hide_cur);
-  g_hide_cur = nullptr;
-  g_nhide_cur = 0;
+  free_current();
   if (!is_enable_hide_wall() || g_nhide <= 0) return;
-  g_hide_cur = static_cast<_HIDE_CUR*>(_vq_malloc(u32(g_nhide * sizeof(_HIDE_CUR))));
-  if (!g_hide_cur) return;
+  // The records, then their quads (32-byte aligned, as the block is).
+  const u64 records = (u64(g_nhide) * sizeof(_HIDE_CUR) + 31) & ~u64(31);
+  const u64 quads = u64((g_nhide + 3) / 4) * sizeof(HideQuad);
+  auto* block = static_cast<u8*>(_vq_malloc(u32(records + quads)));
+  if (!block) return;
+  g_hide_cur = reinterpret_cast<_HIDE_CUR*>(block);
   for (s32 i = 0; i < g_nhide; ++i) {
     const _HIDE_PLANE& h = g_hide[i];
     if (!(dot3(g_hide_cam_pos, h.nn) - h.nn[3] > kHideNear)) continue;
@@ -114,10 +162,20 @@ void BuildHidePlane() {
     k.p = &h;
     k.flag = 0;
   }
+  s_quad = reinterpret_cast<HideQuad*>(block + records);
+  s_nquad = (g_nhide_cur + 3) / 4;
+  std::memset(static_cast<void*>(s_quad), 0, size_t(s_nquad) * sizeof(HideQuad));
+  for (s32 i = 0; i < g_nhide_cur; ++i) {
+    const _HIDE_CUR& k = g_hide_cur[i];
+    set_lane(s_quad[i / 4], i % 4, k.ab, k.ac, k.ap, k.n);
+  }
 }
 
 s32 IntersectSegmentTriangle(const f32 qp[3], const f32 ab[3], const f32 ac[3], const f32 ap[3], const f32 n[3]) {
-  return segment_hits(qp, ab, ac, ap, n);
+  HideQuad q{};
+  set_lane(q, 0, ab, ac, ap, n);
+  const v4f s[3] = {v4f{} + qp[0], v4f{} + qp[1], v4f{} + qp[2]};
+  return s32(quad_hits(s, q) & 1);
 }
 
 s32 BBoxClipAndHideTest(const _PS2_BBOX* bbox, f32* far) {
@@ -130,31 +188,32 @@ s32 BBoxClipAndHideTest(const _PS2_BBOX* bbox, f32* far) {
   for (int i = 0; i < 8; ++i) {
     f32 o[4];
     bbox_corner(bbox, i, corner[i]);
-    ApplyMatrix44(o, clip, corner[i]);
-    const u32 bits = ClipBits(o);
+    transform<4>(o, clip, corner[i]);
+    const u32 bits = clip_bits(o);
     all &= bits;
     any |= bits;
     if (o[2] > zmax) zmax = o[2];
   }
   if (far) far[2] = zmax;
   if (all) return 0;
-  if (g_nhide_cur > 0) {
-    // Neighbouring corners are mostly hidden by the same triangle: each
-    // search starts at the one that hid the corner before.
-    bool every = true;
+  if (s_nquad > 0) {
+    // Hidden when every corner's line of sight meets a triangle. Neighbouring
+    // corners are mostly hidden by the same triangles: each search starts at
+    // the four that hid the corner before.
+    const u32 last = g_nhide_cur % 4 ? (1u << (g_nhide_cur % 4)) - 1 : 0xF;
     s32 first = 0;
-    for (int i = 0; i < 8 && every; ++i) {
-      f32 w[3], qp[3];
-      ApplyMatrix(w, model, corner[i]);
-      for (int k = 0; k < 3; ++k) qp[k] = g_hide_cam_pos[k] - w[k];
+    for (int i = 0; i < 8; ++i) {
+      f32 w[3];
+      transform<3>(w, model, corner[i]);
+      v4f qp[3];
+      for (int k = 0; k < 3; ++k) qp[k] = v4f{} + (g_hide_cam_pos[k] - w[k]);
       bool met = false;
-      for (s32 j = 0, t = first; j < g_nhide_cur && !met; ++j, t = t + 1 < g_nhide_cur ? t + 1 : 0) {
-        const _HIDE_CUR& h = g_hide_cur[t];
-        if (segment_hits(qp, h.ab, h.ac, h.ap, h.n)) met = true, first = t;
+      for (s32 j = 0, t = first; j < s_nquad && !met; ++j, t = t + 1 < s_nquad ? t + 1 : 0) {
+        if (quad_hits(qp, s_quad[t]) & (t + 1 < s_nquad ? 0xFu : last)) met = true, first = t;
       }
-      every = met;
+      if (!met) return any ? 1 : 8;
     }
-    if (every) return 0;
+    return 0;
   }
   return any ? 1 : 8;
 }

@@ -58,6 +58,37 @@ TEST_F(Hide, ABoxBehindATriangleIsHiddenOneCornerSeenBesideKeepsIt) {
   EXPECT_EQ(BBoxClipAndHideTest(&behind, nullptr), 8);
 }
 
+// Many triangles: the box is hidden by whichever triangle stands before it,
+// the first, one in the middle or the last of an uneven count, and not by
+// triangles elsewhere.
+TEST_F(Hide, AnyOfManyTrianglesHidesTheBoxAndOnlyThoseBeforeIt) {
+  const _PS2_BBOX behind = box(-50, -50, -200, 50, 50, -100);
+  for (s32 count : {1, 4, 5, 6, 9}) {
+    for (s32 at = 0; at < count; ++at) {
+      ClearHidePlane();
+      for (s32 i = 0; i < count; ++i) {
+        if (i == at) {
+          AddHideTriangle(kA, kB, kC);
+          continue;
+        }
+        // Small triangles in the upper left, away from the box's lines of sight.
+        const f32 x = -900.0f + 40.0f * f32(i);
+        const f32 a[4] = {x, 800, 0, 1}, b[4] = {x + 30, 800, 0, 1}, c[4] = {x, 830, 0, 1};
+        AddHideTriangle(a, b, c);
+      }
+      camera(0, 0, 300);
+      ASSERT_EQ(g_nhide_cur, count);
+      EXPECT_EQ(BBoxClipAndHideTest(&behind, nullptr), 0) << count << " " << at;
+      // Without the one before the box nothing hides it.
+      g_hide[at] = g_hide[at == 0 ? 1 % count : 0];
+      if (count > 1) {
+        camera(0, 0, 300);
+        EXPECT_EQ(BBoxClipAndHideTest(&behind, nullptr), 8) << count << " " << at;
+      }
+    }
+  }
+}
+
 TEST_F(Hide, ACameraWithin100UnitsOrBehindHidesNothing) {
   AddHideTriangle(kA, kB, kC);
   const _PS2_BBOX behind = box(-50, -50, -200, 50, 50, -100);
