@@ -57,6 +57,15 @@ class ModelGfx : public Gfx {
     EXPECT_EQ(m->version, 1);
     return m;
   }
+  // The disc's prop drawn under a camera 600 units before it.
+  static _PS2_MODEL* drawn_prop() {
+    const Mtx44 view = {{1, 0, 0, 0}, {0, -1, 0, -20}, {0, 0, -1, -600}, {0, 0, 0, 1}};
+    PSMTX44Copy(view, WorldViewMatrix);
+    SetWsMatrix(WorldViewMatrix);
+    _PS2_MODEL* m = load(disc_prop_model());
+    DrawModel(m);
+    return m;
+  }
   // The frame's lists in their order, then the picture.
   const GLPicture& shoot() {
     PktSend();
@@ -164,11 +173,7 @@ TEST_F(ModelGfx, HalfAlphaAndOutline) {
 
 // The prop drawn, then again mirrored in the plane y = 60 below it.
 TEST_F(ModelGfx, MirroredAgain) {
-  const Mtx44 view = {{1, 0, 0, 0}, {0, -1, 0, -20}, {0, 0, -1, -600}, {0, 0, 0, 1}};
-  PSMTX44Copy(view, WorldViewMatrix);
-  SetWsMatrix(WorldViewMatrix);
-  _PS2_MODEL* m = load(disc_prop_model());
-  DrawModel(m);
+  _PS2_MODEL* m = drawn_prop();
   ASSERT_EQ(m->flag & MDL_NOT_DRAWN, 0);
   const Mtx44 mirror = {{1, 0, 0, 0}, {0, -1, 0, 120}, {0, 0, 1, 0}, {0, 0, 0, 1}};
   EXPECT_EQ(DrawModelAgain(m, NormalPrim, mirror), 1);
@@ -180,11 +185,7 @@ TEST_F(ModelGfx, MirroredAgain) {
 // or-ed into red beside it, and a second prop after it: the normal lists,
 // issued after the shadow's, still draw.
 TEST_F(ModelGfx, ShadowOrIntoRedThenANormalModel) {
-  const Mtx44 view = {{1, 0, 0, 0}, {0, -1, 0, -20}, {0, 0, -1, -600}, {0, 0, 0, 1}};
-  PSMTX44Copy(view, WorldViewMatrix);
-  SetWsMatrix(WorldViewMatrix);
-  _PS2_MODEL* m = load(disc_prop_model());
-  DrawModel(m);
+  _PS2_MODEL* m = drawn_prop();
   ASSERT_EQ(m->flag & MDL_NOT_DRAWN, 0);
   const Mtx44 beside = {{1, 0, 0, 150}, {0, 1, 0, 0}, {0, 0, 1, 100}, {0, 0, 0, 1}};
   EXPECT_EQ(DrawShadowModel(m, beside, 100), 1);
