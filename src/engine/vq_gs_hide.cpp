@@ -41,6 +41,7 @@ typedef f32 v4f __attribute__((vector_size(16)));
 typedef s32 v4i __attribute__((vector_size(16)));
 struct HideQuad {
   v4f ab[3], ac[3], ap[3], n[3];
+  v4f t;  // ap.n, which does not depend on the segment
 };
 HideQuad* s_quad;
 s32 s_nquad;
@@ -53,7 +54,7 @@ s32 s_nquad;
 inline u32 quad_hits(const v4f qp[3], const HideQuad& q) {
   const v4f zero = {};
   const v4f d = qp[0] * q.n[0] + qp[1] * q.n[1] + qp[2] * q.n[2];
-  const v4f t = q.ap[0] * q.n[0] + q.ap[1] * q.n[1] + q.ap[2] * q.n[2];
+  const v4f t = q.t;
   const v4f e0 = qp[1] * q.ap[2] - qp[2] * q.ap[1];
   const v4f e1 = qp[2] * q.ap[0] - qp[0] * q.ap[2];
   const v4f e2 = qp[0] * q.ap[1] - qp[1] * q.ap[0];
@@ -71,6 +72,7 @@ void set_lane(HideQuad& q, int lane, const f32 ab[3], const f32 ac[3], const f32
     q.ap[k][lane] = ap[k];
     q.n[k][lane] = n[k];
   }
+  q.t[lane] = dot3(ap, n);
 }
 
 // Rows 0 .. rows-1 of m applied to (p, 1), summed as ApplyMatrix44 does.
