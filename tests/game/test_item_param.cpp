@@ -24,10 +24,7 @@ struct Party : Sheets {
 // The edge cases of the item rules, each on freshly loaded sheets with
 // characters 1..3 at level 1 and the generator at its start.
 TEST(ItemParam, EdgeCases) {
-  struct Case {
-    const char* what;
-    void (*run)();
-  } cases[] = {
+  const EdgeCase cases[] = {
       {"a sheet of 255 rows is scanned, with the warning",
        [] {
          std::string text = "[item_param.bin]\n";
@@ -192,11 +189,7 @@ TEST(ItemParam, EdgeCases) {
          EXPECT_EQ(save_of(3).exp2, 0);
        }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Party p;
-    c.run();
-  }
+  run_edge_cases<Party>(cases);
 }
 
 // The chance check itself: below 0 never passes, above 8 counts as 8.

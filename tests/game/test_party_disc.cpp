@@ -15,24 +15,13 @@ using namespace party_test;
 namespace {
 
 // The disc's "system/param.bin", loaded; GameEnv cleared, generator reset.
-struct DiscSheets {
-  std::vector<u8> bytes;
-  std::unique_ptr<param_test::GuardedImage> img;
-  DiscSheets() {
-    const char* disc = std::getenv("GH_DISC_DIR");
-    std::filesystem::path dir = disc ? disc : GH_DISC_DIR;
-    bytes = read_whole_file(dir / "system/param.bin");
-    img = std::make_unique<param_test::GuardedImage>(bytes);
-    std::memset(&GameEnv, 0, sizeof GameEnv);
-    GameFlag = 0;
-    param_test::fresh();
-    param_data_prepare(img->data, static_cast<u32>(bytes.size()));
-    game_srand(1);
-  }
-  ~DiscSheets() {
-    param_data_reset();
-    std::memset(&GameEnv, 0, sizeof GameEnv);
-  }
+std::vector<u8> disc_param_bin() {
+  const char* disc = std::getenv("GH_DISC_DIR");
+  std::filesystem::path dir = disc ? disc : GH_DISC_DIR;
+  return read_whole_file(dir / "system/param.bin");
+}
+struct DiscSheets : Sheets {
+  DiscSheets() : Sheets(disc_param_bin()) {}
 };
 
 bool learned(int n, const char* force) {

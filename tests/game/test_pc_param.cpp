@@ -66,10 +66,7 @@ TEST(PcParam, LevelOneBlockDrawsOneValuePerFieldInBlockOrder) {
 // The edge cases of the character records, each on freshly loaded sheets
 // with the generator at its start.
 TEST(PcParam, EdgeCases) {
-  struct Case {
-    const char* what;
-    void (*run)();
-  } cases[] = {
+  const EdgeCase cases[] = {
       {"level 0 counts as 1",
        [] {
          EXPECT_EQ(pc_lvup_calc(0, 1, 0), 0);
@@ -180,11 +177,7 @@ TEST(PcParam, EdgeCases) {
          EXPECT_EQ(save_of(4).hp, 77);
        }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Sheets s;
-    c.run();
-  }
+  run_edge_cases<Sheets>(cases);
 }
 
 TEST(PcParam, OutsideABattleHitAndForcePointsKeepToTheMaxima) {
