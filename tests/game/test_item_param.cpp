@@ -22,7 +22,7 @@ struct Party : Sheets {
 };
 
 // The edge cases of the item rules, each on freshly loaded sheets with
-// characters 1..3 at level 1 and the generator at its start.
+// characters 1..3 just raised to level 1.
 TEST(ItemParam, EdgeCases) {
   const EdgeCase cases[] = {
       {"a sheet of 255 rows is scanned, with the warning",
