@@ -6,6 +6,7 @@
 
 struct _PC_PARAM_WORK;
 struct ITEM_PARAM_SHEET_TAG;
+struct FORCE_PARAM_SHEET_TAG;
 
 // A combatant's battle state. Only the fields the party rules read and write
 // are here; the battle unit completes the record.
@@ -16,6 +17,15 @@ struct _BTL_CHARA_STATE {
 };
 inline constexpr s32 BTL_STAT_POWER_UP = 0x04000000;    // power doubled
 inline constexpr s32 BTL_STAT_SPEED_DOWN = 0x08000000;  // speed halved
+
+// The work of one battle action: its targets and what it does to them. Only
+// the fields the item rules read are here; the battle unit completes the
+// record.
+inline constexpr s32 BTL_TGT_MAX = 33;  // targets of one action
+struct _BTL_TGT_WORK {
+  s32 tgt_c;                     // number of targets, 0..BTL_TGT_MAX
+  FORCE_PARAM_SHEET_TAG* force;  // the force used (or the item's force)
+};
 
 void battle_free();
 void btl_obj_ctrl_update();
@@ -30,5 +40,5 @@ s32 param_per_check(s32 rate);
 void battle_pc_equip_end(_BTL_CHARA_STATE* bw, _PC_PARAM_WORK* pc);
 void battle_equip_break_add(ITEM_PARAM_SHEET_TAG* row);
 void btl_equip_effect_change(void* bonwork);
-void force_param_calc(s32 type, void* work, s32 opt);
+void force_param_calc(s32 type, _BTL_TGT_WORK* work, s32 opt);
 void map_force_calc(s32 chara_id, s32 force_id, ITEM_PARAM_SHEET_TAG* item);

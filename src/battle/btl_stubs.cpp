@@ -12,7 +12,7 @@ void bhit_calc() {}
 void battle_pc_equip_end(_BTL_CHARA_STATE*, _PC_PARAM_WORK*) { gh_trace("battle_pc_equip_end"); }
 void battle_equip_break_add(ITEM_PARAM_SHEET_TAG*) { gh_trace("battle_equip_break_add"); }
 void btl_equip_effect_change(void*) { gh_trace("btl_equip_effect_change"); }
-void force_param_calc(s32 type, void*, s32 opt) { gh_trace("force_param_calc %d %d", type, opt); }
+void force_param_calc(s32 type, _BTL_TGT_WORK*, s32 opt) { gh_trace("force_param_calc %d %d", type, opt); }
 void map_force_calc(s32 chara_id, s32 force_id, ITEM_PARAM_SHEET_TAG*) {
   gh_trace("map_force_calc %d %d", chara_id, force_id);
 }

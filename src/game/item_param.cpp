@@ -90,6 +90,17 @@ void license_equip_calc(_PC_PARAM_BLOCK* block, s32 id) {
   each_bonus_field([&](int k) { pc_block::add(*block, k, license_bonus(*row, k)); });
 }
 
+void item_param_calc(s32 kind, _BTL_TGT_WORK* work) {
+  // Kinds other than 3 and 4 keep the type of the previous target, which
+  // starts as 1, so only kind 4 uses the enemies' type.
+  const s32 type = kind == 4 ? 2 : 1;
+  // The work holds at most BTL_TGT_MAX targets; a damaged count must not
+  // run the force billions of times.
+  const s32 count = std::clamp(work->tgt_c, 0, BTL_TGT_MAX);
+  for (s32 i = 0; i < count; ++i)
+    if (work->force) force_param_calc(type, work, 1);
+}
+
 void pc_exp2_add(_PC_SAVE& save, s64 gain) {
   save.exp2 = static_cast<s32>(std::clamp<s64>(static_cast<s64>(save.exp2) + gain, 0, PC_EXP_MAX));
 }

@@ -8,6 +8,7 @@
 #include "game/p_param_rows.h"
 
 struct _PC_PARAM_WORK;
+struct _BTL_TGT_WORK;
 
 // ---- list entries: {item id (0 = empty), status} ----
 inline constexpr u8 ITEM_ENTRY_ATTACHED = 0x80;  // battle item attached to the bonbon
@@ -40,6 +41,9 @@ s32 item_lost_calc(const ITEM_PARAM_SHEET_TAG* row);
 void item_equip_calc(_PC_PARAM_BLOCK* block, s32 id);
 void license_equip_calc(_PC_PARAM_BLOCK* block, s32 id);
 void map_item_calc(s32 n, s32 id);
+// In a battle: applies the force the work names once per target, as the
+// party's (kind 3) or the enemies' (kind 4) item.
+void item_param_calc(s32 kind, _BTL_TGT_WORK* work);
 
 // ---- bag and battle item lists ----
 s32 map_item_use2(s32 owner, s32 target, s32 which, s32 no_effect);

@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 #include "engine/vq_rand.h"
 #include "game/game_env.h"
 #include "game/item_param.h"
@@ -16,8 +17,10 @@ namespace party_test {
 // The sheets of `text` loaded; GameEnv cleared, the generator at its start.
 struct Sheets {
   std::unique_ptr<param_test::GuardedImage> img;
-  explicit Sheets(const std::string& text = all_sheets()) {
-    auto bytes = param_pack_build(param_test::parse_ascii(text));
+  explicit Sheets(const std::string& text = all_sheets())
+      : Sheets(param_pack_build(param_test::parse_ascii(text))) {}
+  // A param.bin image as it is.
+  explicit Sheets(const std::vector<u8>& bytes) {
     img = std::make_unique<param_test::GuardedImage>(bytes);
     std::memset(&GameEnv, 0, sizeof GameEnv);
     GameFlag = 0;
@@ -32,6 +35,20 @@ struct Sheets {
     game_srand(1);
   }
 };
+
+// A table of edge cases, each run on its own freshly made Fixture.
+struct EdgeCase {
+  const char* what;
+  void (*run)();
+};
+template <class Fixture, size_t N>
+void run_edge_cases(const EdgeCase (&cases)[N]) {
+  for (const EdgeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f;
+    c.run();
+  }
+}
 
 inline _PC_SAVE& save_of(int n) { return GameEnv.pc_param_work[n].save; }
 

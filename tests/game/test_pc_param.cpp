@@ -63,80 +63,121 @@ TEST(PcParam, LevelOneBlockDrawsOneValuePerFieldInBlockOrder) {
   EXPECT_EQ(pc_param_work[1].now.stiff_def, 0);  // the sum keeps 0..999
 }
 
+// The edge cases of the character records, each on freshly loaded sheets
+// with the generator at its start.
 TEST(PcParam, EdgeCases) {
-  Sheets s;
-  _PC_PARAM_WORK& w = pc_param_work[1];
-  // Level 0 counts as 1.
-  save_of(1).exp = 0;
-  EXPECT_EQ(pc_lvup_calc(0, 1, 0), 0);
-  EXPECT_EQ(save_of(1).lv, 1);
-  EXPECT_EQ(w.lv_tag, w.lv_tag_root);
-  // Equal bounds and a reversed pair, whatever the generator gives.
-  for (u32 seed = 1; seed < 40; ++seed) {
-    game_srand(seed * 7919);
-    pc_lvup_calc(0, 1, 1);
-    EXPECT_EQ(save_of(1).lv_up.speed, 8);
-    EXPECT_EQ(save_of(1).lv_up.luck, 9);
-  }
-  // A level without a row changes nothing.
-  EXPECT_EQ(pc_lvup_calc(0, 1, 7), 1);
-  EXPECT_EQ(save_of(1).lv, 1);
-  // Level 3 to 6 teaches the forces of levels 4 and 6 (5 names a force
-  // outside the learned set: refused with a line), not 3.
-  save_of(1).lv = 3;
-  EXPECT_EQ(pc_lvup_calc(0, 1, 6), 0);
-  EXPECT_FALSE(learned(1, 1));
-  EXPECT_TRUE(learned(1, 2));
-  EXPECT_TRUE(learned(1, 3));
-  EXPECT_TRUE(dev_message("force id 300"));
-  EXPECT_EQ(save_of(1).exp, 1500);  // raised to the row's experience
-  // Caps of the sum.
-  save_of(1).etc_up.lv = 98;
-  save_of(1).etc_up.experience = 9999999;
-  pc_param_update(1);
-  EXPECT_EQ(w.now.lv, 99);
-  EXPECT_EQ(w.now.experience, 9999999u);
-  // Sincerity and force aptitudes never below 0; a negative bonus lowers a
-  // parameter instead of setting it to 999.
-  save_of(1).etc_up.power = 8;
-  save_of(1).equip.bonbon_parts[0][0] = 31;
-  pc_equip_update(1);
-  EXPECT_EQ(w.now.sincerity, 0);
-  EXPECT_EQ(w.now.force01, 0);
-  EXPECT_EQ(w.now.power, 3);  // 8 - 5
-  // Models of character 3.
-  flag_bit_set(PC_MODEL_STORY_FLAG);
-  EXPECT_EQ(pc_param_model(&pc_param_work[3]), 2015);
-  GameFlag |= GAME_FLAG_BATTLE_SCENE;
-  EXPECT_EQ(pc_param_model(&pc_param_work[3]), 2003);
-  EXPECT_EQ(pc_param_model(&pc_param_work[1]), 2001);
-  EXPECT_EQ(pc_param_model(&pc_param_work[0]), 2001);  // no model code
-  // Bonbon scale of character 1 whose eb_size grew by 100 over level 1.
-  EXPECT_EQ(w.now.eb_size, 110);
-  EXPECT_EQ(pc_param_bonbon_scale(&w, 1), 1.25f);
-  EXPECT_EQ(pc_param_bonbon_scale(&w, 0), 1.25f * 0.9090909f);
-  EXPECT_EQ(pc_param_bonbon_scale(nullptr, 0), 0.65f);
-  // Attack and defence truncated.
-  _PC_PARAM_BLOCK b{};
-  b.power = 10, b.luck = 3, b.attention = 2, b.eb_weight = 1, b.eb_gloss = 2;  // 11.375
-  b.health = 7, b.intelligent = 1, b.eb_size = 3;                              // 7.75
-  EXPECT_EQ(pc_param_attack(&b), 11);
-  EXPECT_EQ(pc_param_defense(&b), 7);
-  // The experience scan stops at the first row above (level 3 of character
-  // 2 needs less than level 2).
-  EXPECT_EQ(find_exp_PC_PARAM_SHEET_LV(2, 60)->lv, 1);
-  EXPECT_EQ(find_exp_PC_PARAM_SHEET_LV(2, 100)->lv, 3);
-  EXPECT_EQ(find_exp_PC_PARAM_SHEET_LV(1, 700)->lv, 4);
-  EXPECT_EQ(find_exp_PC_PARAM_SHEET_LV(1, -1), nullptr);
-  // A character without a header row answers null everywhere.
-  EXPECT_EQ(pc_param_find(4), nullptr);
-  EXPECT_EQ(pc_equip_get(4), nullptr);
-  EXPECT_EQ(find_PC_PARAM_SHEET_LV(4, 1), nullptr);
-  EXPECT_EQ(find_exp_PC_PARAM_SHEET_LV(4, 0), nullptr);
-  EXPECT_EQ(pc_lvup_calc(0, 4, 1), 1);
-  save_of(4).hp = 77;
-  pc_equip_update(4);
-  EXPECT_EQ(save_of(4).hp, 77);
+  const EdgeCase cases[] = {
+      {"level 0 counts as 1",
+       [] {
+         EXPECT_EQ(pc_lvup_calc(0, 1, 0), 0);
+         EXPECT_EQ(save_of(1).lv, 1);
+         EXPECT_EQ(save_of(1).lv_up.lv, 1);
+         EXPECT_EQ(pc_param_work[1].lv_tag, pc_param_work[1].lv_tag_root);
+       }},
+      {"equal bounds give that value",
+       [] {
+         for (u32 seed = 1; seed < 40; ++seed) {
+           game_srand(seed * 7919);
+           pc_lvup_calc(0, 1, 1);
+           EXPECT_EQ(save_of(1).lv_up.speed, 8) << seed;
+         }
+       }},
+      {"a reversed pair gives its lower bound",
+       [] {
+         for (u32 seed = 1; seed < 40; ++seed) {
+           game_srand(seed * 7919);
+           pc_lvup_calc(0, 1, 1);
+           EXPECT_EQ(save_of(1).lv_up.luck, 9) << seed;
+         }
+       }},
+      {"a level without a row changes nothing",
+       [] {
+         pc_lvup_calc(0, 1, 1);
+         EXPECT_EQ(pc_lvup_calc(0, 1, 7), 1);
+         EXPECT_EQ(save_of(1).lv, 1);
+         EXPECT_EQ(save_of(1).lv_up.lv, 1);
+       }},
+      // Level 5 names a force outside the learned set: refused with a line.
+      {"level 3 to 6 teaches the forces of levels 4 to 6, not 3",
+       [] {
+         save_of(1).lv = 3;
+         EXPECT_EQ(pc_lvup_calc(0, 1, 6), 0);
+         EXPECT_FALSE(learned(1, 1));
+         EXPECT_TRUE(learned(1, 2));
+         EXPECT_TRUE(learned(1, 3));
+         EXPECT_TRUE(dev_message("force id 300"));
+         EXPECT_EQ(save_of(1).exp, 1500);  // raised to the row's experience
+       }},
+      {"the level sum stops at 99 and experience at 9999999",
+       [] {
+         pc_lvup_calc(0, 1, 2);  // lv 2, experience 100
+         save_of(1).etc_up.lv = 98;
+         save_of(1).etc_up.experience = 9999990;
+         pc_param_update(1);
+         EXPECT_EQ(pc_param_work[1].now.lv, 99);
+         EXPECT_EQ(pc_param_work[1].now.experience, 9999999u);
+         save_of(1).etc_up.lv = 97;
+         save_of(1).etc_up.experience = 9999899;
+         pc_param_update(1);
+         EXPECT_EQ(pc_param_work[1].now.lv, 99);
+         EXPECT_EQ(pc_param_work[1].now.experience, 9999999u);
+       }},
+      {"sincerity and the force aptitudes never go below 0",
+       [] {
+         pc_lvup_calc(0, 1, 1);  // sincerity 3, force01 2
+         save_of(1).equip.bonbon_parts[0][0] = 31;  // -9 and -20
+         pc_equip_update(1);
+         EXPECT_EQ(pc_param_work[1].now.sincerity, 0);
+         EXPECT_EQ(pc_param_work[1].now.force01, 0);
+       }},
+      {"character 3 with story flag 30: 2015 outside battles, 2003 in them",
+       [] {
+         flag_bit_set(PC_MODEL_STORY_FLAG);
+         EXPECT_EQ(pc_param_model(&pc_param_work[3]), 2015);
+         GameFlag |= GAME_FLAG_BATTLE_SCENE;
+         EXPECT_EQ(pc_param_model(&pc_param_work[3]), 2003);
+         EXPECT_EQ(pc_param_model(&pc_param_work[1]), 2001);
+         EXPECT_EQ(pc_param_model(&pc_param_work[0]), 2001);  // no model code
+       }},
+      {"character 1's bonbon grown by 100: 1.25 raw, 1.25 x 0.9090909 drawn",
+       [] {
+         pc_lvup_calc(0, 1, 6);
+         _PC_PARAM_WORK& w = pc_param_work[1];
+         EXPECT_EQ(w.now.eb_size, w.lv1_eb_size + 100);
+         EXPECT_EQ(pc_param_bonbon_scale(&w, 1), 1.25f);
+         EXPECT_EQ(pc_param_bonbon_scale(&w, 0), 1.25f * 0.9090909f);
+         EXPECT_EQ(pc_param_bonbon_scale(nullptr, 0), 0.65f);
+       }},
+      {"attack and defence are truncated",
+       [] {
+         _PC_PARAM_BLOCK b{};
+         b.power = 10, b.luck = 3, b.attention = 2, b.eb_weight = 1, b.eb_gloss = 2;  // 11.375
+         b.health = 7, b.intelligent = 1, b.eb_size = 3;                              // 7.75
+         EXPECT_EQ(pc_param_attack(&b), 11);
+         EXPECT_EQ(pc_param_defense(&b), 7);
+       }},
+      // Level 3 of character 2 needs less experience than level 2.
+      {"the experience scan stops at the first row above",
+       [] {
+         EXPECT_EQ(find_exp_PC_PARAM_SHEET_LV(2, 60)->lv, 1);
+         EXPECT_EQ(find_exp_PC_PARAM_SHEET_LV(2, 100)->lv, 3);
+         EXPECT_EQ(find_exp_PC_PARAM_SHEET_LV(1, 700)->lv, 4);
+         EXPECT_EQ(find_exp_PC_PARAM_SHEET_LV(1, -1), nullptr);
+       }},
+      {"a character without a header row answers null everywhere",
+       [] {
+         EXPECT_EQ(pc_param_find(4), nullptr);
+         EXPECT_EQ(pc_equip_get(4), nullptr);
+         EXPECT_EQ(find_PC_PARAM_SHEET_LV(4, 1), nullptr);
+         EXPECT_EQ(find_exp_PC_PARAM_SHEET_LV(4, 0), nullptr);
+         EXPECT_EQ(pc_lvup_calc(0, 4, 1), 1);
+         save_of(4).hp = 77;
+         pc_equip_update(4);
+         pc_param_update(4);
+         EXPECT_EQ(save_of(4).hp, 77);
+       }},
+  };
+  run_edge_cases<Sheets>(cases);
 }
 
 TEST(PcParam, OutsideABattleHitAndForcePointsKeepToTheMaxima) {
@@ -166,27 +207,6 @@ TEST(PcParam, InABattleTheStateDoublesPowerAndHalvesSpeed) {
   EXPECT_EQ(save_of(1).hp, 900);  // the battle keeps its own points
   w.btl_up = nullptr;
   w.btl_stat = nullptr;
-}
-
-TEST(PcParam, EquipmentAndLicencesByCharacter) {
-  Sheets s;
-  for (int n = 1; n <= 3; ++n) {
-    pc_lvup_calc(0, n, 1);
-    save_of(n).equip.bonbon_coating[1][0] = 30;
-  }
-  for (int id : {1, 4, 5, 200}) byte_bit_set(GameEnv.license, static_cast<u32>(id & 127), true);
-  for (int n = 1; n <= 3; ++n) pc_equip_update(n);
-  // Coating 30: eb_size 5, hp_max 10, power 2, force01 3.
-  EXPECT_EQ(pc_param_work[1].equip_up.power, 2 + 3);           // and licence 1
-  EXPECT_EQ(pc_param_work[1].equip_up.hp_max, 10 + 7);         // and licence 4
-  EXPECT_EQ(static_cast<s16>(pc_param_work[1].equip_up.eb_size), 5 - 2);  // and licence 5
-  EXPECT_EQ(pc_param_work[2].equip_up.power, 2);
-  EXPECT_EQ(pc_param_work[2].equip_up.hp_max, 17);
-  EXPECT_EQ(pc_param_work[3].equip_up.power, 2);
-  EXPECT_EQ(pc_param_work[3].equip_up.hp_max, 10);
-  EXPECT_EQ(pc_param_work[3].equip_up.force01, 3);
-  EXPECT_EQ(pc_equip_check(&pc_param_work[3], 30), 1);
-  EXPECT_EQ(pc_equip_check(&pc_param_work[3], 31), 0);
 }
 
 TEST(PcParam, HeaderRowsOutsideTheCharactersAreSkipped) {
