@@ -3,9 +3,7 @@
 // dimmed), the d-pad moves the cursor onto the reset button, and the
 // labels are drawn in font slot 3.
 #include <gtest/gtest.h>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include "tests/support/screenshot.h"
@@ -13,30 +11,14 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-bool bright(const u8* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }
-
-// Leftmost and rightmost columns of bright (label) pixels in the box.
-std::pair<u32, u32> bright_span(const gh_test::Shot& s, u32 x0, u32 x1, u32 y0, u32 y1) {
-  u32 lo = s.w, hi = 0;
-  for (u32 y = y0; y < y1; ++y)
-    for (u32 x = x0; x < x1; ++x)
-      if (bright(s.at(x, y))) lo = std::min(lo, x), hi = std::max(hi, x);
-  return {lo, hi};
-}
-}  // namespace
 
 TEST(DefaultRun, HomeOpensTheMenuOverTheSavedFrameWithItsLabels) {
   fs::path dir = gh_test::temp_dir("home_run");
-  fs::create_directories(dir / "nand");
-  std::ofstream(dir / "input.txt") << "# HOME on the classic controller, then the d-pad right onto reset\n"
-                                      "100      wpad0  HOME  ext=classic\n"
-                                      "101-108  wpad0  -     classic=RIGHT\n";
-  const std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost --disc " GH_DISC_DIR " --nand ") +
-                          (dir / "nand").string() + " --headless --unpaced --frames 112 --input " +
-                          (dir / "input.txt").string() + " --screenshot 99 --screenshot 112 --screenshot-dir " +
-                          dir.string() + " --trace " + (dir / "trace.txt").string() + " >/dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 112,
+                                             "# HOME on the classic controller, then the d-pad right onto reset\n"
+                                             "100      wpad0  HOME  ext=classic\n"
+                                             "101-108  wpad0  -     classic=RIGHT\n",
+                                             {99, 112}));
   int opened = 0;
   for (const std::string& l : gh_test::read_lines(dir / "trace.txt")) {
     opened += l == "home open channel 0";
@@ -65,7 +47,7 @@ TEST(DefaultRun, HomeOpensTheMenuOverTheSavedFrameWithItsLabels) {
   // at their anti-aliased edges.
   struct Label { u32 cx, y0; };
   for (const Label& l : {Label{208, 190}, Label{432, 190}, Label{208, 332}, Label{432, 332}, Label{320, 15}}) {
-    auto [lo, hi] = bright_span(menu, l.cx - 80, l.cx + 80, l.y0, l.y0 + 26);
+    auto [lo, hi] = gh_test::bright_span(menu, l.cx - 80, l.cx + 80, l.y0, l.y0 + 26);
     ASSERT_LT(lo, hi) << l.cx << "," << l.y0;
     EXPECT_NEAR(double(lo + hi) / 2, double(l.cx), 6.0) << l.cx << "," << l.y0;
   }
