@@ -11,7 +11,6 @@
 
 namespace fs = std::filesystem;
 
-
 TEST(DefaultRun, HomeOpensTheMenuOverTheSavedFrameWithItsLabels) {
   fs::path dir = gh_test::temp_dir("home_run");
   ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 112,
