@@ -383,8 +383,8 @@ void SoundArchivePlayer::StepSounds(AudioVoiceParams* v, u32 room) {
   }
 }
 
-// The library's frame: every player set up, in the order they were set up,
-// takes the next voices of the mixer's table.
+// The library's frame: every player set up, in the order of the library's
+// list of them, takes the next voices of the mixer's table.
 void SoundArchivePlayer::Update() {
   SoundSystem::UpdateFrame();
   snd_run_audio_frame();
