@@ -2,11 +2,19 @@
 // reader (0 layout pack, 1 label table, 2 configuration, 3 sound archive);
 // the rest is the file, copied into a block of exactly its size (the layout
 // into game memory, where its TPL is bound in place). Whatever a reader
-// accepts is then walked as the menu walks it.
+// accepts is then walked as the menu walks it: the sound archive is set up
+// as the menu's sounds in a sound block of the menu's size, its groups
+// loaded, every sound started and a few library frames run.
 #include <cstdint>
 #include <cstring>
 #include <vector>
+#include "fuzz/gh_fuzz_snd.h"
+#include "platform/jx_home.h"
 #include "sdk/hbm_data.h"
+#include "sdk/hbm_sound.h"
+#include "sdk/dvd.h"
+#include "sdk/os_thread.h"
+#include "sdk/os_sema.h"
 #include "sdk/os_arena.h"
 #include "sdk/snd.h"
 #include "sdk/tpl.h"
@@ -27,7 +35,29 @@ void layout(const u8* bytes, u64 size) {
     if (data < at || data > at + size) __builtin_trap();  // bound outside the file
   }
 }
+void sound(const u8* bytes, u64 size) {
+  if (size > (1u << 20)) return;
+  static HbmSound s;
+  static std::vector<u8> buf(THOME_SE_BUF_SIZE);
+  if (!hbm_sound_start(&s, bytes, u32(size), buf.data(), u32(buf.size()), 1)) return;
+  for (u32 id = 0; id < s.archive.GetSoundCount() && id < 64; ++id) s.player.StartSound(&s.handle[id % kHbmSoundHandles], id);
+  for (int f = 0; f < 8; ++f) s.player.Update();
+  hbm_sound_stop(&s);
+}
 }  // namespace
+
+// The archive is in memory: the disc and the threads are never asked.
+bool DVDOpen(const char*, DVDFileInfo*) { return false; }
+bool DVDFastOpen(s32, DVDFileInfo*) { return false; }
+bool DVDClose(DVDFileInfo*) { return true; }
+bool DVDReadAsyncPrio(DVDFileInfo*, void*, s32, s32, DVDCallback, s32) { return false; }
+s32 DVDGetFileInfoStatus(const DVDFileInfo*) { return DVD_STATE_END; }
+u32 DVDGetTransferredSize(const DVDFileInfo*) { return 0; }
+OSThread* OSGetCurrentThread() { return nullptr; }
+void OSYieldThread() {}
+void OSInitSemaphore(OSSemaphore* s, s32 count) { s->count = count; }
+s32 OSWaitSemaphore(OSSemaphore* s) { return s->count--; }
+s32 OSSignalSemaphore(OSSemaphore* s) { return s->count++; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = (OSInitMemory(), true);
@@ -48,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (hbm_read_config(p, file.size(), &c) && (c.fade_frames < 1 || c.fade_frames > 600)) __builtin_trap();
       break;
     }
-    default: snd::ArchiveImageCheck(p, file.size()); break;
+    default: sound(p, file.size()); break;
   }
   return 0;
 }

@@ -2,7 +2,8 @@
 // component records are checked as on opening, the block size computed,
 // then up to ten frames are followed from the first (each by the size the
 // previous one names, as the player reads them), their components split,
-// the video decoded into planes (tiled, as the player does) and every
+// the video decoded into planes (tiled, with one decompressor for the whole
+// movie, as the player does: a failed frame must leave it usable) and every
 // track's sound block taken, as the mix step would. The input is copied into
 // a block of exactly its size, so ASan sees any read past it.
 #include <cstdint>
@@ -25,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   if (thp_need_memory(h, video, has_audio) == 0) return 0;
   std::vector<u8> y(u64{video.xSize} * video.ySize), u(y.size() / 4), v(y.size() / 4);
+  ThpDecoder* dec = thp_decoder_create();
   u64 at = h.movieDataOffsets, fsize = h.firstFrameSize;
   for (int n = 0; n < 10 && n < int(h.numFrames); ++n) {
     // The player's refill refuses these before it reads.
@@ -35,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (u32 c = 0; c < comp.numComponents; ++c) {
       if (fv.comp[c] < frame.data() || fv.comp[c] + fv.comp_size[c] > frame.data() + frame.size()) __builtin_trap();
       if (comp.frameComp[c] == THP_VIDEO_COMP) {
-        thp_decode_video(fv.comp[c], fv.comp_size[c], video.xSize, video.ySize, y.data(), u.data(), v.data(), true);
+        thp_decode_video(dec, fv.comp[c], fv.comp_size[c], video.xSize, video.ySize, y.data(), u.data(), v.data(),
+                         true);
       } else if (has_audio) {
         for (u32 t = 0; t < audio.sndNumTracks && t < 4; ++t) {
           const u8* pcm;
@@ -52,5 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     at += fsize;
     fsize = fv.next_size;
   }
+  thp_decoder_destroy(dec);
   return 0;
 }

@@ -15,8 +15,7 @@
 #include "engine/dev_alloc.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_fs.h"
-#include "host/audio_mixer.h"
-#include "host/audio_out.h"
+#include "fuzz/gh_fuzz_snd.h"
 #include "platform/jx_sound.h"
 #include "sdk/dvd.h"
 #include "sdk/os.h"
@@ -71,15 +70,6 @@ void* FsAllocWX(const char*, s32* size) {
   if (size) *size = static_cast<s32>(g_file.size());
   return p;
 }
-void audio_mixer_publish(const AudioVoiceParams*, int) {}
-void audio_mixer_forget_range(const void*, const void*) {}
-void audio_mixer_set_mono(bool) {}
-void audio_out_frame() {}
-void snd_run_audio_frame() {}
-void snd::Sound3DManager::Compute(const float*, float* volume, float* pan) const { *volume = 1.0f, *pan = 0.0f; }
-float snd::SoundSystem::GetMasterVolume() { return 1.0f; }
-snd::OutputMode snd::SoundSystem::GetOutputMode() { return {}; }
-void snd::SoundSystem::UpdateFrame() {}
 const char tSOUND_player2class[7] = {};
 int tSLOD_RegLoadSlot(u32, snd::SoundMemoryAllocatable*) { return 0; }
 int tSLOD_GetQueNodeNumInList() { return 0; }

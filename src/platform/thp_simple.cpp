@@ -31,6 +31,13 @@ u32 g_frame_size[kThpReadBuffers];  // bytes read into each read buffer
 // a completion is awaited (a cancelled read's late answer is ignored).
 DVDFileInfo g_dvd;
 bool g_expect;
+// The open movie's decompressor: made by the open, kept until the close.
+ThpDecoder* g_decoder;
+
+void drop_decoder() {
+  thp_decoder_destroy(g_decoder);
+  g_decoder = nullptr;
+}
 
 u8* round_up(u8* p, u64 n) { return p + ((n + 31) & ~u64{31}); }
 
@@ -139,6 +146,7 @@ s32 THPSimpleInit(s32 audioSystem) {
 
 void THPSimpleQuit() {
   audio_mixer_set_post_mix(nullptr);
+  drop_decoder();
   g_init = false;
 }
 
@@ -151,6 +159,7 @@ s32 THPSimpleOpen(const char* fileName) {
   _FS_FILE* fp = FsOpen(fileName, FS_OPEN_STREAM | FS_OPEN_QUIET);
   if (!fp) return 0;
   auto fail = [&] {
+    drop_decoder();
     FsClose(fp);
     return 0;
   };
@@ -168,7 +177,9 @@ s32 THPSimpleOpen(const char* fileName) {
                            &C.videoInfo, &C.audioInfo, &has_audio) ||
       thp_need_memory(h, C.videoInfo, has_audio) == 0)
     return fail();
-  if (fp->fs_type == 1 && !DVDFastOpen(fp->file_info.entry, &g_dvd)) return fail();
+  drop_decoder();  // a previous player's, left by a test's restart
+  g_decoder = thp_decoder_create();
+  if (!g_decoder || (fp->fs_type == 1 && !DVDFastOpen(fp->file_info.entry, &g_dvd))) return fail();
   C.fileInfo = fp;
   C.file_size = fp->fsize;
   C.header = h;
@@ -189,6 +200,7 @@ s32 THPSimpleOpen(const char* fileName) {
 s32 THPSimpleClose() {
   if (!C.open || C.preFetchState || C.audioState || C.readProgress) return 0;
   C.open = 0;
+  drop_decoder();
   if (C.fileInfo->fs_type == 1) DVDClose(&g_dvd);
   FsClose(C.fileInfo);
   C.fileInfo = nullptr;
@@ -275,7 +287,7 @@ s32 THPSimpleDecode(s32 audioTrack) {
       const s32 w = THP_db_write_no;
       if (THP_db_elv[w] != 0) continue;
       THPTextureSet& t = THP_db_textureSet[w];
-      if (!whole || !thp_decode_video(fv.comp[i], fv.comp_size[i], C.videoInfo.xSize, C.videoInfo.ySize,
+      if (!whole || !thp_decode_video(g_decoder, fv.comp[i], fv.comp_size[i], C.videoInfo.xSize, C.videoInfo.ySize,
                                       t.ytexture, t.utexture, t.vtexture, true))
         return 1;
       THP_db_elv[w] = 1;

@@ -10,6 +10,7 @@
 #include "platform/jx_font.h"
 #include "sdk/gx.h"
 #include "sdk/hbm_data.h"
+#include "sdk/hbm_sound.h"
 #include "sdk/mtx.h"
 #include "sdk/snd.h"
 #include "sdk/tpl.h"
@@ -32,6 +33,9 @@ struct Menu {
   u32 se_queue;        // bit per Se, played at the next HBMUpdateSound
 };
 Menu g;
+HbmSound g_se;  // the menu's own sounds, one handle per sound
+static_assert(kHbmSoundHandles == SE_COUNT);
+
 
 void refuse(const char* what) {
   g.available = false;
@@ -206,17 +210,20 @@ void HBMDraw() {
 }
 
 bool HBMCreateSound(const void* data, u32 size, void* buf, u32 bufSize) {
-  u32 sounds = 0;
-  g.sound = buf && bufSize > 0 && snd::ArchiveImageCheck(data, size, &sounds) && sounds >= SE_COUNT;
+  g.sound = hbm_sound_start(&g_se, data, size, buf, bufSize, SE_COUNT);
   if (!g.sound) refuse("HomeButtonSe.arc");
   return g.sound;
 }
 
-// The menu's sounds are not mixed here: each play is a trace line.
+// Starts the sounds the last frames asked for; the library's next frame
+// hands them to the mixer.
 void HBMUpdateSound() {
   if (!g.sound) return;
-  for (u32 i = 0; i < SE_COUNT; ++i)
-    if (g.se_queue & (1u << i)) gh_trace("home menu sound %s", kSeName[i]);
+  for (u32 i = 0; i < SE_COUNT; ++i) {
+    if (!(g.se_queue & (1u << i))) continue;
+    gh_trace("home menu sound %s", kSeName[i]);
+    g_se.player.StartSound(&g_se.handle[i], i);
+  }
   g.se_queue = 0;
 }
 
@@ -233,6 +240,7 @@ const char* hbm_label(u32 button) {
   return button < g.layout.button_count ? g.labels.text[g.layout.buttons[button].label] : nullptr;
 }
 void hbm_reset_for_test() {
+  hbm_sound_stop(&g_se);
   g = Menu{};
   g.highlight = -1;
   g.blackout = -1;

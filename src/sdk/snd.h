@@ -4,12 +4,17 @@
 // format (docs/formats/sound_archive.md); the host mixer plays them.
 //
 // Time: the library advances once per SoundArchivePlayer::Update, which the
-// game calls once per game frame (30 a second). Fades and volume changes are
-// counted in those frames, the master volume in milliseconds.
+// game calls once per game frame (30 a second), on its own player. Fades and
+// volume changes are counted in those frames, the master volume in
+// milliseconds. That update steps every player that is set up (the game's
+// and the home-button menu's own) and hands all their voices to the mixer
+// at once; a second player is never updated on its own.
 // Everything here runs on game threads under the run baton; only the host
 // mixer's own copy of the voices is read by the audio device's thread.
 #pragma once
 #include "engine/types.h"
+
+struct AudioVoiceParams;  // host/audio_mixer.h
 
 // ---- Low audio libraries ---------------------------------------------------
 // Started in this order by the game. There is no DSP here: they only record
@@ -130,6 +135,19 @@ class DvdSoundArchive : public SoundArchive {
   u32 head_size_ = 0;
 };
 
+// An archive held whole in memory (the home-button menu's sounds). Setup
+// checks the image (ArchiveImageCheck) and reads it in place; the image
+// must stay while the archive is used.
+class MemorySoundArchive : public SoundArchive {
+ public:
+  bool Setup(const void* image, u32 size);
+  void Shutdown();
+  bool ReadFile(u32 offset, void* buf, u32 size) const override;
+
+ private:
+  u32 size_ = 0;
+};
+
 // Checks a whole archive image of `size` bytes held in memory: its head and
 // tables, every group block inside the file, every wave inside its group
 // and every sound naming a wave. *sound_count gets the sound count.
@@ -195,6 +213,10 @@ inline constexpr u32 kMaxPlayers = 16;
 
 class SoundArchivePlayer {
  public:
+  SoundArchivePlayer() = default;
+  SoundArchivePlayer(const SoundArchivePlayer&) = delete;
+  SoundArchivePlayer& operator=(const SoundArchivePlayer&) = delete;
+  ~SoundArchivePlayer();  // no longer stepped by the library's frame
   static u32 GetRequiredMemSize(const SoundArchive* archive);
   bool Setup(const SoundArchive* archive, void* buf, u32 size, void* strmBuf, u32 strmSize);
   void Shutdown();
@@ -212,6 +234,8 @@ class SoundArchivePlayer {
 
   // Sounds alive (playing, prepared, fading out).
   s32 GetActiveSoundCount() const;
+  // Bytes of `archive`'s groups, each rounded up as a sound heap takes it.
+  static u32 GetGroupsSize(const SoundArchive* archive);
 
   // Called by the dispose manager.
   void DisposeRange(const u8* lo, const u8* hi, bool wave);
@@ -222,6 +246,8 @@ class SoundArchivePlayer {
   friend class SoundPlayer;
   Sound* StartImpl(SoundHandle* handle, u32 soundId, Sound3DActor* actor, bool prepare);
   void EndSound(Sound* s);
+  // One update frame of this player's sounds; their voices into v[0..].
+  void StepSounds(AudioVoiceParams* v, u32 room);
 
   const SoundArchive* archive_ = nullptr;
   Sound* sounds_ = nullptr;       // in the work memory
@@ -231,7 +257,6 @@ class SoundArchivePlayer {
   u32 group_count_ = 0;
   SoundPlayer players_[kMaxPlayers];
   u32 player_count_ = 0;
-  u32 serial_ = 0;
   void* strm_buf_ = nullptr;
   u32 strm_size_ = 0;
 };

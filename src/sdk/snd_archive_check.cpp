@@ -1,5 +1,6 @@
 // Checks of our sound archive's head and tables (docs/formats/sound_archive.md),
-// shared by the disc archive and the check of whole images held in memory.
+// shared by the disc archive and the check of whole images held in memory,
+// and the archive read from such an image.
 #include <cstring>
 #include "engine/endian.h"
 #include "sdk/snd.h"
@@ -52,6 +53,26 @@ bool ArchiveImageCheck(const void* image, u64 size, u32* sound_count) {
   for (u32 i = 0; i < sounds; ++i)
     if (load_be32(s + i * kArcSoundSize + 4) >= waves) return false;
   if (sound_count) *sound_count = sounds;
+  return true;
+}
+
+bool MemorySoundArchive::Setup(const void* image, u32 size) {
+  Shutdown();
+  if (!ArchiveImageCheck(image, size)) return false;
+  header_ = static_cast<const u8*>(image);
+  header_size_ = load_be32(header_ + 8);
+  size_ = size;
+  return true;
+}
+
+void MemorySoundArchive::Shutdown() {
+  header_ = nullptr;
+  header_size_ = size_ = 0;
+}
+
+bool MemorySoundArchive::ReadFile(u32 offset, void* buf, u32 size) const {
+  if (!header_ || offset > size_ || size > size_ - offset) return false;
+  std::memcpy(buf, header_ + offset, size);
   return true;
 }
 

@@ -37,6 +37,9 @@ struct Sound {
 namespace {
 constexpr int kMaxArchivePlayers = 4;
 SoundArchivePlayer* g_live[kMaxArchivePlayers];
+// Names each start to the mixer; one count for every player, so that no
+// two voices handed over together share a serial.
+u32 g_serial;
 
 u32 total_playable(const SoundArchive* a) {
   u32 n = 0;
@@ -205,17 +208,25 @@ bool SoundArchivePlayer::Setup(const SoundArchive* a, void* buf, u32 size, void*
   return true;
 }
 
+SoundArchivePlayer::~SoundArchivePlayer() {
+  for (SoundArchivePlayer*& slot : g_live)
+    if (slot == this) slot = nullptr;
+}
+
 void SoundArchivePlayer::Shutdown() {
   for (u32 i = 0; i < sound_count_; ++i)
     if (sounds_[i].id >= 0) EndSound(&sounds_[i]);
   for (SoundArchivePlayer*& slot : g_live)
     if (slot == this) slot = nullptr;
+  // Every voice of this player plays from one of its groups: silence those
+  // at once, and leave the other players' voices playing.
+  for (u32 g = 0; g < group_count_; ++g)
+    if (group_addr_[g]) audio_mixer_forget_range(group_addr_[g], group_addr_[g] + group_size_[g]);
   archive_ = nullptr;
   sounds_ = nullptr;
   sound_count_ = group_count_ = player_count_ = 0;
   group_addr_ = nullptr;
   group_size_ = nullptr;
-  audio_mixer_publish(nullptr, 0);
 }
 
 SoundPlayer& SoundArchivePlayer::GetSoundPlayer(u32 n) { return players_[n < kMaxPlayers ? n : 0]; }
@@ -247,7 +258,7 @@ Sound* SoundArchivePlayer::StartImpl(SoundHandle* h, u32 id, Sound3DActor* actor
     Sound* oldest = nullptr;
     for (u32 i = 0; i < sound_count_; ++i) {
       Sound& s = sounds_[i];
-      if (s.id >= 0 && s.player == si.playerId && (!oldest || s.serial - serial_ < oldest->serial - serial_))
+      if (s.id >= 0 && s.player == si.playerId && (!oldest || s.serial - g_serial < oldest->serial - g_serial))
         oldest = &s;
     }
     if (oldest) EndSound(oldest);
@@ -257,10 +268,10 @@ Sound* SoundArchivePlayer::StartImpl(SoundHandle* h, u32 id, Sound3DActor* actor
     if (sounds_[i].id < 0) s = &sounds_[i];
   if (!s) return nullptr;
   h->DetachSound();
-  if (++serial_ == 0) ++serial_;
+  if (++g_serial == 0) ++g_serial;
   *s = Sound{};
   s->id = static_cast<s32>(id);
-  s->serial = serial_;
+  s->serial = g_serial;
   s->player = si.playerId;
   s->owner = this;
   s->handle = h;
@@ -305,6 +316,14 @@ bool SoundArchivePlayer::IsGroupLoaded(u32 group) const {
   return group < group_count_ && group_addr_[group] != nullptr;
 }
 
+u32 SoundArchivePlayer::GetGroupsSize(const SoundArchive* a) {
+  u64 n = 0;
+  u32 off = 0, size = 0;
+  for (u32 g = 0; a && g < a->GetGroupCount(); ++g)
+    if (a->ReadGroupPos(g, &off, &size)) n += GH_ALIGN_UP(u64{size ? size : 32}, u64{32});
+  return n > 0xFFFFFFFFu ? 0xFFFFFFFFu : u32(n);
+}
+
 s32 SoundArchivePlayer::GetActiveSoundCount() const {
   s32 n = 0;
   for (u32 i = 0; i < sound_count_; ++i) n += sounds_[i].id >= 0 ? 1 : 0;
@@ -322,13 +341,8 @@ void SoundArchivePlayer::DisposeRange(const u8* lo, const u8* hi, bool wave) {
     if (sounds_[i].id >= 0 && in(sounds_[i].data)) EndSound(&sounds_[i]);
 }
 
-void SoundArchivePlayer::Update() {
-  SoundSystem::UpdateFrame();
-  snd_run_audio_frame();
-  if (!archive_) return;
+void SoundArchivePlayer::StepSounds(AudioVoiceParams* v, u32 room) {
   const float master = SoundSystem::GetMasterVolume();
-  static AudioVoiceParams v[kAudioMaxVoices];  // main thread only; keeps the stack small
-  for (AudioVoiceParams& e : v) e = AudioVoiceParams{};
   for (u32 i = 0; i < sound_count_; ++i) {
     Sound& s = sounds_[i];
     if (s.id < 0 || s.prepared) continue;
@@ -347,6 +361,7 @@ void SoundArchivePlayer::Update() {
         continue;
       }
     }
+    if (i >= room) continue;  // past the mixer's voices: counted, not heard
     float vol3d = 1.0f, pan3d = 0.0f;
     if (s.actor) s.actor->GetManager()->Compute(s.actor->GetPosition(), &vol3d, &pan3d);
     float gain = s.base * s.vol.Get() * s.fade.Get() * s.pause.Get() * players_[s.player].GetVolume() *
@@ -366,8 +381,29 @@ void SoundArchivePlayer::Update() {
     p.gain_l = gain * std::min(1.0f, 1.0f - pan);
     p.gain_r = gain * std::min(1.0f, 1.0f + pan);
   }
+}
+
+// The library's frame: every player set up, in the order of the library's
+// list of them, takes the next voices of the mixer's table.
+void SoundArchivePlayer::Update() {
+  SoundSystem::UpdateFrame();
+  snd_run_audio_frame();
+  if (!archive_) return;
+  static AudioVoiceParams v[kAudioMaxVoices];  // main thread only; keeps the stack small
+  for (AudioVoiceParams& e : v) e = AudioVoiceParams{};
+  u32 used = 0;
+  SoundArchivePlayer* live[kMaxArchivePlayers + 1];
+  u32 n = 0;
+  for (SoundArchivePlayer* p : g_live)
+    if (p) live[n++] = p;
+  if (std::find(live, live + n, this) == live + n) live[n++] = this;  // set up when every place was taken
+  for (u32 k = 0; k < n; ++k) {
+    SoundArchivePlayer* p = live[k];
+    p->StepSounds(v + used, kAudioMaxVoices - used);
+    used = std::min<u32>(used + p->sound_count_, kAudioMaxVoices);
+  }
   audio_mixer_set_mono(SoundSystem::GetOutputMode() == OUTPUT_MODE_MONO);
-  audio_mixer_publish(v, static_cast<int>(sound_count_));
+  audio_mixer_publish(v, static_cast<int>(used));
   audio_out_frame();
 }
 

@@ -82,11 +82,22 @@ bool thp_frame_view(const u8* frame, u64 size, u32 num_components, THPFrameView*
 bool thp_audio_track(const u8* comp, u64 size, u32 channels, u32 track, u32 max_samples, const u8** samples,
                      u32* count);
 
+// A decompressor kept for as long as a movie is open: created once, reused
+// by every decode (a failed decode leaves it ready for the next), destroyed
+// on close. Null when the library cannot make one.
+struct ThpDecoder;
+ThpDecoder* thp_decoder_create();
+void thp_decoder_destroy(ThpDecoder* d);
+// Decompressors made so far (tests).
+u32 thp_decoders_created();
+
 // Decodes one video component (a baseline 4:2:0 JPEG of exactly w x h, w
 // at most 640) into the planes: Y of w x h bytes, U and V of w/2 x h/2;
 // rows packed, or with `tiled` in the graphics processor's I8 layout (8 x 4
 // texel tiles), so the planes are textures. False when the stream is
 // damaged or not of that shape.
+bool thp_decode_video(ThpDecoder* d, const u8* data, u64 size, u32 w, u32 h, u8* y, u8* u, u8* v, bool tiled);
+// The same with a decompressor made for this one call (tools and tests).
 bool thp_decode_video(const u8* data, u64 size, u32 w, u32 h, u8* y, u8* u, u8* v, bool tiled = false);
 // Offset of texel (x, y) in an I8 texture w texels wide (w a multiple of 8).
 inline u64 thp_i8_offset(u32 w, u32 x, u32 y) { return (u64{y / 4} * (w / 8) + x / 8) * 32 + (y % 4) * 8 + x % 8; }

@@ -1,7 +1,8 @@
 // Home-button menu pictures: the prohibited icon at full alpha under its
 // projection, and the open menu (the disc's layout) with the cursor on the
-// reset button, over a plain backdrop standing for the saved frame. No font
-// is loaded here, so the labels are absent.
+// reset button, over a plain backdrop. No font is loaded here, so the
+// labels are absent; test_home_run.cpp has the whole menu with its labels
+// over the game's saved frame.
 #include <cstring>
 #include <vector>
 #include "sdk/hbm.h"

@@ -1,9 +1,7 @@
 // gamehost on the build's disc with a scripted remote whose battery runs
 // out: the run stops with the battery notice over the frame it had shown.
 #include <gtest/gtest.h>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include "tests/support/screenshot.h"
@@ -11,33 +9,15 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-// The columns of the bright pixels (text) in rows y0..y1, leftmost and rightmost.
-std::pair<u32, u32> bright_span(const gh_test::Shot& s, u32 y0, u32 y1) {
-  u32 lo = s.w, hi = 0;
-  for (u32 y = y0; y < y1; ++y)
-    for (u32 x = 0; x < s.w; ++x)
-      if (s.at(x, y)[0] > 200 && s.at(x, y)[1] > 200 && s.at(x, y)[2] > 200) {
-        lo = std::min(lo, x);
-        hi = std::max(hi, x);
-      }
-  return {lo, hi};
-}
-}  // namespace
-
 // The remote reports an empty battery from frame 60, when the start-up
 // warning screen (picture a) is up; its status is asked for every 30 frames.
 TEST(DefaultRun, EmptyRemoteBatteryStopsWithTheNoticeOverTheSavedFrame) {
   fs::path dir = gh_test::temp_dir("battery_run");
-  fs::create_directories(dir / "nand");
-  std::ofstream(dir / "input.txt") << "# the remote is there from the start; its battery is empty from frame 60\n"
-                                      "1-59    wpad0  -\n"
-                                      "60-100  wpad0  -  battery=0\n";
-  const std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost --disc " GH_DISC_DIR " --nand ") +
-                          (dir / "nand").string() + " --headless --unpaced --frames 100 --input " +
-                          (dir / "input.txt").string() + " --screenshot 100 --screenshot-dir " + dir.string() +
-                          " --trace " + (dir / "trace.txt").string() + " >/dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 100,
+                                             "# the remote is there from the start; its battery is empty from frame 60\n"
+                                             "1-59    wpad0  -\n"
+                                             "60-100  wpad0  -  battery=0\n",
+                                             {100}));
   int stops = 0;
   for (const std::string& l : gh_test::read_lines(dir / "trace.txt")) {
     stops += l.find("warning stop 0x8") != std::string::npos;
@@ -56,11 +36,11 @@ TEST(DefaultRun, EmptyRemoteBatteryStopsWithTheNoticeOverTheSavedFrame) {
   // Lines 1 and 3 of message 999998 (line 2 is empty), centred on 320,
   // drawn as glyphs: their anti-aliased edges give many levels of grey.
   for (u32 top : {200u, 250u}) {
-    auto [lo, hi] = bright_span(shot, top, top + 26);
+    auto [lo, hi] = gh_test::bright_span(shot, 0, shot.w, top, top + 26);
     ASSERT_LT(lo, hi) << top;
     EXPECT_NEAR(double(lo + hi) / 2, 320.0, 8.0) << top;
   }
-  EXPECT_EQ(bright_span(shot, 228, 248).first, shot.w);  // the empty line
+  EXPECT_EQ(gh_test::bright_span(shot, 0, shot.w, 228, 248).first, shot.w);  // the empty line
   std::set<u32> greys;
   for (u32 y = 200; y < 226; ++y)
     for (u32 x = 150; x < 490; ++x) greys.insert(shot.at(x, y)[1]);

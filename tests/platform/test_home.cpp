@@ -366,8 +366,15 @@ TEST(HomeData, SoundArchivesAreCheckedWhole) {
   const std::vector<u8> spk = home_speaker_sound_build();
   EXPECT_TRUE(snd::ArchiveImageCheck(spk.data(), spk.size(), &sounds));
   EXPECT_EQ(sounds, 1u);
-  u8 buf[64];
-  EXPECT_FALSE(HBMCreateSound(spk.data(), u32(spk.size()), buf, sizeof buf));
+  std::vector<u8> block(THOME_SE_BUF_SIZE);
+  EXPECT_FALSE(HBMCreateSound(spk.data(), u32(spk.size()), block.data(), u32(block.size())));
+  // The menu's archive is played from the menu layer's sound block: the
+  // player's work and every group must fit it.
+  EXPECT_TRUE(HBMCreateSound(se.data(), u32(se.size()), block.data(), u32(block.size())));
+  EXPECT_FALSE(HBMCreateSound(se.data(), u32(se.size()), block.data(), u32(se.size()) / 2)) << "block too small";
+  EXPECT_FALSE(HBMCreateSound(se.data(), u32(se.size()) - 1, block.data(), u32(block.size()))) << "cut";
+  EXPECT_FALSE(HBMCreateSound(se.data(), u32(se.size()), nullptr, u32(block.size()))) << "no block";
+  hbm_reset_for_test();
 }
 
 // ---- the choices' ends, through gamehost and a scripted input

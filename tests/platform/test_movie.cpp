@@ -170,11 +170,15 @@ TEST_F(MovieRun, ABadFrameSizeMidPlayRunsTheMovieOut) {
   EXPECT_EQ(count_trace("does not fit; reading stops"), 2);
 }
 
+// One decompressor serves every decode of an open movie.
 TEST_F(MovieRun, OpenStopCloseAndOpenAgain) {
   start();
+  const u32 made = thp_decoders_created();
   open("movie/scene022_01.thp");
   tMOVIE_Start();
   for (int i = 0; i < 6; ++i) game_frame();
+  EXPECT_GE(tMOVIE_frame, 1);
+  EXPECT_EQ(thp_decoders_created(), made + 1);
   tMOVIE_Stop();
   EXPECT_EQ(tMOVIE_IsPlay(), 0);
   EXPECT_EQ(tMOVIE_exist_flg, 1);
@@ -185,6 +189,7 @@ TEST_F(MovieRun, OpenStopCloseAndOpenAgain) {
   EXPECT_EQ(tMOVIE_exist_flg, 1);
   EXPECT_EQ(tMOVIE_end_frame, 30);
   EXPECT_EQ(SimpleControl_.readBuffer[9].frameNumber, 9);
+  EXPECT_EQ(thp_decoders_created(), made + 2);
 }
 
 TEST_F(MovieRun, DamagedMoviesDoNotOpen) {

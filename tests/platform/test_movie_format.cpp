@@ -123,13 +123,34 @@ TEST(MovieFormat, DamagedFramesAreNotFollowed) {
   EXPECT_FALSE(thp_audio_track(fv.comp[1], fv.comp_size[1], 1, 0, 1599, &pcm, &n)) << "more than the most";
   EXPECT_FALSE(thp_audio_track(fv.comp[1], fv.comp_size[1] - 1, 1, 0, 1600, &pcm, &n)) << "block past";
   EXPECT_FALSE(thp_audio_track(fv.comp[1], 3, 1, 0, 1600, &pcm, &n)) << "count cut";
-  // Video: cut, damaged or of another shape is a failed decode.
+  // Video: cut, damaged or of another shape is a failed decode. One
+  // decompressor serves them all, as for an open movie: after each failure
+  // the next good frame decodes to the same planes as the first.
   std::vector<u8> y(64 * 48), u(64 * 48 / 4), v(64 * 48 / 4);
-  EXPECT_TRUE(thp_decode_video(fv.comp[0], fv.comp_size[0], 64, 48, y.data(), u.data(), v.data()));
-  EXPECT_FALSE(thp_decode_video(fv.comp[0], 100, 64, 48, y.data(), u.data(), v.data())) << "cut";
-  EXPECT_FALSE(thp_decode_video(fv.comp[0], fv.comp_size[0], 32, 48, y.data(), u.data(), v.data())) << "shape";
+  ThpDecoder* dec = thp_decoder_create();
+  ASSERT_NE(dec, nullptr);
+  ASSERT_TRUE(thp_decode_video(dec, fv.comp[0], fv.comp_size[0], 64, 48, y.data(), u.data(), v.data(), false));
+  const std::vector<u8> want_y = y, want_u = u, want_v = v;
   std::vector<u8> junk(fv.comp[0], fv.comp[0] + fv.comp_size[0]);
   junk[0] = 0;
-  EXPECT_FALSE(thp_decode_video(junk.data(), junk.size(), 64, 48, y.data(), u.data(), v.data())) << "no SOI";
+  // The scan names a code table that was never defined: the library fails
+  // once decoding has started.
+  std::vector<u8> late = {fv.comp[0], fv.comp[0] + fv.comp_size[0]};
+  size_t sos = 0;
+  while (sos + 7 < late.size() && !(late[sos] == 0xFF && late[sos + 1] == 0xDA)) ++sos;
+  ASSERT_LT(sos + 7, late.size());
+  late[sos + 6] = 0x33;
+  struct Bad { const char* name; const u8* data; u64 size; u32 w; };
+  const Bad bad[] = {{"cut", fv.comp[0], 100, 64}, {"shape", fv.comp[0], fv.comp_size[0], 32},
+                     {"no SOI", junk.data(), junk.size(), 64}, {"undefined table", late.data(), late.size(), 64}};
+  for (const Bad& b : bad) {
+    EXPECT_FALSE(thp_decode_video(dec, b.data, b.size, b.w, 48, y.data(), u.data(), v.data(), false)) << b.name;
+    EXPECT_FALSE(thp_decode_video(b.data, b.size, b.w, 48, y.data(), u.data(), v.data())) << b.name << " alone";
+    std::fill(y.begin(), y.end(), 0);
+    ASSERT_TRUE(thp_decode_video(dec, fv.comp[0], fv.comp_size[0], 64, 48, y.data(), u.data(), v.data(), false))
+        << "after " << b.name;
+    EXPECT_TRUE(y == want_y && u == want_u && v == want_v) << "after " << b.name;
+  }
+  thp_decoder_destroy(dec);
 }
 }  // namespace

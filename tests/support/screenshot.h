@@ -3,7 +3,9 @@
 // and whether this machine renders with the pinned renderer.
 #pragma once
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 #include "host/egl_context.h"
 #include "host/gl_png.h"
@@ -35,7 +37,22 @@ inline bool pinned_renderer() {
 }
 
 inline void expect_shot_hash(const Shot& s, u64 want, const char* what) {
-  if (pinned_renderer()) EXPECT_EQ(s.hash(), want) << what << ": 0x" << std::hex << s.hash();
+  if (pinned_renderer()) {
+    EXPECT_EQ(s.hash(), want) << what << ": 0x" << std::hex << s.hash();
+  }
+}
+
+// The leftmost and rightmost columns of bright (text) pixels, all three
+// channels above 200, in columns x0..x1 of rows y0..y1; (w, 0) when none.
+inline std::pair<u32, u32> bright_span(const Shot& s, u32 x0, u32 x1, u32 y0, u32 y1) {
+  u32 lo = s.w, hi = 0;
+  for (u32 y = y0; y < y1; ++y)
+    for (u32 x = x0; x < x1; ++x)
+      if (s.at(x, y)[0] > 200 && s.at(x, y)[1] > 200 && s.at(x, y)[2] > 200) {
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+      }
+  return {lo, hi};
 }
 
 }  // namespace gh_test

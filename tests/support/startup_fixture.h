@@ -67,6 +67,22 @@ inline std::filesystem::path run_scene_on_disc_copy(const std::filesystem::path&
   return WIFEXITED(st) && WEXITSTATUS(st) == 0 ? trace : fs::path();
 }
 
+// Runs gamehost headless and unpaced on the build's disc for `frames`
+// frames with the scripted input `input` (written to dir/input.txt), flash
+// memory in dir/nand, the trace in dir/trace.txt and a screenshot of each
+// frame of `shots` in dir; true when it exited with 0.
+inline bool run_gamehost_scripted(const std::filesystem::path& dir, int frames, const std::string& input,
+                                  std::initializer_list<int> shots) {
+  std::filesystem::create_directories(dir / "nand");
+  std::ofstream(dir / "input.txt") << input;
+  std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost --disc " GH_DISC_DIR " --nand ") + (dir / "nand").string() +
+                    " --headless --unpaced --frames " + std::to_string(frames) + " --input " +
+                    (dir / "input.txt").string() + " --screenshot-dir " + dir.string() + " --trace " +
+                    (dir / "trace.txt").string();
+  for (int f : shots) cmd += " --screenshot " + std::to_string(f);
+  return std::system((cmd + " >/dev/null 2>&1").c_str()) == 0;
+}
+
 struct StartUp : testing::Test {
   std::filesystem::path dir;
   void SetUp() override {
