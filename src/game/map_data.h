@@ -88,7 +88,7 @@ bool obj_data_files(s32 model_id, ObjDataFiles* out);
 
 // A character pack (".btl") checked against its loaded size: the directory
 // inside the image, entry 0 (the model) present, entries 1 and 2 (motion
-// list, motion-event list) absent or present, each used entry 4-aligned,
+// list, motion-event list) absent or at least a list head, each used entry 4-aligned,
 // after the directory and apart from the others (they are prepared in
 // place). Sizes are 0 for absent entries.
 struct BtlEntries {

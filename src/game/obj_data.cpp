@@ -46,6 +46,8 @@ _OBJECT_DATA_PACK* obj_data_read(s32 model_id, s32 type, s32 dll) {
   vq_heap_reset_current();
   if (_OBJECT_DATA_PACK* p = obj_data_find(model_id)) {
     p->type = obj_data_type_rule(p->type, type);
+    // Asked for again while a release waits for its load: it stays.
+    if (p->proc == OBJ_DATA_LOADING) p->flag &= ~OBJ_DATA_RELEASE_REQ;
     return p;
   }
   auto* p = static_cast<_OBJECT_DATA_PACK*>(_vq_mallocf(sizeof(_OBJECT_DATA_PACK), 0));
@@ -80,11 +82,13 @@ void obj_data_read_ctrl(_TsSys* task) {
 
 void obj_data_release(_OBJECT_DATA_PACK* p, s32 mask) {
   if (!p) return;
+  // A pack the mask does not take is left alone, loading or not: a release
+  // of read-aheads must not cancel the party's loads.
+  if (!obj_data_release_takes(p->type, mask)) return;
   if (p->proc == OBJ_DATA_LOADING) {
     p->flag |= OBJ_DATA_RELEASE_REQ;
     return;
   }
-  if (!obj_data_release_takes(p->type, mask)) return;
   if (p->tp) TsDoneOne(p->tp);
   u_mdl_delete(p->mdl);
   resource_free_res(static_cast<_RESOURCE_WORK*>(p->eff_res));

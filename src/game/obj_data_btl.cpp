@@ -22,6 +22,8 @@ bool btl_check(const void* pack, u64 size, BtlEntries* out) {
     from[i] = u64(static_cast<const u8*>(vqfa_data(pack, i)) - base);
     to[i] = from[i] + n;
     if (from[i] % 4 || from[i] < dir_end) return false;
+    // A motion list needs at least its head: a refused list is marked empty there.
+    if (i > 0 && n < sizeof(_PS2_MOTION_LIST)) return false;
     for (s32 j = 0; j < i; ++j)
       if (to[j] > from[j] && from[i] < to[j] && from[j] < to[i]) return false;
     out->data[i] = vqfa_data(pack, i);

@@ -112,7 +112,7 @@ TEST_F(ObjData, APartyCharacterLoadsItsPackMotionsAndEffectPack) {
 
 TEST_F(ObjData, EveryBlockIsFreedOnceAfterSuccessFailureAndARequestedRelease) {
   const s32 before = blocks();
-  obj_data_release(obj_data_read(2001, OBJ_DATA_SCENE, 1), 0);  // released while loading
+  obj_data_release(obj_data_read(2001, OBJ_DATA_SCENE, 1), OBJ_DATA_SCENE);  // released while loading
   obj_data_read(7, OBJ_DATA_SCENE, 1);                          // no such map object: fails
   obj_data_read(1, OBJ_DATA_SCENE, 1);                          // loads
   EXPECT_EQ(ObjectDataReadSmf, 3);
@@ -260,6 +260,7 @@ const Damage kDamages[] = {
     {"model misaligned", [](const std::vector<u8>& g) { return le32(g, entry_at(g, 0), get32(g, entry_at(g, 0)) + 2); }},
     {"motions over the model",
      [](const std::vector<u8>& g) { return le32(g, entry_at(g, 1), get32(g, entry_at(g, 0)) + 64); }},
+    {"events shorter than a list head", [](const std::vector<u8>& g) { return le32(g, entry_at(g, 2) + 4, 4); }},
     {"events over the motions",
      [](const std::vector<u8>& g) { return le32(g, entry_at(g, 2), get32(g, entry_at(g, 1))); }},
 };
@@ -308,5 +309,24 @@ TEST_F(ObjData, DamagedPacksFailTheirLoadWithALine) {
     ++number;
   }
   EXPECT_EQ(blocks(), before);
+}
+}  // namespace
+
+namespace {
+// A release whose mask does not take a loading pack leaves its load alone;
+// one that does is undone by a request before the load ends.
+TEST_F(ObjData, AReleaseDuringTheLoadHonoursTheMaskAndALaterRequest) {
+  obj_data_read(2001, OBJ_DATA_RESIDENT, 0);
+  obj_data_read(1031, OBJ_DATA_SCENE, 0);
+  obj_data_all_release(8);  // a preload's release of old read-aheads
+  obj_data_all_release(0x1A);  // a scene change's: the scene's pack is marked
+  EXPECT_EQ(obj_data_find(2001)->flag & OBJ_DATA_RELEASE_REQ, 0);
+  EXPECT_EQ(obj_data_find(1031)->flag & OBJ_DATA_RELEASE_REQ, OBJ_DATA_RELEASE_REQ);
+  obj_data_read(1031, OBJ_DATA_SCENE, 0);  // the next scene asks for it again
+  ASSERT_TRUE(settle());
+  ASSERT_NE(obj_data_find(2001), nullptr);
+  EXPECT_EQ(obj_data_find(2001)->proc, OBJ_DATA_READY);
+  ASSERT_NE(obj_data_find(1031), nullptr);
+  EXPECT_EQ(obj_data_find(1031)->proc, OBJ_DATA_READY);
 }
 }  // namespace
