@@ -53,6 +53,7 @@ enum : s32 {
   OBJ_DATA_PRELOAD = 4,     // read ahead while the next scene's module is preloaded
   OBJ_DATA_PRELOAD_OLD = 8, // a read-ahead of an earlier preload
   OBJ_DATA_ALL = -1,        // release mask of every type
+  OBJ_DATA_SCENE_CHANGE_MASK = 0x1A,  // the scene change's release: 0, 2 and 8 go
 };
 enum : s16 { OBJ_DATA_LOADING = 0, OBJ_DATA_READY = 1, OBJ_DATA_FAILED = 2 };
 enum : s32 { OBJ_DATA_RELEASE_REQ = 0x2, OBJ_DATA_HAS_ATB = 0x1 };

@@ -1,6 +1,7 @@
 // Object data: residency types and release masks, the load of map objects
 // and characters with their substitutes, effect packs and modules, the
 // file-phase limit, the load counter and damaged character packs.
+#include "battle/btl_if.h"
 #include "effect/eff_if.h"
 #include "engine/vq_gs_mdl.h"
 #include "engine/vq_mot.h"
@@ -103,7 +104,7 @@ TEST_F(ObjData, APartyCharacterLoadsItsPackMotionsAndEffectPack) {
   EXPECT_GE(trace_at("obj data read 2001 type 1 btl/2001.btl"), 0);
   EXPECT_GT(trace_at("obj data ready 2001"), trace_at("resource ready effects/chara/p001.bin"));
   (void)found;
-  obj_data_all_release(0x1A);  // the scene change keeps the party
+  obj_data_all_release(OBJ_DATA_SCENE_CHANGE_MASK);  // the scene change keeps the party
   EXPECT_EQ(obj_data_find(2001), p);
   obj_data_release(p, OBJ_DATA_RESIDENT);
   EXPECT_EQ(obj_data_find(2001), nullptr);
@@ -328,5 +329,17 @@ TEST_F(ObjData, AReleaseDuringTheLoadHonoursTheMaskAndALaterRequest) {
   EXPECT_EQ(obj_data_find(2001)->proc, OBJ_DATA_READY);
   ASSERT_NE(obj_data_find(1031), nullptr);
   EXPECT_EQ(obj_data_find(1031)->proc, OBJ_DATA_READY);
+}
+}  // namespace
+
+namespace {
+// The clean-up of every scene change takes the scene's packs, not the party.
+TEST_F(ObjData, TheSceneChangeCleanUpReleasesTheScenesPacks) {
+  obj_data_read(2001, OBJ_DATA_RESIDENT, 0);
+  obj_data_read(1, OBJ_DATA_SCENE, 0);
+  ASSERT_TRUE(settle());
+  battle_free();
+  EXPECT_NE(obj_data_find(2001), nullptr);
+  EXPECT_EQ(obj_data_find(1), nullptr);
 }
 }  // namespace
