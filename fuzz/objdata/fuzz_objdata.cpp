@@ -15,6 +15,7 @@
 #include "engine/vqfa.h"
 #include "fuzz/gh_fuzz_heap.h"
 #include "fuzz/gh_fuzz_image.h"
+#include "fuzz/gh_fuzz_undrawn.h"
 #include "game/map_data.h"
 #include "sdk/os_arena.h"
 
@@ -22,23 +23,7 @@
 void fs_dev_line(const char*, ...) {}
 s32 debug_print_addf(const char*, ...) { return 0; }
 u32 vq_block_size(const void*) { return 0; }
-u32 tpl_bank_room(const void* p) {
-  const auto end = reinterpret_cast<std::uintptr_t>(OSGetMEM1ArenaHi());
-  const auto at = reinterpret_cast<std::uintptr_t>(p);
-  return at < end ? u32(end - at) : 0;
-}
 void* _vq_mallocf(u32 size, u8 fill) { return std::memset(_vq_malloc(size), fill, size); }
-s32 DrawOption;
-void SetDrawOption(s32 bits) { DrawOption |= bits; }
-void DrawModel(_PS2_MODEL*) {}
-static _TEX_LIST g_list;
-static _PSI_TEX g_rec;
-_TEX_LIST* vq_tex_list_create(void*, u32, s32 ntex, _LinearHeap*) {
-  g_list = _TEX_LIST{ntex, s32(sizeof(_PSI_TEX)), 1, 0};
-  return &g_list;
-}
-_PSI_TEX* vq_tex_list_get(_TEX_LIST*, s32) { return &g_rec; }
-void vq_tex_list_free(_TEX_LIST*) {}
 
 static volatile u32 g_sink;
 
