@@ -343,3 +343,29 @@ TEST_F(ObjData, TheSceneChangeCleanUpReleasesTheScenesPacks) {
   EXPECT_EQ(obj_data_find(1), nullptr);
 }
 }  // namespace
+
+namespace {
+_OBJECT_DATA_PACK* g_found[2];
+int g_waits_over;
+
+// A task's wait gives the pack once it is ready, and null for one whose load
+// fails (the pack goes while it waits).
+TEST_F(ObjData, AWaitGivesTheReadyPackOrNullWhenItsLoadFails) {
+  g_waits_over = 0;
+  _OBJECT_DATA_PACK* good = obj_data_read(1, OBJ_DATA_SCENE, 0);
+  obj_data_read(9, OBJ_DATA_SCENE, 0);  // no model: fails
+  _TsCreate(&TsCtrlGrp1, [](_TsSys* t) {
+    g_found[0] = obj_data_find_wait(1);
+    g_found[1] = obj_data_find_wait(9);
+    ++g_waits_over;
+    TsDoneOne(t);
+  }, 0x4000);
+  frame();
+  EXPECT_EQ(g_waits_over, 0);  // both still loading
+  ASSERT_TRUE(run_until([] { return g_waits_over == 1; }));
+  EXPECT_EQ(g_found[0], good);
+  EXPECT_EQ(good->proc, OBJ_DATA_READY);
+  EXPECT_EQ(g_found[1], nullptr);
+  EXPECT_EQ(obj_data_find_wait(77), nullptr);  // none: at once
+}
+}  // namespace
