@@ -203,3 +203,15 @@ TEST_F(Resources, EffectModelsAndPacksLoadIntoListsOfTheirOwn) {
   EXPECT_EQ(effect_model_read(long_name.c_str(), 0), nullptr);
 }
 }  // namespace
+
+namespace {
+// A damaged effect pack is still a resource, with a line saying so.
+TEST_F(Resources, ADamagedEffectPackIsReportedWhenItsLoadEnds) {
+  put("effects/chara/p009.bin", {0xFF, 0xFF, 0xFF, 0x7F, 12, 0, 32, 0});  // a directory past the end
+  _RESOURCE_WORK* p = pac_file_read("effects/chara/p009.bin", 0, 0);
+  const s32 lines = err_print_buf_max;
+  ASSERT_TRUE(run_until([&] { return (p->flag & RES_READY) != 0; }));
+  EXPECT_EQ(err_print_buf_max, lines + 1);
+  EXPECT_TRUE(has_dev_line("effect pack effects/chara/p009.bin: damaged directory"));
+}
+}  // namespace
