@@ -21,6 +21,7 @@
 #include "engine/vq_mot.h"
 #include "fuzz/gh_fuzz_image.h"
 #include "fuzz/gh_fuzz_heap.h"
+#include "fuzz/gh_fuzz_undrawn.h"
 #include "sdk/os_arena.h"
 #include "sdk/tpl.h"
 
@@ -34,28 +35,10 @@ void fs_dev_line(const char* fmt, ...) {
   std::fputc(10, stderr);
 }
 s32 debug_print_addf(const char*, ...) { return 0; }
-u32 tpl_bank_room(const void* p) {
-  const auto at = reinterpret_cast<std::uintptr_t>(p);
-  const auto mem2 = reinterpret_cast<std::uintptr_t>(OSGetMEM2ArenaLo());
-  const auto end = reinterpret_cast<std::uintptr_t>(at >= mem2 ? OSGetMEM2ArenaHi() : OSGetMEM1ArenaHi());
-  return at < end ? u32(end - at) : 0;
-}
 // The placed input stands for a heap block of its own size.
 static const void* g_block;
 static u32 g_block_size;
 u32 vq_block_size(const void* p) { return p == g_block ? g_block_size : 0; }
-// Model set-up and drawing, reduced to what posing needs.
-s32 DrawOption;
-void SetDrawOption(s32 bits) { DrawOption |= bits; }
-void DrawModel(_PS2_MODEL*) {}
-static _TEX_LIST g_list;
-static _PSI_TEX g_rec;
-_TEX_LIST* vq_tex_list_create(void*, u32, s32 ntex, _LinearHeap*) {
-  g_list = _TEX_LIST{ntex, s32(sizeof(_PSI_TEX)), 1, 0};
-  return &g_list;
-}
-_PSI_TEX* vq_tex_list_get(_TEX_LIST*, s32) { return &g_rec; }
-void vq_tex_list_free(_TEX_LIST*) {}
 // The heap and the model's linear heap as bump allocators in MEM2; the
 // model's part is kept, the rest reset for every input.
 static u8* g_inputs;

@@ -1,10 +1,12 @@
-// STAND-IN for the battle subsystem until it is built: no battle objects,
-// no hit volumes, nothing to free; the party-side operations leave a trace
-// line.
+// STAND-IN for the battle subsystem until it is built: no battle objects and
+// no hit volumes; the clean-up of a scene change releases only the object
+// data of the scene (types 0, 2 and 8); the party-side operations leave a
+// trace line.
 #include "battle/btl_if.h"
+#include "game/map_data.h"
 #include "host/trace.h"
 
-void battle_free() {}
+void battle_free() { obj_data_all_release(OBJ_DATA_SCENE_CHANGE_MASK); }
 void btl_obj_ctrl_update() {}
 void btl_obj_draw_update(s32) {}
 void bhit_calc() {}

@@ -138,6 +138,8 @@ const char* motion_check(const void* image, u64 size);
 bool motion_prepared(const void* mot);
 
 _PS2_MOTION_LIST* InitMotionList(_PS2_MOTION_LIST* ml);
+// The same, for a list image of `size` bytes (a pack entry).
+_PS2_MOTION_LIST* InitMotionListSize(_PS2_MOTION_LIST* ml, u64 size);
 _PS2_MOTION_LIST* CreateMotionList(s32 n, _PS2_MOTION_LIST* src);
 _PS2_MOTION* AddMotionList(_PS2_MOTION_LIST* ml, _PS2_MOTION* mot, s32 no);
 void FreeMotionList(_PS2_MOTION_LIST* ml);

@@ -49,9 +49,10 @@ void dev(s32 line, const char* what, const void* ml, s32 n) {
 
 _PS2_MOTION* InitMotionData(_PS2_MOTION* mot) { return InitMotionDataSize(mot, mot ? image_room(mot) : 0); }
 
-_PS2_MOTION_LIST* InitMotionList(_PS2_MOTION_LIST* ml) {
+_PS2_MOTION_LIST* InitMotionList(_PS2_MOTION_LIST* ml) { return InitMotionListSize(ml, ml ? image_room(ml) : 0); }
+
+_PS2_MOTION_LIST* InitMotionListSize(_PS2_MOTION_LIST* ml, u64 room) {
   if (!ml) return ml;
-  const u64 room = image_room(ml);
   if (!vqfa_check(ml, room) || !entries_after_directory(ml)) {
     // Refused: the list then holds nothing.
     dev(__LINE__, "damaged pack, entries", ml, room >= 4 ? vqfa_nfile(ml) : 0);

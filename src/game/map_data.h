@@ -1,6 +1,6 @@
 // Map fields and object data: the field slots and the object-data packs.
-// The loader itself comes with the map unit; so far the records and the
-// calls the scene change and the game flow make exist.
+// The object-data loader is game/obj_data*.cpp (docs/obj_data.md); the field
+// slots' loader comes with the map unit.
 #pragma once
 #include "engine/types.h"
 
@@ -45,6 +45,58 @@ struct _OBJECT_DATA_PACK {
 extern _FLD_SLOT* CurrentFld;
 extern _FLD_SLOT* NextFld;
 
+// Residency types of object-data packs; a release mask is a set of them.
+enum : s32 {
+  OBJ_DATA_TEMP = 0,        // battle or temporary: every release takes it
+  OBJ_DATA_RESIDENT = 1,    // the party, loaded with the global data
+  OBJ_DATA_SCENE = 2,       // the current scene
+  OBJ_DATA_PRELOAD = 4,     // read ahead while the next scene's module is preloaded
+  OBJ_DATA_PRELOAD_OLD = 8, // a read-ahead of an earlier preload
+  OBJ_DATA_ALL = -1,        // release mask of every type
+  OBJ_DATA_SCENE_CHANGE_MASK = 0x1A,  // the scene change's release: 0, 2 and 8 go
+};
+enum : s16 { OBJ_DATA_LOADING = 0, OBJ_DATA_READY = 1, OBJ_DATA_FAILED = 2 };
+enum : s32 { OBJ_DATA_RELEASE_REQ = 0x2, OBJ_DATA_HAS_ATB = 0x1 };
+
+// The type a pack of type `have` takes when asked for with `want`: a lower
+// number wins, and a pack of type 0 always takes the request.
+s32 obj_data_type_rule(s32 have, s32 want);
+// Whether a release with `mask` takes a pack of residency type `type`.
+bool obj_data_release_takes(s32 type, s32 mask);
+
+extern _OBJECT_DATA_PACK ObjectDataRoot;  // sentinel of the ring, newest first
+extern s32 ObjectDataReadSmf;             // loads started and not yet ended
+
 _OBJECT_DATA_PACK* obj_data_read(s32 model_id, s32 type, s32 dll);
+_OBJECT_DATA_PACK* obj_data_find(s32 model_id);
+_OBJECT_DATA_PACK* obj_data_find_wait(s32 model_id);  // yields: tasks only
+void obj_data_release(_OBJECT_DATA_PACK* pack, s32 mask);
 void obj_data_all_release(s32 mask);
 void obj_data_all_type_change(s32 from, s32 to);
+void obj_data_init(_OBJECT_DATA_PACK* pack, void* data, void* atb, s32 type, s32 model_id);
+void _obj_data_read(_OBJECT_DATA_PACK* pack, s32 dll);
+void obj_data_read_ctrl(_TsSys* task);
+void null_ctrl(_TsSys* task);
+
+// The object-data files of an id: false when the id makes no valid name.
+struct ObjDataFiles {
+  char data[32];    // model or ".btl" pack
+  char atb[32];     // attribute image (map objects), else empty
+  char dll[32];     // code module
+  char effect[32];  // character effect pack, empty when the number has none
+};
+bool obj_data_files(s32 model_id, ObjDataFiles* out);
+
+// A character pack (".btl") checked against its loaded size: the directory
+// inside the image, entry 0 (the model) present, entries 1 and 2 (motion
+// list, motion-event list) absent or at least a list head, each used entry 4-aligned,
+// after the directory and apart from the others (they are prepared in
+// place). Sizes are 0 for absent entries.
+struct BtlEntries {
+  void* data[3];
+  u32 size[3];
+};
+bool btl_check(const void* pack, u64 size, BtlEntries* out);
+// Prepares a checked pack's entries in place: the model, and the motion
+// lists (null when absent).
+void btl_prepare(const BtlEntries& e, _PS2_MODEL** mdl, void** mol, void** mol_m);

@@ -1,10 +1,6 @@
-// STAND-IN for the map and object-data loader until it is built: no field
-// is installed and no object data is ever loaded.
+// STAND-IN for the map-field loader until it is built: no field is
+// installed. (The object-data loader is game/obj_data*.cpp.)
 #include "game/map_data.h"
 
 _FLD_SLOT* CurrentFld;
 _FLD_SLOT* NextFld;
-
-_OBJECT_DATA_PACK* obj_data_read(s32, s32, s32) { return nullptr; }
-void obj_data_all_release(s32) {}
-void obj_data_all_type_change(s32, s32) {}

@@ -90,8 +90,8 @@ TEST(SceneRun, TestScenesChangeInOrderWithFadesAndTheMinimumTime) {
       "scene tsa main_ctrl",
       "scene tsa running",
       "scene m_null objects ready",
-      "scene change m_null end",
-      // B read ahead: read_main preloads, then the module goes
+      // B read ahead (the change's end waits for the global data, which
+      // may come before or after it): read_main preloads, then the module goes
       "scene tsa reads tsb ahead",
       "scene read tsb: dll/tsb.dll",
       "scene tsb read_main preload 1 cantnt -1",
@@ -118,9 +118,12 @@ TEST(SceneRun, TestScenesChangeInOrderWithFadesAndTheMinimumTime) {
       "scene tsa requests tsb",
       "scene tsb main_ctrl",
   });
-  ASSERT_EQ(at.size(), 29u);
+  ASSERT_EQ(at.size(), 28u);
+  const std::vector<size_t> end = in_order(lines, {"scene m_null objects ready", "scene change m_null end"});
+  ASSERT_EQ(end.size(), 2u);
+  EXPECT_LT(end[1], at[10]);  // before A asks for B
   // The fade out took its 10 frames before anything was torn down.
-  EXPECT_GE(frame_of(lines, at[14]) - frame_of(lines, at[12]), 10);
+  EXPECT_GE(frame_of(lines, at[13]) - frame_of(lines, at[11]), 10);
   // B was read twice (ahead, then for the change) and never again; no
   // module was released by B's changes (free = 0).
   EXPECT_EQ(count_of(lines, "scene read tsb:"), 2u);

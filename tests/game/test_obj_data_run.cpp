@@ -1,0 +1,37 @@
+// The default run: effect models, the common effect pack and the party's
+// character packs come through the resource and object-data loaders.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include "tests/support/startup_fixture.h"
+
+namespace {
+TEST(ObjDataRun, GlobalDataLoadsEffectModelsPacksAndTheResidentParty) {
+  namespace fs = std::filesystem;
+  const fs::path dir = gh_test::temp_dir("objdata_run");
+  const std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost --disc " GH_DISC_DIR) +
+                          " --headless --unpaced --frames 300 --nand " + (dir / "nand").string() + " --trace " +
+                          (dir / "trace.txt").string() + " >/dev/null 2>&1";
+  const int st = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+  const auto lines = gh_test::read_lines(dir / "trace.txt");
+  auto at = [&](const std::string& l) {
+    auto it = std::find(lines.begin(), lines.end(), l);
+    return it == lines.end() ? -1 : int(it - lines.begin());
+  };
+  for (const char* m : {"bonbon/o000/o000_01.mdl", "bonbon/c000/c000_01.mdl", "bonbon/p000/p000_01.mdl",
+                        "system/effect.bin", "effects/chara/p001.bin"}) {
+    EXPECT_GE(at(std::string("resource read ") + m), 0) << m;
+    EXPECT_GT(at(std::string("resource ready ") + m), at(std::string("resource read ") + m)) << m;
+  }
+  for (int n : {2001, 2002, 2003}) {
+    const std::string id = std::to_string(n);
+    EXPECT_GT(at("obj data read " + id + " type 1 btl/" + id + ".btl"), at("global data stage 2")) << n;
+    EXPECT_GT(at("obj data ready " + id), at("obj data read " + id + " type 1 btl/" + id + ".btl")) << n;
+  }
+  for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;  // nothing refused
+  fs::remove_all(dir);
+}
+}  // namespace

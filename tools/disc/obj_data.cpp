@@ -1,0 +1,54 @@
+// Object data of the synthetic disc: the party's character packs
+// "btl/2001.btl" … "btl/2003.btl" (loaded resident with the global data),
+// the effect pack of character 2001, the three effect models the global data
+// registers, and the attribute image beside the prop "map/001/001.mdl".
+#include "tools/disc/obj_data.h"
+#include "tools/disc/models.h"
+#include "tools/disc/motions.h"
+#include "tools/lib/atb_writer.h"
+#include "tools/lib/btl_writer.h"
+#include "tools/lib/disc_writer.h"
+#include "tools/lib/mot_writer.h"
+#include "tools/lib/pack_writer.h"
+
+// The motion numbers a party character's list holds: stand, the walks and
+// runs, and the battle poses the field uses.
+const std::vector<size_t> kPartyMotions = {0, 101, 102, 103, 116, 184, 185, 187};
+
+std::vector<u8> disc_party_pack(int number) {
+  MdlDesc m = disc_character_model();
+  m.name = "p00" + std::to_string(number - 2000);
+  std::vector<std::vector<u8>> mots;
+  for (size_t i = 0; i < kPartyMotions.size(); ++i)
+    mots.push_back(mot_build(i % 2 ? disc_walk_motion() : disc_idle_motion()));
+  BtlDesc d;
+  d.name = m.name;
+  d.model = mdl_build(m);
+  d.motions = btl_motion_list(kPartyMotions.back() + 1, kPartyMotions, mots);
+  d.events = mot_list_build({mot_build(disc_walk_motion(true))});
+  return btl_build(d);
+}
+
+namespace {
+// The top of the prop's crate, 100 units square, with a wall on each side.
+std::vector<u8> prop_atb() {
+  AtbSource s;
+  s.floor.push_back(AtbTriSrc{{{-50, -50, -50}, {50, -50, -50}, {50, -50, 50}}});
+  s.floor.push_back(AtbTriSrc{{{-50, -50, -50}, {50, -50, 50}, {-50, -50, 50}}});
+  s.cell = 25.0f;
+  s.walls = {_ATB_KAB{-50, -50, 50, -50, 0, -100, 32768, 0}, _ATB_KAB{50, 50, -50, 50, 0, -100, 0, 0},
+             _ATB_KAB{-50, 50, -50, -50, 0, -100, 49152, 0}, _ATB_KAB{50, -50, 50, 50, 0, -100, 16384, 0}};
+  return atb_build(s);
+}
+}  // namespace
+
+GH_DISC_STEP(obj_data) {
+  for (int n : {2001, 2002, 2003}) disc_write_file(root, "btl/" + std::to_string(n) + ".btl", disc_party_pack(n));
+  disc_write_file(root, "effects/chara/p001.bin", pack_build({}));
+  for (const char* e : {"o000", "c000", "p000"}) {
+    MdlDesc m = disc_prop_model();
+    m.name = std::string(e) + "_01";
+    disc_write_file(root, std::string("bonbon/") + e + "/" + e + "_01.mdl", mdl_build(m));
+  }
+  disc_write_file(root, "map/001/001.atb", prop_atb());
+}

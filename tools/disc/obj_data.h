@@ -1,0 +1,9 @@
+// The disc's object data, for the disc step and the tests.
+#pragma once
+#include <vector>
+#include "engine/types.h"
+
+// The motion numbers a party character's motion list holds.
+extern const std::vector<size_t> kPartyMotions;
+// The character pack "btl/<number>.btl" of a party member (2001 … 2003).
+std::vector<u8> disc_party_pack(int number);
