@@ -1,6 +1,7 @@
 // Model pictures: models drawn through the primitive lists, the light
 // packet the drawing builds, and the frame's list order, on the pinned
 // renderer.
+#include "engine/s_system.h"
 #include "engine/mainloop.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_gs.h"
@@ -24,6 +25,7 @@ class ModelGfx : public Gfx {
     _HeapInfo* heap = vq_heap_init(game_alloc(8 << 20), 8 << 20);
     ASSERT_NE(heap, nullptr);
     gSmallHeap = gCurHeap = heap;
+    InitListAll();  // eye programs of the models
     FrameCount = FrameCount2 = 0;
     FrameIndex = 0;
     // The packet system takes its own FIFO; the harness's stays the one run.
