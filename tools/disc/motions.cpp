@@ -1,6 +1,6 @@
 // The disc's motions: "character/m066/m066_test.mot" (the walk, loaded by the
-// start-up's global data stage) and the character's motion lists, entries 1
-// and 2 of "btl/1031.btl" (written by the models step).
+// start-up's global data stage), the character's motion lists, entries 1
+// and 2 of "btl/1031.btl", and its own talk motion (written by the models step).
 #include "tools/disc/motions.h"
 #include <cmath>
 #include "engine/vq_fs.h"
@@ -58,6 +58,21 @@ MotDesc disc_idle_motion() {
     d.tracks[3].scl.push_back({1, 1 + 0.02f * std::sin(phase), 1});
     d.tracks[4].rot.push_back(about(0, 0.05f * std::sin(phase)));
   }
+  name_tracks(d, false);
+  return d;
+}
+
+MotDesc disc_talk_motion() {
+  MotDesc d;
+  d.end_frame = 24;
+  d.tracks.resize(6);
+  d.tracks[2].base_pos[1] = -50;
+  d.tracks[4].base_pos[1] = -70;
+  d.tracks[4].rot_at = {{0, about(0, 0)}, {6, about(0, 0.15f)}, {12, about(0, 0)}, {18, about(0, 0.15f)}, {24, about(0, 0)}};
+  MotMorph mouth;
+  mouth.morph_idx = 2;
+  for (int f = 0; f <= 24; ++f) mouth.keys.push_back(0.5f - 0.5f * std::cos(2 * kPi * f32(f) / 12));
+  d.morphs = {mouth};
   name_tracks(d, false);
   return d;
 }
