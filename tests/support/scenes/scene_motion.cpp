@@ -11,19 +11,12 @@
 // pictures depend on every earlier draw of the generator.
 #include "engine/mainloop.h"
 #include "engine/vq_face.h"
-#include "engine/vq_fs.h"
-#include "engine/vq_gs.h"
 #include "engine/vq_gs_mdl.h"
 #include "engine/vq_mot.h"
-#include "engine/vq_mtx.h"
 #include "engine/vq_sys.h"
-#include "engine/vqfa.h"
-#include "game/cam.h"
-#include "game/game_env.h"
-#include "game/main_f.h"
 #include "game/u_etc.h"
 #include "host/trace.h"
-#include "sdk/gx.h"
+#include "scene_character.h"
 
 namespace {
 constexpr u32 kStart = 120;  // frame of the run where the walk begins (the scene starts near 50)
@@ -56,29 +49,17 @@ void step(_PS2_MODEL* mdl, s32 n) {
 }
 
 void main_ctrl(_TsSys*) {
-  MainFuncInitFlag = 1;
-  GameFlag |= GAME_FLAG_SCRIPT_RUN | GAME_FLAG_SCENE_CTRL;
-  s32 size = 0;
-  void* pack = FsAlloc("btl/1031.btl", &size, 0);
-  _PS2_MODEL* mdl = nullptr;
-  _PS2_MOTION_LIST* list = nullptr;
-  if (pack && vqfa_check(pack, u64(size)) && vqfa_nfile(pack) > 1 && vqfa_size(pack, 0) > 0) {
-    mdl = u_mdl_init(vqfa_data(pack, 0));
-    list = InitMotionList(static_cast<_PS2_MOTION_LIST*>(vqfa_data(pack, 1)));
-  }
+  void* pack = scene_character_pack(2);
+  _PS2_MODEL* mdl = pack ? u_mdl_init(vqfa_data(pack, 0)) : nullptr;
+  _PS2_MOTION_LIST* list = pack ? InitMotionList(static_cast<_PS2_MOTION_LIST*>(vqfa_data(pack, 1))) : nullptr;
   _PS2_MOTION* idle = GetMotion(list, 0);
   _PS2_MOTION* walk = GetMotion(list, 1);
   const bool ok = mdl && mdl->version != 0 && CheckMotion(list, 0) && CheckMotion(list, 1);
   gh_trace("scene tsmot model %s motions %d", mdl ? mdl->name : "none", ok ? list->nmot : 0);
   if (ok) set_eye_anime(mdl, 0);  // held open: the blink below is the only one
-  // Head up along -y: the camera 300 units in front of (0, -50, 0).
-  const Mtx44 view = {{1, 0, 0, 0}, {0, -1, 0, -50}, {0, 0, -1, -300}, {0, 0, 0, 1}};
   for (;;) {
     if (ok) {
-      My_MTXPerspective(ViewScreenMatrix, 45.0f, 640.0f / 480.0f, 10.0f, 2000.0f);
-      GXSetProjection(ViewScreenMatrix, GX_PERSPECTIVE);
-      PSMTX44Copy(view, WorldViewMatrix);
-      SetWsMatrix(WorldViewMatrix);
+      scene_character_camera();
       const s32 n = FrameCount2 < kStart ? -1 : s32(FrameCount2 - kStart);
       step(mdl, n);
       pose(mdl, walk, idle, n < 0 ? 0 : n);
