@@ -143,6 +143,7 @@ void head_rotate2_head(_PS2_MODEL* mdl, s32 frame, f32 x, f32 y, f32 z) { look_a
 void head_set_rot(_PS2_MODEL* mdl, s32 rx, s32 ry, s32 rz, s32 body_f) { head_set_rot2(mdl, rx, ry, rz, body_f, 0.0f); }
 
 void head_set_rot2(_PS2_MODEL* mdl, s32 rx, s32 ry, s32 rz, s32 body_f, f32 k) {
+  if (!mdl) return;
   _PS2_OBJ* body;
   _PS2_OBJ* head = store_angles(mdl, rx, ry, rz, body);
   if (!head) return;

@@ -10,9 +10,11 @@
 #include "game/main_f.h"
 #include "sdk/gx.h"
 
+// Plain static functions: a module holds no COMDAT sections, so nothing
+// here may be inline.
 // Marks the scene as running and loads "btl/1031.btl"; null unless the pack
 // is sound and holds at least `entries` entries, entry 0 not empty.
-inline void* scene_character_pack(s32 entries) {
+static void* scene_character_pack(s32 entries) {
   MainFuncInitFlag = 1;
   GameFlag |= GAME_FLAG_SCRIPT_RUN | GAME_FLAG_SCENE_CTRL;
   s32 size = 0;
@@ -22,7 +24,7 @@ inline void* scene_character_pack(s32 entries) {
 
 // Head up along -y: the camera 300 units in front of (0, -50, 0), with the
 // scene's own projection in ViewScreenMatrix.
-inline void scene_character_camera() {
+static void scene_character_camera() {
   static const Mtx44 view = {{1, 0, 0, 0}, {0, -1, 0, -50}, {0, 0, -1, -300}, {0, 0, 0, 1}};
   My_MTXPerspective(ViewScreenMatrix, 45.0f, 640.0f / 480.0f, 10.0f, 2000.0f);
   GXSetProjection(ViewScreenMatrix, GX_PERSPECTIVE);
