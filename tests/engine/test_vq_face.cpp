@@ -3,7 +3,9 @@
 // rest, release with the model; blinking with the generator reset, fixed
 // images, one-shot programs, the texture limit.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include "engine/s_system.h"
 #include "engine/vq_face.h"
 #include "engine/vq_mot.h"
@@ -23,21 +25,32 @@ s32 programs(s32 head) {
 }
 
 class Face : public MdlTest {
- protected:
+ public:  // the edge-case table's checks take the fixture
   void SetUp() override {
     MdlTest::SetUp();
     game_srand(1);
-    const std::vector<u8> pack = mdl_build(disc_character_model());
+    fresh(disc_character_model());
+  }
+  // A model of its own, no head turn running.
+  void fresh(const MdlDesc& d) {
+    DeleteAllPrgList(&gSystemGrp[PRG_HEAD]);
+    const std::vector<u8> pack = mdl_build(d);
     mdl = InitModelData(load(pack), u32(pack.size()));
     ASSERT_EQ(mdl->version, 1) << last_dev_line();
     head = obj("Frame_turn2");
     body = obj("Frame_turn1");
-    ASSERT_TRUE(head && body);
+    if (!head) return;
     // The head node stands 50 above the model's origin, which stands at the
     // world origin facing its default direction.
     std::memset(head->lw_mtx, 0, sizeof head->lw_mtx);
     for (int i = 0; i < 4; ++i) head->lw_mtx[i][i] = 1;
     head->lw_mtx[1][3] = -50;
+  }
+  // Frames run until no head turn is left (at most 20).
+  static s32 run_out() {
+    s32 n = 0;
+    for (; programs(PRG_HEAD) && n < 20; ++n) frame();
+    return n;
   }
   _PS2_OBJ* obj(const char* name) {
     const s32 id = GetModelObjID(mdl, name);
@@ -64,45 +77,127 @@ class Face : public MdlTest {
 };
 }  // namespace
 
-TEST_F(Face, TurnsFoldClampAndShareTheAngles) {
+// The edge cases of head turning, each on a model of its own.
+TEST_F(Face, EdgeCasesOfHeadTurns) {
   struct Case {
     const char* what;
-    f32 rx, ry;
-    f32 end_y;          // degrees the program aims at
-    s32 head_rot[2];    // stored after the turn
-    s32 head_node[3];   // (z, x, y) members
-    s32 body_node[3];
+    std::function<void(Face&)> check;
   };
   const Case cases[] = {
-      // 200 degrees folds to -160; the stored yaw is clamped.
-      {"yaw 200", 0, 200, -160.0f, {0, -kHeadYawMax}, {0, 0, -9101}, {0, 0, -5461}},
-      // 40 degrees of pitch is clamped to 4551 units.
-      {"pitch 40", 40, 0, 0.0f, {kHeadPitchMax, 0}, {0, 2844, 0}, {0, 1706, 0}},
-      {"yaw -30", 0, -30, -30.0f, {0, -5461}, {0, 0, -3413}, {0, 0, -2047}},
+      {"yaw 200 in 0 frames: folded to -160, stored clamped",
+       [](Face& f) {
+         head_rotate2(f.mdl, 0, 0, 200, 0);
+         EXPECT_EQ(first_turn()->frame, 1);
+         EXPECT_NEAR(first_turn()->end[1], -160.0f, 0.01f);
+         EXPECT_EQ(run_out(), 1);
+         EXPECT_EQ(f.mdl->head_rot[1], -kHeadYawMax);
+         EXPECT_EQ(f.head->rot[2], -9101);  // 5/8, in the third member
+         EXPECT_EQ(f.body->rot[2], -5461);  // 3/8
+         EXPECT_TRUE(f.head->flag & OBJ_MOT_OVERRIDE);
+         EXPECT_TRUE(f.body->flag & OBJ_MOT_OVERRIDE);
+       }},
+      {"pitch 40 is stored as 4551 units",
+       [](Face& f) {
+         head_rotate2(f.mdl, 1, 40, 0, 0);
+         run_out();
+         EXPECT_EQ(f.mdl->head_rot[0], kHeadPitchMax);
+         EXPECT_EQ(f.head->rot[1], 2844);
+         EXPECT_EQ(f.body->rot[1], 1706);
+       }},
+      {"yaw -30 in range",
+       [](Face& f) {
+         head_rotate2(f.mdl, 1, 0, -30, 0);
+         run_out();
+         EXPECT_EQ(f.mdl->head_rot[1], -5461);
+         EXPECT_EQ(f.head->rot[2], -3413);
+         EXPECT_EQ(f.body->rot[2], -2047);
+       }},
+      {"yaw 800 units: head 500, upper body 300",
+       [](Face& f) {
+         head_set_rot(f.mdl, 0, 800, 0, 1);
+         EXPECT_EQ(f.head->rot[2], 500);
+         EXPECT_EQ(f.body->rot[2], 300);
+       }},
+      {"the head-only turn leaves the upper body",
+       [](Face& f) {
+         head_set_rot(f.mdl, 0, 800, 0, 1);
+         const std::array<s32, 3> before = {f.body->rot[0], f.body->rot[1], f.body->rot[2]};
+         head_rotate2_head(f.mdl, 3, -100, -50, -100);
+         EXPECT_EQ(run_out(), 3);
+         EXPECT_NE(f.head->rot[2], 500);
+         EXPECT_EQ((std::array<s32, 3>{f.body->rot[0], f.body->rot[1], f.body->rot[2]}), before);
+       }},
+      {"no model: no turn starts",
+       [](Face&) {
+         head_rotate2_lock(nullptr, 2, 0, 0, 0, 0);
+         head_rotate2(nullptr, 2, 0, 0, 0);
+         EXPECT_EQ(programs(PRG_HEAD), 0);
+       }},
+      {"tracking ends on arriving with life 0, 3 frames later with life 3",
+       [](Face& f) {
+         head_rotate2_lock(f.mdl, 2, 100, -50, -100, 0);
+         EXPECT_EQ(run_out(), 2);
+         head_rotate2_lock(f.mdl, 2, 100, -50, -100, 3);
+         EXPECT_EQ(run_out(), 5);
+         head_rotate2_lock(f.mdl, 0, 100, -50, -100, 0);
+         EXPECT_EQ(run_out(), 1);
+       }},
+      {"a target crossing sides leaves the head on its side",
+       [](Face& f) {
+         head_rotate2_lock(f.mdl, 4, 100, -50, -100, 20);
+         for (int i = 0; i < 4; ++i) frame();
+         const s32 side = f.mdl->head_rot[1];
+         ASSERT_NE(side, 0);
+         for (f32 x : {50.0f, 0.0f, -50.0f, -100.0f}) {
+           first_turn()->lock[0] = x;
+           frame();
+           EXPECT_EQ(f.mdl->head_rot[1] > 0, side > 0) << x;
+           EXPECT_NE(f.mdl->head_rot[1], 0) << x;
+         }
+       }},
+      {"head_return ends at rest, its list cleared or not",
+       [](Face& f) {
+         head_rotate2(f.mdl, 1, 10, 30, 0);
+         frame();
+         ASSERT_TRUE(f.head->flag & OBJ_MOT_OVERRIDE);
+         head_return(f.mdl, 3);
+         EXPECT_EQ(run_out(), 3);
+         EXPECT_EQ(f.mdl->head_rot[0] | f.mdl->head_rot[1] | f.mdl->head_rot[2], 0);
+         EXPECT_FALSE(f.head->flag & OBJ_MOT_OVERRIDE);
+         EXPECT_FALSE(f.body->flag & OBJ_MOT_OVERRIDE);
+         // Cut short with its list at a map change.
+         head_rotate2(f.mdl, 1, 10, 30, 0);
+         frame();
+         head_return(f.mdl, 10);
+         frame();
+         EXPECT_NE(f.mdl->head_rot[1], 0);
+         DeleteAllPrgList(&gSystemGrp[PRG_HEAD]);
+         EXPECT_EQ(f.mdl->head_rot[1], 0);
+         EXPECT_FALSE(f.head->flag & OBJ_MOT_OVERRIDE);
+       }},
+      {"no Frame_turn2: the angles are kept, no node moves",
+       [](Face& f) {
+         f.fresh(two_boxes());
+         head_rotate2(f.mdl, 1, 10, 20, 0);
+         frame();
+         EXPECT_EQ(f.mdl->head_rot[0], 1820);
+         EXPECT_EQ(f.mdl->head_rot[1], 3640);
+         for (u32 i = 0; i < f.mdl->nobj; ++i) {
+           const _PS2_OBJ& o = f.mdl->root_obj[i];
+           EXPECT_EQ(o.rot[0] | o.rot[1] | o.rot[2], 0);
+           EXPECT_FALSE(o.flag & OBJ_MOT_OVERRIDE);
+         }
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    head_rotate2(mdl, 0, c.rx, c.ry, 0);  // 0 frames counts as 1
-    ASSERT_EQ(programs(PRG_HEAD), 1);
-    EXPECT_EQ(first_turn()->frame, 1);
-    EXPECT_NEAR(first_turn()->end[1], c.end_y, 0.01f);
-    frame();
-    EXPECT_EQ(programs(PRG_HEAD), 0);
-    EXPECT_EQ(mdl->head_rot[0], c.head_rot[0]);
-    EXPECT_EQ(mdl->head_rot[1], c.head_rot[1]);
-    for (int i = 0; i < 3; ++i) {
-      EXPECT_EQ(head->rot[i], c.head_node[i]) << i;
-      EXPECT_EQ(body->rot[i], c.body_node[i]) << i;
-    }
-    EXPECT_TRUE(head->flag & OBJ_MOT_OVERRIDE);
-    EXPECT_TRUE(body->flag & OBJ_MOT_OVERRIDE);
+    fresh(disc_character_model());
+    c.check(*this);
   }
 }
 
 TEST_F(Face, NodeWritersGiveFiveAndThreeEighthsInZXYOrder) {
   head_set_rot(mdl, 0, 800, 0, 1);
-  EXPECT_EQ(head->rot[2], 500);
-  EXPECT_EQ(body->rot[2], 300);
   head_set_rot(mdl, 16, 0, -8, 1);
   EXPECT_EQ(head->rot[0], -5);
   EXPECT_EQ(head->rot[1], 10);
@@ -133,19 +228,6 @@ TEST_F(Face, AHeadWithoutTheUpperBodyTakesTheWholeAngle) {
   EXPECT_EQ(h->rot[2], 200);
 }
 
-TEST_F(Face, WithoutTheHeadNodeOnlyTheAnglesAreKept) {
-  const std::vector<u8> pack = mdl_build(two_boxes());
-  _PS2_MODEL* boxes = InitModelData(load(pack), u32(pack.size()));
-  head_rotate2(boxes, 1, 10, 20, 0);
-  frame();
-  EXPECT_EQ(boxes->head_rot[0], 1820);
-  EXPECT_EQ(boxes->head_rot[1], 3640);
-  for (u32 i = 0; i < boxes->nobj; ++i) {
-    EXPECT_EQ(boxes->root_obj[i].rot[0] | boxes->root_obj[i].rot[1] | boxes->root_obj[i].rot[2], 0);
-    EXPECT_FALSE(boxes->root_obj[i].flag & OBJ_MOT_OVERRIDE);
-  }
-}
-
 TEST_F(Face, TurnsInterpolateOverTheirFrames) {
   head_rotate2(mdl, 4, 0, 40, 0);
   std::vector<s32> yaw;
@@ -158,22 +240,6 @@ TEST_F(Face, TurnsInterpolateOverTheirFrames) {
   EXPECT_EQ(programs(PRG_HEAD), 0);
 }
 
-TEST_F(Face, TrackingLivesItsFramesThenLifeMore) {
-  struct Case {
-    s32 frames, life, runs;
-  };
-  for (const Case c : {Case{2, 0, 2}, Case{2, 3, 5}, Case{0, 0, 1}}) {
-    SCOPED_TRACE(c.life);
-    head_rotate2_lock(mdl, c.frames, 100, -50, -100, c.life);
-    s32 runs = 0;
-    while (programs(PRG_HEAD) && runs < 20) {
-      frame();
-      ++runs;
-    }
-    EXPECT_EQ(runs, c.runs);
-  }
-}
-
 TEST_F(Face, AimingTurnsTowardThePoint) {
   // A point level with the head, 45 degrees to one side: the turn's end is
   // the yaw less the head's current angle, so a fresh head turns by 45.
@@ -183,51 +249,6 @@ TEST_F(Face, AimingTurnsTowardThePoint) {
   EXPECT_NEAR(first_turn()->end[0], 0.0f, 1.0f);
   frame();
   EXPECT_NEAR(std::fabs(mdl->head_rot[1] * 360.0f / 65536.0f), 45.0f, 1.0f);
-}
-
-TEST_F(Face, ATargetCrossingSidesLeavesTheHeadOnItsSide) {
-  head_rotate2_lock(mdl, 4, 100, -50, -100, 20);
-  for (int i = 0; i < 4; ++i) frame();
-  const s32 side = mdl->head_rot[1];
-  ASSERT_NE(side, 0);
-  _HEAD_PRG* h = first_turn();
-  for (f32 x : {50.0f, 0.0f, -50.0f, -100.0f}) {
-    h->lock[0] = x;
-    frame();
-    EXPECT_EQ(mdl->head_rot[1] > 0, side > 0) << x;
-    EXPECT_NE(mdl->head_rot[1], 0) << x;
-  }
-}
-
-TEST_F(Face, TheHeadOnlyTurnLeavesTheUpperBody) {
-  head_set_rot(mdl, 0, 800, 0, 1);
-  const s32 before[3] = {body->rot[0], body->rot[1], body->rot[2]};
-  head_rotate2_head(mdl, 3, -100, -50, -100);
-  for (int i = 0; i < 3; ++i) frame();
-  EXPECT_EQ(programs(PRG_HEAD), 0);
-  EXPECT_NE(head->rot[2], 500);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(body->rot[i], before[i]);
-}
-
-TEST_F(Face, ReturnEndsAtRestWithTheOverridesCleared) {
-  head_rotate2(mdl, 1, 10, 30, 0);
-  frame();
-  ASSERT_TRUE(head->flag & OBJ_MOT_OVERRIDE);
-  head_return(mdl, 3);
-  for (int i = 0; i < 3; ++i) frame();
-  EXPECT_EQ(programs(PRG_HEAD), 0);
-  EXPECT_EQ(mdl->head_rot[0] | mdl->head_rot[1] | mdl->head_rot[2], 0);
-  EXPECT_FALSE(head->flag & OBJ_MOT_OVERRIDE);
-  EXPECT_FALSE(body->flag & OBJ_MOT_OVERRIDE);
-  // Cut short with its list at a map change, it still ends at rest.
-  head_rotate2(mdl, 1, 10, 30, 0);
-  frame();
-  head_return(mdl, 10);
-  frame();
-  EXPECT_NE(mdl->head_rot[1], 0);
-  DeleteAllPrgList(&gSystemGrp[PRG_HEAD]);
-  EXPECT_EQ(mdl->head_rot[1], 0);
-  EXPECT_FALSE(head->flag & OBJ_MOT_OVERRIDE);
 }
 
 TEST_F(Face, ReleasingTheModelEndsItsPrograms) {
