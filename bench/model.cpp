@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <vector>
+#include "engine/s_system.h"
 #include "engine/mainloop.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_gs.h"
@@ -70,6 +71,7 @@ Scene& scene() {
   static Scene s;
   if (!s.models.empty()) return s;
   heap_init();
+  InitListAll();
   InitMatrixSystem();
   static u8* fifo = static_cast<u8*>(_vq_malloc(1 << 20));
   GXInit(fifo, 1 << 20);

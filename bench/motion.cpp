@@ -1,16 +1,21 @@
 // Poses of one frame: 24 models of 40 objects (a chain of 8 under the root,
-// siblings below) posed by a 40-track walk, plain and blended with an idle.
+// siblings below) posed by a 40-track walk, plain and blended with an idle;
+// the same models' head turns (tracking a point) and eye programs.
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include "engine/s_system.h"
+#include "engine/vq_face.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_gs_mdl.h"
 #include "engine/vq_mot.h"
 #include "engine/vq_mtx.h"
+#include "sdk/gx.h"
 #include "sdk/os_arena.h"
 #include "tools/lib/mdl_writer.h"
 #include "tools/lib/mot_writer.h"
+#include "tools/lib/tpl_writer.h"
 
 namespace {
 constexpr int kModels = 24;
@@ -44,18 +49,26 @@ void setup() {
   done = true;
   OSInitMemory();
   heap_init();
+  InitListAll();
   InitMatrixSystem();
   MdlDesc d;
   d.name = "bench";
   d.materials = {MdlMaterial{}};
   for (int i = 0; i < kObjects; ++i) {
     MdlObject o;
-    o.name = "o" + std::to_string(i);
+    o.name = i == 1 ? "Frame_turn1" : i == 2 ? "Frame_turn2" : "o" + std::to_string(i);
     o.parent = i == 0 ? -1 : i < 8 ? i - 1 : 7;
     d.objects.push_back(o);
   }
+  TplPicture eye;
+  eye.w = eye.h = 8;
+  eye.rgba.assign(8 * 8 * 4, 200);
+  const std::vector<u8> img = tpl_build({TplImage{eye, GX_TF_RGB5A3}});
+  d.textures = {{"b_eye.tpl", tple_build("b_eye", {img, img, img})}};
   const std::vector<u8> pack = mdl_build(d);
   for (auto& m : g_models) m = InitModelData(load(pack), u32(pack.size()));
+  // Turns that track a point for good.
+  for (int i = 0; i < kModels; ++i) head_rotate2_lock(g_models[i], 10, 100.0f * f32(i % 3 + 1), -50, -100, 1 << 30);
   g_walk = InitMotionData(static_cast<_PS2_MOTION*>(load(mot_build(motion(24, 0.5f)))));
   g_idle = InitMotionData(static_cast<_PS2_MOTION*>(load(mot_build(motion(48, 0.1f)))));
 }
@@ -79,6 +92,15 @@ void BM_CalcMotionLink24(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_CalcMotionLink24)->Unit(benchmark::kMicrosecond);
+
+void BM_HeadAndEyes24(benchmark::State& st) {
+  setup();
+  for (auto _ : st) {
+    ExecPrgList(&gSystemGrp[PRG_HEAD]);
+    ExecPrgList(&gSystemGrp[PRG_EYE]);
+  }
+}
+BENCHMARK(BM_HeadAndEyes24)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -22,6 +22,7 @@
 #include "engine/vq_tex.h"
 #include "engine/vqfa.h"
 #include "fuzz/gh_fuzz_image.h"
+#include "fuzz/gh_fuzz_face.h"
 #include "fuzz/gh_fuzz_heap.h"
 #include "sdk/os_arena.h"
 #include "sdk/tpl.h"

@@ -20,6 +20,7 @@
 #include "engine/vq_fs_ext.h"
 #include "engine/vq_mot.h"
 #include "fuzz/gh_fuzz_image.h"
+#include "fuzz/gh_fuzz_face.h"
 #include "fuzz/gh_fuzz_heap.h"
 #include "fuzz/gh_fuzz_undrawn.h"
 #include "sdk/os_arena.h"

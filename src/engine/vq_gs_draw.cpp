@@ -30,12 +30,16 @@ u32 dl_end(u8* at) {
 // is no room for them.
 bool calc_weight(const _PS2_MESH* mesh, const u8* q, const u8* end, u8** dl, u32* size) {
   const u32 nw = u32(mesh->nweight), stride = 28 + 4 * nw;
+  // Groups were checked at set-up, but a morph reference may since have
+  // written a position over a group's count: skinning stops at a group whose
+  // vertices would pass the mesh's end.
+  const auto group_fits = [&](const u8* g) { return g + 4 <= end && u64(load_be16(g + 2)) * stride <= u64(end - g - 4); };
   u64 need = 32;
-  for (const u8* g = q; g + 4 <= end; g += 4 + u64(load_be16(g + 2)) * stride) need += 4 + u64(load_be16(g + 2)) * 28;
+  for (const u8* g = q; group_fits(g); g += 4 + u64(load_be16(g + 2)) * stride) need += 4 + u64(load_be16(g + 2)) * 28;
   if (GetWorkPktLeft() < 0 || need > u64(GetWorkPktLeft())) return false;
   u8* const out = from_addr32<u8>(GH_ALIGN_UP(addr32(GetWorkPkt()), 32u));
   u8* o = out;
-  while (q + 4 <= end) {
+  while (group_fits(q)) {
     std::memcpy(o, q, 4);
     const u32 cnt = load_be16(q + 2);
     q += 4;

@@ -35,10 +35,10 @@ void copy_dma_tables(_PS2_MODEL* c, const _PS2_MODEL* src, s32 opt) {
   }
 }
 
-// The common part of releasing a model or a clone: eye animation, the
+// The common part of releasing a model or a clone: eye and head programs, the
 // texture table when the model owns it, the shadow model, the heap.
 void free_work(_PS2_MODEL* mdl, bool own_tex) {
-  del_eye_anime(mdl);
+  del_face_anime(mdl);
   if ((mdl->flag & MDL_SHADOW) && mdl->shadow_mdl) FreeModelWork(mdl->shadow_mdl);
   if (own_tex) FreeModelTexture(mdl);
   if (mdl->flag & MDL_CLONE) mdl->flag = 0;

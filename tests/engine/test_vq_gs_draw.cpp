@@ -206,3 +206,28 @@ TEST_F(Draw, MaterialPacketsByFlags) {
   EXPECT_EQ(outline.last(gxs::kZMode, 1).at(1), u32(GX_LESS));
   EXPECT_TRUE(outline.all(gxs::kChanAmb).empty());
 }
+
+// A morph reference may write a position over the count of a skinned vertex
+// group after set-up checked it: skinning stops at a group that would pass
+// its mesh, and reads nothing past it.
+TEST_F(Draw, ASkinnedGroupCountWrittenPastItsMeshStopsTheSkinning) {
+  _PS2_MODEL* m = InitModelData(load(mdl_build(disc_character_model())));
+  ASSERT_EQ(m->version, 1);
+  _PS2_OBJ* body = m->root_obj + 3;
+  auto* mesh = reinterpret_cast<_PS2_MESH*>(body->meshset.get() + 1);
+  ASSERT_GT(mesh->nweight, 0);
+  u8* data = from_addr32<u8>(GH_ALIGN_UP(addr32(mesh) + 48, 32u));
+  const u8* end = reinterpret_cast<const u8*>(mesh) + mesh->mesh_size;
+  const u32 stride = 28 + 4 * u32(mesh->nweight);
+  // The last group of the mesh gets 100 vertices more than it holds.
+  u8* last = data;
+  u32 kept = 0;  // bytes the groups before it give
+  for (u8* g = data; g + 4 <= end; g += 4 + u64(load_be16(g + 2)) * stride) {
+    if (g != data) kept += 4 + load_be16(last + 2) * 28;
+    last = g;
+  }
+  store_be16(last + 2, u16(load_be16(last + 2) + 100));
+  DrawModel(m);
+  EXPECT_EQ(m->flag & MDL_NOT_DRAWN, 0);
+  EXPECT_EQ(body->dma_data.get()[0].size, GH_ALIGN_UP(kept, 32u));
+}

@@ -2,6 +2,7 @@
 // morph blending, clones, translucency marks and release.
 #include <filesystem>
 #include "engine/vq_fs.h"
+#include "engine/vq_mot.h"
 #include "engine/vq_tex.h"
 #include "test_vq_gs_mdl_fixture.h"
 #include "tools/disc/models.h"
@@ -33,7 +34,7 @@ TEST_F(MdlTest, TheDiscCharacterReadsBackAsDescribed) {
   EXPECT_EQ(m->nmtl, 4);
   EXPECT_EQ(m->nmset, 3);
   EXPECT_EQ(m->ntex, 1);
-  EXPECT_EQ(m->nmorph, 2);
+  EXPECT_EQ(m->nmorph, 3);
   EXPECT_STREQ(m->name, "m031");
   EXPECT_EQ(m->flag & (0x68 | MDL_NAME_CRC | MDL_HAS_TRANS), 0x68 | MDL_NAME_CRC | MDL_HAS_TRANS);
   EXPECT_EQ(m->scl[0], 1.0f);
@@ -73,6 +74,14 @@ TEST_F(MdlTest, TheDiscCharacterReadsBackAsDescribed) {
   EXPECT_FLOAT_EQ(m->base_mtx[2][1][3], 50.0f);
   EXPECT_STREQ(m->morph[0]->name, "d.01");
   EXPECT_STREQ(m->morph[1]->name, "d.02");
+  EXPECT_STREQ(m->morph[2]->name, "m.01");
+  EXPECT_EQ(m->morph[2]->flag & MORPH_DAMAGE, 0);
+  // Its own motion (entry 2): the talk, prepared, keying the mouth morph.
+  ASSERT_NE(m->motion, nullptr);
+  EXPECT_TRUE(motion_prepared(m->motion)) << last_dev_line();
+  EXPECT_EQ(m->motion->nobj, 6);
+  EXPECT_EQ(m->motion->flag & MOT_MORPH, MOT_MORPH);
+  EXPECT_EQ(m->motion->morph_mot->morph_idx, 2);
   // The header's box holds the head's top (y -120 - 20).
   EXPECT_FLOAT_EQ(m->bbox.min[1], -140.0f);
   EXPECT_EQ(m->bbox_real.min[1], m->bbox.min[1]);

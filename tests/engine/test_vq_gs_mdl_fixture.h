@@ -7,6 +7,7 @@
 #include <vector>
 #include "engine/endian.h"
 #include "engine/mainloop.h"
+#include "engine/s_system.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_gs_mdl.h"
 #include "game/debug_print.h"
@@ -59,6 +60,7 @@ class MdlTest : public ::testing::Test {
   void SetUp() override {
     gxrec::gx_open();
     heap_init();
+    InitListAll();  // eye programs of the models
     FrameCount = 0;
     err_print_buf_max = err_print_buf_cur = 0;
   }

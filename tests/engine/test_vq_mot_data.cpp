@@ -1,6 +1,8 @@
 // Motion preparation: both stored forms, the values read after conversion,
 // preparing twice, and damaged images refused untouched.
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
 #include <functional>
 #include "engine/endian.h"
 #include "test_vq_mot_fixture.h"
@@ -103,6 +105,41 @@ TEST_F(MotTest, TheWriterQuantisesToTheSmallestWholeMagnitude) {
   // A magnitude of exactly e keeps the largest positive mantissa.
   EXPECT_EQ(mot_quantise_vec({4, 0, 0}), (K{32767, 0, 0, 4}));
   EXPECT_EQ(mot_quantise_quat({0, 0, 0, 1}), (K{0, 0, 0, 4096}));
+}
+
+TEST_F(MotTest, TheWriterSamplesSparseKeyframesToWholeFrames) {
+  using V3 = std::array<f32, 3>;
+  using V4 = std::array<f32, 4>;
+  // Linear between keyframes; the first value before the first keyframe,
+  // the last after the last; one key per frame 0 … ceil(end).
+  const auto p = mot_sample(std::vector<MotKeyframe<3>>{{1, {0, 0, 0}}, {3.5f, {5, -10, 0}}}, 4.2f);
+  EXPECT_EQ(p, (std::vector<V3>{{0, 0, 0}, {0, 0, 0}, {2, -4, 0}, {4, -8, 0}, {5, -10, 0}, {5, -10, 0}}));
+  // Rotations along the shorter arc: -q, the same turn as q, is reached by 45 degrees about +y.
+  const f32 h = std::sqrt(0.5f);
+  const auto r = mot_sample(std::vector<MotKeyframe<4>>{{0, {0, 0, 0, 1}}, {2, {0, -h, 0, -h}}}, 2);
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_NEAR(r[1][1], std::sin(3.14159265f / 8), 1e-6f);
+  EXPECT_NEAR(r[1][3], std::cos(3.14159265f / 8), 1e-6f);
+  EXPECT_EQ(r[2], (V4{0, -h, 0, -h}));
+  // A motion of keyframes is the motion of the keys they sample to.
+  MotDesc sparse, dense;
+  sparse.end_frame = dense.end_frame = 4;
+  sparse.tracks.resize(1);
+  sparse.tracks[0].pos_at = {{0, {0, 0, 0}}, {4, {4, 8, 0}}};
+  sparse.tracks[0].rot_at = {{2, {0, h, 0, h}}};
+  sparse.tracks[0].scl_at = {{0, {1, 1, 1}}, {2, {2, 1, 1}}};
+  dense.tracks.resize(1);
+  dense.tracks[0].pos = {{0, 0, 0}, {1, 2, 0}, {2, 4, 0}, {3, 6, 0}, {4, 8, 0}};
+  dense.tracks[0].rot.assign(5, {0, h, 0, h});
+  dense.tracks[0].scl = {{1, 1, 1}, {1.5f, 1, 1}, {2, 1, 1}, {2, 1, 1}, {2, 1, 1}};
+  EXPECT_EQ(mot_build(sparse), mot_build(dense));
+  // Both forms of one kind, or keyframes out of order, are refused.
+  MotDesc both = sparse;
+  both.tracks[0].pos = dense.tracks[0].pos;
+  EXPECT_THROW(mot_build(both), std::invalid_argument);
+  MotDesc backwards = sparse;
+  std::swap(backwards.tracks[0].pos_at[0], backwards.tracks[0].pos_at[1]);
+  EXPECT_THROW(mot_build(backwards), std::invalid_argument);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "engine/s_system.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_mot.h"
 #include "game/debug_print.h"
@@ -46,6 +47,7 @@ class MotTest : public ::testing::Test {
  protected:
   void SetUp() override {
     heap_init();
+    InitListAll();  // eye programs of the models
     err_print_buf_max = err_print_buf_cur = 0;
   }
   static u8* load(const std::vector<u8>& image) {

@@ -133,7 +133,7 @@ TEST_F(MotTest, TheDiscMotionsPrepare) {
   ASSERT_TRUE(vqfa_check(pack, btl.size()));
   for (s32 e : {1, 2}) {
     auto* ml = InitMotionList(static_cast<_PS2_MOTION_LIST*>(vqfa_data(pack, e)));
-    EXPECT_EQ(ml->nmot, e == 1 ? 2 : 1);
+    EXPECT_EQ(ml->nmot, 2);  // idle and walk; the walk named in reverse and the talk
     for (s32 i = 0; i < ml->nmot; ++i) EXPECT_EQ(CheckMotion(ml, i), 1) << e << " " << i;
   }
   EXPECT_EQ(err_print_buf_max, 0) << last_dev_line();

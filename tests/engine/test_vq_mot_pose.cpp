@@ -190,7 +190,7 @@ TEST_F(Pose, ABlendThatGivesUpTakesMotionTwoBelowAndAfter) {
 
 TEST_F(Pose, MorphKeysSpareDamageMorphsAndFollowTheNearerMotion) {
   MdlDesc md = disc_character_model();
-  ASSERT_EQ(md.morphs.size(), 2u);
+  ASSERT_EQ(md.morphs.size(), 3u);
   md.morphs[0].flag = MORPH_DAMAGE;
   md.morphs[1].flag = 0;  // morph 1 is no damage morph
   _PS2_MODEL* mdl = model(md);
@@ -209,6 +209,20 @@ TEST_F(Pose, MorphKeysSpareDamageMorphsAndFollowTheNearerMotion) {
   EXPECT_EQ(mdl->morph[1]->weight, 0.9f);
   CalcMotionLink(mdl, m1, m2, 1, 1, 0.25f);
   EXPECT_EQ(mdl->morph[1]->weight, 0.2f);
+}
+
+// The disc character's own motion opens its mouth (morph "m.01") twice in
+// 24 frames and leaves the damage morph shown.
+TEST_F(Pose, TheDiscTalkKeysTheMouthAndSparesTheDamage) {
+  _PS2_MODEL* mdl = model(disc_character_model());
+  ASSERT_NE(mdl->motion, nullptr);
+  SetDamageModel(mdl, 2);
+  for (const auto& [frame, mouth] : {std::pair{0.0f, 0.0f}, {6.0f, 1.0f}, {12.0f, 0.0f}, {18.0f, 1.0f}, {3.0f, 0.5f}}) {
+    CalcMotion(mdl, mdl->motion, frame);
+    EXPECT_NEAR(mdl->morph[2]->weight, mouth, 1e-6f) << frame;
+    EXPECT_EQ(mdl->morph[0]->weight, 0.0f);
+    EXPECT_EQ(mdl->morph[1]->weight, 1.0f);
+  }
 }
 
 TEST_F(Pose, RootAnimationOfAOneTrackMotionIsTheIdentity) {

@@ -1,6 +1,7 @@
 // Field model pictures: a prelit field model in linear fog, and a
 // translucent one drawn over it with its depth pre-pass.
 #include <cstring>
+#include "engine/s_system.h"
 #include "engine/mainloop.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_gs.h"
@@ -49,6 +50,7 @@ class FieldGfx : public Gfx {
     heap_ = vq_heap_init(game_alloc(8 << 20), 8 << 20);
     ASSERT_NE(heap_, nullptr);
     gSmallHeap = gCurHeap = heap_;
+    InitListAll();  // eye programs of the models
     FrameIndex = 0;
     InitPktSystem(_vq_malloc(2 * 262144), 262144 + 65536, _vq_malloc(2 * 65536), 65536, 2);
     InitPacket();

@@ -1,15 +1,20 @@
 // Model pictures: models drawn through the primitive lists, the light
 // packet the drawing builds, and the frame's list order, on the pinned
-// renderer.
+// renderer; the disc's character posed by its motions, its head turned and
+// its eyes closed.
+#include "engine/s_system.h"
 #include "engine/mainloop.h"
 #include "engine/vq_alloc.h"
+#include "engine/vq_face.h"
 #include "engine/vq_gs.h"
 #include "engine/vq_gs_mdl.h"
 #include "engine/vq_lgt.h"
+#include "engine/vq_mot.h"
 #include "engine/vq_mtx.h"
 #include "engine/vq_pkt.h"
 #include "gfx_harness.h"
 #include "tools/disc/models.h"
+#include "tools/disc/motions.h"
 #include "tools/lib/mdl_writer.h"
 
 using namespace gfxtest;
@@ -24,6 +29,7 @@ class ModelGfx : public Gfx {
     _HeapInfo* heap = vq_heap_init(game_alloc(8 << 20), 8 << 20);
     ASSERT_NE(heap, nullptr);
     gSmallHeap = gCurHeap = heap;
+    InitListAll();  // eye programs of the models
     FrameCount = FrameCount2 = 0;
     FrameIndex = 0;
     // The packet system takes its own FIFO; the harness's stays the one run.
@@ -198,4 +204,54 @@ TEST_F(ModelGfx, ShadowOrIntoRedThenANormalModel) {
   EXPECT_NE(pixel(p, 150, 240), 0x28283CFFu);  // the second prop
   EXPECT_NE(pixel(p, 300, 240), 0x28283CFFu);  // the first
   expect_picture(p, "model_shadow", 0x8d9fdd022067a543ull);
+}
+
+// ---- Motions, head turns and eyes on the disc's character ----
+namespace {
+_PS2_MOTION* load_motion(const MotDesc& d) {
+  const std::vector<u8> b = mot_build(d);
+  auto* p = static_cast<_PS2_MOTION*>(_vq_malloc(u32(b.size())));
+  std::memcpy(p, b.data(), b.size());
+  _PS2_MOTION* m = InitMotionData(p);
+  EXPECT_TRUE(motion_prepared(m));
+  return m;
+}
+}  // namespace
+
+// The walk at its first frame and half way (12.5: keys 12 and 13 blended;
+// plain playback applies no visibility, so the glow stays).
+TEST_F(ModelGfx, WalkAtFrameZero) {
+  _PS2_MODEL* m = load(disc_character_model());
+  DrawMotion(m, load_motion(disc_walk_motion()), 0);
+  EXPECT_EQ(m->flag & MDL_NOT_DRAWN, 0);
+  expect_picture(shoot(), "motion_walk_0", 0xf0d045523b7cc54dull);
+}
+
+TEST_F(ModelGfx, WalkAtFrameTwelveAndAHalf) {
+  _PS2_MODEL* m = load(disc_character_model());
+  DrawMotion(m, load_motion(disc_walk_motion()), 12.5f);
+  EXPECT_EQ(m->flag & MDL_NOT_DRAWN, 0);
+  expect_picture(shoot(), "motion_walk_12_5", 0xdba104996b137250ull);
+}
+
+// Half way from the walk at frame 6 to the idle at frame 12.
+TEST_F(ModelGfx, WalkBlendedHalfWayIntoTheIdle) {
+  _PS2_MODEL* m = load(disc_character_model());
+  DrawMotionLink(m, load_motion(disc_walk_motion()), load_motion(disc_idle_motion()), 6, 12, 0.5f);
+  EXPECT_EQ(m->flag & MDL_NOT_DRAWN, 0);
+  expect_picture(shoot(), "motion_link_half", 0x1f09fb1ae8e7f7ecull);
+}
+
+// Standing idle with the head turned 30 degrees and the eyes closed. The
+// turn nodes of this rig take the yaw (their third member) about the depth
+// axis: head and upper body lean to the side, 5/8 and 3/8 of the turn.
+TEST_F(ModelGfx, HeadTurnedThirtyDegreesWithEyesClosed) {
+  _PS2_MODEL* m = load(disc_character_model());
+  head_rotate2(m, 1, 0, 30, 0);
+  ExecPrgList(&gSystemGrp[PRG_HEAD]);
+  set_eye_anime(m, 2);
+  ExecPrgList(&gSystemGrp[PRG_EYE]);
+  DrawMotion(m, load_motion(disc_idle_motion()), 0);
+  EXPECT_EQ(m->flag & MDL_NOT_DRAWN, 0);
+  expect_picture(shoot(), "motion_head_eyes", 0xfa36f3f205fb831dull);
 }

@@ -1,5 +1,6 @@
 // Models of the synthetic disc: the fallback character "btl/1031.btl" (its
-// model pack as entry 0) and the prop "map/001/001.mdl".
+// model pack as entry 0, carrying the talk motion; motion lists as entries 1
+// and 2) and the prop "map/001/001.mdl".
 #include "engine/vq_gs_mdl.h"
 #include "sdk/gx.h"
 #include "tools/disc/models.h"
@@ -78,9 +79,10 @@ MdlDesc disc_character_model() {
   d.objects = {root, turn1, turn2, body, head, glow};
 
   // Damage morphs on the head: "d.01" flattens its top ring, "d.02" swells
-  // its middle ring.
+  // its middle ring. "m.01", no damage morph, drops the front of the lower
+  // head: the mouth the talk motion opens.
   const MdlMesh& sphere = d.objects[4].meshes[0];
-  MdlMorph d1{"d.01", 0, 0, {}}, d2{"d.02", 0, 0, {}};
+  MdlMorph d1{"d.01", 0, 0, {}}, d2{"d.02", 0, 0, {}}, mouth{"m.01", 0, 0, {}};
   for (u32 i = 0; i < sphere.verts.size(); ++i) {
     const MdlVertex& v = sphere.verts[i];
     MdlMorphVertex mv{4, 0, i, {v.pos[0], v.pos[1], v.pos[2]}, {v.nrm[0], v.nrm[1], v.nrm[2]}};
@@ -91,8 +93,14 @@ MdlDesc disc_character_model() {
       mv.pos[0] *= 1.3f, mv.pos[2] *= 1.3f;
       d2.verts.push_back(mv);
     }
+    if (v.pos[1] > 10 && v.pos[2] < -5) {
+      MdlMorphVertex jaw{4, 0, i, {v.pos[0], v.pos[1] + 8, v.pos[2]}, {v.nrm[0], v.nrm[1], v.nrm[2]}};
+      mouth.verts.push_back(jaw);
+    }
   }
-  d.morphs = {d1, d2};
+  d.morphs = {d1, d2, mouth};
+  // The model's own motion (entry 2 of its pack).
+  d.motion = mot_build(disc_talk_motion());
   return d;
 }
 
@@ -117,6 +125,6 @@ GH_DISC_STEP(models) {
   disc_write_file(root, "btl/1031.btl",
                   pack_build({{"m031.mdl", mdl_build(disc_character_model())},
                               {"m031.mtn", mot_list_build({mot_build(disc_idle_motion()), mot_build(disc_walk_motion())})},
-                              {"m031.evt", mot_list_build({mot_build(disc_walk_motion(true))})}}));
+                              {"m031.evt", mot_list_build({mot_build(disc_walk_motion(true)), mot_build(disc_talk_motion())})}}));
   disc_write_file(root, "map/001/001.mdl", mdl_build(disc_prop_model()));
 }

@@ -4,8 +4,9 @@
 #include "tools/lib/mdl_writer.h"
 
 // The fallback character: skinned trunk and cloak under "Frame_turn1" and
-// "Frame_turn2", a head with damage morphs "d.01" / "d.02", opaque,
-// translucent, additive and textured materials, a three-image "_eye" texture.
+// "Frame_turn2", a head with damage morphs "d.01" / "d.02" and the mouth
+// morph "m.01", opaque, translucent, additive and textured materials, a
+// three-image "_eye" texture; the talk motion as its own motion data.
 MdlDesc disc_character_model();
 // The prop "map/001/001.mdl": a vertex-coloured box and a post.
 MdlDesc disc_prop_model();

@@ -1,6 +1,6 @@
 // The disc's motions: "character/m066/m066_test.mot" (the walk, loaded by the
-// start-up's global data stage) and the character's motion lists, entries 1
-// and 2 of "btl/1031.btl" (written by the models step).
+// start-up's global data stage), the character's motion lists, entries 1
+// and 2 of "btl/1031.btl", and its own talk motion (written by the models step).
 #include "tools/disc/motions.h"
 #include <cmath>
 #include "engine/vq_fs.h"
@@ -16,6 +16,17 @@ std::array<f32, 4> about(int axis, f32 angle) {
   return q;
 }
 
+// A motion of `end` frames with a track per object, at rest: the turn
+// nodes and the head at their places.
+MotDesc rest_pose(f32 end) {
+  MotDesc d;
+  d.end_frame = end;
+  d.tracks.resize(6);
+  d.tracks[2].base_pos[1] = -50;
+  d.tracks[4].base_pos[1] = -70;
+  return d;
+}
+
 void name_tracks(MotDesc& d, bool shuffled) {
   const s32 n = s32(d.tracks.size());
   for (s32 i = 0; i < n; ++i) {
@@ -26,9 +37,7 @@ void name_tracks(MotDesc& d, bool shuffled) {
 }  // namespace
 
 MotDesc disc_walk_motion(bool shuffled) {
-  MotDesc d;
-  d.end_frame = 24;
-  d.tracks.resize(6);
+  MotDesc d = rest_pose(24);  // Frame_turn1 and Frame_turn2 keep their rest pose
   for (int f = 0; f <= 24; ++f) {
     const f32 phase = 2 * kPi * f32(f) / 24;
     d.tracks[0].pos.push_back({0, 4 * std::fabs(std::sin(phase)), 0});
@@ -37,9 +46,6 @@ MotDesc disc_walk_motion(bool shuffled) {
     d.tracks[4].rot.push_back(about(0, 0.2f * std::sin(2 * phase)));
     d.tracks[3].scl.push_back({1, 1 + 0.05f * std::cos(phase), 1});
   }
-  // Frame_turn1 and Frame_turn2 keep their rest pose.
-  d.tracks[2].base_pos[1] = -50;
-  d.tracks[4].base_pos[1] = -70;
   d.tracks[4].pos.push_back({0, -70, 0});  // one key: every frame reads it
   d.tracks[5].vis = {{0, 0}, {12 * 4096, 1}, {24 * 4096, 1}};
   name_tracks(d, shuffled);
@@ -48,16 +54,23 @@ MotDesc disc_walk_motion(bool shuffled) {
 }
 
 MotDesc disc_idle_motion() {
-  MotDesc d;
-  d.end_frame = 48;
-  d.tracks.resize(6);
-  d.tracks[2].base_pos[1] = -50;
-  d.tracks[4].base_pos[1] = -70;
+  MotDesc d = rest_pose(48);
   for (int f = 0; f <= 48; ++f) {
     const f32 phase = 2 * kPi * f32(f) / 48;
     d.tracks[3].scl.push_back({1, 1 + 0.02f * std::sin(phase), 1});
     d.tracks[4].rot.push_back(about(0, 0.05f * std::sin(phase)));
   }
+  name_tracks(d, false);
+  return d;
+}
+
+MotDesc disc_talk_motion() {
+  MotDesc d = rest_pose(24);
+  d.tracks[4].rot_at = {{0, about(0, 0)}, {6, about(0, 0.15f)}, {12, about(0, 0)}, {18, about(0, 0.15f)}, {24, about(0, 0)}};
+  MotMorph mouth;
+  mouth.morph_idx = 2;
+  for (int f = 0; f <= 24; ++f) mouth.keys.push_back(0.5f - 0.5f * std::cos(2 * kPi * f32(f) / 12));
+  d.morphs = {mouth};
   name_tracks(d, false);
   return d;
 }

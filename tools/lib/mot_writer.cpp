@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include "engine/endian.h"
 #include "engine/vq_mot.h"
@@ -42,7 +43,65 @@ std::vector<std::array<s16, 4>> quantise(const std::vector<V>& v, F f) {
   for (const V& x : v) k.push_back(f(x));
   return k;
 }
+
+std::array<f32, 3> blend(const std::array<f32, 3>& a, const std::array<f32, 3>& b, f64 t) {
+  std::array<f32, 3> r;
+  for (int i = 0; i < 3; ++i) r[size_t(i)] = f32(a[size_t(i)] + (b[size_t(i)] - a[size_t(i)]) * t);
+  return r;
+}
+
+// Along the shorter arc between two unit quaternions.
+std::array<f32, 4> blend(const std::array<f32, 4>& a, std::array<f32, 4> b, f64 t) {
+  f64 c = 0;
+  for (int i = 0; i < 4; ++i) c += f64(a[size_t(i)]) * b[size_t(i)];
+  if (c < 0) {
+    for (f32& x : b) x = -x;
+    c = -c;
+  }
+  f64 wa = 1 - t, wb = t;
+  if (c < 0.9999) {
+    const f64 th = std::acos(std::min(c, 1.0));
+    wa = std::sin((1 - t) * th) / std::sin(th);
+    wb = std::sin(t * th) / std::sin(th);
+  }
+  std::array<f32, 4> r;
+  for (int i = 0; i < 4; ++i) r[size_t(i)] = f32(wa * a[size_t(i)] + wb * b[size_t(i)]);
+  return r;
+}
+
+template <size_t N>
+std::vector<std::array<f32, N>> sample(const std::vector<MotKeyframe<N>>& k, f32 end_frame) {
+  for (size_t i = 1; i < k.size(); ++i)
+    if (!(k[i].frame > k[i - 1].frame)) throw std::invalid_argument("mot_build: keyframes out of frame order");
+  std::vector<std::array<f32, N>> out;
+  if (k.empty()) return out;
+  const int last = int(std::ceil(std::max(end_frame, 0.0f)));
+  size_t j = 0;  // the last keyframe at or before the frame
+  for (int f = 0; f <= last; ++f) {
+    while (j + 1 < k.size() && k[j + 1].frame <= f32(f)) ++j;
+    if (f32(f) <= k.front().frame) out.push_back(k.front().v);
+    else if (j + 1 == k.size()) out.push_back(k.back().v);
+    else out.push_back(blend(k[j].v, k[j + 1].v, (f - f64(k[j].frame)) / (f64(k[j + 1].frame) - k[j].frame)));
+  }
+  return out;
+}
+
+// The per-frame keys of one kind: given per frame, or sampled from keyframes.
+template <size_t N>
+std::vector<std::array<f32, N>> frames_of(const std::vector<std::array<f32, N>>& per_frame,
+                                          const std::vector<MotKeyframe<N>>& at, f32 end_frame) {
+  if (at.empty()) return per_frame;
+  if (!per_frame.empty()) throw std::invalid_argument("mot_build: keys given per frame and as keyframes");
+  return sample(at, end_frame);
+}
 }  // namespace
+
+std::vector<std::array<f32, 3>> mot_sample(const std::vector<MotKeyframe<3>>& k, f32 end_frame) {
+  return sample(k, end_frame);
+}
+std::vector<std::array<f32, 4>> mot_sample(const std::vector<MotKeyframe<4>>& k, f32 end_frame) {
+  return sample(k, end_frame);
+}
 
 std::array<s16, 4> mot_quantise_vec(const std::array<f32, 3>& v) {
   f64 m = 0;
@@ -64,19 +123,22 @@ std::vector<u8> mot_build(const MotDesc& d) {
   std::vector<_PS2_ANIM> anims(d.tracks.size());
   for (size_t t = 0; t < d.tracks.size(); ++t) {
     const MotTrack& tr = d.tracks[t];
+    const auto pos = frames_of(tr.pos, tr.pos_at, d.end_frame);
+    const auto rot = frames_of(tr.rot, tr.rot_at, d.end_frame);
+    const auto scl = frames_of(tr.scl, tr.scl_at, d.end_frame);
     _PS2_ANIM& a = anims[t];
     std::memset(&a, 0, sizeof a);
-    a.npos = u16(tr.pos.size());
-    a.nrot = u16(tr.rot.size());
-    a.nscl = u16(tr.scl.size());
+    a.npos = u16(pos.size());
+    a.nrot = u16(rot.size());
+    a.nscl = u16(scl.size());
     a.nopt = u16(tr.vis.size());
     a.flag = tr.flag;
     std::memcpy(a.base_pos, tr.base_pos, sizeof a.base_pos);
     std::memcpy(a.base_rot, tr.base_rot, sizeof a.base_rot);
     std::memcpy(a.base_scl, tr.base_scl, sizeof a.base_scl);
-    a.pos.raw = o.keys(quantise(tr.pos, mot_quantise_vec));
-    a.rot.raw = o.keys(quantise(tr.rot, mot_quantise_quat));
-    a.scl.raw = o.keys(quantise(tr.scl, mot_quantise_vec));
+    a.pos.raw = o.keys(quantise(pos, mot_quantise_vec));
+    a.rot.raw = o.keys(quantise(rot, mot_quantise_quat));
+    a.scl.raw = o.keys(quantise(scl, mot_quantise_vec));
     if (!tr.vis.empty()) {
       // Visibility keys are big-endian in both forms.
       const size_t w = (tr.flag & ANIM_OPT12) ? 12 : 8;

@@ -1,14 +1,29 @@
 // Writer of motion images (".mot", docs/formats/motion.md) and of motion
 // lists as packs. Keys are given one per whole frame, frame 0 to the end
-// frame rounded up; an empty key array gives the track's base value.
+// frame rounded up, or as sparse keyframes at chosen frames that the writer
+// samples to one key per whole frame; an empty key array gives the track's
+// base value.
 #pragma once
 #include <array>
 #include <vector>
 #include "engine/types.h"
 
+// A keyframe at a chosen frame.
+template <size_t N>
+struct MotKeyframe {
+  f32 frame;
+  std::array<f32, N> v;
+};
+
 struct MotTrack {
   std::vector<std::array<f32, 3>> pos, scl;  // quantised to {x, y, z, e}
   std::vector<std::array<f32, 4>> rot;       // quaternion x, y, z, w, × 4096
+  // Sparse keyframes in rising frame order, used in place of the arrays
+  // above when given: positions and scales interpolated linearly, rotations
+  // along the shorter arc; before the first keyframe its value, after the
+  // last the last.
+  std::vector<MotKeyframe<3>> pos_at, scl_at;
+  std::vector<MotKeyframe<4>> rot_at;
   f32 base_pos[3] = {0, 0, 0};
   f32 base_rot[4] = {0, 0, 0, 1};
   f32 base_scl[3] = {1, 1, 1};
@@ -43,6 +58,12 @@ struct MotDesc {
 std::array<s16, 4> mot_quantise_vec(const std::array<f32, 3>& v);
 std::array<s16, 4> mot_quantise_quat(const std::array<f32, 4>& q);
 
+// One key per whole frame 0 … ceil(end_frame) from sparse keyframes.
+std::vector<std::array<f32, 3>> mot_sample(const std::vector<MotKeyframe<3>>& k, f32 end_frame);
+std::vector<std::array<f32, 4>> mot_sample(const std::vector<MotKeyframe<4>>& k, f32 end_frame);
+
+// Throws std::invalid_argument when a track has both forms of one key kind,
+// or keyframes out of frame order.
 std::vector<u8> mot_build(const MotDesc& d);
 // A motion list: a pack whose entry i is motion i (empty entries absent).
 std::vector<u8> mot_list_build(const std::vector<std::vector<u8>>& motions);
