@@ -102,6 +102,12 @@ void run_if_linked() {
 
 void GXHostSetRenderer(gxs::Visitor* v) { g_renderer = v; }
 gxs::Visitor* GXHostGetRenderer() { return g_renderer; }
+void GXHostReadBack(const void* addr, u32 size) {
+  if (!g_renderer) return;
+  g_renderer->begin_run();
+  g_renderer->read_back(addr32(addr), size);
+  g_renderer->end_run();
+}
 void GXHostTokenReached(u16 token) {
   g_last_token = token;
   if (g_sync_cb) g_sync_cb(token);
