@@ -1,0 +1,251 @@
+// Screen-copy model effects: the disc's character over a patterned
+// background with fake alpha, the outline pass in its variants, and the
+// area marker of the developer switch.
+#include "game/cam.h"
+#include "game/game_env.h"
+#include "game/u_effect.h"
+#include "game/u_sb.h"
+#include "model_gfx.h"
+#include <cmath>
+#include <cstdlib>
+#include "engine/vq_lgt.h"
+#include "engine/vq_prim.h"
+#include "game/u_etc.h"
+
+using namespace gfxtest;
+
+namespace {
+constexpr u32 kStripeA = 0xD0B040FFu, kStripeB = 0x2060A0FFu, kScreenBg = 0x28283CFFu;
+
+// A figure 100 units tall standing at the origin: a cylinder body and a
+// round head, colours with some blue (the outline's mask is the blue).
+MdlDesc figure() {
+  MdlDesc d;
+  d.name = "figure";
+  auto mtl = [](f32 r, f32 g, f32 b) {
+    MdlMaterial m;
+    m.diffuse[0] = r, m.diffuse[1] = g, m.diffuse[2] = b;
+    m.ambient[0] = r * 0.5f, m.ambient[1] = g * 0.5f, m.ambient[2] = b * 0.5f;
+    return m;
+  };
+  d.materials = {mtl(0.9f, 0.45f, 0.3f), mtl(0.95f, 0.85f, 0.7f)};
+  MdlObject root;
+  root.name = "figure";
+  root.meshes.push_back(mdl_cylinder(22, -70, 0, 4, 24, 0));
+  MdlMesh head = mdl_sphere(16, 10, 16, 1);
+  const f32 at[3] = {0, -86, 0};
+  mdl_offset(head, at);
+  root.meshes.push_back(head);
+  d.objects = {root};
+  return d;
+}
+
+class SbGfx : public ModelGfx {
+ protected:
+  void SetUp() override {
+    ModelGfx::SetUp();
+    if (IsSkipped()) return;
+    std::memset(GameEnv.bit_flag, 0, sizeof GameEnv.bit_flag);
+    gDrawModelZ = 0;
+    // 2D drawing puts the camera projection back when it ends.
+    My_MTXPerspective(ViewScreenMatrix, 45.0f, 640.0f / 480.0f, 10.0f, 2000.0f);
+    const f32 dir[4] = {0.5f, 0.5f, 1.0f, 0}, white[4] = {1, 1, 1, 1}, amb[4] = {0.3f, 0.3f, 0.3f, 1};
+    SetLight(0, LIGHT_DIRECTIONAL, dir);
+    SetLightColorF(0, 0, amb);
+    SetLightColorF(0, 1, white);
+    m = load(figure());
+  }
+  // Vertical stripes 16 pixels wide, crossed by one horizontal band: the
+  // background has edges everywhere the character stands.
+  static void pattern() {
+    for (s32 x = 0; x < 640; x += 32) SquareDraw2D(x, 0, x + 16, 480, kStripeA, NormalPrim, 0);
+    SquareDraw2D(0, 200, 640, 232, kStripeB, NormalPrim, 0);
+  }
+  // The character as the object drawing draws it: entries reserved first.
+  void draw_model() {
+    ReservePrim(NormalPrim, 10);
+    DrawModel(m);
+    ASSERT_EQ(m->flag & MDL_NOT_DRAWN, 0);
+  }
+  // The frame shown, then the lists emptied for another frame.
+  GLPicture frame() {
+    const GLPicture p = shoot();
+    for (_PRIM_LIST* l : {NormalPrim, TransPrim}) l->cur = l->top;
+    return p;
+  }
+  // The character drawn plainly over the pattern: the colours to expect.
+  GLPicture plain() {
+    pattern();
+    draw_model();
+    return frame();
+  }
+  _PS2_MODEL* m = nullptr;
+  s32 rect[4] = {};
+};
+
+// Row 260 crosses the body; x 320 is its middle, and the pattern shows at
+// x 8 whatever the effect.
+constexpr u32 kRow = 260, kBody = 320;
+
+// a over b with weight w / 255 per channel (alpha blending of 8-bit colours).
+bool blended(u32 got, u32 a, u32 b, u32 w) {
+  for (int sh = 8; sh < 32; sh += 8) {
+    const s32 ca = s32((a >> sh) & 255), cb = s32((b >> sh) & 255), cg = s32((got >> sh) & 255);
+    if (std::abs(cg - (ca * s32(w) + cb * (255 - s32(w))) / 255) > 2) return false;
+  }
+  return true;
+}
+// The first pixel of row y left of the model that differs from the plain
+// frame, scanning from x toward the left edge.
+u32 first_change_left(const GLPicture& p, const GLPicture& ref, u32 x, u32 y) {
+  while (x > 0 && pixel(p, x, y) == pixel(ref, x, y)) --x;
+  return x;
+}
+
+}  // namespace
+
+// The character at opacity 0.3: where it stands the stripes show through
+// at 0.7 (background alpha trunc(255 - 76.5) = 178), the rectangle is
+// aligned, outside it nothing changes.
+TEST_F(SbGfx, FakeAlphaOverAPatternedBackground) {
+  const GLPicture ref = plain();
+  pattern();
+  const u32 behind = pixel(frame(), kBody, kRow);
+  pattern();
+  draw_model();
+  nise_alpha_end(m, rect, 0.3f);
+  const GLPicture p = frame();
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(rect[i] % 4, 0) << i;
+  EXPECT_TRUE(blended(pixel(p, kBody, kRow), behind, pixel(ref, kBody, kRow), 178)) << std::hex << pixel(p, kBody, kRow);
+  EXPECT_EQ(pixel(p, 8, 8), kStripeA);
+  expect_picture(p, "sb_fake_alpha", 0xaea5bdc99d6b3b3cull);
+}
+
+// Opacities the conversion cannot hold (NaN, huge) draw no background; a
+// negative one draws all of it.
+TEST_F(SbGfx, FakeAlphaOfOddOpacities) {
+  const GLPicture ref = plain();
+  pattern();
+  const u32 behind = pixel(frame(), kBody, kRow);
+  const struct {
+    f32 a;
+    u32 want;
+  } cases[] = {{std::nanf(""), pixel(ref, kBody, kRow)}, {3e9f, pixel(ref, kBody, kRow)}, {-1.0f, behind}};
+  for (const auto& c : cases) {
+    pattern();
+    draw_model();
+    nise_alpha_end(m, rect, c.a);
+    EXPECT_EQ(pixel(frame(), kBody, kRow), c.want) << c.a;
+  }
+}
+
+// A black outline one pixel wide around the character; the character and
+// everything outside the outline as drawn plainly.
+TEST_F(SbGfx, OutlineVariant0) {
+  const GLPicture ref = plain();
+  pattern();
+  draw_model();
+  outline_draw(m, rect, 0, 0x000000FFu, 255);
+  const GLPicture p = frame();
+  EXPECT_EQ(pixel(p, kBody, kRow), pixel(ref, kBody, kRow));
+  const u32 edge = first_change_left(p, ref, kBody, kRow);
+  EXPECT_EQ(pixel(p, edge, kRow), 0x000000FFu);
+  EXPECT_EQ(pixel(p, edge - 1, kRow), pixel(ref, edge - 1, kRow));
+  EXPECT_EQ(pixel(p, 8, 8), kStripeA);
+  expect_picture(p, "sb_outline0", 0x6c6e576986badc18ull);
+}
+
+// Variant 1 draws the same outline over everything; variant 0 leaves it at
+// the depth of the model's position. A plane drawn afterwards between that
+// depth and the model's far side covers the outline of variant 1 only.
+TEST_F(SbGfx, OutlineVariant1) {
+  GLPicture p[2];
+  for (s32 variant = 0; variant < 2; ++variant) {
+    pattern();
+    draw_model();
+    outline_draw(m, rect, variant, 0x000000FFu, 255);
+    const s32 zmid = (calc_mdl_bbox_z(m, 0) + calc_mdl_bbox_z(m, 1)) / 2;
+    BeginDisplayList2();
+    BeginDisplay2D();
+    prim_flat_state(0x40C040FFu);
+    GXSetZMode(1, GX_LEQUAL, 0);
+    GXBegin(GX_QUADS, GXVtxFmt(kPrimVtxFmt), 4);
+    static constexpr s16 kCorner[4][2] = {{0, 0}, {640, 0}, {640, 480}, {0, 480}};
+    for (const auto& c : kCorner) GXPosition3s16(c[0], c[1], s16(zmid));
+    EndDisplay2D();
+    EndDisplayList2(NormalPrim, 0);
+    p[variant] = frame();
+  }
+  const u32 edge = first_change_left(p[0], p[1], kBody, kRow);
+  EXPECT_EQ(pixel(p[0], edge, kRow), 0x000000FFu);
+  EXPECT_EQ(pixel(p[1], edge, kRow), 0x40C040FFu);
+  EXPECT_EQ(pixel(p[1], kBody, kRow), pixel(p[0], kBody, kRow));
+  expect_picture(p[0], "sb_outline0_plane", 0x3fdd2071af84b3d8ull);
+  expect_picture(p[1], "sb_outline1_plane", 0x9cf6378eb079c958ull);
+}
+
+// Mode 0 at alpha 127: no outline, the background at 128 over the character.
+TEST_F(SbGfx, Mode0AtHalfAlpha) {
+  const GLPicture ref = plain();
+  pattern();
+  const u32 behind = pixel(frame(), kBody, kRow);
+  pattern();
+  draw_model();
+  outline_draw(m, rect, 0, 0, 127);
+  const GLPicture p = frame();
+  EXPECT_TRUE(blended(pixel(p, kBody, kRow), behind, pixel(ref, kBody, kRow), 128));
+  const u32 edge = first_change_left(p, ref, kBody, kRow);
+  EXPECT_NE(pixel(p, edge, kRow), 0x000000FFu);
+  expect_picture(p, "sb_mode0_half", 0x41c90ca9a37c3f6dull);
+}
+
+// The outline at alpha 128: character and outline with the background at
+// 127 over them.
+TEST_F(SbGfx, OutlineAtAlpha128) {
+  const GLPicture ref = plain();
+  pattern();
+  const u32 behind = pixel(frame(), kBody, kRow);
+  pattern();
+  draw_model();
+  outline_draw(m, rect, 0, 0x000000FFu, 128);
+  const GLPicture p = frame();
+  EXPECT_TRUE(blended(pixel(p, kBody, kRow), behind, pixel(ref, kBody, kRow), 127));
+  expect_picture(p, "sb_outline_a128", 0x560c7a400779c792ull);
+}
+
+// Developer switch 3865: the aligned area under a translucent rectangle.
+TEST_F(SbGfx, Switch3865MarksTheArea) {
+  const GLPicture ref = plain();
+  flag_bit_set(kOutlineMarkFlag);
+  pattern();
+  draw_model();
+  outline_draw(m, rect, 0, 0x000000FFu, 255);
+  const GLPicture p = frame();
+  const u32 x = u32(rect[0]), y = u32(rect[1]);
+  EXPECT_TRUE(blended(pixel(p, x, y), kOutlineMarkColor, pixel(ref, x, y), kOutlineMarkColor & 0xFF))
+      << std::hex << pixel(p, x, y);
+  EXPECT_EQ(pixel(p, x - 1, y), pixel(ref, x - 1, y));
+  expect_picture(p, "sb_marker", 0xe31f5491e9452c5aull);
+}
+
+// A model outside the view has an empty rectangle: the effects record
+// nothing and the frame is the one without them.
+TEST_F(SbGfx, EmptyRectangleDrawsNothing) {
+  m->pos[0] = 5000;
+  auto draw_unseen = [&] {
+    pattern();
+    ReservePrim(NormalPrim, 10);
+    DrawModel(m);
+  };
+  draw_unseen();
+  const u64 without = picture_hash(frame());
+  draw_unseen();
+  _PRIM_ENTRY* const before = NormalPrim->cur;
+  nise_alpha_start(m, rect);
+  nise_alpha_end(m, rect, 0.5f);
+  outline_start(m, rect, 1);
+  outline_draw(m, rect, 0, 0x000000FFu, 128);
+  EXPECT_EQ(NormalPrim->cur, before);
+  EXPECT_EQ(NormalPrim->nreserve, 10);
+  EXPECT_EQ(picture_hash(frame()), without);
+}
