@@ -17,29 +17,6 @@ using namespace gfxtest;
 namespace {
 constexpr u32 kStripeA = 0xD0B040FFu, kStripeB = 0x2060A0FFu, kScreenBg = 0x28283CFFu;
 
-// A figure 100 units tall standing at the origin: a cylinder body and a
-// round head, colours with some blue (the outline's mask is the blue).
-MdlDesc figure() {
-  MdlDesc d;
-  d.name = "figure";
-  auto mtl = [](f32 r, f32 g, f32 b) {
-    MdlMaterial m;
-    m.diffuse[0] = r, m.diffuse[1] = g, m.diffuse[2] = b;
-    m.ambient[0] = r * 0.5f, m.ambient[1] = g * 0.5f, m.ambient[2] = b * 0.5f;
-    return m;
-  };
-  d.materials = {mtl(0.9f, 0.45f, 0.3f), mtl(0.95f, 0.85f, 0.7f)};
-  MdlObject root;
-  root.name = "figure";
-  root.meshes.push_back(mdl_cylinder(22, -70, 0, 4, 24, 0));
-  MdlMesh head = mdl_sphere(16, 10, 16, 1);
-  const f32 at[3] = {0, -86, 0};
-  mdl_offset(head, at);
-  root.meshes.push_back(head);
-  d.objects = {root};
-  return d;
-}
-
 class SbGfx : public ModelGfx {
  protected:
   void SetUp() override {
@@ -53,7 +30,7 @@ class SbGfx : public ModelGfx {
     SetLight(0, LIGHT_DIRECTIONAL, dir);
     SetLightColorF(0, 0, amb);
     SetLightColorF(0, 1, white);
-    m = load(figure());
+    m = load(mdl_figure());
   }
   // Vertical stripes 16 pixels wide, crossed by one horizontal band: the
   // background has edges everywhere the character stands.
