@@ -141,3 +141,43 @@ TEST_F(CopyGfx, CopyClearsItsAreaToTheClearColourAndDepth) {
   EXPECT_EQ(pixel(p, 64, 10), kGrey);
   EXPECT_EQ(pixel(p, 100, 100), kGrey);
 }
+
+// A smaller copy to the same address: read back, its bytes lie over the
+// rest of the larger one before it, as the copy unit would have left them.
+TEST_F(CopyGfx, ASmallerCopyLiesOverTheLargerOneBeneath) {
+  const u64 bytes = gxtex::level_size(64, 32, GX_TF_RGBA8);
+  u8* tex = game_alloc(u32(bytes));
+  draw_source();
+  copy_source(tex, GX_TF_RGBA8);
+  GXSetTexCopySrc(32, 0, 32, 32);
+  GXSetTexCopyDst(32, 32, GX_TF_RGBA8, 0);
+  GXCopyTex(tex, 0);
+  finish();
+  GXHostReadBack(tex, u32(bytes));
+  std::vector<u8> big(64 * 32 * 4), small(32 * 32 * 4), want(bytes);
+  for (u32 i = 0; i < 64 * 32; ++i) {
+    const u32 c = (i % 64) < 32 ? (kRed | 0xFF) : kBlue;
+    for (int k = 0; k < 4; ++k) big[i * 4 + k] = u8(c >> (24 - 8 * k));
+  }
+  for (u32 i = 0; i < 32 * 32; ++i)
+    for (int k = 0; k < 4; ++k) small[i * 4 + k] = u8(kBlue >> (24 - 8 * k));
+  gxtex::encode(big.data(), 64, 32, GX_TF_RGBA8, want.data());
+  gxtex::encode(small.data(), 32, 32, GX_TF_RGBA8, want.data());
+  EXPECT_EQ(std::memcmp(tex, want.data(), bytes), 0);
+  EXPECT_EQ(gl_render_stats().copy_write_backs, 2u);
+}
+
+// Past the most copies held, the oldest is written into game memory.
+TEST_F(CopyGfx, TheOldestCopyIsWrittenBackPastTheMostHeld) {
+  const u32 bytes = u32(gxtex::level_size(64, 32, GX_TF_RGBA8));
+  draw_source();
+  std::vector<u8*> dests;
+  for (size_t i = 0; i <= 64; ++i) {
+    dests.push_back(game_alloc(bytes));
+    copy_source(dests.back(), GX_TF_RGBA8);
+  }
+  finish();
+  EXPECT_EQ(gl_render_stats().copy_write_backs, 1u);
+  EXPECT_EQ(texel(dests[0], GX_TF_RGBA8, 40, 10), kBlue);
+  EXPECT_EQ(texel(dests[1], GX_TF_RGBA8, 40, 10), 0u);
+}
