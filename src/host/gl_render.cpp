@@ -257,7 +257,7 @@ void Renderer::bind_textures() {
     }
     const f32 max_lod = t.max_lod > 0 ? std::min(t.max_lod, f32(gxtex::kMaxLevels - 1)) : 0;  // NaN: 0
     const u32 levels = t.mip ? 1 + u32(max_lod) : 1;
-    if (levels == 1 && copies.texture(t.image, t.w, t.h, t.fmt)) {
+    if (levels == 1 && copies.bind(t.image, t.w, t.h, t.fmt)) {
       sampler(t, 1);
       continue;
     }
