@@ -7,19 +7,15 @@
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <vector>
-#include "engine/mainloop.h"
-#include "engine/vq_alloc.h"
+#include "bench_pkt.h"
 #include "engine/vq_gs.h"
 #include "engine/vq_gs_mdl.h"
 #include "engine/vq_lgt.h"
-#include "engine/vq_mtx.h"
-#include "engine/vq_pkt.h"
 #include "game/cam.h"
 #include "game/u_effect.h"
 #include "game/u_sb.h"
 #include "host/egl_context.h"
 #include "host/gl_render.h"
-#include "sdk/gx.h"
 #include "sdk/os_arena.h"
 #include "tools/lib/mdl_writer.h"
 
@@ -36,12 +32,7 @@ struct Scene {
 Scene& scene() {
   static Scene s;
   if (!s.models.empty()) return s;
-  heap_init();
-  InitMatrixSystem();
-  static u8* fifo = static_cast<u8*>(_vq_malloc(1 << 20));
-  GXInit(fifo, 1 << 20);
-  InitPktSystem(_vq_malloc(2 * (2 << 20)), 2 << 20, _vq_malloc(2 * 65536), 65536, 2);
-  InitPacket();
+  bench_packet_system();
   s.xfb = static_cast<u8*>(_vq_malloc(640 * 480 * 2));
   // Head up along -y, the camera 320 units in front of (0, -50, 0).
   const Mtx44 view = {{1, 0, 0, 0}, {0, -1, 0, -50}, {0, 0, -1, -320}, {0, 0, 0, 1}};

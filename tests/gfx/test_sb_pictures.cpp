@@ -56,6 +56,22 @@ class SbGfx : public ModelGfx {
     draw_model();
     return frame();
   }
+  // The pattern alone at a point.
+  u32 behind(u32 x, u32 y) {
+    pattern();
+    return pixel(frame(), x, y);
+  }
+  // The character over the pattern with an effect recorded after it.
+  template <class Effect>
+  GLPicture with(Effect effect) {
+    pattern();
+    draw_model();
+    effect();
+    return frame();
+  }
+  GLPicture outlined(s32 variant, u32 mode, s32 alpha) {
+    return with([&] { outline_draw(m, rect, variant, mode, alpha); });
+  }
   _PS2_MODEL* m = nullptr;
   s32 rect[4] = {};
 };
@@ -86,14 +102,10 @@ u32 first_change_left(const GLPicture& p, const GLPicture& ref, u32 x, u32 y) {
 // aligned, outside it nothing changes.
 TEST_F(SbGfx, FakeAlphaOverAPatternedBackground) {
   const GLPicture ref = plain();
-  pattern();
-  const u32 behind = pixel(frame(), kBody, kRow);
-  pattern();
-  draw_model();
-  nise_alpha_end(m, rect, 0.3f);
-  const GLPicture p = frame();
+  const u32 bg = behind(kBody, kRow);
+  const GLPicture p = with([&] { nise_alpha_end(m, rect, 0.3f); });
   for (int i = 0; i < 4; ++i) EXPECT_EQ(rect[i] % 4, 0) << i;
-  EXPECT_TRUE(blended(pixel(p, kBody, kRow), behind, pixel(ref, kBody, kRow), 178)) << std::hex << pixel(p, kBody, kRow);
+  EXPECT_TRUE(blended(pixel(p, kBody, kRow), bg, pixel(ref, kBody, kRow), 178)) << std::hex << pixel(p, kBody, kRow);
   EXPECT_EQ(pixel(p, 8, 8), kStripeA);
   expect_picture(p, "sb_fake_alpha", 0xaea5bdc99d6b3b3cull);
 }
@@ -102,28 +114,20 @@ TEST_F(SbGfx, FakeAlphaOverAPatternedBackground) {
 // negative one draws all of it.
 TEST_F(SbGfx, FakeAlphaOfOddOpacities) {
   const GLPicture ref = plain();
-  pattern();
-  const u32 behind = pixel(frame(), kBody, kRow);
+  const u32 bg = behind(kBody, kRow);
   const struct {
     f32 a;
     u32 want;
-  } cases[] = {{std::nanf(""), pixel(ref, kBody, kRow)}, {3e9f, pixel(ref, kBody, kRow)}, {-1.0f, behind}};
-  for (const auto& c : cases) {
-    pattern();
-    draw_model();
-    nise_alpha_end(m, rect, c.a);
-    EXPECT_EQ(pixel(frame(), kBody, kRow), c.want) << c.a;
-  }
+  } cases[] = {{std::nanf(""), pixel(ref, kBody, kRow)}, {3e9f, pixel(ref, kBody, kRow)}, {-1.0f, bg}};
+  for (const auto& c : cases)
+    EXPECT_EQ(pixel(with([&] { nise_alpha_end(m, rect, c.a); }), kBody, kRow), c.want) << c.a;
 }
 
 // A black outline one pixel wide around the character; the character and
 // everything outside the outline as drawn plainly.
 TEST_F(SbGfx, OutlineVariant0) {
   const GLPicture ref = plain();
-  pattern();
-  draw_model();
-  outline_draw(m, rect, 0, 0x000000FFu, 255);
-  const GLPicture p = frame();
+  const GLPicture p = outlined(0, 0x000000FFu, 255);
   EXPECT_EQ(pixel(p, kBody, kRow), pixel(ref, kBody, kRow));
   const u32 edge = first_change_left(p, ref, kBody, kRow);
   EXPECT_EQ(pixel(p, edge, kRow), 0x000000FFu);
@@ -138,20 +142,19 @@ TEST_F(SbGfx, OutlineVariant0) {
 TEST_F(SbGfx, OutlineVariant1) {
   GLPicture p[2];
   for (s32 variant = 0; variant < 2; ++variant) {
-    pattern();
-    draw_model();
-    outline_draw(m, rect, variant, 0x000000FFu, 255);
-    const s32 zmid = (calc_mdl_bbox_z(m, 0) + calc_mdl_bbox_z(m, 1)) / 2;
-    BeginDisplayList2();
-    BeginDisplay2D();
-    prim_flat_state(0x40C040FFu);
-    GXSetZMode(1, GX_LEQUAL, 0);
-    GXBegin(GX_QUADS, GXVtxFmt(kPrimVtxFmt), 4);
-    static constexpr s16 kCorner[4][2] = {{0, 0}, {640, 0}, {640, 480}, {0, 480}};
-    for (const auto& c : kCorner) GXPosition3s16(c[0], c[1], s16(zmid));
-    EndDisplay2D();
-    EndDisplayList2(NormalPrim, 0);
-    p[variant] = frame();
+    p[variant] = with([&] {
+      outline_draw(m, rect, variant, 0x000000FFu, 255);
+      const s32 zmid = (calc_mdl_bbox_z(m, 0) + calc_mdl_bbox_z(m, 1)) / 2;
+      BeginDisplayList2();
+      BeginDisplay2D();
+      prim_flat_state(0x40C040FFu);
+      GXSetZMode(1, GX_LEQUAL, 0);
+      GXBegin(GX_QUADS, GXVtxFmt(kPrimVtxFmt), 4);
+      static constexpr s16 kCorner[4][2] = {{0, 0}, {640, 0}, {640, 480}, {0, 480}};
+      for (const auto& c : kCorner) GXPosition3s16(c[0], c[1], s16(zmid));
+      EndDisplay2D();
+      EndDisplayList2(NormalPrim, 0);
+    });
   }
   const u32 edge = first_change_left(p[0], p[1], kBody, kRow);
   EXPECT_EQ(pixel(p[0], edge, kRow), 0x000000FFu);
@@ -164,13 +167,9 @@ TEST_F(SbGfx, OutlineVariant1) {
 // Mode 0 at alpha 127: no outline, the background at 128 over the character.
 TEST_F(SbGfx, Mode0AtHalfAlpha) {
   const GLPicture ref = plain();
-  pattern();
-  const u32 behind = pixel(frame(), kBody, kRow);
-  pattern();
-  draw_model();
-  outline_draw(m, rect, 0, 0, 127);
-  const GLPicture p = frame();
-  EXPECT_TRUE(blended(pixel(p, kBody, kRow), behind, pixel(ref, kBody, kRow), 128));
+  const u32 bg = behind(kBody, kRow);
+  const GLPicture p = outlined(0, 0, 127);
+  EXPECT_TRUE(blended(pixel(p, kBody, kRow), bg, pixel(ref, kBody, kRow), 128));
   const u32 edge = first_change_left(p, ref, kBody, kRow);
   EXPECT_NE(pixel(p, edge, kRow), 0x000000FFu);
   expect_picture(p, "sb_mode0_half", 0x41c90ca9a37c3f6dull);
@@ -180,13 +179,9 @@ TEST_F(SbGfx, Mode0AtHalfAlpha) {
 // 127 over them.
 TEST_F(SbGfx, OutlineAtAlpha128) {
   const GLPicture ref = plain();
-  pattern();
-  const u32 behind = pixel(frame(), kBody, kRow);
-  pattern();
-  draw_model();
-  outline_draw(m, rect, 0, 0x000000FFu, 128);
-  const GLPicture p = frame();
-  EXPECT_TRUE(blended(pixel(p, kBody, kRow), behind, pixel(ref, kBody, kRow), 127));
+  const u32 bg = behind(kBody, kRow);
+  const GLPicture p = outlined(0, 0x000000FFu, 128);
+  EXPECT_TRUE(blended(pixel(p, kBody, kRow), bg, pixel(ref, kBody, kRow), 127));
   expect_picture(p, "sb_outline_a128", 0x560c7a400779c792ull);
 }
 
@@ -194,10 +189,7 @@ TEST_F(SbGfx, OutlineAtAlpha128) {
 TEST_F(SbGfx, Switch3865MarksTheArea) {
   const GLPicture ref = plain();
   flag_bit_set(kOutlineMarkFlag);
-  pattern();
-  draw_model();
-  outline_draw(m, rect, 0, 0x000000FFu, 255);
-  const GLPicture p = frame();
+  const GLPicture p = outlined(0, 0x000000FFu, 255);
   const u32 x = u32(rect[0]), y = u32(rect[1]);
   EXPECT_TRUE(blended(pixel(p, x, y), kOutlineMarkColor, pixel(ref, x, y), kOutlineMarkColor & 0xFF))
       << std::hex << pixel(p, x, y);
