@@ -91,7 +91,10 @@ class Renderer final : public gxs::Visitor {
     gl_render_bind();
     copies.new_run();
   }
-  void read_back(u32 addr, u64 size) override { copies.write_back(addr, size); }
+  void read_back(u32 addr, u64 size) override {
+    copies.write_back(addr, size);
+    ++epoch_;  // textures cached from those bytes are looked at again
+  }
   void end_run() override { gl_render_release(); }
   void read_rect(u32 x, u32 y, u32 w, u32 h, std::vector<u8>& out);
 
@@ -257,10 +260,12 @@ void Renderer::bind_textures() {
     }
     const f32 max_lod = t.max_lod > 0 ? std::min(t.max_lod, f32(gxtex::kMaxLevels - 1)) : 0;  // NaN: 0
     const u32 levels = t.mip ? 1 + u32(max_lod) : 1;
+    const u64 written = copies.write_backs;
     if (levels == 1 && copies.bind(t.image, t.w, t.h, t.fmt)) {
       sampler(t, 1);
       continue;
     }
+    if (copies.write_backs != written) ++epoch_;  // memory changed under cached textures
     if (!gxtex::size_ok(t.w, t.h)) {
       gxs::dev_line("texture 0x%08x of %u x %u is larger than the graphics processor holds", t.image, t.w, t.h);
       glBindTexture(GL_TEXTURE_2D, white_tex_);
@@ -272,7 +277,10 @@ void Renderer::bind_textures() {
       glBindTexture(GL_TEXTURE_2D, white_tex_);
       continue;
     }
-    if (levels > 1) copies.write_back(t.image, bytes);
+    if (levels > 1) {
+      copies.write_back(t.image, bytes);
+      if (copies.write_backs != written) ++epoch_;
+    }
     const bool ci = t.fmt == GX_TF_C4 || t.fmt == GX_TF_C8 || t.fmt == GX_TF_C14X2;
     const Tlut* tl = ci ? &s_.tlut[t.tlut % 20] : nullptr;
     char keybuf[64];
