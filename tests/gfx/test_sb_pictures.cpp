@@ -8,6 +8,9 @@
 #include "model_gfx.h"
 #include <cmath>
 #include <cstdlib>
+#include <vector>
+#include "engine/dev.h"
+#include "engine/vq_disp.h"
 #include "engine/vq_lgt.h"
 #include "engine/vq_prim.h"
 #include "game/u_etc.h"
@@ -217,4 +220,64 @@ TEST_F(SbGfx, EmptyRectangleDrawsNothing) {
   EXPECT_EQ(NormalPrim->cur, before);
   EXPECT_EQ(NormalPrim->nreserve, 10);
   EXPECT_EQ(picture_hash(frame()), without);
+}
+
+namespace {
+// The state commands of display lists, in order.
+struct Commands : gxs::Visitor {
+  std::vector<std::vector<u32>> seen;  // command, then its words
+  void state(u8 cmd, const u32* w, u32 n) override {
+    std::vector<u32> c{cmd};
+    c.insert(c.end(), w, w + n);
+    seen.push_back(c);
+  }
+  void draw(u8, u32, u32, const u8*, u32, const gxs::VtxState&) override {}
+  void run(const _PRIM_ENTRY& e) {
+    gxs::VtxState vs;
+    gxs::run(from_addr32<const u8>(e.addr), e.size, this, vs);
+  }
+  // The commands among `cmds`, as (command, first word, second word).
+  std::vector<std::vector<u32>> only(std::initializer_list<u32> cmds) const {
+    std::vector<std::vector<u32>> out;
+    for (const auto& c : seen)
+      for (u32 k : cmds)
+        if (c[0] == k) out.push_back({c[0], c.size() > 1 ? c[1] : 0, c.size() > 2 ? c[2] : 0});
+    return out;
+  }
+};
+}  // namespace
+
+// The background copy goes into the first entry reserved before the model:
+// copy filter off, copy clear black with alpha 0 and the far depth, the
+// copy clearing its area, the texture cache invalidated, the copy clear
+// back to the screen colour, the copy filter back to the render mode's.
+TEST_F(SbGfx, BackgroundCopyInTheReservedEntry) {
+  GXRenderModeObj mode{};
+  mode.aa = 0;
+  Rmode = &mode;
+  SetBkColor(0x203040FFu);
+  pattern();
+  _PRIM_ENTRY* const reserved = NormalPrim->cur;
+  draw_model();
+  _PRIM_ENTRY* const outline = NormalPrim->cur;
+  outline_draw(m, rect, 0, 0x000000FFu, 255);
+  Rmode = nullptr;
+  Commands c;
+  c.run(*reserved);
+  using V = std::vector<std::vector<u32>>;
+  const u32 w = u32(rect[2] - rect[0]), h = u32(rect[3] - rect[1]);
+  EXPECT_EQ(c.only({gxs::kCopyFilter, gxs::kCopyClear, gxs::kTexCopySrc, gxs::kTexCopyDst, gxs::kCopyTex,
+                    gxs::kInvalidateTex}),
+            (V{{gxs::kCopyFilter, 0, 0}, {gxs::kCopyClear, 0x00000000u, 0xFFFFFF}, {gxs::kTexCopySrc, u32(rect[0]), u32(rect[1])},
+               {gxs::kTexCopyDst, w, h}, {gxs::kCopyTex, addr32(ScreenTempBuf), 1}, {gxs::kInvalidateTex, 0, 0},
+               {gxs::kCopyClear, 0x20304000u, 0xFFFFFF}, {gxs::kCopyFilter, 0, 1}}));
+  // The copies after the model: the B8 and RGBA8 copies in one list, the
+  // outline's B8 copy in another, each between the filter off and back.
+  Commands after;
+  for (_PRIM_ENTRY* e = outline; e < NormalPrim->cur; ++e) after.run(*e);
+  const V copies = after.only({gxs::kCopyFilter, gxs::kTexCopyDst, gxs::kCopyTex});
+  EXPECT_EQ(copies, (V{{gxs::kCopyFilter, 0, 0}, {gxs::kTexCopyDst, w, h}, {gxs::kCopyTex, addr32(ScreenTempBuf2H), 0},
+                       {gxs::kTexCopyDst, w, h}, {gxs::kCopyTex, addr32(ScreenTempBuf2), 0}, {gxs::kCopyFilter, 0, 1},
+                       {gxs::kCopyFilter, 0, 0}, {gxs::kTexCopyDst, w, h}, {gxs::kCopyTex, addr32(ScreenTempBuf2HB), 0},
+                       {gxs::kCopyFilter, 0, 1}}));
 }
