@@ -22,6 +22,7 @@
 #include "host/gl_state.h"
 #include "sdk/gx.h"
 #include "sdk/gx_stream.h"
+#include "bench_pkt.h"
 #include "renderer_cpu.h"
 #include "sdk/os_arena.h"
 #include "tools/disc/models.h"
@@ -70,13 +71,7 @@ struct Scene {
 Scene& scene() {
   static Scene s;
   if (!s.models.empty()) return s;
-  heap_init();
-  InitListAll();
-  InitMatrixSystem();
-  static u8* fifo = static_cast<u8*>(_vq_malloc(1 << 20));
-  GXInit(fifo, 1 << 20);
-  InitPktSystem(_vq_malloc(2 * (2 << 20)), 2 << 20, _vq_malloc(2 * 65536), 65536, 2);
-  InitPacket();
+  bench_packet_system();
   const Mtx44 view = {{1, 0, 0, 0}, {0, -1, 0, -50}, {0, 0, -1, -1500}, {0, 0, 0, 1}};
   PSMTX44Copy(view, WorldViewMatrix);
   Mtx44 proj;

@@ -16,7 +16,7 @@
 #include "game/game_env.h"
 #include "game/main_f.h"
 #include "game/obj.h"
-#include "game/u_resource.h"
+#include "game/u_sb.h"
 #include "platform/snd_if.h"
 #include "script/scp_if.h"
 

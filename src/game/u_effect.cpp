@@ -172,12 +172,17 @@ void quad_end(_PRIM_LIST* prim, s32 copyf, u32 key) {
 
 void TexImageDraw(_PRIM_LIST* prim, void* tex, GXTexFmt format, s32 tw, s32 th, s32 x1, s32 y1, s32 x2, s32 y2,
                   s32 z, u32 color, const _TEX_UV* uv, s32 copyf) {
+  TexImageDrawKey(prim, tex, format, tw, th, x1, y1, x2, y2, z, u32(z), color, uv, copyf);
+}
+
+void TexImageDrawKey(_PRIM_LIST* prim, void* tex, GXTexFmt format, s32 tw, s32 th, s32 x1, s32 y1, s32 x2,
+                     s32 y2, s32 z, u32 key, u32 color, const _TEX_UV* uv, s32 copyf) {
   quad_begin(copyf != 0, 1);
   GXSetZMode(1, GX_ALWAYS, 0);
   quad_texture(tex, format, tw, th, color);
   tev_texture_colour();
   quad_strip(x1, y1, x2, y2, s16(z), color, uv, tw, th);
-  quad_end(prim, copyf, u32(z));
+  quad_end(prim, copyf, key);
 }
 
 void __TexImageDraw(_PRIM_LIST* prim, void* tex, GXTexFmt format, s32 tw, s32 th, s32 x1, s32 y1, s32 x2, s32 y2,

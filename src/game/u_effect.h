@@ -44,6 +44,10 @@ void SquareDraw2D(s32 x1, s32 y1, s32 x2, s32 y2, u32 color, _PRIM_LIST* prim, s
 // to anti-aliasing without vertical filter for the list.
 void TexImageDraw(_PRIM_LIST* prim, void* tex, GXTexFmt format, s32 tw, s32 th, s32 x1, s32 y1, s32 x2, s32 y2,
                   s32 z, u32 color, const _TEX_UV* uv, s32 copyf);
+// The same at depth z with its own sort key: a quad drawn at a model's place
+// in a sorted list (gDrawModelZ), whose depth is not a 2D depth.
+void TexImageDrawKey(_PRIM_LIST* prim, void* tex, GXTexFmt format, s32 tw, s32 th, s32 x1, s32 y1, s32 x2,
+                     s32 y2, s32 z, u32 key, u32 color, const _TEX_UV* uv, s32 copyf);
 // The other four sort by gDrawModelZ. Copy filter switched off (no
 // anti-aliasing, no vertical filter) for copyf == 1 (__TexImageDraw,
 // __TexImageDraw5) or copyf != 0 (__TexImageDraw2, __TexImageDraw4).

@@ -5,8 +5,6 @@
 #pragma once
 #include "engine/types.h"
 
-void u_sb_focus_init();
-
 struct _RESOURCE_WORK;
 using ResourceFunc = void (*)(_RESOURCE_WORK* rec);
 

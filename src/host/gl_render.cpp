@@ -6,10 +6,10 @@
 #include "host/gl_render.h"
 #include <algorithm>
 #include <bit>
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
+#include "host/gl_copy.h"
 #include "host/gl_state.h"
 #include "sdk/gx.h"
 #include "sdk/gx_stream.h"
@@ -36,19 +36,6 @@ void reset(State& s) {
 
 namespace {
 using namespace glr;
-
-u64 hash_bytes(const u8* p, size_t n) {
-  u64 h = 1469598103934665603ull;
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    u64 w;
-    std::memcpy(&w, p + i, 8);
-    h = (h ^ w) * 1099511628211ull;
-    h ^= h >> 29;
-  }
-  for (; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  return h;
-}
 
 void color4(u32 c, f32 out[4]) {
   out[0] = f32(c >> 24) / 255.0f;
@@ -100,7 +87,14 @@ class Renderer final : public gxs::Visitor {
   void shutdown();
   void state(u8 cmd, const u32* w, u32 n) override;
   void draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, const gxs::VtxState& vs) override;
-  void begin_run() override { gl_render_bind(); }
+  void begin_run() override {
+    gl_render_bind();
+    copies.new_run();
+  }
+  void read_back(u32 addr, u64 size) override {
+    copies.write_back(addr, size);
+    ++epoch_;  // textures cached from those bytes are looked at again
+  }
   void end_run() override { gl_render_release(); }
   void read_rect(u32 x, u32 y, u32 w, u32 h, std::vector<u8>& out);
 
@@ -108,14 +102,17 @@ class Renderer final : public gxs::Visitor {
   const GLPicture* display = nullptr;  // the buffer copied last
   bool keep_display = true;
   GLRenderStats stats;
+  CopyCache copies;
   GLuint fbo = 0;
   u32 efb_w = 0, efb_h = 0;
 
  private:
   Program& program();
   void bind_textures();
+  void sampler(const TexMap& t, u32 levels);
   void apply_pixel_state();
   void copy_tex(u32 dest, bool clear);
+  void encode_copy(u32 dest, u32 fmt, bool mip, bool opaque);
   void copy_disp(u32 dest, bool clear);
   void clear_rect(const u32 r[4]);
   void clear_to(u32 color, u32 z);
@@ -207,6 +204,7 @@ bool Renderer::init(u32 w, u32 h) {
 void Renderer::shutdown() {
   for (auto& [k, p] : programs_) glDeleteProgram(p.prog);
   for (auto& [k, t] : textures_) glDeleteTextures(1, &t.tex);
+  copies.clear();
   programs_.clear();
   textures_.clear();
   glDeleteShader(vs_);
@@ -262,6 +260,12 @@ void Renderer::bind_textures() {
     }
     const f32 max_lod = t.max_lod > 0 ? std::min(t.max_lod, f32(gxtex::kMaxLevels - 1)) : 0;  // NaN: 0
     const u32 levels = t.mip ? 1 + u32(max_lod) : 1;
+    const u64 written = copies.write_backs;
+    if (levels == 1 && copies.bind(t.image, t.w, t.h, t.fmt)) {
+      sampler(t, 1);
+      continue;
+    }
+    if (copies.write_backs != written) ++epoch_;  // memory changed under cached textures
     if (!gxtex::size_ok(t.w, t.h)) {
       gxs::dev_line("texture 0x%08x of %u x %u is larger than the graphics processor holds", t.image, t.w, t.h);
       glBindTexture(GL_TEXTURE_2D, white_tex_);
@@ -272,6 +276,10 @@ void Renderer::bind_textures() {
       gxs::dev_line("texture 0x%08x (%llu bytes) outside game memory", t.image, (unsigned long long)bytes);
       glBindTexture(GL_TEXTURE_2D, white_tex_);
       continue;
+    }
+    if (levels > 1) {
+      copies.write_back(t.image, bytes);
+      if (copies.write_backs != written) ++epoch_;
     }
     const bool ci = t.fmt == GX_TF_C4 || t.fmt == GX_TF_C8 || t.fmt == GX_TF_C14X2;
     const Tlut* tl = ci ? &s_.tlut[t.tlut % 20] : nullptr;
@@ -297,14 +305,18 @@ void Renderer::bind_textures() {
       }
       e.epoch = epoch_;
     }
-    static const GLenum minf[6] = {GL_NEAREST, GL_LINEAR, GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST,
-                                   GL_NEAREST_MIPMAP_LINEAR, GL_LINEAR_MIPMAP_LINEAR};
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(minf[levels > 1 ? t.minf % 6 : t.minf & 1]));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.magf ? GL_LINEAR : GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(wrap_mode(t.wrap_s)));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(wrap_mode(t.wrap_t)));
+    sampler(t, levels);
   }
   glActiveTexture(GL_TEXTURE0);
+}
+
+void Renderer::sampler(const TexMap& t, u32 levels) {
+  static const GLenum minf[6] = {GL_NEAREST, GL_LINEAR, GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST,
+                                 GL_NEAREST_MIPMAP_LINEAR, GL_LINEAR_MIPMAP_LINEAR};
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(minf[levels > 1 ? t.minf % 6 : t.minf & 1]));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.magf ? GL_LINEAR : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(wrap_mode(t.wrap_s)));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(wrap_mode(t.wrap_t)));
 }
 
 void Renderer::apply_pixel_state() {
@@ -468,10 +480,33 @@ void Renderer::clear_rect(const u32 r[4]) {
 
 void Renderer::copy_tex(u32 dest, bool clear) {
   const u32* r = s_.tex_src;
+  const u32 fmt = s_.tex_dst_fmt;
+  const bool mip = s_.tex_dst_mip != 0;
+  // The frame buffer holds alpha only in the 6-bit format; otherwise a
+  // copy reads alpha 255.
+  const bool opaque = s_.pixel_fmt != GX_PF_RGBA6_Z24;
+  const Box b = clip(r);
+  const bool inside = !b.empty() && b.x1 - b.x0 == r[2] && b.y1 - b.y0 == r[3];
+  const u64 kept = gxtex::level_size(r[2], r[3], fmt);
+  if (CopyCache::keeps(fmt, mip) && inside && gxtex::size_ok(r[2], r[3]) && gxs::mem_ok(dest, kept)) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    copies.copy(dest, r[0], r[1], r[2], r[3], fmt, kept, opaque);
+  } else {
+    encode_copy(dest, fmt, mip, opaque);
+  }
+  ++epoch_;
+  if (clear) clear_rect(r);
+}
+
+// A copy read back and encoded into game memory at once.
+void Renderer::encode_copy(u32 dest, u32 fmt, bool mip, bool opaque) {
+  const u32* r = s_.tex_src;
   std::vector<u8> px;
   read_rect(r[0], r[1], r[2], r[3], px);
+  if (opaque)
+    for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
   u32 w = r[2], h = r[3];
-  if (s_.tex_dst_mip) {  // the copy unit's box filter halves the picture
+  if (mip) {  // the copy unit's box filter halves the picture
     const u32 hw = std::max(1u, w / 2), hh = std::max(1u, h / 2);
     std::vector<u8> half(size_t(hw) * hh * 4);
     for (u32 y = 0; y < hh; ++y)
@@ -488,15 +523,14 @@ void Renderer::copy_tex(u32 dest, bool clear) {
     w = hw;
     h = hh;
   }
-  const u32 fmt = s_.tex_dst_fmt;
   const u64 bytes = gxtex::level_size(w, h, fmt);
   if (!gxs::mem_ok(dest, bytes)) {
     gxs::dev_line("copy to 0x%08x (%llu bytes) outside game memory", dest, (unsigned long long)bytes);
-  } else if (!gxtex::encode(px.data(), w, h, fmt, from_addr32<u8>(dest))) {
-    gxs::dev_line("copy to texture format 0x%x not supported", fmt);
+    return;
   }
-  ++epoch_;
-  if (clear) clear_rect(r);
+  copies.write_back(dest, bytes);  // earlier copies there keep what this one leaves
+  if (!gxtex::encode(px.data(), w, h, fmt, from_addr32<u8>(dest)))
+    gxs::dev_line("copy to texture format 0x%x not supported", fmt);
 }
 
 void Renderer::copy_disp(u32 dest, bool clear) {
@@ -683,6 +717,7 @@ void Renderer::state(u8 cmd, const u32* w, u32 n) {
       }
       break;
     case gxs::kInvalidateTex: ++epoch_; break;
+    case gxs::kPixelFmt: if (need(1)) s.pixel_fmt = u8(w[0]); break;
     case gxs::kCopyClear: if (need(2)) { s.clear_color = w[0]; s.clear_z = w[1]; } break;
     case gxs::kTexCopySrc: if (need(4)) for (int i = 0; i < 4; ++i) s.tex_src[i] = w[i] & 0xFFFF; break;
     case gxs::kTexCopyDst:
@@ -756,6 +791,8 @@ void gl_render_read_efb(GLPicture& out) {
 }
 const GLRenderStats& gl_render_stats() {
   static const GLRenderStats none;
-  return g_r ? g_r->stats : none;
+  if (!g_r) return none;
+  g_r->stats.copy_write_backs = g_r->copies.write_backs;
+  return g_r->stats;
 }
 u32 gl_render_efb_fbo() { return g_r ? g_r->fbo : 0; }

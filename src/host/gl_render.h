@@ -1,7 +1,8 @@
 // The graphics back end: runs GX command streams on the current OpenGL 3.3
 // core context (headless EGL or the SDL2 window). The embedded frame
 // buffer is an offscreen framebuffer of the render mode's size; copies to
-// textures are written into game memory in the console's texel formats,
+// textures stay on the graphics side where they can (host/gl_copy.h) and
+// are otherwise written into game memory in the console's texel formats,
 // copies to the display into a host-side picture.
 #pragma once
 #include <vector>
@@ -33,6 +34,7 @@ void gl_render_read_efb(GLPicture& out);
 struct GLRenderStats {
   u64 draws = 0, vertices = 0, programs = 0, texture_uploads = 0;
   u64 clears = 0;  // clears the frame buffer was given (a copy's clear may need none)
+  u64 copy_write_backs = 0;  // copies kept on the graphics side and then written into game memory
 };
 const GLRenderStats& gl_render_stats();
 // Game threads are host threads that take turns: when a context switch is

@@ -77,6 +77,7 @@ struct State {
   f32 fog_start = 0, fog_end = 0, fog_near = 0, fog_far = 0;
   f32 fog_color[4] = {};
   u8 color_update = 1, alpha_update = 1, dst_alpha_on = 0, dst_alpha = 0;
+  u8 pixel_fmt = 0;  // GXPixelFmt: RGB8_Z24 after GXInit
   u8 line_width = 6, point_size = 6;
   TexMap map[8];
   Tlut tlut[20];

@@ -3,6 +3,7 @@
 // GXFlush / GXDrawDone / GXSetDrawSync while one FIFO serves both sides).
 #include "sdk/gx.h"
 #include <bit>
+#include <span>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -65,26 +66,27 @@ inline void put_n(const u8* p) {
   put(p, N);
 }
 
-void state(gxs::Cmd cmd, std::initializer_list<u32> words) {
+// A state packet is written straight into the open list when it has room,
+// else built aside and put (FIFO, or a list that overflows).
+template <class Words>
+void state_packet(gxs::Cmd cmd, const Words& words, u32 n) {
+  const u32 bytes = 4 + 4 * n;
   u8 buf[4 + 4 * 64];
-  buf[0] = gxs::kOpState;
-  buf[1] = cmd;
-  store_be16(buf + 2, u16(words.size() * 4));
+  const bool direct = g_in_list && !g_list.overflow && g_list.cap - g_list.pos >= bytes;
+  u8* p = direct ? g_list.base + g_list.pos : buf;
+  p[0] = gxs::kOpState;
+  p[1] = cmd;
+  store_be16(p + 2, u16(n * 4));
   u32 i = 4;
   for (u32 w : words) {
-    store_be32(buf + i, w);
+    store_be32(p + i, w);
     i += 4;
   }
-  put(buf, i);
+  if (direct) g_list.pos += bytes;
+  else put(buf, bytes);
 }
-void state_v(gxs::Cmd cmd, const u32* w, u32 n) {
-  u8 buf[4 + 4 * 64];
-  buf[0] = gxs::kOpState;
-  buf[1] = cmd;
-  store_be16(buf + 2, u16(n * 4));
-  for (u32 i = 0; i < n; ++i) store_be32(buf + 4 + 4 * i, w[i]);
-  put(buf, 4 + 4 * n);
-}
+void state(gxs::Cmd cmd, std::initializer_list<u32> words) { state_packet(cmd, words, u32(words.size())); }
+void state_v(gxs::Cmd cmd, const u32* w, u32 n) { state_packet(cmd, std::span<const u32>(w, n), n); }
 u32 fb(f32 f) { return std::bit_cast<u32>(f); }
 u32 col(GXColor c) { return u32(c.r) << 24 | u32(c.g) << 16 | u32(c.b) << 8 | c.a; }
 
@@ -102,6 +104,12 @@ void run_if_linked() {
 
 void GXHostSetRenderer(gxs::Visitor* v) { g_renderer = v; }
 gxs::Visitor* GXHostGetRenderer() { return g_renderer; }
+void GXHostReadBack(const void* addr, u32 size) {
+  if (!g_renderer) return;
+  g_renderer->begin_run();
+  g_renderer->read_back(addr32(addr), size);
+  g_renderer->end_run();
+}
 void GXHostTokenReached(u16 token) {
   g_last_token = token;
   if (g_sync_cb) g_sync_cb(token);

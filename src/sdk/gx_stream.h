@@ -59,6 +59,9 @@ struct Visitor {
   // Around each run (the renderer takes its GL context on the running thread).
   virtual void begin_run() {}
   virtual void end_run() {}
+  // Frame-buffer copies the graphics side still holds over [addr, addr +
+  // size) are written into game memory (the processor reads them next).
+  virtual void read_back(u32, u64) {}
 };
 
 // Runs a stream: validates the framing, follows display-list calls, passes
@@ -79,6 +82,9 @@ u32 dev_line_count();
 // Host renderer hook: the visitor that runs streams (null = validate only).
 void GXHostSetRenderer(gxs::Visitor* v);
 gxs::Visitor* GXHostGetRenderer();
+// Before the processor reads bytes a frame-buffer copy wrote: the graphics
+// side writes what it still holds there into game memory.
+void GXHostReadBack(const void* addr, u32 size);
 // The graphics side reached a draw-sync token.
 void GXHostTokenReached(u16 token);
 // Resets the recorder's whole state (for tests).

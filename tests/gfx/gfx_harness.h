@@ -60,6 +60,29 @@ inline void identity(Mtx m) {
   m[0][0] = m[1][1] = m[2][2] = 1.0f;
 }
 
+// Position s16 xy, texture coordinate f32 st in format 5; one stage
+// showing the texture, blended over what is there.
+inline void textured_quad_setup(GXTexMapID map = GX_TEXMAP0) {
+  GXClearVtxDesc();
+  GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+  GXSetVtxDesc(GX_VA_TEX0, GX_DIRECT);
+  GXSetVtxAttrFmt(GX_VTXFMT5, GX_VA_POS, GX_POS_XY, GX_S16, 0);
+  GXSetVtxAttrFmt(GX_VTXFMT5, GX_VA_TEX0, GX_TEX_ST, GX_F32, 0);
+  GXSetNumTexGens(1);
+  GXSetTexCoordGen(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY);
+  GXSetNumTevStages(1);
+  GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, map, GX_COLOR0A0);
+  GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE);
+  GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_COPY);
+}
+inline void textured_quad(s16 x, s16 y, s16 w, s16 h) {
+  GXBegin(GX_QUADS, GX_VTXFMT5, 4);
+  GXPosition2s16(x, y); GXTexCoord2f32(0, 0);
+  GXPosition2s16(s16(x + w), y); GXTexCoord2f32(1, 0);
+  GXPosition2s16(s16(x + w), s16(y + h)); GXTexCoord2f32(1, 1);
+  GXPosition2s16(x, s16(y + h)); GXTexCoord2f32(0, 1);
+}
+
 class Gfx : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -103,3 +103,24 @@ void mdl_skin_two(MdlMesh& m, u16 first, u16 second, f32 y0, f32 y1) {
     v.weight[1] = t;
   }
 }
+
+MdlDesc mdl_figure() {
+  MdlDesc d;
+  d.name = "figure";
+  auto mtl = [](f32 r, f32 g, f32 b) {
+    MdlMaterial m;
+    m.diffuse[0] = r, m.diffuse[1] = g, m.diffuse[2] = b;
+    m.ambient[0] = r * 0.5f, m.ambient[1] = g * 0.5f, m.ambient[2] = b * 0.5f;
+    return m;
+  };
+  d.materials = {mtl(0.9f, 0.45f, 0.3f), mtl(0.95f, 0.85f, 0.7f)};
+  MdlObject root;
+  root.name = "figure";
+  root.meshes.push_back(mdl_cylinder(22, -70, 0, 4, 24, 0));
+  MdlMesh head = mdl_sphere(16, 10, 16, 1);
+  const f32 at[3] = {0, -86, 0};
+  mdl_offset(head, at);
+  root.meshes.push_back(head);
+  d.objects = {root};
+  return d;
+}

@@ -92,6 +92,10 @@ MdlMesh mdl_sphere(f32 radius, u32 rings, u32 segments, u16 mtl, u32 vtx_format 
 MdlMesh mdl_cylinder(f32 radius, f32 y0, f32 y1, u32 rings, u32 segments, u16 mtl, u32 vtx_format = 3);
 // Moves every vertex by d.
 void mdl_offset(MdlMesh& m, const f32 d[3]);
+// A figure 100 units tall standing head up along -y from its origin: a
+// cylinder body (radius 22, 70 tall) and a round head (radius 16), two
+// plain materials whose colours all hold some blue.
+MdlDesc mdl_figure();
 // Skins a mesh to two objects: weight of the second grows linearly from 0
 // at y = y0 to 1 at y = y1.
 void mdl_skin_two(MdlMesh& m, u16 first, u16 second, f32 y0, f32 y1);

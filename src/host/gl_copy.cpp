@@ -1,0 +1,127 @@
+#include "host/gl_copy.h"
+#include <cstring>
+#include "sdk/gx.h"
+#include "sdk/gx_stream.h"
+#include "sdk/gx_texfmt.h"
+
+namespace glr {
+
+u64 hash_bytes(const u8* p, size_t n) {
+  u64 h = 1469598103934665603ull;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    u64 w;
+    std::memcpy(&w, p + i, 8);
+    h = (h ^ w) * 1099511628211ull;
+    h ^= h >> 29;
+  }
+  for (; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+namespace {
+bool channel(u32 fmt) { return fmt == GX_CTF_R8 || fmt == GX_CTF_G8 || fmt == GX_CTF_B8 || fmt == GX_CTF_A8; }
+
+// What a sampler of the copy sees: RGBA8 as copied, an 8-bit channel read
+// as 8-bit intensity in all four; alpha of an opaque frame buffer is 255.
+void swizzle(u32 fmt, bool opaque) {
+  GLint s[4] = {GL_RED, GL_GREEN, GL_BLUE, opaque ? GL_ONE : GL_ALPHA};
+  if (channel(fmt)) {
+    const GLint c = fmt == GX_CTF_R8 ? GL_RED : fmt == GX_CTF_G8 ? GL_GREEN : fmt == GX_CTF_B8 ? GL_BLUE
+                  : opaque ? GL_ONE : GL_ALPHA;
+    s[0] = s[1] = s[2] = s[3] = c;
+  }
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, s);
+}
+}  // namespace
+
+bool CopyCache::keeps(u32 fmt, bool mip) { return !mip && (fmt == GX_TF_RGBA8 || channel(fmt)); }
+
+bool CopyCache::untouched(Copy& c) {
+  if (c.checked_run == run_) return true;
+  if (hash_bytes(from_addr32<const u8>(c.dest), c.bytes) != c.mem_hash) return false;
+  c.checked_run = run_;
+  return true;
+}
+
+void CopyCache::store(const Copy& c) {
+  px_.resize(size_t(c.w) * c.h * 4);
+  glBindTexture(GL_TEXTURE_2D, c.tex);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, px_.data());
+  if (c.opaque)
+    for (size_t i = 3; i < px_.size(); i += 4) px_[i] = 255;
+  gxtex::encode(px_.data(), c.w, c.h, c.fmt, from_addr32<u8>(c.dest));
+  ++write_backs;
+}
+
+void CopyCache::write_back(u32 addr, u64 size) {
+  // Which copies still match memory is decided before any is written:
+  // bytes the processor wrote after a copy are its own.
+  for (Copy& c : copies_)
+    if (c.overlaps(addr, size) && !untouched(c)) c.bytes = 0;  // forgotten below, unwritten
+  for (auto it = copies_.begin(); it != copies_.end();) {
+    if (it->bytes == 0 || it->overlaps(addr, size)) {
+      if (it->bytes) store(*it);
+      glDeleteTextures(1, &it->tex);
+      it = copies_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void CopyCache::copy(u32 dest, u32 x, u32 y, u32 w, u32 h, u32 fmt, u64 bytes, bool opaque) {
+  Copy c;
+  // Copies whose bytes this one covers whole are gone; one it covers in
+  // part stays beneath it.
+  for (auto it = copies_.begin(); it != copies_.end();) {
+    if (it->dest >= dest && u64(it->dest) + it->bytes <= u64(dest) + bytes) {
+      if (!c.tex) {
+        c.tex = it->tex;
+        c.tex_w = it->tex_w, c.tex_h = it->tex_h;
+      } else {
+        glDeleteTextures(1, &it->tex);
+      }
+      it = copies_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (copies_.size() >= kMaxHeld) write_back(copies_.front().dest, 1);
+  const bool reuse = c.tex && c.tex_w == w && c.tex_h == h;
+  if (!c.tex) glGenTextures(1, &c.tex);
+  c.dest = dest, c.w = w, c.h = h, c.fmt = fmt, c.bytes = bytes, c.opaque = opaque;
+  c.mem_hash = hash_bytes(from_addr32<const u8>(dest), bytes);
+  c.checked_run = run_;
+  glBindTexture(GL_TEXTURE_2D, c.tex);
+  if (reuse) {  // the texture's storage is kept: the same size again
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLint(x), GLint(y), GLsizei(w), GLsizei(h));
+  } else {
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLint(x), GLint(y), GLsizei(w), GLsizei(h), 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  }
+  c.tex_w = w, c.tex_h = h;
+  copies_.push_back(c);
+}
+
+bool CopyCache::bind(u32 image, u32 w, u32 h, u32 fmt) {
+  if (copies_.empty()) return false;
+  for (auto it = copies_.rbegin(); it != copies_.rend(); ++it) {
+    Copy& c = *it;
+    if (c.dest != image) continue;
+    const bool layout = c.w == w && c.h == h && (fmt == c.fmt || (channel(c.fmt) && fmt == GX_TF_I8));
+    if (!layout || !untouched(c)) break;
+    glBindTexture(GL_TEXTURE_2D, c.tex);
+    swizzle(c.fmt, c.opaque);
+    return true;
+  }
+  write_back(image, gxtex::level_size(w, h, fmt));
+  return false;
+}
+
+void CopyCache::clear() {
+  for (Copy& c : copies_) glDeleteTextures(1, &c.tex);
+  copies_.clear();
+}
+
+}  // namespace glr
