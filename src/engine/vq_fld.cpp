@@ -331,7 +331,8 @@ _FLD_ENV* fld_init2_size(_FLD_HDR* hdr, u64 size, s32 opt) {
     return nullptr;
   }
   fld->flag |= FLD_DONE;
-  gh_trace("fld set up %p: %d parts, %d models", static_cast<void*>(hdr), fld->map->nobj, fld->mdl->nmdl);
+  gh_trace("fld set up \"%.24s\": %d parts, %d models, %d textures", hdr->name, fld->map->nobj, fld->mdl->nmdl,
+           fld->tex_data ? fld->tex_data->ntex : 0);
   return fld;
 }
 

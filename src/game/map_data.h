@@ -45,6 +45,12 @@ struct _OBJECT_DATA_PACK {
 extern _FLD_SLOT* CurrentFld;
 extern _FLD_SLOT* NextFld;
 
+// Map slots: read "%s.map" and "%s.atb" of a map into the current (type 0)
+// or read-ahead slot, install the current slot, the installed field of a slot.
+void map_fld_read(const char* name, s32 type, s32 opt);
+void map_fld_set();
+_FLD_ENV* map_fld_get(s32 type);
+
 _OBJECT_DATA_PACK* obj_data_read(s32 model_id, s32 type, s32 dll);
 void obj_data_all_release(s32 mask);
 void obj_data_all_type_change(s32 from, s32 to);

@@ -6,6 +6,7 @@
 #include "tools/lib/atb_writer.h"
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/map_writer.h"
+#include "tools/lib/sl_writer.h"
 
 namespace {
 // Two triangles over the XZ rectangle [x0, x1] x [z0, z1], with the heights
@@ -68,7 +69,7 @@ GH_DISC_STEP(fields) {
   disc_write_file(root, "map/btl/btl00/btl00.atb", atb_sample_btl00());
   disc_write_file(root, "map/test/t01/t01.map", map_build(map_sample_t01()));
   disc_write_file(root, "map/btl/btl00/btl00.map", map_build(map_sample_btl00()));
-  disc_write_file(root, "common/common.mdl", common_pack_sample());
+  disc_write_file(root, "common/common.mdl", sl01_encode(common_pack_sample()));  // the loader decodes it
   const std::string start = "map/test/t01/t01\r\n";
   disc_write_file(root, "system/start_fld.txt", std::vector<u8>(start.begin(), start.end()));
 }
