@@ -5,7 +5,7 @@
 #include <cstdint>
 #include "engine/vq_gs.h"
 #include "engine/vq_gs_mdl.h"
-#include "engine/vq_tex.h"
+#include "fuzz/gh_fuzz_texlist.h"
 #include "sdk/os_arena.h"
 
 u32 tpl_bank_room(const void* p) {
@@ -17,11 +17,3 @@ u32 tpl_bank_room(const void* p) {
 s32 DrawOption;
 void SetDrawOption(s32 bits) { DrawOption |= bits; }
 void DrawModel(_PS2_MODEL*) {}
-static _TEX_LIST g_list;
-static _PSI_TEX g_rec;
-_TEX_LIST* vq_tex_list_create(void*, u32, s32 ntex, _LinearHeap*) {
-  g_list = _TEX_LIST{ntex, s32(sizeof(_PSI_TEX)), 1, 0};
-  return &g_list;
-}
-_PSI_TEX* vq_tex_list_get(_TEX_LIST*, s32) { return &g_rec; }
-void vq_tex_list_free(_TEX_LIST*) {}
