@@ -19,6 +19,7 @@
 #include "engine/vq_pkt.h"
 #include "engine/vq_tex.h"
 #include "engine/vqfa.h"
+#include "fuzz/gh_fuzz_face.h"
 #include "fuzz/gh_fuzz_heap.h"
 #include "fuzz/gh_fuzz_texlist.h"
 #include "fuzz/gh_fuzz_draw.h"

@@ -13,6 +13,7 @@
 #include "engine/vq_mot.h"
 #include "engine/vq_tex.h"
 #include "engine/vqfa.h"
+#include "fuzz/gh_fuzz_face.h"
 #include "fuzz/gh_fuzz_heap.h"
 #include "fuzz/gh_fuzz_image.h"
 #include "fuzz/gh_fuzz_undrawn.h"
