@@ -45,6 +45,10 @@ struct _OBJECT_DATA_PACK {
 extern _FLD_SLOT* CurrentFld;
 extern _FLD_SLOT* NextFld;
 
+// The installed field of the current (0) or read-ahead (other) slot, null
+// when that slot is missing.
+_FLD_ENV* map_fld_get(s32 type);
+
 _OBJECT_DATA_PACK* obj_data_read(s32 model_id, s32 type, s32 dll);
 void obj_data_all_release(s32 mask);
 void obj_data_all_type_change(s32 from, s32 to);
