@@ -153,6 +153,9 @@ TEST_F(Track, CameraNumbersOutsideTheTracksPlayNothing) {
   _FLD_ENV* f = field(0);
   _FLD_EMV_KEY e0{0, {5, 6, 7}, {0, 0, 1}, {0, 1, 0}};
   f->emv = group<_FLD_EMV>({track(std::vector<_FLD_EMV_KEY>{e0}, 10)});
+  // The words before the table hold a track, as a chunk head may.
+  _FLD_EMV_KEY e9{0, {9, 9, 9}, {0, 0, 1}, {0, 1, 0}};
+  f->emv->cnk.cnk_size = addr32(track(std::vector<_FLD_EMV_KEY>{e9}, 10));
   for (s32 no : {-1, -100, 0, 2}) {
     f->camera_no = no;
     fld_update(f);
@@ -208,7 +211,11 @@ TEST_F(Track, LightAndFogTracksOfTheLightSet) {
   // The fog track ends: its fog goes off.
   for (int i = 0; i < 6; ++i) fld_update(f);
   EXPECT_EQ(gMapFog.flag & FLD_FOG_ON, 0);
-  // A set scene code chose outside 0 to 4 plays nothing: lights off, fog off.
+  // A set scene code chose outside 0 to 4 plays nothing: lights off, fog
+  // off, whatever lies beside the track tables.
+  f->lgt[4][7] = light_track({lk}, 10);
+  f->seq_data[127] = reinterpret_cast<_FLD_SEQ_DATA*>(light_track({lk}, 10));
+  f->lgt2[0][0] = light_track({lk}, 10);
   for (s16 no : {s16(5), s16(-1), s16(300)}) {
     g_fld_light_no = no;
     gMapFog.flag = FLD_FOG_ON;
