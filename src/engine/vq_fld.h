@@ -452,6 +452,7 @@ struct _FLD_ENV {
   f32 cam_tag[4];
   f32 cam_vec[4];
   _FLD_ENV* sub_fld;  // null, not used
+  u64 hdr_size;  // bytes of the image, as set-up checked it
 };
 
 // The common model pack "common/common.mdl": entry k is the field image of
