@@ -146,6 +146,7 @@ void start_task(_FLD_ENV* fld, _FLD_OBJ* part, s32 data_id, s32 task_mode, s32 m
   if (sound) {
     for (s32 i = 0; i < door_se_count; ++i) {
       if (door_se_tbl[i].common_id != common) continue;
+      gh_trace("door sound %d", door_se_tbl[i].se_id);
       PlaySe3D(door_se_tbl[i].se_id, part->pos[0], part->pos[1], part->pos[2]);
       break;
     }
