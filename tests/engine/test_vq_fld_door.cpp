@@ -61,6 +61,7 @@ TEST_F(FldDoor, KindsFromTheCommonId) {
     EXPECT_EQ(fld_is_door(f, 0x8000), c.kind) << c.common;
   }
   _FLD_ENV* f = doors({85});
+  f->map->obj[1].common_id = 85;  // the spare record after the parts
   EXPECT_EQ(fld_is_door(f, 1), 0);  // past the parts
   EXPECT_EQ(fld_is_door(f, 0x7FFF), 0);
   EXPECT_EQ(fld_is_door(nullptr, 0), 0);
