@@ -331,7 +331,8 @@ _FLD_ENV* fld_init2_size(_FLD_HDR* hdr, u64 size, s32 opt) {
     return nullptr;
   }
   fld->flag |= FLD_DONE;
-  gh_trace("fld set up %p: %d parts, %d models", static_cast<void*>(hdr), fld->map->nobj, fld->mdl->nmdl);
+  gh_trace("fld set up \"%.24s\": %d parts, %d models, %d textures", hdr->name, fld->map->nobj, fld->mdl->nmdl,
+           fld->tex_data ? fld->tex_data->ntex : 0);
   return fld;
 }
 
@@ -352,7 +353,7 @@ void fld_release(_FLD_ENV* fld) {
     for (s32 i = 0; i < mdl->nmdl; ++i) {
       _FLD_MDL_DATA& d = mdl->data[i];
       if (d.flag & FMDL_OWN_IMAGE) {
-        _vq_delay_free(d.addr, 32, 2);
+        _vq_delay_free(d.addr, VQ_ATTR_DELAY, 2);
         d.flag &= ~FMDL_OWN_IMAGE;
       }
       if (d.gmo) FreeModelWork(d.gmo);
@@ -366,7 +367,7 @@ void fld_release(_FLD_ENV* fld) {
       // A block of its own lies outside the image (one decoded over consumed
       // bytes lies inside it and goes with the image).
       const bool inside = t >= lo && static_cast<u64>(t - lo) < fld->hdr_size;
-      if (!inside && vq_is_heap(t)) _vq_delay_free(tex->tex[i], 32, 2);
+      if (!inside && vq_is_heap(t)) _vq_delay_free(tex->tex[i], VQ_ATTR_DELAY, 2);
     }
   }
   if (fld->map) _vq_free(fld->map);
@@ -380,5 +381,5 @@ void fld_term_free(_FLD_ENV* fld) {
   if (fld->flag & FLD_HIDE_PLANE) ClearHidePlane();
   _FLD_HDR* hdr = fld->hdr;
   fld_term(fld);
-  _vq_delay_free(hdr, 32, 2);
+  _vq_delay_free(hdr, VQ_ATTR_DELAY, 2);
 }

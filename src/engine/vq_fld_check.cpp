@@ -60,17 +60,19 @@ struct Chk {
     return nullptr;
   }
 
-  // An embedded image at `a` (model or texture): SLD-compressed or plain.
-  // `plain_size` < 0: a texture, whose extent is found later.
+  // An embedded image at `a` (model or texture): SLD-compressed (4-byte
+  // aligned) or plain (32-byte aligned). `plain_size` < 0: a texture, whose
+  // extent is found later.
   const char* image(u64 a, s64 plain_size) {
-    if (a % 32 || !in(a, 4)) return "embedded image outside the image";
+    if (a % 4 || !in(a, 4)) return "embedded image outside the image";
     if (in(a, kSldHeaderSize) && isSldFile(p + a)) {
-      const u64 bound = sld_stream_bound(p + a);
-      if (!in(a, bound)) return "compressed image past the image";
+      const u64 n = sld_stream_size(p + a, size - a);
+      if (n == 0) return "compressed image past the image";
       if (sld_decode_size(p + a) == 0) return "compressed image of no bytes";
-      mod.push_back({a, std::min<u64>(size, GH_ALIGN_UP(a + bound, 32))});
+      mod.push_back({a, a + n});
       return nullptr;
     }
+    if (a % 32) return "plain image not 32-byte aligned";
     if (plain_size < 0) {
       plain_tex.push_back(a);
       mod.push_back({a, a + 1});
@@ -175,7 +177,10 @@ struct Chk {
     for (u64 c = 0;;) {
       if (!in(c, 4)) return "chain not ended inside the image";
       const u32 id = w32(c);
-      if (id == 0) break;
+      if (id == 0) {
+        mod.push_back({c, c + 4});
+        break;
+      }
       if (!in(c, 8)) return "chunk head past the image";
       const u64 cs = w32(c + 4);
       if (cs % 4 || !in(c + 8, cs)) return "chunk past the image";

@@ -13,19 +13,19 @@
 #include "engine/vq_tex.h"
 
 namespace {
-// Bytes of the image that hold only compressed sources already decoded:
-// [pos, end) is free, decoded images are laid from pos upward. Sources
-// lie 32-byte aligned and their regions run to the next 32-byte boundary.
+// Bytes of the image that hold only compressed sources already decoded,
+// back to back: [pos, end) is free, decoded images are laid from pos
+// upward, each at a 32-byte boundary.
 struct Reuse {
   u8* pos = nullptr;
   u8* end = nullptr;
 
   // Where an image of `size` decoded bytes goes: the window, or null.
   u8* take(u64 size) {
-    const u64 need = GH_ALIGN_UP(size, 32);
-    if (!pos || need > static_cast<u64>(end - pos)) return nullptr;
-    u8* at = pos;
-    pos += need;
+    if (!pos) return nullptr;
+    u8* at = pos + (GH_ALIGN_UP(reinterpret_cast<std::uintptr_t>(pos), std::uintptr_t{32}) - reinterpret_cast<std::uintptr_t>(pos));
+    if (at > end || size > static_cast<u64>(end - at)) return nullptr;
+    pos = at + size;
     return at;
   }
   // The source [src, src_end) has been decoded: its bytes are free.
@@ -44,10 +44,10 @@ struct Decoded {
 // One compressed image: over consumed bytes when it fits, else a block at
 // the back of the heap. data null: no room.
 Decoded decode(_FLD_ENV* fld, Reuse& r, u8* src) {
-  const u64 bound = sld_stream_bound(src);
-  const u64 size = sld_decode_size(src);
   u8* const img_end = reinterpret_cast<u8*>(fld->hdr) + fld->hdr_size;
-  u8* const src_end = src + std::min<u64>(static_cast<u64>(img_end - src), GH_ALIGN_UP(bound, 32));
+  const u64 bound = sld_stream_size(src, static_cast<size_t>(img_end - src));
+  const u64 size = sld_decode_size(src);
+  u8* const src_end = src + bound;
   Decoded d{nullptr, size, false};
   if (u8* at = r.take(size)) {
     sld_decode(src, at, bound, "field image");

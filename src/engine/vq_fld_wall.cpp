@@ -67,7 +67,7 @@ void fld_create_hide_plane(_FLD_ENV*, _PS2_MESHSET* mset) {
       return;
     const u8* end = mp + mesh->mesh_size;
     const auto head_end = reinterpret_cast<std::uintptr_t>(mp + sizeof(_PS2_MESH));
-    mesh_groups(mp + (GH_ALIGN_UP(head_end, 32u) - reinterpret_cast<std::uintptr_t>(mp)), end);
+    mesh_groups(mp + (GH_ALIGN_UP(head_end, std::uintptr_t{32}) - reinterpret_cast<std::uintptr_t>(mp)), end);
     mp = end;
   }
 }

@@ -45,8 +45,10 @@ struct _OBJECT_DATA_PACK {
 extern _FLD_SLOT* CurrentFld;
 extern _FLD_SLOT* NextFld;
 
-// The installed field of the current (0) or read-ahead (other) slot, null
-// when that slot is missing.
+// Map slots: read "%s.map" and "%s.atb" of a map into the current (type 0)
+// or read-ahead slot, install the current slot, the installed field of a slot.
+void map_fld_read(const char* name, s32 type, s32 opt);
+void map_fld_set();
 _FLD_ENV* map_fld_get(s32 type);
 
 _OBJECT_DATA_PACK* obj_data_read(s32 model_id, s32 type, s32 dll);
