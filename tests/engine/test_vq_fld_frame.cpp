@@ -56,7 +56,7 @@ TEST_F(FldFrame, CameraLooksAlongTheFieldsCameraTrack) {
   auto* etc = zalloc<_FLD_ETC>(sizeof(_FLD_ETC));
   etc->fov = 30;
   f->etc = etc;
-  _FLD_EMV_KEY k{0, {10, -20, 30}, {10, -20, 130}, {0, -1, 0}};
+  _FLD_EMV_KEY k{0, {10, -20, 30}, {50, -60, 100}, {0, -1, 0}};
   f->emv = group<_FLD_EMV>({track(std::vector<_FLD_EMV_KEY>{k}, 10)});
   slot.fld = f;
   CurrentCamera = nullptr;
@@ -73,6 +73,6 @@ TEST_F(FldFrame, CameraLooksAlongTheFieldsCameraTrack) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(eye[i], 0.0f, 1e-3f);
   EXPECT_NEAR(tag[0], 0.0f, 1e-3f);
   EXPECT_NEAR(tag[1], 0.0f, 1e-3f);
-  EXPECT_NEAR(std::fabs(tag[2]), 100.0f, 1e-3f);
+  EXPECT_NEAR(std::fabs(tag[2]), std::sqrt(40.0f * 40 + 40 * 40 + 70 * 70), 1e-3f);
   EXPECT_NE(ViewScreenMatrix[0][0], 0.0f);
 }
