@@ -286,7 +286,7 @@ void map_sample_t01_play(MapDesc& d) {
   d.parts.push_back(part(m0, 118, 0, 22));
   d.parts.push_back(part(m0 + 1, 30, -8, 38));
   d.parts.push_back(part(m0 + 2, 150, 0, 35));
-  d.parts.back().far_clip = 150;
+  d.parts.back().far_clip = 110;
   d.parts.push_back(part(m0 + 3, 80, 0, -34));
   d.parts.push_back(part(m0 + 4, 80, 0, 45));
 
