@@ -327,7 +327,7 @@ void sub_fld_main(_FLD_DOOR_WORK* tp) {
     g_fld_update_speed = 2;
     if (tp->speed < 0 && tp->timer == kSubDoorTime) {
       part->flag &= ~FOBJ_HIDDEN;
-      gh_trace("door task end: part %d shown", part_index(tp->map_fld, part));
+      gh_trace("door task end: part %d shown on update %d", part_index(tp->map_fld, part), tp->timer + 1);
       DeletePrgList(&tp->cell);
       return;
     }
@@ -335,13 +335,13 @@ void sub_fld_main(_FLD_DOOR_WORK* tp) {
   if (tp->mode == kTaskPlainOpen && tp->timer > kPlainDoorTime) {
     part->flag |= FOBJ_HIDDEN;
     for (int i = 0; i < 3; ++i) part->pos[i] = tp->pos[i];
-    gh_trace("door task end: part %d hidden, position back", part_index(tp->map_fld, part));
+    gh_trace("door task end: part %d hidden, position back on update %d", part_index(tp->map_fld, part), tp->timer + 1);
     DeletePrgList(&tp->cell);
     return;
   }
   if (tp->mode == kTaskSub && tp->timer == kSubDoorTime) {
     atb_delete_common_wall(part->id | kWallCommon);
-    gh_trace("door wall removed: part %d", part_index(tp->map_fld, part));
+    gh_trace("door wall removed: part %d on update %d", part_index(tp->map_fld, part), tp->timer + 1);
   }
   if (tp->mot) fld_motion_update(tp->mot, fld_pmv_func, part);
   ++tp->timer;
