@@ -234,7 +234,7 @@ bool place_parts(_FLD_ENV* fld) {
     o.alpha = 255;
     _FLD_MDL_DATA* data = fld_obj_mdl(fld, &o);
     if (!data) {
-      fs_dev_line("fld_init2: part %d: model %d outside the %d models, hidden", j, o.mdl_id, fld->mdl->nmdl);
+      fs_dev_line("fld_init2: part %d of model %d (of %d) skipped: hidden", j, o.mdl_id, fld->mdl->nmdl);
       o.flag |= FOBJ_HIDDEN;
       o.model = nullptr;
     } else {

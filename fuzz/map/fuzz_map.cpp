@@ -1,0 +1,121 @@
+// Fuzzes field set-up: the input, a ".map" image, is copied into game
+// memory right against the end of a bank (so that ASan or the page end
+// catches a read past it), set up in place with field lighting (models,
+// textures, the texture table, clones, prelighting, hide planes), its part
+// walls made and removed, and freed; a second set-up of the same bytes is
+// tried too. Texture binding and the wall copy read every byte they are
+// given, so that an extent past the image shows.
+#include <cstdint>
+#include <cstring>
+#include "engine/mainloop.h"
+#include "engine/vq_alloc.h"
+#include "engine/vq_cmp.h"
+#include "engine/vq_fld_impl.h"
+#include "engine/vq_fs_ext.h"
+#include "engine/vq_gs.h"
+#include "engine/vq_gs_fld.h"
+#include "engine/vq_gs_mdl.h"
+#include "engine/vq_mtx.h"
+#include "engine/vq_pkt.h"
+#include "engine/vq_tex.h"
+#include "engine/vqfa.h"
+#include "fuzz/gh_fuzz_heap.h"
+#include "fuzz/gh_fuzz_image.h"
+#include "game/fy_atb.h"
+#include "game/game_env.h"
+#include "sdk/os_arena.h"
+#include "sdk/os_sema.h"
+#include "sdk/tpl.h"
+
+// What set-up takes from other units, reduced to what the field code needs.
+void fs_dev_line(const char*, ...) {}
+s32 debug_print_addf(const char*, ...) { return 0; }
+u32 vq_block_size(const void*) { return 0; }
+u32 tpl_bank_room(const void* p) {
+  const auto end = reinterpret_cast<std::uintptr_t>(OSGetMEM1ArenaHi());
+  const auto at = reinterpret_cast<std::uintptr_t>(p);
+  return at < end ? u32(end - at) : 0;
+}
+static u8* g_base;
+void* _OSAlloc(u32 size) { return _vq_malloc(size); }
+u32 FrameCount2;
+u32 FrameIndex;
+Mtx44 ViewScreenMatrix;
+_GAME_ENV GameEnv;  // the hide-wall switch reads a story flag
+void gh_trace(const char*, ...) {}
+s32 game_rand() { return 0; }
+OSTick OSGetTick() { return 0; }
+void OSInitSemaphore(OSSemaphore*, s32) {}
+s32 OSWaitSemaphore(OSSemaphore*) { return 1; }
+s32 OSTryWaitSemaphore(OSSemaphore*) { return 1; }
+s32 OSSignalSemaphore(OSSemaphore*) { return 0; }
+void FontDrawStart(_PRIM_LIST*) {}
+void FontDrawEnd(_PRIM_LIST*) {}
+void DEMOSetupScrnSpc(s32, s32, f32) {}
+s32 TexSet(_PSI_TEX*) { return 0; }
+void* _vq_mallocb(u32 size) { return _vq_malloc(size); }
+void* FsAllocWX(const char*, s32*) { return nullptr; }
+static volatile u8 g_sink;
+static void read_all(const void* p, u64 n) {
+  const auto* b = static_cast<const u8*>(p);
+  for (u64 i = 0; i < n; i += 61) g_sink = g_sink + b[i];
+  if (n) g_sink = g_sink + b[n - 1];
+}
+_PSI_TEX* PsiTexInit(_PSI_TEX* rec, void* img, u32 size) {
+  read_all(img, size);
+  return rec;
+}
+// Decoding at the back of the heap, refused above 4 MB as a small heap would.
+void* sld_decode2(const void* data) {
+  const u32 n = sld_decode_size(data);
+  if (n > (4u << 20)) return nullptr;
+  void* out = _vq_malloc(n);
+  sld_decode(data, out, 0, nullptr);
+  return out;
+}
+static _TEX_LIST g_list;
+static _PSI_TEX g_rec;
+_TEX_LIST* vq_tex_list_create(void*, u32, s32 ntex, _LinearHeap*) {
+  g_list = _TEX_LIST{ntex, s32(sizeof(_PSI_TEX)), 1, 0};
+  return &g_list;
+}
+_PSI_TEX* vq_tex_list_get(_TEX_LIST*, s32) { return &g_rec; }
+void vq_tex_list_free(_TEX_LIST*) {}
+// Walls: the source chunk is read whole, as the copy would.
+_ATB_KAB_HD* g_atb_hd_kab;
+_ATB_KAB_HD* atb_create_common_wall(const _ATB_KAB_HD* src, s32, const f32[4][4], s32) {
+  if (src) read_all(src, load_be32(src));
+  return nullptr;
+}
+void atb_delete_common_wall(s32) {}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  u8* image = gh_fuzz_place_image(data, size);
+  if (!image) return 0;
+  static bool packets = [] {
+    g_next = static_cast<u8*>(OSGetMEM2ArenaLo());
+    InitMatrixSystem();
+    InitPktSystem(_vq_malloc(2 * 262144), 262144 + 65536, _vq_malloc(2 * 65536), 65536, 2);
+    InitPacket();
+    g_base = g_next;
+    return true;
+  }();
+  (void)packets;
+  g_next = g_base;
+  ClearMatrix();
+  ClearHidePlane();
+  auto* hdr = reinterpret_cast<_FLD_HDR*>(image);
+  _FLD_ENV* f = fld_init2_size(hdr, size, 1);
+  if (!f) return 0;
+  fld_atb_set(f);
+  fld_atb_set2(f, 1);
+  fld_atb_del(f);
+  for (s32 i = 0; i < f->map->nobj; ++i) {
+    fld_get_common_id(f, i | 0x8000);
+    fld_get_common_uid(f, i);
+  }
+  // Set-up again over the prepared image: refused, or (without offsets) harmless.
+  fld_term(fld_init2_size(hdr, size, 1));
+  fld_term(f);
+  return 0;
+}
