@@ -48,19 +48,28 @@ MapModel door(const char* name) {
   return m;
 }
 
-std::vector<u8> checker_tpl(u8 r, u8 g, u8 b) {
+// An 8 x 8 opaque picture whose texel (x, y) is colour(x, y) (r, g, b).
+template <class F>
+TplPicture picture8(F colour) {
   TplPicture p;
   p.w = p.h = 8;
   p.rgba.resize(8 * 8 * 4);
   for (u32 y = 0; y < 8; ++y)
     for (u32 x = 0; x < 8; ++x) {
       u8* t = &p.rgba[(y * 8 + x) * 4];
-      const bool dark = ((x >> 1) ^ (y >> 1)) & 1;
-      t[0] = dark ? r / 2 : r;
-      t[1] = dark ? g / 2 : g;
-      t[2] = dark ? b / 2 : b;
+      colour(x, y, t);
       t[3] = 255;
     }
+  return p;
+}
+
+std::vector<u8> checker_tpl(u8 r, u8 g, u8 b) {
+  const TplPicture p = picture8([&](u32 x, u32 y, u8* t) {
+    const bool dark = ((x >> 1) ^ (y >> 1)) & 1;
+    t[0] = dark ? r / 2 : r;
+    t[1] = dark ? g / 2 : g;
+    t[2] = dark ? b / 2 : b;
+  });
   return tpl_build({TplImage{p, GX_TF_RGB565}});
 }
 
@@ -238,18 +247,12 @@ _FLD_FOG_KEY fog_key(s32 f, f32 nz, f32 fz, f32 r, f32 g, f32 b) { return _FLD_F
 // Three palettes of one two-colour C4 picture: the encoder's and the same
 // with its channels turned (RGB5A3 entries, opaque), 16 entries each.
 std::vector<u8> palette_panel() {
-  TplPicture p;
-  p.w = p.h = 8;
-  p.rgba.resize(8 * 8 * 4);
-  for (u32 y = 0; y < 8; ++y)
-    for (u32 x = 0; x < 8; ++x) {
-      u8* t = &p.rgba[(y * 8 + x) * 4];
-      const bool stripe = (x / 2) & 1;
-      t[0] = stripe ? 248 : 32;
-      t[1] = stripe ? 200 : 32;
-      t[2] = stripe ? 32 : 96;
-      t[3] = 255;
-    }
+  const TplPicture p = picture8([](u32 x, u32, u8* t) {
+    const bool stripe = (x / 2) & 1;
+    t[0] = stripe ? 248 : 32;
+    t[1] = stripe ? 200 : 32;
+    t[2] = stripe ? 32 : 96;
+  });
   std::vector<u16> pal;
   tpl_encode(p, GX_TF_C4, GX_TL_RGB5A3, &pal);
   pal.resize(16, 0x8000);
