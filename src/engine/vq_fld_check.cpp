@@ -130,7 +130,18 @@ struct Chk {
     return nullptr;
   }
 
+  // Bytes a chunk needs before its count can be read.
+  static u64 head_bytes(u32 id) {
+    switch (id) {
+      case FLD_CNK_FMAP: case FLD_CNK_FMDL: return 16;
+      case FLD_CNK_FSEQ: case FLD_CNK_FSQD: case FLD_CNK_FEMV: case FLD_CNK_FPMV:
+      case FLD_CNK_FPAM: case FLD_CNK_FPLP: case FLD_CNK_FTTB: case FLD_CNK_FTEX: return 12;
+      default: return 8;
+    }
+  }
+
   const char* chunk(u32 id, u64 c, u64 cend) {
+    if (cend - c < head_bytes(id)) return "chunk too short for its count";
     switch (id) {
       case FLD_CNK_FHDR:
         if (c != 0 || cend < sizeof(_FLD_HDR)) return "header not first or short";

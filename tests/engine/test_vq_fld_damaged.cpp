@@ -55,6 +55,8 @@ TEST_F(FldDamaged, DamagedImagesAreRefused) {
   const Case cases[] = {
       {"cut short", [](Img& s) { s.resize(chunk(s, FLD_CNK_FTEX) + 20); }},
       {"shorter than the header", [](Img& s) { s.resize(100); }},
+      {"count past the image", [](Img& s) { put32(s, chunk(s, FLD_CNK_FTEX) + 4, 0); s.resize(chunk(s, FLD_CNK_FTEX) + 8); }},
+      {"count past its chunk", [](Img& s) { put32(s, chunk(s, FLD_CNK_FPLP) + 4, 0); }},
       {"header not first", [](Img& s) { s[0] = 'X'; }},
       {"no parts", [](Img& s) { s[chunk(s, FLD_CNK_FMAP) + 3] = 'x'; }},
       {"no models", [](Img& s) { s[chunk(s, FLD_CNK_FMDL) + 3] = 'x'; }},
