@@ -16,6 +16,7 @@
 #include "game/map_data.h"
 #include "gfx_harness.h"
 #include "tools/lib/map_writer.h"
+#include "tools/lib/mdl_writer.h"
 
 using namespace gfxtest;
 
@@ -65,14 +66,18 @@ class FieldRunGfx : public Gfx {
   }
   // The frame's draw of the field from its camera track.
   const GLPicture& shoot() {
+    shoot_field_only();
+    PktSend();
+    return finish();
+  }
+  // The field drawn and the player lights applied, not yet sent.
+  void shoot_field_only() {
     camera_calc();
     GXSetCopyClear(GXColor{fld->etc->bg_color[0], fld->etc->bg_color[1], fld->etc->bg_color[2], 255}, 0xFFFFFF);
     GXCopyDisp(xfb, 1);
     GXSetZMode(1, GX_LEQUAL, 1);
     fld_draw(fld);
     fld_set_player_light(fld);
-    PktSend();
-    return finish();
   }
   _FLD_OBJ& part(s32 i) { return fld->map->obj[i]; }
   _FLD_ENV* fld = nullptr;
@@ -86,6 +91,7 @@ constexpr s32 kSign = 8, kGlass = 9, kLamp = 10, kPanel = 12, kPost = 13, kPilla
 // the billboard sign, the glass pane, the panel on palette key 0, the block
 // behind the hide wall culled.
 TEST_F(FieldRunGfx, LightsFogAndPaletteKeyZero) {
+  part(kBehind).mtx[3][3] = 0.0f;
   play(1);
   EXPECT_EQ(fld->pam->data[0]->_cur_key, 0);
   const GLPicture& p = shoot();
@@ -94,8 +100,8 @@ TEST_F(FieldRunGfx, LightsFogAndPaletteKeyZero) {
   EXPECT_EQ(gMapFog.flag & FLD_FOG_ON, FLD_FOG_ON);
   EXPECT_EQ(part(kGlass).alpha, 255);
   EXPECT_NE(part(kSign).mtx[0][0], 0.0f);
-  (void)kBehind;
-  expect_picture(p, "field_run_lights_fog", 0xda735c90dbd46710ull);
+  EXPECT_EQ(part(kBehind).mtx[3][3], 0.0f);  // behind the hide wall: not placed
+  expect_picture(p, "field_run_lights_fog", 0x3a0d80f23e6afbd8ull);
 }
 
 TEST_F(FieldRunGfx, FogOff) {
@@ -104,7 +110,7 @@ TEST_F(FieldRunGfx, FogOff) {
   play(1);
   EXPECT_EQ(gMapFog.flag & FLD_FOG_ON, 0);
   const GLPicture& p = shoot();
-  expect_picture(p, "field_run_fog_off", 0xf461ebdfa902f10full);
+  expect_picture(p, "field_run_fog_off", 0x60b67dac92553b3full);
 }
 
 // The camera near its far end (frame 232): the post in the far-clip band,
@@ -118,7 +124,7 @@ TEST_F(FieldRunGfx, FarClipBandPaletteKeyTwoSequenceHalfWay) {
   EXPECT_GT(part(kPost).alpha, 0);
   EXPECT_LT(part(kPost).alpha, 255);
   EXPECT_EQ(part(kLamp).model->root_obj[FrameIndex & 1].flag & 0x20, 0);
-  expect_picture(p, "field_run_far_clip", 0x7e72e94ab5f4b035ull);
+  expect_picture(p, "field_run_far_clip", 0xdfb332335e215132ull);
 }
 
 TEST_F(FieldRunGfx, NearFadeOfThePillar) {
@@ -127,5 +133,33 @@ TEST_F(FieldRunGfx, NearFadeOfThePillar) {
   EXPECT_GT(part(kPillar).alpha, 0);
   EXPECT_LT(part(kPillar).alpha, 255);
   (void)kPanel;
-  expect_picture(p, "field_run_near_fade", 0x6e7b744629391ba2ull);
+  expect_picture(p, "field_run_near_fade", 0x5f088cb72ba3976full);
+}
+
+// After the field, the player lights and fog light a box drawn where a
+// field object would stand, in front of the house.
+TEST_F(FieldRunGfx, PlayerLightsAndFogOnAnObject) {
+  play(1);
+  shoot_field_only();
+  EXPECT_EQ(gLight[0].type, LIGHT_DIRECTIONAL);  // the player light, unsorted in slot 0
+  EXPECT_EQ(gLight[1].type, -1);
+  EXPECT_EQ(g_gxfog.startz, 80.0f);
+  MdlDesc d;
+  MdlObject o;
+  o.name = "body";
+  const f32 half[3] = {4, 4, 4};
+  o.meshes = {mdl_box(half, 0)};
+  d.objects = {o};
+  d.materials = {MdlMaterial{}};
+  const std::vector<u8> pack = mdl_build(d);
+  auto* mem = static_cast<u8*>(_vq_malloc(u32(pack.size())));
+  std::memcpy(mem, pack.data(), pack.size());
+  _PS2_MODEL* m = InitModelData(mem);
+  ASSERT_EQ(m->version, 1);
+  m->pos[0] = 40;
+  m->pos[1] = -5;
+  m->pos[2] = -10;
+  DrawModel(m);
+  PktSend();
+  expect_picture(finish(), "field_run_player_light", 0xccf284f26b4825beull);
 }

@@ -52,9 +52,9 @@ TEST(SceneRun, DoorSceneOpensAndClosesThePlainAndSubFieldPairs) {
   ASSERT_TRUE(gh_test::read_shot((dir / "frame92.png").string(), during));
   ASSERT_TRUE(gh_test::read_shot((dir / "frame130.png").string(), swing));
   ASSERT_TRUE(gh_test::read_shot((dir / "frame250.png").string(), after));
-  gh_test::expect_shot_hash(before, 0x885b721e068ab79eull, "doors before");
-  gh_test::expect_shot_hash(during, 0x85d4d833f6b4eb53ull, "doors during");
-  gh_test::expect_shot_hash(swing, 0x44ff18e8bf59b71eull, "doors swinging");
-  gh_test::expect_shot_hash(after, 0x27704a5fae024d2dull, "doors after");
+  gh_test::expect_shot_hash(before, 0x071b247d2ce7a9f8ull, "doors before");
+  gh_test::expect_shot_hash(during, 0xd7bb8f87fa04ad2cull, "doors during");
+  gh_test::expect_shot_hash(swing, 0x667c7f1be00409dcull, "doors swinging");
+  gh_test::expect_shot_hash(after, 0x5c0fd2d04d41a768ull, "doors after");
   fs::remove_all(dir);
 }

@@ -228,7 +228,8 @@ MapTrack play_track(const std::vector<K>& keys, s32 end, s16 repeat = -1) {
   return t;
 }
 
-_FLD_EMV_KEY cam_key(s32 f, f32 x) { return _FLD_EMV_KEY{f, {x, -45, -50}, {x + 10, -5, 20}, {0, -1, 0}}; }
+// The eye stays over 100 units before the hide wall, so that it hides.
+_FLD_EMV_KEY cam_key(s32 f, f32 x) { return _FLD_EMV_KEY{f, {x, -45, -65}, {x + 10, -5, 20}, {0, -1, 0}}; }
 
 _FLD_LGT_KEY light_key(s32 f, const f32 pos[4], const f32 dir[3], const f32 diffuse[3]) {
   _FLD_LGT_KEY k{};
@@ -289,7 +290,7 @@ void map_sample_t01_play(MapDesc& d) {
   d.parts.push_back(part(m0, 118, 0, 22));
   d.parts.push_back(part(m0 + 1, 30, -8, 38));
   d.parts.push_back(part(m0 + 2, 150, 0, 35));
-  d.parts.back().far_clip = 110;
+  d.parts.back().far_clip = 130;
   d.parts.push_back(part(m0 + 3, 80, 0, -34));
   d.parts.push_back(part(m0 + 4, 80, 0, 45));
 
