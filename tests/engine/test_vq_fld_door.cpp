@@ -6,6 +6,7 @@
 #include "engine/s_system.h"
 #include "fld_run_fixture.h"
 #include "host/trace.h"
+#include "tools/lib/map_writer.h"
 
 using namespace fldtest;
 
@@ -179,4 +180,27 @@ TEST_F(FldDoor, DurationTableBecomesATrackFromThePartsPlacement) {
   EXPECT_EQ(k[2].scl[2], 2.0f);
   EXPECT_EQ(fld_pmv_create(&o, door_anim_tbl[12].key, 0), nullptr);
   _vq_free(m);
+}
+
+TEST_F(FldDoor, SubFieldDoorWithoutPartnerAnimatesAlone) {
+  const std::vector<u8> pack = common_pack_sample();
+  g_common_mdl = _vq_malloc(u32(pack.size()));
+  std::memcpy(g_common_mdl, pack.data(), pack.size());
+  g_common_mdl_size = u32(pack.size());
+  _FLD_ENV* f = doors({148, 1});
+  f->map->obj[0].uid = 4;
+  f->map->obj[1].uid = 5;
+  err_print_buf_max = err_print_buf_cur = 0;
+  EXPECT_EQ(fld_door_open(f, at, 1), 0);
+  EXPECT_EQ(tasks(), 1);
+  EXPECT_TRUE(f->map->obj[0].flag & FOBJ_HIDDEN);
+  EXPECT_FALSE(f->map->obj[1].flag & FOBJ_HIDDEN);
+  EXPECT_NE(mdltest::last_dev_line().find("no partner"), std::string::npos);
+  EXPECT_EQ(traced("door sub-field set up: model 150").size(), 1u);
+  for (int i = 0; i < 31; ++i) update();
+  EXPECT_EQ(tasks(), 1);  // an opened sub-field door stands until the lists are cleared
+  DeleteAllPrgList(&gSystemGrp[FLD_DOOR_CTRL_LIST]);
+  EXPECT_EQ(tasks(), 0);
+  g_common_mdl = nullptr;
+  g_common_mdl_size = 0;
 }
