@@ -16,7 +16,6 @@
 #include "game/map_data.h"
 #include "gfx_harness.h"
 #include "tools/lib/map_writer.h"
-#include "tools/lib/mdl_writer.h"
 
 using namespace gfxtest;
 
@@ -84,7 +83,7 @@ class FieldRunGfx : public Gfx {
   _FLD_SLOT slot{};
 };
 // Parts of the sample (tools/disc/field_maps.cpp).
-constexpr s32 kSign = 8, kGlass = 9, kLamp = 10, kPanel = 12, kPost = 13, kPillar = 14, kBehind = 15;
+constexpr s32 kSpin = 11, kSign = 8, kGlass = 9, kLamp = 10, kPanel = 12, kPost = 13, kPillar = 14, kBehind = 15;
 }  // namespace
 
 // Early in the camera track: the sun and the blue spot on the floor, fog,
@@ -144,22 +143,13 @@ TEST_F(FieldRunGfx, PlayerLightsAndFogOnAnObject) {
   EXPECT_EQ(gLight[0].type, LIGHT_DIRECTIONAL);  // the player light, unsorted in slot 0
   EXPECT_EQ(gLight[1].type, -1);
   EXPECT_EQ(g_gxfog.startz, 80.0f);
-  MdlDesc d;
-  MdlObject o;
-  o.name = "body";
-  const f32 half[3] = {4, 4, 4};
-  o.meshes = {mdl_box(half, 0)};
-  d.objects = {o};
-  d.materials = {MdlMaterial{}};
-  const std::vector<u8> pack = mdl_build(d);
-  auto* mem = static_cast<u8*>(_vq_malloc(u32(pack.size())));
-  std::memcpy(mem, pack.data(), pack.size());
-  _PS2_MODEL* m = InitModelData(mem);
-  ASSERT_EQ(m->version, 1);
+  // The turning block's model, drawn once more as an object would be.
+  _PS2_MODEL* m = part(kSpin).model;
+  ASSERT_NE(m, nullptr);
   m->pos[0] = 40;
   m->pos[1] = -5;
   m->pos[2] = -10;
   DrawModel(m);
   PktSend();
-  expect_picture(finish(), "field_run_player_light", 0xccf284f26b4825beull);
+  expect_picture(finish(), "field_run_player_light", 0xf26ed60eb3cb6fc3ull);
 }
