@@ -23,6 +23,7 @@
 #include "engine/vq_tex.h"
 #include "engine/vqfa.h"
 #include "fuzz/gh_fuzz_heap.h"
+#include "fuzz/gh_fuzz_texlist.h"
 #include "fuzz/gh_fuzz_draw.h"
 #include "fuzz/gh_fuzz_image.h"
 #include "game/cam.h"
@@ -53,14 +54,6 @@ void* sld_decode2(const void* data) {
   sld_decode(data, out, 0, nullptr);
   return out;
 }
-static _TEX_LIST g_list;
-static _PSI_TEX g_rec;
-_TEX_LIST* vq_tex_list_create(void*, u32, s32 ntex, _LinearHeap*) {
-  g_list = _TEX_LIST{ntex, s32(sizeof(_PSI_TEX)), 1, 0};
-  return &g_list;
-}
-_PSI_TEX* vq_tex_list_get(_TEX_LIST*, s32) { return &g_rec; }
-void vq_tex_list_free(_TEX_LIST*) {}
 // Walls: the source chunk is read whole, as the copy would.
 _ATB_KAB_HD* g_atb_hd_kab;
 _ATB_KAB_HD* atb_create_common_wall(const _ATB_KAB_HD* src, s32, const f32[4][4], s32) {

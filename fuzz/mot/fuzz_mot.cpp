@@ -21,6 +21,7 @@
 #include "engine/vq_mot.h"
 #include "fuzz/gh_fuzz_image.h"
 #include "fuzz/gh_fuzz_heap.h"
+#include "fuzz/gh_fuzz_texlist.h"
 #include "sdk/os_arena.h"
 #include "sdk/tpl.h"
 
@@ -48,14 +49,6 @@ u32 vq_block_size(const void* p) { return p == g_block ? g_block_size : 0; }
 s32 DrawOption;
 void SetDrawOption(s32 bits) { DrawOption |= bits; }
 void DrawModel(_PS2_MODEL*) {}
-static _TEX_LIST g_list;
-static _PSI_TEX g_rec;
-_TEX_LIST* vq_tex_list_create(void*, u32, s32 ntex, _LinearHeap*) {
-  g_list = _TEX_LIST{ntex, s32(sizeof(_PSI_TEX)), 1, 0};
-  return &g_list;
-}
-_PSI_TEX* vq_tex_list_get(_TEX_LIST*, s32) { return &g_rec; }
-void vq_tex_list_free(_TEX_LIST*) {}
 // The heap and the model's linear heap as bump allocators in MEM2; the
 // model's part is kept, the rest reset for every input.
 static u8* g_inputs;
