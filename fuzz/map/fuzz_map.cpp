@@ -4,13 +4,16 @@
 // textures, the texture table, clones, prelighting, hide planes), its part
 // walls made and removed, and freed; a second set-up of the same bytes is
 // tried too. Texture binding and the wall copy read every byte they are
-// given, so that an extent past the image shows.
+// given, so that an extent past the image shows. The field then plays: its
+// tracks for a few updates (light sets inside and outside the five), frame
+// controls, and a draw pass recorded from a camera in the field.
 #include <cstdint>
 #include <cstring>
 #include "engine/mainloop.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_cmp.h"
 #include "engine/vq_fld_impl.h"
+#include "engine/vq_fld_run.h"
 #include "engine/vq_fs_ext.h"
 #include "engine/vq_gs.h"
 #include "engine/vq_gs_fld.h"
@@ -24,7 +27,9 @@
 #include "fuzz/gh_fuzz_texlist.h"
 #include "fuzz/gh_fuzz_draw.h"
 #include "fuzz/gh_fuzz_image.h"
+#include "game/cam.h"
 #include "game/fy_atb.h"
+#include "game/map_data.h"
 #include "game/game_env.h"
 #include "sdk/os_arena.h"
 #include "sdk/os_sema.h"
@@ -57,6 +62,42 @@ _ATB_KAB_HD* atb_create_common_wall(const _ATB_KAB_HD* src, s32, const f32[4][4]
   return nullptr;
 }
 void atb_delete_common_wall(s32) {}
+// Palette timing chooses palettes of the stand-in textures above: nothing to select.
+void TexSetPaletteFrame(_PSI_TEX*, s32) {}
+// The draw pass's camera and the main field a sub-field takes its lights from.
+_CAMERA* CurrentCamera;
+f32 BillboardMatrixY[4][4];
+static _FLD_ENV* g_main;
+_FLD_ENV* map_fld_get(s32) { return g_main; }
+
+// A few frames of the field, and one draw pass from a camera above its middle.
+static void play(_FLD_ENV* f) {
+  g_main = f;
+  fld_set_camera_no(f, 1);
+  for (s32 i = 0; i < 7; ++i) {
+    g_fld_light_no = s16(i == 6 ? -1 : i);  // 5 and -1 lie outside the sets
+    fld_update(f);
+  }
+  g_fld_light_no = 0;
+  fld_anim_frame_all(f, -30);
+  fld_anim_frame_all(f, 0);
+  fld_get_end_frame(f);
+  fld_get_cur_frame(f);
+  if (f->map->nobj > 0) fld_anim_frame(f, &f->map->obj[0], 4);
+  static _CAMERA cam;
+  cam.view[1] = -50.0f;
+  CurrentCamera = &cam;
+  const Mtx44 clip = {{1e-3f, 0, 0, 0}, {0, 1e-3f, 0, 0}, {0, 0, 1e-3f, 0}, {0, 0, 0, 1}};
+  PSMTX44Copy(clip, WorldClipMatrix);
+  PktSwap(0);  // the lists start empty
+  fld_draw(f);
+  fld_set_player_light(f);
+  f->flag |= FLD_SUB;
+  fld_update(f);
+  fld_draw(f);
+  CurrentCamera = nullptr;
+  g_main = nullptr;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   u8* image = gh_fuzz_place_image(data, size);
@@ -74,6 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fld_get_common_id(f, i | 0x8000);
     fld_get_common_uid(f, i);
   }
+  play(f);
   // Set-up again over the prepared image: refused, or (without offsets) harmless.
   fld_term(fld_init2_size(hdr, size, 1));
   fld_term(f);

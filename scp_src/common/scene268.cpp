@@ -9,6 +9,7 @@
 #include "game/game_env.h"
 #include "game/main_f.h"
 #include "game/map_data.h"
+#include "engine/vq_fld_run.h"
 
 namespace {
 void read_main() {
@@ -22,6 +23,8 @@ bool warning_shown;
 
 void main_ctrl(_TsSys*) {
   MainFuncInitFlag = 1;  // the scene change waits for this
+  // Stand-in of the viewer's camera: the field's first camera track.
+  fld_set_camera_no(map_fld_get(0), 1);
   if (!warning_shown) {
     warning_shown = true;
     StartStrapWarning(&warning_done);

@@ -49,7 +49,7 @@ TEST_F(FldDisc, TheSampleFieldSetsUpWithDoorsWallsAndAHideWall) {
   _FLD_ENV* f = fld_init2(h, 1);
   ASSERT_NE(f, nullptr) << last_dev_line();
   EXPECT_EQ(err_print_buf_max, 0) << last_dev_line();
-  ASSERT_EQ(f->map->nobj, 11);
+  ASSERT_EQ(f->map->nobj, 16);  // eleven, and the five parts that play (turning, palette, far clip, near fade, hidden)
   const _FLD_OBJ* o = f->map->obj;
   EXPECT_EQ(o[3].common_id, kCommonDoorL);
   EXPECT_EQ(o[4].common_id, kCommonDoorR);

@@ -48,19 +48,28 @@ MapModel door(const char* name) {
   return m;
 }
 
-std::vector<u8> checker_tpl(u8 r, u8 g, u8 b) {
+// An 8 x 8 opaque picture whose texel (x, y) is colour(x, y) (r, g, b).
+template <class F>
+TplPicture picture8(F colour) {
   TplPicture p;
   p.w = p.h = 8;
   p.rgba.resize(8 * 8 * 4);
   for (u32 y = 0; y < 8; ++y)
     for (u32 x = 0; x < 8; ++x) {
       u8* t = &p.rgba[(y * 8 + x) * 4];
-      const bool dark = ((x >> 1) ^ (y >> 1)) & 1;
-      t[0] = dark ? r / 2 : r;
-      t[1] = dark ? g / 2 : g;
-      t[2] = dark ? b / 2 : b;
+      colour(x, y, t);
       t[3] = 255;
     }
+  return p;
+}
+
+std::vector<u8> checker_tpl(u8 r, u8 g, u8 b) {
+  const TplPicture p = picture8([&](u32 x, u32 y, u8* t) {
+    const bool dark = ((x >> 1) ^ (y >> 1)) & 1;
+    t[0] = dark ? r / 2 : r;
+    t[1] = dark ? g / 2 : g;
+    t[2] = dark ? b / 2 : b;
+  });
   return tpl_build({TplImage{p, GX_TF_RGB565}});
 }
 
@@ -156,6 +165,7 @@ MapDesc map_sample_t01() {
   for (s32 f : {0, 30, 60}) seq.keys.push_back(map_key(_FLD_SEQ_KEY{f, f == 30 ? 1 : 0}));
   d.seq_data = {{seq}};
   d.seq = {_FLD_SEQ_OBJ{10, 0, 0, 0, 0, -1, 0}};
+  map_sample_t01_play(d);
   return d;
 }
 
@@ -200,4 +210,112 @@ std::vector<u8> common_pack_sample() {
     e.emplace_back(name, map_build(d));
   }
   return common_pack_build(e);
+}
+
+// ---- What plays in the sample field: the camera track, field and player
+// lights and fog, a turning part, a palette-timed panel, far-clip and
+// near-fade parts and a part behind the hide wall. ----
+
+namespace {
+template <class K>
+MapTrack play_track(const std::vector<K>& keys, s32 end, s16 repeat = -1) {
+  MapTrack t;
+  t.key_size = sizeof(K);
+  t.end_frame = end;
+  t.repeat_num = repeat;
+  t.restore_repeat_num = repeat;
+  for (const K& k : keys) t.keys.push_back(map_key(k));
+  return t;
+}
+
+// The eye stays over 100 units before the hide wall, so that it hides.
+_FLD_EMV_KEY cam_key(s32 f, f32 x) { return _FLD_EMV_KEY{f, {x, -45, -65}, {x + 10, -5, 20}, {0, -1, 0}}; }
+
+_FLD_LGT_KEY light_key(s32 f, const f32 pos[4], const f32 dir[3], const f32 diffuse[3]) {
+  _FLD_LGT_KEY k{};
+  k.frame = f;
+  k.ki = 1.0f;
+  for (int i = 0; i < 4; ++i) k.pos[i] = pos[i];
+  for (int i = 0; i < 3; ++i) k.dir[i] = dir[i], k.diffuse[i] = diffuse[i], k.amb[i] = 0.25f, k.spec[i] = 0.0f;
+  k.amb[3] = k.diffuse[3] = k.spec[3] = 1.0f;
+  k.pe = 4.0f;
+  k.pc = 25.0f;
+  return k;
+}
+
+_FLD_FOG_KEY fog_key(s32 f, f32 nz, f32 fz, f32 r, f32 g, f32 b) { return _FLD_FOG_KEY{f, nz, fz, 0, {r, g, b, 1}}; }
+
+// Three palettes of one two-colour C4 picture: the encoder's and the same
+// with its channels turned (RGB5A3 entries, opaque), 16 entries each.
+std::vector<u8> palette_panel() {
+  const TplPicture p = picture8([](u32 x, u32, u8* t) {
+    const bool stripe = (x / 2) & 1;
+    t[0] = stripe ? 248 : 32;
+    t[1] = stripe ? 200 : 32;
+    t[2] = stripe ? 32 : 96;
+  });
+  std::vector<u16> pal;
+  tpl_encode(p, GX_TF_C4, GX_TL_RGB5A3, &pal);
+  pal.resize(16, 0x8000);
+  std::vector<std::vector<u16>> pals(3, pal);
+  for (u16& e : pals[1]) e = u16(0x8000 | (e & 0x1F) << 10 | (e >> 10 & 0x1F) << 5 | (e >> 5 & 0x1F));
+  for (u16& e : pals[2]) e = u16(0x8000 | (e >> 5 & 0x1F) << 10 | (e & 0x1F) << 5 | (e >> 10 & 0x1F));
+  return tple_build("t01_panel", {tpl_build({TplImage{p, GX_TF_C4, GX_TL_RGB5A3}})}, pals);
+}
+}  // namespace
+
+void map_sample_t01_play(MapDesc& d) {
+  // Models 10 to 14: the turning block, the panel (texture 1), the far post,
+  // the near-fade pillar and the block behind the hide wall.
+  const s32 m0 = s32(d.models.size());
+  MapModel spin;
+  spin.name = "t01_spin";
+  spin.mdl = box_model(3, 3, 3);
+  MapModel panel;
+  panel.name = "t01_panel";
+  panel.mdl = box_model(5, 5, 0.2f, 3, 1);
+  MapModel post;
+  post.name = "t01_post";
+  post.mdl = box_model(1.5f, 12, 1.5f);
+  MapModel pillar;
+  pillar.name = "t01_pillar";
+  pillar.mdl = box_model(1.5f, 15, 1.5f);
+  pillar.flag = FMDL_FADE;
+  pillar.ext = _FLD_MDL_EXT{8, 40, 0.2f, 0};
+  MapModel hidden;
+  hidden.name = "t01_behind";
+  hidden.mdl = box_model(3, 3, 3);
+  d.models.insert(d.models.end(), {spin, panel, post, pillar, hidden});
+  const s32 p0 = s32(d.parts.size());
+  d.parts.push_back(part(m0, 118, 0, 22));
+  d.parts.push_back(part(m0 + 1, 30, -8, 38));
+  d.parts.push_back(part(m0 + 2, 150, 0, 35));
+  d.parts.back().far_clip = 130;
+  d.parts.push_back(part(m0 + 3, 80, 0, -34));
+  d.parts.push_back(part(m0 + 4, 80, 0, 45));
+
+  d.tex.push_back(MapTexture{palette_panel(), MapPack::Plain});
+  d.tex_tbl.push_back(_FLD_TEX_TBL_DATA{1, 0, s16(m0 + 1), 0});
+  MapPalette pam;
+  for (s16 f : {s16(4), s16(4), s16(8)}) pam.keys.push_back({f, std::vector<s16>(16, 0)});
+  d.pam = {pam};
+  d.plp = {_FLD_PLP_DATA{s16(p0 + 1), 0, 0, 1}};
+
+  _FLD_PMV_KEY r0{0, {118, 0, 22}, {0, 0, 0}, {1, 1, 1}}, r1{120, {118, 0, 22}, {0, 2 * kPi, 0}, {1, 1, 1}};
+  d.pmv = std::vector<MapTrack>{play_track<_FLD_PMV_KEY>({r0, r1}, 120)};
+  d.pmv->back().obj_id = p0;
+  d.emv = std::vector<MapTrack>{play_track<_FLD_EMV_KEY>({cam_key(0, 25), cam_key(240, 125), cam_key(480, 25)}, 480)};
+
+  const f32 sun0[4] = {-0.6f, -1, -0.5f, 0}, sun1[4] = {0.6f, -1, -0.5f, 0};
+  const f32 spot0[4] = {20, -40, 20, 1}, spot1[4] = {140, -40, 20, 1};
+  const f32 down[3] = {0, 1, 0}, none[3] = {0, 0, 0};
+  const f32 warm[3] = {0.8f, 0.7f, 0.55f}, blue[3] = {0.3f, 0.5f, 1.0f}, white[3] = {0.9f, 0.9f, 0.9f};
+  d.lgt = {play_track<_FLD_LGT_KEY>({light_key(0, sun0, none, warm), light_key(200, sun1, none, warm),
+                                     light_key(400, sun0, none, warm)}, 400),
+           play_track<_FLD_LGT_KEY>({light_key(0, spot0, down, blue), light_key(160, spot1, down, blue),
+                                     light_key(320, spot0, down, blue)}, 320)};
+  d.fog = {play_track<_FLD_FOG_KEY>({fog_key(0, 60, 260, 0.55f, 0.6f, 0.7f), fog_key(300, 120, 320, 0.7f, 0.6f, 0.5f),
+                                     fog_key(600, 60, 260, 0.55f, 0.6f, 0.7f)}, 600)};
+  d.lgt2 = {play_track<_FLD_LGT_KEY>({light_key(0, sun1, none, white)}, 10)};
+  d.fog2 = {play_track<_FLD_FOG_KEY>({fog_key(0, 80, 400, 0.4f, 0.4f, 0.45f)}, 10)};
 }

@@ -106,6 +106,8 @@ std::vector<u8> common_pack_build(const std::vector<std::pair<std::string, std::
 
 // The disc's samples (tools/disc/fields.cpp), for the tests as well.
 MapDesc map_sample_t01();
+// The sample's tracks, lights, fog, palette timing and the parts they move.
+void map_sample_t01_play(MapDesc& d);
 MapDesc map_sample_btl00();
 std::vector<u8> common_pack_sample();
 inline constexpr s32 kCommonDoorL = 85;  // "ytobira01b"
