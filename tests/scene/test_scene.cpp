@@ -265,9 +265,7 @@ TEST_F(Scenes, TwoRequestsInOneFrameRunOneAfterTheOther) {
   main_func_change2("tsc", 3, 4, 4, 1);
   main_func_change2("scene268", 3, 4, 4, 1);
   std::vector<u32> flag_while_second;
-  for (int i = 0; i < 3000 && !(CurrentMainFunc && std::strcmp(CurrentMainFunc->name, "scene268") == 0 &&
-                                 TsDrawGrp0.cnt == 1);
-       ++i) {
+  for (int i = 0; i < 3000 && !traced("scene change scene268 end"); ++i) {
     frame();
     if (traced("scene change scene268 begin") && InitializeFunc) flag_while_second.push_back(GameFlag);
   }
