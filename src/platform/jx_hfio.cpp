@@ -109,7 +109,7 @@ sce_dirent* tHFIO_GetFileList(const char* directory, const char* pattern, s32* c
   const std::string search = std::string(kHostFolder) + kHostRoot + (directory ? directory : "") + "\\" +
                              (pattern ? pattern : "*.*");
   HfFound f;
-  s32 e = hf_find_first(search, f);
+  s32 e = g_device_open ? hf_find_first(search, f) : HF_NOT_CONNECTED;
   if (e == HF_NO_MORE_FILES) {
     fs_report("not match *.txt .\n");
     return nullptr;
@@ -136,6 +136,7 @@ sce_dirent* tHFIO_GetFileList(const char* directory, const char* pattern, s32* c
 
 s32 tHFIO_Dialog(char* out, const char* directory, s32 type, const char* filter, const char* extension) {
   if (type < 0 || type > 1) error("HFIO_Dialog open_type[%d]が不正です\n", type);
+  if (!g_device_open) return -1;
   std::string path;
   const s32 r = hf_dialog(path, directory ? directory : "", type, type == 0 ? "開く" : "名前を付けて保存", filter,
                           extension);
