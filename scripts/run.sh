@@ -9,5 +9,5 @@ cmake --build --preset default
 b=build/default
 mode=()
 [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && mode=(--headless --frames 60)
-mkdir -p "$b/nand"
-exec "$b/src/gamehost" --disc "$b/disc" --nand "$b/nand" "${mode[@]}" "$@"
+mkdir -p "$b/nand" "$b/host"
+exec "$b/src/gamehost" --disc "$b/disc" --nand "$b/nand" --host "$b/host" "${mode[@]}" "$@"

@@ -501,12 +501,22 @@ bool wild_match(const char* pat, const char* s) {
 }
 }  // namespace
 
+bool fs_dirent_push(sce_dirent*& list, s32& n, const char* name, bool dir, u32 size) {
+  const u32 bytes = static_cast<u32>((n + 1) * sizeof(sce_dirent));
+  void* grown = list ? _vq_realloc(list, bytes) : _vq_malloc(bytes);
+  if (!grown) return false;
+  list = static_cast<sce_dirent*>(grown);
+  sce_dirent& r = list[n++];
+  std::memset(&r, 0, sizeof r);
+  std::snprintf(r.d_name, sizeof r.d_name, "%s", name);
+  r.d_stat.st_size = size;
+  if (dir) r.d_stat.st_mode |= 0x1000;
+  return true;
+}
+
 sce_dirent* FsGetFileList(const char* dir, const char* pattern, s32* count, s32 mode) {
   *count = 0;
-  if (FS_type != 1) {
-    fs_dev_line("FsGetFileList %s: no host listing here", dir);
-    return nullptr;
-  }
+  if (FS_type != 1) return tHFIO_GetFileList(dir, pattern, count, mode);
   DVDDir d;
   if (!DVDOpenDir(dir, &d)) {
     fs_report("Can't open dir %s\n", dir);
@@ -519,13 +529,7 @@ sce_dirent* FsGetFileList(const char* dir, const char* pattern, s32* count, s32 
     if (e.name[0] == '.') continue;
     if ((mode == 1 && e.isDir) || (mode == 2 && !e.isDir)) continue;
     if (pattern && !e.isDir && !wild_match(pattern, e.name)) continue;
-    void* grown = list ? _vq_realloc(list, (n + 1) * sizeof(sce_dirent)) : _vq_malloc(sizeof(sce_dirent));
-    if (!grown) break;
-    list = static_cast<sce_dirent*>(grown);
-    sce_dirent& r = list[n++];
-    std::memset(&r, 0, sizeof r);
-    std::snprintf(r.d_name, sizeof r.d_name, "%s", e.name);
-    if (e.isDir) r.d_stat.st_mode |= 0x1000;
+    if (!fs_dirent_push(list, n, e.name, e.isDir, 0)) break;
   }
   DVDCloseDir(&d);
   if (n == 0) {

@@ -73,6 +73,10 @@ void* _FsAllocWX(const char* name, s32* size, s32 decode, s32 flags);
 void _FsAllocWXCansel();
 
 sce_dirent* FsGetFileList(const char* dir, const char* pattern, s32* count, s32 mode);
+// Appends a cleared record (name cut at 255 bytes, 0x1000 in st_mode for a
+// directory) to a list that grows one record at a time; false, the list
+// kept as it was, when it cannot grow.
+bool fs_dirent_push(sce_dirent*& list, s32& n, const char* name, bool dir, u32 size);
 s32 FsWriteFileDlg(const char* dir, const char* filter, const char* ext, const void* data, s32 size);
 
 // Compressed files (sld_decode and the format: engine/vq_cmp.h). The data

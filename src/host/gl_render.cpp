@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include "host/gl_copy.h"
 #include "host/gl_state.h"
+#include "host/gl_yuv.h"
 #include "sdk/gx.h"
 #include "sdk/gx_stream.h"
 #include "sdk/gx_texfmt.h"
@@ -114,6 +115,7 @@ class Renderer final : public gxs::Visitor {
   void copy_tex(u32 dest, bool clear);
   void encode_copy(u32 dest, u32 fmt, bool mip, bool opaque);
   void copy_disp(u32 dest, bool clear);
+  void write_display_buffer(u32 dest, const std::vector<u8>& rgba, u32 w, u32 h);
   void clear_rect(const u32 r[4]);
   void clear_to(u32 color, u32 z);
 
@@ -142,6 +144,7 @@ class Renderer final : public gxs::Visitor {
   std::vector<u8> scratch_;
   u64 epoch_ = 1;
   u32 next_buffer_ = 0;
+  std::vector<u8> scratch_display_;  // the copied picture when none is kept
 };
 
 GLuint compile(GLenum type, const char* src) {
@@ -533,8 +536,23 @@ void Renderer::encode_copy(u32 dest, u32 fmt, bool mip, bool opaque) {
     gxs::dev_line("copy to texture format 0x%x not supported", fmt);
 }
 
+// The display buffer in game memory holds the picture in the video format,
+// rows of the copy's destination width, for processor code that reads the
+// shown frame (the screen capture).
+void Renderer::write_display_buffer(u32 dest, const std::vector<u8>& rgba, u32 w, u32 h) {
+  const u32 stride = std::max<u32>(s_.disp_dst_w, w) * 2;
+  const u64 bytes = h ? u64(stride) * (h - 1) + u64(w) * 2 : 0;
+  if (!bytes || rgba.size() < size_t(w) * h * 4) return;
+  if (!gxs::mem_ok(dest, bytes)) {
+    gxs::dev_line("display copy to 0x%08x (%llu bytes) outside game memory", dest, (unsigned long long)bytes);
+    return;
+  }
+  gl_yuv422_encode(rgba.data(), w, h, from_addr32<u8>(dest), stride);
+}
+
 void Renderer::copy_disp(u32 dest, bool clear) {
   const u32* r = s_.disp_src;
+  const std::vector<u8>* px = &scratch_display_;
   if (keep_display) {
     // Keep the picture of each display buffer: the video side shows one of two.
     GLPicture* b = nullptr;
@@ -553,7 +571,11 @@ void Renderer::copy_disp(u32 dest, bool clear) {
     b->dest = dest;
     read_rect(r[0], r[1], r[2], r[3], b->rgba);
     display = b;
+    px = &b->rgba;
+  } else {
+    read_rect(r[0], r[1], r[2], r[3], scratch_display_);
   }
+  write_display_buffer(dest, *px, r[2], r[3]);
   if (clear) clear_rect(r);
 }
 

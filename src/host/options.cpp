@@ -24,6 +24,7 @@ void usage(FILE* f) {
                "  --input FILE        scripted controller input (docs/input.md)\n"
                "  --screenshot N      capture frame N (may repeat)\n"
                "  --screenshot-dir D  where captures are written (default: .)\n"
+               "  --host DIR          the development host's drive C:\\ (default: no host)\n"
                "  --trace FILE        write the run's trace to FILE (- for standard output)\n"
                "exit codes: 0 stopped after --frames, 1 the disc, trace or a capture could not\n"
                "  be read or written, 2 bad options, 70 fatal error, 80 the game restarted,\n"
@@ -231,7 +232,7 @@ bool host_parse_options(int argc, char** argv, HostOptions& o, int& code) {
       continue;
     }
     static const char* const kWithValue[] = {"--disc", "--nand", "--frames", "--input", "--screenshot",
-                                             "--screenshot-dir", "--trace"};
+                                             "--screenshot-dir", "--host", "--trace"};
     bool known = false;
     for (const char* name : kWithValue) known |= !std::strcmp(a, name);
     if (!known) return refuse(code, "bad option '%s' (--help lists the options)", a);
@@ -250,12 +251,14 @@ bool host_parse_options(int argc, char** argv, HostOptions& o, int& code) {
     else if (!std::strcmp(a, "--nand")) o.nand = v;
     else if (!std::strcmp(a, "--input")) o.input = v;
     else if (!std::strcmp(a, "--screenshot-dir")) o.shot_dir = v;
+    else if (!std::strcmp(a, "--host")) o.host = v;
     else o.trace = v;
   }
   std::error_code ec;
   if (std::filesystem::exists(o.nand, ec) && !is_dir(o.nand))
     return refuse(code, "--nand: '%s' is not a directory", o.nand.c_str());
   if (!is_dir(o.shot_dir)) return refuse(code, "--screenshot-dir: '%s' is not a directory", o.shot_dir.c_str());
+  if (!o.host.empty() && !is_dir(o.host)) return refuse(code, "--host: '%s' is not a directory", o.host.c_str());
   if (!disc_given) {
     // gamehost is build/<preset>/src/gamehost; the build's disc is build/<preset>/disc.
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);

@@ -46,6 +46,7 @@ struct HostOptions {
   HostInputScript input_script;    // its contents
   std::vector<long> shot_frames;   // frames to capture
   std::string shot_dir = ".";      // where captures go
+  std::string host;                // the development host's drive (empty: no host device)
   std::string trace;               // trace file ("-" = standard output)
 };
 

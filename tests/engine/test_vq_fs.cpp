@@ -267,7 +267,7 @@ TEST_F(FileLayer, WriteFileDialogWritesIntoTheHostFolder) {
 
 TEST_F(FileLayer, HostFilesAreReadThroughTheRingToo) {
   auto data = pattern_bytes(3000, 6);
-  disc_write_file(host, "dataimg/dev/x.bin", data);
+  disc_write_file(host, "temp/dataimg/dev/x.bin", data);  // the host link puts names under <host>/temp
   s32 n = 0;
   void* p = host_falloc("dev/x.bin", &n);
   ASSERT_NE(p, nullptr);
@@ -294,7 +294,7 @@ TEST_F(FileLayer, HostFilesAreReadThroughTheRingToo) {
 TEST_F(FileLayer, AnOpenThatWaitsKeepsItsRecord) {
   put("d/a.bin", pattern_bytes(4096));
   put("d/b.bin", pattern_bytes(64));
-  disc_write_file(host, "dataimg/dev/x.bin", pattern_bytes(64));
+  disc_write_file(host, "temp/dataimg/dev/x.bin", pattern_bytes(64));
   _FS_FILE* first = FsOpen("d/a.bin", 0);
   auto* buf = static_cast<u8*>(_vq_malloc(4096));
   FsRead(first, buf, 4096);  // the host open below waits for this read
