@@ -1,6 +1,7 @@
 // STUB TABLE (see frame_stubs.h): stand-ins for parts not built yet.
 #include "engine/frame_stubs.h"
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include "engine/mainloop.h"
@@ -9,6 +10,11 @@
 #include "engine/vq_fs.h"
 #include "engine/vq_sys.h"
 #include "engine/vqfa.h"
+#include "engine/vq_fld.h"
+#include "engine/vq_gs.h"
+#include "engine/vq_mtx.h"
+#include "sdk/gx.h"
+#include "game/map_data.h"
 #include "game/cam.h"
 #include "game/game.h"
 #include "game/game_env.h"
@@ -30,7 +36,49 @@ void DrawShadowAll() {}
 void camera_system_init() {}
 void GameDebugCtrl() {}
 void GameDebugDraw() {}
-void camera_calc() {}
+// The field's camera track as the camera until the camera unit lands: the
+// eye on the track's position, aimed at its target, with the field's FETC
+// field of view; the matrices as the camera unit builds them.
+namespace {
+_CAMERA g_track_cam;
+constexpr f32 kPi = 3.1415927f;
+constexpr f32 kAspect = 1.212f;
+constexpr f32 kDefaultFov = 20.0f;
+
+void track_camera(const _FLD_ENV* f) {
+  if (!CurrentCamera) {
+    camera_init(&g_track_cam);
+    CurrentCamera = &g_track_cam;
+  }
+  _CAMERA* c = CurrentCamera;
+  for (int i = 0; i < 3; ++i) c->view[i] = f->cam_pos[i], c->base[i] = f->cam_tag[i];
+  const f32 dx = f->cam_tag[0] - f->cam_pos[0], dy = f->cam_tag[1] - f->cam_pos[1], dz = f->cam_tag[2] - f->cam_pos[2];
+  c->rx = -std::atan2(dy, std::sqrt(dx * dx + dz * dz));
+  c->ry = std::atan2(dx, dz);
+  c->fov = f->etc && f->etc->fov > 0.0f ? f->etc->fov : kDefaultFov;
+  My_MTXPerspective(ViewScreenMatrix, 2.0f * c->fov, kAspect, c->near_z, c->far_z);
+  GXSetProjection(ViewScreenMatrix, GX_PERSPECTIVE);
+  PushMatrix();
+  UnitCurMatrix();
+  Translate(c->view);
+  RotateZRad(c->rz);
+  RotateYRad(c->ry);
+  RotateXRad(kPi + c->rx);
+  InverseCurMatrix2(WorldViewMatrix);
+  WorldViewMatrix[3][0] = WorldViewMatrix[3][1] = WorldViewMatrix[3][2] = 0.0f;
+  WorldViewMatrix[3][3] = 1.0f;
+  SetWsMatrix(WorldViewMatrix);
+  UnitCurMatrix();
+  RotateYRad(c->ry);
+  GetCurMatrix(BillboardMatrixY);
+  PopMatrix();
+}
+}  // namespace
+
+void camera_calc() {
+  const _FLD_ENV* f = map_fld_get(0);
+  if (CurrentFld && CurrentFld->proc == 2 && f && f->emv && f->camera_no > 0) track_camera(f);
+}
 
 // --- interface layer: sound settings, GPS card
 s32 SoundLibModeToRuvSoundMode(s32 mode) { return mode == 3 ? 1 : 0; }

@@ -3,6 +3,7 @@
 
 f32 ViewScreenMatrix[4][4];
 _CAMERA* CurrentCamera;
+f32 BillboardMatrixY[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
 _CAMERA* CurrentCameraPush;
 
 namespace {

@@ -29,6 +29,9 @@ struct _CAMERA {
 };
 
 extern _CAMERA* CurrentCamera;  // null at start
+// Rotation about y by the camera's yaw alone, for parts that turn to face
+// the camera about their upright axis; the camera step writes it.
+extern f32 BillboardMatrixY[4][4];
 // The camera's perspective projection; the camera step writes it, and it is
 // zero (no 3D projection) until a camera has been set up.
 extern f32 ViewScreenMatrix[4][4];

@@ -802,7 +802,8 @@ TEST_F(Gfx, LinesAndPoints) {
 
 // The default run, as scripts/run.sh starts it without a display: headless,
 // 60 frames, on the synthetic disc. Its frame 60 shows the start-up warning
-// screen (picture a over the backdrop), and it prints no development line.
+// screen (picture a over the backdrop, still fading in over the sample
+// field's background colour), and it prints no development line.
 // The hash covers the colour channels only (the alpha of a screenshot is
 // not part of the picture).
 TEST(DefaultRun, Frame60ShowsTheStartUpWarningScreenAndNoDevelopmentLine) {
@@ -828,5 +829,5 @@ TEST(DefaultRun, Frame60ShowsTheStartUpWarningScreenAndNoDevelopmentLine) {
   EXPECT_GT(shot.at(320, 88)[0], 150);  // picture a's red title bar
   EXPECT_LT(shot.at(320, 88)[1], 80);
   EXPECT_GT(shot.at(61, 240)[2], 180);  // its light frame
-  gh_test::expect_shot_hash(shot, 0x3c1d6b423b2a70ebull, "frame 60");
+  gh_test::expect_shot_hash(shot, 0xd3154ec1ebf72de3ull, "frame 60");
 }

@@ -45,6 +45,6 @@ TEST(DefaultRun, EmptyRemoteBatteryStopsWithTheNoticeOverTheSavedFrame) {
   for (u32 y = 200; y < 226; ++y)
     for (u32 x = 150; x < 490; ++x) greys.insert(shot.at(x, y)[1]);
   EXPECT_GT(greys.size(), 16u);
-  gh_test::expect_shot_hash(shot, 0xc4829c55f1881e14ull, "battery notice");
+  gh_test::expect_shot_hash(shot, 0x3a264c9dc78db985ull, "battery notice");
   fs::remove_all(dir);
 }
