@@ -10,6 +10,7 @@ void battle_free() { obj_data_all_release(OBJ_DATA_SCENE_CHANGE_MASK); }
 void btl_obj_ctrl_update() {}
 void btl_obj_draw_update(s32) {}
 void bhit_calc() {}
+void bhit_obj_delete(_PS2_MODEL*) {}
 
 void battle_pc_equip_end(_BTL_CHARA_STATE*, _PC_PARAM_WORK*) { gh_trace("battle_pc_equip_end"); }
 void battle_equip_break_add(ITEM_PARAM_SHEET_TAG*) { gh_trace("battle_equip_break_add"); }
