@@ -4,6 +4,7 @@
 // objects.
 #include <cstdint>
 #include <vector>
+#include "battle/btl_if.h"
 #include "engine/vq_dll.h"
 #include "engine/vq_fs_ext.h"
 #include "game/fy_atb.h"
@@ -169,6 +170,22 @@ TEST_F(ObjTest, ReleasingAllFreesTheFieldSlotAndTheParkedRecords) {
   EXPECT_EQ(obj_all_release_flag, 0);
   EXPECT_EQ(blocks(), before);
   EXPECT_GE(trace_at("obj all released"), 0);
+}
+
+TEST_F(ObjTest, TheBattleCleanUpClearsThePlayersAndReleasesObjectsAndSceneData) {
+  in_task([] { g_a = obj_create_set(1, 2001, 0, kAt, 0); });
+  ASSERT_NE(g_a, nullptr);
+  Player1 = g_a;
+  Player2 = obj_create(2);
+  obj_data_read(2002, OBJ_DATA_RESIDENT, 0);
+  ASSERT_TRUE(run_until([] { return ObjectDataReadSmf == 0; }));
+  battle_free();
+  EXPECT_EQ(Player1, nullptr);
+  EXPECT_EQ(Player2, nullptr);
+  EXPECT_EQ(total_obj_max, 0);
+  EXPECT_EQ(live(), 0);
+  EXPECT_EQ(obj_data_find(2001), nullptr);  // the scene's
+  EXPECT_NE(obj_data_find(2002), nullptr);  // the party's stays
 }
 
 // The user word the module's control function counts up.

@@ -26,6 +26,7 @@ class ObjTest : public LoaderTest {
     BattleSpeedScale = 1.0f;
     resource_head_init(effect_pack_list());
     from_disc("btl/2001.btl");
+    from_disc("btl/2002.btl");
     from_disc("effects/chara/p001.bin");
   }
   void TearDown() override {
