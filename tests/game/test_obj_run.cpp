@@ -2,9 +2,7 @@
 // sample field, where the control pass keeps it on the floor and its
 // standing motion loops (each loop replays its motion effect).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include "tests/support/startup_fixture.h"
 
@@ -12,12 +10,8 @@ namespace {
 TEST(ObjRun, TheLeaderStandsOnTheSampleFieldWithItsMotionLooping) {
   namespace fs = std::filesystem;
   const fs::path dir = gh_test::temp_dir("obj_run");
-  const std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost --disc " GH_DISC_DIR) +
-                          " --headless --unpaced --frames 300 --nand " + (dir / "nand").string() + " --trace " +
-                          (dir / "trace.txt").string() + " >/dev/null 2>&1";
-  const int st = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
-  const auto lines = gh_test::read_lines(dir / "trace.txt");
+  const auto lines = gh_test::run_gamehost_trace(dir, 300);
+  ASSERT_FALSE(lines.empty());
   auto at = [&](const std::string& l) {
     auto it = std::find(lines.begin(), lines.end(), l);
     return it == lines.end() ? -1 : int(it - lines.begin());
