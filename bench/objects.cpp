@@ -1,6 +1,7 @@
 // Field objects: one control pass over 64 objects (motions advancing, floor
 // heights on the disc's sample attribute map, floor effects looked up while
-// the pad moves them), and each motion setter on one object.
+// the pad moves them; then on a floor of kind 1 where those effects play),
+// and each motion setter on one object.
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <vector>
@@ -44,8 +45,22 @@ _PS2_MOTION_LIST* set_up() {
   return mol;
 }
 
+// The sample field's floor, or one ground of floor kind 1 with effects.
+void install_floor(bool effects) {
+  atb_term(0);
+  if (!effects) {
+    atb_init(heap_copy(atb_sample_t01()));
+    return;
+  }
+  AtbSource s;
+  s.floor.push_back({{{0, 0, 0}, {160, 0, 0}, {160, 0, 40}}, 0x2001});
+  s.floor.push_back({{{0, 0, 0}, {160, 0, 40}, {0, 0, 40}}, 0x2001});
+  atb_init(heap_copy(atb_build(s)));
+}
+
 void BM_ControlPass(benchmark::State& state) {
   _PS2_MOTION_LIST* mol = set_up();
+  install_floor(state.range(0) != 0);
   for (int i = 0; i < kObjects; ++i) {
     _OBJECT* o = obj_create(i);
     o->stat = OBJ_STAT_VISIBLE | OBJ_STAT_FLOOR | OBJ_STAT_UV_SCROLL;
@@ -65,7 +80,7 @@ void BM_ControlPass(benchmark::State& state) {
   }
   obj_all_release();
 }
-BENCHMARK(BM_ControlPass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ControlPass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Each setter alternating between two numbers, so that every call changes
 // the motion; a fade in progress is advanced away every call.
