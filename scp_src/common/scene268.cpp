@@ -3,12 +3,16 @@
 // up the field the developer start named, and its main task does what
 // every scene's main task must, so that a scene change into it completes,
 // and meanwhile shows the start-up warning screen once, so that a run of
-// the synthetic disc shows a picture.
+// the synthetic disc shows a picture. It places the party leader, standing,
+// at a fixed point of the sample field (the field's start position is not
+// read yet) and traces where the floor put it.
 #include "engine/u_main.h"
 #include "engine/vq_sys.h"
 #include "game/game_env.h"
 #include "game/main_f.h"
 #include "game/map_data.h"
+#include "game/obj.h"
+#include "host/trace.h"
 #include "engine/vq_fld_run.h"
 
 namespace {
@@ -21,6 +25,27 @@ void read_main() {
 s32 warning_done;
 bool warning_shown;
 
+// The leader's place on the sample field "map/test/t01/t01": above the
+// ground, which is at y 0 there.
+constexpr f32 kLeaderAt[4] = {10.0f, -5.0f, 20.0f, 1.0f};
+constexpr s32 kLeaderId = 2000;
+constexpr s32 kLeaderModel = 2001;
+// The bits a scene gives its party members and then its leader.
+constexpr u32 kPartyStat = 0x2480026;
+constexpr u32 kLeaderStat = 0x1000008;
+
+void place_leader() {
+  _OBJECT* obj = obj_create_set(kLeaderId, kLeaderModel, 0, kLeaderAt, 0);
+  if (!obj) return;
+  obj->stat |= kPartyStat | kLeaderStat;
+  Player1 = obj;
+  obj_motion_set(obj, OBJ_MOTNUM_STAND);
+  TsWait(1);  // one control pass puts it on the floor
+  if (Player1 == obj)
+    gh_trace("leader at %.1f %.1f %.1f floor %d motion %d", double(obj->pos[0]), double(obj->pos[1]),
+             double(obj->pos[2]), obj->atb_index, obj->motnum);
+}
+
 void main_ctrl(_TsSys*) {
   MainFuncInitFlag = 1;  // the scene change waits for this
   // Stand-in of the viewer's camera: the field's first camera track.
@@ -29,6 +54,7 @@ void main_ctrl(_TsSys*) {
     warning_shown = true;
     StartStrapWarning(&warning_done);
   }
+  if (!Player1) place_leader();
   for (;;) TsWait(1);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/types.h"
 
 struct _PC_PARAM_WORK;
+struct _PS2_MODEL;
 struct ITEM_PARAM_SHEET_TAG;
 struct FORCE_PARAM_SHEET_TAG;
 
@@ -28,6 +29,8 @@ struct _BTL_TGT_WORK {
 };
 
 void battle_free();
+// Deletes every battle hit volume attached to the model.
+void bhit_obj_delete(_PS2_MODEL* mdl);
 void btl_obj_ctrl_update();
 void btl_obj_draw_update(s32 mode);
 void bhit_calc();

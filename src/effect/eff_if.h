@@ -5,6 +5,16 @@
 #include "engine/types.h"
 
 struct _RESOURCE_WORK;
+struct _OBJECT;
+struct _TsSys;
+
+// What the callers see of an effect player: when the player ends it writes
+// 1 to *eff_back and clears the member; obj is the owning object.
+struct _EFFECT_PLAYER {
+  s32* eff_back;
+  _OBJECT* obj;
+  void* bobj;  // owning battle object
+};
 
 void CC_EFM_EffectScene(s32 n);
 // Registers "<name>.mdl" with the resource loader (resident when permanent).
@@ -21,3 +31,10 @@ _RESOURCE_WORK* pac_file_find_wait(const char* name, s32 mode);
 // The two lists, for the tests.
 _RESOURCE_WORK* effect_model_list();
 _RESOURCE_WORK* effect_pack_list();
+
+// Effect players. The stand-in plays nothing: effect_play_pac writes one
+// trace line per request ("effect play INDEX at X Y Z") and returns null.
+void effect_play_tp(_TsSys* group);
+_EFFECT_PLAYER* effect_play_pac(_RESOURCE_WORK* pack, const f32 pos[4], const s32 rot[4], s32 a, s32 b, s32 index);
+void effect_break(_EFFECT_PLAYER* player);
+void effect_stop(_EFFECT_PLAYER* player);

@@ -1,6 +1,6 @@
 // STAND-IN for the effect system until it is built. Effect models and effect
 // packs are loaded for real into resource lists of their own; nothing is
-// played. A pack is "prepared" once its directory has been checked; particle
+// played (a request leaves a trace line). A pack is "prepared" once its directory has been checked; particle
 // sets are not registered.
 #include <cstdio>
 #include "effect/eff_if.h"
@@ -8,6 +8,7 @@
 #include "engine/vqfa.h"
 #include "game/debug_print.h"
 #include "game/u_resource.h"
+#include "host/trace.h"
 
 namespace {
 _RESOURCE_WORK g_models;
@@ -43,3 +44,13 @@ _RESOURCE_WORK* pac_file_find(const char* name, s32) {
 }
 
 _RESOURCE_WORK* pac_file_find_wait(const char* name, s32) { return resource_find_wait(&g_packs, 0, name); }
+
+void effect_play_tp(_TsSys*) {}
+
+_EFFECT_PLAYER* effect_play_pac(_RESOURCE_WORK*, const f32 pos[4], const s32*, s32, s32, s32 index) {
+  gh_trace("effect play %d at %.1f %.1f %.1f", index, double(pos[0]), double(pos[1]), double(pos[2]));
+  return nullptr;
+}
+
+void effect_break(_EFFECT_PLAYER*) {}
+void effect_stop(_EFFECT_PLAYER*) {}

@@ -72,6 +72,9 @@ extern s32 ObjectDataReadSmf;             // loads started and not yet ended
 void map_fld_read(const char* name, s32 type, s32 opt);
 void map_fld_set();
 _FLD_ENV* map_fld_get(s32 type);
+// Frees a slot: its field, attribute map (kept for the next map when keep
+// is set) and images, and the slot.
+void map_fld_free(_FLD_SLOT* slot, s32 keep);
 
 _OBJECT_DATA_PACK* obj_data_read(s32 model_id, s32 type, s32 dll);
 _OBJECT_DATA_PACK* obj_data_find(s32 model_id);

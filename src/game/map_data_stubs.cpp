@@ -44,3 +44,18 @@ _FLD_ENV* map_fld_get(s32 type) {
   _FLD_SLOT* slot = type ? NextFld : CurrentFld;
   return slot ? slot->fld : nullptr;
 }
+
+
+void map_fld_free(_FLD_SLOT* slot, s32 keep) {
+  if (!slot) return;
+  if (slot->fld) {
+    if (slot->atb) atb_term(keep);
+    fld_term_free(slot->fld);  // the image with it
+  } else if (slot->fld_data) {
+    _vq_free(slot->fld_data);
+  }
+  if (slot->atb_data) _vq_free(slot->atb_data);
+  if (slot == CurrentFld) CurrentFld = nullptr;
+  if (slot == NextFld) NextFld = nullptr;
+  _vq_free(slot);
+}

@@ -1,6 +1,7 @@
-// The field-object record and its ring. Creation, release and the control
-// pass come with the field-object unit; so far the record, the ring head
-// and the player pointers exist, for the scene change and the game flow.
+// Field objects: the record and its ring (newest first after ObjectRoot),
+// creation and release, the operations on all objects, the control pass and
+// its hooks (game/obj.cpp, game/obj_ctrl.cpp), and the object motions
+// (game/obj_mot.cpp). See docs/objects.md.
 #pragma once
 #include "engine/types.h"
 
@@ -9,6 +10,8 @@ struct _PS2_MODEL;
 struct _PS2_MOTION;
 struct _PS2_MOTION_LIST;
 struct _OBJECT_DATA_PACK;
+struct _FLD_ENV;
+struct _FLD_SLOT;
 struct _OBJECT;
 using _OBJ_FUNC = void (*)(_OBJECT*);
 
@@ -86,15 +89,59 @@ struct _OBJECT {
   void* func_zz;
 };
 
+// Bits of stat.
 enum : u32 {
-  OBJ_STAT_VISIBLE = 0x1,
-  OBJ_STAT_LEADER = 0x1000000,
-  OBJ_STAT_PARTY = 0x2000000,
+  OBJ_STAT_VISIBLE = 0x1,         // drawn; motion effects play only then
+  OBJ_STAT_WALL = 0x2,            // collides with the attribute map's walls
+  OBJ_STAT_FLOOR = 0x4,           // kept on the floor every control frame
+  OBJ_STAT_SOLID = 0x8,           // object-to-object collision
+  OBJ_STAT_SHADOW = 0x20,         // casts a shadow
+  OBJ_STAT_PLACED = 0x100,        // set by obj_create_set
+  OBJ_STAT_ALPHA_SCALE = 0x200,   // alpha scaled by ObjAlphaScale
+  OBJ_STAT_NO_CLIP = 0x400,       // the visibility test always passes
+  OBJ_STAT_DRAWN = 0x800,         // drawn in this frame
+  OBJ_STAT_BLOCKED = 0x1000,      // the last move step was stopped by an object
+  OBJ_STAT_DOORS = 0x2000,        // opens doors it runs into
+  OBJ_STAT_EXITS = 0x4000,        // triggers exits it runs into
+  OBJ_STAT_NO_CHECK = 0x10000,    // skipped by the talk search
+  OBJ_STAT_UV_SCROLL = 0x20000,   // texture scroll by uv
+  OBJ_STAT_CONST_COLOR = 0x40000, // the full colour is the constant colour
+  OBJ_STAT_OUTLINE = 0x80000,
+  OBJ_STAT_OUTLINE_VAR = 0x100000,
+  OBJ_STAT_TILT = 0x200000,       // always tilts to the floor slope
+  OBJ_STAT_NEAR_FADE = 0x400000,  // fades near the camera
+  OBJ_STAT_TALK = 0x800000,       // may be talked to
+  OBJ_STAT_LEADER = 0x1000000,    // party leader (the player)
+  OBJ_STAT_PARTY = 0x2000000,     // party member following the leader
+  OBJ_STAT_RUN_TILT = 0x4000000,  // tilts to the slope while running
+  OBJ_STAT_MOVED = 0x8000000,     // set by every move step
+  OBJ_STAT_EVENT = 0x20000000,    // event mode
+  OBJ_STAT_NO_DRAW = 0x40000000,  // left out of the draw pass
+  OBJ_STAT_DRAW_FIRST = 0x80000000u,
+  OBJ_STAT_SET = 0x30B,           // what obj_create_set adds before it shows the object
 };
+// Bits of scp_stat read by the game core.
+enum : u32 {
+  OBJ_SCP_HOVER_OWN_MOT = 0x20,  // a party member plays its own walk and run on the hover ride
+  OBJ_SCP_HOVER = 0x40,          // riding the hover board
+  OBJ_SCP_RUN = 0x80,            // run motion chosen
+  OBJ_SCP_NO_FAR_CUT = 0x200,    // no distance cut-off
+  OBJ_SCP_PRIM_LIST2 = 0x400,    // second transparent primitive list
+  OBJ_SCP_TALK_POSE = 0x800,     // pose kept up to date while invisible
+};
+
+inline constexpr s32 OBJ_MAX = 64;          // live objects at most
+inline constexpr s32 OBJ_MODULE_STACK = 0x2000;  // stack of an object's module task
+inline constexpr f32 OBJ_LINK_SPD = 0.25f;  // default weight step of a motion fade
+// Motion numbers with a fixed role.
+enum : s32 { OBJ_MOTNUM_STAND = 101, OBJ_MOTNUM_WALK = 102, OBJ_MOTNUM_RUN = 103 };
 
 extern _OBJECT ObjectRoot;  // ring head
 extern _OBJECT* Player1;
 extern _OBJECT* Player2;
+extern _OBJECT* MapObject;          // the object whose lights the shadows follow
+extern s32 total_obj_max;           // live objects
+extern s32 obj_all_release_flag;    // 1 while obj_all_release runs
 // Alpha factor of objects whose stat has 0x200; every scene change sets 1.0.
 extern f32 ObjAlphaScale;
 
@@ -108,7 +155,47 @@ struct _OBJ_TRAIL {
   s32 tmp_pos_max;  // valid points, 0..256
 };
 
+// Creation and release. obj_create2 and obj_create_set yield while the
+// object data loads: tasks only. Null when 64 objects live or the data
+// cannot be had.
+_OBJECT* obj_create(s32 id);
+_OBJECT* obj_create2(s32 id, s32 model_id);
+_OBJECT* obj_create_set(s32 id, s32 model_id, s32 group, const f32 pos[4], s32 rot);
+void obj_release(_OBJECT* obj);  // a released object (dest 1) or null is left alone
+void obj_id_release(s32 id);
+void obj_all_release();
+
+// On every object.
+void obj_stat_del(u32 mask);
+void obj_stat_clr();
+void obj_set_height_all();
+void obj_pos_push_all();
+void obj_pos_pop_all();
+
 // The per-pass object control and the per-frame object drawing, called by
-// the game's hooks (game/game.h).
+// the game's hooks (game/game.h), and the control pass's hooks.
 void obj_ctrl_update();
 void obj_draw_update();
+void obj_effect_play(_OBJECT* obj);
+void obj_floor_effect(_OBJECT* obj);
+s32 obj_se_change(_OBJECT* obj, s32 se);
+// STAND-IN for the next-map prefetch of the field loop: nothing.
+void map_next_read();
+// The current field when its slot is installed and the given switch (ctrl,
+// draw) is on, else null.
+_FLD_ENV* obj_active_field(s32 _FLD_SLOT::*sw);
+
+// Motions (game/obj_mot.cpp).
+s32 motnum_fill(_OBJECT* obj, s32 n);
+void obj_motion_set(_OBJECT* obj, s32 n);
+void obj_motion_set2(_OBJECT* obj, s32 n);
+void obj_motion_link(_OBJECT* obj, s32 n);
+void obj_motion_linkf(_OBJECT* obj, s32 n, f32 f);
+void obj_motion_linkf2(_OBJECT* obj, s32 n, f32 f);
+void obj_motion_linkf_spd(_OBJECT* obj, s32 n, f32 f, f32 spd);
+void obj_motion_linkf_spd2(_OBJECT* obj, s32 n, f32 f, f32 spd);
+s32 obj_motion_end_check(_OBJECT* obj);
+void obj_motion_wait(_OBJECT* obj);  // yields: tasks only
+void obj_motion_update(_OBJECT* obj);
+void obj_motion_draw(_OBJECT* obj);
+s32 CalcMotionObject(_OBJECT* obj);

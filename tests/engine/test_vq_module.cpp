@@ -33,11 +33,14 @@ TEST(Module, LinksCallsEngineAndKeepsItsOwnState) {
 // Found by fuzz/elf from the disc's scene268.dll: with .text moved onto the
 // section headers, its first relocation rewrote .text's own offset and the
 // next one wrote far outside the image. Such an image is refused unpatched.
+// Made here from the loader's test module, whose layout does not change with
+// the scenes (moved by the same rule, a grown scene268's .text ends past the
+// image and is refused by the bounds check before the overlap check).
 TEST(Module, TextMovedOntoItsOwnSectionHeaderIsRefused) {
   OSResetMemoryForTest();
   heap_init();
   install_own_exports();
-  auto file = read_whole_file(std::string(GH_DISC_DIR) + "/dll/scene268.dll");
+  auto file = read_whole_file(std::string(GH_DISC_DIR) + "/dll/modtest_a.dll");
   const ElfFileInfo info = elf_read_file(file);
   const u64 shoff = load_le32(&file[40]);
   auto header = [&](size_t i) { return &file[shoff + i * 64]; };

@@ -1,9 +1,7 @@
 // The default run: effect models, the common effect pack and the party's
 // character packs come through the resource and object-data loaders.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include "tests/support/startup_fixture.h"
 
@@ -11,12 +9,8 @@ namespace {
 TEST(ObjDataRun, GlobalDataLoadsEffectModelsPacksAndTheResidentParty) {
   namespace fs = std::filesystem;
   const fs::path dir = gh_test::temp_dir("objdata_run");
-  const std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost --disc " GH_DISC_DIR) +
-                          " --headless --unpaced --frames 300 --nand " + (dir / "nand").string() + " --trace " +
-                          (dir / "trace.txt").string() + " >/dev/null 2>&1";
-  const int st = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
-  const auto lines = gh_test::read_lines(dir / "trace.txt");
+  const auto lines = gh_test::run_gamehost_trace(dir, 300);
+  ASSERT_FALSE(lines.empty());
   auto at = [&](const std::string& l) {
     auto it = std::find(lines.begin(), lines.end(), l);
     return it == lines.end() ? -1 : int(it - lines.begin());

@@ -78,6 +78,18 @@ inline std::filesystem::path run_scene_on_disc_copy(const std::filesystem::path&
 }
 
 // Runs gamehost headless and unpaced on the build's disc for `frames`
+// frames, flash memory in dir/nand; the lines of its trace, or none when it
+// did not exit with 0 (the caller's assertion on them fails).
+inline std::vector<std::string> run_gamehost_trace(const std::filesystem::path& dir, int frames) {
+  const std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost --disc " GH_DISC_DIR) +
+                          " --headless --unpaced --frames " + std::to_string(frames) + " --nand " +
+                          (dir / "nand").string() + " --trace " + (dir / "trace.txt").string() + " >/dev/null 2>&1";
+  const int st = std::system(cmd.c_str());
+  if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) return {};
+  return read_lines(dir / "trace.txt");
+}
+
+// Runs gamehost headless and unpaced on the build's disc for `frames`
 // frames with the scripted input `input` (written to dir/input.txt), flash
 // memory in dir/nand, the trace in dir/trace.txt and a screenshot of each
 // frame of `shots` in dir; true when it exited with 0.
