@@ -24,38 +24,10 @@
 #include "fuzz/gh_fuzz_image.h"
 #include "fuzz/gh_fuzz_face.h"
 #include "fuzz/gh_fuzz_heap.h"
+#include "fuzz/gh_fuzz_draw.h"
 #include "sdk/os_arena.h"
 #include "sdk/tpl.h"
 
-// What set-up takes from other units, reduced to what the model code needs.
-void fs_dev_line(const char*, ...) {}
-s32 debug_print_addf(const char*, ...) { return 0; }
-u32 vq_block_size(const void*) { return 0; }
-u32 tpl_bank_room(const void* p) {
-  const auto end = reinterpret_cast<std::uintptr_t>(OSGetMEM1ArenaHi());
-  const auto at = reinterpret_cast<std::uintptr_t>(p);
-  return at < end ? u32(end - at) : 0;
-}
-// Heaps as a bump allocator in MEM2: the packet system's buffers once, then
-// the model heaps, reset for every input.
-static u8* g_base;
-void* _OSAlloc(u32 size) { return _vq_malloc(size); }
-// The rest of the frame that drawing touches, inert.
-u32 FrameCount2;
-u32 FrameIndex;
-Mtx44 ViewScreenMatrix;
-void gh_trace(const char*, ...) {}
-s32 game_rand() { return 0; }
-OSTick OSGetTick() { return 0; }
-void OSInitSemaphore(OSSemaphore*, s32) {}
-s32 OSWaitSemaphore(OSSemaphore*) { return 1; }
-s32 OSTryWaitSemaphore(OSSemaphore*) { return 1; }
-s32 OSSignalSemaphore(OSSemaphore*) { return 0; }
-void FontDrawStart(_PRIM_LIST*) {}
-void FontDrawEnd(_PRIM_LIST*) {}
-void DEMOSetupScrnSpc(s32, s32, f32) {}
-s32 TexSet(_PSI_TEX*) { return 0; }
-void* _vq_mallocb(u32 size) { return _vq_malloc(size); }
 _PSI_TEX* PsiTexInit(_PSI_TEX* rec, void*, u32) { return rec; }
 // The texture table: every image of the texture pack is read end to end, as
 // binding would, so that an entry outside the pack shows.
@@ -78,16 +50,7 @@ void vq_tex_list_free(_TEX_LIST*) {}
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   u8* image = gh_fuzz_place_image(data, size);
   if (!image) return 0;
-  static bool packets = [] {
-    g_next = static_cast<u8*>(OSGetMEM2ArenaLo());
-    InitMatrixSystem();
-    InitPktSystem(_vq_malloc(2 * 262144), 262144 + 65536, _vq_malloc(2 * 65536), 65536, 2);
-    InitPacket();
-    g_base = g_next;
-    return true;
-  }();
-  (void)packets;
-  g_next = g_base;
+  gh_fuzz_draw_reset();
   PktSwap(0);  // empty lists, packet cursor at the start
   ClearMatrix();
   ClearScene();

@@ -1,5 +1,6 @@
 // The map-viewer scene "scene268", which also runs whenever a scene has no
-// module file. The viewer itself is not built yet: its main task does what
+// module file. The viewer itself is not built yet: its read function sets
+// up the field the developer start named, and its main task does what
 // every scene's main task must, so that a scene change into it completes,
 // and meanwhile shows the start-up warning screen once, so that a run of
 // the synthetic disc shows a picture.
@@ -7,9 +8,14 @@
 #include "engine/vq_sys.h"
 #include "game/game_env.h"
 #include "game/main_f.h"
+#include "game/map_data.h"
 
 namespace {
-void read_main() {}
+void read_main() {
+  if (g_cur_fld[0] == 0) return;
+  map_fld_read(g_cur_fld, 0, 0);
+  map_fld_set();
+}
 
 s32 warning_done;
 bool warning_shown;

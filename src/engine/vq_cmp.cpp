@@ -118,6 +118,29 @@ size_t sld_stream_bound(const void* data) {
   return kSldHeaderSize + 4 * (nfull + (part ? 1 : 0)) + 3 * (32 * nfull + part);
 }
 
+size_t sld_stream_size(const void* data, size_t avail) {
+  const auto* p = static_cast<const u8*>(data);
+  if (avail < kSldHeaderSize) return 0;
+  const u32 block = load_le32(p + 8);
+  if (is_sl01(p)) return block <= avail - kSldHeaderSize ? kSldHeaderSize + block : 0;
+  const u32 nfull = block & 0xFFFFFFu, part = block >> 24;
+  if (part > 32) return 0;
+  size_t pos = kSldHeaderSize;
+  for (u32 w = 0; w < nfull + (part ? 1u : 0u); ++w) {
+    if (avail - pos < 4) return 0;
+    u32 flags = load_le32(p + pos);
+    pos += 4;
+    for (u32 i = 0, bits = w < nfull ? 32u : part; i < bits; ++i, flags >>= 1) {
+      size_t len = (flags & 1) ? 1 : 2;
+      if (avail - pos < len) return 0;
+      if (len == 2 && (p[pos + 1] & 0x0F) == 0) len = 3;
+      if (avail - pos < len) return 0;
+      pos += len;
+    }
+  }
+  return pos;
+}
+
 SldStatus sld_decode(const void* data, void* dst, size_t src_size, const char* name) {
   const auto* s = static_cast<const u8*>(data);
   const u32 fsize = sld_decode_size(s);

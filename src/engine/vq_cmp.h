@@ -31,6 +31,10 @@ SldStatus sld_decode_mem(const u8* src, size_t src_size, u8* dst, size_t dst_siz
 // its header accounts for them: the bound used when a caller has no size.
 size_t sld_stream_bound(const void* data);
 
+// The exact bytes the stream of this SLD file reads, header included, when
+// they lie within `avail` bytes; 0 when the stream runs past them.
+size_t sld_stream_size(const void* data, size_t avail);
+
 // Decodes an SLD file into dst (sld_decode_size bytes of room); src_size
 // bounds what is read (0 = take sld_stream_bound). On bad data adds a
 // development line naming `name` (may be null), zero-fills dst and returns the

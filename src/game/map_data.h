@@ -67,6 +67,12 @@ bool obj_data_release_takes(s32 type, s32 mask);
 extern _OBJECT_DATA_PACK ObjectDataRoot;  // sentinel of the ring, newest first
 extern s32 ObjectDataReadSmf;             // loads started and not yet ended
 
+// Map slots: read "%s.map" and "%s.atb" of a map into the current (type 0)
+// or read-ahead slot, install the current slot, the installed field of a slot.
+void map_fld_read(const char* name, s32 type, s32 opt);
+void map_fld_set();
+_FLD_ENV* map_fld_get(s32 type);
+
 _OBJECT_DATA_PACK* obj_data_read(s32 model_id, s32 type, s32 dll);
 _OBJECT_DATA_PACK* obj_data_find(s32 model_id);
 _OBJECT_DATA_PACK* obj_data_find_wait(s32 model_id);  // yields: tasks only

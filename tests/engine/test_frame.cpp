@@ -56,7 +56,8 @@ const char* const kRunningFrame[] = {"begin", "stop 0 wait 0", "control pass 0",
 TEST(FrameOrder, HeadlessUnpacedRunFollowsTheFixedOrder) {
   fs::path dir = temp_dir("order");
   fs::path trace = dir / "trace.txt";
-  ASSERT_EQ(run_gamehost("--disc " GH_DISC_DIR " --headless --unpaced --frames 300 --trace " + trace.string()), 0);
+  const fs::path disc = gh_test::plain_start_disc(dir);
+  ASSERT_EQ(run_gamehost("--disc " + disc.string() + " --headless --unpaced --frames 300 --trace " + trace.string()), 0);
   std::vector<std::string> lines = read_lines(trace);
   // Start-up comes first, then frames 1..300, each in the same order.
   auto first = std::find(lines.begin(), lines.end(), "frame 1 begin");

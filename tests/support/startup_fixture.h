@@ -47,6 +47,15 @@ inline std::filesystem::path disc_with_own_exports(const std::filesystem::path& 
   return disc;
 }
 
+// A copy of the synthetic disc in `dir` without the developer start file:
+// gamehost then makes the plain start.
+inline std::filesystem::path plain_start_disc(const std::filesystem::path& dir) {
+  std::filesystem::path disc = dir / "disc";
+  std::filesystem::copy(GH_DISC_DIR, disc, std::filesystem::copy_options::recursive);
+  std::filesystem::remove(disc / "system/start_fld.txt");
+  return disc;
+}
+
 // Runs gamehost headless and unpaced for `frames` frames on a copy of the
 // default disc (under dir/disc) whose map viewer's module is replaced by the
 // module `scene`; the start-up's first change falls back to it. Returns the
@@ -59,6 +68,7 @@ inline std::filesystem::path run_scene_on_disc_copy(const std::filesystem::path&
   fs::copy(GH_DISC_DIR, disc, fs::copy_options::recursive);
   fs::copy_file(disc / "dll" / (std::string(scene) + ".dll"), disc / "dll/scene268.dll",
                 fs::copy_options::overwrite_existing);
+  fs::remove(disc / "system/start_fld.txt");  // the plain start
   fs::path trace = dir / "trace.txt";
   std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost --disc ") + disc.string() + " --nand " +
                     (dir / "nand").string() + " --headless --unpaced --frames " + std::to_string(frames) +

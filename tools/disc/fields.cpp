@@ -1,7 +1,12 @@
-// The fields' attribute maps: the sample field "map/test/t01/t01.atb" and the
-// fallback "map/btl/btl00/btl00.atb" (docs/formats/atb.md).
+// The fields: the sample field "map/test/t01/t01" and the fallback
+// "map/btl/btl00/btl00", their attribute maps (docs/formats/atb.md) and field
+// images (docs/formats/map.md, tools/disc/field_maps.cpp); the common model
+// pack; and the developer start file naming the sample.
+#include <string>
 #include "tools/lib/atb_writer.h"
 #include "tools/lib/disc_writer.h"
+#include "tools/lib/map_writer.h"
+#include "tools/lib/sl_writer.h"
 
 namespace {
 // Two triangles over the XZ rectangle [x0, x1] x [z0, z1], with the heights
@@ -62,4 +67,9 @@ std::vector<u8> atb_sample_btl00() {
 GH_DISC_STEP(fields) {
   disc_write_file(root, "map/test/t01/t01.atb", atb_sample_t01());
   disc_write_file(root, "map/btl/btl00/btl00.atb", atb_sample_btl00());
+  disc_write_file(root, "map/test/t01/t01.map", map_build(map_sample_t01()));
+  disc_write_file(root, "map/btl/btl00/btl00.map", map_build(map_sample_btl00()));
+  disc_write_file(root, "common/common.mdl", sl01_encode(common_pack_sample()));  // the loader decodes it
+  const std::string start = "map/test/t01/t01\r\n";
+  disc_write_file(root, "system/start_fld.txt", std::vector<u8>(start.begin(), start.end()));
 }

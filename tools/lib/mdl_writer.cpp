@@ -114,7 +114,8 @@ void Writer::check() const {
     }
   }
   for (const MdlMaterial& m : d_.materials)
-    need(m.tex_id == -1 || (m.tex_id >= 0 && size_t(m.tex_id) < d_.textures.size()), "texture index");
+    need(m.tex_id == -1 || (m.tex_id >= 0 && (d_.field_textures || size_t(m.tex_id) < d_.textures.size())),
+         "texture index");
   for (const MdlMorph& t : d_.morphs) {
     need(t.verts.size() <= 0xFFFF, "morph vertex count");
     for (const MdlMorphVertex& v : t.verts)

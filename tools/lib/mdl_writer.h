@@ -76,6 +76,9 @@ struct MdlDesc {
   std::vector<MdlMorph> morphs;
   std::vector<MdlTexture> textures;
   std::vector<u8> motion;
+  // Materials' tex_id index a list the field's texture table builds (the
+  // model then carries no textures of its own).
+  bool field_textures = false;
 };
 
 // The chunk stream (entry 0). Throws std::invalid_argument on a description

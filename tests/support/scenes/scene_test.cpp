@@ -1,7 +1,8 @@
 // Scene modules for the scene-change tests: each logs its read_main,
 // main_ctrl, first frame and done_func into the run's trace. One source,
 // built once per variant (SCENE_VARIANT):
-//   1 "tsa": reads "tsb" ahead at its frame 10 and changes to it at frame 40
+//   1 "tsa": reads "tsb" ahead at its frame 20 (after the start-up data,
+//            common model pack included, is in) and changes to it at frame 40
 //            (mode 7: fade out, fade in and wait; times 10; old module released);
 //   2 "tsb": changes back to "tsa" at its frame 20 (mode 0; old module kept);
 //   3 "tsc": does nothing but run;
@@ -19,7 +20,7 @@ struct Variant {
   int mode, free;
 };
 constexpr Variant kVariants[] = {
-    {"tsa", "tsb", 10, 40, 7, 1},
+    {"tsa", "tsb", 20, 40, 7, 1},
     {"tsb", "tsa", 0, 20, 0, 0},
     {"tsc", "", 0, 0, 0, 0},
     {"tsd", "", 0, 0, 0, 0},

@@ -1,0 +1,52 @@
+// What model set-up and drawing take from the rest of the program, inert,
+// for the fuzz targets that prepare and draw models (after gh_fuzz_heap.h).
+#pragma once
+#include <cstdint>
+#include "engine/mainloop.h"
+#include "engine/vq_alloc.h"
+#include "engine/vq_fs_ext.h"
+#include "engine/vq_gs.h"
+#include "engine/vq_mtx.h"
+#include "engine/vq_pkt.h"
+#include "engine/vq_tex.h"
+#include "sdk/os_arena.h"
+#include "sdk/os_sema.h"
+#include "sdk/tpl.h"
+
+void fs_dev_line(const char*, ...) {}
+s32 debug_print_addf(const char*, ...) { return 0; }
+u32 vq_block_size(const void*) { return 0; }
+u32 tpl_bank_room(const void* p) {
+  const auto end = reinterpret_cast<std::uintptr_t>(OSGetMEM1ArenaHi());
+  const auto at = reinterpret_cast<std::uintptr_t>(p);
+  return at < end ? u32(end - at) : 0;
+}
+void* _OSAlloc(u32 size) { return _vq_malloc(size); }
+u32 FrameCount2;
+u32 FrameIndex;
+Mtx44 ViewScreenMatrix;
+void gh_trace(const char*, ...) {}
+s32 game_rand() { return 0; }
+OSTick OSGetTick() { return 0; }
+void OSInitSemaphore(OSSemaphore*, s32) {}
+s32 OSWaitSemaphore(OSSemaphore*) { return 1; }
+s32 OSTryWaitSemaphore(OSSemaphore*) { return 1; }
+s32 OSSignalSemaphore(OSSemaphore*) { return 0; }
+void FontDrawStart(_PRIM_LIST*) {}
+void FontDrawEnd(_PRIM_LIST*) {}
+void DEMOSetupScrnSpc(s32, s32, f32) {}
+s32 TexSet(_PSI_TEX*) { return 0; }
+void* _vq_mallocb(u32 size) { return _vq_malloc(size); }
+
+// Heaps as a bump allocator in MEM2: the matrix and packet systems once,
+// then everything of one input from the same point, reset for every input.
+inline void gh_fuzz_draw_reset() {
+  static u8* base = [] {
+    g_next = static_cast<u8*>(OSGetMEM2ArenaLo());
+    InitMatrixSystem();
+    InitPktSystem(_vq_malloc(2 * 262144), 262144 + 65536, _vq_malloc(2 * 65536), 65536, 2);
+    InitPacket();
+    return g_next;
+  }();
+  g_next = base;
+}

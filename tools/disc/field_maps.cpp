@@ -1,0 +1,203 @@
+// The disc's field images: the sample field "map/test/t01/t01.map", the
+// fallback battle field "map/btl/btl00/btl00.map" and the common model pack
+// "common/common.mdl" (docs/formats/map.md).
+#include <cstdio>
+#include "engine/vq_gs_mdl.h"
+#include "sdk/gx.h"
+#include "tools/lib/map_writer.h"
+#include "tools/lib/tpl_writer.h"
+
+namespace {
+constexpr f32 kPi = 3.14159265f;
+
+// A box model of one material, standing on y = 0 (y grows downward).
+MdlDesc box_model(f32 hx, f32 hy, f32 hz, u32 vtx_format = 3, s16 tex = -1, f32 alpha = 1.0f) {
+  MdlDesc d;
+  MdlObject o;
+  o.name = "body";
+  const f32 half[3] = {hx, hy, hz};
+  MdlMesh m = mdl_box(half, 0, vtx_format);
+  const f32 up[3] = {0, -hy, 0};
+  mdl_offset(m, up);
+  o.meshes = {m};
+  d.objects = {o};
+  MdlMaterial mt;
+  mt.tex_id = tex;
+  d.field_textures = tex >= 0;
+  mt.ambient[3] = alpha;
+  if (vtx_format == 2) mt.flag |= MTL_VTX_COLOR;
+  d.materials = {mt};
+  return d;
+}
+
+// Walls around a box of half sizes hx, hz, in the model's own space.
+std::vector<_ATB_KAB> box_walls(f32 hx, f32 hz, s16 height) {
+  return {
+      _ATB_KAB{-hx, -hz, hx, -hz, 0, s16(-height), 32768, 0},
+      _ATB_KAB{hx, -hz, hx, hz, 0, s16(-height), 16384, 0},
+      _ATB_KAB{hx, hz, -hx, hz, 0, s16(-height), 0, 0},
+      _ATB_KAB{-hx, hz, -hx, -hz, 0, s16(-height), 49152, 0},
+  };
+}
+
+MapModel door(const char* name) {
+  MapModel m;
+  m.name = name;
+  m.mdl = box_model(5, 10, 0.5f);
+  m.walls = {_ATB_KAB{-5, 0, 5, 0, 0, -20, 0, 0}};
+  return m;
+}
+
+std::vector<u8> checker_tpl(u8 r, u8 g, u8 b) {
+  TplPicture p;
+  p.w = p.h = 8;
+  p.rgba.resize(8 * 8 * 4);
+  for (u32 y = 0; y < 8; ++y)
+    for (u32 x = 0; x < 8; ++x) {
+      u8* t = &p.rgba[(y * 8 + x) * 4];
+      const bool dark = ((x >> 1) ^ (y >> 1)) & 1;
+      t[0] = dark ? r / 2 : r;
+      t[1] = dark ? g / 2 : g;
+      t[2] = dark ? b / 2 : b;
+      t[3] = 255;
+    }
+  return tpl_build({TplImage{p, GX_TF_RGB565}});
+}
+
+MapPart part(s32 mdl, f32 x, f32 y, f32 z, s32 flag = 0) {
+  MapPart p;
+  p.mdl_id = mdl;
+  p.pos[0] = x;
+  p.pos[1] = y;
+  p.pos[2] = z;
+  p.flag = flag;
+  return p;
+}
+
+// A part-move track turning a door part about y over 60 frames.
+MapTrack door_swing(s32 obj) {
+  MapTrack t;
+  t.key_size = sizeof(_FLD_PMV_KEY);
+  t.end_frame = 60;
+  t.obj_id = obj;
+  t.repeat_num = 1;
+  for (s32 f : {0, 60}) {
+    _FLD_PMV_KEY k{};
+    k.frame = f;
+    k.rot[1] = f == 0 ? 0.0f : kPi / 2;
+    k.scl[0] = k.scl[1] = k.scl[2] = 1.0f;
+    t.keys.push_back(map_key(k));
+  }
+  return t;
+}
+}  // namespace
+
+// Models: 0 the textured floor, 1 a house with walls (SL01), 2 and 3 the
+// plain door pair, 4 and 5 the kind 9/10 door pair, 6 a hide wall, 7 a
+// billboard sign, 8 a glass pane, 9 a sequence lamp (SL00).
+MapDesc map_sample_t01() {
+  MapDesc d;
+  d.name = "t01";
+  MapModel floor;
+  floor.name = "t01_floor";
+  floor.mdl = box_model(80, 0.5f, 20, 3, 0);
+  MapModel house;
+  house.name = "t01_house";
+  house.mdl = box_model(10, 15, 8);
+  house.walls = box_walls(10, 8, 30);
+  house.pack = MapPack::Sl01;
+  MapModel hw;
+  hw.name = "h_wall01";
+  hw.mdl = box_model(20, 10, 0.5f, 2);
+  MapModel sign;
+  sign.name = "t01_sign";
+  sign.mdl = box_model(3, 3, 0.1f);
+  MapModel glass;
+  glass.name = "t01_glass";
+  glass.mdl = box_model(6, 6, 0.2f, 3, -1, 0.5f);
+  MapModel lamp;
+  lamp.name = "t01_lamp";
+  lamp.mdl = box_model(1, 4, 1, 2);
+  lamp.pack = MapPack::Sl00;
+  d.models = {floor, house, door("ytobira01b"), door("ytobira01c"), door("ydoor_k9"), door("ydoor_k10"),
+              hw, sign, glass, lamp};
+  d.parts = {part(0, 80, 0, 20),
+             part(1, 25, 0, 6),
+             part(1, 135, -20, 6),
+             part(2, 55, 0, 38, FOBJ_COMMON),
+             part(3, 65, 0, 38, FOBJ_COMMON),
+             part(4, 95, 0, 2, FOBJ_COMMON),
+             part(5, 105, 0, 2, FOBJ_COMMON),
+             part(6, 80, 0, 39),
+             part(7, 45, -12, 20, FOBJ_BILLBOARD_Y),
+             part(8, 70, 0, 30),
+             part(9, 10, 0, 30)};
+  d.parts[5].uid = d.parts[6].uid = 20;
+  d.parts[9].pri = 1005;
+  d.parts[10].flag |= FOBJ_SEQ_RETURN;
+  d.tex = {MapTexture{checker_tpl(90, 160, 70), MapPack::Plain}};
+  d.tex_tbl = {_FLD_TEX_TBL_DATA{0, 0, 0, 0}};
+  MapEtc e;
+  e.bg_color[0] = 40;
+  e.bg_color[1] = 60;
+  e.bg_color[2] = 90;
+  e.fov = 45;
+  e.height = 30;
+  e.dist = 200;
+  e.limit_r = 160;
+  e.limit_u = -60;
+  e.limit_d = 10;
+  d.etc = e;
+  d.opt = std::array<f32, 6>{0, 0, 0, 0, 0, 0};
+  MapTrack seq;
+  seq.flag = FMOT_LOOP_KEY;
+  seq.key_size = sizeof(_FLD_SEQ_KEY);
+  seq.end_frame = 60;
+  for (s32 f : {0, 30, 60}) seq.keys.push_back(map_key(_FLD_SEQ_KEY{f, f == 30 ? 1 : 0}));
+  d.seq_data = {{seq}};
+  d.seq = {_FLD_SEQ_OBJ{10, 0, 0, 0, 0, -1, 0}};
+  return d;
+}
+
+MapDesc map_sample_btl00() {
+  MapDesc d;
+  d.name = "btl00";
+  MapModel floor;
+  floor.name = "btl00_floor";
+  floor.mdl = box_model(100, 0.5f, 100);
+  d.models = {floor};
+  d.parts = {part(0, 100, 0, 100)};
+  MapEtc e;
+  e.fov = 45;
+  e.dist = 300;
+  d.etc = e;
+  return d;
+}
+
+// 151 entries: the doors at their common ids (85, 86, 148, 149), the two
+// animated door fields at 150 and 151, small empty fields elsewhere.
+std::vector<u8> common_pack_sample() {
+  std::vector<std::pair<std::string, std::vector<u8>>> e;
+  for (int k = 0; k < kCommonEntries; ++k) {
+    const s32 id = k + 1;
+    MapDesc d;
+    std::string name;
+    if (id == kCommonDoorL || id == kCommonDoorR || id == 148 || id == 149) {
+      name = id == kCommonDoorL ? "ytobira01b" : id == kCommonDoorR ? "ytobira01c" : id == 148 ? "ydoor_k9" : "ydoor_k10";
+      d.models = {door(name.c_str())};
+      d.parts = {part(0, 0, 0, 0)};
+    } else if (id == 150 || id == 151) {
+      name = id == 150 ? "ydoor_anim9" : "ydoor_anim10";
+      d.models = {door(name.c_str())};
+      d.parts = {part(0, 0, 0, 0)};
+      d.pmv = std::vector<MapTrack>{door_swing(0)};
+    } else {
+      char n[16];
+      std::snprintf(n, sizeof n, "cmn%03d", id);
+      name = n;
+    }
+    d.name = name;
+    e.emplace_back(name, map_build(d));
+  }
+  return common_pack_build(e);
+}
