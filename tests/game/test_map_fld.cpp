@@ -61,8 +61,11 @@ TEST_F(MapFld, ALoadedReadAheadIsTakenOverWithoutARead) {
   EXPECT_EQ(CurrentFld->proc, 2);
   EXPECT_NE(map_fld_get(0), nullptr);
   EXPECT_EQ(map_fld_get(1), nullptr);
-  map_fld_free(CurrentFld, 0);
+  void* kept = CurrentFld->atb_data;
+  map_fld_free(CurrentFld, 1);  // the caller keeps the attribute data
   EXPECT_EQ(CurrentFld, nullptr);
+  EXPECT_EQ(blocks(), before + 1);
+  _vq_free(kept);
   EXPECT_EQ(blocks(), before);
 }
 
