@@ -4,7 +4,6 @@
 #include "game/debug_print.h"
 #include "game/p_param.h"
 #include "game/p_param_util.h"
-#include "game/u_etc.h"
 
 using namespace param_util;
 
@@ -132,15 +131,4 @@ s32 money_check_CMN_PARAM_SHEET_TAG(const CMN_PARAM_SHEET_TAG* row) {
     v = v > (0x7fffffffu - d) / 10 ? 0x7fffffffu : v * 10 + d;
   }
   return static_cast<s32>(v);
-}
-
-MAPFLAG_PARAM_SHEET_TAG* find_MAPFLAG_PARAM_SHEET(const char* path) {
-  // Components are cut into a buffer as long as the longest map path.
-  char key[128];
-  if (strnlen(path, sizeof key) >= sizeof key) return nullptr;
-  for (s32 n = 3; n >= 1; --n) {
-    str_bet_get(key, path, n);
-    if (key[0] || n == 1) break;
-  }
-  return find_name(mapflag_param_sheet, key, &MAPFLAG_PARAM_SHEET_TAG::fld_file);
 }
