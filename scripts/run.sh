@@ -8,6 +8,6 @@ cmake --preset default >/dev/null
 cmake --build --preset default
 b=build/default
 mode=()
-[ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && mode=(--headless --frames 60)
+[ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && mode=(--headless --frames 120)
 mkdir -p "$b/nand" "$b/host"
 exec "$b/src/gamehost" --disc "$b/disc" --nand "$b/nand" --host "$b/host" "${mode[@]}" "$@"

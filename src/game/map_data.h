@@ -1,7 +1,8 @@
 // Map fields and object data: the field slots and the object-data packs.
-// The object-data loader is game/obj_data*.cpp (docs/obj_data.md); the field
-// slots' loader comes with the map unit.
+// The object-data loader is game/obj_data*.cpp (docs/obj_data.md), the field
+// slots' loader game/map_data.cpp (docs/map_fld.md).
 #pragma once
+#include <cstddef>
 #include "engine/types.h"
 
 struct _FLD_ENV;
@@ -9,8 +10,11 @@ struct _PS2_MODEL;
 struct _TsSys;
 struct _DLL_HANDLE;
 
+// Bytes of a slot's map path, terminator included.
+inline constexpr size_t kMapPathMax = 128;
+
 struct _FLD_SLOT {
-  char name[128];
+  char name[kMapPathMax];
   char name2[128];
   void* fld_data;
   _FLD_ENV* fld;
@@ -21,7 +25,7 @@ struct _FLD_SLOT {
   s32 proc;   // 0 loading, 1 loaded, 2 installed, 4 free when loaded
   s32 draw;   // 1: drawn by the draw pass
   s32 ctrl;   // 1: advanced by the control pass
-  void* map_flag;
+  void* map_flag;  // MAPFLAG_PARAM_SHEET_TAG of the map, or the built-in "不明" row
 };
 
 struct _OBJECT_DATA_PACK {
@@ -68,13 +72,17 @@ extern _OBJECT_DATA_PACK ObjectDataRoot;  // sentinel of the ring, newest first
 extern s32 ObjectDataReadSmf;             // loads started and not yet ended
 
 // Map slots: read "%s.map" and "%s.atb" of a map into the current (type 0)
-// or read-ahead slot, install the current slot, the installed field of a slot.
+// or read-ahead slot (a loaded read-ahead of the same name is taken over),
+// wait for a slot's load (tasks only), install the current slot (tasks
+// only: it waits for the load), the installed field of a slot, free a slot
+// (one still loading is freed when its load ends; opt non-zero keeps an
+// installed slot's attribute data). map_fld_read_ctrl is the load task.
 void map_fld_read(const char* name, s32 type, s32 opt);
+void map_fld_read_ctrl(_TsSys* task);
+void map_fld_wait(s32 type);
 void map_fld_set();
 _FLD_ENV* map_fld_get(s32 type);
-// Frees a slot: its field, attribute map (kept for the next map when keep
-// is set) and images, and the slot.
-void map_fld_free(_FLD_SLOT* slot, s32 keep);
+void map_fld_free(_FLD_SLOT* slot, s32 opt);
 
 _OBJECT_DATA_PACK* obj_data_read(s32 model_id, s32 type, s32 dll);
 _OBJECT_DATA_PACK* obj_data_find(s32 model_id);

@@ -146,6 +146,10 @@ MOVEPACK_PARAM_SHEET_TAG* find_MOVEPACK_PARAM_SHEET(s32 id);
 WORD_PARAM_SHEET_TAG* find_WORD_PARAM_SHEET(s32 id);
 SWEEPER_PARAM_SHEET_TAG* find_SWEEPER_PARAM_SHEET(s32 id);
 ENEMY_PARAM_SHEET_TAG* find_ENEMY_PARAM_SHEET(s32 id);
+// The map-flag row of a map path: the key is component 3 of the path when
+// not empty, else component 2, else component 1 ('/' or '\\' separate).
+// Null for a path of 128 bytes or more.
+MAPFLAG_PARAM_SHEET_TAG* find_MAPFLAG_PARAM_SHEET(const char* path);
 
 // The money amount of a common object (its leading digits, saturated at
 // 0x7fffffff), or -1 when `item_name` names an item.

@@ -25,3 +25,11 @@ void scp_push_stage_sound();
 
 // Non-zero when job licence n (0..127) is held; any other n is not held.
 s32 scp_license_get(s32 n);
+
+// Map-file redirection: for a few maps, by story flags and chapter, writes
+// the path of a replacement ".map" file into dst (room for 128 bytes) and
+// returns 1; else 0.
+s32 scp_mapname_change(char* dst, const char* name);
+// Restores the opened or taken state of the installed field's common map
+// objects from the game state.
+void common_obj_restore();

@@ -2,6 +2,7 @@
 // change and the game flow call these, and the answers are those of a
 // scene that asks for no music and no ambient sound (tests may set another
 // music answer, scp_stub_stage_bgm).
+#include "host/trace.h"
 #include "script/scp_if.h"
 
 s32 stage_se_grp = -1, stage_se_grp2 = -1, stage_se_id = -1, stage_se_hd = -1;
@@ -22,3 +23,6 @@ void scp_push_stage_sound() {
   _stage_se_grp2 = stage_se_grp2;
   _stage_se_id = stage_se_id;
 }
+
+s32 scp_mapname_change(char*, const char*) { return 0; }
+void common_obj_restore() { gh_trace("stub common_obj_restore"); }

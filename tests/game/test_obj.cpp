@@ -157,6 +157,7 @@ TEST_F(ObjTest, ReleasingAllFreesTheFieldSlotAndTheParkedRecords) {
   const s32 before = blocks();
   auto* slot = static_cast<_FLD_SLOT*>(_vq_malloc(sizeof(_FLD_SLOT)));
   std::memset(slot, 0, sizeof *slot);
+  slot->proc = 2;  // installed, without a field
   CurrentFld = slot;
   in_task([] {
     for (int i = 0; i < 3; ++i) obj_create_set(i, 2001, 0, kAt, 0);

@@ -1,5 +1,6 @@
 // The default run: effect models, the common effect pack and the party's
-// character packs come through the resource and object-data loaders.
+// character packs come through the resource and object-data loaders, and the
+// start field through the field-slot loader.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <string>
@@ -25,6 +26,11 @@ TEST(ObjDataRun, GlobalDataLoadsEffectModelsPacksAndTheResidentParty) {
     EXPECT_GT(at("obj data read " + id + " type 1 btl/" + id + ".btl"), at("global data stage 2")) << n;
     EXPECT_GT(at("obj data ready " + id), at("obj data read " + id + " type 1 btl/" + id + ".btl")) << n;
   }
+  // scene268 reads the start field in the background and installs it.
+  EXPECT_GE(at("map read map/test/t01/t01.map"), 0);
+  EXPECT_GT(at("map read map/test/t01/t01.atb"), at("map read map/test/t01/t01.map"));
+  EXPECT_GT(at("map loaded map/test/t01/t01"), at("map read map/test/t01/t01.atb"));
+  EXPECT_GT(at("map installed map/test/t01/t01"), at("map loaded map/test/t01/t01"));
   for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;  // nothing refused
   fs::remove_all(dir);
 }

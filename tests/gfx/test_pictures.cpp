@@ -801,18 +801,19 @@ TEST_F(Gfx, LinesAndPoints) {
 }
 
 // The default run, as scripts/run.sh starts it without a display: headless,
-// 60 frames, on the synthetic disc. Its frame 60 shows the start-up warning
-// screen (picture a over the backdrop, still fading in over the sample
-// field's background colour), and it prints no development line.
+// on the synthetic disc. The start field is read in the background behind
+// the party's packs, so the warning screen has faded in by frame 80: it shows
+// the start-up warning screen (picture a over the backdrop), and the run
+// prints no development line.
 // The hash covers the colour channels only (the alpha of a screenshot is
 // not part of the picture). Unpaced, the run keeps the virtual clock, so
-// what frame 60 shows does not depend on the machine's load.
-TEST(DefaultRun, Frame60ShowsTheStartUpWarningScreenAndNoDevelopmentLine) {
+// what frame 80 shows does not depend on the machine's load.
+TEST(DefaultRun, Frame80ShowsTheStartUpWarningScreenAndNoDevelopmentLine) {
   const std::string dir = std::string(GH_BINARY_DIR) + "/default_run_shot";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir + "/nand");
   const std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost --disc " GH_DISC_DIR " --nand ") + dir +
-                          "/nand --headless --unpaced --frames 60 --screenshot 60 --screenshot-dir " + dir + " --trace " +
+                          "/nand --headless --unpaced --frames 80 --screenshot 80 --screenshot-dir " + dir + " --trace " +
                           dir + "/trace.txt >" + dir + "/out.txt 2>" + dir + "/err.txt";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   std::ifstream trace(dir + "/trace.txt");
@@ -824,11 +825,11 @@ TEST(DefaultRun, Frame60ShowsTheStartUpWarningScreenAndNoDevelopmentLine) {
   }
   EXPECT_EQ(dev_lines, 0);
   gh_test::Shot shot;
-  ASSERT_TRUE(gh_test::read_shot(dir + "/frame60.png", shot));
+  ASSERT_TRUE(gh_test::read_shot(dir + "/frame80.png", shot));
   ASSERT_EQ(shot.w, 640u);
   ASSERT_EQ(shot.h, 480u);
   EXPECT_GT(shot.at(320, 88)[0], 150);  // picture a's red title bar
   EXPECT_LT(shot.at(320, 88)[1], 80);
   EXPECT_GT(shot.at(61, 240)[2], 180);  // its light frame
-  gh_test::expect_shot_hash(shot, 0xd3154ec1ebf72de3ull, "frame 60");
+  gh_test::expect_shot_hash(shot, 0xd3154ec1ebf72de3ull, "frame 80");
 }

@@ -53,8 +53,8 @@ TEST(SceneRun, DoorSceneOpensAndClosesThePlainAndSubFieldPairs) {
   ASSERT_TRUE(gh_test::read_shot((dir / "frame130.png").string(), swing));
   ASSERT_TRUE(gh_test::read_shot((dir / "frame250.png").string(), after));
   gh_test::expect_shot_hash(before, 0x071b247d2ce7a9f8ull, "doors before");
-  gh_test::expect_shot_hash(during, 0xd7bb8f87fa04ad2cull, "doors during");
-  gh_test::expect_shot_hash(swing, 0x667c7f1be00409dcull, "doors swinging");
-  gh_test::expect_shot_hash(after, 0x5c0fd2d04d41a768ull, "doors after");
+  gh_test::expect_shot_hash(during, 0x7b587777fba3f2e8ull, "doors during");
+  gh_test::expect_shot_hash(swing, 0x4972d1fc5c918458ull, "doors swinging");
+  gh_test::expect_shot_hash(after, 0x9aec7b00fc00ba7bull, "doors after");
   fs::remove_all(dir);
 }
