@@ -20,3 +20,13 @@ function(gh_fuzz_target name)
   target_link_options(${name} PRIVATE -no-pie -fsanitize=fuzzer,address,undefined)
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/corpus)
 endfunction()
+
+# The program's Shift-JIS tables, generated as the main build does, for
+# targets whose code converts text.
+function(gh_fuzz_sjis_table name)
+  add_executable(mksjis ${GH_ROOT}/tools/gen/mksjis.cpp ${GH_ROOT}/tools/lib/cp932.cpp)
+  target_include_directories(mksjis PRIVATE ${GH_ROOT} ${GH_ROOT}/src)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sjis_table.cpp
+    COMMAND mksjis ${CMAKE_BINARY_DIR}/sjis_table.cpp DEPENDS mksjis)
+  target_sources(${name} PRIVATE ${CMAKE_BINARY_DIR}/sjis_table.cpp)
+endfunction()
