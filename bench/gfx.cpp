@@ -13,6 +13,7 @@
 #include "renderer_cpu.h"
 #include "sdk/gx_texfmt.h"
 #include "sdk/os_arena.h"
+#include "bench_main.h"
 
 namespace {
 constexpr int kLists = 500, kVerts = 40;
@@ -119,9 +120,4 @@ void BM_WholeFrameHeadless(benchmark::State& st) {
 BENCHMARK(BM_WholeFrameHeadless)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-int main(int argc, char** argv) {
-  OSInitMemory();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}
+GH_BENCHMARK_MAIN_WITH_MEMORY()

@@ -10,6 +10,7 @@
 #include "engine/mainloop.h"
 #include "engine/vq_alloc.h"
 #include "sdk/os_arena.h"
+#include "bench_main.h"
 
 namespace {
 
@@ -81,11 +82,4 @@ BENCHMARK(BM_HostMallocFrame);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  OSInitMemory();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+GH_BENCHMARK_MAIN_WITH_MEMORY()

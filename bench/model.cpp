@@ -27,6 +27,7 @@
 #include "sdk/os_arena.h"
 #include "tools/disc/models.h"
 #include "tools/lib/mdl_writer.h"
+#include "bench_main.h"
 
 namespace {
 constexpr int kProps = 200, kCharacters = 24;
@@ -137,9 +138,4 @@ void BM_ModelFrameWithRendererCpu(benchmark::State& st) {
 BENCHMARK(BM_ModelFrameWithRendererCpu)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-int main(int argc, char** argv) {
-  OSInitMemory();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}
+GH_BENCHMARK_MAIN_WITH_MEMORY()

@@ -15,6 +15,7 @@
 #include "sdk/os_arena.h"
 #include "sdk/thp.h"
 #include "tools/lib/movie_writer.h"
+#include "bench_main.h"
 
 namespace {
 void BM_DecodeFullScreenFrame(benchmark::State& st) {
@@ -101,9 +102,4 @@ void BM_YuvDrawFrameHeadless(benchmark::State& st) {
 BENCHMARK(BM_YuvDrawFrameHeadless)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-int main(int argc, char** argv) {
-  OSInitMemory();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}
+GH_BENCHMARK_MAIN_WITH_MEMORY()

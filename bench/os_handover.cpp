@@ -4,6 +4,7 @@
 // signal switches to it at once and its next wait hands the baton back.
 #include <benchmark/benchmark.h>
 #include "sdk/os.h"
+#include "bench_main.h"
 
 namespace {
 OSSemaphore g_ping, g_pong;
@@ -71,10 +72,4 @@ void BM_PreemptingHandOver(benchmark::State& state) { run_hand_overs(state, pree
 BENCHMARK(BM_PreemptingHandOver)->UseRealTime();
 }  // namespace
 
-int main(int argc, char** argv) {
-  OSInitMemory();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+GH_BENCHMARK_MAIN_WITH_MEMORY()

@@ -18,6 +18,7 @@
 #include "host/gl_render.h"
 #include "sdk/os_arena.h"
 #include "tools/lib/mdl_writer.h"
+#include "bench_main.h"
 
 namespace {
 constexpr int kCharacters = 8;
@@ -125,9 +126,4 @@ BENCHMARK(BM_FrameHeadless)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameHeadlessOutlined)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-int main(int argc, char** argv) {
-  OSInitMemory();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}
+GH_BENCHMARK_MAIN_WITH_MEMORY()
