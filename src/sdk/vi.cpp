@@ -35,7 +35,7 @@ OSTime retrace_period(const GXRenderModeObj* mode) {
 // The retrace interrupt: an OS alarm, so the OS clock decides when it comes
 // (the host's clock in paced runs, at once in unpaced virtual-time runs).
 void retrace_handler(OSAlarm*, OSContext*) {
-  ++vi.retrace;
+  vi.retrace = vi.retrace + 1;
   OSWakeupThread(&vi.waiters);
 }
 }  // namespace
@@ -84,7 +84,7 @@ void VIWaitForRetrace() {
   if (!OSGetCurrentThread()) {
     // Outside game threads (unit tests of start-up code): nothing else can
     // run, so the retrace comes at once.
-    ++vi.retrace;
+    vi.retrace = vi.retrace + 1;
     return;
   }
   BOOL level = OSDisableInterrupts();

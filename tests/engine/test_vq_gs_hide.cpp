@@ -99,7 +99,9 @@ TEST_F(Hide, ACameraWithin100UnitsOrBehindHidesNothing) {
   for (const Case& c : cases) {
     camera(0, 0, c.z);
     EXPECT_EQ(g_nhide_cur, c.kept) << c.z;
-    if (!c.kept) EXPECT_NE(BBoxClipAndHideTest(&behind, nullptr), 0) << c.z;
+    if (!c.kept) {
+      EXPECT_NE(BBoxClipAndHideTest(&behind, nullptr), 0) << c.z;
+    }
   }
   // Turned away from the camera in clip space (b and c swapped): not kept.
   ClearHidePlane();

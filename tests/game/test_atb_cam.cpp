@@ -115,7 +115,9 @@ TEST_F(AtbDisc, SampleHeightsFloorIdsAndExit) {
     SCOPED_TRACE(testing::Message() << c.x << " " << c.y);
     _OBJECT o = at(c.x, c.y, c.z);
     obj_update_height(&o);
-    if (c.x < 160) EXPECT_NEAR(o.pos[1], c.height, 1e-3f);
+    if (c.x < 160) {
+      EXPECT_NEAR(o.pos[1], c.height, 1e-3f);
+    }
     EXPECT_EQ(obj_get_floor_id(&o), c.floor_id);
   }
   _OBJECT p = at(0, 0, 0, 2.0f);

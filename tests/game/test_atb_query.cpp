@@ -103,7 +103,9 @@ TEST_F(Atb, WallKindsBlockAndReportExits) {
     _OBJECT o = at(10, 0, 6.5f);
     _ATB_KAB* hit = obj_check_atb_wall_sub(&o, 0, &w, 1);
     EXPECT_EQ(hit != nullptr, c.blocks);
-    if (hit) EXPECT_EQ(get_atb_exit_id(hit), c.exit);
+    if (hit) {
+      EXPECT_EQ(get_atb_exit_id(hit), c.exit);
+    }
   }
   _ATB_KAB w = z8(0x2005), other = z8();
   g_atb_exit = &other;  // the arrival exit is remembered
@@ -220,7 +222,9 @@ TEST_F(Atb, SlideAlongWalls) {
     f32 prev[3] = {c.prev[0], c.prev[1], c.prev[2]};
     _ATB_KAB* r = obj_check_wall_smooth(&o, c.k, prev, c.heading);
     EXPECT_EQ(r != nullptr, c.blocked);
-    if (c.blocked) EXPECT_EQ(r, c.k);
+    if (c.blocked) {
+      EXPECT_EQ(r, c.k);
+    }
     EXPECT_NEAR(o.pos[0], c.x, 1e-3f);
     EXPECT_NEAR(o.pos[2], c.z, 1e-3f);
     EXPECT_FLOAT_EQ(o.pos[1], 0.0f);

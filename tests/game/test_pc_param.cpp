@@ -216,7 +216,9 @@ TEST(PcParam, HeaderRowsOutsideTheCharactersAreSkipped) {
   EXPECT_TRUE(dev_message("ID 25"));
   EXPECT_EQ(pc_param_work[2].lv_num, 1);
   for (int n = 0; n < PC_PARAM_NUM; ++n)
-    if (n != 2) EXPECT_EQ(pc_param_work[n].chara_tag, nullptr) << n;
+    if (n != 2) {
+      EXPECT_EQ(pc_param_work[n].chara_tag, nullptr) << n;
+    }
 }
 
 TEST(PcParam, ALevelRowWhereAHeaderBelongsEndsTheRecords) {

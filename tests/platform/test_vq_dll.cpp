@@ -114,7 +114,7 @@ TEST_F(DllTest, BackgroundLinkTakesAtLeastTwoFrames) {
           OSSleepTicks(OS_TIMER_CLOCK / 60);
         }
         if (c->state != DLL_STATE_LINKING) return 5;
-        u32 before = vq_get_delay_free_count();
+        const s32 before = vq_get_delay_free_count();
         dll_close(c);
         if (vq_get_delay_free_count() != before) return 3;  // nothing released under the running link
         for (int i = 0; i < 10 && vq_get_delay_free_count() == before; ++i) {

@@ -421,7 +421,9 @@ TEST_F(Scenes, StageMusicStartsUnlessPlayingOrStartedMeanwhileAndStopsForNone) {
     EXPECT_EQ(_stage_bgm_no, c.bgm) << c.what;
     if (c.playing_after >= 0) {
       EXPECT_GE(CurrentBGMHD, 0) << c.what;
-      if (c.count_change == 0) EXPECT_EQ(CurrentBGMHD, handle) << c.what;  // not restarted
+      if (c.count_change == 0) {
+        EXPECT_EQ(CurrentBGMHD, handle) << c.what;  // not restarted
+      }
     }
   }
   scp_stub_stage_bgm = -1;
@@ -516,8 +518,11 @@ TEST_F(ParkedObjects, FiftyFirstFreesTheOldestAndTheChangeFreesTheRest) {
     int freed = c.older < 0 ? 0 : c.older;  // all at the same tick: the first parked goes
     EXPECT_EQ(vq_heap_info(gCurHeap)->block_num, blocks + 50);
     EXPECT_EQ(obj_release_tbl[freed], objs[50]);
-    for (int i = 0; i < 50; ++i)
-      if (i != freed) EXPECT_EQ(obj_release_tbl[i], objs[i]);
+    for (int i = 0; i < 50; ++i) {
+      if (i != freed) {
+        EXPECT_EQ(obj_release_tbl[i], objs[i]);
+      }
+    }
     obj_delay_free();
     EXPECT_EQ(vq_heap_info(gCurHeap)->block_num, blocks);
     for (_OBJECT* slot : obj_release_tbl) EXPECT_EQ(slot, nullptr);
