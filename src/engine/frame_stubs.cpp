@@ -33,7 +33,6 @@ void DrawShadowAll() {}
 
 
 // --- cameras, developer tools
-void camera_system_init() {}
 void GameDebugCtrl() {}
 void GameDebugDraw() {}
 // The field's camera track as the camera until the camera unit lands: the

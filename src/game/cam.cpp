@@ -4,7 +4,10 @@
 #include "engine/vq_gs.h"
 #include "engine/vq_mtx.h"
 #include "game/debug_print.h"
+#include "engine/vq_fld.h"
+#include "engine/vq_fld_run.h"
 #include "game/game_env.h"
+#include "game/map_data.h"
 #include "sdk/gx.h"
 
 f32 ViewScreenMatrix[4][4];
@@ -121,4 +124,79 @@ void camera_pop() {
   }
   free_cam = 0;
   CamPush = nullptr;
+}
+
+namespace {
+// The view of the battle and developer cameras: defaults, then the fixed
+// aim point.
+void fixed_camera_init(_CAMERA* cam, u16 type, void* owner) {
+  camera_init(cam);
+  cam->type = type;
+  cam->other_work = owner;
+  cam->stat = 0;
+  cam->near_z = 1.0f;
+  cam->far_z = 10000.0f;
+  cam->projection = 700.0f;
+  cam->base[0] = -42.0f;
+  cam->base[1] = -30.0f;
+  cam->base[2] = -1.0f;
+}
+}  // namespace
+
+void battle_camera_init(_BATTLE_CAMERA* b) {
+  fixed_camera_init(&b->cam, 5, b);
+  const _BATTLE_CAMERA_BASE& s = battle_camera_base[0];
+  for (int i = 0; i < 3; ++i) b->cam.view[i] = s.pos[i];
+  b->cam.rx = s.rot[0];
+  b->cam.ry = s.rot[1];
+  b->cam.rz = s.rot[2];
+  b->cam.fov = s.rot[3];
+}
+
+void debug_camera_init(_DEBUG_CAMERA* d, _OBJECT* obj) {
+  debug_camera_sel = debug_camera_mode = 0;
+  fixed_camera_init(&d->cam, 1, d);
+  d->cam.obj = obj;
+  d->cam.view[0] = 0.0f;
+  d->cam.view[1] = -2.0f;
+  d->cam.view[2] = -40.0f;
+  d->cam.rx = -0.0349066f;
+}
+
+void camera_system_init() {
+  const f32 shift[4] = {};
+  trace_camera_init(&trace_cam, nullptr, 0x7FFF, 90.0f, 30.0f, shift);
+  camera_init(&scp_cam.cam);
+  scp_cam.cam.other_work = &scp_cam;
+  scp_cam.cam.type = 3;
+  scp_cam.flag = 0;
+  for (int i = 0; i < 4; ++i) scp_cam.look[i] = scp_cam.at[i] = 0.0f;
+  scp_cam.fov = scp_cam.cam.fov;
+  battle_camera_init(&battle_cam);
+  debug_camera_init(&debug_cam, nullptr);
+}
+
+void scp_camera_set() {
+  camera_system_init();
+  CurrentCamera = &scp_cam.cam;
+}
+
+void battle_camera_set() {
+  battle_camera_init(&battle_cam);
+  CurrentCamera = &battle_cam.cam;
+}
+
+void trace_camera_set(_OBJECT* pc) {
+  camera_system_init();
+  CurrentCamera = &trace_cam.cam;
+  trace_cam.cam.obj = pc;
+  _FLD_ENV* fld = CurrentFld ? CurrentFld->fld : nullptr;
+  if (!fld || !fld->etc) return;
+  _FLD_ETC* e = fld->etc;
+  if (e->fov == 0.0f) e->fov = 20.0f;
+  if (e->height == 0.0f) e->height = 22.0f;
+  if (e->dist == 0.0f) e->dist = 90.0f;
+  CurrentCamera->fov = e->fov;
+  if (e->limit_u == 0.0f) e->limit_u = 40.0f;
+  if (fld_get_yobi(fld, 3) == 0.0f) e->limit_r = e->limit_l = 0.0f;  // free turning
 }

@@ -115,3 +115,11 @@ void trace_camera_init(_TRACE_CAMERA* w, _OBJECT* obj, s32 rot, f32 dis, f32 hei
 void trace_camera2_calc(_TRACE_CAMERA* w);
 // Re-initialises every camera record (game start and every scene change).
 void camera_system_init();
+// Re-initialise the records, then make one current: the follow camera on pc
+// with the field's camera defaults (values of 0 replaced and written back),
+// the event camera, the battle camera.
+void trace_camera_set(_OBJECT* pc);
+void scp_camera_set();
+void battle_camera_init(_BATTLE_CAMERA* cam);
+void battle_camera_set();
+void debug_camera_init(_DEBUG_CAMERA* cam, _OBJECT* obj);

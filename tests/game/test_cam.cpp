@@ -184,6 +184,28 @@ TEST_F(Cam, TraceStepCases) {
          t.steps(1);
          EXPECT_TRUE(finite_eye(t.w));
        }},
+      {"FETC zeros take the defaults; spare value 3 of 0 frees the turning",
+       [](Cam& t) {
+         t.f.etc = _FLD_ETC{};
+         t.f.etc.limit_l = 30.0f;
+         t.f.etc.limit_r = 30.0f;
+         trace_camera_set(&t.f.obj);
+         EXPECT_EQ(CurrentCamera, &trace_cam.cam);
+         EXPECT_EQ(trace_cam.cam.obj, &t.f.obj);
+         EXPECT_EQ(t.f.etc.fov, 20.0f);
+         EXPECT_EQ(t.f.etc.height, 22.0f);
+         EXPECT_EQ(t.f.etc.dist, 90.0f);
+         EXPECT_EQ(t.f.etc.limit_u, 40.0f);
+         EXPECT_EQ(t.f.etc.limit_l, 0.0f);
+         EXPECT_EQ(t.f.etc.limit_r, 0.0f);
+         EXPECT_EQ(CurrentCamera->fov, 20.0f);
+         t.f.etc.fov = 30.0f;
+         t.f.etc.limit_l = 30.0f;
+         t.f.yobi[3] = 1.0f;
+         trace_camera_set(&t.f.obj);
+         EXPECT_EQ(CurrentCamera->fov, 30.0f);
+         EXPECT_EQ(t.f.etc.limit_l, 30.0f);
+       }},
       {"no followed object: nothing moves",
        [](Cam& t) {
          t.w.cam.obj = nullptr;
@@ -224,6 +246,23 @@ TEST(CamMatrix, RefusedProjectionKeepsThePreviousOne) {
   EXPECT_NEAR(std::fabs(ViewVector2[0]), 1.0f, 1e-5f);
   EXPECT_NEAR(ViewVector2[1], 0.0f, 1e-5f);
   EXPECT_EQ(CalcCam.ry, c.ry);
+}
+
+TEST(CamRecords, BattleAndDeveloperCamerasStartWhereTheyShould) {
+  camera_system_init();
+  battle_camera_set();
+  EXPECT_EQ(CurrentCamera, &battle_cam.cam);
+  EXPECT_EQ(battle_cam.cam.type, 5);
+  EXPECT_EQ(battle_cam.cam.view[2], -138.0f);
+  EXPECT_EQ(battle_cam.cam.rx, -0.235f);
+  EXPECT_EQ(battle_cam.cam.fov, 19.5f);
+  EXPECT_EQ(debug_cam.cam.type, 1);
+  EXPECT_EQ(debug_cam.cam.view[2], -40.0f);
+  EXPECT_EQ(trace_cam.cam.type, 2);
+  EXPECT_EQ(trace_cam.cam.other_work, &trace_cam);
+  scp_camera_set();
+  EXPECT_EQ(CurrentCamera, &scp_cam.cam);
+  EXPECT_EQ(scp_cam.cam.type, 3);
 }
 
 TEST(CamStack, PopWithoutACurrentCameraEmptiesTheStack) {
