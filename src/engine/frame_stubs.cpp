@@ -33,16 +33,13 @@ void DrawShadowAll() {}
 
 
 // --- cameras, developer tools
-void camera_system_init() {}
 void GameDebugCtrl() {}
 void GameDebugDraw() {}
 // The field's camera track as the camera until the camera unit lands: the
 // eye on the track's position, aimed at its target, with the field's FETC
-// field of view; the matrices as the camera unit builds them.
+// field of view.
 namespace {
 _CAMERA g_track_cam;
-constexpr f32 kPi = 3.1415927f;
-constexpr f32 kAspect = 1.212f;
 constexpr f32 kDefaultFov = 20.0f;
 
 void track_camera(const _FLD_ENV* f) {
@@ -56,22 +53,7 @@ void track_camera(const _FLD_ENV* f) {
   c->rx = -std::atan2(dy, std::sqrt(dx * dx + dz * dz));
   c->ry = std::atan2(dx, dz);
   c->fov = f->etc && f->etc->fov > 0.0f ? f->etc->fov : kDefaultFov;
-  My_MTXPerspective(ViewScreenMatrix, 2.0f * c->fov, kAspect, c->near_z, c->far_z);
-  GXSetProjection(ViewScreenMatrix, GX_PERSPECTIVE);
-  PushMatrix();
-  UnitCurMatrix();
-  Translate(c->view);
-  RotateZRad(c->rz);
-  RotateYRad(c->ry);
-  RotateXRad(kPi + c->rx);
-  InverseCurMatrix2(WorldViewMatrix);
-  WorldViewMatrix[3][0] = WorldViewMatrix[3][1] = WorldViewMatrix[3][2] = 0.0f;
-  WorldViewMatrix[3][3] = 1.0f;
-  SetWsMatrix(WorldViewMatrix);
-  UnitCurMatrix();
-  RotateYRad(c->ry);
-  GetCurMatrix(BillboardMatrixY);
-  PopMatrix();
+  camera_calc_matrix(c);
 }
 }  // namespace
 

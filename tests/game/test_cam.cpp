@@ -1,0 +1,281 @@
+// The cameras: the field follow camera's step on a small field without
+// camera walls, the matrices and the camera stack.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+#include "engine/vq_fld.h"
+#include "engine/vq_gs.h"
+#include "engine/vq_mtx.h"
+#include "game/cam.h"
+#include "game/fy_atb.h"
+#include "game/game_env.h"
+#include "game/map_data.h"
+#include "game/obj.h"
+#include "game/u_etc.h"
+#include "game/u_pad.h"
+
+namespace {
+
+f32 xz(const f32 a[3], const f32 b[3]) { return std::hypot(a[0] - b[0], a[2] - b[2]); }
+
+struct Field {
+  _FLD_ETC etc{};
+  f32 yobi[FLD_YOBI_COUNT]{};
+  _FLD_ENV env{};
+  _FLD_SLOT slot{};
+  _OBJECT obj{};
+  Field() { reset(); }
+  Field(const Field&) = delete;
+  void reset() {
+    etc = _FLD_ETC{};
+    env = _FLD_ENV{};
+    slot = _FLD_SLOT{};
+    obj = _OBJECT{};
+    for (f32& v : yobi) v = 0.0f;
+    etc.fov = 20.0f;
+    etc.height = 22.0f;
+    etc.dist = 90.0f;
+    etc.limit_u = 40.0f;
+    env.etc = &etc;
+    env.yobi = yobi;
+    slot.fld = &env;
+    slot.proc = 2;
+    obj.move_frame = -100;
+  }
+};
+
+class Cam : public ::testing::Test {
+ public:
+  Field f;
+  _TRACE_CAMERA& w = trace_cam;
+  void SetUp() override {
+    InitMatrixSystem();
+    reset();
+  }
+  void reset() {
+    f.reset();
+    CurrentFld = &f.slot;
+    g_atb_hd_cam = nullptr;
+    g_atb_hd_ckb = nullptr;
+    MPadData[0] = _MPAD_DATA{};
+    GameFlag = 0;
+    FrameCtrlCount = 0;
+    const f32 shift[4] = {};
+    trace_camera_init(&w, &f.obj, 0x7FFF, 90.0f, 30.0f, shift);
+    place_eye(0, 90.0f);
+  }
+  // Puts the eye (this frame's and the smoothed one) at a 16-bit angle
+  // about the object, the target on the object; the viewing direction
+  // (eye to object) is that angle + 0x8000.
+  void place_eye(s32 ang, f32 dist) {
+    for (int i = 0; i < 3; ++i) w.look1[i] = w.look2[i] = w.at1[i] = w.at2[i] = f.obj.pos[i];
+    w.look1[0] += dist * vq_sin(ang);
+    w.look1[2] += dist * vq_cos(ang);
+    for (int i = 0; i < 3; ++i) w.look2[i] = w.look1[i];
+  }
+  // The XZ direction from the eye to the object, as the turn limits see it.
+  s32 eye_dir() const { return CalcP2PAng(f.obj.pos, w.look1); }
+  void steps(int n) {
+    for (int i = 0; i < n; ++i) trace_camera2_calc(&w);
+  }
+};
+
+bool finite_eye(const _TRACE_CAMERA& w) {
+  for (int i = 0; i < 3; ++i)
+    if (!std::isfinite(w.cam.view[i]) || !std::isfinite(w.look1[i]) || !std::isfinite(w.look2[i])) return false;
+  return std::isfinite(w.cam.rx) && std::isfinite(w.cam.ry);
+}
+
+TEST_F(Cam, TraceStepCases) {
+  struct Case {
+    std::string name;
+    std::function<void(Cam&)> run;
+  };
+  const std::vector<Case> cases = {
+      {"both limits -1 pull the direction to 0 and ignore the pad",
+       [](Cam& t) {
+         t.f.etc.limit_l = t.f.etc.limit_r = -1.0f;
+         t.place_eye(0x1800, 90.0f);
+         EXPECT_NE(t.eye_dir(), 0);
+         MPadData[0].stick[1][2] = 127;
+         MPadData[0].cnt = 0x10000;
+         t.steps(1);
+         EXPECT_NEAR(t.eye_dir(), 0, 2);
+         EXPECT_EQ(t.w.proc, 0);
+         t.steps(3);
+         EXPECT_NEAR(t.eye_dir(), 0, 2);
+       }},
+      {"turn-back with |g| < 1600 starts nothing",
+       [](Cam& t) {
+         t.place_eye(0, 90.0f);
+         t.f.obj.rot[1] = CalcP2PAng(t.w.look1, t.f.obj.pos) + 1500;
+         MPadData[0].trg = 0x100000;
+         const s32 before = t.eye_dir();
+         t.steps(1);
+         EXPECT_EQ(t.w.proc, 0);
+         EXPECT_NEAR(t.eye_dir(), before, 2);
+         t.f.obj.rot[1] = CalcP2PAng(t.w.look1, t.f.obj.pos) + 1700;
+         t.steps(1);
+         EXPECT_EQ(t.w.proc, 2);
+       }},
+      {"a step turn meeting a limit stops and locks for 9 frames",
+       [](Cam& t) {
+         t.f.etc.limit_l = 20.0f;  // L = 3640
+         t.f.etc.limit_r = 20.0f;
+         t.place_eye(0x8000, 90.0f);  // behind the object: direction 0
+         EXPECT_EQ(t.eye_dir(), 0);
+         MPadData[0].trg = 0x40000;
+         int frames = 0;
+         while (t.w.proc != 3 && frames < 10) t.steps(1), ++frames;
+         ASSERT_EQ(t.w.proc, 3);
+         const s32 at_limit = t.eye_dir();
+         EXPECT_NEAR(std::abs(at_limit), 3640, 4);
+         MPadData[0].trg = 0x40000;
+         MPadData[0].stick[1][2] = 127;
+         for (int i = 0; i < 8; ++i) {
+           t.steps(1);
+           EXPECT_EQ(t.w.proc, 3) << i;
+           EXPECT_NEAR(t.eye_dir(), at_limit, 2) << i;
+         }
+         t.steps(1);  // the 9th frame ends the lock
+         EXPECT_EQ(t.w.proc, 0);
+       }},
+      {"an eye 10 beyond the far distance comes 4.79 closer; one inside keeps its distance",
+       [](Cam& t) {
+         t.place_eye(0x2000, 90.4555f + 10.0f);
+         t.steps(1);
+         EXPECT_NEAR(xz(t.w.look1, t.f.obj.pos), 90.4555f + 10.0f - 4.79f, 1e-3f);
+         t.place_eye(0x2000, 90.2f);
+         t.steps(1);
+         EXPECT_NEAR(xz(t.w.look1, t.f.obj.pos), 90.2f, 1e-3f);
+       }},
+      {"an eye on the object in XZ goes behind its facing, never NaN",
+       [](Cam& t) {
+         t.place_eye(0, 0.0f);
+         t.f.obj.rot[1] = 0x4000;
+         t.steps(1);
+         ASSERT_TRUE(finite_eye(t.w));
+         EXPECT_GT(t.w.look1[0] - t.f.obj.pos[0], 40.0f);  // behind: along (sin, cos) of the facing
+         t.steps(30);
+         EXPECT_TRUE(finite_eye(t.w));
+       }},
+      {"look on the target with the low eye stays finite",
+       [](Cam& t) {
+         t.place_eye(0, 0.0f);
+         t.f.etc.height = -3.186f;  // eye height = target height
+         t.f.etc.dist = 0.0f;       // and no distance kept
+         t.w.valf = 1.0f;
+         MPadData[0].stick[1][3] = 127;
+         t.steps(5);
+         EXPECT_TRUE(finite_eye(t.w));
+       }},
+      {"values never defaulted, or a distance of 0.4555: no division by zero",
+       [](Cam& t) {
+         t.f.etc = _FLD_ETC{};
+         t.w.dist_smooth = 5.0f;
+         t.steps(3);
+         EXPECT_TRUE(finite_eye(t.w));
+         t.f.etc.dist = 0.4555f;  // the near distance is 0
+         t.place_eye(0x8000, 60.0f);
+         t.w.dist_smooth = 30.0f;  // still pulled in after this frame's easing
+         t.steps(1);
+         EXPECT_TRUE(finite_eye(t.w));
+       }},
+      {"FETC zeros take the defaults; spare value 3 of 0 frees the turning",
+       [](Cam& t) {
+         t.f.etc = _FLD_ETC{};
+         t.f.etc.limit_l = 30.0f;
+         t.f.etc.limit_r = 30.0f;
+         trace_camera_set(&t.f.obj);
+         EXPECT_EQ(CurrentCamera, &trace_cam.cam);
+         EXPECT_EQ(trace_cam.cam.obj, &t.f.obj);
+         EXPECT_EQ(t.f.etc.fov, 20.0f);
+         EXPECT_EQ(t.f.etc.height, 22.0f);
+         EXPECT_EQ(t.f.etc.dist, 90.0f);
+         EXPECT_EQ(t.f.etc.limit_u, 40.0f);
+         EXPECT_EQ(t.f.etc.limit_l, 0.0f);
+         EXPECT_EQ(t.f.etc.limit_r, 0.0f);
+         EXPECT_EQ(CurrentCamera->fov, 20.0f);
+         t.f.etc.fov = 30.0f;
+         t.f.etc.limit_l = 30.0f;
+         t.f.yobi[3] = 1.0f;
+         trace_camera_set(&t.f.obj);
+         EXPECT_EQ(CurrentCamera->fov, 30.0f);
+         EXPECT_EQ(t.f.etc.limit_l, 30.0f);
+       }},
+      {"no followed object: nothing moves",
+       [](Cam& t) {
+         t.w.cam.obj = nullptr;
+         const f32 before = t.w.look1[2];
+         t.steps(2);
+         EXPECT_EQ(t.w.time, 0);
+         EXPECT_EQ(t.w.look1[2], before);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset();
+    c.run(*this);
+  }
+}
+
+TEST(CamMatrix, RefusedProjectionKeepsThePreviousOne) {
+  InitMatrixSystem();
+  _CAMERA c{};
+  camera_init(&c);
+  c.fov = 20.0f;
+  camera_calc_matrix(&c);
+  EXPECT_EQ(CameraMatrixInit, 1);
+  f32 good[4][4];
+  std::memcpy(good, ViewScreenMatrix, sizeof good);
+  for (auto bad : {std::pair{0.0f, 1.0f}, std::pair{90.0f, 1.0f}, std::pair{20.0f, 10000.0f}}) {
+    c.fov = bad.first;
+    c.near_z = bad.second;
+    camera_calc_matrix(&c);
+    EXPECT_EQ(std::memcmp(good, ViewScreenMatrix, sizeof good), 0) << bad.first << " " << bad.second;
+  }
+  // The viewing direction of an unturned camera is +z; the copy is kept.
+  c = _CAMERA{};
+  camera_init(&c);
+  c.fov = 20.0f;
+  c.ry = 1.5707964f;
+  camera_calc_matrix(&c);
+  EXPECT_NEAR(std::fabs(ViewVector2[0]), 1.0f, 1e-5f);
+  EXPECT_NEAR(ViewVector2[1], 0.0f, 1e-5f);
+  EXPECT_EQ(CalcCam.ry, c.ry);
+}
+
+TEST(CamRecords, BattleAndDeveloperCamerasStartWhereTheyShould) {
+  camera_system_init();
+  battle_camera_set();
+  EXPECT_EQ(CurrentCamera, &battle_cam.cam);
+  EXPECT_EQ(battle_cam.cam.type, 5);
+  EXPECT_EQ(battle_cam.cam.view[2], -138.0f);
+  EXPECT_EQ(battle_cam.cam.rx, -0.235f);
+  EXPECT_EQ(battle_cam.cam.fov, 19.5f);
+  EXPECT_EQ(debug_cam.cam.type, 1);
+  EXPECT_EQ(debug_cam.cam.view[2], -40.0f);
+  EXPECT_EQ(trace_cam.cam.type, 2);
+  EXPECT_EQ(trace_cam.cam.other_work, &trace_cam);
+  scp_camera_set();
+  EXPECT_EQ(CurrentCamera, &scp_cam.cam);
+  EXPECT_EQ(scp_cam.cam.type, 3);
+}
+
+TEST(CamStack, PopWithoutACurrentCameraEmptiesTheStack) {
+  _CAMERA a{};
+  CurrentCamera = &a;
+  camera_push();
+  CurrentCamera = nullptr;
+  camera_pop();
+  EXPECT_EQ(CurrentCamera, nullptr);
+  _CAMERA b{};
+  CurrentCamera = &b;
+  camera_pop();  // the stack was emptied: nothing to restore
+  EXPECT_EQ(CurrentCamera, nullptr);
+}
+
+}  // namespace
