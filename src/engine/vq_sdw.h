@@ -49,3 +49,22 @@ void DrawShadowReset();
 // (homogeneous result). 0, and m untouched, for a parallel light along the
 // plane (p lx + q ly + r lz = 0); 1 otherwise.
 s32 sceVu0DropShadowMatrix(Mtx44 m, const f32 light[3], s32 point, f32 p, f32 q, f32 r);
+
+struct _OBJECT;
+struct _PRIM_LIST;
+
+// One caster flattened onto the floor under it (and mirrored on mirror
+// floors); 1 when the model qualified (set up, not hidden or culled, drawn
+// this frame), 0 otherwise.
+s32 obj_shadow_sub(_OBJECT* obj, _PS2_MODEL* mdl, s32 type, s32 color, const f32 dir[4]);
+// The frame's shadow pass into FloorTransPrim: the red channel saved, the
+// casters of the object ring and of the queue into it as a mask, the mask
+// copied, the red channel put back and the mask laid over the screen as
+// black. Empties the queue.
+void DrawShadowAll();
+void obj_flat_shadow_draw2();
+// The full-screen passes: the red channel to 0; back from the saved copy
+// tex (640 x 480, 8-bit); the mask tex laid over as black with it as alpha.
+void ClearStencil(_PRIM_LIST* plist, u32 z);
+void RestoreStencil(_PRIM_LIST* plist, void* tex, u32 z);
+void DrawShadowTex(_PRIM_LIST* plist, void* tex);
