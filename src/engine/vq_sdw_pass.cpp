@@ -38,16 +38,29 @@ void screen_texture(void* tex, GXTexFilter filter) {
   GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR_NULL);
 }
 
+// The stage's colour b x c, its alpha a.
+void stage(GXTevColorArg b, GXTevColorArg c, GXTevAlphaArg a) {
+  GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, b, c, GX_CC_ZERO);
+  GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, a);
+  GXSetTevColorOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, 1, GX_TEVPREV);
+  GXSetTevAlphaOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, 1, GX_TEVPREV);
+}
+
 void untested() { GXSetZMode(0, GX_ALWAYS, 0); }
+
+// The whole screen under a logic operation, untested; blending back after.
+void logic_quad(GXLogicOp op, bool uv) {
+  GXSetBlendMode(GX_BM_LOGIC, GX_BL_ONE, GX_BL_ZERO, op);
+  untested();
+  uv ? prim_set_fill_screen_uv() : prim_set_fill_screen();
+  GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
+}
 }  // namespace
 
 void ClearStencil(_PRIM_LIST* plist, u32 z) {
   BeginDisplayList2();
   prim_flat_colour(0x00FFFFFFu);
-  GXSetBlendMode(GX_BM_LOGIC, GX_BL_ONE, GX_BL_ZERO, GX_LO_AND);
-  untested();
-  prim_set_fill_screen();
-  GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
+  logic_quad(GX_LO_AND, false);
   EndDisplayList2(plist, z);
 }
 
@@ -56,24 +69,15 @@ void RestoreStencil(_PRIM_LIST* plist, void* tex, u32 z) {
   BeginDisplayList2();
   screen_texture(tex, GX_NEAR);
   GXSetTevColor(GX_TEVREG0, GXColor{0xFF, 0, 0, 0});
-  GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_TEXC, GX_CC_C0, GX_CC_ZERO);
-  GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO);
-  GXSetTevColorOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, 1, GX_TEVPREV);
-  GXSetTevAlphaOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, 1, GX_TEVPREV);
-  GXSetBlendMode(GX_BM_LOGIC, GX_BL_ONE, GX_BL_ZERO, GX_LO_OR);
-  untested();
-  prim_set_fill_screen_uv();
-  GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
+  stage(GX_CC_TEXC, GX_CC_C0, GX_CA_ZERO);
+  logic_quad(GX_LO_OR, true);
   EndDisplayList2(plist, z);
 }
 
 void DrawShadowTex(_PRIM_LIST* plist, void* tex) {
   BeginDisplayList2();
   screen_texture(tex, GX_LINEAR);
-  GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO);
-  GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_TEXA);
-  GXSetTevColorOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, 1, GX_TEVPREV);
-  GXSetTevAlphaOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, 1, GX_TEVPREV);
+  stage(GX_CC_ZERO, GX_CC_ZERO, GX_CA_TEXA);
   GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
   untested();
   prim_set_fill_screen_uv();

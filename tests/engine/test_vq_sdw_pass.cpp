@@ -1,7 +1,9 @@
 // The frame's shadow pass: which casters draw, and what FloorTransPrim
 // records in which order.
 #include <gtest/gtest.h>
+#include <cmath>
 #include <string>
+#include <vector>
 #include "engine/vq_sdw.h"
 #include "game/cam.h"
 #include "game/obj.h"
@@ -134,6 +136,42 @@ TEST_F(ShadowPass, QueueDrawnAndEmptied) {
   EXPECT_EQ(ev.substr(0, 2), "c&");
   EXPECT_EQ(ev.substr(ev.size() - 4), "c&|b");
   EXPECT_GT(ev.size(), 6u);
+}
+
+// A parallel light along the floor reaches no floor: the caster qualifies
+// but draws no shadow (no infinite matrix).
+TEST_F(ShadowPass, LightAlongThePlaneDrawsNoShadow) {
+  DrawModel(mdl);
+  obj.pos[1] = -5.0f;
+  const f32 along[4] = {1, 0, 0, 0};
+  EXPECT_EQ(obj_shadow_sub(&obj, mdl, SDW_NO_FOLLOW, 128, along), 1);
+  EXPECT_EQ(count(FloorTransPrim), 0);
+  EXPECT_EQ(obj_shadow_sub(&obj, mdl, SDW_NO_FOLLOW, 128, ShadowVector), 1);
+  EXPECT_GT(count(FloorTransPrim), 0);
+}
+
+// The node number `shadow` outside the model's nodes (or no number) means
+// node 0: the same shadow as node 0's, and no read past the nodes.
+TEST_F(ShadowPass, ShadowNodeOutsideTheModelIsNodeZero) {
+  DrawModel(mdl);
+  // The nodes at different heights: the plane follows the chosen one.
+  mdl->root_obj[0].lw_mtx[1][3] = -3.0f;
+  mdl->root_obj[1].lw_mtx[1][3] = -7.0f;
+  auto recorded = [&](f32 node) {
+    FloorTransPrim->cur = FloorTransPrim->top;
+    obj.shadow = node;
+    EXPECT_EQ(obj_shadow_sub(&obj, mdl, SDW_FLOOR | SDW_NODE, 128, ShadowVector), 1) << node;
+    std::vector<u8> bytes;
+    for (_PRIM_ENTRY* e = FloorTransPrim->top; e < FloorTransPrim->cur; ++e) {
+      const u8* p = from_addr32<const u8>(e->addr);
+      bytes.insert(bytes.end(), p, p + e->size);
+    }
+    return bytes;
+  };
+  const std::vector<u8> zero = recorded(0.0f);
+  EXPECT_FALSE(zero.empty());
+  EXPECT_NE(recorded(1.0f), zero);
+  for (f32 node : {2.0f, -1.0f, 1e30f, -1e30f, std::nanf("")}) EXPECT_EQ(recorded(node), zero) << node;
 }
 
 }  // namespace
