@@ -25,8 +25,7 @@
 // --- packets
 void stub_set_vtx_attr_fmt7() {}
 
-// --- scenes, shadows
-void DrawShadowAll() {}
+// --- scenes
 
 
 

@@ -15,8 +15,6 @@ struct _PRIM_LIST;
 
 // Packets.
 void stub_set_vtx_attr_fmt7();
-// Shadows (model drawing: engine/vq_gs.h).
-void DrawShadowAll();
 // File layer: engine/vq_fs.h, platform/jx_fsys.h.
 // Scenes: game/main_f.h.
 // Developer tools: the control and drawing passes.
