@@ -13,6 +13,16 @@ struct _EVENT_CAM_DATA;
 extern _EVENT_CAM_DATA* scp_event_camera;
 
 void scp_jump_work_init();
+
+// The exit and the door the leader touched last (the move step writes them,
+// the scripts read and clear them; 0 at every scene entry).
+extern s32 ScpExitId, ScpDoorId;
+// The exit the field loop is to take, -1 when none.
+extern s32 scp_map_move_id;
+// 1 when exit id's map-link row is closed, 0 when open or without a row.
+s32 scp_map_exit_check(s32 id);
+// Makes id (below 900) the pending exit; larger ids are ignored.
+void scp_map_move_id_set(s32 id);
 void scp_bref_z_scale_offset(f32 scale, f32 offset);
 void scp_effect_set_prim(s32 n);
 s32 scp_cam_keep_rot();
