@@ -10,3 +10,5 @@ for preset in default sanitize; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+echo "== fuzz targets"
+bash scripts/fuzz_smoke.sh
