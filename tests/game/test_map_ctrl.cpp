@@ -85,11 +85,7 @@ class MapCtrl : public ObjTest {
     MPadData[0].stick[1][0] = x;
     MPadData[0].stick[1][1] = y;
   }
-  int count(const std::string& line) {
-    int k = 0;
-    for (const auto& l : trace()) k += l == line;
-    return k;
-  }
+  int count(const std::string& line) { return trace_count(line); }
   // The player stands on a floor whose triangles carry `id`.
   void floor(u16 id) {
     AtbSource s;

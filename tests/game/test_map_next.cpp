@@ -46,11 +46,7 @@ class MapNext : public ObjTest {
       frame();
     }
   }
-  int count(const std::string& line) {
-    int k = 0;
-    for (const auto& l : trace()) k += l == line;
-    return k;
-  }
+  int count(const std::string& line) { return trace_count(line); }
 };
 
 TEST_F(MapNext, NearExit905NothingIsReadAhead) {
@@ -158,11 +154,7 @@ class Hive : public ObjTest {
     in_task([] { result_ = move_hit_eve(); });
     return result_;
   }
-  int count(const std::string& line) {
-    int k = 0;
-    for (const auto& l : trace()) k += l == line;
-    return k;
-  }
+  int count(const std::string& line) { return trace_count(line); }
 };
 
 TEST_F(Hive, WonBattleFreesTheBeesAndOpensTheHive) {

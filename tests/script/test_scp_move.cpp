@@ -64,11 +64,7 @@ class ScpMove : public ObjTest {
     }, 0x4000);
     for (int i = 0; i < 3; ++i) TsGrpExec(&TsCtrlGrp0);
   }
-  int count(const std::string& line) {
-    int k = 0;
-    for (const auto& l : trace()) k += l == line;
-    return k;
-  }
+  int count(const std::string& line) { return trace_count(line); }
   bool stepped_back() const { return Player1->pos[0] == 10.0f && Player1->pos[1] == 10.0f && Player1->pos[2] == 10.0f; }
   // The end common to every taken move: control locked, the player held,
   // no pending exit.
