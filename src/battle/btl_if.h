@@ -45,3 +45,15 @@ void battle_equip_break_add(ITEM_PARAM_SHEET_TAG* row);
 void btl_equip_effect_change(void* bonwork);
 void force_param_calc(s32 type, _BTL_TGT_WORK* work, s32 opt);
 void map_force_calc(s32 chara_id, s32 force_id, ITEM_PARAM_SHEET_TAG* item);
+
+// STAND-INS until battle is built (battle/btl_loop_stubs.cpp), each leaving
+// a trace line: one random-encounter step (it takes a pending forced
+// encounter), the pending forced encounter (0 none), the read-ahead's hook.
+void encount_func(s32 mode);
+s32 encount_tile_get();
+void current_floor_enemy_read();
+// Test hook: the forced encounter encount_tile_get answers.
+struct BtlLoopStub {
+  s32 tile;
+};
+extern BtlLoopStub btl_loop_stub;

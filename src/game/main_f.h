@@ -62,6 +62,8 @@ extern _OBJECT* obj_release_tbl[kObjReleaseMax];
 // fallback scene is copied instead and a development line is added. Returns
 // 1 when the name was taken.
 s32 main_func_name_set(char* dst, const char* name);
+// Whether main_func_name_set would take the name.
+bool main_func_name_ok(const char* name);
 
 _TsSys* main_func_change2(const char* name, s32 mode, s32 time, s32 time2, s32 free);
 void main_func_change(const char* name, s32 mode, s32 time, s32 time2, s32 free);  // yields: tasks only

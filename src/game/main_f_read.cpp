@@ -25,14 +25,6 @@ _OBJECT* obj_release_tbl[kObjReleaseMax];
 namespace {
 constexpr s32 kReadStack = 0x6000;
 
-bool name_ok(const char* name) {
-  if (!name) return false;
-  size_t n = strnlen(name, kMainFuncNameSize);
-  if (n == 0 || n >= static_cast<size_t>(kMainFuncNameSize)) return false;
-  if (name[0] == '/' || name[0] == '\\') return false;
-  return std::strstr(name, "..") == nullptr;
-}
-
 void unlink_record(_MAIN_FUNC_INFO* info) {
   info->prev->next = info->next;
   info->next->prev = info->prev;
@@ -40,8 +32,16 @@ void unlink_record(_MAIN_FUNC_INFO* info) {
 }
 }  // namespace
 
+bool main_func_name_ok(const char* name) {
+  if (!name) return false;
+  size_t n = strnlen(name, kMainFuncNameSize);
+  if (n == 0 || n >= static_cast<size_t>(kMainFuncNameSize)) return false;
+  if (name[0] == '/' || name[0] == '\\') return false;
+  return std::strstr(name, "..") == nullptr;
+}
+
 s32 main_func_name_set(char* dst, const char* name) {
-  if (name_ok(name)) {
+  if (main_func_name_ok(name)) {
     std::memcpy(dst, name, std::strlen(name) + 1);
     return 1;
   }

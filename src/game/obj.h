@@ -179,7 +179,7 @@ void obj_draw_update();
 void obj_effect_play(_OBJECT* obj);
 void obj_floor_effect(_OBJECT* obj);
 s32 obj_se_change(_OBJECT* obj, s32 se);
-// STAND-IN for the next-map prefetch of the field loop: nothing.
+// The next-map read-ahead near an exit (game/map_next.cpp), once per pass.
 void map_next_read();
 // The current field when its slot is installed and the given switch (ctrl,
 // draw) is on, else null.

@@ -1,6 +1,5 @@
 // STAND-IN for the object drawing until it is built: of the draw pass only
-// the field and its player lights (step 5); no object is drawn. STAND-IN for
-// the next-map prefetch of the field loop: nothing.
+// the field and its player lights (step 5); no object is drawn.
 #include "engine/vq_fld_run.h"
 #include "game/game_env.h"
 #include "game/map_data.h"
@@ -13,5 +12,3 @@ void obj_draw_update() {
     fld_set_player_light(f);
   }
 }
-
-void map_next_read() {}

@@ -43,3 +43,62 @@ s32 scp_mapname_change(char* dst, const char* name);
 // Restores the opened or taken state of the installed field's common map
 // objects from the game state.
 void common_obj_restore();
+
+// ---- The field loop's share of the runtime ----
+struct _OBJECT;
+struct _FLD_OBJ;
+struct _SCP_SUBFLD;
+
+// Control ticks since the current scene was entered.
+s32 scp_fld_change_time();
+// Puts the object into event mode (scp_prev_rot = facing, stat 0x20000000).
+void scp_event_mode_set(_OBJECT* obj);
+// The per-frame map-move check of the player: takes a pending exit. Task
+// code: a taken exit never returns (the scene change ends the task).
+void scp_map_move_func(_OBJECT* obj);
+// Pit redirection of a move: may write another destination name into dst
+// (room for 128 bytes; dst may be name); returns id.
+s32 scp_map_move_change(char* dst, const char* name, s32 id);
+const char* scp_map_move_change_name();
+s32 scp_map_move_change_rot();
+// Jump to the scene of map_name, arriving at link id (-1: the call returns
+// and the party arrives at link 0). Task code: id >= 0 never returns.
+void scp_map_jump(const char* map_name, s32 id);
+void scp_map_jump2(const char* map_name, s32 id, s32 time, s32 time2);
+
+// STAND-INS until the runtime is built (script/scp_loop_stubs.cpp): each
+// leaves a trace line and answers from scp_loop_stub.
+void setting_scp_flag();
+void _scp_tent_event(_OBJECT* obj, s32 opt);
+// Ends the object's event: the event bit of the object and of Player1 goes.
+void _scp_event_end_ex(_OBJECT* obj, s32 ex_motion);
+s32 scp_item_check_all(const char* name);
+void scp_hover_ride(s32 opt);
+void scp_hover_sys_se_sw(s32 sw);
+s32 scp_check_look(_OBJECT* obj, s32 opt);
+s32 scp_look_common_uid(s32 clear);
+void scp_message_motion(s32 msg, s32 motion, s32 return_motion, _OBJECT* obj, s32 kind, s32 option);
+// A map-field object found by its uid.
+struct _SCP_FLD_FIND {
+  _FLD_OBJ* obj;  // position, rotation in radians, flag (0x1000000 not drawn)
+  const char* name;
+  s32 no, uid, common_id;
+};
+s32 scp_fld_find_id(_SCP_FLD_FIND* out, s32 uid);
+_SCP_SUBFLD* scp_subfld_entry(const char* file);  // null when it cannot be loaded
+void scp_subfld_flag(_SCP_SUBFLD* sub, s32 a, s32 b);
+void scp_subfld_free(_SCP_SUBFLD* sub);
+void scp_subfld_pos_rot(_SCP_SUBFLD* sub, const f32 pos[4], const s32 rot[4]);
+s32 scp_battle_start(s32 id, s32 mode, s32 kind);
+
+// Test hooks: what the stand-ins above answer.
+struct ScpLoopStub {
+  s32 check_look;           // scp_check_look
+  s32 look_uid;             // kept by the look search (scp_look_common_uid)
+  s32 battle_result;        // scp_battle_start
+  const char* items[2];     // names the party holds one of (scp_item_check_all)
+  _FLD_OBJ* fld_obj;        // found by scp_fld_find_id for any uid, null none
+  const char* fld_name;
+  const char* subfld_fail;  // a sub-field file that does not load
+};
+extern ScpLoopStub scp_loop_stub;

@@ -10,7 +10,6 @@ s32 _stage_bgm_no = -1, _stage_se_grp = -1, _stage_se_grp2 = -1, _stage_se_id = 
 
 _EVENT_CAM_DATA* scp_event_camera;
 
-void scp_jump_work_init() {}
 s32 ScpExitId, ScpDoorId;
 s32 scp_map_move_id = -1;
 // STAND-IN until the map sheets and exits land: every exit is open.

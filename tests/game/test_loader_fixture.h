@@ -79,6 +79,12 @@ class LoaderTest : public FsTest {
     gh_trace_open(trace_path.c_str());
     return seen;
   }
+  // How many trace lines so far equal `line`.
+  int trace_count(const std::string& line) {
+    int k = 0;
+    for (const auto& l : trace()) k += l == line;
+    return k;
+  }
   // Index of the first trace line equal to `line`, or -1.
   int trace_at(const std::string& line) {
     const auto& t = trace();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "engine/vq_mot.h"
+#include "tests/game/test_mot_list_fixture.h"
 #include "tests/game/test_obj_fixture.h"
 #include "tools/lib/mot_writer.h"
 
@@ -14,18 +15,7 @@ const std::vector<std::pair<int, f32>> kMotions = {{0, 10}, {101, 10}, {102, 20}
                                                    {157, 10}, {193, 10}, {194, 10}, {195, 10}, {301, 10}, {302, 10}};
 const std::vector<std::pair<int, f32>> kEvents = {{101, 1}, {102, 1}};  // entry 0 empty
 
-_PS2_MOTION_LIST* list_of(const std::vector<std::pair<int, f32>>& motions) {
-  std::vector<std::vector<u8>> entries(303);
-  for (auto [n, end] : motions) {
-    MotDesc d;
-    d.end_frame = end;
-    entries[size_t(n)] = mot_build(d);
-  }
-  const std::vector<u8> image = mot_list_build(entries);
-  auto* mem = static_cast<_PS2_MOTION_LIST*>(_vq_malloc(u32(image.size())));
-  std::memcpy(mem, image.data(), image.size());
-  return InitMotionListSize(mem, image.size());
-}
+_PS2_MOTION_LIST* list_of(const std::vector<std::pair<int, f32>>& motions) { return mot_list_of(motions); }
 
 struct Party {
   _OBJECT* leader;

@@ -1,0 +1,133 @@
+// Map moves and map jumps: the per-frame check that takes a pending exit,
+// the pit redirection of a few moves, the jumps of the scripts, and the
+// reset of the exit switches at every scene change.
+#include <cstdio>
+#include <cstring>
+#include "engine/u_main.h"
+#include "engine/vq_sys.h"
+#include "game/debug_print.h"
+#include "game/game_env.h"
+#include "game/main_f.h"
+#include "game/map_data.h"
+#include "game/obj.h"
+#include "game/p_param_util.h"
+#include "game/tmp_ctrl30.h"
+#include "game/u_etc.h"
+#include "host/trace.h"
+#include "script/scp_if.h"
+#include "script/tmp_ctrl30.h"
+
+namespace {
+constexpr s32 kFlagElvMove = 5;    // an elevator move runs
+constexpr s32 kFlagElvLinks = 6;   // the map has elevator links
+constexpr s32 kMovePathMax = 128;  // destination path and name buffers
+
+char g_change_name[kMovePathMax];  // _scp_map_move_change_name
+s32 g_change_rot;                  // _scp_map_move_change_rot
+
+// The six pairs {current map, destination} a move into a pit scene takes.
+struct PitRow {
+  const char* from;
+  const char* to;
+  const char* pit;
+};
+constexpr PitRow kPit[] = {
+    {"scene060", "scene089", "sceneq01"}, {"scene076", "scene089", "sceneq01"},
+    {"scene089", "scene199", "sceneq01"}, {"scene199", "scene089", "scene249"},
+    {"scene089", "scene076", "scene249"}, {"scene089", "scene060", "scene249"},
+};
+
+bool is_map_scene(const char* name) { return std::strcmp(name, kMainFuncFallback) == 0; }
+
+// "scene268" by its bare name, any other scene behind "scp_src/". A name
+// too long for a scene field is left for the scene change to refuse.
+void scene_of(char (&out)[kMovePathMax], const char* name) {
+  if (is_map_scene(name)) std::snprintf(out, sizeof out, "%s", name);
+  else std::snprintf(out, sizeof out, "scp_src/%s", name);
+}
+
+// The common end of every move and jump: player control locked, the player
+// held in event mode (its facing is not saved), the arrival id, the scene
+// change. With wait the calling task stays here until the change ends it.
+void change_scene(const char* scene, s32 next_id, s32 time, s32 time2, bool wait) {
+  GameFlag |= GAME_FLAG_CTRL_LOCK;
+  if (Player1) Player1->stat |= OBJ_STAT_EVENT;
+  scp_map_next_id = next_id;
+  scp_map_move_id = -1;
+  main_func_change2(scene, 3, time, time2, 1);
+  while (wait) TsWait(1);
+}
+
+void step_back(_OBJECT* obj) {
+  scp_map_move_id = -1;
+  for (int i = 0; i < 3; ++i) obj->pos[i] = obj->prev_pos[i];
+}
+
+void jump(const char* map_name, s32 id, s32 time, s32 time2) {
+  char scene[kMovePathMax];
+  scene_of(scene, map_name ? map_name : "");
+  change_scene(scene, id >= 0 ? id : 0, time, time2, id >= 0);
+}
+}  // namespace
+
+s32 scp_fld_change_time() { return static_cast<s32>(FrameCtrlCount - static_cast<u32>(ScpMapChangeTime)); }
+
+void scp_jump_work_init() {
+  init_work_maplink();
+  GameEnv2.next_read_id = 0;
+}
+
+void scp_event_mode_set(_OBJECT* obj) {
+  if (!obj) return;
+  obj->scp_prev_rot = obj->rot[1];
+  obj->stat |= OBJ_STAT_EVENT;
+}
+
+void scp_map_move_func(_OBJECT* obj) {
+  if (!obj || flag_bit(kFlagElvMove)) return;
+  const s32 id = scp_map_move_id;
+  if (id < 0) return;
+  char path[kMovePathMax] = {}, name[kMovePathMax] = {};
+  if (!find_maplink(path, name, id)) {
+    step_back(obj);
+    return;
+  }
+  // The elevator rides come with their own unit; until then an elevator
+  // exit is walked like any other.
+  if (flag_bit(kFlagElvLinks)) gh_trace("stub elevator exit %d walked", id);
+  if (CurrentMainFunc && is_map_scene(CurrentMainFunc->name)) {
+    std::snprintf(g_cur_fld, sizeof g_cur_fld, "%s", path);
+    change_scene(kMainFuncFallback, id, 8, 16, true);
+    return;
+  }
+  scp_map_move_change(name, name, id);
+  char file[kMovePathMax + 16];
+  std::snprintf(file, sizeof file, "dll/scp_src/%s.dll", name);
+  if (!file_chk(file)) {
+    debug_print_addf("スクリプトが用意されていないマップです");
+    debug_print_addf("%s", name);
+    step_back(obj);
+    return;
+  }
+  char scene[kMovePathMax];
+  scene_of(scene, name);
+  change_scene(scene, id, 8, 16, true);
+}
+
+s32 scp_map_move_change(char* dst, const char* name, s32 id) {
+  const auto* row = CurrentFld ? static_cast<const MAPFLAG_PARAM_SHEET_TAG*>(CurrentFld->map_flag) : nullptr;
+  if (!row || !name) return id;
+  for (const PitRow& p : kPit) {
+    if (!param_util::text_eq(row->fld_file, p.from) || std::strcmp(name, p.to) != 0) continue;
+    std::snprintf(g_change_name, sizeof g_change_name, "%s", name);
+    g_change_rot = Player1 ? Player1->rot[1] : 0;
+    std::snprintf(dst, kMovePathMax, "%s", p.pit);
+    break;
+  }
+  return id;
+}
+const char* scp_map_move_change_name() { return g_change_name; }
+s32 scp_map_move_change_rot() { return g_change_rot; }
+
+void scp_map_jump(const char* map_name, s32 id) { jump(map_name, id, 30, 50); }
+void scp_map_jump2(const char* map_name, s32 id, s32 time, s32 time2) { jump(map_name, id, time, time2); }

@@ -1,0 +1,282 @@
+// The field control loop as one table: a player with a motion list stands on
+// a field, its script task calls map_ctrl_func once a frame, and each case
+// sets the pad, the flags and the stand-ins' answers, runs frames and reads
+// the motions and the trace. Then the read-ahead near exits and the bee
+// hives.
+#include <functional>
+#include <string>
+#include "battle/btl_if.h"
+#include "engine/vq_fld.h"
+#include "game/fy_atb.h"
+#include "game/map_ctrl.h"
+#include "game/p_param.h"
+#include "game/tmp_ctrl30.h"
+#include "game/u_pad.h"
+#include "menu/ruv_if.h"
+#include "script/scp_if.h"
+#include "script/tmp_ctrl30.h"
+#include "tests/game/test_atb_fixture.h"
+#include "tests/game/test_mot_list_fixture.h"
+#include "tests/game/test_obj_fixture.h"
+
+namespace {
+constexpr u32 kMenu = 0x2, kCheck = 0x4, kHover = 0x20, kGps = 0x40;
+
+// The cases of the table reach into the fixture.
+class MapCtrl : public ObjTest {
+ public:
+  using LoaderTest::trace_at;
+  _FLD_SLOT slot{};
+  MAPFLAG_PARAM_SHEET_TAG map_row{};
+  std::vector<s32> mots;  // the player's motion numbers, each change once
+
+  void SetUp() override {
+    ObjTest::SetUp();
+    slot.fld = reinterpret_cast<_FLD_ENV*>(&map_row);  // installed: only its presence is read
+    slot.map_flag = &map_row;
+    CurrentFld = &slot;
+    Player1 = obj_create(1);
+    Player1->stat = OBJ_STAT_LEADER;
+    Player1->mol = mot_list_of({{101, 10}, {102, 20}, {103, 30}, {116, 10}, {185, 10}, {187, 10}}, 190);
+    obj_motion_set(Player1, 101);
+    Player1->atb_index = -1;
+    scp_loop_stub = {};
+    ruv_loop_stub = {};
+    btl_loop_stub = {};
+    map_ctrl_idle_reset();
+    std::memset(MPadData, 0, sizeof MPadData);
+    std::memset(CnData, 0, sizeof CnData);
+    std::memset(GameEnv.common_open, 0, sizeof GameEnv.common_open);
+    GameEnv.encount_off = 0;
+    GameEnv2.next_read_id = 0;
+    map_next_read_proc = 0;
+    scp_map_move_id = -1;
+    FrameCtrlCount = 1000;
+    ScpMapChangeTime = 0;
+    flag_bit_set(0);  // play: menus and the hover button allowed
+    _TsCreate(&TsCtrlGrp0, [](_TsSys*) {
+      for (;;) {
+        gh_trace("ctrl call");
+        map_ctrl_func();
+        gh_trace("ctrl return");
+        TsWait(1);
+      }
+    }, 0x8000);
+  }
+  void TearDown() override {
+    atb_term(0);
+    CurrentFld = nullptr;
+    ObjTest::TearDown();
+  }
+  // n frames: the clock, the tasks, the motions; buttons are pressed for one.
+  void tick(int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      ++FrameCtrlCount;
+      frame();
+      if (Player1) {
+        obj_motion_update(Player1);
+        if (mots.empty() || mots.back() != Player1->motnum) mots.push_back(Player1->motnum);
+      }
+      MPadData[0].trg = 0;
+      CnData[0].trg = 0;
+    }
+  }
+  void stick(s16 x, s16 y) {
+    MPadData[0].stick[1][0] = x;
+    MPadData[0].stick[1][1] = y;
+  }
+  int count(const std::string& line) { return trace_count(line); }
+  // The player stands on a floor whose triangles carry `id`.
+  void floor(u16 id) {
+    AtbSource s;
+    atbtest::flat(s, 0.0f);
+    for (auto& t : s.floor) t.floor_id = id;
+    atb_init(atbtest::heap_copy(atb_build(s)));
+    ASSERT_NE(g_atb_hd, nullptr);
+    Player1->atb_index = 0;
+  }
+};
+
+struct Case {
+  const char* name;
+  std::function<void(MapCtrl&)> run;
+};
+
+const Case kCases[] = {
+    {"MenuButtonBeforeFiveTicksDoesNothing",
+     [](MapCtrl& t) {
+       ScpMapChangeTime = s32(FrameCtrlCount) + 1;  // the next frame is tick 0 of the field
+       for (int i = 0; i < 5; ++i) {  // ticks 0 to 4 of the field
+         MPadData[0].trg = kMenu;
+         t.tick(1);
+       }
+       EXPECT_EQ(t.count("stub StartRUV 0 0"), 0);
+       MPadData[0].trg = kMenu;  // tick 5
+       t.tick(3);
+       EXPECT_EQ(t.count("stub StartRUV 0 0"), 1);
+       EXPECT_EQ(t.count("stub menu closed 1"), 1);
+     }},
+    {"GpsButtonWithFlag0ClearOpensNothing",
+     [](MapCtrl& t) {
+       flag_bit_clr(0);
+       MPadData[0].trg = kGps;
+       t.tick(3);
+       EXPECT_EQ(t.count("stub StartBattleMenu 65 0"), 0);
+       flag_bit_set(0);
+       MPadData[0].trg = kGps | kMenu;
+       t.tick(3);
+       EXPECT_EQ(t.count("stub StartBattleMenu 65 0"), 1);
+       EXPECT_EQ(t.count("stub StartRUV 0 0"), 0);
+     }},
+    {"NoMenuWhileAMenuTaskRunsOrDeveloperSwitch3847",
+     [](MapCtrl& t) {
+       ruv_loop_stub.ts_run = 1;
+       MPadData[0].trg = kMenu;
+       t.tick(2);
+       ruv_loop_stub.ts_run = 0;
+       flag_bit_set(3847);
+       MPadData[0].trg = kMenu;
+       t.tick(2);
+       EXPECT_EQ(t.count("stub StartRUV 0 0"), 0);
+     }},
+    {"AHoverRideChosenInTheMenuIsTakenAtOnce",
+     [](MapCtrl& t) {
+       ruv_loop_stub.game_flag_on_close = GAME_FLAG_HOVER_REQ;
+       MPadData[0].trg = kMenu;
+       t.tick(4);
+       EXPECT_EQ(t.count("stub scp_hover_ride 0"), 1);
+       EXPECT_EQ(GameFlag & GAME_FLAG_HOVER_REQ, 0u);
+     }},
+    {"HoverRequestOnFloorKind5IsRefusedWith720050",
+     [](MapCtrl& t) {
+       t.floor(0x2005);
+       GameFlag |= GAME_FLAG_HOVER_REQ;
+       t.tick(2);
+       EXPECT_EQ(t.count("message 720050"), 1);
+       EXPECT_EQ(t.count("stub scp_hover_ride 0"), 0);
+       EXPECT_EQ(Player1->stat & OBJ_STAT_EVENT, 0u);  // the event ended
+       EXPECT_EQ(GameFlag & GAME_FLAG_HOVER_REQ, 0u);
+     }},
+    {"HoverRequestOnFloorKind2Rides",
+     [](MapCtrl& t) {
+       t.floor(0x2002);
+       GameFlag |= GAME_FLAG_HOVER_REQ;
+       t.tick(2);
+       EXPECT_EQ(t.count("message 720050"), 0);
+       const int on = t.trace_at("stub scp_hover_sys_se_sw 1"), ride = t.trace_at("stub scp_hover_ride 0"),
+                 off = t.trace_at("stub scp_hover_sys_se_sw 0");
+       EXPECT_TRUE(on >= 0 && on < ride && ride < off) << on << " " << ride << " " << off;
+     }},
+    {"HoverRefusedByFlag25AndByTheMapRow",
+     [](MapCtrl& t) {
+       flag_bit_set(25);
+       GameFlag |= GAME_FLAG_HOVER_REQ;
+       t.tick(12);
+       flag_bit_clr(25);
+       param_bits_set(&t.map_row, MAPFLAG_BITS[0], 2);
+       GameFlag |= GAME_FLAG_HOVER_REQ;
+       t.tick(12);
+       EXPECT_EQ(t.count("message 720050"), 2);
+       EXPECT_EQ(t.count("stub scp_hover_ride 0"), 0);
+     }},
+    {"HoverButtonNeedsOneOfTheTwoItems",
+     [](MapCtrl& t) {
+       MPadData[0].trg = kHover;
+       t.tick(2);
+       EXPECT_EQ(t.count("stub scp_hover_ride 0"), 0);
+       scp_loop_stub.items[0] = "ホバーボード";
+       MPadData[0].trg = kHover;
+       t.tick(2);
+       EXPECT_EQ(t.count("stub scp_hover_ride 0"), 1);
+       CnData[0].trg = 0x400;  // the developer key needs no item
+       scp_loop_stub.items[0] = nullptr;
+       t.tick(2);
+       EXPECT_EQ(t.count("stub scp_hover_ride 0"), 2);
+     }},
+    {"HeldStickWalksInsideOneCallAndTheReleaseLinks101",
+     [](MapCtrl& t) {
+       t.tick(2);
+       const int calls = t.count("ctrl call");
+       t.stick(0, -50);
+       t.tick(10);
+       EXPECT_EQ(t.count("ctrl call"), calls + 1);
+       EXPECT_EQ(Player1->motnum, 102);
+       EXPECT_EQ(Player1->scp_stat & OBJ_SCP_RUN, 0u);
+       EXPECT_EQ(t.count("stub encount_func 0 tile 0"), 9);  // one step a frame after the first
+       t.stick(0, -100);
+       t.tick(2);
+       EXPECT_EQ(Player1->motnum, 103);
+       EXPECT_NE(Player1->scp_stat & OBJ_SCP_RUN, 0u);
+       t.stick(0, 0);
+       t.tick(2);
+       EXPECT_EQ(Player1->motnum, 101);
+       EXPECT_GE(t.count("ctrl return"), 3);
+     }},
+    {"CheckButtonWithACommonObjectInFrontEndsTheWalk",
+     [](MapCtrl& t) {
+       t.stick(0, -50);
+       t.tick(3);
+       scp_loop_stub.check_look = 1;
+       MPadData[0].trg = kCheck;
+       t.tick(1);
+       EXPECT_EQ(Player1->motnum, 101);
+     }},
+    {"StandingStill201TicksPlays187116185Then101",
+     [](MapCtrl& t) {
+       t.tick(200);
+       EXPECT_EQ(t.mots, (std::vector<s32>{101}));
+       t.tick(200);
+       EXPECT_EQ(t.mots, (std::vector<s32>{101, 187, 116, 185, 101}));
+     }},
+    {"NoIdleMotionsOnTheHoverBoardOrAfterABreak",
+     [](MapCtrl& t) {
+       flag_bit_set(11);
+       t.tick(250);
+       flag_bit_clr(11);
+       t.tick(150);
+       EXPECT_EQ(t.mots, (std::vector<s32>{101}));
+       FrameCtrlCount += 5;  // a call that does not follow the last one starts the count again
+       t.tick(150);
+       EXPECT_EQ(t.mots, (std::vector<s32>{101}));
+     }},
+    {"ForcedEncounterWhileStanding",
+     [](MapCtrl& t) {
+       btl_loop_stub.tile = 7;
+       t.tick(2);
+       EXPECT_EQ(t.count("stub encount_func 0 tile 7"), 1);
+       EXPECT_EQ(t.count("stub encount_func 0 tile 0"), 0);
+     }},
+    {"EncounterFreeEndStopsTheWalkShows760020OnceAndClearsFlag35",
+     [](MapCtrl& t) {
+       flag_bit_set(35);
+       t.stick(0, -50);
+       t.tick(30);
+       EXPECT_EQ(t.count("message 760020"), 1);
+       EXPECT_FALSE(flag_bit(35));
+       EXPECT_EQ(Player1->motnum, 102);  // walking again afterwards
+     }},
+    {"TentAndChapterRequests",
+     [](MapCtrl& t) {
+       GameFlag |= GAME_FLAG_TENT_REQ | GAME_FLAG_DEV_CHAPTER;
+       t.tick(2);
+       EXPECT_EQ(t.count("stub _scp_tent_event 0"), 1);
+       EXPECT_EQ(t.count("stub setting_scp_flag"), 1);
+       EXPECT_EQ(GameFlag & (GAME_FLAG_TENT_REQ | GAME_FLAG_DEV_CHAPTER), 0u);
+     }},
+    {"NothingWithoutAnInstalledFieldOrDuringASceneChange",
+     [](MapCtrl& t) {
+       t.slot.fld = nullptr;
+       GameFlag |= GAME_FLAG_TENT_REQ;
+       t.tick(2);
+       t.slot.fld = reinterpret_cast<_FLD_ENV*>(&t.map_row);
+       GameFlag |= GAME_FLAG_SCENE_CHANGE;
+       t.tick(2);
+       EXPECT_EQ(t.count("stub _scp_tent_event 0"), 0);
+     }},
+};
+
+class MapCtrlCase : public MapCtrl, public testing::WithParamInterface<size_t> {};
+TEST_P(MapCtrlCase, Behaves) { kCases[GetParam()].run(*this); }
+INSTANTIATE_TEST_SUITE_P(Table, MapCtrlCase, testing::Range(size_t{0}, std::size(kCases)),
+                         [](const testing::TestParamInfo<size_t>& i) { return std::string(kCases[i.param].name); });
+}  // namespace

@@ -1,0 +1,224 @@
+// The read-ahead of the next map near an exit, and the bee hives.
+#include <cmath>
+#include <string>
+#include "engine/vq_fld.h"
+#include "game/fy_atb.h"
+#include "game/map_ctrl.h"
+#include "game/p_param.h"
+#include "game/tmp_ctrl30.h"
+#include "script/scp_if.h"
+#include "tests/game/test_atb_fixture.h"
+#include "tests/game/test_obj_fixture.h"
+
+namespace {
+class MapNext : public ObjTest {
+ protected:
+  void SetUp() override {
+    ObjTest::SetUp();
+    Player1 = obj_create(1);
+    Player1->stat = OBJ_STAT_LEADER;
+    GameEnv2.next_read_id = 0;
+    map_next_read_proc = 0;
+    // Exit 120 along z = 0 at x 0 .. 10, exit 130 at the far corner, exit
+    // 905 along x = 40.
+    AtbSource s;
+    atbtest::flat(s, 0.0f);
+    s.walls = {atbtest::wall(0, 0, 10, 0, 10, -10, 0, ATB_KAB_EXIT | 120),
+               atbtest::wall(30, 40, 40, 40, 10, -10, 0, ATB_KAB_EXIT | 130),
+               atbtest::wall(40, 10, 40, 20, 10, -10, 0, ATB_KAB_EXIT | 905)};
+    atb_init(atbtest::heap_copy(atb_build(s)));
+    ASSERT_NE(g_atb_hd, nullptr);
+    const TmpCtrl30Link links[] = {{120, "map/test/t01/t02", "t02"}, {905, "map/test/t01/t09", "t09"}};
+    tmp_ctrl30_links_set(links, 2);
+  }
+  void TearDown() override {
+    atb_term(0);
+    ObjTest::TearDown();
+  }
+  static void at(f32 x, f32 z) {
+    Player1->pos[0] = x;
+    Player1->pos[2] = z;
+  }
+  // n control passes: the read-ahead, then the frame.
+  static void passes(int n) {
+    for (int i = 0; i < n; ++i) {
+      map_next_read();
+      frame();
+    }
+  }
+  int count(const std::string& line) { return trace_count(line); }
+};
+
+TEST_F(MapNext, NearExit905NothingIsReadAhead) {
+  at(38, 15);
+  passes(5);
+  EXPECT_EQ(count("stub find_maplink 905"), 0);
+  EXPECT_EQ(NextFld, nullptr);
+  EXPECT_EQ(map_next_read_proc, 0);
+}
+
+TEST_F(MapNext, NearAnExitWithARowTheMapAndModuleAreReadOnceUntilAnotherExitWasNear) {
+  modules();
+  from_disc("dll/tsc.dll", "dll/scp_src/t02.dll");
+  at(5, 2);
+  passes(5);
+  EXPECT_EQ(count("stub find_maplink 120"), 1);
+  ASSERT_NE(NextFld, nullptr);
+  EXPECT_STREQ(NextFld->name, "map/test/t01/t02");
+  EXPECT_STREQ(nm_str2, "t02");
+  EXPECT_EQ(count("scene preload scp_src/t02"), 1);
+  EXPECT_EQ(count("stub current_floor_enemy_read"), 1);
+  EXPECT_EQ(GameEnv2.next_read_id, 120);
+  passes(5);
+  EXPECT_EQ(count("stub find_maplink 120"), 1);
+  EXPECT_EQ(count("scene preload scp_src/t02"), 1);
+  // Near exit 130, which has no row: one search, nothing read.
+  at(35, 38);
+  passes(5);
+  EXPECT_EQ(count("stub find_maplink 130"), 1);
+  EXPECT_EQ(count("stub current_floor_enemy_read"), 1);
+  EXPECT_EQ(GameEnv2.next_read_id, 130);
+  at(5, 2);
+  passes(5);
+  EXPECT_EQ(count("stub find_maplink 120"), 2);
+  EXPECT_EQ(count("stub current_floor_enemy_read"), 2);
+  EXPECT_EQ(count("scene preload scp_src/t02"), 2);
+}
+
+TEST_F(MapNext, NoReadAheadWithoutAPlayerOrWhileABattleLoads) {
+  at(5, 2);
+  GameFlag = GAME_FLAG_NO_PREFETCH;
+  passes(3);
+  GameFlag = 0;
+  _OBJECT* p = Player1;
+  Player1 = nullptr;
+  passes(3);
+  Player1 = p;
+  EXPECT_EQ(count("stub find_maplink 120"), 0);
+  EXPECT_EQ(map_next_read_proc, 0);
+}
+
+TEST_F(MapNext, ADestinationSceneNameTheChangeWouldRefuseIsNotPreloaded) {
+  const TmpCtrl30Link links[] = {{120, "map/test/t01/t02", "a_very_long_scene_name_01234567"}};
+  tmp_ctrl30_links_set(links, 1);
+  at(5, 2);
+  passes(5);
+  ASSERT_NE(NextFld, nullptr);  // the map is still read ahead
+  EXPECT_EQ(main_func_root.next, &main_func_root);
+  EXPECT_EQ(count("scene name refused, scene268 instead"), 0);
+  EXPECT_TRUE(has_dev_line("read-ahead scene name refused: scp_src/a_very_long_scene_name_0"));
+}
+
+// ---- bee hives ----
+
+class Hive : public ObjTest {
+ protected:
+  _FLD_OBJ part{};
+  void SetUp() override {
+    ObjTest::SetUp();
+    Player1 = obj_create(1);
+    Player1->stat = OBJ_STAT_LEADER;
+    std::memset(GameEnv.common_open, 0, sizeof GameEnv.common_open);
+    // Common-object sheets of one row each: ids 999, 1005 and 7976, hives
+    // that start battle 42.
+    const s32 ids[] = {999, 1005, 1000 + s32(sizeof GameEnv.common_open) * 8};
+    for (int i = 0; i < 3; ++i) {
+      auto* sh = static_cast<PARAM_SHEET*>(_vq_malloc(sizeof(PARAM_SHEET) + sizeof(CMN_PARAM_SHEET_TAG)));
+      auto* row = reinterpret_cast<CMN_PARAM_SHEET_TAG*>(sh + 1);
+      std::memset(sh, 0, sizeof *sh + sizeof *row);
+      sh->tag_max = 1;
+      sh->tag = row;
+      row->id = u16(ids[i]);
+      row->msg = 999;
+      row->msg2 = 42;
+      cmn_param_sheet[i] = sh;
+    }
+    part.pos[0] = 1.0f;
+    part.pos[1] = 2.0f;
+    part.pos[2] = 3.0f;
+    part.rot[0] = 1.0f;
+    part.rot[1] = -1.0f;
+    part.rot[2] = std::nanf("");
+    scp_loop_stub = {};
+    scp_loop_stub.check_look = 1;
+    scp_loop_stub.look_uid = 1005;
+    scp_loop_stub.fld_obj = &part;
+    scp_loop_stub.fld_name = "beehive01";
+  }
+  void TearDown() override {
+    param_data_reset();
+    ObjTest::TearDown();
+  }
+  static inline s32 result_;
+  s32 touch() {
+    in_task([] { result_ = move_hit_eve(); });
+    return result_;
+  }
+  int count(const std::string& line) { return trace_count(line); }
+};
+
+TEST_F(Hive, WonBattleFreesTheBeesAndOpensTheHive) {
+  scp_loop_stub.battle_result = 1;
+  EXPECT_EQ(touch(), 1);
+  const auto& t = trace();
+  const std::vector<std::string> want = {
+      "stub scp_message_motion 770064 184 101 2 1",
+      "message close",
+      "stub scp_subfld_entry common/search/a_beehive01.map: 0",
+      "stub scp_subfld_entry common/search/a_bee_attack01a.map: 1",
+      "stub scp_subfld_entry common/search/a_bee_attack01b.map: 2",
+      "stub scp_subfld_pos_rot 0 1.0 2.0 3.0 10430 -10430 0",
+      "stub scp_subfld_flag 0 1 1",
+  };
+  size_t at = 0;
+  for (const auto& l : t)
+    if (at < want.size() && l == want[at]) ++at;
+  EXPECT_EQ(at, want.size()) << "missing: " << (at < want.size() ? want[at] : "");
+  EXPECT_EQ(count("stub scp_battle_start 42 0 0: 1"), 1);
+  EXPECT_EQ(count("stub scp_subfld_free 2"), 1);
+  EXPECT_TRUE(word_bit(GameEnv.common_open, 5));
+  EXPECT_EQ(part.flag & FOBJ_NOT_DRAWN, 0);
+  // Opened: touching it again does nothing.
+  scp_loop_stub.look_uid = 1005;
+  EXPECT_EQ(touch(), 0);
+  EXPECT_EQ(count("stub scp_message_motion 770064 184 101 2 1"), 1);
+}
+
+TEST_F(Hive, LostBattleLeavesTheHiveToBeTouchedAgain) {
+  scp_loop_stub.fld_name = "beehive02";
+  EXPECT_EQ(touch(), 1);
+  EXPECT_EQ(count("stub scp_subfld_entry common/search/a_beehive02.map: 0"), 1);
+  EXPECT_EQ(count("stub scp_subfld_free 0"), 0);
+  EXPECT_FALSE(word_bit(GameEnv.common_open, 5));
+  EXPECT_EQ(part.flag & FOBJ_NOT_DRAWN, 0);
+  scp_loop_stub.look_uid = 1005;
+  EXPECT_EQ(touch(), 1);
+  EXPECT_EQ(count("stub scp_battle_start 42 0 0: 0"), 2);
+}
+
+TEST_F(Hive, ASubFieldThatFailedToLoadIsSkipped) {
+  scp_loop_stub.battle_result = 1;
+  scp_loop_stub.subfld_fail = "common/search/a_bee_attack01a.map";
+  EXPECT_EQ(touch(), 1);
+  EXPECT_EQ(count("stub scp_subfld_flag 0 1 1") + count("stub scp_subfld_flag 1 1 1"), 2);
+  EXPECT_EQ(count("stub scp_subfld_free 0") + count("stub scp_subfld_free 1"), 2);
+  EXPECT_TRUE(word_bit(GameEnv.common_open, 5));
+}
+
+TEST_F(Hive, NoEventOutsideTheOpenedMarksOrWithoutAHiveRow) {
+  struct {
+    s32 uid;
+    u32 msg;
+  } cases[] = {{999, 999}, {1000 + s32(sizeof GameEnv.common_open) * 8, 999}, {1005, 998}, {1006, 999}, {0, 999}};
+  for (auto c : cases) {
+    param_rows<CMN_PARAM_SHEET_TAG>(cmn_param_sheet[1])->msg = c.msg;
+    scp_loop_stub.look_uid = c.uid;
+    EXPECT_EQ(touch(), 0) << c.uid;
+  }
+  scp_loop_stub.look_uid = 1005;
+  scp_loop_stub.check_look = 0;
+  EXPECT_EQ(touch(), 0);
+  EXPECT_EQ(count("stub scp_message_motion 770064 184 101 2 1"), 0);
+  for (u32 w : GameEnv.common_open) EXPECT_EQ(w, 0u);
+}
+}  // namespace

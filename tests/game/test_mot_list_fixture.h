@@ -1,0 +1,22 @@
+// A motion list made by the writer in game memory: the given motion numbers
+// with their end frames, every other entry empty.
+#pragma once
+#include <cstring>
+#include <utility>
+#include <vector>
+#include "engine/vq_alloc.h"
+#include "engine/vq_mot.h"
+#include "tools/lib/mot_writer.h"
+
+inline _PS2_MOTION_LIST* mot_list_of(const std::vector<std::pair<int, f32>>& motions, size_t entries_n = 303) {
+  std::vector<std::vector<u8>> entries(entries_n);
+  for (auto [n, end] : motions) {
+    MotDesc d;
+    d.end_frame = end;
+    entries[size_t(n)] = mot_build(d);
+  }
+  const std::vector<u8> image = mot_list_build(entries);
+  auto* mem = static_cast<_PS2_MOTION_LIST*>(_vq_malloc(u32(image.size())));
+  std::memcpy(mem, image.data(), image.size());
+  return InitMotionListSize(mem, image.size());
+}

@@ -1,0 +1,203 @@
+// Map moves and map jumps: a pending exit taken through the scene change,
+// dropped without a row or a module, redirected into a pit scene; the jumps
+// of the scripts; the reset of the exits at every scene change.
+#include <string>
+#include "engine/u_main.h"
+#include "game/tmp_ctrl30.h"
+#include "script/scp_if.h"
+#include "script/tmp_ctrl30.h"
+#include "tests/game/test_obj_fixture.h"
+
+namespace {
+class ScpMove : public ObjTest {
+ protected:
+  _FLD_SLOT slot{};
+  MAPFLAG_PARAM_SHEET_TAG map_row{};
+  _MAIN_FUNC_INFO running{};
+
+  void SetUp() override {
+    ObjTest::SetUp();
+    CurrentFld = &slot;
+    slot.map_flag = &map_row;
+    std::snprintf(running.name, sizeof running.name, "scp_src/t01");
+    CurrentMainFunc = &running;
+    Player1 = obj_create(1);
+    Player1->stat = OBJ_STAT_LEADER;
+    Player1->rot[1] = 1234;
+    for (int i = 0; i < 3; ++i) {
+      Player1->pos[i] = 50.0f;
+      Player1->prev_pos[i] = 10.0f;
+    }
+    const TmpCtrl30Link links[] = {{120, "map/test/t01/t02", "t02"},
+                                   {121, "map/test/t01/t03", "t03"},
+                                   {122, "map/test/t01/t04", "scene268"},
+                                   {123, "map/dungeon/d01/scene199", "scene199"}};
+    tmp_ctrl30_links_set(links, 4);
+    scp_map_move_id = -1;
+    scp_map_next_id = -1;
+    g_cur_fld[0] = 0;
+  }
+  void TearDown() override {
+    CurrentMainFunc = nullptr;
+    CurrentFld = nullptr;
+    ObjTest::TearDown();
+  }
+  // The move check of the player's task, given a few control passes (the
+  // scene change it may request is not run).
+  static void move_check() {
+    _TsCreate(&TsCtrlGrp0, [](_TsSys* t) {
+      scp_map_move_func(Player1);
+      gh_trace("move check returned");
+      TsDoneOne(t);
+    }, 0x4000);
+    for (int i = 0; i < 3; ++i) TsGrpExec(&TsCtrlGrp0);
+  }
+  static void jump(const char* name, s32 id) {
+    static const char* name_;
+    static s32 id_;
+    name_ = name;
+    id_ = id;
+    _TsCreate(&TsCtrlGrp0, [](_TsSys* t) {
+      scp_map_jump(name_, id_);
+      gh_trace("jump returned");
+      TsDoneOne(t);
+    }, 0x4000);
+    for (int i = 0; i < 3; ++i) TsGrpExec(&TsCtrlGrp0);
+  }
+  int count(const std::string& line) { return trace_count(line); }
+  bool stepped_back() const { return Player1->pos[0] == 10.0f && Player1->pos[1] == 10.0f && Player1->pos[2] == 10.0f; }
+  // The end common to every taken move: control locked, the player held,
+  // no pending exit.
+  void expect_taken(const char* scene, s32 next_id) {
+    EXPECT_EQ(count(std::string("scene request ") + scene + " mode 3"), 1);
+    EXPECT_EQ(count("move check returned") + count("jump returned"), 0);  // the task waits for its end
+    EXPECT_NE(GameFlag & GAME_FLAG_CTRL_LOCK, 0u);
+    EXPECT_NE(Player1->stat & OBJ_STAT_EVENT, 0u);
+    EXPECT_EQ(scp_map_next_id, next_id);
+    EXPECT_EQ(scp_map_move_id, -1);
+  }
+};
+
+TEST_F(ScpMove, ExitsFrom900UpAreNotTaken) {
+  scp_map_move_id_set(905);
+  move_check();
+  EXPECT_EQ(count("stub find_maplink 905"), 0);
+  EXPECT_EQ(count("move check returned"), 1);
+  EXPECT_FALSE(stepped_back());
+}
+
+TEST_F(ScpMove, NothingWhileAnElevatorMoveRuns) {
+  scp_map_move_id = 120;
+  flag_bit_set(5);
+  move_check();
+  EXPECT_EQ(count("move check returned"), 1);
+  EXPECT_EQ(scp_map_move_id, 120);
+}
+
+TEST_F(ScpMove, AnExitWithoutARowIsDroppedAndThePlayerStepsBack) {
+  scp_map_move_id = 77;
+  move_check();
+  EXPECT_EQ(count("move check returned"), 1);
+  EXPECT_EQ(scp_map_move_id, -1);
+  EXPECT_TRUE(stepped_back());
+}
+
+TEST_F(ScpMove, AnExitWithAModuleChangesToItsScene) {
+  put("dll/scp_src/t02.dll", {1, 2, 3});
+  scp_map_move_id = 120;
+  move_check();
+  expect_taken("scp_src/t02", 120);
+  EXPECT_FALSE(stepped_back());
+}
+
+TEST_F(ScpMove, AMissingModuleGivesTheTwoLinesAndStepsBack) {
+  scp_map_move_id = 121;
+  move_check();
+  EXPECT_EQ(count("move check returned"), 1);
+  EXPECT_TRUE(has_dev_line("スクリプトが用意されていないマップです"));
+  EXPECT_TRUE(has_dev_line("t03"));
+  EXPECT_EQ(scp_map_move_id, -1);
+  EXPECT_TRUE(stepped_back());
+  EXPECT_EQ(count("scene request scp_src/t03 mode 3"), 0);
+}
+
+TEST_F(ScpMove, InTheMapSceneTheDestinationPathIsTheNextField) {
+  std::snprintf(running.name, sizeof running.name, "scene268");
+  scp_map_move_id = 121;  // no module needed
+  move_check();
+  expect_taken("scene268", 121);
+  EXPECT_STREQ(g_cur_fld, "map/test/t01/t03");
+}
+
+TEST_F(ScpMove, TheMapSceneAsADestinationIsEnteredByItsBareName) {
+  put("dll/scp_src/scene268.dll", {1});
+  scp_map_move_id = 122;
+  move_check();
+  expect_taken("scene268", 122);
+}
+
+TEST_F(ScpMove, AMoveIntoAPitSceneWithoutItsModuleIsRefused) {
+  std::memcpy(map_row.fld_file, "scene089", 8);
+  put("dll/scp_src/scene199.dll", {1});
+  scp_map_move_id = 123;
+  move_check();
+  EXPECT_TRUE(has_dev_line("sceneq01"));
+  EXPECT_TRUE(stepped_back());
+  EXPECT_STREQ(scp_map_move_change_name(), "scene199");
+  EXPECT_EQ(scp_map_move_change_rot(), 1234);
+}
+
+TEST_F(ScpMove, PitRedirectionTable) {
+  struct {
+    const char* from;
+    const char* to;
+    const char* becomes;
+  } cases[] = {{"scene060", "scene089", "sceneq01"}, {"scene076", "scene089", "sceneq01"},
+               {"scene089", "scene199", "sceneq01"}, {"scene199", "scene089", "scene249"},
+               {"scene089", "scene076", "scene249"}, {"scene089", "scene060", "scene249"},
+               {"scene089", "scene089", "scene089"}, {"scene060", "scene199", "scene199"}};
+  for (auto c : cases) {
+    std::memset(map_row.fld_file, 0, sizeof map_row.fld_file);
+    std::memcpy(map_row.fld_file, c.from, 8);
+    char name[128];
+    std::snprintf(name, sizeof name, "%s", c.to);
+    EXPECT_EQ(scp_map_move_change(name, name, 7), 7);
+    EXPECT_STREQ(name, c.becomes) << c.from << " -> " << c.to;
+  }
+}
+
+TEST_F(ScpMove, JumpToTheMapSceneArrivesAtItsLink) {
+  jump("scene268", 5);
+  expect_taken("scene268", 5);
+}
+
+TEST_F(ScpMove, JumpWithANegativeIdReturnsAndArrivesAtLink0) {
+  jump("t02", -1);
+  EXPECT_EQ(count("scene request scp_src/t02 mode 3"), 1);
+  EXPECT_EQ(count("jump returned"), 1);
+  EXPECT_EQ(scp_map_next_id, 0);
+  EXPECT_NE(Player1->stat & OBJ_STAT_EVENT, 0u);
+}
+
+TEST_F(ScpMove, EverySceneChangeOpensTheExitsAndForgetsTheReadAhead) {
+  MAPLINK_PARAM_SHEET_LINK_TAG* row = find_maplink(nullptr, nullptr, 120);
+  ASSERT_NE(row, nullptr);
+  row->flag = 1;
+  GameEnv2.next_read_id = 120;
+  scp_jump_work_init();
+  EXPECT_EQ(row->flag, 0);
+  EXPECT_EQ(GameEnv2.next_read_id, 0);
+}
+
+TEST_F(ScpMove, TicksSinceTheSceneWasEnteredAndEventMode) {
+  FrameCtrlCount = 10;
+  ScpMapChangeTime = 3;
+  EXPECT_EQ(scp_fld_change_time(), 7);
+  FrameCtrlCount = 2;  // the clock wrapped past the entry
+  ScpMapChangeTime = -3;
+  EXPECT_EQ(scp_fld_change_time(), 5);
+  scp_event_mode_set(Player1);
+  EXPECT_EQ(Player1->scp_prev_rot, 1234);
+  EXPECT_NE(Player1->stat & OBJ_STAT_EVENT, 0u);
+}
+}  // namespace
