@@ -417,3 +417,32 @@ TEST_F(MovePack, FadesSoundsAndJumps) {
   EXPECT_EQ(lines, want);
 }
 }  // namespace
+
+namespace {
+// The disc's sample world: exit 1 leads from t01 to t02 and back.
+TEST(ParamMap, DiscSampleLinksBothWays) {
+  auto bytes = param_pack_build(disc_tables());
+  GuardedImage img(bytes);
+  fresh();
+  param_data_prepare(img.data, static_cast<u32>(bytes.size()));
+  CurrentFld = &g_slot;
+  char path[128], name[128];
+  at("map/test/t01/t01");
+  ASSERT_NE(find_maplink(path, name, 1), nullptr);
+  EXPECT_STREQ(path, "map/test/t01/t02");
+  EXPECT_STREQ(name, "t02");
+  at(path);
+  ASSERT_NE(find_maplink(path, name, 1), nullptr);
+  EXPECT_STREQ(path, "map/test/t01/t01");
+  for (const char* m : {"t01", "t02"}) {
+    MAPFLAG_PARAM_SHEET_TAG* r = find_MAPFLAG_PARAM_SHEET((std::string("map/test/t01/") + m).c_str());
+    ASSERT_NE(r, nullptr) << m;
+    EXPECT_GT(r->gps_flag_no, 0) << m;
+    EXPECT_GT(param_bits_get(r, MAPFLAG_BITS[4]), 0) << m;  // f_movepack2
+  }
+  EXPECT_EQ(param_bits_get(find2_MAPFLAG_PARAM_SHEET("t01"), MAPFLAG_BITS[0]), 0);  // f_hover: may ride
+  EXPECT_NE(find_GPS_PARAM_SHEET("t01"), nullptr);
+  EXPECT_EQ(err_print_buf_max, 0);
+  CurrentFld = nullptr;
+}
+}  // namespace
