@@ -9,12 +9,12 @@
 #include "game/game_env.h"
 #include "game/map_data.h"
 #include "game/obj.h"
+#include "game/p_param.h"
 #include "game/tmp_ctrl30.h"
 #include "game/u_pad.h"
 #include "menu/ruv_if.h"
 #include "platform/jx_record_stubs.h"
 #include "script/scp_if.h"
-#include "script/tmp_ctrl30.h"
 
 namespace {
 // Virtual buttons of pad 0 the loop reads.

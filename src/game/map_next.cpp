@@ -14,6 +14,7 @@
 #include "game/map_ctrl.h"
 #include "game/map_data.h"
 #include "game/obj.h"
+#include "game/p_param.h"
 #include "game/tmp_ctrl30.h"
 
 s32 map_next_read_proc;

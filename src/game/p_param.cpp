@@ -150,6 +150,7 @@ void param_data_reset() {
     &enemy_param_sheet,
   };
   for (PARAM_SHEET** p : all) *p = nullptr;
+  maplink_rows_end = nullptr;
   std::memset(item_tbl, 0, sizeof item_tbl);
   item_tbl_fst = 0;
   pc_param_build_end(false);  // the records pointed into the sheet
@@ -401,7 +402,9 @@ void init_MAPLINK_PARAM_SHEET(void* entry, u32 size) {
   sh->tag = nullptr;
   MAPLINK_PARAM_SHEET_WORLD_TAG* prev_map = nullptr;
   MAPLINK_PARAM_SHEET_LINK_TAG* prev_link = nullptr;
+  u8* end = static_cast<u8*>(entry) + sizeof(PARAM_SHEET);
   bool ok = walk_mixed(sh, entry, size, d, [&](int kind, u8* p) {
+    if (kind >= 0) end = p + (kind == 0 ? d.row->size : d.row2->size);
     if (kind == 0) {
       auto* m = reinterpret_cast<MAPLINK_PARAM_SHEET_WORLD_TAG*>(p);
       m->next = nullptr;
@@ -422,7 +425,9 @@ void init_MAPLINK_PARAM_SHEET(void* entry, u32 size) {
       debug_print_add("マップつながりデータに問題があります");
     }
   });
-  if (ok) maplink_param_sheet = sh;
+  if (!ok) return;
+  maplink_param_sheet = sh;
+  maplink_rows_end = end;
 }
 
 void init_MAPFLAG_PARAM_SHEET(void* entry, u32 size) {

@@ -151,6 +151,50 @@ ENEMY_PARAM_SHEET_TAG* find_ENEMY_PARAM_SHEET(s32 id);
 // Null for a path of 128 bytes or more.
 MAPFLAG_PARAM_SHEET_TAG* find_MAPFLAG_PARAM_SHEET(const char* path);
 
+// ---- map sheets: links between maps, map flags, move packs, GPS ----
+// Path buffers given to these hold 128 bytes; what is written is bounded by
+// them and sheet texts are read only within their widths.
+// The map-flag row of the current map (a copy).
+extern MAPFLAG_PARAM_SHEET_TAG cur_mapflag;
+// Opens every exit again: clears the run-time `flag` byte of every link row.
+void init_work_maplink();
+// The link row of exit exit_id of the current field's map, or null (with
+// developer lines when the data has no way out). path_out gets the
+// destination's map path, name_out its local name (either may be null).
+MAPLINK_PARAM_SHEET_LINK_TAG* find_maplink(char* path_out, char* name_out, s32 exit_id);
+// The same row, found without developer lines (the exit switches).
+MAPLINK_PARAM_SHEET_LINK_TAG* maplink_exit_row(s32 exit_id);
+// A special link's partner and the map row holding it.
+struct MAPLINK_PAIR {
+  MAPLINK_PARAM_SHEET_WORLD_TAG* map;
+  MAPLINK_PARAM_SHEET_LINK_TAG* link;
+};
+// The partner of a special link (exits 100..299), searched from
+// first_map_row along the chain; pair_out (cleared first) gets {its map row,
+// itself}. Null when there is none.
+MAPLINK_PARAM_SHEET_LINK_TAG* find_tag_pair(MAPLINK_PAIR* pair_out, MAPLINK_PARAM_SHEET_WORLD_TAG* first_map_row,
+                                            MAPLINK_PARAM_SHEET_LINK_TAG* link);
+// 1 and out = "world/[area/]local" for the local map name (component 1 of
+// name) found in a link row; 0 when none.
+s32 get_fld_name_local(char* out, const char* name);
+// The map-flag row whose `fld_file` is name, or null.
+MAPFLAG_PARAM_SHEET_TAG* find2_MAPFLAG_PARAM_SHEET(const char* name);
+// Copies row into cur_mapflag; null copies nothing.
+void curset_MAPFLAG_PARAM_SHEET(const MAPFLAG_PARAM_SHEET_TAG* row);
+// Learns the row's move pack (`f_movepack2` n > 0: bit n of movepack_flag);
+// movepack_learning skips the three maps that must not teach one.
+void movepack_learning(const MAPFLAG_PARAM_SHEET_TAG* row);
+void movepack_learning2(const MAPFLAG_PARAM_SHEET_TAG* row);
+// Sets story flag 3647 + `gps_flag_no` (1..128; a larger number is refused).
+void gps_map_point_record(const MAPFLAG_PARAM_SHEET_TAG* row);
+// The first GPS row of a map name available by its story flag, or null; the
+// ...2 form its 1-based index, 0 when none.
+GPS_PARAM_SHEET_TAG* find_GPS_PARAM_SHEET(const char* name);
+s32 find_GPS_PARAM_SHEET2(const char* name);
+// Move-pack travel, inside a task: fade, sound, then the jump to the pack's
+// map (no jump when no row has the id).
+void movepack_func(s32 id);
+
 // The money amount of a common object (its leading digits, saturated at
 // 0x7fffffff), or -1 when `item_name` names an item.
 s32 money_check_CMN_PARAM_SHEET_TAG(const CMN_PARAM_SHEET_TAG* row);

@@ -125,10 +125,5 @@ s32 money_check_CMN_PARAM_SHEET_TAG(const CMN_PARAM_SHEET_TAG* row) {
   const char* s = row->item_name;
   if (s[0] < '0' || s[0] > '9') return -1;
   // Up to 32 digits do not fit an int: the amount saturates.
-  u32 v = 0;
-  for (size_t i = 0; i < sizeof row->item_name && s[i] >= '0' && s[i] <= '9'; ++i) {
-    u32 d = static_cast<u32>(s[i] - '0');
-    v = v > (0x7fffffffu - d) / 10 ? 0x7fffffffu : v * 10 + d;
-  }
-  return static_cast<s32>(v);
+  return leading_digits(s, sizeof row->item_name);
 }

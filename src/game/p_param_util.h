@@ -7,6 +7,10 @@
 
 namespace param_util {
 
+// End of the map-link rows the load accepted (a row of another kind ends
+// them before `tag_max`); null while the sheet is missing.
+extern u8* maplink_rows_end;
+
 // A text field of fixed width; a field with no terminator is its whole width.
 inline bool text_eq(const char* field, size_t width, const char* s) {
   size_t n = strnlen(field, width);
@@ -24,6 +28,17 @@ struct FieldText {
     s[n] = 0;
   }
 };
+
+// The leading decimal digits of a fixed-width text, saturated at 0x7fffffff
+// (0 when it starts with none).
+inline s32 leading_digits(const char* s, size_t width) {
+  u32 v = 0;
+  for (size_t i = 0; i < width && s[i] >= '0' && s[i] <= '9'; ++i) {
+    u32 d = static_cast<u32>(s[i] - '0');
+    v = v > (0x7fffffffu - d) / 10 ? 0x7fffffffu : v * 10 + d;
+  }
+  return static_cast<s32>(v);
+}
 
 template <class T>
 std::span<T> rows_of(PARAM_SHEET* sh) {

@@ -14,15 +14,34 @@ extern _EVENT_CAM_DATA* scp_event_camera;
 
 void scp_jump_work_init();
 
+// ---- exits, doors and arrival links (script/scp_map.cpp) ----
 // The exit and the door the leader touched last (the move step writes them,
 // the scripts read and clear them; 0 at every scene entry).
 extern s32 ScpExitId, ScpDoorId;
 // The exit the field loop is to take, -1 when none.
 extern s32 scp_map_move_id;
+// The arrival link for the coming scene and that of the current one (-1 none).
+extern s32 scp_map_next_id, scp_map_come_id;
+// Frame count at the end of the last scene entry.
+extern s32 ScpMapChangeTime;
 // 1 when exit id's map-link row is closed, 0 when open or without a row.
 s32 scp_map_exit_check(s32 id);
+// Closes (sw non-zero) or opens exit id of the current field until the next
+// scene change; an id without a row gives two developer lines.
+void scp_map_exit_sw(s32 id, s32 sw);
 // Makes id (below 900) the pending exit; larger ids are ignored.
 void scp_map_move_id_set(s32 id);
+s32 scp_map_move_id_get();
+void scp_map_next_id_set(s32 id);
+s32 scp_map_next_id_get();
+void scp_map_come_id_set(s32 id);
+s32 scp_map_come_id_get();
+s32 scp_map_exit_get();
+void scp_map_exit_clr();
+s32 scp_map_door_get();
+void scp_map_door_clr();
+// Screen fade of a kind over frames (fill 0: no extra quad).
+void scp_fade_set(s32 type, s32 frames, s32 fill);
 void scp_bref_z_scale_offset(f32 scale, f32 offset);
 void scp_effect_set_prim(s32 n);
 s32 scp_cam_keep_rot();

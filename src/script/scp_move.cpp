@@ -11,11 +11,11 @@
 #include "game/map_data.h"
 #include "game/obj.h"
 #include "game/p_param_util.h"
+#include "game/p_param.h"
 #include "game/tmp_ctrl30.h"
 #include "game/u_etc.h"
 #include "host/trace.h"
 #include "script/scp_if.h"
-#include "script/tmp_ctrl30.h"
 
 namespace {
 constexpr s32 kFlagElvMove = 5;    // an elevator move runs

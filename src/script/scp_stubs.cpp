@@ -10,13 +10,7 @@ s32 _stage_bgm_no = -1, _stage_se_grp = -1, _stage_se_grp2 = -1, _stage_se_id = 
 
 _EVENT_CAM_DATA* scp_event_camera;
 
-s32 ScpExitId, ScpDoorId;
-s32 scp_map_move_id = -1;
-// STAND-IN until the map sheets and exits land: every exit is open.
-s32 scp_map_exit_check(s32) { return 0; }
-void scp_map_move_id_set(s32 id) {
-  if (id < 900) scp_map_move_id = id;
-}
+void scp_fade_set(s32 type, s32 frames, s32 fill) { gh_trace("stub scp_fade_set %d %d %d", type, frames, fill); }
 void scp_bref_z_scale_offset(f32, f32) {}
 void scp_effect_set_prim(s32) {}
 s32 scp_cam_keep_rot() { return 0; }

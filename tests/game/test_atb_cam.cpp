@@ -149,3 +149,24 @@ TEST_F(AtbDisc, FallbackMapInstalls) {
   EXPECT_FLOAT_EQ(o.pos[1], 0.0f);
   EXPECT_EQ(err_print_buf_max, 0);
 }
+
+// t01's neighbour: the floor-effect and no-hover patches and exit 1 at x 0,
+// which stands the arrival inside the field facing away from the wall.
+TEST_F(AtbDisc, NeighbourPatchesAndExitBack) {
+  u8* img = load("map/test/t01/t02.atb");
+  ASSERT_NE(img, nullptr);
+  atb_init(img);
+  ASSERT_EQ(g_atb_hd, reinterpret_cast<_ATB_HD*>(img));
+  struct Case { f32 x; s32 floor_id; } cases[] = {{10, 1}, {30, 0x2001}, {50, 1}, {70, 0x2005}, {90, 1}};
+  for (const Case& c : cases) {
+    _OBJECT o = at(c.x, 0, 20);
+    obj_update_height(&o);
+    EXPECT_EQ(obj_get_floor_id(&o), c.floor_id) << c.x;
+  }
+  ASSERT_EQ(g_atb_hd_kab->p_kab[0].atb_id, ATB_KAB_EXIT | 1);
+  _OBJECT p = at(50, 0, 0, 2.0f);
+  obj_exit_stand(&p, 1);
+  EXPECT_NEAR(p.pos[0], 2.0f, 1e-3f);
+  EXPECT_NEAR(p.pos[2], 20.0f, 1e-3f);
+  EXPECT_EQ(p.rot[1], 49152);
+}

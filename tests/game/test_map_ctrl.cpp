@@ -14,7 +14,6 @@
 #include "game/u_pad.h"
 #include "menu/ruv_if.h"
 #include "script/scp_if.h"
-#include "script/tmp_ctrl30.h"
 #include "tests/game/test_atb_fixture.h"
 #include "tests/game/test_mot_list_fixture.h"
 #include "tests/game/test_obj_fixture.h"

@@ -1,37 +1,55 @@
 // The read-ahead of the next map near an exit, and the bee hives.
 #include <cmath>
+#include <optional>
 #include <string>
 #include "engine/vq_fld.h"
 #include "game/fy_atb.h"
 #include "game/map_ctrl.h"
 #include "game/p_param.h"
-#include "game/tmp_ctrl30.h"
 #include "script/scp_if.h"
+#include "tests/game/maplink_fixture.h"
 #include "tests/game/test_atb_fixture.h"
 #include "tests/game/test_obj_fixture.h"
 
 namespace {
+// Field t01 of world "test": exit 20 leads to t02, exit 21 to a scene name
+// the scene change refuses.
+const char8_t kLinks[] = u8R"([map_link_param.bin]
+row 0
+name = test
+name2 = t01
+row 1
+exit = 20
+name = t01
+name2 = t02
+row 1
+exit = 21
+name = t01
+name2 = a_very_long_scene_name_01234567
+)";
+
 class MapNext : public ObjTest {
  protected:
+  std::optional<MapLinkSheets> sheets;
   void SetUp() override {
     ObjTest::SetUp();
     Player1 = obj_create(1);
     Player1->stat = OBJ_STAT_LEADER;
     GameEnv2.next_read_id = 0;
     map_next_read_proc = 0;
-    // Exit 120 along z = 0 at x 0 .. 10, exit 130 at the far corner, exit
-    // 905 along x = 40.
+    // Exit 20 along z = 0 at x 0 .. 10, exit 30 (without a link row) at
+    // the far corner, exit 905 along x = 40.
     AtbSource s;
     atbtest::flat(s, 0.0f);
-    s.walls = {atbtest::wall(0, 0, 10, 0, 10, -10, 0, ATB_KAB_EXIT | 120),
-               atbtest::wall(30, 40, 40, 40, 10, -10, 0, ATB_KAB_EXIT | 130),
+    s.walls = {atbtest::wall(0, 0, 10, 0, 10, -10, 0, ATB_KAB_EXIT | 20),
+               atbtest::wall(30, 40, 40, 40, 10, -10, 0, ATB_KAB_EXIT | 30),
                atbtest::wall(40, 10, 40, 20, 10, -10, 0, ATB_KAB_EXIT | 905)};
     atb_init(atbtest::heap_copy(atb_build(s)));
     ASSERT_NE(g_atb_hd, nullptr);
-    const TmpCtrl30Link links[] = {{120, "map/test/t01/t02", "t02"}, {905, "map/test/t01/t09", "t09"}};
-    tmp_ctrl30_links_set(links, 2);
+    sheets.emplace(kLinks, "map/test/t01/t01");
   }
   void TearDown() override {
+    sheets.reset();
     atb_term(0);
     ObjTest::TearDown();
   }
@@ -52,7 +70,7 @@ class MapNext : public ObjTest {
 TEST_F(MapNext, NearExit905NothingIsReadAhead) {
   at(38, 15);
   passes(5);
-  EXPECT_EQ(count("stub find_maplink 905"), 0);
+  EXPECT_EQ(GameEnv2.next_read_id, 0);
   EXPECT_EQ(NextFld, nullptr);
   EXPECT_EQ(map_next_read_proc, 0);
 }
@@ -62,25 +80,21 @@ TEST_F(MapNext, NearAnExitWithARowTheMapAndModuleAreReadOnceUntilAnotherExitWasN
   from_disc("dll/tsc.dll", "dll/scp_src/t02.dll");
   at(5, 2);
   passes(5);
-  EXPECT_EQ(count("stub find_maplink 120"), 1);
   ASSERT_NE(NextFld, nullptr);
   EXPECT_STREQ(NextFld->name, "map/test/t01/t02");
   EXPECT_STREQ(nm_str2, "t02");
   EXPECT_EQ(count("scene preload scp_src/t02"), 1);
   EXPECT_EQ(count("stub current_floor_enemy_read"), 1);
-  EXPECT_EQ(GameEnv2.next_read_id, 120);
+  EXPECT_EQ(GameEnv2.next_read_id, 20);
   passes(5);
-  EXPECT_EQ(count("stub find_maplink 120"), 1);
   EXPECT_EQ(count("scene preload scp_src/t02"), 1);
-  // Near exit 130, which has no row: one search, nothing read.
+  // Near exit 30, which has no row: one search (its developer line), nothing read.
   at(35, 38);
   passes(5);
-  EXPECT_EQ(count("stub find_maplink 130"), 1);
   EXPECT_EQ(count("stub current_floor_enemy_read"), 1);
-  EXPECT_EQ(GameEnv2.next_read_id, 130);
+  EXPECT_EQ(GameEnv2.next_read_id, 30);
   at(5, 2);
   passes(5);
-  EXPECT_EQ(count("stub find_maplink 120"), 2);
   EXPECT_EQ(count("stub current_floor_enemy_read"), 2);
   EXPECT_EQ(count("scene preload scp_src/t02"), 2);
 }
@@ -94,13 +108,18 @@ TEST_F(MapNext, NoReadAheadWithoutAPlayerOrWhileABattleLoads) {
   Player1 = nullptr;
   passes(3);
   Player1 = p;
-  EXPECT_EQ(count("stub find_maplink 120"), 0);
+  EXPECT_EQ(GameEnv2.next_read_id, 0);
+  EXPECT_EQ(NextFld, nullptr);
   EXPECT_EQ(map_next_read_proc, 0);
 }
 
 TEST_F(MapNext, ADestinationSceneNameTheChangeWouldRefuseIsNotPreloaded) {
-  const TmpCtrl30Link links[] = {{120, "map/test/t01/t02", "a_very_long_scene_name_01234567"}};
-  tmp_ctrl30_links_set(links, 1);
+  // Exit 21 in place of exit 20.
+  AtbSource s;
+  atbtest::flat(s, 0.0f);
+  s.walls = {atbtest::wall(0, 0, 10, 0, 10, -10, 0, ATB_KAB_EXIT | 21)};
+  atb_term(0);
+  atb_init(atbtest::heap_copy(atb_build(s)));
   at(5, 2);
   passes(5);
   ASSERT_NE(NextFld, nullptr);  // the map is still read ahead

@@ -320,8 +320,12 @@ TEST(ParamLoad, MapLinksAreChainedAndBlanksFilled) {
   ASSERT_NE(m2, nullptr);
   EXPECT_EQ(reinterpret_cast<u8*>(m2), reinterpret_cast<u8*>(links + 3));
   EXPECT_STREQ(m2->name2, "a01");
-  EXPECT_EQ(m2->next.get(), nullptr);
   EXPECT_STREQ(reinterpret_cast<MAPLINK_PARAM_SHEET_LINK_TAG*>(m2 + 1)->name2, "");
+  auto* m3 = static_cast<MAPLINK_PARAM_SHEET_WORLD_TAG*>(m2->next.get());
+  ASSERT_NE(m3, nullptr);
+  EXPECT_EQ(reinterpret_cast<u8*>(m3), reinterpret_cast<u8*>(m2 + 1) + sizeof(MAPLINK_PARAM_SHEET_LINK_TAG));
+  EXPECT_STREQ(m3->name, "test");
+  EXPECT_EQ(m3->next.get(), nullptr);
 }
 
 TEST(ParamLoad, MissingSheetsLeaveNullsAndFindersMiss) {

@@ -1,24 +1,48 @@
 // Map moves and map jumps: a pending exit taken through the scene change,
 // dropped without a row or a module, redirected into a pit scene; the jumps
 // of the scripts; the reset of the exits at every scene change.
+#include <optional>
 #include <string>
 #include "engine/u_main.h"
-#include "game/tmp_ctrl30.h"
 #include "script/scp_if.h"
-#include "script/tmp_ctrl30.h"
+#include "tests/game/maplink_fixture.h"
 #include "tests/game/test_obj_fixture.h"
 
 namespace {
+// Field t01 of world "test": exits 20 to t02, 21 to t03, 22 to the map
+// scene, 23 to scene199.
+const char8_t kLinks[] = u8R"([map_link_param.bin]
+row 0
+name = test
+name2 = t01
+row 1
+exit = 20
+name = t01
+name2 = t02
+row 1
+exit = 21
+name = t01
+name2 = t03
+row 1
+exit = 22
+name = t01
+name2 = scene268
+row 1
+exit = 23
+name = t01
+name2 = scene199
+)";
+
 class ScpMove : public ObjTest {
  protected:
-  _FLD_SLOT slot{};
+  std::optional<MapLinkSheets> sheets;
   MAPFLAG_PARAM_SHEET_TAG map_row{};
   _MAIN_FUNC_INFO running{};
 
   void SetUp() override {
     ObjTest::SetUp();
-    CurrentFld = &slot;
-    slot.map_flag = &map_row;
+    sheets.emplace(kLinks, "map/test/t01/t01");
+    sheets->slot.map_flag = &map_row;
     std::snprintf(running.name, sizeof running.name, "scp_src/t01");
     CurrentMainFunc = &running;
     Player1 = obj_create(1);
@@ -28,18 +52,13 @@ class ScpMove : public ObjTest {
       Player1->pos[i] = 50.0f;
       Player1->prev_pos[i] = 10.0f;
     }
-    const TmpCtrl30Link links[] = {{120, "map/test/t01/t02", "t02"},
-                                   {121, "map/test/t01/t03", "t03"},
-                                   {122, "map/test/t01/t04", "scene268"},
-                                   {123, "map/dungeon/d01/scene199", "scene199"}};
-    tmp_ctrl30_links_set(links, 4);
     scp_map_move_id = -1;
     scp_map_next_id = -1;
     g_cur_fld[0] = 0;
   }
   void TearDown() override {
     CurrentMainFunc = nullptr;
-    CurrentFld = nullptr;
+    sheets.reset();
     ObjTest::TearDown();
   }
   // The move check of the player's task, given a few control passes (the
@@ -81,17 +100,16 @@ class ScpMove : public ObjTest {
 TEST_F(ScpMove, ExitsFrom900UpAreNotTaken) {
   scp_map_move_id_set(905);
   move_check();
-  EXPECT_EQ(count("stub find_maplink 905"), 0);
   EXPECT_EQ(count("move check returned"), 1);
   EXPECT_FALSE(stepped_back());
 }
 
 TEST_F(ScpMove, NothingWhileAnElevatorMoveRuns) {
-  scp_map_move_id = 120;
+  scp_map_move_id = 20;
   flag_bit_set(5);
   move_check();
   EXPECT_EQ(count("move check returned"), 1);
-  EXPECT_EQ(scp_map_move_id, 120);
+  EXPECT_EQ(scp_map_move_id, 20);
 }
 
 TEST_F(ScpMove, AnExitWithoutARowIsDroppedAndThePlayerStepsBack) {
@@ -104,14 +122,14 @@ TEST_F(ScpMove, AnExitWithoutARowIsDroppedAndThePlayerStepsBack) {
 
 TEST_F(ScpMove, AnExitWithAModuleChangesToItsScene) {
   put("dll/scp_src/t02.dll", {1, 2, 3});
-  scp_map_move_id = 120;
+  scp_map_move_id = 20;
   move_check();
-  expect_taken("scp_src/t02", 120);
+  expect_taken("scp_src/t02", 20);
   EXPECT_FALSE(stepped_back());
 }
 
 TEST_F(ScpMove, AMissingModuleGivesTheTwoLinesAndStepsBack) {
-  scp_map_move_id = 121;
+  scp_map_move_id = 21;
   move_check();
   EXPECT_EQ(count("move check returned"), 1);
   EXPECT_TRUE(has_dev_line("スクリプトが用意されていないマップです"));
@@ -123,23 +141,23 @@ TEST_F(ScpMove, AMissingModuleGivesTheTwoLinesAndStepsBack) {
 
 TEST_F(ScpMove, InTheMapSceneTheDestinationPathIsTheNextField) {
   std::snprintf(running.name, sizeof running.name, "scene268");
-  scp_map_move_id = 121;  // no module needed
+  scp_map_move_id = 21;  // no module needed
   move_check();
-  expect_taken("scene268", 121);
+  expect_taken("scene268", 21);
   EXPECT_STREQ(g_cur_fld, "map/test/t01/t03");
 }
 
 TEST_F(ScpMove, TheMapSceneAsADestinationIsEnteredByItsBareName) {
   put("dll/scp_src/scene268.dll", {1});
-  scp_map_move_id = 122;
+  scp_map_move_id = 22;
   move_check();
-  expect_taken("scene268", 122);
+  expect_taken("scene268", 22);
 }
 
 TEST_F(ScpMove, AMoveIntoAPitSceneWithoutItsModuleIsRefused) {
   std::memcpy(map_row.fld_file, "scene089", 8);
   put("dll/scp_src/scene199.dll", {1});
-  scp_map_move_id = 123;
+  scp_map_move_id = 23;
   move_check();
   EXPECT_TRUE(has_dev_line("sceneq01"));
   EXPECT_TRUE(stepped_back());
@@ -180,10 +198,10 @@ TEST_F(ScpMove, JumpWithANegativeIdReturnsAndArrivesAtLink0) {
 }
 
 TEST_F(ScpMove, EverySceneChangeOpensTheExitsAndForgetsTheReadAhead) {
-  MAPLINK_PARAM_SHEET_LINK_TAG* row = find_maplink(nullptr, nullptr, 120);
+  MAPLINK_PARAM_SHEET_LINK_TAG* row = find_maplink(nullptr, nullptr, 20);
   ASSERT_NE(row, nullptr);
   row->flag = 1;
-  GameEnv2.next_read_id = 120;
+  GameEnv2.next_read_id = 20;
   scp_jump_work_init();
   EXPECT_EQ(row->flag, 0);
   EXPECT_EQ(GameEnv2.next_read_id, 0);

@@ -319,3 +319,19 @@ void map_sample_t01_play(MapDesc& d) {
   d.lgt2 = {play_track<_FLD_LGT_KEY>({light_key(0, sun1, none, white)}, 10)};
   d.fog2 = {play_track<_FLD_FOG_KEY>({fog_key(0, 80, 400, 0.4f, 0.4f, 0.45f)}, 10)};
 }
+
+// The sample's neighbour "map/test/t01/t02": one textured floor 100 x 40 with
+// the camera limits of its width, and spare value 3 set, which turns the pad
+// control of the trace camera off.
+MapDesc map_sample_t02() {
+  MapDesc d;
+  d.name = "t02";
+  d.models = {MapModel{.name = "t02_floor", .mdl = box_model(50, 0.5f, 20, 3, 0)}};
+  d.parts = {part(0, 50, 0, 20)};
+  d.tex = {MapTexture{checker_tpl(170, 140, 80), MapPack::Plain}};
+  d.tex_tbl = {_FLD_TEX_TBL_DATA{0, 0, 0, 0}};
+  d.etc = MapEtc{.bg_color = {70, 50, 40, 0}, .fov = 45, .height = 30, .dist = 200,
+                 .limit_r = 100, .limit_l = 0, .limit_u = -60, .limit_d = 10};
+  d.opt = std::array<f32, 6>{0, 0, 0, 1, 0, 0};
+  return d;
+}

@@ -73,3 +73,31 @@ GH_DISC_STEP(fields) {
   const std::string start = "map/test/t01/t01\r\n";
   disc_write_file(root, "system/start_fld.txt", std::vector<u8>(start.begin(), start.end()));
 }
+
+// The sample's neighbour: ground (floor id 1) along x 0..100, with a patch
+// of floor effect 1 (0x2001) at x 20..40 and a patch where no hover board may
+// be taken (0x2005) at x 60..80. Exit 1, back to t01, is the middle of the
+// wall at x 0.
+std::vector<u8> atb_sample_t02() {
+  AtbSource s;
+  quad(s.floor, 0, 20, 0, 40, 0, 0, 1);
+  quad(s.floor, 20, 40, 0, 40, 0, 0, 0x2001);
+  quad(s.floor, 40, 60, 0, 40, 0, 0, 1);
+  quad(s.floor, 60, 80, 0, 40, 0, 0, 0x2005);
+  quad(s.floor, 80, 100, 0, 40, 0, 0, 1);
+  s.cell = 20.0f;
+  s.walls.push_back(wall(0, 30, 0, 10, 10, -100, 49152, ATB_KAB_EXIT | 1));
+  s.walls.push_back(wall(0, 0, 100, 0, 10, -100, 32768));
+  s.walls.push_back(wall(100, 40, 0, 40, 10, -100, 0));
+  s.walls.push_back(wall(100, 0, 100, 40, 10, -100, 16384));
+  s.walls.push_back(wall(0, 40, 0, 30, 10, -100, 49152));
+  s.walls.push_back(wall(0, 10, 0, 0, 10, -100, 49152));
+  quad(s.cam, 0, 100, 0, 40, -30, -50, 0);
+  s.cam_walls.push_back(wall(100, 40, 0, 40, 10, -100, 0));
+  return atb_build(s);
+}
+
+GH_DISC_STEP(field_t02) {
+  disc_write_file(root, "map/test/t01/t02.atb", atb_sample_t02());
+  disc_write_file(root, "map/test/t01/t02.map", map_build(map_sample_t02()));
+}

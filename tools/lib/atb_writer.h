@@ -30,3 +30,5 @@ std::vector<u8> atb_wall_chunk(const std::vector<_ATB_KAB>& walls, u16 chunk_id 
 // The disc's samples (tools/disc/fields.cpp), for the tests as well.
 std::vector<u8> atb_sample_t01();
 std::vector<u8> atb_sample_btl00();
+// t01's neighbour "map/test/t01/t02".
+std::vector<u8> atb_sample_t02();

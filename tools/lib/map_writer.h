@@ -113,3 +113,5 @@ std::vector<u8> common_pack_sample();
 inline constexpr s32 kCommonDoorL = 85;  // "ytobira01b"
 inline constexpr s32 kCommonDoorR = 86;  // "ytobira01c"
 inline constexpr int kCommonEntries = 151;
+// t01's neighbour "map/test/t01/t02".
+MapDesc map_sample_t02();
