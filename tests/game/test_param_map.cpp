@@ -408,12 +408,14 @@ TEST_F(MovePack, FadesSoundsAndJumps) {
   for (int f = 1; f <= 61; ++f) {
     TsGrpExec(&TsCtrlGrp1);
     vq_alloc_sync();
-    EXPECT_EQ(ended, f == 61 ? 2 : 0) << "frame " << f;
+    // Without a row the task returns; the jump never returns to its task
+    // (the scene change ends it).
+    EXPECT_EQ(ended, f == 61 ? 1 : 0) << "frame " << f;
   }
   ASSERT_TRUE(gh_trace_close());
   std::vector<std::string> lines = gh_test::read_lines(dir / "trace.txt");
   std::vector<std::string> want = {"stub scp_fade_set 10 30 0", "stub scp_fade_set 10 30 0",
-                                   "stub scp_map_jump2 f001 3 0 50"};
+                                   "scene request scp_src/f001 mode 3"};
   EXPECT_EQ(lines, want);
 }
 }  // namespace
