@@ -3,7 +3,8 @@
 // shadows queued and the pass recorded into the floor lists. The two
 // headless frames on Mesa draw the same scene with and without the pass:
 // the difference is what the shadows cost the renderer (two copies, four
-// full-screen quads and the silhouettes).
+// full-screen quads and the silhouettes). BM_FrameHeadlessPassOnly looks from
+// below the floor plane for the facing test: the pass without silhouettes.
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <vector>
@@ -71,11 +72,7 @@ void queue_shadows(Scene& s) {
 // One frame: a floor band in the floor list, the figures, and the pass
 // when asked.
 void record(Scene& s, bool shadows) {
-  const u32 frame = ++s.frame;
-  PktSwap(s32(frame & 1));
-  FrameIndex = frame & 1;
-  FrameCount2 = frame;
-  ClearScene();
+  bench_frame_start(++s.frame);
   prim_draw_square2(FloorPrim, 0, 120, 640, 120, 0, 480, 640, 480, 0x909090FFu);
   for (_PS2_MODEL* m : s.models) DrawModel(m);
   if (!shadows) return;
@@ -99,28 +96,28 @@ void BM_ShadowRecording(benchmark::State& st) {
 }
 BENCHMARK(BM_ShadowRecording)->Unit(benchmark::kMicrosecond);
 
-void headless_frames(benchmark::State& st, bool shadows) {
+void headless_frames(benchmark::State& st, bool shadows, f32 eye_y = -200.0f) {
   if (!egl_headless_open(true) || !gl_render_init(640, 480)) {
     st.SkipWithError("no headless GL");
     return;
   }
   Scene& s = scene();
+  s.cam.view[1] = eye_y;
   for (auto _ : st) {
     record(s, shadows);
-    PktSend();
-    GXSetDispCopySrc(0, 0, 640, 480);
-    GXSetDispCopyDst(640, 480);
-    GXCopyDisp(s.xfb, 1);  // runs at the next swap and reads the picture back
-    GXDrawDone();
+    bench_send_and_show(s.xfb);
   }
   st.counters["draws"] = double(gl_render_stats().draws) / double(st.iterations());
   st.counters["copy_write_backs"] = double(gl_render_stats().copy_write_backs);
   gl_render_shutdown();
+  s.cam.view[1] = -200.0f;
 }
 void BM_FrameHeadless(benchmark::State& st) { headless_frames(st, false); }
 void BM_FrameHeadlessShadowed(benchmark::State& st) { headless_frames(st, true); }
+void BM_FrameHeadlessPassOnly(benchmark::State& st) { headless_frames(st, true, 200.0f); }
 BENCHMARK(BM_FrameHeadless)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameHeadlessShadowed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameHeadlessPassOnly)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 GH_BENCHMARK_MAIN_WITH_MEMORY()
