@@ -178,24 +178,36 @@ TEST_F(ShadowGfx, BoxShadowOnAFlatFloor) {
 
 // Two boxes with their lights slanted toward each other (type 0x40, the
 // caller's light): both shadows at intensity 128 cover the floor between
-// them, the overlap no darker than either alone.
+// them, the overlap no darker than either alone. Behind them the same at
+// intensity 64 (half dark): the overlap still darkens as one shadow.
 TEST_F(ShadowGfx, OverlappingShadowsDarkenNoMoreThanOne) {
   AtbSource s;
   square(s, -160, -160, 160, 160, 0, 0, 1);
   floor(s, kGrey);
-  _PS2_MODEL* a = box(-60, -30, 0);
-  _PS2_MODEL* b = box(60, -30, 0);
   const f32 right[4] = {1, 1, 0, 0}, left[4] = {-1, 1, 0, 0};
-  DrawMdlShadowPos(a, SDW_MAP_LIGHT, 1.0f, right, -60, 0, 0);  // onto the floor's height
-  DrawMdlShadowPos(b, SDW_MAP_LIGHT, 1.0f, left, 60, 0, 0);
-  EXPECT_EQ(ShadowBuf.next->color, 128);
+  struct Pair {
+    f32 z, alpha;
+  };
+  for (const Pair& k : {Pair{0, 1.0f}, Pair{100, 0.5f}}) {
+    // Onto the floor's height: the plane is horizontal at the given y.
+    DrawMdlShadowPos(box(-60, -30, k.z), SDW_MAP_LIGHT, k.alpha, right, -60, 0, k.z);
+    DrawMdlShadowPos(box(60, -30, k.z), SDW_MAP_LIGHT, k.alpha, left, 60, 0, k.z);
+  }
+  EXPECT_EQ(ShadowBuf.next->color, 64);
+  EXPECT_EQ(ShadowBuf.next->next->next->color, 128);
   DrawShadowAll();
   const GLPicture& p = shoot();
-  const u32 only_a = at(p, -35, 0, 0), only_b = at(p, 35, 0, 0), both = at(p, 0, 0, 0);
-  EXPECT_NE(at(p, 0, 0, 100), only_a);  // the shadows darken the floor
-  EXPECT_EQ(only_a, only_b);
-  EXPECT_EQ(both, only_a);
-  expect_picture(p, "shadow_overlap", 0xed3985f631cd70dbull);
+  const u32 grey = at(p, 0, 0, -60);
+  EXPECT_EQ(red(grey), 153u);
+  for (f32 z : {0.0f, 100.0f}) {
+    const u32 only_a = at(p, -35, 0, z), only_b = at(p, 35, 0, z), both = at(p, 0, 0, z);
+    EXPECT_LT(red(only_a), red(grey)) << z;  // the shadows darken the floor
+    EXPECT_EQ(only_a, only_b) << z;
+    EXPECT_EQ(both, only_a) << z;
+  }
+  EXPECT_EQ(at(p, 0, 0, 0), 0u);                   // 128: black
+  EXPECT_NEAR(int(red(at(p, 0, 0, 100))), 76, 1);  // 64: mask 128, half of the grey
+  expect_picture(p, "shadow_overlap", 0x8d8f83ad2c864a0bull);
 }
 
 // A queued shadow of type 0x100 over a slope that is not the map's first
