@@ -4,6 +4,7 @@
 #include "engine/mainloop.h"
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
+#include "engine/vq_gs.h"
 #include "engine/vq_mtx.h"
 #include "engine/vq_pkt.h"
 #include "sdk/gx.h"
@@ -16,4 +17,23 @@ inline void bench_packet_system() {
   GXInit(fifo, 1 << 20);
   InitPktSystem(_vq_malloc(2 * (2 << 20)), 2 << 20, _vq_malloc(2 * 65536), 65536, 2);
   InitPacket();
+}
+
+// The frame's lists sent and shown: the display copy runs at the next swap
+// and reads the picture back.
+inline void bench_send_and_show(void* xfb) {
+  PktSend();
+  GXSetDispCopySrc(0, 0, 640, 480);
+  GXSetDispCopyDst(640, 480);
+  GXCopyDisp(xfb, 1);
+  GXDrawDone();
+}
+
+// A new frame: the packet half of its parity, the frame counters, the
+// scene cleared.
+inline void bench_frame_start(u32 frame) {
+  PktSwap(s32(frame & 1));
+  FrameIndex = frame & 1;
+  FrameCount2 = frame;
+  ClearScene();
 }

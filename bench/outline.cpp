@@ -62,11 +62,7 @@ Scene& scene() {
 // One frame: stripes, then each figure drawn (entries reserved first) and
 // outlined when asked. Returns the outlined pixels.
 s32 record(Scene& s, bool outline) {
-  const u32 frame = ++s.frame;
-  PktSwap(s32(frame & 1));
-  FrameIndex = frame & 1;
-  FrameCount2 = frame;
-  ClearScene();
+  bench_frame_start(++s.frame);
   for (s32 x = 0; x < 640; x += 32) SquareDraw2D(x, 0, x + 16, 480, 0xD0B040FFu, NormalPrim, 0);
   s32 area = 0;
   for (_PS2_MODEL* m : s.models) {
@@ -109,11 +105,7 @@ void headless_frames(benchmark::State& st, bool outline) {
   s32 area = 0;
   for (auto _ : st) {
     area = record(s, outline);
-    PktSend();
-    GXSetDispCopySrc(0, 0, 640, 480);
-    GXSetDispCopyDst(640, 480);
-    GXCopyDisp(s.xfb, 1);  // runs at the next swap and reads the picture back
-    GXDrawDone();
+    bench_send_and_show(s.xfb);
   }
   st.counters["pixels_per_character"] = double(area) / kCharacters;
   st.counters["draws"] = double(gl_render_stats().draws) / double(st.iterations());

@@ -111,7 +111,15 @@ void shadow_casters() {
     std::memcpy(tmp.scale, s->scl, sizeof tmp.scale);
     tmp.stat = OBJ_STAT_FLOOR;
     tmp.atb_index = -1;
-    if (s->type == 0) obj_update_height(&tmp);
+    if (s->type == 0) {
+      obj_update_height(&tmp);
+    } else if (s->type & SDW_FLOOR) {
+      // The floor triangle read for the plane is the one under the
+      // position; the height stays the caller's.
+      const f32 y = tmp.pos[1];
+      obj_update_height(&tmp);
+      tmp.pos[1] = y;
+    }
     obj_shadow_sub(&tmp, s->mdl, s->type, s->color, s->dir);
     ShadowBuf.next = s->next;
     _vq_free(s);

@@ -7,6 +7,8 @@
 #include "battle/btl_if.h"
 #include "engine/vq_dll.h"
 #include "engine/vq_fs_ext.h"
+#include "engine/vq_gs_mdl.h"
+#include "engine/vq_sdw.h"
 #include "game/fy_atb.h"
 #include "tests/game/test_atb_fixture.h"
 #include "tests/game/test_obj_fixture.h"
@@ -173,14 +175,18 @@ TEST_F(ObjTest, ReleasingAllFreesTheFieldSlotAndTheParkedRecords) {
   EXPECT_GE(trace_at("obj all released"), 0);
 }
 
-TEST_F(ObjTest, TheBattleCleanUpClearsThePlayersAndReleasesObjectsAndSceneData) {
+TEST_F(ObjTest, TheBattleCleanUpDropsShadowsClearsThePlayersAndReleasesObjectsAndSceneData) {
   in_task([] { g_a = obj_create_set(1, 2001, 0, kAt, 0); });
   ASSERT_NE(g_a, nullptr);
   Player1 = g_a;
   Player2 = obj_create(2);
   obj_data_read(2002, OBJ_DATA_RESIDENT, 0);
   ASSERT_TRUE(run_until([] { return ObjectDataReadSmf == 0; }));
+  _PS2_MODEL shadow_model{};
+  DrawMdlShadow(&shadow_model, 0, 1.0f, nullptr);
+  ASSERT_NE(ShadowBuf.next, nullptr);
   battle_free();
+  EXPECT_EQ(ShadowBuf.next, nullptr);  // the queued shadows dropped
   EXPECT_EQ(Player1, nullptr);
   EXPECT_EQ(Player2, nullptr);
   EXPECT_EQ(total_obj_max, 0);

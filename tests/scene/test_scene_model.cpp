@@ -1,5 +1,6 @@
 // gamehost with the model test scene in place of the map viewer: the disc's
-// fallback character set up from its pack and drawn under a camera.
+// fallback character set up from its pack and drawn under a camera, its
+// shadow on a floor band.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
@@ -26,6 +27,9 @@ TEST(SceneRun, ModelSceneDrawsTheDiscCharacter) {
   for (u32 y = 140; y < 340; ++y)
     for (u32 x = 240; x < 400; ++x) lit += s.at(x, y)[0] > 100;
   EXPECT_GT(lit, 2000u);
-  gh_test::expect_shot_hash(s, 0x1dc0f37c2187a7cdull, "model scene");
+  // Its queued shadow lies on the grey floor band before its base.
+  EXPECT_EQ(s.at(100, 380)[0], 0x80);
+  EXPECT_EQ(s.at(320, 380)[0], 0);
+  gh_test::expect_shot_hash(s, 0x7f3313a74da37459ull, "model scene");
   fs::remove_all(dir);
 }
