@@ -1,10 +1,10 @@
 // Field objects in a frame on the disc's sample attribute map, the eye 300
 // units before them:
-// - BM_ObjectPassNoModels: the object pass over 64 objects whose drawing
+// - BM_ObjectPass/64/0: the object pass over 64 objects whose drawing
 //   callback records nothing (floor refresh, tilt, depth, fades, sort, view
 //   test, restore): the pass's own cost;
-// - BM_ObjectPass24Characters: 24 outlined figures drawn into the packet
-//   lists (model recording and the outline pass included);
+// - BM_ObjectPass/24/1: 24 outlined figures drawn into the packet lists
+//   (model recording and the outline pass included);
 // - BM_FrameCpu24Characters: the processor side of the frame's drawing for
 //   that scene: the draw pass and the lists sent (the control pass over 64
 //   objects is bench/objects.cpp's BM_ControlPass).
@@ -22,6 +22,7 @@
 #include "game/fy_atb.h"
 #include "game/game_env.h"
 #include "game/obj.h"
+#include "tests/support/obj_record.h"
 #include "tools/lib/atb_writer.h"
 #include "tools/lib/mdl_writer.h"
 #include "bench_main.h"
@@ -74,20 +75,10 @@ void place(Scene& s, int n, bool draw) {
   ObjectRoot.next = ObjectRoot.prev = &ObjectRoot;
   s.objs.clear();
   for (int i = 0; i < n; ++i) {
-    _OBJECT& o = s.objs.emplace_back();
-    o.pos[0] = 2.0f + f32(i % 16) * 9.8f;
-    o.pos[2] = 4.0f + f32(i / 16) * 9.0f;
-    o.pos[3] = 1.0f;
-    for (int k = 0; k < 4; ++k) o.scale[k] = o.color[k] = 1.0f;
-    o.outline_col = 0x161605FF;
-    o.atb_index = -1;
-    o.stat = OBJ_STAT_VISIBLE | OBJ_STAT_FLOOR | OBJ_STAT_RUN_TILT | OBJ_STAT_NEAR_FADE | (draw ? u32(OBJ_STAT_OUTLINE) : 0u);
-    o.mdl = s.models[size_t(i)];
-    if (!draw) o.drawfunc = nothing;
-    o.next = ObjectRoot.next;
-    o.prev = &ObjectRoot;
-    ObjectRoot.next->prev = &o;
-    ObjectRoot.next = &o;
+    const u32 stat = OBJ_STAT_FLOOR | OBJ_STAT_RUN_TILT | OBJ_STAT_NEAR_FADE | (draw ? u32(OBJ_STAT_OUTLINE) : 0u);
+    _OBJECT* o = gh_test::obj_record(&s.objs.emplace_back(), 2.0f + f32(i % 16) * 9.8f, 0.0f,
+                                     4.0f + f32(i / 16) * 9.0f, stat, s.models[size_t(i)]);
+    if (!draw) o->drawfunc = nothing;
   }
 }
 
@@ -99,25 +90,16 @@ void next_frame(Scene& s) {
   ClearScene();
 }
 
-void BM_ObjectPassNoModels(benchmark::State& state) {
+// Arguments: the number of objects, and 1 when their models are drawn.
+void BM_ObjectPass(benchmark::State& state) {
   Scene& s = scene();
-  place(s, OBJ_MAX, false);
+  place(s, int(state.range(0)), state.range(1) != 0);
   for (auto _ : state) {
     next_frame(s);
     obj_draw();
   }
 }
-BENCHMARK(BM_ObjectPassNoModels)->Unit(benchmark::kMicrosecond);
-
-void BM_ObjectPass24Characters(benchmark::State& state) {
-  Scene& s = scene();
-  place(s, 24, true);
-  for (auto _ : state) {
-    next_frame(s);
-    obj_draw();
-  }
-}
-BENCHMARK(BM_ObjectPass24Characters)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ObjectPass)->Args({OBJ_MAX, 0})->Args({24, 1})->Unit(benchmark::kMicrosecond);
 
 void BM_FrameCpu24Characters(benchmark::State& state) {
   Scene& s = scene();

@@ -1,124 +1,18 @@
 // The object pass of the frame's drawing: which objects draw, at which
 // alpha and in which order, what the pass gives back, the floor tilt and
-// the saturating keys. Objects are records linked into the ring by hand;
-// a drawing callback records each draw in place of the model.
-#include <gtest/gtest.h>
-#include <algorithm>
+// the saturating keys.
 #include <cmath>
-#include <cstring>
-#include <deque>
 #include <string>
-#include <vector>
-#include "engine/vq_fld.h"
 #include "engine/vq_fld_run.h"
-#include "engine/vq_gs.h"
-#include "engine/vq_mtx.h"
-#include "game/cam.h"
-#include "game/fy_atb.h"
-#include "game/game_env.h"
-#include "game/map_data.h"
-#include "game/obj.h"
-#include "tests/engine/test_vq_gs_draw_fixture.h"
+#include "tests/game/test_obj_draw_fixture.h"
 #include "tools/lib/atb_writer.h"
 
 namespace {
-using mdltest::Draw;
-
-struct Drawn {
-  s32 id;
-  f32 alpha;
-};
-std::vector<Drawn> g_drawn;   // draws, in order
-std::vector<s32> g_after;     // drawfuncB calls, in order
-
-void record_draw(_OBJECT* o) { g_drawn.push_back({o->id, o->color[3]}); }
-void record_after(_OBJECT* o) { g_after.push_back(o->id); }
-// A callback that changes what it should not keep.
-void meddle(_OBJECT* o) {
-  record_draw(o);
-  o->stat = (o->stat | OBJ_STAT_TALK) & ~OBJ_STAT_SHADOW;
-  o->outline_col = 0;
-  o->color[3] = 0.25f;
-}
-
-class ObjDraw : public Draw {
- protected:
-  void SetUp() override {
-    Draw::SetUp();
-    // The eye at the origin looking along +z, -y up.
-    const Mtx44 view = {{1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, 1}};
-    PSMTX44Copy(view, WorldViewMatrix);
-    Mtx44 proj;
-    My_MTXPerspective(proj, 45.0f, 4.0f / 3.0f, 1.0f, 10000.0f);
-    SetWsMatrix(WorldViewMatrix);
-    cam = _CAMERA{};
-    CurrentCamera = &cam;
-    CurrentFld = nullptr;
-    Player1 = nullptr;
-    ObjAlphaScale = 1.0f;
-    GameFlag = 0;
-    std::memset(GameEnv.bit_flag, 0, sizeof GameEnv.bit_flag);
-    ObjectRoot.next = ObjectRoot.prev = &ObjectRoot;
-    mdl = InitModelData(load(mdl_build(mdltest::two_boxes())));
-    reset();
-  }
-  // An empty ring and no draws recorded.
-  void reset() {
-    ObjectRoot.next = ObjectRoot.prev = &ObjectRoot;
-    CurrentFld = nullptr;
-    g_drawn.clear();
-    g_after.clear();
-  }
-  void TearDown() override {
-    ObjectRoot.next = ObjectRoot.prev = &ObjectRoot;
-    CurrentCamera = nullptr;
-    CurrentFld = nullptr;
-    g_atb_hd = nullptr;
-  }
-  // A visible object at distance z straight ahead, newest in the ring.
-  _OBJECT* add(s32 id, f32 z, u32 stat = 0) {
-    objs.emplace_back();
-    _OBJECT* o = &objs.back();
-    *o = _OBJECT{};
-    o->id = s16(id);
-    o->pos[2] = z;
-    o->pos[3] = 1.0f;
-    for (int i = 0; i < 4; ++i) o->scale[i] = o->color[i] = 1.0f;
-    o->outline_col = 0x161605FF;
-    o->atb_index = -1;
-    o->stat = OBJ_STAT_VISIBLE | stat;
-    o->mdl = mdl;
-    o->drawfunc = record_draw;
-    o->drawfuncB = record_after;
-    o->next = ObjectRoot.next;
-    o->prev = &ObjectRoot;
-    ObjectRoot.next->prev = o;
-    ObjectRoot.next = o;
-    return o;
-  }
-  // The field's spare values, the fourth the far distance.
-  void field_far(f32 far) {
-    yobi[4] = far;
-    fld = _FLD_ENV{};
-    fld.yobi = yobi;
-    slot = _FLD_SLOT{};
-    slot.fld = &fld;
-    CurrentFld = &slot;
-  }
-  static f32 alpha_of(s32 id) {
-    for (const Drawn& d : g_drawn)
-      if (d.id == id) return d.alpha;
-    return -1.0f;  // not drawn
-  }
-  static bool after_ran(s32 id) { return std::find(g_after.begin(), g_after.end(), id) != g_after.end(); }
-
-  _CAMERA cam{};
-  _PS2_MODEL* mdl = nullptr;
-  std::deque<_OBJECT> objs;
-  f32 yobi[FLD_YOBI_COUNT] = {};
-  _FLD_ENV fld{};
-  _FLD_SLOT slot{};
-};
+using objdraw::ObjDraw;
+using objdraw::g_drawn;
+using objdraw::g_after;
+using objdraw::Drawn;
+using objdraw::meddle;
 
 // The list of the pass, one row each: how an object is set up, the alpha
 // it draws at (-1: not drawn) and whether its drawfuncB runs.

@@ -11,6 +11,7 @@
 #include "game/map_data.h"
 #include "game/obj.h"
 #include "model_gfx.h"
+#include "tests/support/obj_record.h"
 #include "tools/lib/atb_writer.h"
 
 using namespace gfxtest;
@@ -50,22 +51,7 @@ class ObjGfx : public ModelGfx {
   }
   // A visible figure of its own at pos, newest in the ring.
   _OBJECT* add(f32 x, f32 y, f32 z, u32 stat = 0) {
-    objs.emplace_back();
-    _OBJECT* o = &objs.back();
-    o->pos[0] = x;
-    o->pos[1] = y;
-    o->pos[2] = z;
-    o->pos[3] = 1.0f;
-    for (int i = 0; i < 4; ++i) o->scale[i] = o->color[i] = 1.0f;
-    o->outline_col = 0x161605FF;
-    o->atb_index = -1;
-    o->stat = OBJ_STAT_VISIBLE | stat;
-    o->mdl = load(mdl_figure());
-    o->next = ObjectRoot.next;
-    o->prev = &ObjectRoot;
-    ObjectRoot.next->prev = o;
-    ObjectRoot.next = o;
-    return o;
+    return gh_test::obj_record(&objs.emplace_back(), x, y, z, stat, load(mdl_figure()));
   }
   const GLPicture& pass() {
     obj_draw();
