@@ -24,15 +24,9 @@ class ObjGfx : public ModelGfx {
   void SetUp() override {
     ModelGfx::SetUp();
     if (IsSkipped()) return;
-    std::memset(GameEnv.bit_flag, 0, sizeof GameEnv.bit_flag);
+    effect_setup();
     GameFlag = 0;
-    gDrawModelZ = 0;
     ObjAlphaScale = 1.0f;
-    My_MTXPerspective(ViewScreenMatrix, 45.0f, 640.0f / 480.0f, 10.0f, 2000.0f);
-    const f32 dir[4] = {0.5f, 0.5f, 1.0f, 0}, white[4] = {1, 1, 1, 1}, amb[4] = {0.3f, 0.3f, 0.3f, 1};
-    SetLight(0, LIGHT_DIRECTIONAL, dir);
-    SetLightColorF(0, 0, amb);
-    SetLightColorF(0, 1, white);
     cam = _CAMERA{};
     cam.view[1] = -50.0f;
     cam.view[2] = -300.0f;
