@@ -176,6 +176,13 @@ void obj_pos_pop_all();
 // the game's hooks (game/game.h), and the control pass's hooks.
 void obj_ctrl_update();
 void obj_draw_update();
+// The object pass of the drawing (game/obj_draw.cpp): floor tilt, fades,
+// depth order, view test and each object's model. obj_bbox_test is
+// non-zero when the object is to be drawn; with opt it also fades the
+// object in the field's far band.
+void obj_draw();
+void _obj_draw(_OBJECT* obj);
+s32 obj_bbox_test(_OBJECT* obj, s32 opt);
 void obj_effect_play(_OBJECT* obj);
 void obj_floor_effect(_OBJECT* obj);
 s32 obj_se_change(_OBJECT* obj, s32 se);

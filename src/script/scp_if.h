@@ -121,3 +121,16 @@ struct ScpLoopStub {
   const char* subfld_fail;  // a sub-field file that does not load
 };
 extern ScpLoopStub scp_loop_stub;
+
+// The map-field objects of the entered scene (parts with a uid or a common
+// id) and their records, filled by the character-list entry; the developer
+// overlay walks them.
+struct _FLD_OBJ;
+struct _FLD_MDL_DATA;
+inline constexpr s32 kUniqueObjMax = 1024;
+extern _FLD_OBJ* unique_obj[kUniqueObjMax];
+extern _FLD_MDL_DATA* unique_data[kUniqueObjMax];
+extern s32 unique_enum_max;
+// The handler of a common map object id, null when the id has none.
+using CommonObjFunc = void (*)(void*);
+CommonObjFunc common_obj_tbl_get(s32 id);

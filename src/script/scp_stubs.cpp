@@ -26,3 +26,10 @@ void scp_push_stage_sound() {
 
 s32 scp_mapname_change(char*, const char*) { return 0; }
 void common_obj_restore() { gh_trace("stub common_obj_restore"); }
+
+// STAND-IN until the scene set-up enumerates the field's objects: none.
+_FLD_OBJ* unique_obj[kUniqueObjMax];
+_FLD_MDL_DATA* unique_data[kUniqueObjMax];
+s32 unique_enum_max;
+// STAND-IN until the common map objects land: no id has a handler.
+CommonObjFunc common_obj_tbl_get(s32) { return nullptr; }

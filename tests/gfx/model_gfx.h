@@ -10,6 +10,8 @@
 #include "engine/vq_lgt.h"
 #include "engine/vq_mtx.h"
 #include "engine/vq_pkt.h"
+#include "game/cam.h"
+#include "game/game_env.h"
 #include "gfx_harness.h"
 #include "tools/disc/models.h"
 #include "tools/lib/mdl_writer.h"
@@ -49,6 +51,18 @@ class ModelGfx : public Gfx {
     GXSetZMode(1, GX_LEQUAL, 1);
     GXSetCopyClear(GXColor{40, 40, 60, 255}, 0xFFFFFF);
     GXCopyDisp(xfb, 1);
+  }
+  // The set-up of the screen-copy effects' pictures: no developer switch,
+  // no depth key in force, the camera projection for 2D drawing to put
+  // back, and one white light from the upper left over a grey ambient.
+  static void effect_setup() {
+    std::memset(GameEnv.bit_flag, 0, sizeof GameEnv.bit_flag);
+    gDrawModelZ = 0;
+    My_MTXPerspective(ViewScreenMatrix, 45.0f, 640.0f / 480.0f, 10.0f, 2000.0f);
+    const f32 dir[4] = {0.5f, 0.5f, 1.0f, 0}, white[4] = {1, 1, 1, 1}, amb[4] = {0.3f, 0.3f, 0.3f, 1};
+    SetLight(0, LIGHT_DIRECTIONAL, dir);
+    SetLightColorF(0, 0, amb);
+    SetLightColorF(0, 1, white);
   }
   static _PS2_MODEL* load(const MdlDesc& d) {
     const std::vector<u8> pack = mdl_build(d);

@@ -25,14 +25,7 @@ class SbGfx : public ModelGfx {
   void SetUp() override {
     ModelGfx::SetUp();
     if (IsSkipped()) return;
-    std::memset(GameEnv.bit_flag, 0, sizeof GameEnv.bit_flag);
-    gDrawModelZ = 0;
-    // 2D drawing puts the camera projection back when it ends.
-    My_MTXPerspective(ViewScreenMatrix, 45.0f, 640.0f / 480.0f, 10.0f, 2000.0f);
-    const f32 dir[4] = {0.5f, 0.5f, 1.0f, 0}, white[4] = {1, 1, 1, 1}, amb[4] = {0.3f, 0.3f, 0.3f, 1};
-    SetLight(0, LIGHT_DIRECTIONAL, dir);
-    SetLightColorF(0, 0, amb);
-    SetLightColorF(0, 1, white);
+    effect_setup();
     m = load(mdl_figure());
   }
   // Vertical stripes 16 pixels wide, crossed by one horizontal band: the
