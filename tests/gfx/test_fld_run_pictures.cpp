@@ -71,7 +71,7 @@ class FieldRunGfx : public Gfx {
   }
   // The field drawn and the player lights applied, not yet sent.
   void shoot_field_only() {
-    camera_calc();
+    camera_track_calc(fld);
     GXSetCopyClear(GXColor{fld->etc->bg_color[0], fld->etc->bg_color[1], fld->etc->bg_color[2], 255}, 0xFFFFFF);
     GXCopyDisp(xfb, 1);
     GXSetZMode(1, GX_LEQUAL, 1);
