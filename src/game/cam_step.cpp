@@ -45,7 +45,7 @@ void trace_camera_step(_TRACE_CAMERA* w) {
 }
 
 void camera_text(const _CAMERA* c) {
-  SquareDraw2D(10, 146, 190, 298, kTextBox, DbgFontPrimBk, 0);
+  if (DbgFontPrimBk) SquareDraw2D(10, 146, 190, 298, kTextBox, DbgFontPrimBk, 0);
   db_printf(15, 150, "CAMERA");
   db_printf(15, 164, "   x:%.3f", double(c->view[0]));
   db_printf(15, 178, "   y:%.3f", double(c->view[1]));
