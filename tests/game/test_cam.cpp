@@ -206,6 +206,45 @@ TEST_F(Cam, TraceStepCases) {
          EXPECT_EQ(CurrentCamera->fov, 30.0f);
          EXPECT_EQ(t.f.etc.limit_l, 30.0f);
        }},
+      {"damaged camera values (not a number, beyond any field): the camera stays",
+       [](Cam& t) {
+         for (int k = 0; k < 6; ++k) {
+           for (f32 bad : {NAN, INFINITY, 1e30f}) {
+             t.f.reset();
+             f32* v[] = {&t.f.etc.fov, &t.f.etc.height, &t.f.etc.dist, &t.f.etc.limit_l, &t.f.etc.limit_r, &t.f.etc.limit_u};
+             *v[k] = bad;
+             t.place_eye(0x2000, 90.0f);
+             const f32 before = t.w.look1[0];
+             t.steps(2);
+             EXPECT_TRUE(finite_eye(t.w)) << k << " " << bad;
+             EXPECT_EQ(t.w.look1[0], before) << k << " " << bad;
+             EXPECT_EQ(t.w.time, 0) << k << " " << bad;
+           }
+         }
+       }},
+      {"camera walls of damaged numbers leave the eye a number",
+       [](Cam& t) {
+         static _ATB_KAB walls[1];
+         static _ATB_KAB_HD hd;
+         const _ATB_KAB bad[] = {{-1e30f, -45.0f, 1e30f, -45.0f, 100, -100, 32768, 0},
+                                 {-INFINITY, -45.0f, INFINITY, -45.0f, 100, -100, 32768, 0},
+                                 {-10.0f, -45.0f, 10.0f, -INFINITY, 100, -100, 32768, 0},
+                                 {-10.0f, -1e30f, 10.0f, 1e30f, 100, -100, 32768, 0},
+                                 {-10.0f, -45.0f, 10.0f, -45.000001f, 100, -100, 32768, 0}};
+         for (const _ATB_KAB& k : bad) {
+           t.reset();
+           walls[0] = k;
+           hd = _ATB_KAB_HD{};
+           hd.n_kab = 1;
+           hd.p_kab = walls;
+           g_atb_hd_ckb = &hd;
+           t.place_eye(0x8000, 90.0f);  // eye at z -90, the wall between
+           t.f.obj.move_frame = 0;
+           t.steps(5);
+           EXPECT_TRUE(finite_eye(t.w)) << (&k - bad);
+           g_atb_hd_ckb = nullptr;
+         }
+       }},
       {"no followed object: nothing moves",
        [](Cam& t) {
          t.w.cam.obj = nullptr;
