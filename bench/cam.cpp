@@ -15,6 +15,7 @@
 #include "game/obj.h"
 #include "game/u_pad.h"
 #include "sdk/os_arena.h"
+#include "tests/game/cam_field.h"
 #include "tools/lib/atb_writer.h"
 
 namespace {
@@ -30,21 +31,11 @@ void BM_TraceCameraStep(benchmark::State& state) {
     return true;
   }();
   (void)ready;
-  static _FLD_ETC etc;
-  static f32 yobi[FLD_YOBI_COUNT];
-  static _FLD_ENV env;
-  static _FLD_SLOT slot;
-  etc = _FLD_ETC{};
-  etc.fov = 45.0f;
-  etc.height = 22.0f;
-  etc.dist = 90.0f;
-  etc.limit_u = 40.0f;
-  env.etc = &etc;
-  env.yobi = yobi;
-  slot.fld = &env;
-  slot.proc = 2;
-  CurrentFld = &slot;
-  _OBJECT obj{};
+  static CamField f;
+  f.reset();
+  f.etc.fov = 45.0f;  // the sample's
+  CurrentFld = &f.slot;
+  _OBJECT& obj = f.obj;
   obj.pos[0] = 80.0f;
   obj.pos[2] = 20.0f;
   const f32 shift[4] = {};

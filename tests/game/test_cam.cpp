@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "cam_field.h"
 #include "engine/vq_fld.h"
 #include "engine/vq_gs.h"
 #include "engine/vq_mtx.h"
@@ -21,31 +22,7 @@ namespace {
 
 f32 xz(const f32 a[3], const f32 b[3]) { return std::hypot(a[0] - b[0], a[2] - b[2]); }
 
-struct Field {
-  _FLD_ETC etc{};
-  f32 yobi[FLD_YOBI_COUNT]{};
-  _FLD_ENV env{};
-  _FLD_SLOT slot{};
-  _OBJECT obj{};
-  Field() { reset(); }
-  Field(const Field&) = delete;
-  void reset() {
-    etc = _FLD_ETC{};
-    env = _FLD_ENV{};
-    slot = _FLD_SLOT{};
-    obj = _OBJECT{};
-    for (f32& v : yobi) v = 0.0f;
-    etc.fov = 20.0f;
-    etc.height = 22.0f;
-    etc.dist = 90.0f;
-    etc.limit_u = 40.0f;
-    env.etc = &etc;
-    env.yobi = yobi;
-    slot.fld = &env;
-    slot.proc = 2;
-    obj.move_frame = -100;
-  }
-};
+using Field = CamField;
 
 class Cam : public ::testing::Test {
  public:

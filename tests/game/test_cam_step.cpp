@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "cam_field.h"
 #include "engine/frame_stubs.h"
 #include "engine/vq_dbg.h"
 #include "engine/vq_fld.h"
@@ -29,25 +30,12 @@ struct Line {
 };
 std::vector<Line> g_lines;
 
-class CamStep : public ::testing::Test {
+class CamStep : public ::testing::Test, public CamField {
  public:
-  _FLD_ETC etc{};
-  f32 yobi[FLD_YOBI_COUNT]{};
-  _FLD_ENV env{};
-  _FLD_SLOT slot{};
-  _OBJECT obj{};
   void SetUp() override {
     InitMatrixSystem();
-    etc.fov = 20.0f;
-    etc.height = 22.0f;
-    etc.dist = 90.0f;
-    etc.limit_u = 40.0f;
-    env.etc = &etc;
-    env.yobi = yobi;
-    slot.fld = &env;
-    slot.proc = 2;
+    reset();
     CurrentFld = &slot;
-    obj.move_frame = -100;
     MPadData[0] = _MPAD_DATA{};
     CnData[0] = _CN_DATA{};
     GameFlag = 0;
