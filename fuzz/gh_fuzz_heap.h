@@ -6,7 +6,10 @@
 #include "engine/vq_alloc.h"
 
 static u8* g_next;
+// Blocks start on 32 bytes, as the engine's heap blocks do (a linear
+// allocation of smaller alignment may have left g_next off it).
 void* _vq_malloc(u32 size) {
+  g_next = reinterpret_cast<u8*>((reinterpret_cast<std::uintptr_t>(g_next) + 31) & ~std::uintptr_t(31));
   u8* p = g_next;
   g_next += (size + 31) & ~31u;
   return p;

@@ -3,13 +3,17 @@
 // a mapped bank (ASan or the page end catches a read past it), installed,
 // and objects at points taken from the input ask for heights, walls,
 // slides, exits and camera walls; common walls are made from a source that
-// lies alone in the host heap.
+// lies alone in the host heap. The follow camera then runs steps over the
+// map's camera surface and camera walls with camera and spare values taken
+// from the input's tail.
 #include <cstdint>
 #include <cstring>
 #include <vector>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sanitizer/asan_interface.h>
 #include "engine/endian.h"
+#include "engine/vq_fld_run.h"
+#include "fuzz/gh_fuzz_cam.h"
 #include "game/fy_atb.h"
 #include "game/obj.h"
 #include "engine/vq_mtx.h"
@@ -17,8 +21,8 @@
 #include "sdk/os_time.h"
 
 // What the units take from others, reduced for the fuzzer.
-void debug_print_add(const char*) {}
-void debug_print_addf(const char*, ...) {}
+s32 debug_print_add(const char*) { return 0; }
+s32 debug_print_addf(const char*, ...) { return 0; }
 s32 game_rand() { return 0; }
 static u32 g_image_size;
 static u8* g_next;
@@ -34,6 +38,14 @@ void _vq_free(void*) {}
 struct _FS_FILE;
 _FS_FILE* FsOpen(const char*, int) { return nullptr; }
 OSTick OSGetTick() { return 0; }
+// What the follow camera reads of the game and the field.
+_GAME_ENV GameEnv;
+u32 GameFlag, FrameCtrlCount;
+_MPAD_DATA MPadData[4];
+_FLD_SLOT* CurrentFld;
+f32 fld_get_yobi(_FLD_ENV* fld, s32 n) {
+  return fld && fld->yobi && n >= 0 && n < FLD_YOBI_COUNT ? fld->yobi[n] : 0.0f;
+}
 
 namespace {
 f32 span_point(FuzzedDataProvider& q, f32 base, f32 rcp, u8 cells) {
@@ -78,6 +90,41 @@ void queries(FuzzedDataProvider& q) {
     check_camera_wall(dst, o.pos, eye);
   }
 }
+// A camera value: a special one (0 takes no default here, -1 locks a
+// turn, 0.4555 leaves no near distance, values beyond any field, not a
+// number) or one from a field's range.
+f32 cam_value(FuzzedDataProvider& q) {
+  static const f32 special[] = {0.0f, -1.0f, 0.4555f, 1e-30f, 1e30f, -1e30f, NAN, INFINITY, 90.0f, 20.0f};
+  const u8 b = q.ConsumeIntegral<u8>();
+  if (b < 40) return special[b % 10];
+  return f32(q.ConsumeIntegral<s16>()) / 64.0f;
+}
+
+// Steps of the follow camera over the installed map.
+void camera_steps(FuzzedDataProvider& q) {
+  const _ATB_HD* hd = g_atb_hd;
+  static _FLD_ETC etc;
+  static f32 yobi[FLD_YOBI_COUNT];
+  static _FLD_ENV env;
+  etc = _FLD_ETC{};
+  etc.fov = cam_value(q);
+  etc.height = cam_value(q);
+  etc.dist = cam_value(q);
+  etc.limit_l = cam_value(q);
+  etc.limit_r = cam_value(q);
+  etc.limit_u = cam_value(q);
+  for (f32& v : yobi) v = cam_value(q);
+  env = _FLD_ENV{};
+  env.etc = &etc;
+  env.yobi = yobi;
+  _OBJECT o{};
+  o.pos[0] = hd->x_rcp_size == 0.0f ? hd->x_base_pos : hd->x_base_pos + f32(q.ConsumeIntegral<u8>()) / 254.0f * f32(hd->x_max + 1) / hd->x_rcp_size;
+  o.pos[2] = hd->z_rcp_size == 0.0f ? hd->z_base_pos : hd->z_base_pos + f32(q.ConsumeIntegral<u8>()) / 254.0f * f32(hd->z_max + 1) / hd->z_rcp_size;
+  o.pos[1] = f32(q.ConsumeIntegral<s8>());
+  // An object the game could hold: a place of a damaged grid may be none.
+  if (!(std::fabs(o.pos[0]) < 1e5f && std::fabs(o.pos[2]) < 1e5f)) return;
+  gh_fuzz_trace_steps(q, &env, &o);
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -108,8 +155,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (src.size() >= 4 && load_be32(src.data()) > src.size()) store_be32(src.data(), u32(src.size()));
   atb_init(image);
   if (!g_atb_hd) return 0;
+  const std::vector<u8> cbytes = q.ConsumeRemainingBytes<u8>();
   FuzzedDataProvider qp(qbytes.data(), qbytes.size());
   queries(qp);
+  FuzzedDataProvider cp(cbytes.data(), cbytes.size());
+  camera_steps(cp);
   if (src.size() >= sizeof(_ATB_KAB_HD) && reinterpret_cast<std::uintptr_t>(src.data()) % 4 == 0) {
     Mtx44 m = {{0, 0, 1, 5}, {0, 1, 0, 2.5f}, {-1, 0, 0, 0}, {0, 0, 0, 1}};
     atb_create_common_wall(reinterpret_cast<const _ATB_KAB_HD*>(src.data()), 3, m, 16384);

@@ -6,7 +6,8 @@
 // tried too. Texture binding and the wall copy read every byte they are
 // given, so that an extent past the image shows. The field then plays: its
 // tracks for a few updates (light sets inside and outside the five), frame
-// controls, and a draw pass recorded from a camera in the field.
+// controls, and a draw pass recorded from a camera in the field; the follow
+// camera runs steps over the field's own camera and spare values.
 #include <cstdint>
 #include <cstring>
 #include "engine/mainloop.h"
@@ -27,6 +28,7 @@
 #include "fuzz/gh_fuzz_texlist.h"
 #include "fuzz/gh_fuzz_draw.h"
 #include "fuzz/gh_fuzz_image.h"
+#include "fuzz/gh_fuzz_cam.h"
 #include "game/cam.h"
 #include "game/fy_atb.h"
 #include "game/map_data.h"
@@ -69,6 +71,19 @@ _CAMERA* CurrentCamera;
 f32 BillboardMatrixY[4][4];
 static _FLD_ENV* g_main;
 _FLD_ENV* map_fld_get(s32) { return g_main; }
+
+// The follow camera over this target's field: no attribute map is
+// installed here, so no camera surface and no camera walls.
+u32 GameFlag, FrameCtrlCount;
+_MPAD_DATA MPadData[4];
+_FLD_SLOT* CurrentFld;
+void camera_set_atb_xyz(f32 dst[3], const f32 src[3]) {
+  for (int i = 0; i < 3; ++i) dst[i] = src[i];
+}
+_ATB_KAB* check_camera_wall(f32[4], const f32[3], const f32[4]) { return nullptr; }
+// The file part of the small utilities the camera's geometry comes with.
+struct _FS_FILE;
+_FS_FILE* FsOpen(const char*, int) { return nullptr; }
 
 // A few frames of the field, and one draw pass from a camera above its middle.
 static void play(_FLD_ENV* f) {
@@ -116,6 +131,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fld_get_common_uid(f, i);
   }
   play(f);
+  {
+    // The follow camera on an object near the camera track's target, with
+    // the field's camera and spare values; the steering from the input.
+    FuzzedDataProvider q(data, size);
+    _OBJECT o{};
+    for (int i = 0; i < 3; ++i) o.pos[i] = f32(q.ConsumeIntegral<s8>());
+    gh_fuzz_trace_steps(q, f, &o);
+  }
   // Set-up again over the prepared image: refused, or (without offsets) harmless.
   fld_term(fld_init2_size(hdr, size, 1));
   fld_term(f);

@@ -8,6 +8,7 @@
 // read yet) and traces where the floor put it.
 #include "engine/u_main.h"
 #include "engine/vq_sys.h"
+#include "game/cam.h"
 #include "game/game_env.h"
 #include "game/main_f.h"
 #include "game/map_data.h"
@@ -55,7 +56,10 @@ void main_ctrl(_TsSys*) {
     StartStrapWarning(&warning_done);
   }
   if (!Player1) place_leader();
-  for (;;) TsWait(1);
+  for (;;) {
+    camera_track_calc(map_fld_get(0));
+    TsWait(1);
+  }
 }
 
 const _MAIN_FUNC_ENTRY kEntry = {read_main, main_ctrl};

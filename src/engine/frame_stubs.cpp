@@ -34,32 +34,6 @@ void stub_set_vtx_attr_fmt7() {}
 // --- cameras, developer tools
 void GameDebugCtrl() {}
 void GameDebugDraw() {}
-// The field's camera track as the camera until the camera unit lands: the
-// eye on the track's position, aimed at its target, with the field's FETC
-// field of view.
-namespace {
-_CAMERA g_track_cam;
-constexpr f32 kDefaultFov = 20.0f;
-
-void track_camera(const _FLD_ENV* f) {
-  if (!CurrentCamera) {
-    camera_init(&g_track_cam);
-    CurrentCamera = &g_track_cam;
-  }
-  _CAMERA* c = CurrentCamera;
-  for (int i = 0; i < 3; ++i) c->view[i] = f->cam_pos[i], c->base[i] = f->cam_tag[i];
-  const f32 dx = f->cam_tag[0] - f->cam_pos[0], dy = f->cam_tag[1] - f->cam_pos[1], dz = f->cam_tag[2] - f->cam_pos[2];
-  c->rx = -std::atan2(dy, std::sqrt(dx * dx + dz * dz));
-  c->ry = std::atan2(dx, dz);
-  c->fov = f->etc && f->etc->fov > 0.0f ? f->etc->fov : kDefaultFov;
-  camera_calc_matrix(c);
-}
-}  // namespace
-
-void camera_calc() {
-  const _FLD_ENV* f = map_fld_get(0);
-  if (CurrentFld && CurrentFld->proc == 2 && f && f->emv && f->camera_no > 0) track_camera(f);
-}
 
 // --- interface layer: sound settings, GPS card
 s32 SoundLibModeToRuvSoundMode(s32 mode) { return mode == 3 ? 1 : 0; }

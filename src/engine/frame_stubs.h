@@ -20,7 +20,7 @@ void stub_set_vtx_attr_fmt7();
 // Developer tools: the control and drawing passes.
 void GameDebugCtrl();
 void GameDebugDraw();
-void camera_calc();
+// The camera step: game/cam.h.
 // Movies: platform/jx_movie.h.
 // Home-button menu: platform/jx_home.h, sdk/hbm.h.
 // Interface layer and menu core (the warning overlay: ui/n_warning.h).

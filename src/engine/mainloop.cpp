@@ -5,6 +5,7 @@
 #include "platform/jx_home.h"
 #include "platform/jx_movie.h"
 #include "ui/n_warning.h"
+#include "game/cam.h"
 #include "game/game.h"
 #include "game/main_f.h"
 #include "engine/vq_fb.h"

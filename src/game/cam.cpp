@@ -8,6 +8,7 @@
 #include "engine/vq_fld_run.h"
 #include "game/game_env.h"
 #include "game/map_data.h"
+#include "game/viewer_cam.h"
 #include "sdk/gx.h"
 
 f32 ViewScreenMatrix[4][4];
@@ -68,6 +69,12 @@ void camera_calc_matrix(_CAMERA* cam) {
   CameraMatrixInit = 1;
   std::memcpy(kept_screen, ViewScreenMatrix, sizeof kept_screen);
   std::memcpy(kept_view, WorldViewMatrix, sizeof kept_view);
+}
+
+void camera_reload_matrix() {
+  if (!CameraMatrixInit) return;
+  GXSetProjection(kept_screen, GX_PERSPECTIVE);
+  SetWsMatrix(kept_view);
 }
 
 void camera_calc_direction(_CAMERA* cam, const f32 tgt[3]) {
@@ -173,6 +180,7 @@ void camera_system_init() {
   for (int i = 0; i < 4; ++i) scp_cam.look[i] = scp_cam.at[i] = 0.0f;
   scp_cam.fov = scp_cam.cam.fov;
   battle_camera_init(&battle_cam);
+  viewer_camera_init(nullptr);
   debug_camera_init(&debug_cam, nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/types.h"
 
 struct _OBJECT;
+struct _FLD_ENV;
 
 struct _CAMERA {
   f32 view[4];        // eye
@@ -108,11 +109,20 @@ void camera_push();
 void camera_pop();
 // Builds and loads the projection and view matrices of a record.
 void camera_calc_matrix(_CAMERA* cam);
+// Loads the last matrices built again (nothing before the first).
+void camera_reload_matrix();
+// The per-frame camera step: the current record's behaviour by its type,
+// then its matrices. Type 0 records are positioned by their owners.
+void camera_calc();
 // Aims the camera at tgt + cam->look (rz stays).
 void camera_calc_direction(_CAMERA* cam, const f32 tgt[3]);
 void trace_camera_init(_TRACE_CAMERA* w, _OBJECT* obj, s32 rot, f32 dis, f32 height, const f32 shift[4]);
 // One step of the field follow camera.
 void trace_camera2_calc(_TRACE_CAMERA* w);
+// Puts the current plain (type 0) record, or a record of its own when none
+// is current, on the field's playing camera track and builds its matrices;
+// nothing without a playing track or while another type is current.
+void camera_track_calc(const _FLD_ENV* f);
 // Re-initialises every camera record (game start and every scene change).
 void camera_system_init();
 // Re-initialise the records, then make one current: the follow camera on pc
@@ -123,3 +133,6 @@ void scp_camera_set();
 void battle_camera_init(_BATTLE_CAMERA* cam);
 void battle_camera_set();
 void debug_camera_init(_DEBUG_CAMERA* cam, _OBJECT* obj);
+// One frame of the developer free camera on the first GameCube pad: orbit,
+// turn or move, then the matrices and its debug text.
+void debug_camera_calc(_DEBUG_CAMERA* cam);

@@ -8,6 +8,7 @@
 #include "engine/vq_fld_run.h"
 #include "engine/vq_mtx.h"
 #include "game/cam.h"
+#include "game/debug_print.h"
 #include "game/fy_atb.h"
 #include "game/game_env.h"
 #include "game/map_data.h"
@@ -26,6 +27,8 @@ constexpr f32 kEyeLow = 27.2889f;     // distance of the low eye
 constexpr f32 kEyeCatchUp = 0.479f;   // share of the distance error mended a step
 constexpr u32 kCameraLockSwitch = 3841;
 constexpr u32 kTurnBackBit = 0x100000;
+// Camera values of a field beyond this (or not numbers) are damaged.
+constexpr f32 kEtcBound = 100000.0f;
 
 // STAND-IN until the message unit lands: no message choice is ever open.
 s32 MessageSelecting() { return 0; }
@@ -56,6 +59,21 @@ void xz_dir(f32* dx, f32* dz, const f32 p[3], const f32 o[3], const _OBJECT* obj
 }
 
 f32 toward(f32 v, f32 goal, f32 step) { return v < goal ? std::min(v + step, goal) : std::max(v - step, goal); }
+
+// The field's camera values the step divides by and adds: all numbers and
+// within the bound, else the camera stays (one development line a field).
+bool etc_usable(const _FLD_ETC* e) {
+  for (f32 v : {e->fov, e->height, e->dist, e->limit_l, e->limit_r, e->limit_u})
+    if (!(std::fabs(v) <= kEtcBound)) {
+      static const _FLD_ETC* told;
+      if (told != e) debug_print_addf("camera: field camera values refused (%g %g %g %g %g %g)", double(e->fov),
+                                      double(e->height), double(e->dist), double(e->limit_l), double(e->limit_r),
+                                      double(e->limit_u));
+      told = e;
+      return false;
+    }
+  return true;
+}
 
 bool wall_in_height(const _ATB_KAB* k, f32 y) { return k && k->y1 <= y && y <= k->y0; }
 
@@ -157,7 +175,7 @@ void trace_camera2_calc(_TRACE_CAMERA* w) {
   // 1. field, its camera values and the followed object
   _FLD_ENV* fld = CurrentFld ? CurrentFld->fld : nullptr;
   _OBJECT* obj = w->cam.obj;
-  if (!fld || !fld->etc || !obj) return;
+  if (!fld || !fld->etc || !obj || !etc_usable(fld->etc)) return;
   _FLD_ETC* E = fld->etc;
   const f32 LOOK_UP = E->height;
   const f32 DIS_MIN = E->dist - TRACE2_CAM_DIS_FREE;

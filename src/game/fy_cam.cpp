@@ -4,6 +4,11 @@
 #include "game/fy_atb.h"
 #include "game/u_etc.h"
 
+namespace {
+// A camera height beyond this (or not a number) comes from a damaged map.
+constexpr f32 kSurfaceBound = 100000.0f;
+}  // namespace
+
 f32 camera_get_atb_ud(const _ATB_HD* atb, f32 cx, f32 cy, f32 cz) {
   const u16* list = get_atb_index_p(atb, cx, cz);
   if (!list) return 0.0f;
@@ -13,7 +18,8 @@ f32 camera_get_atb_ud(const _ATB_HD* atb, f32 cx, f32 cy, f32 cz) {
     const _ATB_VRT& v = atb->p_vrt[p.v0];
     const _ATB_VRT& n = atb->p_nml[p.n0];
     if (n.y == 0.0f) continue;  // no height on a wall-like normal
-    return (n.x * (v.x - cx) + n.y * (v.y - cy) + n.z * (v.z - cz)) / n.y;
+    const f32 h = (n.x * (v.x - cx) + n.y * (v.y - cy) + n.z * (v.z - cz)) / n.y;
+    return std::fabs(h) <= kSurfaceBound ? h : 0.0f;  // damaged numbers: no surface
   }
   return 0.0f;
 }

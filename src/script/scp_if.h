@@ -11,6 +11,9 @@ extern s32 _stage_bgm_no, _stage_se_grp, _stage_se_grp2, _stage_se_id;
 // The active event-camera key track, null when none.
 struct _EVENT_CAM_DATA;
 extern _EVENT_CAM_DATA* scp_event_camera;
+// Plays the active event-camera track one frame into the event camera's
+// eye, target and field of view; 1 when it has ended.
+s32 scp_event_cam_calc();
 
 void scp_jump_work_init();
 

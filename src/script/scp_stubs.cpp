@@ -9,6 +9,9 @@ s32 stage_se_grp = -1, stage_se_grp2 = -1, stage_se_id = -1, stage_se_hd = -1;
 s32 _stage_bgm_no = -1, _stage_se_grp = -1, _stage_se_grp2 = -1, _stage_se_id = -1;
 
 _EVENT_CAM_DATA* scp_event_camera;
+// STAND-IN until the event cameras land: no track plays, the event camera
+// keeps what its set-up wrote.
+s32 scp_event_cam_calc() { return 1; }
 
 void scp_fade_set(s32 type, s32 frames, s32 fill) { gh_trace("stub scp_fade_set %d %d %d", type, frames, fill); }
 void scp_bref_z_scale_offset(f32, f32) {}

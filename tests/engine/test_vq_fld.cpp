@@ -2,10 +2,14 @@
 // priorities, hide walls, part walls, the texture table and freeing.
 #include <cmath>
 #include "engine/vq_fld.h"
+#include "engine/vq_fld_run.h"
 #include "engine/vq_gs_fld.h"
 #include "engine/vq_mtx.h"
 #include "engine/vq_tex.h"
+#include "game/cam.h"
 #include "game/fy_atb.h"
+#include "game/map_data.h"
+#include "game/obj.h"
 #include "test_vq_fld_fixture.h"
 #include "tools/lib/tpl_writer.h"
 #include "sdk/gx.h"
@@ -508,4 +512,34 @@ TEST_F(Fld, AHeapTooSmallGivesNoFieldAndKeepsNothing) {
   }
   EXPECT_GT(refused, 0);
   EXPECT_GT(made, 0);
+}
+
+// The sample field's follow-camera values and spare values as the disc has
+// them; setting the follow camera on it frees the turning (spare value 3 is
+// 0) and keeps the rest.
+TEST_F(Fld, TheSampleFieldCarriesItsCameraAndSpareValues) {
+  _FLD_ENV* f = setup(map_sample_t01());
+  ASSERT_NE(f, nullptr) << last_dev_line();
+  ASSERT_NE(f->etc, nullptr);
+  EXPECT_EQ(f->etc->fov, 45.0f);
+  EXPECT_EQ(f->etc->height, 22.0f);
+  EXPECT_EQ(f->etc->dist, 90.0f);
+  EXPECT_EQ(f->etc->limit_l, 90.0f);
+  EXPECT_EQ(f->etc->limit_r, 90.0f);
+  EXPECT_EQ(f->etc->limit_u, 40.0f);
+  EXPECT_EQ(fld_get_yobi(f, 1), 2.5f);
+  EXPECT_EQ(fld_get_yobi(f, 3), 0.0f);
+  EXPECT_EQ(fld_get_yobi(f, 4), 300.0f);
+  _FLD_SLOT slot{};
+  slot.fld = f;
+  slot.proc = 2;
+  CurrentFld = &slot;
+  _OBJECT obj{};
+  trace_camera_set(&obj);
+  EXPECT_EQ(f->etc->limit_l, 0.0f);
+  EXPECT_EQ(f->etc->limit_r, 0.0f);
+  EXPECT_EQ(f->etc->dist, 90.0f);
+  EXPECT_EQ(CurrentCamera->fov, 45.0f);
+  CurrentFld = nullptr;
+  CurrentCamera = nullptr;
 }

@@ -2,6 +2,7 @@
 // from the field's camera track.
 #include <cmath>
 #include "engine/frame_stubs.h"
+#include "game/cam.h"
 #include "fld_run_fixture.h"
 #include "game/game_env.h"
 #include "game/map_data.h"
@@ -60,11 +61,12 @@ TEST_F(FldFrame, CameraLooksAlongTheFieldsCameraTrack) {
   f->emv = group<_FLD_EMV>({track(std::vector<_FLD_EMV_KEY>{k}, 10)});
   slot.fld = f;
   CurrentCamera = nullptr;
-  camera_calc();
+  camera_track_calc(f);
   EXPECT_EQ(CurrentCamera, nullptr);  // no camera track plays yet
   fld_set_camera_no(f, 1);
-  camera_calc();
+  camera_track_calc(f);
   ASSERT_NE(CurrentCamera, nullptr);
+  EXPECT_EQ(CurrentCamera->type, 0);
   EXPECT_EQ(CurrentCamera->fov, 30.0f);
   EXPECT_EQ(CurrentCamera->view[2], 30.0f);
   f32 eye[3], tag[3];
@@ -75,4 +77,12 @@ TEST_F(FldFrame, CameraLooksAlongTheFieldsCameraTrack) {
   EXPECT_NEAR(tag[1], 0.0f, 1e-3f);
   EXPECT_NEAR(std::fabs(tag[2]), std::sqrt(40.0f * 40 + 40 * 40 + 70 * 70), 1e-3f);
   EXPECT_NE(ViewScreenMatrix[0][0], 0.0f);
+  // The frame's camera step leaves the plain record to its owner.
+  const f32 before[3] = {CurrentCamera->view[0], CurrentCamera->rx, CurrentCamera->ry};
+  CurrentCamera->view[0] += 5.0f;
+  camera_calc();
+  EXPECT_EQ(CurrentCamera->view[0], before[0] + 5.0f);
+  EXPECT_EQ(CurrentCamera->rx, before[1]);
+  EXPECT_EQ(CurrentCamera->ry, before[2]);
+  CurrentCamera = nullptr;
 }

@@ -26,6 +26,13 @@ TEST_F(Atb, CameraSurfaceKeepsYWhereNoTriangleLies) {
   g_atb_hd_cam->p_nml[g_atb_hd_cam->p_pol[0].n0] = _ATB_VRT{1.0f, 0.0f, 0.0f};
   camera_set_atb_xyz(dst, in);
   EXPECT_FLOAT_EQ(dst[1], 4.0f);
+  // Damaged numbers (not a number, beyond any field) give no height either.
+  for (f32 bad : {NAN, INFINITY, 1e30f}) {
+    g_atb_hd_cam->p_nml[g_atb_hd_cam->p_pol[0].n0] = _ATB_VRT{0.0f, 1.0f, 0.0f};
+    g_atb_hd_cam->p_vrt[g_atb_hd_cam->p_pol[0].v0].y = bad;
+    camera_set_atb_xyz(dst, in);
+    EXPECT_FLOAT_EQ(dst[1], 4.0f) << bad;
+  }
   g_atb_hd_cam = nullptr;
   camera_set_atb_xyz(dst, in);
   EXPECT_FLOAT_EQ(dst[1], 4.0f);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "cam_field.h"
 #include "engine/vq_fld.h"
 #include "engine/vq_gs.h"
 #include "engine/vq_mtx.h"
@@ -21,31 +22,7 @@ namespace {
 
 f32 xz(const f32 a[3], const f32 b[3]) { return std::hypot(a[0] - b[0], a[2] - b[2]); }
 
-struct Field {
-  _FLD_ETC etc{};
-  f32 yobi[FLD_YOBI_COUNT]{};
-  _FLD_ENV env{};
-  _FLD_SLOT slot{};
-  _OBJECT obj{};
-  Field() { reset(); }
-  Field(const Field&) = delete;
-  void reset() {
-    etc = _FLD_ETC{};
-    env = _FLD_ENV{};
-    slot = _FLD_SLOT{};
-    obj = _OBJECT{};
-    for (f32& v : yobi) v = 0.0f;
-    etc.fov = 20.0f;
-    etc.height = 22.0f;
-    etc.dist = 90.0f;
-    etc.limit_u = 40.0f;
-    env.etc = &etc;
-    env.yobi = yobi;
-    slot.fld = &env;
-    slot.proc = 2;
-    obj.move_frame = -100;
-  }
-};
+using Field = CamField;
 
 class Cam : public ::testing::Test {
  public:
@@ -205,6 +182,45 @@ TEST_F(Cam, TraceStepCases) {
          trace_camera_set(&t.f.obj);
          EXPECT_EQ(CurrentCamera->fov, 30.0f);
          EXPECT_EQ(t.f.etc.limit_l, 30.0f);
+       }},
+      {"damaged camera values (not a number, beyond any field): the camera stays",
+       [](Cam& t) {
+         for (int k = 0; k < 6; ++k) {
+           for (f32 bad : {NAN, INFINITY, 1e30f}) {
+             t.f.reset();
+             f32* v[] = {&t.f.etc.fov, &t.f.etc.height, &t.f.etc.dist, &t.f.etc.limit_l, &t.f.etc.limit_r, &t.f.etc.limit_u};
+             *v[k] = bad;
+             t.place_eye(0x2000, 90.0f);
+             const f32 before = t.w.look1[0];
+             t.steps(2);
+             EXPECT_TRUE(finite_eye(t.w)) << k << " " << bad;
+             EXPECT_EQ(t.w.look1[0], before) << k << " " << bad;
+             EXPECT_EQ(t.w.time, 0) << k << " " << bad;
+           }
+         }
+       }},
+      {"camera walls of damaged numbers leave the eye a number",
+       [](Cam& t) {
+         static _ATB_KAB walls[1];
+         static _ATB_KAB_HD hd;
+         const _ATB_KAB bad[] = {{-1e30f, -45.0f, 1e30f, -45.0f, 100, -100, 32768, 0},
+                                 {-INFINITY, -45.0f, INFINITY, -45.0f, 100, -100, 32768, 0},
+                                 {-10.0f, -45.0f, 10.0f, -INFINITY, 100, -100, 32768, 0},
+                                 {-10.0f, -1e30f, 10.0f, 1e30f, 100, -100, 32768, 0},
+                                 {-10.0f, -45.0f, 10.0f, -45.000001f, 100, -100, 32768, 0}};
+         for (const _ATB_KAB& k : bad) {
+           t.reset();
+           walls[0] = k;
+           hd = _ATB_KAB_HD{};
+           hd.n_kab = 1;
+           hd.p_kab = walls;
+           g_atb_hd_ckb = &hd;
+           t.place_eye(0x8000, 90.0f);  // eye at z -90, the wall between
+           t.f.obj.move_frame = 0;
+           t.steps(5);
+           EXPECT_TRUE(finite_eye(t.w)) << (&k - bad);
+           g_atb_hd_ckb = nullptr;
+         }
        }},
       {"no followed object: nothing moves",
        [](Cam& t) {

@@ -1,6 +1,7 @@
 // The sample field as the frame shows it: set up from the disc tool's
 // image, played for a fixed number of updates, seen from its camera track
 // and drawn through the field pass and the frame's lists.
+#include <cmath>
 #include <cstring>
 #include "engine/frame_stubs.h"
 #include "engine/mainloop.h"
@@ -13,8 +14,13 @@
 #include "engine/vq_mtx.h"
 #include "engine/vq_pkt.h"
 #include "game/cam.h"
+#include "game/fy_atb.h"
+#include "game/game_env.h"
+#include "game/obj.h"
+#include "game/u_pad.h"
 #include "game/map_data.h"
 #include "gfx_harness.h"
+#include "tools/lib/atb_writer.h"
 #include "tools/lib/map_writer.h"
 
 using namespace gfxtest;
@@ -71,7 +77,7 @@ class FieldRunGfx : public Gfx {
   }
   // The field drawn and the player lights applied, not yet sent.
   void shoot_field_only() {
-    camera_calc();
+    camera_track_calc(fld);
     GXSetCopyClear(GXColor{fld->etc->bg_color[0], fld->etc->bg_color[1], fld->etc->bg_color[2], 255}, 0xFFFFFF);
     GXCopyDisp(xfb, 1);
     GXSetZMode(1, GX_LEQUAL, 1);
@@ -152,4 +158,97 @@ TEST_F(FieldRunGfx, PlayerLightsAndFogOnAnObject) {
   DrawModel(m);
   PktSend();
   expect_picture(finish(), "field_run_player_light", 0xf26ed60eb3cb6fc3ull);
+}
+
+// ---- the follow camera and the developer camera over the sample field ----
+
+namespace {
+class CameraGfx : public FieldRunGfx {
+ public:
+  _OBJECT obj{};
+  void SetUp() override {
+    FieldRunGfx::SetUp();
+    // The sample's attribute map: its camera surface and camera walls.
+    const std::vector<u8> file = atb_sample_t01();
+    auto* img = static_cast<u8*>(_vq_malloc(u32(file.size())));
+    ASSERT_NE(img, nullptr);
+    std::memcpy(img, file.data(), file.size());
+    atb_init(img);
+    ASSERT_NE(g_atb_hd_ckb, nullptr);
+    MainFuncInitFlag = 1;
+    GameFlag = 0;
+  }
+  // The follow camera set on a standing object at (x, y, z) facing rot,
+  // its eye starting on the object (so it goes out along the facing), run
+  // for the given frames of the camera step.
+  void follow(f32 x, f32 y, f32 z, s32 rot, int frames) {
+    obj.pos[0] = x;
+    obj.pos[1] = y;
+    obj.pos[2] = z;
+    obj.rot[1] = rot;
+    obj.move_frame = -100;
+    trace_camera_set(&obj);
+    for (int i = 0; i < 3; ++i) trace_cam.look1[i] = trace_cam.look2[i] = trace_cam.at1[i] = trace_cam.at2[i] = obj.pos[i];
+    for (int i = 0; i < frames; ++i) camera_calc();
+  }
+  // The field, and the turning block drawn where the followed object stands.
+  const GLPicture& shoot_with_object() {
+    play(1);
+    shoot_field_only();
+    _PS2_MODEL* m = part(kSpin).model;
+    m->pos[0] = obj.pos[0];
+    m->pos[1] = obj.pos[1] - 5.0f;
+    m->pos[2] = obj.pos[2];
+    DrawModel(m);
+    PktSend();
+    return finish();
+  }
+};
+
+f32 xz_dist(const f32 a[3], const f32 b[3]) { return std::hypot(a[0] - b[0], a[2] - b[2]); }
+}  // namespace
+
+// Facing south (the eye goes out to z -70): no camera wall in the way, the
+// eye 90 behind and 22 above the target.
+TEST_F(CameraGfx, FollowCameraBehindAnObject) {
+  follow(60.0f, 0.0f, 20.0f, 0x8000, 40);
+  EXPECT_NEAR(xz_dist(trace_cam.cam.view, obj.pos), 90.0f, 1.0f);
+  EXPECT_LT(trace_cam.cam.view[2], 0.0f);
+  EXPECT_EQ(trace_cam.dist_smooth, 0.0f);
+  expect_picture(shoot_with_object(), "camera_follow_behind", 0x8ad4cda8a638e4a9ull);
+}
+
+// On the platform facing north: the eye would stand 70 beyond the camera
+// wall at z 40; it is pulled in to the wall, the house behind the object.
+TEST_F(CameraGfx, FollowCameraPulledInAtACameraWall) {
+  follow(140.0f, -20.0f, 20.0f, 0, 40);
+  EXPECT_GT(trace_cam.dist_smooth, 0.0f);
+  EXPECT_LE(trace_cam.cam.view[2], 40.5f);
+  EXPECT_GT(trace_cam.cam.view[2], obj.pos[2]);
+  expect_picture(shoot_with_object(), "camera_follow_wall", 0x8f67b3b1ff691156ull);
+}
+
+// Facing east from the west end: the eye lies over the camera surface,
+// which rises from y -30 at x 0 to -50 at x 160, and takes its height.
+TEST_F(CameraGfx, FollowCameraOnTheCameraSurface) {
+  follow(20.0f, 0.0f, 20.0f, 0x4000, 40);
+  EXPECT_GT(trace_cam.cam.view[0], 100.0f);
+  EXPECT_NEAR(trace_cam.cam.view[1], -30.0f - 20.0f * trace_cam.cam.view[0] / 160.0f, 0.05f);
+  expect_picture(shoot_with_object(), "camera_follow_surface", 0x8b5d06161d441cb4ull);
+}
+
+// The developer camera orbiting the ground point in view for 20 frames.
+TEST_F(CameraGfx, DeveloperCamera) {
+  debug_camera_init(&debug_cam, nullptr);
+  debug_cam.cam.fov = 30.0f;
+  debug_cam.cam.view[0] = 80.0f;
+  debug_cam.cam.view[1] = -80.0f;
+  debug_cam.cam.view[2] = -80.0f;
+  debug_cam.cam.rx = -0.5f;
+  CurrentCamera = &debug_cam.cam;
+  CnData[0].cnt = 0x400 | 0x1;  // X and left: orbit
+  for (int i = 0; i < 20; ++i) camera_calc();
+  CnData[0].cnt = 0;
+  EXPECT_NEAR(debug_cam.cam.ry, 20 * 0.0349066f, 1e-4f);
+  expect_picture(shoot_with_object(), "camera_developer", 0xf8794c66c91d4c93ull);
 }

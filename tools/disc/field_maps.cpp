@@ -150,14 +150,20 @@ MapDesc map_sample_t01() {
   e.bg_color[0] = 40;
   e.bg_color[1] = 60;
   e.bg_color[2] = 90;
+  // The follow camera: eye 22 above the target's height and 90 away, up to
+  // 40 higher on the stick; the turn limits of 90 degrees each way give way
+  // to free turning (spare value 3 of 0).
   e.fov = 45;
-  e.height = 30;
-  e.dist = 200;
-  e.limit_r = 160;
-  e.limit_u = -60;
+  e.height = 22;
+  e.dist = 90;
+  e.limit_l = 90;
+  e.limit_r = 90;
+  e.limit_u = 40;
   e.limit_d = 10;
   d.etc = e;
-  d.opt = std::array<f32, 6>{0, 0, 0, 0, 0, 0};
+  // Spare values: 1 the sliding-floor row (2.5: row 2), 3 free turning (0),
+  // 4 the far distance of the objects (300).
+  d.opt = std::array<f32, 6>{0, 2.5f, 0, 0, 300, 0};
   MapTrack seq;
   seq.flag = FMOT_LOOP_KEY;
   seq.key_size = sizeof(_FLD_SEQ_KEY);

@@ -4,6 +4,7 @@
 // closes both, logging each step into the run's trace.
 #include "engine/vq_fld_run.h"
 #include "engine/vq_sys.h"
+#include "game/cam.h"
 #include "game/game_env.h"
 #include "game/main_f.h"
 #include "game/map_data.h"
@@ -34,6 +35,7 @@ void main_ctrl(_TsSys*) {
       gh_trace("scene tsdoor close plain %d", fld_door_open(f, kPlainPair, 3));
       gh_trace("scene tsdoor close sub-field %d", fld_door_open(f, kSubPair, 3));
     }
+    camera_track_calc(f);
     TsWait(1);
   }
 }
