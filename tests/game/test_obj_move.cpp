@@ -78,12 +78,17 @@ TEST_F(ObjMove, ContactWithASolidCharacter) {
       {"shallow pass, smoothed", 4, 7.2f, false, 1, 1, 1},
       {"sideways, overlapping, not smoothed", 3, 6, false, 1, 0, 0},
       {"sideways at equal positions", 50, 50, true, 1, 0, 0},
+      {"leader facing it, smoothed", 4, 7.2f, false, 1, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ObjectRoot.next = ObjectRoot.prev = &ObjectRoot;
     _OBJECT* h = add(c.hx, c.hz, OBJ_STAT_SOLID);
     _OBJECT* o = add(c.at_h ? c.hx : 0, c.at_h ? c.hz : 0, OBJ_STAT_SOLID);
+    if (c.what[0] == 'l') {  // the leader creeps the less the more it faces the other: here not at all
+      o->stat |= OBJ_STAT_LEADER;
+      o->rot[1] = CalcP2PAng(o->pos, h->pos);
+    }
     const f32 prev[3] = {o->pos[0], o->pos[1], o->pos[2]};
     const f32 before = xz(o, h);
     EXPECT_EQ(obj_move_calc(o, c.mx, 0, 0, 0, c.smooth), c.ok);
@@ -91,7 +96,7 @@ TEST_F(ObjMove, ContactWithASolidCharacter) {
     EXPECT_EQ(o->hit_obj, h);
     for (f32 v : o->pos) EXPECT_FALSE(std::isnan(v));
     EXPECT_EQ(o->pos[1], 0.0f);
-    if (c.what[0] == 'h') {  // stopped where it was, nothing pushed
+    if (c.what[0] == 'h' || c.what[0] == 'l') {  // where it was, nothing pushed
       EXPECT_EQ(o->pos[0], prev[0]);
       EXPECT_EQ(o->pos[2], prev[2]);
     } else if (c.smooth) {  // round the character, at its old distance, by 1..10 angle units
@@ -103,6 +108,24 @@ TEST_F(ObjMove, ContactWithASolidCharacter) {
     } else {  // pushed out by the whole overlap
       EXPECT_NEAR(xz(o, h), 8.0f, 0.02f);
     }
+  }
+}
+
+// The push out of an overlap turns away from a wall in steps of 4095 angle
+// units, the positive turn first: straight back (-z, by 5) would stand
+// within the radius of the wall at z 10, 67.5 degrees to either side
+// does not.
+TEST_F(ObjMove, PushTurnsAwayFromAWall) {
+  floor200(0, 0, 0, {wall(0, 10, 40, 10, 10, -100, 32768)});
+  for (u32 walls : {0u, u32(OBJ_STAT_WALL)}) {
+    SCOPED_TRACE(walls);
+    ObjectRoot.next = ObjectRoot.prev = &ObjectRoot;
+    _OBJECT* h = add(20, 20, OBJ_STAT_SOLID);
+    _OBJECT* o = add(20, 17, OBJ_STAT_SOLID | walls);
+    EXPECT_EQ(obj_move_calc(o, 1, 0, 0, 0, 0), 0);
+    EXPECT_EQ(o->hit_obj, h);
+    EXPECT_NEAR(o->pos[0], walls ? 20 - 5 * 0.92388f : 20.0f, 0.05f);
+    EXPECT_NEAR(o->pos[2], walls ? 17 - 5 * 0.38268f : 12.0f, 0.05f);
   }
 }
 
