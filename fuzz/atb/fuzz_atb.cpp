@@ -6,38 +6,12 @@
 // lies alone in the host heap. The follow camera then runs steps over the
 // map's camera surface and camera walls with camera and spare values taken
 // from the input's tail.
-#include <cstdint>
-#include <cstring>
+#include <cmath>
 #include <vector>
-#include <fuzzer/FuzzedDataProvider.h>
-#include <sanitizer/asan_interface.h>
-#include "engine/endian.h"
-#include "engine/vq_fld_run.h"
+#include "fuzz/gh_fuzz_atb.h"
 #include "fuzz/gh_fuzz_cam.h"
-#include "game/fy_atb.h"
 #include "game/obj.h"
-#include "engine/vq_mtx.h"
-#include "sdk/os_arena.h"
-#include "sdk/os_time.h"
 
-// What the units take from others, reduced for the fuzzer.
-s32 debug_print_add(const char*) { return 0; }
-s32 debug_print_addf(const char*, ...) { return 0; }
-s32 game_rand() { return 0; }
-static u32 g_image_size;
-static u8* g_next;
-u32 vq_block_size(const void*) { return g_image_size; }
-void* _vq_small_alloc(u32 size) {
-  if (size > (1u << 20)) return nullptr;
-  u8* p = g_next;
-  g_next += (size + 31) & ~31u;
-  return p;
-}
-void _vq_free(void*) {}
-// The file and clock parts of the small utilities the camera lines come with.
-struct _FS_FILE;
-_FS_FILE* FsOpen(const char*, int) { return nullptr; }
-OSTick OSGetTick() { return 0; }
 // What the follow camera reads of the game and the field.
 _GAME_ENV GameEnv;
 u32 GameFlag, FrameCtrlCount;
@@ -128,32 +102,15 @@ void camera_steps(FuzzedDataProvider& q) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool ready = [] {
-    OSInitMemory();
-    InitMatrixSystem();
-    return true;
-  }();
-  (void)ready;
-  if (size < 4 || size > (1u << 20)) return 0;
-  const u32 len = load_be32(data);
-  if (len > size - 4) return 0;
-  FuzzedDataProvider q(data + 4 + len, size - 4 - len);
-  // The image ends where MEM1 ends: nothing readable lies behind it.
-  auto* end = static_cast<u8*>(OSGetMEM1ArenaHi());
-  auto* image = reinterpret_cast<u8*>(reinterpret_cast<std::uintptr_t>(end - len) & ~std::uintptr_t{31});
-  static u8* last = end;
-  ASAN_UNPOISON_MEMORY_REGION(last, static_cast<size_t>(end - last));
-  std::memcpy(image, data + 4, len);
-  ASAN_POISON_MEMORY_REGION(image + len, static_cast<size_t>(end - (image + len)));
-  last = image;
-  g_image_size = len;
-  g_next = static_cast<u8*>(OSGetMEM2ArenaLo());
+  const GhFuzzAtbInput in = gh_fuzz_atb_image(data, size);
+  if (!in.image) return 0;
+  FuzzedDataProvider q(in.rest, in.rest_size);
   const std::vector<u8> qbytes = q.ConsumeBytes<u8>(96);
   // The common-wall source: its chunk lies inside what the caller holds.
   const u16 src_len = q.ConsumeIntegral<u16>();
   std::vector<u8> src = q.ConsumeBytes<u8>(src_len);
   if (src.size() >= 4 && load_be32(src.data()) > src.size()) store_be32(src.data(), u32(src.size()));
-  atb_init(image);
+  atb_init(in.image);
   if (!g_atb_hd) return 0;
   const std::vector<u8> cbytes = q.ConsumeRemainingBytes<u8>();
   FuzzedDataProvider qp(qbytes.data(), qbytes.size());
@@ -168,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     atb_delete_common_wall(3);
   }
   atb_term(1);
-  atb_init_set(reinterpret_cast<_ATB_HD*>(image));
+  atb_init_set(reinterpret_cast<_ATB_HD*>(in.image));
   atb_term(0);
   return 0;
 }

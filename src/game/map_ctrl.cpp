@@ -10,7 +10,7 @@
 #include "game/map_data.h"
 #include "game/obj.h"
 #include "game/p_param.h"
-#include "game/tmp_ctrl30.h"
+#include "game/obj.h"
 #include "game/u_pad.h"
 #include "menu/ruv_if.h"
 #include "platform/jx_record_stubs.h"

@@ -15,7 +15,7 @@
 #include "game/map_data.h"
 #include "game/obj.h"
 #include "game/p_param.h"
-#include "game/tmp_ctrl30.h"
+#include "game/obj.h"
 
 s32 map_next_read_proc;
 s32 nm_exit_id;

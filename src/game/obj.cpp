@@ -139,6 +139,7 @@ _OBJECT* obj_create_set(s32 id, s32 model_id, s32 group, const f32 pos[4], s32 r
 void obj_release(_OBJECT* obj) {
   if (!obj || obj == &ObjectRoot || obj->dest == 1) return;
   --total_obj_max;
+  party_fade_release(obj);
   if (obj->tp) TsGrpDone(&obj->tp->child);
   if (!obj_all_release_flag && obj->tp_scp) TsGrpDone(&obj->tp_scp->child);
   if (obj->stat & OBJ_STAT_LEADER) Player1 = nullptr;

@@ -206,3 +206,31 @@ void obj_motion_wait(_OBJECT* obj);  // yields: tasks only
 void obj_motion_update(_OBJECT* obj);
 void obj_motion_draw(_OBJECT* obj);
 s32 CalcMotionObject(_OBJECT* obj);
+
+// ---- Movement (game/obj_move.cpp, game/obj_party.cpp, game/obj_pad.cpp) ----
+// Sliding floors: distance and pad factor when the field names no row, and
+// the rows a field's spare value 1 chooses.
+extern f32 g_walk_v1;  // 9.0
+extern f32 g_walk_k;   // 6.0
+extern const f32 g_walk_tbl[4][2];
+// The first other solid object obj would touch after moving by (mx, my, mz).
+_OBJECT* obj_check_obj(_OBJECT* obj, f32 mx, f32 my, f32 mz);
+// The move step: 1 when the move was made, 0 when refused or cut.
+s32 obj_move_calc(_OBJECT* obj, f32 mx, f32 my, f32 mz, s32 rot_set, s32 smooth);
+// Trail index used for the member behind o1, -1 when the trail is too short.
+s32 party_move_n(void* scp_work, f32 dst[4], _OBJECT* o1, s32 n1, f32 total);
+void party_fade_ctrl(_TsSys* task);
+// Ends the fade task of a member being released.
+void party_fade_release(_OBJECT* obj);
+s32 obj_pad_move_get(_OBJECT* obj, f32 dst[4]);
+// 0 no movement, 1 moved by the pad, 2 moved by a sliding floor only.
+s32 obj_pad_move(_OBJECT* obj, s32 rot_set);
+s32 obj_turn(_OBJECT* obj, const f32 target[4], s32 turn_speed, s32 turn_lower_limit);
+s32 obj_turn_move(_OBJECT* obj, const f32 move_pos[4], f32 move_speed, f32 turn_move_speed, s32 turn_speed,
+                  s32 turn_lower_limit, s32 smooth, s32 mode, s32 opt);
+s32 obj_pos_move(_OBJECT* obj, const f32 target[4], f32 speed, s32 smooth, s32 rot_set);
+struct _ATB_KAB;
+_ATB_KAB* u_obj_check_wall(_OBJECT* obj);
+_OBJECT* obj_find_id(s32 id);
+f32 obj_distanceD2(const _OBJECT* obj, const _OBJECT* obj2);
+void obj_get_move_pos(f32 dst[4], const _OBJECT* obj, s32 ang, f32 dist);

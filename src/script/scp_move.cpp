@@ -12,7 +12,7 @@
 #include "game/obj.h"
 #include "game/p_param_util.h"
 #include "game/p_param.h"
-#include "game/tmp_ctrl30.h"
+#include "game/obj.h"
 #include "game/u_etc.h"
 #include "host/trace.h"
 #include "script/scp_if.h"

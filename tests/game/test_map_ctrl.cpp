@@ -10,7 +10,8 @@
 #include "game/fy_atb.h"
 #include "game/map_ctrl.h"
 #include "game/p_param.h"
-#include "game/tmp_ctrl30.h"
+#include "game/cam.h"
+#include "game/obj.h"
 #include "game/u_pad.h"
 #include "menu/ruv_if.h"
 #include "script/scp_if.h"
@@ -27,6 +28,7 @@ class MapCtrl : public ObjTest {
   using LoaderTest::trace_at;
   _FLD_SLOT slot{};
   MAPFLAG_PARAM_SHEET_TAG map_row{};
+  _CAMERA cam{};  // the pad moves the leader relative to the current camera
   std::vector<s32> mots;  // the player's motion numbers, each change once
 
   void SetUp() override {
@@ -34,6 +36,8 @@ class MapCtrl : public ObjTest {
     slot.fld = reinterpret_cast<_FLD_ENV*>(&map_row);  // installed: only its presence is read
     slot.map_flag = &map_row;
     CurrentFld = &slot;
+    camera_init(&cam);
+    CurrentCamera = &cam;
     Player1 = obj_create(1);
     Player1->stat = OBJ_STAT_LEADER;
     Player1->mol = mot_list_of({{101, 10}, {102, 20}, {103, 30}, {116, 10}, {185, 10}, {187, 10}}, 190);
@@ -65,6 +69,7 @@ class MapCtrl : public ObjTest {
   void TearDown() override {
     atb_term(0);
     CurrentFld = nullptr;
+    CurrentCamera = nullptr;
     ObjTest::TearDown();
   }
   // n frames: the clock, the tasks, the motions; buttons are pressed for one.
