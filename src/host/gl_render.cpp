@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include "host/gl_copy.h"
 #include "host/gl_state.h"
+#include "host/gl_vcache.h"
 #include "host/gl_yuv.h"
 #include "sdk/gx.h"
 #include "sdk/gx_stream.h"
@@ -91,7 +92,11 @@ class Renderer final : public gxs::Visitor {
   void begin_run() override {
     gl_render_bind();
     copies.new_run();
+    vcache.new_run();
+    list_depth_ = 0;
   }
+  void enter_list() override { ++list_depth_; }
+  void leave_list() override { --list_depth_; }
   void read_back(u32 addr, u64 size) override {
     copies.write_back(addr, size);
     ++epoch_;  // textures cached from those bytes are looked at again
@@ -104,6 +109,7 @@ class Renderer final : public gxs::Visitor {
   bool keep_display = true;
   GLRenderStats stats;
   CopyCache copies;
+  VertexCache vcache;
   GLuint fbo = 0;
   u32 efb_w = 0, efb_h = 0;
 
@@ -131,6 +137,7 @@ class Renderer final : public gxs::Visitor {
   void touch(const Box& b);
 
   State s_;
+  u32 list_depth_ = 0;  // draws inside called lists may reuse their vertices
   // Every pixel outside touched_ holds base_color_ and base_z_, the values
   // of the last clear of the whole frame buffer (as init leaves it).
   Box touched_;
@@ -143,9 +150,37 @@ class Renderer final : public gxs::Visitor {
   std::vector<OutVertex> tri_;
   std::vector<u8> scratch_;
   u64 epoch_ = 1;
+  u64 reused_seen_ = 0;
   u32 next_buffer_ = 0;
   std::vector<u8> scratch_display_;  // the copied picture when none is kept
 };
+
+// The vertex layout of the bound array buffer (OutVertex) in the bound
+// vertex array.
+void vertex_layout() {
+  const GLsizei stride = sizeof(OutVertex);
+  auto attr = [&](GLuint loc, GLint n, size_t off) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(off));
+  };
+  attr(0, 4, offsetof(OutVertex, pos));
+  attr(1, 4, offsetof(OutVertex, c));
+  attr(2, 4, offsetof(OutVertex, c) + 16);
+  for (GLuint t = 0; t < 8; ++t) attr(3 + t, 3, offsetof(OutVertex, tc) + 12 * t);
+  attr(11, 1, offsetof(OutVertex, ez));
+}
+
+GLenum draw_mode(u8 prim) {
+  switch (prim) {
+    case GX_QUADS:
+    case GX_TRIANGLES: return GL_TRIANGLES;
+    case GX_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
+    case GX_TRIANGLEFAN: return GL_TRIANGLE_FAN;
+    case GX_LINES: return GL_LINES;
+    case GX_LINESTRIP: return GL_LINE_STRIP;
+    default: return GL_POINTS;
+  }
+}
 
 GLuint compile(GLenum type, const char* src) {
   GLuint sh = glCreateShader(type);
@@ -179,16 +214,12 @@ bool Renderer::init(u32 w, u32 h) {
   glBindVertexArray(vao_);
   glGenBuffers(1, &vbo_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const GLsizei stride = sizeof(OutVertex);
-  auto attr = [&](GLuint loc, GLint n, size_t off) {
-    glEnableVertexAttribArray(loc);
-    glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(off));
+  vertex_layout();
+  vcache.on_drop = [](VertexCache::Entry& e) {
+    if (e.gl_vao) glDeleteVertexArrays(1, &e.gl_vao);
+    if (e.gl_buffer) glDeleteBuffers(1, &e.gl_buffer);
+    e.gl_vao = e.gl_buffer = 0;
   };
-  attr(0, 4, offsetof(OutVertex, pos));
-  attr(1, 4, offsetof(OutVertex, c));
-  attr(2, 4, offsetof(OutVertex, c) + 16);
-  for (GLuint t = 0; t < 8; ++t) attr(3 + t, 3, offsetof(OutVertex, tc) + 12 * t);
-  attr(11, 1, offsetof(OutVertex, ez));
   vs_ = compile(GL_VERTEX_SHADER, vertex_source());
   glGenTextures(1, &white_tex_);
   glBindTexture(GL_TEXTURE_2D, white_tex_);
@@ -208,6 +239,7 @@ void Renderer::shutdown() {
   for (auto& [k, p] : programs_) glDeleteProgram(p.prog);
   for (auto& [k, t] : textures_) glDeleteTextures(1, &t.tex);
   copies.clear();
+  vcache.clear();
   programs_.clear();
   textures_.clear();
   glDeleteShader(vs_);
@@ -363,28 +395,21 @@ void Renderer::apply_pixel_state() {
   }
 }
 
-void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32, const gxs::VtxState& vs) {
-  if (!build_vertices(s_, fmt, count, data, vs, verts_)) return;
-  GLenum mode;
-  const std::vector<OutVertex>* src = &verts_;
-  switch (prim) {
-    case GX_QUADS:
-      tri_.clear();
-      for (u32 i = 0; i + 3 < count; i += 4) {
-        const OutVertex* q = &verts_[i];
-        for (int k : {0, 1, 2, 0, 2, 3}) tri_.push_back(q[k]);
-      }
-      src = &tri_;
-      mode = GL_TRIANGLES;
-      break;
-    case GX_TRIANGLES: mode = GL_TRIANGLES; break;
-    case GX_TRIANGLESTRIP: mode = GL_TRIANGLE_STRIP; break;
-    case GX_TRIANGLEFAN: mode = GL_TRIANGLE_FAN; break;
-    case GX_LINES: mode = GL_LINES; break;
-    case GX_LINESTRIP: mode = GL_LINE_STRIP; break;
-    default: mode = GL_POINTS; break;
+// Draws inside a called list reuse the vertices (and GL buffer) of the same
+// draw in an earlier run when nothing they were made from has changed;
+// draws in the FIFO itself are built each time.
+void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, const gxs::VtxState& vs) {
+  const GLenum mode = draw_mode(prim);
+  VertexCache::Entry* kept = nullptr;
+  if (list_depth_ > 0) {
+    kept = vcache.get(s_, prim, fmt, count, data, bytes, vs);
+    if (!kept) return;
+  } else {
+    if (!build_vertices(s_, fmt, count, data, vs, verts_)) return;
+    assemble(prim, verts_, tri_);
   }
-  if (src->empty()) return;
+  const std::vector<OutVertex>& src = kept ? kept->verts : verts_;
+  if (src.empty()) return;
   apply_pixel_state();
   Program& p = program();
   glUseProgram(p.prog);
@@ -397,13 +422,27 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32, const gxs:
   // Widths are in sixths of a pixel.
   if (mode == GL_POINTS) glPointSize(std::max(1.0f, f32(s_.point_size) / 6.0f));
   if (mode == GL_LINES || mode == GL_LINE_STRIP) glLineWidth(std::max(1.0f, f32(s_.line_width) / 6.0f));
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(src->size() * sizeof(OutVertex)), src->data(), GL_STREAM_DRAW);
+  if (kept && kept->uploaded) {
+    glBindVertexArray(kept->gl_vao);
+  } else if (kept) {
+    glGenVertexArrays(1, &kept->gl_vao);
+    glGenBuffers(1, &kept->gl_buffer);
+    glBindVertexArray(kept->gl_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, kept->gl_buffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(src.size() * sizeof(OutVertex)), src.data(), GL_STATIC_DRAW);
+    vertex_layout();
+    kept->uploaded = true;
+  } else {
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(src.size() * sizeof(OutVertex)), src.data(), GL_STREAM_DRAW);
+  }
   touch(clip(s_.scissor));
-  glDrawArrays(mode, 0, GLsizei(src->size()));
+  glDrawArrays(mode, 0, GLsizei(src.size()));
   ++stats.draws;
   stats.vertices += count;
+  if (vcache.hits != reused_seen_) ++stats.draws_reused;
+  reused_seen_ = vcache.hits;
 }
 
 void Renderer::read_rect(u32 x, u32 y, u32 w, u32 h, std::vector<u8>& out) {

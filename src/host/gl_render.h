@@ -35,6 +35,7 @@ struct GLRenderStats {
   u64 draws = 0, vertices = 0, programs = 0, texture_uploads = 0;
   u64 clears = 0;  // clears the frame buffer was given (a copy's clear may need none)
   u64 copy_write_backs = 0;  // copies kept on the graphics side and then written into game memory
+  u64 draws_reused = 0;  // draws in lists whose vertices came from an earlier run
 };
 const GLRenderStats& gl_render_stats();
 // Game threads are host threads that take turns: when a context switch is
