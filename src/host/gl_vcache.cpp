@@ -81,6 +81,7 @@ void indexed_ranges(const State& s, u32 fmt, u32 count, const u8* data, const gx
 }  // namespace
 
 bool VertexCache::current(const Entry& e) const {
+  if (!e.made) return false;
   for (const Entry::Range& r : e.reads)
     if (gh_written_stamp(r.p, r.n) >= e.made) return false;
   return true;
@@ -88,52 +89,51 @@ bool VertexCache::current(const Entry& e) const {
 
 VertexCache::Entry* VertexCache::get(const State& s, u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes,
                                      const gxs::VtxState& vs) {
+  if (count_ >= kMaxEntries && !entries_.count(data)) clear();
   std::vector<Entry>& variants = entries_[data];
-  for (size_t i = 0; i < variants.size(); ++i) {
-    Entry& e = variants[i];
+  Entry* stale = nullptr;
+  for (Entry& e : variants) {
+    if (!current(e)) {
+      stale = &e;
+      continue;
+    }
     if (e.prim != prim || e.fmt != fmt || e.count != count || std::memcmp(e.desc, vs.desc, sizeof e.desc) ||
         std::memcmp(e.afmt, vs.fmt[fmt], sizeof e.afmt) || !e.in.same(s))
       continue;
-    if (!current(e)) {
-      drop(e);
-      variants.erase(variants.begin() + std::ptrdiff_t(i));
-      break;
-    }
     e.used = run_;
     ++hits;
     return &e;
   }
-  if (count_ >= kMaxEntries) {
-    clear();
-    return get(s, prim, fmt, count, data, bytes, vs);
+  // Built into a variant whose bytes changed, a new one, or in place of the
+  // least recently used; its GL objects serve again.
+  Entry* e = stale;
+  if (!e && variants.size() < kMaxVariants) {
+    variants.emplace_back();
+    ++count_;
+    e = &variants.back();
   }
-  if (variants.size() >= kMaxVariants) {  // the least recently used goes
-    auto old = std::min_element(variants.begin(), variants.end(),
-                                [](const Entry& a, const Entry& b) { return a.used < b.used; });
-    drop(*old);
-    variants.erase(old);
-  }
-  Entry e;
-  if (!build_vertices(s, fmt, count, data, vs, e.verts)) {
-    if (variants.empty()) entries_.erase(data);
+  if (!e)
+    e = &*std::min_element(variants.begin(), variants.end(),
+                           [](const Entry& a, const Entry& b) { return a.used < b.used; });
+  e->uploaded = false;
+  e->reads.clear();
+  if (!build_vertices(s, fmt, count, data, vs, e->verts)) {
+    e->made = 0;  // never current: the next draw there builds again
     return nullptr;
   }
-  std::vector<OutVertex> scratch;
-  assemble(prim, e.verts, scratch);
-  e.prim = prim;
-  e.fmt = fmt;
-  e.count = count;
-  std::memcpy(e.desc, vs.desc, sizeof e.desc);
-  std::memcpy(e.afmt, vs.fmt[fmt], sizeof e.afmt);
-  e.in.take(s);
-  e.made = generation_;
-  e.used = run_;
-  e.reads.push_back({data, bytes});
-  indexed_ranges(s, fmt, count, data, vs, e.reads);
+  assemble(prim, e->verts, scratch_);
+  e->prim = prim;
+  e->fmt = fmt;
+  e->count = count;
+  std::memcpy(e->desc, vs.desc, sizeof e->desc);
+  std::memcpy(e->afmt, vs.fmt[fmt], sizeof e->afmt);
+  e->in.take(s);
+  e->made = generation_;
+  e->used = run_;
+  e->reads.push_back({data, bytes});
+  indexed_ranges(s, fmt, count, data, vs, e->reads);
   ++builds;
-  ++count_;
-  variants.push_back(std::move(e));
-  return &variants.back();
+  return e;
 }
 
 void VertexCache::drop(Entry& e) {

@@ -73,6 +73,7 @@ class VertexCache {
   // several states in a frame, as a model and its shadow), newest last.
   std::unordered_map<const u8*, std::vector<Entry>> entries_;
   size_t count_ = 0;
+  std::vector<OutVertex> scratch_;
   u32 generation_ = 0;
   u64 run_ = 0;
 };
