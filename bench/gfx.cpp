@@ -111,7 +111,8 @@ void BM_WholeFrameHeadless(benchmark::State& st) {
     return;
   }
   Frame& f = frame();
-  u8* xfb = bump(640 * 480 * 2);
+  static u8* xfb = bump(640 * 480 * 2);
+  gl_render_reuse_lists(st.range(0) != 0);
   for (auto _ : st) {
     frame_setup();
     for (auto& [dl, size] : f.lists) GXCallDisplayList(dl, size);
@@ -122,7 +123,7 @@ void BM_WholeFrameHeadless(benchmark::State& st) {
   st.counters["reused_draws"] = double(gl_render_stats().draws_reused) / double(st.iterations());
   gl_render_shutdown();
 }
-BENCHMARK(BM_WholeFrameHeadless)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeFrameHeadless)->ArgName("reuse")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 GH_BENCHMARK_MAIN_WITH_MEMORY()

@@ -235,6 +235,7 @@ void* _vq_realloc(void* data, u32 size) {
     }
     n->size = need + kHeader;
     std::memcpy(data_of(n), data, b->size - kHeader);
+    gh_mark_written(data_of(n), b->size - kHeader);
   }
   free_block(b);
   return data_of(n);

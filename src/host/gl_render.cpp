@@ -126,6 +126,7 @@ class Renderer final : public gxs::Visitor {
   GLPicture buffers[2];
   const GLPicture* display = nullptr;  // the buffer copied last
   bool keep_display = true;
+  bool reuse_lists = true;
   GLRenderStats stats;
   CopyCache copies;
   VertexCache vcache;
@@ -473,7 +474,7 @@ void Renderer::apply_pixel_state() {
 void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, const gxs::VtxState& vs) {
   const GLenum mode = draw_mode(prim);
   VertexCache::Entry* kept = nullptr;
-  if (list_depth_ > 0) {
+  if (list_depth_ > 0 && reuse_lists) {
     kept = vcache.get(s_, prim, fmt, count, data, bytes, vs);
     if (!kept) return;
   } else {
@@ -930,6 +931,9 @@ const GLPicture& gl_render_display() {
 }
 void gl_render_keep_display(bool keep) {
   if (g_r) g_r->keep_display = keep;
+}
+void gl_render_reuse_lists(bool reuse) {
+  if (g_r) g_r->reuse_lists = reuse;
 }
 const GLPicture* gl_render_display_at(u32 dest) {
   if (!g_r) return nullptr;

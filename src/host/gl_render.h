@@ -28,6 +28,9 @@ const GLPicture* gl_render_display_at(u32 dest);
 // default). A headless run that takes no screenshots shows nothing and
 // turns it off: drawing and copies into game memory are unchanged.
 void gl_render_keep_display(bool keep);
+// Whether draws in display lists reuse their vertices from earlier runs
+// (the default); off, every draw is built afresh (for benchmarks).
+void gl_render_reuse_lists(bool reuse);
 // Reads the embedded frame buffer (rows top first).
 void gl_render_read_efb(GLPicture& out);
 // Statistics of the runs so far, for benchmarks and tests.
