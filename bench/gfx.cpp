@@ -1,7 +1,8 @@
 // Renderer cost for a frame of 500 display lists holding 20,000 vertices
 // (40 lit, textured triangles-strip vertices each, the engine's vertex
 // format 3): the processor side of the interpreter (stream walk, vertex
-// decode, matrices, lighting) alone, and the whole frame headless on Mesa.
+// decode, matrices, lighting) alone, decoded afresh and reused, and the
+// whole frame headless on Mesa.
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <vector>
@@ -87,9 +88,11 @@ void frame_setup() {
 }
 
 
+// The processor side with every list decoded afresh (reuse 0) and with the
+// vertices of unchanged lists reused (reuse 1), side by side.
 void BM_InterpreterCpu(benchmark::State& st) {
   Frame& f = frame();
-  RendererCpu cpu;
+  RendererCpu cpu(st.range(0) != 0);
   GXHostSetRenderer(&cpu);
   for (auto _ : st) {
     frame_setup();
@@ -98,8 +101,9 @@ void BM_InterpreterCpu(benchmark::State& st) {
   }
   GXHostSetRenderer(nullptr);
   st.counters["vertices"] = kLists * kVerts;
+  st.counters["reused_draws"] = double(cpu.cache.hits) / double(st.iterations());
 }
-BENCHMARK(BM_InterpreterCpu)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InterpreterCpu)->ArgName("reuse")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_WholeFrameHeadless(benchmark::State& st) {
   if (!egl_headless_open(true) || !gl_render_init(640, 480)) {
@@ -107,7 +111,8 @@ void BM_WholeFrameHeadless(benchmark::State& st) {
     return;
   }
   Frame& f = frame();
-  u8* xfb = bump(640 * 480 * 2);
+  static u8* xfb = bump(640 * 480 * 2);
+  gl_render_reuse_lists(st.range(0) != 0);
   for (auto _ : st) {
     frame_setup();
     for (auto& [dl, size] : f.lists) GXCallDisplayList(dl, size);
@@ -115,9 +120,10 @@ void BM_WholeFrameHeadless(benchmark::State& st) {
     GXDrawDone();
   }
   st.counters["draws"] = double(gl_render_stats().draws) / double(st.iterations());
+  st.counters["reused_draws"] = double(gl_render_stats().draws_reused) / double(st.iterations());
   gl_render_shutdown();
 }
-BENCHMARK(BM_WholeFrameHeadless)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeFrameHeadless)->ArgName("reuse")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 GH_BENCHMARK_MAIN_WITH_MEMORY()

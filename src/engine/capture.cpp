@@ -5,6 +5,7 @@
 #include "engine/vq_fs.h"
 #include "game/game_env.h"
 #include "host/trace.h"
+#include "sdk/gx_stream.h"
 
 namespace {
 void put16(u8* p, u32 v) {
@@ -71,6 +72,7 @@ void RGBToBMP(const u8* rgb, u8* bmp, u32 w, u32 h) {
 u8* BMPCaptureImg() {
   const auto* frame = static_cast<const u8*>(DEMOGetCurrentBuffer());
   if (!frame) return nullptr;
+  GXHostReadBack(frame, CAPTURE_W * CAPTURE_H * 2);  // the shown picture into its display buffer
   auto* yuv = static_cast<u8*>(_vq_mallocf(CAPTURE_IMG_SIZE, 0));
   if (!yuv) return nullptr;
   YUV422To444(frame, yuv, CAPTURE_W, CAPTURE_H);

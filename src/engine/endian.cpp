@@ -1,4 +1,36 @@
 #include "engine/endian.h"
+#include <algorithm>
+#include "sdk/os_arena.h"
+
+namespace gh_written {
+static_assert(kBase == os_mem::kMem1Base && kBase + kSpan == os_mem::kStackBase + os_mem::kStackSize);
+std::atomic<u32> g_page[kSpan >> kPageShift];
+std::atomic<u32> g_generation{1};
+}  // namespace gh_written
+
+void gh_mark_written(const void* p, u64 n) {
+  using namespace gh_written;
+  if (!n) return;
+  const std::uintptr_t o = reinterpret_cast<std::uintptr_t>(p) - kBase;
+  if (o >= kSpan) return;
+  const std::uintptr_t last = std::min<u64>(u64(o) + n - 1, kSpan - 1);
+  const u32 g = g_generation.load(std::memory_order_relaxed);
+  for (std::uintptr_t k = o >> kPageShift; k <= last >> kPageShift; ++k) g_page[k].store(g, std::memory_order_relaxed);
+}
+
+u32 gh_written_stamp(const void* p, u64 n) {
+  using namespace gh_written;
+  if (!n) return 0;
+  const std::uintptr_t o = reinterpret_cast<std::uintptr_t>(p) - kBase;
+  if (o >= kSpan) return 0;
+  const std::uintptr_t last = std::min<u64>(u64(o) + n - 1, kSpan - 1);
+  u32 m = 0;
+  for (std::uintptr_t k = o >> kPageShift; k <= last >> kPageShift; ++k)
+    m = std::max(m, g_page[k].load(std::memory_order_relaxed));
+  return m;
+}
+
+u32 gh_written_advance() { return gh_written::g_generation.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 namespace {
 template <class U, U (*conv)(U)>

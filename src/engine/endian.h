@@ -3,9 +3,36 @@
 // which order their bytes are in ("little" or "big"); readers convert once,
 // through these helpers, never by an ad-hoc swap.
 #pragma once
+#include <atomic>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include "engine/types.h"
+
+// Writes into game memory that a cached decode may depend on (vertex data
+// and display lists) are stamped per 4 KB page with the current write
+// generation. The big-endian stores below stamp themselves; other writers
+// of such bytes (file reads, list recording, freed blocks, byte-wise
+// rewrites) call gh_mark_written. A decode made in generation G of bytes
+// whose pages all carry stamps below G is current.
+namespace gh_written {
+inline constexpr std::uintptr_t kBase = 0x50000000;  // game memory's first byte (MEM1)
+inline constexpr std::uintptr_t kSpan = 0x12000000;  // up to the end of the thread stacks
+inline constexpr u32 kPageShift = 12;
+extern std::atomic<u32> g_page[kSpan >> kPageShift];
+extern std::atomic<u32> g_generation;
+inline void mark(const void* p) {
+  const std::uintptr_t o = reinterpret_cast<std::uintptr_t>(p) - kBase;
+  if (o < kSpan) g_page[o >> kPageShift].store(g_generation.load(std::memory_order_relaxed), std::memory_order_relaxed);
+}
+}  // namespace gh_written
+// Stamps [p, p + n) as written now.
+void gh_mark_written(const void* p, u64 n);
+// The newest stamp over [p, p + n) (0 outside game memory: never written).
+u32 gh_written_stamp(const void* p, u64 n);
+// Starts a new write generation and returns it (the graphics side does at
+// each run: what it decodes in the run is current until the next write).
+u32 gh_written_advance();
 
 namespace gh_endian {
 inline constexpr bool host_is_little = std::endian::native == std::endian::little;
@@ -37,8 +64,16 @@ inline float load_bef32(const void* p) { return std::bit_cast<float>(load_be32(p
 inline float load_lef32(const void* p) { return std::bit_cast<float>(load_le32(p)); }
 inline void store_le16(void* p, u16 v) { v = host_to_le16(v); std::memcpy(p, &v, 2); }
 inline void store_le32(void* p, u32 v) { v = host_to_le32(v); std::memcpy(p, &v, 4); }
-inline void store_be16(void* p, u16 v) { v = host_to_be16(v); std::memcpy(p, &v, 2); }
-inline void store_be32(void* p, u32 v) { v = host_to_be32(v); std::memcpy(p, &v, 4); }
+inline void store_be16(void* p, u16 v) {
+  gh_written::mark(p);
+  v = host_to_be16(v);
+  std::memcpy(p, &v, 2);
+}
+inline void store_be32(void* p, u32 v) {
+  gh_written::mark(p);
+  v = host_to_be32(v);
+  std::memcpy(p, &v, 4);
+}
 inline void store_bef32(void* p, float f) { store_be32(p, std::bit_cast<u32>(f)); }
 inline void store_lef32(void* p, float f) { store_le32(p, std::bit_cast<u32>(f)); }
 

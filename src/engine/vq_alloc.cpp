@@ -2,6 +2,7 @@
 #include "engine/vq_alloc.h"
 #include <algorithm>
 #include <cstring>
+#include "engine/endian.h"
 #include "engine/mainloop.h"
 #include "engine/vq_alloc_impl.h"
 #include "engine/vq_fs.h"
@@ -92,6 +93,7 @@ void unlink_locked(_HeapList* b) {
 void free_block(_HeapList* b) {
   if (b->attr & (VQ_ATTR_DELAY | VQ_ATTR_DELAY_FILE)) --delay_free_count;  // run baton, see its definition
   HeapLock lock(b->info);
+  gh_mark_written(b, b->size);  // what was decoded from the block is gone with it
   unlink_locked(b);
 }
 
@@ -233,6 +235,7 @@ void* _vq_realloc(void* data, u32 size) {
     }
     n->size = need + kHeader;
     std::memcpy(data_of(n), data, b->size - kHeader);
+    gh_mark_written(data_of(n), b->size - kHeader);
   }
   free_block(b);
   return data_of(n);

@@ -1,6 +1,7 @@
 // Movable blocks, compaction, the main heap's overflow into the cache heap,
 // block recognition and the start-up heaps.
 #include <cstring>
+#include "engine/endian.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_alloc_impl.h"
 #include "sdk/os_arena.h"
@@ -33,7 +34,9 @@ s32 vq_garbage(_HeapInfo* h, s32 num) {
       n->next->prev = d;
       b->next = d;
       *n->ref_addr = data_of(d);
+      const u64 span = u64(addr32(n)) + n->size - addr32(d);  // both places hold other bytes after
       std::memmove(d, n, n->size);  // down into the gap: the ranges may overlap
+      gh_mark_written(d, span);
       b = d;
       if (++moved == num) break;
     } else {

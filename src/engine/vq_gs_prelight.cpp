@@ -3,6 +3,7 @@
 // draws without hardware lighting.
 #include <algorithm>
 #include <cmath>
+#include "engine/endian.h"
 #include "engine/mainloop.h"
 #include "engine/vq_gs.h"
 #include "engine/vq_gs_draw.h"
@@ -72,6 +73,7 @@ void PreLightVertex(u8* vtx, const _LIGHT* lights) {
     }
   }
   for (int i = 0; i < 4; ++i) vtx[24 + i] = u8(f2i_sat(255.0f * std::clamp(col[i], 0.0f, 1.0f)));
+  gh_mark_written(vtx + 24, 4);  // the colour is rewritten bytewise
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include "engine/endian.h"
 #include "host/options.h"
 #include "sdk/dvd.h"
 #include "sdk/os.h"
@@ -102,6 +103,7 @@ void run_read(std::unique_lock<std::mutex>& lk, DVDFileInfo* f) {
     if (got < 0) { end_state = DVD_STATE_FATAL_ERROR; result = DVD_RESULT_FATAL_ERROR; break; }
     // Past the file's end the disc reads as zeros (whole 32-byte units).
     if (static_cast<u32>(got) < n) std::fill(cb.buf + done + got, cb.buf + done + n, u8{0});
+    gh_mark_written(cb.buf + done, n);  // file bytes replace what was there
     done += n;
   }
   if (fd >= 0) ::close(fd);

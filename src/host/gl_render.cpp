@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include "host/gl_copy.h"
 #include "host/gl_state.h"
+#include "host/gl_vcache.h"
 #include "host/gl_yuv.h"
 #include "sdk/gx.h"
 #include "sdk/gx_stream.h"
@@ -49,6 +50,22 @@ f32 wf(u32 w) { return std::bit_cast<f32>(w); }
 struct Program {
   GLuint prog = 0;
   GLint reg = -1, k = -1, aref = -1, fog = -1, fogcol = -1;
+  // The uniforms as last set (a draw with the same values sets none).
+  struct Uniforms {
+    f32 reg[4][4], k[4][4];
+    s32 aref[2];
+    f32 fog[4], fogcol[4];
+  } last;
+  bool set = false;
+};
+
+// Pixel state as last given to GL; a draw with the same state gives none.
+struct PixelState {
+  f32 viewport[6];
+  u32 scissor[4];
+  u8 blend_type, blend_src, blend_dst, logic_op;
+  u8 color_update, alpha_update, z_enable, z_func, z_update, cull;
+  u8 pad[2];
 };
 
 struct TexEntry {
@@ -90,9 +107,16 @@ class Renderer final : public gxs::Visitor {
   void draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, const gxs::VtxState& vs) override;
   void begin_run() override {
     gl_render_bind();
+    gl_state_unknown();  // the window's blit or host code may have changed it
     copies.new_run();
+    vcache.new_run();
+    list_depth_ = 0;
   }
+  void enter_list() override { ++list_depth_; }
+  void leave_list() override { --list_depth_; }
   void read_back(u32 addr, u64 size) override {
+    gl_state_unknown();
+    write_display_buffers(addr, size);
     copies.write_back(addr, size);
     ++epoch_;  // textures cached from those bytes are looked at again
   }
@@ -102,8 +126,10 @@ class Renderer final : public gxs::Visitor {
   GLPicture buffers[2];
   const GLPicture* display = nullptr;  // the buffer copied last
   bool keep_display = true;
+  bool reuse_lists = true;
   GLRenderStats stats;
   CopyCache copies;
+  VertexCache vcache;
   GLuint fbo = 0;
   u32 efb_w = 0, efb_h = 0;
 
@@ -112,10 +138,16 @@ class Renderer final : public gxs::Visitor {
   void bind_textures();
   void sampler(const TexMap& t, u32 levels);
   void apply_pixel_state();
+  void set_uniforms(Program& p);
+  // GL state was changed outside apply_pixel_state and program().
+  void gl_state_unknown() {
+    pixel_known_ = false;
+    cur_program_ = nullptr;
+  }
   void copy_tex(u32 dest, bool clear);
   void encode_copy(u32 dest, u32 fmt, bool mip, bool opaque);
   void copy_disp(u32 dest, bool clear);
-  void write_display_buffer(u32 dest, const std::vector<u8>& rgba, u32 w, u32 h);
+  void write_display_buffers(u32 addr, u64 size);
   void clear_rect(const u32 r[4]);
   void clear_to(u32 color, u32 z);
 
@@ -131,6 +163,7 @@ class Renderer final : public gxs::Visitor {
   void touch(const Box& b);
 
   State s_;
+  u32 list_depth_ = 0;  // draws inside called lists may reuse their vertices
   // Every pixel outside touched_ holds base_color_ and base_z_, the values
   // of the last clear of the whole frame buffer (as init leaves it).
   Box touched_;
@@ -143,9 +176,50 @@ class Renderer final : public gxs::Visitor {
   std::vector<OutVertex> tri_;
   std::vector<u8> scratch_;
   u64 epoch_ = 1;
+  u64 reused_seen_ = 0;
+  PixelState pixel_{};
+  bool pixel_known_ = false;
+  Program* cur_program_ = nullptr;  // bound, and current for the state's TEV set-up
+  bool program_dirty_ = true;       // a command changed what program_key reads
   u32 next_buffer_ = 0;
-  std::vector<u8> scratch_display_;  // the copied picture when none is kept
+  // Display copies not yet written into their display buffers in game
+  // memory: that waits until the processor reads one (GXHostReadBack).
+  struct PendingDisplay {
+    u32 dest = 0, w = 0, h = 0, stride = 0;
+    u64 bytes = 0;  // 0: nothing pending
+    u64 made = 0;   // order of the copies
+    std::vector<u8> rgba;
+  };
+  PendingDisplay pending_[2];
+  u64 display_copies_ = 0;
 };
+
+// The vertex layout of the bound array buffer (OutVertex) in the bound
+// vertex array.
+void vertex_layout() {
+  const GLsizei stride = sizeof(OutVertex);
+  auto attr = [&](GLuint loc, GLint n, size_t off) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(off));
+  };
+  attr(0, 4, offsetof(OutVertex, pos));
+  attr(1, 4, offsetof(OutVertex, c));
+  attr(2, 4, offsetof(OutVertex, c) + 16);
+  for (GLuint t = 0; t < 8; ++t) attr(3 + t, 3, offsetof(OutVertex, tc) + 12 * t);
+  attr(11, 1, offsetof(OutVertex, ez));
+}
+
+GLenum draw_mode(u8 prim) {
+  switch (prim) {
+    case GX_QUADS:
+    case GX_TRIANGLES: return GL_TRIANGLES;
+    case GX_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
+    case GX_TRIANGLEFAN: return GL_TRIANGLE_FAN;
+    case GX_LINES: return GL_LINES;
+    case GX_LINESTRIP: return GL_LINE_STRIP;
+    default: return GL_POINTS;
+  }
+}
 
 GLuint compile(GLenum type, const char* src) {
   GLuint sh = glCreateShader(type);
@@ -179,16 +253,12 @@ bool Renderer::init(u32 w, u32 h) {
   glBindVertexArray(vao_);
   glGenBuffers(1, &vbo_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const GLsizei stride = sizeof(OutVertex);
-  auto attr = [&](GLuint loc, GLint n, size_t off) {
-    glEnableVertexAttribArray(loc);
-    glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(off));
+  vertex_layout();
+  vcache.on_drop = [](VertexCache::Entry& e) {
+    if (e.gl_vao) glDeleteVertexArrays(1, &e.gl_vao);
+    if (e.gl_buffer) glDeleteBuffers(1, &e.gl_buffer);
+    e.gl_vao = e.gl_buffer = 0;
   };
-  attr(0, 4, offsetof(OutVertex, pos));
-  attr(1, 4, offsetof(OutVertex, c));
-  attr(2, 4, offsetof(OutVertex, c) + 16);
-  for (GLuint t = 0; t < 8; ++t) attr(3 + t, 3, offsetof(OutVertex, tc) + 12 * t);
-  attr(11, 1, offsetof(OutVertex, ez));
   vs_ = compile(GL_VERTEX_SHADER, vertex_source());
   glGenTextures(1, &white_tex_);
   glBindTexture(GL_TEXTURE_2D, white_tex_);
@@ -208,6 +278,7 @@ void Renderer::shutdown() {
   for (auto& [k, p] : programs_) glDeleteProgram(p.prog);
   for (auto& [k, t] : textures_) glDeleteTextures(1, &t.tex);
   copies.clear();
+  vcache.clear();
   programs_.clear();
   textures_.clear();
   glDeleteShader(vs_);
@@ -221,9 +292,15 @@ void Renderer::shutdown() {
 }
 
 Program& Renderer::program() {
+  if (cur_program_ && !program_dirty_) return *cur_program_;
+  program_dirty_ = false;
   std::string key = program_key(s_);
   auto it = programs_.find(key);
-  if (it != programs_.end()) return it->second;
+  if (it != programs_.end()) {
+    cur_program_ = &it->second;
+    glUseProgram(cur_program_->prog);
+    return *cur_program_;
+  }
   Program p;
   const std::string src = fragment_source(s_);
   GLuint fs = compile(GL_FRAGMENT_SHADER, src.c_str());
@@ -247,7 +324,8 @@ Program& Renderer::program() {
   p.fog = glGetUniformLocation(p.prog, "u_fog");
   p.fogcol = glGetUniformLocation(p.prog, "u_fogcol");
   ++stats.programs;
-  return programs_.emplace(std::move(key), p).first->second;
+  cur_program_ = &programs_.emplace(std::move(key), p).first->second;
+  return *cur_program_;
 }
 
 void Renderer::bind_textures() {
@@ -322,7 +400,34 @@ void Renderer::sampler(const TexMap& t, u32 levels) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(wrap_mode(t.wrap_t)));
 }
 
+void Renderer::set_uniforms(Program& p) {
+  Program::Uniforms u;
+  std::memcpy(u.reg, s_.tev_reg, sizeof u.reg);
+  std::memcpy(u.k, s_.kcolor, sizeof u.k);
+  u.aref[0] = s_.ac_ref0;
+  u.aref[1] = s_.ac_ref1;
+  u.fog[0] = s_.fog_start; u.fog[1] = s_.fog_end; u.fog[2] = s_.fog_near; u.fog[3] = s_.fog_far;
+  std::memcpy(u.fogcol, s_.fog_color, sizeof u.fogcol);
+  if (p.set && !std::memcmp(&u, &p.last, sizeof u)) return;
+  glUniform4fv(p.reg, 4, &u.reg[0][0]);
+  glUniform4fv(p.k, 4, &u.k[0][0]);
+  glUniform2i(p.aref, u.aref[0], u.aref[1]);
+  glUniform4fv(p.fog, 1, u.fog);
+  glUniform4fv(p.fogcol, 1, u.fogcol);
+  p.last = u;
+  p.set = true;
+}
+
 void Renderer::apply_pixel_state() {
+  PixelState now{};
+  std::memcpy(now.viewport, s_.viewport, sizeof now.viewport);
+  std::memcpy(now.scissor, s_.scissor, sizeof now.scissor);
+  now.blend_type = s_.blend_type; now.blend_src = s_.blend_src; now.blend_dst = s_.blend_dst;
+  now.logic_op = s_.logic_op; now.color_update = s_.color_update; now.alpha_update = s_.alpha_update;
+  now.z_enable = s_.z_enable; now.z_func = s_.z_func; now.z_update = s_.z_update; now.cull = s_.cull;
+  if (pixel_known_ && !std::memcmp(&now, &pixel_, sizeof now)) return;
+  pixel_ = now;
+  pixel_known_ = true;
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   const f32* vp = s_.viewport;
   glViewport(GLint(vp[0]), GLint(vp[1]), GLsizei(vp[2]), GLsizei(vp[3]));
@@ -363,50 +468,55 @@ void Renderer::apply_pixel_state() {
   }
 }
 
-void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32, const gxs::VtxState& vs) {
-  if (!build_vertices(s_, fmt, count, data, vs, verts_)) return;
-  GLenum mode;
-  const std::vector<OutVertex>* src = &verts_;
-  switch (prim) {
-    case GX_QUADS:
-      tri_.clear();
-      for (u32 i = 0; i + 3 < count; i += 4) {
-        const OutVertex* q = &verts_[i];
-        for (int k : {0, 1, 2, 0, 2, 3}) tri_.push_back(q[k]);
-      }
-      src = &tri_;
-      mode = GL_TRIANGLES;
-      break;
-    case GX_TRIANGLES: mode = GL_TRIANGLES; break;
-    case GX_TRIANGLESTRIP: mode = GL_TRIANGLE_STRIP; break;
-    case GX_TRIANGLEFAN: mode = GL_TRIANGLE_FAN; break;
-    case GX_LINES: mode = GL_LINES; break;
-    case GX_LINESTRIP: mode = GL_LINE_STRIP; break;
-    default: mode = GL_POINTS; break;
+// Draws inside a called list reuse the vertices (and GL buffer) of the same
+// draw in an earlier run when nothing they were made from has changed;
+// draws in the FIFO itself are built each time.
+void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, const gxs::VtxState& vs) {
+  const GLenum mode = draw_mode(prim);
+  VertexCache::Entry* kept = nullptr;
+  if (list_depth_ > 0 && reuse_lists) {
+    kept = vcache.get(s_, prim, fmt, count, data, bytes, vs);
+    if (!kept) return;
+  } else {
+    if (!build_vertices(s_, fmt, count, data, vs, verts_)) return;
+    assemble(prim, verts_, tri_);
   }
-  if (src->empty()) return;
+  const std::vector<OutVertex>& src = kept ? kept->verts : verts_;
+  if (src.empty()) return;
   apply_pixel_state();
-  Program& p = program();
-  glUseProgram(p.prog);
-  glUniform4fv(p.reg, 4, &s_.tev_reg[0][0]);
-  glUniform4fv(p.k, 4, &s_.kcolor[0][0]);
-  glUniform2i(p.aref, s_.ac_ref0, s_.ac_ref1);
-  glUniform4f(p.fog, s_.fog_start, s_.fog_end, s_.fog_near, s_.fog_far);
-  glUniform4fv(p.fogcol, 1, s_.fog_color);
+  set_uniforms(program());
   bind_textures();
   // Widths are in sixths of a pixel.
   if (mode == GL_POINTS) glPointSize(std::max(1.0f, f32(s_.point_size) / 6.0f));
   if (mode == GL_LINES || mode == GL_LINE_STRIP) glLineWidth(std::max(1.0f, f32(s_.line_width) / 6.0f));
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(src->size() * sizeof(OutVertex)), src->data(), GL_STREAM_DRAW);
+  if (kept && kept->uploaded) {
+    glBindVertexArray(kept->gl_vao);
+  } else if (kept) {  // new, or built again into the buffer it had
+    const bool fresh = !kept->gl_vao;
+    if (fresh) {
+      glGenVertexArrays(1, &kept->gl_vao);
+      glGenBuffers(1, &kept->gl_buffer);
+    }
+    glBindVertexArray(kept->gl_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, kept->gl_buffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(src.size() * sizeof(OutVertex)), src.data(), GL_STATIC_DRAW);
+    if (fresh) vertex_layout();
+    kept->uploaded = true;
+  } else {
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(src.size() * sizeof(OutVertex)), src.data(), GL_STREAM_DRAW);
+  }
   touch(clip(s_.scissor));
-  glDrawArrays(mode, 0, GLsizei(src->size()));
+  glDrawArrays(mode, 0, GLsizei(src.size()));
   ++stats.draws;
   stats.vertices += count;
+  if (vcache.hits != reused_seen_) ++stats.draws_reused;
+  reused_seen_ = vcache.hits;
 }
 
 void Renderer::read_rect(u32 x, u32 y, u32 w, u32 h, std::vector<u8>& out) {
+  gl_state_unknown();
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   if (x < efb_w && y < efb_h && w <= efb_w - x && h <= efb_h - y) {
     out.resize(size_t(w) * h * 4);  // every byte is read
@@ -455,6 +565,7 @@ void Renderer::clear_rect(const u32 r[4]) {
   const u32 color = s_.clear_color, z = s_.clear_z & 0xFFFFFF;
   const bool same = color == base_color_ && z == base_z_;
   if (same && touched_.empty()) return;
+  gl_state_unknown();
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
@@ -491,6 +602,7 @@ void Renderer::copy_tex(u32 dest, bool clear) {
   const Box b = clip(r);
   const bool inside = !b.empty() && b.x1 - b.x0 == r[2] && b.y1 - b.y0 == r[3];
   const u64 kept = gxtex::level_size(r[2], r[3], fmt);
+  gl_state_unknown();
   if (CopyCache::keeps(fmt, mip) && inside && gxtex::size_ok(r[2], r[3]) && gxs::mem_ok(dest, kept)) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     copies.copy(dest, r[0], r[1], r[2], r[3], fmt, kept, opaque);
@@ -536,23 +648,21 @@ void Renderer::encode_copy(u32 dest, u32 fmt, bool mip, bool opaque) {
     gxs::dev_line("copy to texture format 0x%x not supported", fmt);
 }
 
-// The display buffer in game memory holds the picture in the video format,
-// rows of the copy's destination width, for processor code that reads the
-// shown frame (the screen capture).
-void Renderer::write_display_buffer(u32 dest, const std::vector<u8>& rgba, u32 w, u32 h) {
-  const u32 stride = std::max<u32>(s_.disp_dst_w, w) * 2;
-  const u64 bytes = h ? u64(stride) * (h - 1) + u64(w) * 2 : 0;
-  if (!bytes || rgba.size() < size_t(w) * h * 4) return;
-  if (!gxs::mem_ok(dest, bytes)) {
-    gxs::dev_line("display copy to 0x%08x (%llu bytes) outside game memory", dest, (unsigned long long)bytes);
-    return;
+// The display buffers in game memory over [addr, addr + size) receive the
+// pictures copied there, in the video format, rows of the copy's
+// destination width, for processor code that reads the shown frame (the
+// screen capture).
+void Renderer::write_display_buffers(u32 addr, u64 size) {
+  for (PendingDisplay& d : pending_) {
+    if (!d.bytes || u64(d.dest) >= u64(addr) + size || u64(addr) >= u64(d.dest) + d.bytes) continue;
+    gl_yuv422_encode(d.rgba.data(), d.w, d.h, from_addr32<u8>(d.dest), d.stride);
+    d.bytes = 0;
   }
-  gl_yuv422_encode(rgba.data(), w, h, from_addr32<u8>(dest), stride);
 }
 
 void Renderer::copy_disp(u32 dest, bool clear) {
   const u32* r = s_.disp_src;
-  const std::vector<u8>* px = &scratch_display_;
+  const std::vector<u8>* px = nullptr;
   if (keep_display) {
     // Keep the picture of each display buffer: the video side shows one of two.
     GLPicture* b = nullptr;
@@ -572,15 +682,39 @@ void Renderer::copy_disp(u32 dest, bool clear) {
     read_rect(r[0], r[1], r[2], r[3], b->rgba);
     display = b;
     px = &b->rgba;
-  } else {
-    read_rect(r[0], r[1], r[2], r[3], scratch_display_);
   }
-  write_display_buffer(dest, *px, r[2], r[3]);
+  // The picture waits for its display buffer's reader (one per buffer).
+  const u32 w = r[2], h = r[3], stride = std::max<u32>(s_.disp_dst_w, w) * 2;
+  const u64 bytes = h ? u64(stride) * (h - 1) + u64(w) * 2 : 0;
+  if (bytes && !gxs::mem_ok(dest, bytes)) {
+    gxs::dev_line("display copy to 0x%08x (%llu bytes) outside game memory", dest, (unsigned long long)bytes);
+  } else if (bytes) {
+    PendingDisplay* d = nullptr;
+    for (PendingDisplay& k : pending_)
+      if (k.bytes && k.dest == dest) d = &k;
+    for (PendingDisplay& k : pending_)
+      if (!d && !k.bytes) d = &k;
+    if (!d) {  // a third buffer: the older picture goes in now
+      d = pending_[0].made < pending_[1].made ? &pending_[0] : &pending_[1];
+      write_display_buffers(d->dest, d->bytes);
+    }
+    if (px) d->rgba = *px;
+    else read_rect(r[0], r[1], w, h, d->rgba);
+    *d = PendingDisplay{dest, w, h, stride, bytes, ++display_copies_, std::move(d->rgba)};
+  }
   if (clear) clear_rect(r);
 }
 
 void Renderer::state(u8 cmd, const u32* w, u32 n) {
   State& s = s_;
+  switch (cmd) {  // what program_key reads
+    case gxs::kReset: case gxs::kNumTexGens: case gxs::kNumTevStages: case gxs::kTevOrder:
+    case gxs::kTevColorIn: case gxs::kTevAlphaIn: case gxs::kTevColorOp: case gxs::kTevAlphaOp:
+    case gxs::kTevKSel: case gxs::kTevSwapMode: case gxs::kTevSwapTable: case gxs::kAlphaCompare: case gxs::kFog:
+      program_dirty_ = true;
+      break;
+    default: break;
+  }
   auto need = [&](u32 k) {
     if (n >= k) return true;
     gxs::dev_line("state command %u has %u words, needs %u", cmd, n, k);
@@ -797,6 +931,9 @@ const GLPicture& gl_render_display() {
 }
 void gl_render_keep_display(bool keep) {
   if (g_r) g_r->keep_display = keep;
+}
+void gl_render_reuse_lists(bool reuse) {
+  if (g_r) g_r->reuse_lists = reuse;
 }
 const GLPicture* gl_render_display_at(u32 dest) {
   if (!g_r) return nullptr;

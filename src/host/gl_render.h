@@ -28,6 +28,9 @@ const GLPicture* gl_render_display_at(u32 dest);
 // default). A headless run that takes no screenshots shows nothing and
 // turns it off: drawing and copies into game memory are unchanged.
 void gl_render_keep_display(bool keep);
+// Whether draws in display lists reuse their vertices from earlier runs
+// (the default); off, every draw is built afresh (for benchmarks).
+void gl_render_reuse_lists(bool reuse);
 // Reads the embedded frame buffer (rows top first).
 void gl_render_read_efb(GLPicture& out);
 // Statistics of the runs so far, for benchmarks and tests.
@@ -35,6 +38,7 @@ struct GLRenderStats {
   u64 draws = 0, vertices = 0, programs = 0, texture_uploads = 0;
   u64 clears = 0;  // clears the frame buffer was given (a copy's clear may need none)
   u64 copy_write_backs = 0;  // copies kept on the graphics side and then written into game memory
+  u64 draws_reused = 0;  // draws in lists whose vertices came from an earlier run
 };
 const GLRenderStats& gl_render_stats();
 // Game threads are host threads that take turns: when a context switch is

@@ -106,15 +106,16 @@ layout(location = 10) in vec3 a_tc7;
 layout(location = 11) in float a_ez;
 out vec4 v_c0;
 out vec4 v_c1;
-out vec3 v_tc[8];
+// One variable a coordinate: the linker drops those a program never reads.
+out vec3 v_tc0, v_tc1, v_tc2, v_tc3, v_tc4, v_tc5, v_tc6, v_tc7;
 out float v_ez;
 void main() {
   // The console's clip depth runs from -w (near) to 0 (far) and its screen
   // y grows downward; framebuffer row 0 holds the top line.
   gl_Position = vec4(a_pos.x, -a_pos.y, 2.0 * a_pos.z + a_pos.w, a_pos.w);
   v_c0 = a_c0; v_c1 = a_c1;
-  v_tc[0] = a_tc0; v_tc[1] = a_tc1; v_tc[2] = a_tc2; v_tc[3] = a_tc3;
-  v_tc[4] = a_tc4; v_tc[5] = a_tc5; v_tc[6] = a_tc6; v_tc[7] = a_tc7;
+  v_tc0 = a_tc0; v_tc1 = a_tc1; v_tc2 = a_tc2; v_tc3 = a_tc3;
+  v_tc4 = a_tc4; v_tc5 = a_tc5; v_tc6 = a_tc6; v_tc7 = a_tc7;
   v_ez = a_ez;
 }
 )";
@@ -124,7 +125,7 @@ std::string fragment_source(const State& s) {
   std::string f = R"(#version 330 core
 in vec4 v_c0;
 in vec4 v_c1;
-in vec3 v_tc[8];
+in vec3 v_tc0, v_tc1, v_tc2, v_tc3, v_tc4, v_tc5, v_tc6, v_tc7;
 in float v_ez;
 uniform sampler2D u_tex[8];
 uniform vec4 u_reg[4];
@@ -164,7 +165,7 @@ void main() {
     else if (t.chan == 5 || t.chan == 1 || t.chan == 3) f += "    ras = v_c1" + swizzle(s, t.ras_swap) + ";\n";
     else f += "    ras = vec4(0.0);\n";
     if (t.map < 8 && t.coord < 8) {
-      snprintf(buf, sizeof buf, "    tex = sample_map(%u, v_tc[%u])%s;\n", t.map, t.coord,
+      snprintf(buf, sizeof buf, "    tex = sample_map(%u, v_tc%u)%s;\n", t.map, t.coord,
                swizzle(s, t.tex_swap).c_str());
       f += buf;
     } else if (t.map < 8) {

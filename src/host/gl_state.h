@@ -18,8 +18,11 @@ struct TevStage {
   u8 kcsel = 0, kasel = 0, ras_swap = 0, tex_swap = 0;
 };
 
+// Channel and texgen records have no padding: the vertex cache compares
+// them bytewise (gl_vcache.h).
 struct Chan {
-  u8 enable = 0, amb_src = 0, mat_src = 1, diff = 0, attn = 2;
+  u8 enable = 0, amb_src = 0, mat_src = 1, diff = 0;
+  u32 attn = 2;
   u32 mask = 0;
 };
 
@@ -29,9 +32,11 @@ struct Light {
 };
 
 struct TexGen {
-  u8 func = 1, src = 4;  // 2x4 from texture coordinate 0
+  u16 func = 1, src = 4;  // 2x4 from texture coordinate 0
   u32 mtx = 60;
 };
+
+static_assert(sizeof(Chan) == 12 && sizeof(TexGen) == 8);
 
 struct TexMap {
   u32 image = 0, w = 0, h = 0, fmt = 0, wrap_s = 0, wrap_t = 0, minf = 1, magf = 1, mip = 0, ci = 0, tlut = 0;

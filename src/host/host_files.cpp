@@ -7,6 +7,7 @@
 #include <deque>
 #include <filesystem>
 #include <system_error>
+#include "engine/endian.h"
 #include "host/trace.h"
 
 namespace fs = std::filesystem;
@@ -95,6 +96,7 @@ s32 hf_read(HfFileInfo& info, void* buf, u32 size, u32& done) {
   FILE* f = file_of(info);
   if (!f) return info.errorCode = HF_IO_ERROR;
   done = static_cast<u32>(std::fread(buf, 1, size, f));
+  gh_mark_written(buf, done);  // file bytes replace what was there
   return info.errorCode = (done < size && std::ferror(f)) ? HF_IO_ERROR : HF_OK;
 }
 

@@ -195,6 +195,7 @@ u32 GXEndDisplayList() {
     gxs::dev_line("display list at 0x%08x overflowed its %u bytes", addr32(g_list.base), g_list.cap);
     return 0;
   }
+  gh_mark_written(g_list.base, g_list.pos);  // a list drawn before from here is new
   return g_list.pos;
 }
 void GXCallDisplayList(const void* list, u32 nbytes) {

@@ -96,7 +96,10 @@ bool run_list(const u8* p, u32 size, Visitor* v, VtxState& vs, int depth) {
         dev_line("display list 0x%08x (%u bytes) outside game memory", addr, len);
         return false;
       }
-      if (!run_list(from_addr32<const u8>(addr), len, v, vs, depth + 1)) return false;
+      if (v) v->enter_list();
+      const bool ok = run_list(from_addr32<const u8>(addr), len, v, vs, depth + 1);
+      if (v) v->leave_list();
+      if (!ok) return false;
     } else if (op == kOpState) {
       if (size - i < 4) {
         dev_line("state command cut short at +%u", at);

@@ -56,6 +56,9 @@ struct Visitor {
   virtual void state(u8 cmd, const u32* words, u32 nwords) = 0;
   // A draw: primitive (0x80 ... 0xB8), format, the vertices' bytes.
   virtual void draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, const VtxState& vs) = 0;
+  // Around the commands of each display list called (nested calls nest).
+  virtual void enter_list() {}
+  virtual void leave_list() {}
   // Around each run (the renderer takes its GL context on the running thread).
   virtual void begin_run() {}
   virtual void end_run() {}

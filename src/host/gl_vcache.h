@@ -1,0 +1,85 @@
+// Draws of display lists that lie in game memory, kept once their vertex
+// stage has run: a list called again with the same vertex bytes (and the
+// array elements it indexes) under the same vertex-stage state reuses the
+// vertices it gave before instead of decoding them again. The bytes count
+// as the same while no write has been stamped on their pages since the
+// decode (engine/endian.h: the big-endian stores, list recording, file
+// reads and freed blocks stamp them). Entries not used for a while, or
+// whose bytes were written or freed, are dropped.
+// Internal to the renderer (src/host/gl_*); free of GL so that benchmarks
+// can run it on the processor alone.
+#pragma once
+#include <functional>
+#include <unordered_map>
+#include <vector>
+#include "host/gl_state.h"
+
+namespace glr {
+
+// The state the vertex stage reads, as a snapshot to compare against.
+struct VertexInputs {
+  f32 pos_mtx[10][12], nrm_mtx[10][9], tex_mtx[10][12], proj[16];
+  u32 cur_mtx;
+  f32 zscale, zoffset;
+  u32 num_texgens;
+  TexGen texgen[8];
+  u32 num_chans;
+  Chan chan[4];
+  f32 amb[2][4], mat[2][4];
+  Light light[8];
+  Array array[21];
+  void take(const State& s);
+  bool same(const State& s) const;
+};
+
+class VertexCache {
+ public:
+  struct Entry {
+    std::vector<OutVertex> verts;  // assembled (quads as triangle pairs)
+    u32 gl_buffer = 0, gl_vao = 0;  // the renderer's, kept with the entry
+    bool uploaded = false;
+    // What the vertices were made from.
+    u8 prim = 0;
+    u32 fmt = 0, count = 0;
+    u8 desc[21] = {};
+    gxs::AttrFmt afmt[21] = {};
+    VertexInputs in;
+    u32 made = 0;  // write generation of the decode
+    u64 used = 0;  // run of the last use
+    struct Range {
+      const u8* p;
+      u64 n;
+    };
+    std::vector<Range> reads;  // the vertex bytes and the array elements indexed
+  };
+
+  // The vertices of a draw of `count` vertices at data (bytes long) in a
+  // list: reused when current, else built (and kept). Null when the draw
+  // cannot be built (an index outside its array).
+  Entry* get(const State& s, u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, const gxs::VtxState& vs);
+  // A new run of the graphics side: advances the write generation; every
+  // 64 runs drops entries unused for 16 runs or whose bytes changed.
+  void new_run();
+  void clear();
+  // Called for each entry dropped (the renderer frees its GL objects).
+  std::function<void(Entry&)> on_drop;
+  u64 hits = 0, builds = 0;
+  static constexpr size_t kMaxEntries = 16384, kMaxVariants = 4;
+
+ private:
+  bool current(const Entry& e) const;
+  void drop(Entry& e);
+  // Per vertex address, the variants drawn from it (one list drawn under
+  // several states in a frame, as a model and its shadow), newest last.
+  std::unordered_map<const u8*, std::vector<Entry>> entries_;
+  size_t count_ = 0;
+  std::vector<OutVertex> scratch_;
+  u32 generation_ = 0;
+  u64 run_ = 0;
+};
+
+// Puts a draw's vertices in the order GL draws them: quads become two
+// triangles each (the rest is drawn as it comes).
+void assemble(u8 prim, std::vector<OutVertex>& verts, std::vector<OutVertex>& scratch);
+
+}  // namespace glr
