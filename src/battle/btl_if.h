@@ -45,3 +45,7 @@ void battle_equip_break_add(ITEM_PARAM_SHEET_TAG* row);
 void btl_equip_effect_change(void* bonwork);
 void force_param_calc(s32 type, _BTL_TGT_WORK* work, s32 opt);
 void map_force_calc(s32 chara_id, s32 force_id, ITEM_PARAM_SHEET_TAG* item);
+
+// The battle position of a formation slot: row 0..2 (front, centre, back),
+// slot in the row, area (height class 0..2).
+void battle_pos_get(f32 out[4], s32 row, s32 slot, s32 area);

@@ -31,9 +31,7 @@ void stub_set_vtx_attr_fmt7() {}
 
 
 
-// --- cameras, developer tools
-void GameDebugCtrl() {}
-void GameDebugDraw() {}
+// --- cameras
 // The field's camera track as the camera until the camera unit lands: the
 // eye on the track's position, aimed at its target, with the field's FETC
 // field of view.
@@ -79,4 +77,3 @@ void effect_sys_draw() {}
 void* n_vqfa_search(void* pack, u64 size, const char* name, s32* entry_size) {
   return pack ? vqfa_search(pack, size, name, entry_size) : nullptr;
 }
-s32 GameDebugMenu;
