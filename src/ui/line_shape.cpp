@@ -27,7 +27,7 @@ void line_begin(const f32 pos[4], const s32 rot[4]) {
   GXSetCurrentMtx(GX_PNMTX0);
   prim_vertex_colour();
   GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
-  GXSetZMode(1, GX_LEQUAL, 1);
+  GXSetZMode(1, GX_ALWAYS, 1);
   GXClearVtxDesc();
   GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
   GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
