@@ -8,3 +8,6 @@ void battle_pos_get(f32 out[4], s32 row, s32 slot, s32 area) {
   out[2] = 40.0f * f32(row);
   out[3] = 1.0f;
 }
+
+#include "host/trace.h"
+void encount_tile_set(s32 id) { gh_trace("stub encount_tile_set %d", id); }

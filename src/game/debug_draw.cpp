@@ -12,6 +12,9 @@
 #include "game/debug_menu_impl.h"
 #include "game/debug_print.h"
 #include "game/game_env.h"
+#include "game/map_data.h"
+#include "game/obj.h"
+#include "game/p_param.h"
 #include "game/u_pad.h"
 #include "game/viewer_cam.h"
 #include "sdk/os_time.h"
@@ -95,6 +98,25 @@ void debug_speed() {
   debug_box(582, 0, 616, 40);
 }
 
+// The field and player overlay.
+void scp_disp() {
+  char line[96];
+  if (CurrentFld) debug_puts(CurrentFld->name, 18, 400, 12, 14, kWhite);
+  if (const auto* row = CurrentFld ? static_cast<const MAPFLAG_PARAM_SHEET_TAG*>(CurrentFld->map_flag) : nullptr) {
+    std::snprintf(line, sizeof line, "%.48s", row->fld_name);
+    debug_puts(line, 16, 360, 12, 14, kWhite);
+    std::snprintf(line, sizeof line, "%.48s", row->fld_name2);
+    debug_puts(line, 16, 379, 12, 14, kWhite);
+  }
+  std::snprintf(line, sizeof line, "%3u日目\n", game_day(GameEnv.headline));
+  debug_puts(line, 327, 410, 12, 16, 0xFFFF80FF);
+  const _OBJECT* p = Player1;
+  std::snprintf(line, sizeof line, "POS(%.1f %.1f %.1f) ROT(%.1f)", double(p->pos[0]), double(p->pos[1]),
+                double(p->pos[2]), double(f32(p->rot[1]) * 360.0f / 65536.0f));
+  debug_puts(line, 18, 416, 12, 14, kWhite);
+  debug_box(13, 360, 605, 440);
+}
+
 void font_options() {
   auto v = [](s32 k) { return 16 * s32(debug_val[k]); };
   font_opt.font_height_add = v(0);
@@ -114,6 +136,7 @@ void debug_overlays() {
   }
   if (!(GameFlag & GAME_FLAG_DEV_LOCK)) free_camera();
   if (flag_bit(DSW_VAL_EDIT) && !GameDebugMenu) val_edit();
+  if (!(GameFlag & GAME_FLAG_SCENE_CHANGE) && flag_bit(DSW_SCP_DISP) && Player1) scp_disp();
   if (flag_bit(DSW_SPOT_LGT)) gLightFlag |= LIGHT_FLAG_NO_POINT;
   else gLightFlag &= ~LIGHT_FLAG_NO_POINT;
   debug_speed();

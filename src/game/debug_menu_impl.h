@@ -21,8 +21,22 @@ void debug_font_switches();
 // Power-on state of every page's lists.
 void debug_menu_pages_reset();
 void debug_param_pages_reset();
-// A money-editor step: below 0 wraps to max, above max to 0.
-s32 debug_money_wrap(s32 v, s32 step, s32 max);
+void debug_edit_pages_reset();
+
+// The parameter menu's editors. A starts editing, left and right (repeat)
+// change the value under the cursor, A or B ends editing; B outside editing
+// leaves (false).
+extern s32 debug_editing;
+bool debug_edit_keys(s32 mode);
+s32 debug_edit_dir();  // -1, 0 or 1 while editing
+// A step of v by step, wrapping below 0 to max and above max to 0.
+s32 debug_wrap_step(s32 v, s32 step, s32 max);
+bool debug_edit_recover(s32 mode);
+bool debug_edit_money(s32 mode);
+bool debug_edit_items(s32 mode);
+bool debug_edit_party(s32 mode);
+bool debug_edit_level(s32 mode);
+bool debug_edit_encounter(s32 mode);
 // The developer drawing steps 2..12 (GameDebugDraw).
 void debug_overlays();
 // Resident data loaded (the third global-data stage is done).

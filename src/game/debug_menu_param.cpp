@@ -2,67 +2,48 @@
 // browser. Each editor works in two steps: A starts editing, left and
 // right (repeat) change the value under the cursor, A or B ends editing;
 // B outside editing goes back.
-#include <cstdio>
 #include "game/debug_menu.h"
 #include "game/debug_menu_impl.h"
 #include "game/game_env.h"
 #include "sdk/pad.h"
 
 namespace {
-enum : s32 { kX = 8, kY = 20, kSubX = 8 + 12 * 16, kEditX = 8 + 12 * 36 };
+enum : s32 { kX = 8, kY = 20, kSubX = 8 + 12 * 16 };
 
-DebugMenuList top_list, party_list, money_list;
-s32 editing;
+DebugMenuList top_list, party_list;
 
 char* const* labels_of(const char* const* text) { return const_cast<char* const*>(text); }
-
-// A value stepped by step and wrapped: below 0 to max, above max to 0.
-s32 wrap_step(s32 v, s32 step, s32 max) {
-  const s64 n = s64(v) + step;
-  return n < 0 ? max : n > max ? 0 : s32(n);
-}
-
-// The editing step shared by the editors: 1 while the editor stays open.
-bool edit_keys(s32 mode) {
-  if (mode != 0) return true;
-  if (editing) {
-    if (pad_trg & (PAD_BUTTON_A | PAD_BUTTON_B)) editing = 0;
-    return true;
-  }
-  if (pad_trg & PAD_BUTTON_A) editing = 1;
-  return !(pad_trg & PAD_BUTTON_B);
-}
-
-s32 edit_dir() {
-  if (!editing) return 0;
-  return (pad_rpt & PAD_BUTTON_RIGHT ? 1 : 0) - (pad_rpt & PAD_BUTTON_LEFT ? 1 : 0);
-}
-
-bool money_editor(s32 mode) {
-  static constexpr s32 kStep[3] = {1000, 10000, 100};
-  static constexpr s32 kMax[3] = {999999999, 999999999, 99999};
-  s32* value[3] = {&GameEnv.money, &GameEnv.bank, &GameEnv.coupon};
-  char text[3][kMenuLabelBytes];
-  std::snprintf(text[0], sizeof text[0], " 　　　　所持金[%06d]", GameEnv.money);
-  std::snprintf(text[1], sizeof text[1], " 　　　　　預金[%07d]", GameEnv.bank);
-  std::snprintf(text[2], sizeof text[2], " 買い物ポイント[%04d]", GameEnv.coupon);
-  char* labels[3] = {text[0], text[1], text[2]};
-  const s32 cur = menu_list_calc(labels, money_list.cursor, 3, kEditX, kY, 0, editing ? 1 : mode);
-  if (mode != 0) return true;
-  if (!editing) money_list.cursor = cur;
-  if (const s32 d = edit_dir()) {
-    const s32 i = money_list.cursor;
-    *value[i] = wrap_step(*value[i], d * kStep[i], kMax[i]);
-  }
-  return edit_keys(mode);
-}
 
 const char* const kTopLabels[] = {" Party", " Encounter"};
 const char* const kPartyLabels[] = {" HP/FP 回復", " お金など", " アイテム", " パーティ入れ替え", " パーティレベル",
                                     " ともだち"};
+using Editor = bool (*)(s32 mode);
+// Friends wait for the friend point operations (null: the entry does nothing).
+const Editor kPartyEditors[] = {debug_edit_recover, debug_edit_money, debug_edit_items,
+                                debug_edit_party,   debug_edit_level, nullptr};
 }  // namespace
 
-s32 debug_money_wrap(s32 v, s32 step, s32 max) { return wrap_step(v, step, max); }
+s32 debug_editing;
+
+s32 debug_wrap_step(s32 v, s32 step, s32 max) {
+  const s64 n = s64(v) + step;
+  return n < 0 ? max : n > max ? 0 : s32(n);
+}
+
+bool debug_edit_keys(s32 mode) {
+  if (mode != 0) return true;
+  if (debug_editing) {
+    if (pad_trg & (PAD_BUTTON_A | PAD_BUTTON_B)) debug_editing = 0;
+    return true;
+  }
+  if (pad_trg & PAD_BUTTON_A) debug_editing = 1;
+  return !(pad_trg & PAD_BUTTON_B);
+}
+
+s32 debug_edit_dir() {
+  if (!debug_editing) return 0;
+  return (pad_rpt & PAD_BUTTON_RIGHT ? 1 : 0) - (pad_rpt & PAD_BUTTON_LEFT ? 1 : 0);
+}
 
 void _DebugMenuFunc2(s32 mode) {
   if (!GameDebugMenu) return;
@@ -71,9 +52,13 @@ void _DebugMenuFunc2(s32 mode) {
   if (!top_dim) {
     if (mode != 0) return;
     top_list.cursor = top;
-    if ((pad_trg & PAD_BUTTON_A) && top_list.cursor == 0) top_list.entered = 1;
+    if (pad_trg & PAD_BUTTON_A) top_list.entered = 1;
     else if (pad_trg & PAD_BUTTON_B)
       DebugMenuFuncP = DebugMenuFuncTmpC > 0 ? DebugMenuFuncTmp[--DebugMenuFuncTmpC] : nullptr;
+    return;
+  }
+  if (top_list.cursor == 1) {
+    if (!debug_edit_encounter(mode)) top_list.entered = 0;
     return;
   }
   const s32 party_dim = party_list.entered;
@@ -82,11 +67,15 @@ void _DebugMenuFunc2(s32 mode) {
   if (!party_dim) {
     if (mode != 0) return;
     party_list.cursor = p;
-    if ((pad_trg & PAD_BUTTON_A) && party_list.cursor == 1) party_list.entered = 1;
+    if ((pad_trg & PAD_BUTTON_A) && kPartyEditors[party_list.cursor]) party_list.entered = 1;
     else if (pad_trg & PAD_BUTTON_B) top_list.entered = 0;
     return;
   }
-  if (!money_editor(mode)) party_list.entered = 0;
+  if (!kPartyEditors[party_list.cursor](mode)) party_list.entered = 0;
 }
 
-void debug_param_pages_reset() { top_list = party_list = money_list = DebugMenuList{}, editing = 0; }
+void debug_param_pages_reset() {
+  top_list = party_list = DebugMenuList{};
+  debug_editing = 0;
+  debug_edit_pages_reset();
+}

@@ -23,16 +23,7 @@ void line_begin(const f32 pos[4], const s32 rot[4]) {
   GetCurMatrix(m);
   PopMatrix();
   BeginDisplayList2();
-  GXLoadPosMtxImm(m, GX_PNMTX0);
-  GXSetCurrentMtx(GX_PNMTX0);
-  prim_vertex_colour();
-  GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
-  GXSetZMode(1, GX_ALWAYS, 1);
-  GXClearVtxDesc();
-  GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
-  GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
-  GXSetVtxAttrFmt(kFmt, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
-  GXSetVtxAttrFmt(kFmt, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
+  prim_line_state(m);
 }
 
 void vertex(f32 x, f32 y, f32 z, u32 color) {

@@ -13,40 +13,9 @@
 #include "game/u_pad.h"
 #include "game/viewer_cam.h"
 #include "sdk/pad.h"
-#include "tests/game/test_loader_fixture.h"
+#include "tests/game/debug_menu_fixture.h"
 
 namespace {
-class DebugMenu : public LoaderTest {
- protected:
-  void SetUp() override {
-    LoaderTest::SetUp();
-    debug_menu_reset();
-    std::memset(GameEnv.bit_flag, 0, sizeof GameEnv.bit_flag);
-    std::memset(CnData, 0, sizeof CnData);
-    GameFlag = 0;
-    MainFuncInitFlag = 1;
-    ExecSpeed = 1;
-    err_print_chk = err_print_buf_max = err_print_buf_cur = 0;
-    std::fill(std::begin(debug_val), std::end(debug_val), 0.0f);
-  }
-  // One frame with these pad words on pad 0: trg and rpt pressed now, cnt held.
-  static void pad_frame(u32 trg, u32 held = 0) {
-    CnData[0].trg = CnData[0].rpt = trg;
-    CnData[0].cnt = held | trg;
-    GameDebugCtrl();
-    GameDebugDraw();
-    ++FrameCtrlCount;
-  }
-  static void press(u32 b) { pad_frame(b); }
-  // Opens the menu and enters main entry `n` (the list starts at 0).
-  static void enter_main(s32 n) {
-    press(PAD_TRIGGER_Z);
-    press(0);
-    for (s32 i = 0; i < n; ++i) press(PAD_BUTTON_DOWN);
-    press(PAD_BUTTON_A);
-  }
-};
-
 TEST_F(DebugMenu, ZTogglesTheMenuAtMostOnceEveryTwoFrames) {
   std::string seen;
   for (int f = 0; f < 6; ++f) {
@@ -206,38 +175,6 @@ TEST_F(DebugMenu, TheHandlerStackHoldsThirtyTwo) {
   EXPECT_EQ(DebugMenuFuncTmpC, kDebugMenuStack);
 }
 
-// The money editor: Party, then its second line; A edits, left and right
-// step the value under the cursor and wrap at 0 and the maximum.
-TEST_F(DebugMenu, MoneyBankAndCouponsWrapAtZeroAndTheirMaxima) {
-  struct Case {
-    s32 row;
-    s32 start;
-    u32 key;
-    s32 want;
-  } cases[] = {
-      {0, 500, PAD_BUTTON_LEFT, 999999999}, {0, 999999500, PAD_BUTTON_RIGHT, 0}, {0, 1000, PAD_BUTTON_LEFT, 0},
-      {1, 9000, PAD_BUTTON_LEFT, 999999999}, {1, 999995000, PAD_BUTTON_RIGHT, 0}, {2, 50, PAD_BUTTON_LEFT, 99999},
-      {2, 99950, PAD_BUTTON_RIGHT, 0},        {2, 100, PAD_BUTTON_RIGHT, 200},
-  };
-  for (const Case& c : cases) {
-    debug_menu_reset();
-    GameEnv.money = GameEnv.bank = GameEnv.coupon = 7;
-    (&GameEnv.money)[2 * c.row] = c.start;
-    enter_main(8);
-    press(0);
-    press(PAD_BUTTON_A);     // Party
-    press(PAD_BUTTON_DOWN);  // お金など
-    press(PAD_BUTTON_A);
-    for (s32 i = 0; i < c.row; ++i) press(PAD_BUTTON_DOWN);
-    press(PAD_BUTTON_A);  // edit
-    press(c.key);
-    press(PAD_BUTTON_B);  // end editing
-    EXPECT_EQ((&GameEnv.money)[2 * c.row], c.want) << c.row << " " << c.start;
-    for (s32 r = 0; r < 3; ++r)
-      if (r != c.row) EXPECT_EQ((&GameEnv.money)[2 * r], 7);
-  }
-}
-
 TEST_F(DebugMenu, DebugSpeedWhileBIsHeldAndOnePassWhenReleased) {
   flag_bit_set(DSW_DEBUG_SPD);
   pad_frame(0, PAD_BUTTON_B);
@@ -265,13 +202,13 @@ TEST_F(DebugMenu, FontSwitchesSetTheAlphaRampAndTheNames) {
   EXPECT_EQ(gIDX4Alpha_CLUT[1], 0x44444480u);  // 64 + 64 / 15 = 68
   EXPECT_EQ(gIDX4Alpha_CLUT[15], 0x80808080u);
   EXPECT_STREQ(debug_val_name[4], " SDW");
-  EXPECT_EQ(debug_val_name[6], nullptr);
+  EXPECT_TRUE(debug_val_name[6] == nullptr);
   flag_bit_clr(DSW_FONT_RAMP);
   flag_bit_clr(DSW_FONT_ADJUST);
   press(0);
   EXPECT_EQ(gIDX4Alpha_CLUT[0], 0x00FFFFFFu);
   EXPECT_EQ(gIDX4Alpha_CLUT[15], 0x78FFFFFFu);
-  EXPECT_EQ(debug_val_name[0], nullptr);
+  EXPECT_TRUE(debug_val_name[0] == nullptr);
 }
 
 TEST_F(DebugMenu, FontOptionsComeFromTheDebugNumbers) {
