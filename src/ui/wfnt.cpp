@@ -32,7 +32,7 @@ void wfnt_puts_wh_sjis2(const char* str, s32 x, s32 y, s32 z, s32 w, s32 h, u32 
   _PRIM_LIST* saved_prim = WindowPrim;
   WindowPrim = DbgFontPrim;
   const s32 saved = font_select(kDebugFont);
-  font_puts_sjis_whL(x, y, z < 0 ? 0 : z, w, h, color, str, 0);
+  font_puts_sjis_wh(x, y, z < 0 ? 0 : z, w, h, color, str);
   font_select(saved);
   WindowPrim = saved_prim;
 }

@@ -105,6 +105,6 @@ TEST(DebugMenuRun, DataErrorShowsTheMessageScreenUntilXClearsIt) {
   };
   EXPECT_GT(yellow(shown), 40);
   EXPECT_EQ(yellow(cleared), 0);
-  gh_test::expect_shot_hash(shown, 0x55692df307e85b83ull, "developer message screen");
+  gh_test::expect_shot_hash(shown, 0x45f94f946cccf341ull, "developer message screen");
   fs::remove_all(dir);
 }

@@ -82,7 +82,7 @@ TEST_F(DebugPictures, MessageScreen) {
   debug_print_add("param: row 12 of the item sheet refused");
   debug_print_add("pack: damaged directory (32 bytes) looking for c000");
   draw();
-  expect_screen("debug_message_screen", 0x7eaeedb20e6d3012ull);
+  expect_screen("debug_message_screen", 0xbc4f08f248eb7206ull);
 }
 
 TEST_F(DebugPictures, SwitchListBesideTheDimmedMainMenu) {
