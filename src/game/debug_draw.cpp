@@ -6,6 +6,7 @@
 #include "engine/vq_alloc.h"
 #include "engine/vq_font.h"
 #include "engine/vq_lgt.h"
+#include "engine/vq_mot.h"
 #include "engine/vq_pkt.h"
 #include "game/cam.h"
 #include "game/debug_menu.h"
@@ -98,6 +99,16 @@ void debug_speed() {
   debug_box(582, 0, 616, 40);
 }
 
+// The motion of the object the camera follows.
+void camera_target_motion() {
+  const _OBJECT* o = CurrentCamera ? CurrentCamera->obj : nullptr;
+  if (!o) return;
+  char line[96];
+  std::snprintf(line, sizeof line, "mot:%03d fr:%03d/%03d (link:%d spd:%f)", o->motnum, s32(o->f),
+                o->mot ? s32(o->mot->end_frame) : 0, o->motlnk.p ? 1 : 0, double(o->fspd));
+  debug_puts(line, 16, 24, 12, 14, kWhite);
+}
+
 // The field and player overlay.
 void scp_disp() {
   char line[96];
@@ -108,7 +119,9 @@ void scp_disp() {
     std::snprintf(line, sizeof line, "%.48s", row->fld_name2);
     debug_puts(line, 16, 379, 12, 14, kWhite);
   }
-  std::snprintf(line, sizeof line, "%3u日目\n", game_day(GameEnv.headline));
+  // The day line's closing newline ("%3d日目\n") ends the line: the font
+  // would draw it as an unknown glyph.
+  std::snprintf(line, sizeof line, "%3u日目", game_day(GameEnv.headline));
   debug_puts(line, 327, 410, 12, 16, 0xFFFF80FF);
   const _OBJECT* p = Player1;
   std::snprintf(line, sizeof line, "POS(%.1f %.1f %.1f) ROT(%.1f)", double(p->pos[0]), double(p->pos[1]),
@@ -135,6 +148,7 @@ void debug_overlays() {
     debug_puts(line, 544, 80, 12, 14, kWhite);
   }
   if (!(GameFlag & GAME_FLAG_DEV_LOCK)) free_camera();
+  if (flag_bit(DSW_CAM_TARGET) && !GameDebugMenu) camera_target_motion();
   if (flag_bit(DSW_VAL_EDIT) && !GameDebugMenu) val_edit();
   if (!(GameFlag & GAME_FLAG_SCENE_CHANGE) && flag_bit(DSW_SCP_DISP) && Player1) scp_disp();
   if (flag_bit(DSW_SPOT_LGT)) gLightFlag |= LIGHT_FLAG_NO_POINT;

@@ -12,6 +12,8 @@
 #include "game/debug_menu_impl.h"
 #include "game/debug_print.h"
 #include "game/game_env.h"
+#include "game/map_data.h"
+#include "game/obj.h"
 #include "game/u_pad.h"
 #include "game/viewer_cam.h"
 #include "platform/jx_font.h"
@@ -148,4 +150,26 @@ TEST_F(DebugPictures, BattlePositionPickerBox) {
   frame(0);
   draw();
   expect_screen("debug_battle_picker", 0x8552be68b34eae4eull);
+}
+
+// The field overlay and the camera target's motion line,
+// over a made-up player, field slot and day.
+TEST_F(DebugPictures, FieldOverlayAndCameraTargetMotion) {
+  static _OBJECT player;
+  player.pos[0] = 12.5f, player.pos[1] = -3.0f, player.pos[2] = 40.25f;
+  player.rot[1] = 16384;  // 90 degrees
+  player.motnum = 7, player.f = 12.0f, player.fspd = 0.5f;
+  Player1 = &player;
+  static _FLD_SLOT slot;
+  std::snprintf(slot.name, sizeof slot.name, "map/t01/t01.map");
+  CurrentFld = &slot;
+  game_day_set(GameEnv.headline, 12);
+  static _CAMERA cam;
+  cam.obj = &player;
+  CurrentCamera = &cam;
+  flag_bit_set(DSW_CAM_TARGET);
+  flag_bit_set(DSW_SCP_DISP);
+  draw();
+  expect_screen("debug_field_overlay", 0xc0af3c24512a5d71ull);
+  CurrentCamera = nullptr, CurrentFld = nullptr, Player1 = nullptr;
 }
