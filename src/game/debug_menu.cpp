@@ -91,7 +91,7 @@ s32 menu_list_calc(char* const* labels, s32 cursor, s32 count, s32 x, s32 y, s32
   const s32 first = cursor > 16 ? 16 * (cursor / 16) : 0;
   const bool blink = FrameCtrlCount % 60 < 30;
   s32 line = 0, right = x;
-  for (s32 i = first; i < count && i < first + 16 + (first == 0); ++i) {
+  for (s32 i = first; i < count; ++i) {
     if (dim && i != cursor) continue;
     if (!labels[i]) continue;
     char text[kMenuLabelBytes];

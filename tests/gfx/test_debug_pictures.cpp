@@ -97,7 +97,7 @@ TEST_F(DebugPictures, SwitchListBesideTheDimmedMainMenu) {
   frame(0);
   _CPU_TIME = 0, _DRAW_TIME = 0;
   draw();
-  expect_screen("debug_switch_list", 0x50a4f992663ef09full);
+  expect_screen("debug_switch_list", 0x332d5855c9e1cb5ull);
 }
 
 // CPU 50 % (16666 microseconds) and GPU 99 % (red) of a frame.
