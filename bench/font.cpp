@@ -17,34 +17,10 @@
 #include "platform/jx_font.h"
 #include "sdk/os.h"
 #include "tools/lib/disc_writer.h"
+#include "bench/bench_font.h"
 
 namespace {
-constexpr s32 kPkt = 2 << 20, kFifo = 256 * 1024;
-
-void load(s32 slot, const char* name) {
-  const char* env = std::getenv("GH_DISC_DIR");
-  const std::filesystem::path disc =
-      env ? env : std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../disc";
-  const std::vector<u8> f = read_whole_file(disc / name);
-  void* p = _vq_malloc(u32(f.size()));
-  std::memcpy(p, f.data(), f.size());
-  tFONT_CreateWait(slot, p);
-}
-
-void set_up() {
-  static bool done;
-  if (done) return;
-  done = true;
-  OSInitMemory();
-  heap_init();
-  GXInit(_vq_malloc(kFifo), kFifo);
-  InitPktSystem(_vq_malloc(2 * kPkt), kPkt, _vq_malloc(2 * kFifo), kFifo, 2);
-  InitPacket();
-  std::memset(&GameEnv, 0, sizeof GameEnv);
-  font_init();
-  load(0, "font/TTL4JTCS4_U16_26.brfnt");
-  load(2, "font/MSGothic_u16_16_2.brfnt");
-}
+using bench_text::set_up;
 
 // The load: a three-line window and 20 debug lines.
 void record_text() {

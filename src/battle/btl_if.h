@@ -57,3 +57,9 @@ struct BtlLoopStub {
   s32 tile;
 };
 extern BtlLoopStub btl_loop_stub;
+
+// The battle position of a formation slot: row 0..2 (front, centre, back),
+// slot in the row, area (height class 0..2).
+void battle_pos_get(f32 out[4], s32 row, s32 slot, s32 area);
+// Makes the next encounter check start a battle with this encounter row (0 = none).
+void encount_tile_set(s32 id);

@@ -31,9 +31,6 @@ void stub_set_vtx_attr_fmt7() {}
 
 
 
-// --- cameras, developer tools
-void GameDebugCtrl() {}
-void GameDebugDraw() {}
 
 // --- interface layer: sound settings, GPS card
 s32 SoundLibModeToRuvSoundMode(s32 mode) { return mode == 3 ? 1 : 0; }
@@ -53,4 +50,3 @@ void effect_sys_draw() {}
 void* n_vqfa_search(void* pack, u64 size, const char* name, s32* entry_size) {
   return pack ? vqfa_search(pack, size, name, entry_size) : nullptr;
 }
-s32 GameDebugMenu;

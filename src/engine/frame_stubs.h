@@ -17,10 +17,7 @@ struct _PRIM_LIST;
 void stub_set_vtx_attr_fmt7();
 // File layer: engine/vq_fs.h, platform/jx_fsys.h.
 // Scenes: game/main_f.h.
-// Developer tools: the control and drawing passes.
-void GameDebugCtrl();
-void GameDebugDraw();
-// The camera step: game/cam.h.
+// Developer tools: game/debug_menu.h. The camera step: game/cam.h.
 // Movies: platform/jx_movie.h.
 // Home-button menu: platform/jx_home.h, sdk/hbm.h.
 // Interface layer and menu core (the warning overlay: ui/n_warning.h).
@@ -61,5 +58,3 @@ void easy_spr_ctrl_cmd_unset(void** sprites, s32 index, u32 cmd);
 void* n_vqfa_search(void* pack, u64 size, const char* name, s32* entry_size = nullptr);
 // The commands a sprite has been given (what the sprite layer acts on).
 u32 stub_sprite_cmd(const void* sprite);
-// Developer tools: 1 while the developer debug menu is open (nothing opens it yet).
-extern s32 GameDebugMenu;

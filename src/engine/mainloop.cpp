@@ -1,6 +1,7 @@
 #include "engine/mainloop.h"
 #include "engine/dev.h"
 #include "engine/frame_stubs.h"
+#include "game/debug_menu.h"
 #include "engine/vq_sdw.h"
 #include "platform/jx_home.h"
 #include "platform/jx_movie.h"

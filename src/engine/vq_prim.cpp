@@ -58,6 +58,19 @@ void prim_vertex_colour() {
   GXSetTevOp(GX_TEVSTAGE0, GX_PASSCLR);
 }
 
+void prim_line_state(const Mtx m) {
+  GXLoadPosMtxImm(m, GX_PNMTX0);
+  GXSetCurrentMtx(GX_PNMTX0);
+  prim_vertex_colour();
+  GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
+  GXSetZMode(1, GX_ALWAYS, 1);
+  GXClearVtxDesc();
+  GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+  GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
+  GXSetVtxAttrFmt(kFmt, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+  GXSetVtxAttrFmt(kFmt, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
+}
+
 void prim_flat_colour(u32 color) {
   GXSetNumChans(1);
   GXSetChanCtrl(GX_COLOR0A0, 0, GX_SRC_REG, GX_SRC_REG, 0, GX_DF_NONE, GX_AF_NONE);

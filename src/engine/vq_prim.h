@@ -3,6 +3,7 @@
 // pixels of the 640 x 480 picture, origin top left.
 #pragma once
 #include "engine/types.h"
+#include "sdk/mtx.h"
 
 struct _PRIM_LIST;
 struct _PSI_TEX;
@@ -29,5 +30,9 @@ void prim_flat_state(u32 color);
 void prim_flat_colour(u32 color);
 // One unlit channel fed by the vertex colours, no texture, one stage passing it.
 void prim_vertex_colour();
+// World-space lines over the scene: the position matrix m, vertex colours,
+// alpha blending, no depth test (depth written), vertices of f32 x, y, z
+// and an RGBA8 colour in format 5.
+void prim_line_state(const Mtx m);
 // Vertices of s16 x, y, z, an RGBA8 colour and f32 s, t in format 5.
 void prim_textured_vertices();

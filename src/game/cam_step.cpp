@@ -11,6 +11,7 @@
 #include "engine/vq_gs.h"
 #include "engine/vq_pkt.h"
 #include "game/cam.h"
+#include "game/debug_menu.h"
 #include "game/game_env.h"
 #include "game/u_effect.h"
 #include "game/u_etc.h"

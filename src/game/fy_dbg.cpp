@@ -15,19 +15,6 @@ constexpr s32 kBytesPerWall = 2 * (12 + 4);
 constexpr s32 kStateBytes = 512;  // state set-up and the begin commands, with room to spare
 
 bool drawn(const _ATB_KAB& w, f32 y) { return f32(w.y1) <= y - 5.0f && y - 5.0f <= f32(w.y0); }
-
-void line_state() {
-  GXLoadPosMtxImm(WorldViewMatrix, GX_PNMTX0);
-  GXSetCurrentMtx(GX_PNMTX0);
-  prim_vertex_colour();
-  GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
-  GXSetZMode(1, GX_ALWAYS, 1);
-  GXClearVtxDesc();
-  GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
-  GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
-  GXSetVtxAttrFmt(kFmt, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
-  GXSetVtxAttrFmt(kFmt, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
-}
 }  // namespace
 
 void debug_draw_atb_stop_sub(const _ATB_KAB* walls, s32 n, f32 y, s32 heading) {
@@ -38,7 +25,7 @@ void debug_draw_atb_stop_sub(const _ATB_KAB* walls, s32 n, f32 y, s32 heading) {
   count = std::min(count, (GetWorkPktLeft() - kStateBytes) / kBytesPerWall);
   if (count <= 0) return;
   BeginDisplayList2();
-  line_state();
+  prim_line_state(WorldViewMatrix);
   const f32 ly = y - 9.0f;
   s32 i = 0;
   for (s32 left = count; left > 0;) {

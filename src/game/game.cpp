@@ -9,6 +9,7 @@
 #include <cstring>
 #include "battle/btl_if.h"
 #include "engine/frame_stubs.h"
+#include "game/debug_menu.h"
 #include "engine/vq_lgt.h"
 #include "engine/vq_mtx.h"
 #include "engine/vq_sys.h"

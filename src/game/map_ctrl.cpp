@@ -1,6 +1,7 @@
 // The player's control on a map field: called from the player's script
 // task whenever the talk search started nothing. It keeps control while the
 // player walks, one frame per step.
+#include "game/debug_menu.h"
 #include "game/map_ctrl.h"
 #include "battle/btl_if.h"
 #include "engine/frame_stubs.h"

@@ -29,3 +29,7 @@ struct RuvLoopStub {
   u32 game_flag_on_close;   // GameFlag bits the menu leaves set when it closes
 };
 extern RuvLoopStub ruv_loop_stub;
+
+// Opens menu page `mode` under a watcher task that keeps developer switch
+// 3851 set until the page returns; the result record, or null.
+ruv_ret_work* StartBattleMenuTs(s32 mode, s32 opt);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 #include "engine/frame_stubs.h"
+#include "game/debug_menu.h"
 #include "ui/n_warning.h"
 #include "engine/mainloop.h"
 #include "engine/s_system.h"

@@ -13,6 +13,7 @@
 #include "engine/vq_gs.h"
 #include "engine/vq_gs_mdl.h"
 #include "engine/vq_mtx.h"
+#include "game/debug_menu.h"
 #include "game/cam.h"
 #include "game/game_env.h"
 #include "game/map_data.h"

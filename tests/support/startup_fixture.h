@@ -92,12 +92,14 @@ inline std::vector<std::string> run_gamehost_trace(const std::filesystem::path& 
 // Runs gamehost headless and unpaced on the build's disc for `frames`
 // frames with the scripted input `input` (written to dir/input.txt), flash
 // memory in dir/nand, the trace in dir/trace.txt and a screenshot of each
-// frame of `shots` in dir; true when it exited with 0.
+// frame of `shots` in dir; true when it exited with 0. `extra` goes on the
+// command line as it is (a host folder, another disc).
 inline bool run_gamehost_scripted(const std::filesystem::path& dir, int frames, const std::string& input,
-                                  std::initializer_list<int> shots) {
+                                  std::initializer_list<int> shots, const std::string& extra = "") {
   std::filesystem::create_directories(dir / "nand");
   std::ofstream(dir / "input.txt") << input;
-  std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost --disc " GH_DISC_DIR " --nand ") + (dir / "nand").string() +
+  std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost --disc " GH_DISC_DIR " ") + extra + " --nand " +
+                    (dir / "nand").string() +
                     " --headless --unpaced --frames " + std::to_string(frames) + " --input " +
                     (dir / "input.txt").string() + " --screenshot-dir " + dir.string() + " --trace " +
                     (dir / "trace.txt").string();

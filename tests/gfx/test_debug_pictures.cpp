@@ -1,0 +1,175 @@
+// The developer menu's screens drawn through the packets and the renderer,
+// held to exact hashes on the pinned renderer and fonts: the main menu, the
+// switch list, Perform on a driven clock, the value editor, a floating
+// text mid-bounce and the battle-position picker's box.
+#include <cstring>
+#include "engine/dev.h"
+#include "engine/vq_font.h"
+#include "engine/vq_gs.h"
+#include "engine/vq_prim.h"
+#include "game/cam.h"
+#include "game/debug_menu.h"
+#include "game/debug_menu_impl.h"
+#include "game/debug_print.h"
+#include "game/game_env.h"
+#include "game/map_data.h"
+#include "game/obj.h"
+#include "game/u_pad.h"
+#include "game/viewer_cam.h"
+#include "platform/jx_font.h"
+#include "sdk/os_time.h"
+#include "sdk/pad.h"
+#include "tests/engine/draw2d_fixture.h"
+#include "tools/lib/disc_writer.h"
+#include "ui/line_shape.h"
+
+using namespace gfxtest;
+
+namespace {
+u64 bytes_hash(const std::vector<u8>& f) {
+  u64 h = 1469598103934665603ull;
+  for (u8 b : f) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+class DebugPictures : public Draw2D {
+ protected:
+  void SetUp() override {
+    Draw2D::SetUp();
+    if (IsSkipped()) return;
+    std::memset(&GameEnv, 0, sizeof GameEnv);
+    font_init();
+    // The debug font of the disc; hashes are held only against the pinned one.
+    const std::vector<u8> f = read_whole_file(std::filesystem::path(GH_DISC_DIR) / "font/MSGothic_u16_16_2.brfnt");
+    fonts_pinned = bytes_hash(f) == 0x8f66129f97d1b148ull;  // FreeType 2.12.1, fonts-ipafont-gothic 00303
+    void* p = _vq_malloc(u32(f.size()));
+    std::memcpy(p, f.data(), f.size());
+    ASSERT_TRUE(tFONT_CreateWait(2, p));
+    font_select(0);
+    FrameIndex ^= 1;
+    PktSwap(s32(FrameIndex));
+    // A ground under everything, the 3D overlays included.
+    prim_draw_square2(FloorPrim, 0, 0, 640, 0, 0, 480, 640, 480, 0x305070FF);
+    debug_menu_reset();
+    std::memset(CnData, 0, sizeof CnData);
+    MainFuncInitFlag = 1;
+    GameFlag = 0;
+    FrameCtrlCount = 0;  // the cursor's ">" shows in the first 30 frames of 60
+  }
+  void frame(u32 trg, u32 held = 0) {
+    CnData[0].trg = CnData[0].rpt = trg;
+    CnData[0].cnt = trg | held;
+    GameDebugCtrl();
+  }
+  void draw() { GameDebugDraw(); }
+  void expect_screen(const char* name, u64 want) {
+    const GLPicture& p = end_frame();
+    if (fonts_pinned) expect_picture(p, name, want);
+  }
+  bool fonts_pinned = false;
+};
+}  // namespace
+
+TEST_F(DebugPictures, MainMenu) {
+  frame(PAD_TRIGGER_Z);
+  frame(PAD_BUTTON_DOWN);
+  draw();
+  EXPECT_EQ(menu_list_rect[0], 8);
+  EXPECT_EQ(menu_list_rect[1], 20);
+  EXPECT_EQ(menu_list_rect[3], 20 + 13 * 23);
+  expect_screen("debug_main_menu", 0x6619d75ef32329a7ull);
+}
+
+TEST_F(DebugPictures, MessageScreen) {
+  debug_print_add("param: row 12 of the item sheet refused");
+  debug_print_add("pack: damaged directory (32 bytes) looking for c000");
+  draw();
+  expect_screen("debug_message_screen", 0xbc4f08f248eb7206ull);
+}
+
+TEST_F(DebugPictures, SwitchListBesideTheDimmedMainMenu) {
+  flag_bit_set(DSW_PERFORM);
+  flag_bit_set(DSW_SCP_DISP);
+  frame(PAD_TRIGGER_Z);
+  for (int i = 0; i < 10; ++i) frame(PAD_BUTTON_DOWN);
+  frame(PAD_BUTTON_A);
+  frame(PAD_BUTTON_DOWN);
+  frame(0);
+  _CPU_TIME = 0, _DRAW_TIME = 0;
+  draw();
+  expect_screen("debug_switch_list", 0x332d5855c9e1cb5ull);
+}
+
+// CPU 50 % (16666 microseconds) and GPU 99 % (red) of a frame.
+TEST_F(DebugPictures, PerformOnADrivenClock) {
+  flag_bit_set(DSW_PERFORM);
+  _CPU_TIME = s32(OSMicrosecondsToTicks(16667));
+  _DRAW_TIME = u32(OSMicrosecondsToTicks(33000));
+  draw();
+  expect_screen("debug_perform", 0xbc543823174a31e6ull);
+}
+
+TEST_F(DebugPictures, ValueEditorWithNamedNumbers) {
+  flag_bit_set(DSW_VAL_EDIT);
+  flag_bit_set(DSW_FONT_ADJUST);
+  frame(0);  // the names of switch 3853
+  debug_val[0] = 1.25f, debug_val[3] = -0.5f, debug_val[9] = 12.0f;
+  CnData[0].rpt = PAD_BUTTON_DOWN;
+  draw();  // the cursor moves to 1
+  expect_screen("debug_value_editor", 0xdef9e0cc1104d7e4ull);
+}
+
+// Six control steps in: the text has risen by 2 x (4 x 7 - 2 x 2) pixels.
+TEST_F(DebugPictures, FloatingTextMidBounce) {
+  _DMY_TEXT* t = dmy_text_set("MISS", 16, 24, 0, 40, 1, 320.0f, 240.0f, 0.0f);
+  ASSERT_NE(t, nullptr);
+  for (int i = 0; i < 6; ++i) {
+    ExecPrgList(&gSystemGrp[PRG_CTRL0 + 3]);
+    ++t->time;
+  }
+  EXPECT_EQ(t->yadd, -48);
+  ExecPrgList(&gSystemGrp[PRG_DRAW0 + 2]);
+  expect_screen("debug_floating_text", 0x95b40fd59a6ddf5cull);
+}
+
+TEST_F(DebugPictures, BattlePositionPickerBox) {
+  InitMatrixSystem();
+  FloorPrim->cur = FloorPrim->top;  // on black: the ground would cover the 3D list
+  _CAMERA cam;
+  viewer_camera_init(&cam);
+  cam.view[0] = 0.0f, cam.view[1] = -60.0f, cam.view[2] = -120.0f;
+  cam.rx = -0.35f, cam.ry = 0.0f;
+  camera_calc_matrix(&cam);
+  system_data_init = 4;
+  frame(PAD_TRIGGER_Z);
+  for (int i = 0; i < 5; ++i) frame(PAD_BUTTON_DOWN);
+  frame(PAD_BUTTON_A);   // " BattleChara"
+  frame(PAD_BUTTON_DOWN);  // row C
+  frame(PAD_BUTTON_RIGHT); // slot 1
+  frame(PAD_TRIGGER_L);    // height M
+  frame(0);
+  draw();
+  expect_screen("debug_battle_picker", 0x8552be68b34eae4eull);
+}
+
+// The field overlay and the camera target's motion line,
+// over a made-up player, field slot and day.
+TEST_F(DebugPictures, FieldOverlayAndCameraTargetMotion) {
+  static _OBJECT player;
+  player.pos[0] = 12.5f, player.pos[1] = -3.0f, player.pos[2] = 40.25f;
+  player.rot[1] = 16384;  // 90 degrees
+  player.motnum = 7, player.f = 12.0f, player.fspd = 0.5f;
+  Player1 = &player;
+  static _FLD_SLOT slot;
+  std::snprintf(slot.name, sizeof slot.name, "map/t01/t01.map");
+  CurrentFld = &slot;
+  game_day_set(GameEnv.headline, 12);
+  static _CAMERA cam;
+  cam.obj = &player;
+  CurrentCamera = &cam;
+  flag_bit_set(DSW_CAM_TARGET);
+  flag_bit_set(DSW_SCP_DISP);
+  draw();
+  expect_screen("debug_field_overlay", 0xc0af3c24512a5d71ull);
+  CurrentCamera = nullptr, CurrentFld = nullptr, Player1 = nullptr;
+}
