@@ -11,7 +11,11 @@ endif()
 set(GH_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 
 # Non-PIE, like gamehost: game memory addresses live in 32-bit fields.
+# Every target gets the big-endian accessors' write stamps (endian.cpp).
 function(gh_fuzz_target name)
+  if(NOT "src/engine/endian.cpp" IN_LIST ARGN)
+    list(APPEND ARGN src/engine/endian.cpp)
+  endif()
   list(TRANSFORM ARGN PREPEND ${GH_ROOT}/)
   add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp ${ARGN})
   target_include_directories(${name} PRIVATE ${GH_ROOT} ${GH_ROOT}/src)

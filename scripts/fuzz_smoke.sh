@@ -16,7 +16,8 @@ for d in "${dirs[@]}"; do
   b="$out/$name"
   cmake --no-warn-unused-cli -S "$d" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
     "${launcher[@]}" >/dev/null
-  cmake --build "$b" -j "$jobs" >/dev/null
+  cmake --build "$b" -j "$jobs" >"$b/build.log" 2>&1 ||
+    { echo "fuzz smoke: $name does not build"; grep -E "error|undefined" "$b/build.log" | head -30; exit 1; }
   for t in "$b"/fuzz_*; do
     [ -x "$t" ] && [ -f "$t" ] || continue
     [[ $(nm "$t" 2>/dev/null) == *' T LLVMFuzzerTestOneInput'* ]] || continue  # seed writers

@@ -92,6 +92,11 @@ const ParamSheetEntry param_sheet_order[37] = {
 
 using namespace param_util;
 
+// Where the map-link rows the load accepted end (the lookups stop there).
+namespace param_util {
+u8* maplink_rows_end;
+}
+
 namespace {
 const char* g_cur_file = "";  // entry being prepared, for developer messages
 

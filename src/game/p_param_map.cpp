@@ -9,10 +9,6 @@
 #include "game/p_param_util.h"
 #include "game/u_etc.h"
 
-namespace param_util {
-u8* maplink_rows_end;
-}
-
 using namespace param_util;
 
 namespace {
