@@ -1,60 +1,53 @@
-// The map-viewer scene "scene268", which also runs whenever a scene has no
-// module file. The viewer itself is not built yet: its read function sets
-// up the field the developer start named, and its main task does what
-// every scene's main task must, so that a scene change into it completes,
-// and meanwhile shows the start-up warning screen once, so that a run of
-// the synthetic disc shows a picture. It places the party leader, standing,
-// at a fixed point of the sample field (the field's start position is not
-// read yet) and traces where the floor put it.
-#include "engine/u_main.h"
+// The map viewer "scene268": any map with only the party in it. It is the
+// start scene of the developer start ("system/start_fld.txt") and runs in
+// place of every scene whose module file is missing. A map move inside it
+// stays in it: the next map's path goes into g_cur_fld and the scene is
+// entered again. The first time it runs it also shows the start-up warning
+// screen, so that a run of the synthetic disc begins with it.
 #include "engine/vq_sys.h"
+#include "engine/u_main.h"
 #include "game/game_env.h"
 #include "game/main_f.h"
-#include "game/map_data.h"
+#include "game/map_ctrl.h"
 #include "game/obj.h"
-#include "host/trace.h"
-#include "engine/vq_fld_run.h"
+#include "script/scp_chara.h"
 
 namespace {
-void read_main() {
-  if (g_cur_fld[0] == 0) return;
-  map_fld_read(g_cur_fld, 0, 0);
-  map_fld_set();
+// The standard player script: the talk and check search, else the field
+// control, then the search once more.
+void pc_func(_TsSys*) {
+  if (!Player1 || (Player1->stat & OBJ_STAT_EVENT)) return;
+  if (scp_pc_check_obj() != 0) return;
+  map_ctrl_func();
+  scp_pc_check_obj();
 }
+
+// Only the player, at the origin facing 0 (module data: constant-initialised).
+constinit chara_list g_list = {
+    .model_max = 1,
+    .model_id = {0},
+    .pc = {.uid = 0, .name = "主人公", .type = 1, .model = 0, .func = pc_func, .pos = {0.0f, 0.0f, 0.0f, 0.0f}},
+    .entry_max = 0,
+};
 
 s32 warning_done;
 bool warning_shown;
 
-// The leader's place on the sample field "map/test/t01/t01": above the
-// ground, which is at y 0 there.
-constexpr f32 kLeaderAt[4] = {10.0f, -5.0f, 20.0f, 1.0f};
-constexpr s32 kLeaderId = 2000;
-constexpr s32 kLeaderModel = 2001;
-// The bits a scene gives its party members and then its leader.
-constexpr u32 kPartyStat = 0x2480026;
-constexpr u32 kLeaderStat = 0x1000008;
+void done_func(_TsSys*) {}
 
-void place_leader() {
-  _OBJECT* obj = obj_create_set(kLeaderId, kLeaderModel, 0, kLeaderAt, 0);
-  if (!obj) return;
-  obj->stat |= kPartyStat | kLeaderStat;
-  Player1 = obj;
-  obj_motion_set(obj, OBJ_MOTNUM_STAND);
-  TsWait(1);  // one control pass puts it on the floor
-  if (Player1 == obj)
-    gh_trace("leader at %.1f %.1f %.1f floor %d motion %d", double(obj->pos[0]), double(obj->pos[1]),
-             double(obj->pos[2]), obj->atb_index, obj->motnum);
-}
+void read_main() { scp_chara_list_read(&g_list); }
 
-void main_ctrl(_TsSys*) {
-  MainFuncInitFlag = 1;  // the scene change waits for this
-  // Stand-in of the viewer's camera: the field's first camera track.
-  fld_set_camera_no(map_fld_get(0), 1);
+void main_ctrl(_TsSys* task) {
+  GameFlag |= GAME_FLAG_SCRIPT_RUN | GAME_FLAG_MAP_VIEWER | GAME_FLAG_SCENE_CTRL;
+  scp_chara_list_entry(&g_list);
+  if (Player1) scp_cam_obj(Player1, 1);
+  task->done_func = done_func;
+  MainFuncInitFlag = 1;
+  scp_start_system_event();
   if (!warning_shown) {
     warning_shown = true;
     StartStrapWarning(&warning_done);
   }
-  if (!Player1) place_leader();
   for (;;) TsWait(1);
 }
 
