@@ -5,6 +5,7 @@
 
 struct _TsSys;
 struct _OBJECT;
+struct _OBJ_TRAIL;
 using ScpFunc = void (*)(_TsSys*);
 
 // One character of a scene: the player's entry, an inline entry or one
@@ -37,6 +38,8 @@ struct chara_list {
 
 // The running module's list (set by scp_chara_list_entry).
 extern chara_list* CurrentScene;
+// The leader's follower trail (its scp_work).
+extern _OBJ_TRAIL pc_work;
 // The scene's music and ambient sound from its map-flag row (-1 none).
 extern s32 stage_bgm_no;
 
