@@ -24,6 +24,9 @@
 #include "host/trace.h"
 #include "platform/jx_sound.h"
 #include "platform/snd_if.h"
+#include "game/cam.h"
+#include "script/scp_chara.h"
+#include "script/scp_if.h"
 #include "script/scp_if.h"
 #include "sdk/dvd.h"
 #include "sdk/os.h"
@@ -527,6 +530,37 @@ TEST_F(ParkedObjects, FiftyFirstFreesTheOldestAndTheChangeFreesTheRest) {
     EXPECT_EQ(vq_heap_info(gCurHeap)->block_num, blocks);
     for (_OBJECT* slot : obj_release_tbl) EXPECT_EQ(slot, nullptr);
   }
+}
+
+// The map viewer builds its scene from its character list: the leader with
+// its script task, the trace camera on it; a second entry with an arrival
+// link stands the leader at that exit and uses the link up.
+TEST_F(Scenes, MapViewerPlacesTheLeaderAtTheStartOrTheArrivalLink) {
+  ASSERT_NE(Player1, nullptr);
+  EXPECT_EQ(scp_map_come_id, -1);
+  EXPECT_FLOAT_EQ(Player1->pos[0], 0.0f);
+  EXPECT_FLOAT_EQ(Player1->pos[2], 0.0f);
+  const u32 leader = OBJ_STAT_LEADER | OBJ_STAT_PARTY | OBJ_STAT_SOLID;
+  EXPECT_EQ(Player1->stat & leader, leader);
+  EXPECT_NE(Player1->tp_scp, nullptr);
+  EXPECT_NE(Player1->func_zz, nullptr);
+  EXPECT_EQ(Player1->scp_work, &pc_work);
+  EXPECT_EQ(CurrentCamera, &trace_cam.cam);
+  EXPECT_EQ(trace_cam.cam.obj, Player1);
+  EXPECT_TRUE(GameFlag & GAME_FLAG_MAP_VIEWER);
+
+  std::snprintf(g_cur_fld, sizeof g_cur_fld, "map/test/t01/t01");
+  scp_map_next_id = 1;  // exit 1 of t01: the wall at x 160, z 10..30
+  main_func_change2("scene268", 0, 0, 0, 1);
+  settle();
+  ASSERT_NE(Player1, nullptr);
+  EXPECT_EQ(scp_map_come_id, 1);
+  EXPECT_EQ(scp_map_next_id, -1);
+  EXPECT_EQ(scp_map_move_id, -1);
+  EXPECT_NEAR(Player1->pos[0], 160.0f, Player1->r + 0.01f);
+  EXPECT_LT(Player1->pos[0], 160.0f);
+  EXPECT_FLOAT_EQ(Player1->pos[2], 20.0f);
+  EXPECT_EQ(trace_cam.cam.obj, Player1);
 }
 
 }  // namespace

@@ -1,0 +1,204 @@
+// The scene entry of the character list: the map and model loads of
+// read_main, the party, the leader's script task and the camera of the main
+// task, and the body of the script tasks.
+#include "script/scp_chara.h"
+#include <cstdio>
+#include <cstring>
+#include "engine/u_main.h"
+#include "engine/vq_fld_run.h"
+#include "engine/vq_gs_mdl.h"
+#include "engine/vq_mtx.h"
+#include "engine/vq_sys.h"
+#include "game/cam.h"
+#include "game/debug_print.h"
+#include "game/fy_atb.h"
+#include "game/game_env.h"
+#include "game/main_f.h"
+#include "game/map_data.h"
+#include "game/obj.h"
+#include "game/p_param.h"
+#include "game/pc_param.h"
+#include "game/p_param.h"
+#include "host/trace.h"
+#include "script/scp_if.h"
+#include "script/scp_if.h"
+
+chara_list* CurrentScene;
+s32 stage_bgm_no = -1;
+char current_floor[32];
+_OBJ_TRAIL pc_work;
+
+namespace {
+constexpr const char* kFallbackMap = "map/space_ship/scene257";
+constexpr s32 kPartySlots = 4;
+constexpr s32 kPetSlot = 3;
+constexpr u32 kPartyStat = 0x2480026;
+constexpr u32 kLeaderStat = 0x1000008;
+constexpr f32 kPartySpeed = 3.24f;
+constexpr f32 kPartyTalkA = 90.0f;
+constexpr s32 kScriptStack = 0x6000;
+constexpr f32 kCamAtDrop = 3.186f;
+constexpr s32 kCamSettle = 30;
+// Story flags of the entry.
+constexpr u32 kFlagElvMove = 5, kFlagElvMap = 6, kFlagElvArrived = 7, kFlagKeepAlpha = 21;
+constexpr u32 kFlagPetShown = 22, kFlagPetHidden = 23;
+
+_PC_PARAM_WORK* party(s32 slot) { return GameEnv2.party_pc[slot].get(); }
+
+// -1 where a sound field of the row holds 0.
+s32 sound_or_none(s32 v) { return v == 0 ? -1 : v; }
+
+// The last component of a path (after the last '/' or '\\'), bounded.
+void set_current_floor(const char* path) {
+  const char* last = path;
+  for (const char* p = path; *p; ++p)
+    if (*p == '/' || *p == '\\') last = p + 1;
+  std::snprintf(current_floor, sizeof current_floor, "%.31s", last);
+}
+
+bool pet_shown(const MAPFLAG_PARAM_SHEET_TAG* row) {
+  if (flag_bit(kFlagPetShown)) return true;
+  if (flag_bit(kFlagPetHidden) || !row) return false;
+  return param_bits_get(row, MAPFLAG_BITS[5]) != 0;  // f_pet
+}
+
+// Creates party slot `slot`, model `model`; the leader gets its script task.
+void party_member(chara_list* list, s32 slot, s32 model, s32 arrival) {
+  const chara_list_tag& pc = list->pc;
+  _OBJECT* obj = obj_create_set(PC_MODEL_BASE, model, 0, pc.pos, static_cast<s32>(pc.pos[3]));
+  if (!obj) return;
+  obj->stat |= kPartyStat;
+  if (slot == 0) {
+    Player1 = obj;
+    obj->stat |= kLeaderStat;
+    obj->scp_work = &pc_work;
+    pc_work.tmp_pos_c = pc_work.tmp_pos_max = 0;
+    if (!(GameFlag & GAME_FLAG_LOAD)) GameEnv.move_pos_max = 0;
+  } else {
+    obj->stat &= ~(OBJ_STAT_WALL | OBJ_STAT_SOLID);
+    if (!flag_bit(kFlagElvArrived) && !flag_bit(kFlagKeepAlpha)) obj->color[3] = 0.0f;
+  }
+  obj_motion_set(obj, OBJ_MOTNUM_STAND);
+  obj->speed = kPartySpeed;
+  obj_update_height(obj);
+  obj->talk_a = kPartyTalkA;
+  if (obj->mdl && GetModelObjID(obj->mdl, "Frame_saka") >= 0) obj->stat |= OBJ_STAT_TILT;
+  else if (obj->mdl && GetModelObjID(obj->mdl, "Frame_saka2") >= 0) obj->stat |= OBJ_STAT_RUN_TILT;
+  if (arrival >= 0) obj_exit_stand(obj, arrival);
+  if (slot != 0 || !pc.func) return;
+  obj->func_zz = reinterpret_cast<void*>(pc.func);
+  _TsSys* task = _TsChild(TsCtrlGrp2_Dest, _scp_obj_wait_func, kScriptStack);
+  obj->tp_scp = task;
+  if (task) task->work = obj;
+  gh_trace("leader script task for %d", obj->id);
+}
+
+// The trace camera on the leader, started at rest behind it.
+void camera_on_leader() {
+  if (!Player1) return;
+  trace_camera_set(Player1);
+  _TRACE_CAMERA& t = trace_cam;
+  const _OBJECT* o = t.cam.obj ? t.cam.obj : Player1;
+  for (f32* at : {t.at1, t.at2}) {
+    for (int i = 0; i < 4; ++i) at[i] = o->pos[i];
+    at[1] += t.at_height - kCamAtDrop;
+  }
+  const s32 a = scp_cam_keep_rot();
+  for (f32* look : {t.look1, t.look2}) {
+    look[0] = o->pos[0] + t.dis * vq_sin(a);
+    look[2] = o->pos[2] + t.dis * vq_cos(a);
+  }
+  for (int i = 0; i < kCamSettle; ++i) trace_camera2_calc(&t);
+  gh_trace("trace camera on %d", Player1->id);
+}
+}  // namespace
+
+s32 scp_model_word_id(s32 word) {
+  if (word == 0) {
+    const s32 first = GameEnv.party_id[0];
+    return PC_MODEL_BASE + (first == 0 ? 1 : first);
+  }
+  return ((static_cast<u32>(word) >> 24) != 0 ? 1000 : 2000) + word;
+}
+
+void scp_chara_list_read(chara_list* list) {
+  if (InitializeFunc) {
+    char path[128];
+    bool fallback = false;
+    if (std::strcmp(InitializeFunc->name, "scene268") == 0) {
+      std::snprintf(path, sizeof path, "%s", g_cur_fld);
+    } else {
+      char local[128];
+      if (get_fld_name_local(local, InitializeFunc->name)) {
+        std::snprintf(path, sizeof path, "map/%.123s", local);
+      } else {
+        debug_print_addf("%s %d", __FILE__, 472);
+        std::snprintf(path, sizeof path, "%s", kFallbackMap);
+        fallback = true;
+      }
+    }
+    if (!fallback) set_current_floor(path);
+    map_fld_read(path, 0, 0);
+    if (const MAPFLAG_PARAM_SHEET_TAG* row = fallback ? nullptr : find_MAPFLAG_PARAM_SHEET(path)) {
+      stage_bgm_no = row->bgm_id;
+      stage_se_grp = sound_or_none(row->fld_se_gruop);
+      stage_se_grp2 = sound_or_none(row->fld_se_gruop2);
+      stage_se_id = sound_or_none(row->fld_se_id);
+    }
+  }
+  const s32 type = (GameFlag & GAME_FLAG_PRELOAD) ? 4 : 2;
+  const s32 models = list->model_max < CHARA_LIST_MAX ? list->model_max : CHARA_LIST_MAX;
+  for (s32 i = 0; i < models; ++i) obj_data_read(scp_model_word_id(list->model_id[i]), type, 1);
+  for (s32 i = 0; i < kPartySlots; ++i)
+    if (const _PC_PARAM_WORK* rec = party(i)) obj_data_read(pc_param_model(rec), type, 1);
+}
+
+void scp_chara_list_entry(chara_list* list) {
+  CurrentScene = list;
+  for (s32 i = 0; i < kPartySlots; ++i)
+    if (const _PC_PARAM_WORK* rec = party(i); rec && rec->save && rec->save->lv == 0)
+      pc_lvup_calc(0, pc_param_id(rec), 1);
+  scp_chara_entry_stub_tasks();
+  ScpExitId = ScpDoorId = 0;
+  map_fld_set();
+  flag_bit_clr(kFlagElvMove);
+  flag_bit_clr(kFlagElvMap);
+  _FLD_ENV* fld = map_fld_get(0);
+  auto* row = static_cast<MAPFLAG_PARAM_SHEET_TAG*>(CurrentFld ? CurrentFld->map_flag : nullptr);
+  if (fld) {
+    fld->flag |= 0x40;
+    curset_MAPFLAG_PARAM_SHEET(row);
+  }
+  const s32 arrival = scp_map_next_id;
+  scp_map_come_id = arrival;
+  scp_poreena_change();
+  for (s32 i = 0; i < kPartySlots; ++i) {
+    const _PC_PARAM_WORK* rec = party(i);
+    const s32 model = rec ? pc_param_model(rec) : 0;
+    if (model == 0 || (i == kPetSlot && !pet_shown(row))) continue;
+    party_member(list, i, model, arrival);
+  }
+  if (arrival >= 0 && Player1 && fld) fld_door_open(fld, Player1->pos, 2);
+  scp_chara_entry_stub_elevator(arrival);
+  scp_map_next_id = -1;
+  scp_map_move_id = -1;
+  scp_chara_entry_stub_entries(list);
+  encount_set_floor(current_floor);
+  obj_set_height_all();
+  movepack_learning(row);
+  gps_map_point_record(row);
+  camera_on_leader();
+  ScpMapChangeTime = static_cast<s32>(FrameCtrlCount);
+  flag_bit_clr(kFlagKeepAlpha);
+}
+
+void _scp_obj_wait_func(_TsSys* task) {
+  auto* obj = static_cast<_OBJECT*>(task->work);
+  const auto func = obj ? reinterpret_cast<ScpFunc>(obj->func_zz) : nullptr;
+  if (!func) return;
+  while (!(GameFlag & GAME_FLAG_SCRIPT_RUN)) TsWait(1);
+  for (;;) {
+    func(task);
+    TsWait(1);
+  }
+}
