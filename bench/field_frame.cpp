@@ -177,9 +177,16 @@ void run_frames(benchmark::State& st) {
     return 0;
   }, &run);
   if (!run.ok) return;
-  int objects = 0;
-  for (_OBJECT* o = ObjectRoot.next; o != &ObjectRoot; o = o->next) objects += o->dest != 1;
+  int objects = 0, outlined = 0, shadowed = 0;
+  for (_OBJECT* o = ObjectRoot.next; o != &ObjectRoot; o = o->next) {
+    if (o->dest == 1) continue;
+    ++objects;
+    outlined += (o->stat & OBJ_STAT_OUTLINE) != 0;
+    shadowed += (o->stat & OBJ_STAT_SHADOW) != 0;
+  }
   st.counters["objects"] = objects;
+  st.counters["outlined"] = outlined;
+  st.counters["shadowed"] = shadowed;
   st.counters["map_ctrl_us"] = g_load.map_ctrl_calls
       ? double(g_load.map_ctrl_ns) / 1000.0 / double(g_load.map_ctrl_calls)
       : 0.0;
