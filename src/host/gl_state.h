@@ -107,6 +107,11 @@ struct OutVertex {
 };
 static_assert(sizeof(OutVertex) == 40 * 4);
 
+// The colour channels (bit 0: channel 0, bit 1: channel 1) whose values
+// reach a pixel: a TEV stage in use that takes the rasterised colour from
+// the channel as an input, or a texture coordinate generated from it.
+u32 channels_read(const State& s);
+
 // Decodes and transforms the vertices of a draw command; false on an
 // index outside its array (the draw is then dropped).
 bool build_vertices(const State& s, u32 fmt, u32 count, const u8* data, const gxs::VtxState& vs,

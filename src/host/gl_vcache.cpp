@@ -19,6 +19,7 @@ void VertexInputs::take(const State& s) {
   num_texgens = s.num_texgens;
   std::memcpy(texgen, s.texgen, sizeof texgen);
   num_chans = s.num_chans;
+  chans_read = channels_read(s);
   std::memcpy(chan, s.chan, sizeof chan);
   std::memcpy(amb, s.amb, sizeof amb);
   std::memcpy(mat, s.mat, sizeof mat);
@@ -29,6 +30,7 @@ void VertexInputs::take(const State& s) {
 // Bit patterns are compared: a NaN matrix entry matches itself.
 bool VertexInputs::same(const State& s) const {
   return cur_mtx == s.cur_mtx && num_texgens == s.num_texgens && num_chans == s.num_chans &&
+         chans_read == channels_read(s) &&
          !std::memcmp(&zscale, &s.zscale, 4) && !std::memcmp(&zoffset, &s.zoffset, 4) &&
          !std::memcmp(pos_mtx, s.pos_mtx, sizeof pos_mtx) && !std::memcmp(nrm_mtx, s.nrm_mtx, sizeof nrm_mtx) &&
          !std::memcmp(proj, s.proj, sizeof proj) && !std::memcmp(chan, s.chan, sizeof chan) &&

@@ -23,7 +23,7 @@ struct VertexInputs {
   f32 zscale, zoffset;
   u32 num_texgens;
   TexGen texgen[8];
-  u32 num_chans;
+  u32 num_chans, chans_read;
   Chan chan[4];
   f32 amb[2][4], mat[2][4];
   Light light[8];

@@ -141,6 +141,22 @@ void light_channel(const State& s, u32 ch, const f32 pos[3], const f32 nrm[3], c
 
 }  // namespace
 
+u32 channels_read(const State& s) {
+  u32 read = 0;
+  const u32 n = s.num_stages < 1 ? 1 : s.num_stages > 16 ? 16 : s.num_stages;
+  for (u32 i = 0; i < n; ++i) {
+    const TevStage& t = s.tev[i];
+    bool ras = t.ain[0] == 5 || t.ain[1] == 5 || t.ain[2] == 5 || t.ain[3] == 5;
+    for (u8 a : t.cin) ras = ras || (a & 15) == 10 || (a & 15) == 11;
+    if (!ras) continue;
+    if (t.chan == 4 || t.chan == 0 || t.chan == 2) read |= 1;
+    else if (t.chan == 5 || t.chan == 1 || t.chan == 3) read |= 2;
+  }
+  for (u32 t = 0; t < s.num_texgens && t < 8; ++t)
+    if (s.texgen[t].src == 19 || s.texgen[t].src == 20) read |= 1u << (s.texgen[t].src - 19);
+  return read;
+}
+
 bool build_vertices(const State& s, u32 fmt, u32 count, const u8* data, const gxs::VtxState& vs,
                     std::vector<OutVertex>& out) {
   out.resize(count);
@@ -152,6 +168,7 @@ bool build_vertices(const State& s, u32 fmt, u32 count, const u8* data, const gx
   u32 npresent = 0;
   for (u32 a = 0; a < 21; ++a)
     if (vs.desc[a]) present[npresent++] = Present{a, vs.desc[a], gxs::attr_size(a, vs.fmt[fmt][a])};
+  const u32 read = channels_read(s);
   const u8* p = data;
   for (u32 n = 0; n < count; ++n) {
     InVertex v{};
@@ -192,8 +209,10 @@ bool build_vertices(const State& s, u32 fmt, u32 count, const u8* data, const gx
       if (w != 0.0f) o.pos[2] = ((o.pos[2] / w + 1.0f) * s.zscale + s.zoffset - 1.0f) * w;
     }
     o.ez = -vp[2];
-    // Channels beyond the channel count read as zero, as on the console.
+    // Channels beyond the channel count read as zero, as on the console;
+    // a channel nothing reads is not lit (left zero).
     for (u32 ch = 0; ch < 2 && ch < s.num_chans; ++ch) {
+      if (!(read & (1u << ch))) continue;
       light_channel(s, ch, vp, vn, v, o.c[ch], 0, 3);
       light_channel(s, ch + 2, vp, vn, v, o.c[ch], 3, 1);
     }
