@@ -8,8 +8,10 @@
 // - BM_FrameCpu24Characters: the processor side of the frame's drawing for
 //   that scene: the draw pass and the lists sent (the control pass over 64
 //   objects is bench/objects.cpp's BM_ControlPass).
-// The move step (obj_pad_move) and the follow camera (trace_camera2_calc)
-// are measured beside their own units.
+// - BM_PadMove3Followers: the leader's move step by the stick
+//   (obj_pad_move) with three party members following its trail, walking
+//   to and fro along the sample floor.
+// The follow camera (trace_camera2_calc) is measured in bench/cam.cpp.
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <deque>
@@ -22,6 +24,7 @@
 #include "game/fy_atb.h"
 #include "game/game_env.h"
 #include "game/obj.h"
+#include "game/u_pad.h"
 #include "tests/support/obj_record.h"
 #include "tools/lib/atb_writer.h"
 #include "tools/lib/mdl_writer.h"
@@ -111,6 +114,35 @@ void BM_FrameCpu24Characters(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FrameCpu24Characters)->Unit(benchmark::kMicrosecond);
+
+// The leader and three members in the ring (each member the one before the
+// leader's previous), on the floor at the sample's start.
+void BM_PadMove3Followers(benchmark::State& state) {
+  Scene& s = scene();
+  ObjectRoot.next = ObjectRoot.prev = &ObjectRoot;
+  s.objs.clear();
+  static _OBJ_TRAIL trail;
+  std::memset(&trail, 0, sizeof trail);
+  std::memset(&GameEnv, 0, sizeof GameEnv);
+  const u32 party = OBJ_STAT_FLOOR | OBJ_STAT_PARTY;
+  _OBJECT* lead = gh_test::obj_record(&s.objs.emplace_back(), 10.0f, 0.0f, 20.0f, party | OBJ_STAT_LEADER, s.models[0]);
+  lead->scp_work = &trail;
+  for (int i = 1; i <= 3; ++i) gh_test::obj_record(&s.objs.emplace_back(), 10.0f, 0.0f, 20.0f - 4.0f * f32(i), party, s.models[size_t(i)]);
+  s.cam.ry = 0.0f;
+  CurrentCamera = &s.cam;
+  s32 moved = 0;
+  u32 step = 0;
+  for (auto _ : state) {
+    // Six frames east, six back west: 24 units each way at a run.
+    MPadData[0].stick[1][0] = (step++ / 6) % 2 ? -127 : 127;
+    moved += obj_pad_move(lead, 1);
+  }
+  MPadData[0].stick[1][0] = 0;
+  benchmark::DoNotOptimize(moved);
+  state.counters["x"] = lead->pos[0];
+  state.counters["member3_x"] = s.objs.back().pos[0];
+}
+BENCHMARK(BM_PadMove3Followers)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 GH_BENCHMARK_MAIN_WITH_MEMORY();

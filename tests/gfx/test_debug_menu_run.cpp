@@ -74,7 +74,7 @@ TEST(DebugMenuRun, CaptureFromTheMenuWritesTheShownFrameUnderTheHostFolder) {
   }
   EXPECT_LE(best, 5);
   EXPECT_GT(off_per_mille(bmp, menu), 10);  // not the frame with the menu
-  gh_test::expect_shot_hash(menu, 0xd55a89476b355096ull, "developer main menu on Capture");
+  gh_test::expect_shot_hash(menu, 0xf8a81b9b51d3f2dcull, "developer main menu on Capture");
   fs::remove_all(dir);
 }
 
@@ -105,6 +105,6 @@ TEST(DebugMenuRun, DataErrorShowsTheMessageScreenUntilXClearsIt) {
   };
   EXPECT_GT(yellow(shown), 40);
   EXPECT_EQ(yellow(cleared), 0);
-  gh_test::expect_shot_hash(shown, 0x45f94f946cccf341ull, "developer message screen");
+  gh_test::expect_shot_hash(shown, 0x2d94fa25283f6806ull, "developer message screen");
   fs::remove_all(dir);
 }

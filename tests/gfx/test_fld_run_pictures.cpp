@@ -22,6 +22,7 @@
 #include "gfx_harness.h"
 #include "tools/lib/atb_writer.h"
 #include "tools/lib/map_writer.h"
+#include "tools/lib/mdl_writer.h"
 
 using namespace gfxtest;
 
@@ -177,6 +178,13 @@ class CameraGfx : public FieldRunGfx {
     ASSERT_NE(g_atb_hd_ckb, nullptr);
     MainFuncInitFlag = 1;
     GameFlag = 0;
+    // The player: the party's figure, 100 units tall.
+    const std::vector<u8> pack = mdl_build(mdl_figure());
+    void* mem = _vq_malloc(u32(pack.size()));
+    ASSERT_NE(mem, nullptr);
+    std::memcpy(mem, pack.data(), pack.size());
+    figure = InitModelData(mem);
+    ASSERT_NE(figure, nullptr);
   }
   // The follow camera set on a standing object at (x, y, z) facing rot,
   // its eye starting on the object (so it goes out along the facing), run
@@ -191,19 +199,26 @@ class CameraGfx : public FieldRunGfx {
     for (int i = 0; i < 3; ++i) trace_cam.look1[i] = trace_cam.look2[i] = trace_cam.at1[i] = trace_cam.at2[i] = obj.pos[i];
     for (int i = 0; i < frames; ++i) camera_calc();
   }
-  // The field, and the turning block drawn where the followed object stands.
+  // The field, and the figure standing where the followed object stands,
+  // turned to its facing.
   const GLPicture& shoot_with_object() {
     play(1);
     shoot_field_only();
-    _PS2_MODEL* m = part(kSpin).model;
-    m->pos[0] = obj.pos[0];
-    m->pos[1] = obj.pos[1] - 5.0f;
-    m->pos[2] = obj.pos[2];
-    DrawModel(m);
+    for (int i = 0; i < 3; ++i) figure->pos[i] = obj.pos[i];
+    figure->rot[1] = obj.rot[1];
+    DrawModel(figure);
     PktSend();
     return finish();
   }
+  _PS2_MODEL* figure = nullptr;
 };
+
+// The figure's trunk is red, lit or in shade: red over twice green and
+// blue (the field's walls are grey, its sky blue).
+bool figure_at(const GLPicture& p, u32 x, u32 y) {
+  const u32 c = pixel(p, x, y), r = c >> 24, g = (c >> 16) & 0xFF, b = (c >> 8) & 0xFF;
+  return r > 32 && r > 2 * g && r > 2 * b;
+}
 
 f32 xz_dist(const f32 a[3], const f32 b[3]) { return std::hypot(a[0] - b[0], a[2] - b[2]); }
 }  // namespace
@@ -215,17 +230,23 @@ TEST_F(CameraGfx, FollowCameraBehindAnObject) {
   EXPECT_NEAR(xz_dist(trace_cam.cam.view, obj.pos), 90.0f, 1.0f);
   EXPECT_LT(trace_cam.cam.view[2], 0.0f);
   EXPECT_EQ(trace_cam.dist_smooth, 0.0f);
-  expect_picture(shoot_with_object(), "camera_follow_behind", 0x8ad4cda8a638e4a9ull);
+  const GLPicture& p = shoot_with_object();
+  EXPECT_TRUE(figure_at(p, 320, 150));  // the figure's trunk, not the sky
+  expect_picture(p, "camera_follow_behind", 0x572465d1516b4b6full);
 }
 
-// On the platform facing north: the eye would stand 70 beyond the camera
-// wall at z 40; it is pulled in to the wall, the house behind the object.
+// On the platform facing north: the eye would stand beyond the camera wall
+// at z 40; it is pulled in to the wall, 32 behind the figure, whose unlit
+// back fills the view. (From z 20 the wall would leave the eye 20 from
+// the figure's axis, inside its radius of 22, and the figure unseen.)
 TEST_F(CameraGfx, FollowCameraPulledInAtACameraWall) {
-  follow(140.0f, -20.0f, 20.0f, 0, 40);
+  follow(140.0f, -20.0f, 8.0f, 0, 40);
   EXPECT_GT(trace_cam.dist_smooth, 0.0f);
   EXPECT_LE(trace_cam.cam.view[2], 40.5f);
   EXPECT_GT(trace_cam.cam.view[2], obj.pos[2]);
-  expect_picture(shoot_with_object(), "camera_follow_wall", 0x8f67b3b1ff691156ull);
+  const GLPicture& p = shoot_with_object();
+  EXPECT_TRUE(figure_at(p, 320, 200));  // the figure's trunk, not the sky
+  expect_picture(p, "camera_follow_wall", 0x1c7ee58877aebce0ull);
 }
 
 // Facing east from the west end: the eye lies over the camera surface,
@@ -234,7 +255,9 @@ TEST_F(CameraGfx, FollowCameraOnTheCameraSurface) {
   follow(20.0f, 0.0f, 20.0f, 0x4000, 40);
   EXPECT_GT(trace_cam.cam.view[0], 100.0f);
   EXPECT_NEAR(trace_cam.cam.view[1], -30.0f - 20.0f * trace_cam.cam.view[0] / 160.0f, 0.05f);
-  expect_picture(shoot_with_object(), "camera_follow_surface", 0x8b5d06161d441cb4ull);
+  const GLPicture& p = shoot_with_object();
+  EXPECT_TRUE(figure_at(p, 320, 150));  // the figure's trunk, not the sky
+  expect_picture(p, "camera_follow_surface", 0xc3afa48cde11898full);
 }
 
 // The developer camera orbiting the ground point in view for 20 frames.
@@ -250,5 +273,5 @@ TEST_F(CameraGfx, DeveloperCamera) {
   for (int i = 0; i < 20; ++i) camera_calc();
   CnData[0].cnt = 0;
   EXPECT_NEAR(debug_cam.cam.ry, 20 * 0.0349066f, 1e-4f);
-  expect_picture(shoot_with_object(), "camera_developer", 0xf8794c66c91d4c93ull);
+  expect_picture(shoot_with_object(), "camera_developer", 0x92c637b369c3386bull);
 }
