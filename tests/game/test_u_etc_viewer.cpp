@@ -1,0 +1,229 @@
+// Model-viewer characters: the file list, the build from model and motion
+// files, the frame steps, the display and the release.
+#include <gtest/gtest.h>
+#include <string>
+#include "engine/vq_mot.h"
+#include "game/debug_menu.h"
+#include "game/u_etc_viewer.h"
+#include "game/u_pad.h"
+#include "game/viewer.h"
+#include "tests/game/test_obj_fixture.h"
+#include "tools/lib/mdl_writer.h"
+#include "tools/lib/mot_writer.h"
+
+namespace {
+std::vector<u8> motion(f32 end) {
+  MotDesc d;
+  d.end_frame = end;
+  return mot_build(d);
+}
+
+class ViewerChara : public ObjTest {
+ protected:
+  _VIEWER_CHARA vc{};
+  void SetUp() override {
+    ObjTest::SetUp();
+    viewer_chara_init(&vc);
+    viewer_chara_last = nullptr;
+    effect_all_free_viewer_c = 0;
+    CnData[0] = {};
+    err_print_buf_cur = err_print_buf_max = 0;
+  }
+  void TearDown() override {
+    CnData[0] = {};
+    ObjTest::TearDown();
+  }
+  void model(const std::string& path) { put(path, mdl_build(mdl_figure())); }
+  // Starts the loader on the list and runs it to its end: the object with
+  // id 7, or null.
+  _OBJECT* enter() {
+    const f32 pos[3] = {1, 2, 3};
+    EXPECT_EQ(viewer_chara_entry(&vc, pos, 0x4000, 7, 0), nullptr);
+    frames(20);
+    return obj_find_id(7);
+  }
+  static void control(int n = 1) {
+    for (int i = 0; i < n; ++i) TsGrpExec(&TsCtrlBGrp2);
+  }
+};
+
+TEST_F(ViewerChara, AddOnAFullListKeepsNAt15AndReplacesEntry15) {
+  for (int i = 0; i < 17; ++i) viewer_chara_add(&vc, ("f" + std::to_string(i)).c_str(), i);
+  EXPECT_EQ(vc.n, 15);
+  EXPECT_STREQ(vc.list[14], "f14");
+  EXPECT_STREQ(vc.list[15], "f16");
+  EXPECT_EQ(vc.opt[15], 16);
+  viewer_chara_sub(&vc);
+  EXPECT_EQ(vc.n, 14);
+  viewer_chara_init(&vc);
+  viewer_chara_sub(&vc);
+  EXPECT_EQ(vc.n, 0);
+}
+
+TEST_F(ViewerChara, ANameThatDoesNotFitAnEntryIsRefused) {
+  struct Case { size_t len; bool taken; };
+  for (const Case c : {Case{63, true}, Case{64, false}, Case{300, false}}) {
+    viewer_chara_init(&vc);
+    std::memset(vc.list[1], 'z', sizeof vc.list[1]);
+    const std::string name(c.len, 'a');
+    viewer_chara_add(&vc, name.c_str(), 0);
+    EXPECT_EQ(vc.n, c.taken ? 1 : 0) << c.len;
+    EXPECT_EQ(vc.list[1][0], 'z') << c.len;  // nothing written past entry 0
+    EXPECT_EQ(err_print_buf_max, c.taken ? 0 : 1) << c.len;
+    err_print_buf_cur = err_print_buf_max = 0;
+  }
+}
+
+TEST_F(ViewerChara, AListStartingWithAMotionFileFindsTheBaseModelBesideIt) {
+  model("chara/c001_base.mdl");
+  put("chara/c001_idle.mot", motion(3));
+  put("chara/c001_hit.mdl", mdl_build(mdl_figure()));  // the listed model of a motion
+  put("chara/c001_hit.mot", motion(5));
+  viewer_chara_add(&vc, "chara/c001_idle.mot", 0);
+  viewer_chara_add(&vc, "chara/c001_hit.mdl", 0);
+  _OBJECT* obj = enter();
+  ASSERT_NE(obj, nullptr);
+  EXPECT_EQ(err_print_buf_max, 0) << err_print_buf[0];
+  ASSERT_NE(viewer_chara_last, nullptr);
+  EXPECT_NE(viewer_chara_last->mdl, nullptr);
+  EXPECT_EQ(obj->mdl, viewer_chara_last->mdl);
+  EXPECT_STREQ(viewer_chara_last->list[1], "chara/c001_hit.mot");
+  EXPECT_EQ(viewer_chara_last->motnum[0], 1);  // "idle"
+  EXPECT_EQ(viewer_chara_last->motnum[1], 2);  // "hit"
+  EXPECT_EQ(obj->motnum, 1);
+  ASSERT_NE(obj->mot, nullptr);
+  EXPECT_EQ(obj->mot->end_frame, 3.0f);
+  EXPECT_EQ(obj->pos[0], 1.0f);
+  EXPECT_EQ(obj->rot[1], 0x4000);
+  EXPECT_EQ(obj->stat & 0x80025u, 0x80025u);
+}
+
+TEST_F(ViewerChara, AMissingBaseModelLoadsTheFirstFileWithTheDevelopmentLine) {
+  model("chara/c002_idle.mdl");
+  put("chara/c002_idle.mot", motion(2));
+  viewer_chara_add(&vc, "chara/c002_idle.mdl", 0);
+  _OBJECT* obj = enter();
+  ASSERT_NE(obj, nullptr);
+  EXPECT_TRUE(has_dev_line("baseモデルがありません"));
+  EXPECT_NE(obj->mdl, nullptr);
+  EXPECT_NE(obj->mot, nullptr);
+}
+
+// Short names and names without '_' are taken whole (after the extension).
+TEST_F(ViewerChara, MotionNumbersComeFromTheFileNames) {
+  model("chara/c003_base.mdl");
+  struct Case { const char* path; s32 motnum; };
+  const Case cases[] = {
+      {"chara/c003_base.mdl", 0},  // no "c003_base.mot": left as listed
+      {"chara/hit.mot", 2},        // no '_'
+      {"chara/12", 112},           // shorter than 4 characters: all of it
+      {"chara\\c003_at.mot", 15},  // '\\' separates too
+      {"chara/c003_5.mot", 105},
+  };
+  for (const Case& c : cases) {
+    if (std::string(c.path) != cases[0].path) put(c.path, motion(1));
+    viewer_chara_add(&vc, c.path, 0);
+  }
+  ASSERT_NE(enter(), nullptr);
+  for (s32 i = 0; i < vc.n; ++i) EXPECT_EQ(viewer_chara_last->motnum[i], cases[i].motnum) << cases[i].path;
+}
+
+TEST_F(ViewerChara, AnEmptyListOrADamagedCountMakesNothing) {
+  model("chara/c004_base.mdl");
+  for (s32 n : {0, -1, 17}) {
+    viewer_chara_init(&vc);
+    std::snprintf(vc.list[0], sizeof vc.list[0], "chara/c004_base.mdl");
+    vc.n = n;
+    EXPECT_EQ(_viewer_chara_entry(&vc, vc.pos, 0, 7, 0), nullptr) << n;
+    EXPECT_EQ(enter(), nullptr) << n;
+  }
+  EXPECT_EQ(live(), 0);
+}
+
+TEST_F(ViewerChara, ABaseModelPathThatDoesNotFitIsRefused) {
+  // 57 characters up to the '_': with "base.mdl" they do not fit 64 bytes.
+  const std::string first = std::string(56, 'a') + "_x.mot";
+  viewer_chara_add(&vc, first.c_str(), 0);
+  ASSERT_EQ(vc.n, 1);
+  EXPECT_EQ(enter(), nullptr);
+  EXPECT_EQ(err_print_buf_max, 1);
+  EXPECT_EQ(live(), 0);
+}
+
+TEST_F(ViewerChara, ListedMotionsPlayOneAfterAnother) {
+  model("chara/c005_base.mdl");
+  const f32 ends[] = {2, 3, 1};
+  const char* names[] = {"chara/c005_idle.mot", "chara/c005_hit.mot", "chara/c005_at.mot"};
+  for (int i = 0; i < 3; ++i) {
+    put(names[i], motion(ends[i]));
+    viewer_chara_add(&vc, names[i], 0);
+  }
+  _OBJECT* obj = enter();
+  ASSERT_NE(obj, nullptr);
+  _VIEWER_CHARA* v = viewer_chara_last;
+  std::vector<std::pair<s32, f32>> seen;
+  for (int i = 0; i < 12; ++i) {
+    control();
+    seen.push_back({v->now, obj->f});
+  }
+  // The pass that finds the end starts the next entry at frame 0.
+  const std::vector<std::pair<s32, f32>> want = {{0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {1, 3},
+                                                 {2, 0}, {2, 1}, {0, 0}, {0, 1}, {0, 2}, {1, 0}};
+  EXPECT_EQ(seen, want);
+}
+
+TEST_F(ViewerChara, SteppingBackFromFrame0OfTheFirstEntrySelectsTheLastEntryAtItsLastFrame) {
+  model("chara/c006_base.mdl");
+  put("chara/c006_idle.mot", motion(2));
+  put("chara/c006_hit.mot", motion(6));
+  viewer_chara_add(&vc, "chara/c006_idle.mot", 0);
+  viewer_chara_add(&vc, "chara/c006_hit.mot", 0);
+  _OBJECT* obj = enter();
+  ASSERT_NE(obj, nullptr);
+  flag_bit_set(DSW_VIEWER_CHARA_CTRL);
+  control(3);  // no step input: nothing moves
+  EXPECT_EQ(obj->f, 0.0f);
+  CnData[0].rpt = 0x800;
+  control();
+  EXPECT_EQ(viewer_chara_last->now, 1);
+  EXPECT_EQ(obj->motnum, 2);
+  EXPECT_EQ(obj->f, 6.0f);
+  control();
+  EXPECT_EQ(obj->f, 5.0f);
+  CnData[0].rpt = 0x100;
+  control();
+  EXPECT_EQ(obj->f, 6.0f);  // A steps forward up to the end frame
+  control();
+  EXPECT_EQ(viewer_chara_last->now, 0);  // and then on to the next entry
+  EXPECT_EQ(obj->f, 0.0f);
+  flag_bit_clr(DSW_VIEWER_CHARA_CTRL);
+}
+
+TEST_F(ViewerChara, ReleasingTheObjectFreesWhatItLoaded) {
+  model("chara/c007_base.mdl");
+  put("chara/c007_idle.mot", motion(2));
+  viewer_chara_add(&vc, "chara/c007_idle.mot", 0);
+  const s32 before = blocks();
+  ASSERT_NE(enter(), nullptr);
+  control(2);
+  effect_all_free_viewer();
+  control();
+  EXPECT_EQ(obj_find_id(7), nullptr);
+  EXPECT_EQ(viewer_chara_last, nullptr);
+  obj_delay_free();
+  EXPECT_EQ(blocks(), before);
+  effect_all_free_viewer_c = 0;
+}
+
+TEST(EffectViewer, NamesOf64BytesOrMoreAreRefused) {
+  err_print_buf_cur = err_print_buf_max = 0;
+  effect_all_free_viewer();
+  effect_play_viewer(std::string(64, 'e').c_str());
+  EXPECT_EQ(effect_all_free_viewer_c, 1);  // refused: the request stays
+  EXPECT_EQ(err_print_buf_max, 1);
+  effect_play_viewer(std::string(63, 'e').c_str());
+  EXPECT_EQ(effect_all_free_viewer_c, 0);
+  EXPECT_EQ(err_print_buf_max, 1);
+}
+
+}  // namespace
