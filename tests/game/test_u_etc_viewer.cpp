@@ -2,6 +2,7 @@
 // files, the frame steps, the display and the release.
 #include <gtest/gtest.h>
 #include <string>
+#include "engine/vq_dbg.h"
 #include "engine/vq_mot.h"
 #include "game/debug_menu.h"
 #include "game/u_etc_viewer.h"
@@ -197,6 +198,90 @@ TEST_F(ViewerChara, SteppingBackFromFrame0OfTheFirstEntrySelectsTheLastEntryAtIt
   EXPECT_EQ(viewer_chara_last->now, 0);  // and then on to the next entry
   EXPECT_EQ(obj->f, 0.0f);
   flag_bit_clr(DSW_VIEWER_CHARA_CTRL);
+}
+
+TEST_F(ViewerChara, WithMotionLoopTheLastEntryWaitsForANewPressOfA) {
+  model("chara/c008_base.mdl");
+  put("chara/c008_idle.mot", motion(1));
+  viewer_chara_add(&vc, "chara/c008_idle.mot", 0);
+  _OBJECT* obj = enter();
+  ASSERT_NE(obj, nullptr);
+  flag_bit_set(DSW_MOTION_LOOP);
+  control(5);
+  EXPECT_EQ(obj->f, 1.0f);  // stopped at its end
+  CnData[0].trg = 0x100;
+  control();
+  EXPECT_EQ(obj->f, 0.0f);  // A restarts it
+  CnData[0].trg = 0;
+  control();
+  EXPECT_EQ(obj->f, 1.0f);
+  flag_bit_clr(DSW_MOTION_LOOP);
+}
+
+TEST_F(ViewerChara, ABlendValueAbove1CrossFadesIntoTheNextEntry) {
+  model("chara/c009_base.mdl");
+  put("chara/c009_idle.mot", motion(1));
+  put("chara/c009_hit.mot", motion(4));
+  viewer_chara_add(&vc, "chara/c009_idle.mot", 0);
+  viewer_chara_add(&vc, "chara/c009_hit.mot", 0);
+  _OBJECT* obj = enter();
+  ASSERT_NE(obj, nullptr);
+  flag_bit_set(DSW_MOTLINK);
+  debug_val[1] = 4.0f;
+  control(2);  // frame 1, then the end: the fade into entry 1 starts
+  EXPECT_EQ(viewer_chara_last->now, 1);
+  EXPECT_NE(obj->motlnk.p, nullptr);
+  EXPECT_EQ(viewer_chara_last->motlink_spd, 0.25f);
+  control(3);
+  EXPECT_NE(obj->motlnk.p, nullptr);  // weights 0.25, 0.5, 0.75
+  control();
+  EXPECT_EQ(obj->motlnk.p, nullptr);
+  ASSERT_NE(obj->mot, nullptr);
+  EXPECT_EQ(obj->mot->end_frame, 4.0f);
+  debug_val[1] = 0.0f;
+  flag_bit_clr(DSW_MOTLINK);
+}
+
+// The display, as the debug font would get it.
+TEST_F(ViewerChara, TheLastCharacterShowsItsFileAndFramesAndAMissingMotionShowsAnError) {
+  static std::vector<std::string> got;
+  got.clear();
+  dbg_text_services.debug_puts = [](s32 x, s32 y, u32, const char* s) {
+    got.push_back(std::to_string(x) + "," + std::to_string(y) + " " + s);
+  };
+  model("chara/c010_base.mdl");
+  put("chara/c010_idle.mot", motion(2));
+  viewer_chara_add(&vc, "chara/c010_idle.mot", 0);
+  _OBJECT* obj = enter();
+  ASSERT_NE(obj, nullptr);
+  control();
+  obj->tp->draw_func(obj->tp);
+  EXPECT_TRUE(got.empty());  // DispFrame off
+  flag_bit_set(DSW_VIEWER_CHARA_DRAW);
+  obj->tp->draw_func(obj->tp);
+  EXPECT_EQ(got, (std::vector<std::string>{"32,432 chara/c010_idle.mot", "32,448 1.0/2.0 (1/1)"}));
+  got.clear();
+  viewer_chara_last = nullptr;  // another character was made later
+  obj->tp->draw_func(obj->tp);
+  EXPECT_TRUE(got.empty());
+  flag_bit_clr(DSW_VIEWER_CHARA_DRAW);
+  obj->mot = nullptr;
+  obj->tp->draw_func(obj->tp);
+  dbg_text_services = dbg_text_services_default;
+  EXPECT_EQ(got, (std::vector<std::string>{"32,432 chara/c010_idle.mot", "32,448 MotionError!"}));
+}
+
+TEST_F(ViewerChara, InViewerModeTheCharacterTakesItsEffectPack) {
+  model("chara/p001_base.mdl");
+  put("chara/p001_idle.mot", motion(2));
+  viewer_chara_add(&vc, "chara/p001_idle.mot", 0);
+  GameFlag = GAME_FLAG_VIEWER_CHARA;
+  _OBJECT* obj = enter();
+  ASSERT_NE(obj, nullptr);
+  ASSERT_NE(viewer_chara_last->eff_res, nullptr);
+  EXPECT_STREQ(viewer_chara_last->eff_res->fname, "effects/chara/p001.bin");
+  EXPECT_EQ(obj->data->eff_res, viewer_chara_last->eff_res);
+  GameFlag = 0;
 }
 
 TEST_F(ViewerChara, ReleasingTheObjectFreesWhatItLoaded) {
