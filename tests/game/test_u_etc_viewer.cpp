@@ -43,6 +43,17 @@ class ViewerChara : public ObjTest {
     frames(20);
     return obj_find_id(7);
   }
+  // "chara/STEM_base.mdl" and, listed in order, "chara/STEM_NAME.mot" with
+  // its end frame; then the character entered.
+  _OBJECT* character(const std::string& stem, const std::vector<std::pair<std::string, f32>>& motions) {
+    model("chara/" + stem + "_base.mdl");
+    for (const auto& [name, end] : motions) {
+      const std::string path = "chara/" + stem + "_" + name + ".mot";
+      put(path, motion(end));
+      viewer_chara_add(&vc, path.c_str(), 0);
+    }
+    return enter();
+  }
   static void control(int n = 1) {
     for (int i = 0; i < n; ++i) TsGrpExec(&TsCtrlBGrp2);
   }
@@ -152,14 +163,7 @@ TEST_F(ViewerChara, ABaseModelPathThatDoesNotFitIsRefused) {
 }
 
 TEST_F(ViewerChara, ListedMotionsPlayOneAfterAnother) {
-  model("chara/c005_base.mdl");
-  const f32 ends[] = {2, 3, 1};
-  const char* names[] = {"chara/c005_idle.mot", "chara/c005_hit.mot", "chara/c005_at.mot"};
-  for (int i = 0; i < 3; ++i) {
-    put(names[i], motion(ends[i]));
-    viewer_chara_add(&vc, names[i], 0);
-  }
-  _OBJECT* obj = enter();
+  _OBJECT* obj = character("c005", {{"idle", 2}, {"hit", 3}, {"at", 1}});
   ASSERT_NE(obj, nullptr);
   _VIEWER_CHARA* v = viewer_chara_last;
   std::vector<std::pair<s32, f32>> seen;
@@ -174,12 +178,7 @@ TEST_F(ViewerChara, ListedMotionsPlayOneAfterAnother) {
 }
 
 TEST_F(ViewerChara, SteppingBackFromFrame0OfTheFirstEntrySelectsTheLastEntryAtItsLastFrame) {
-  model("chara/c006_base.mdl");
-  put("chara/c006_idle.mot", motion(2));
-  put("chara/c006_hit.mot", motion(6));
-  viewer_chara_add(&vc, "chara/c006_idle.mot", 0);
-  viewer_chara_add(&vc, "chara/c006_hit.mot", 0);
-  _OBJECT* obj = enter();
+  _OBJECT* obj = character("c006", {{"idle", 2}, {"hit", 6}});
   ASSERT_NE(obj, nullptr);
   flag_bit_set(DSW_VIEWER_CHARA_CTRL);
   control(3);  // no step input: nothing moves
@@ -201,10 +200,7 @@ TEST_F(ViewerChara, SteppingBackFromFrame0OfTheFirstEntrySelectsTheLastEntryAtIt
 }
 
 TEST_F(ViewerChara, WithMotionLoopTheLastEntryWaitsForANewPressOfA) {
-  model("chara/c008_base.mdl");
-  put("chara/c008_idle.mot", motion(1));
-  viewer_chara_add(&vc, "chara/c008_idle.mot", 0);
-  _OBJECT* obj = enter();
+  _OBJECT* obj = character("c008", {{"idle", 1}});
   ASSERT_NE(obj, nullptr);
   flag_bit_set(DSW_MOTION_LOOP);
   control(5);
@@ -219,12 +215,7 @@ TEST_F(ViewerChara, WithMotionLoopTheLastEntryWaitsForANewPressOfA) {
 }
 
 TEST_F(ViewerChara, ABlendValueAbove1CrossFadesIntoTheNextEntry) {
-  model("chara/c009_base.mdl");
-  put("chara/c009_idle.mot", motion(1));
-  put("chara/c009_hit.mot", motion(4));
-  viewer_chara_add(&vc, "chara/c009_idle.mot", 0);
-  viewer_chara_add(&vc, "chara/c009_hit.mot", 0);
-  _OBJECT* obj = enter();
+  _OBJECT* obj = character("c009", {{"idle", 1}, {"hit", 4}});
   ASSERT_NE(obj, nullptr);
   flag_bit_set(DSW_MOTLINK);
   debug_val[1] = 4.0f;
@@ -249,10 +240,7 @@ TEST_F(ViewerChara, TheLastCharacterShowsItsFileAndFramesAndAMissingMotionShowsA
   dbg_text_services.debug_puts = [](s32 x, s32 y, u32, const char* s) {
     got.push_back(std::to_string(x) + "," + std::to_string(y) + " " + s);
   };
-  model("chara/c010_base.mdl");
-  put("chara/c010_idle.mot", motion(2));
-  viewer_chara_add(&vc, "chara/c010_idle.mot", 0);
-  _OBJECT* obj = enter();
+  _OBJECT* obj = character("c010", {{"idle", 2}});
   ASSERT_NE(obj, nullptr);
   control();
   obj->tp->draw_func(obj->tp);
@@ -272,11 +260,8 @@ TEST_F(ViewerChara, TheLastCharacterShowsItsFileAndFramesAndAMissingMotionShowsA
 }
 
 TEST_F(ViewerChara, InViewerModeTheCharacterTakesItsEffectPack) {
-  model("chara/p001_base.mdl");
-  put("chara/p001_idle.mot", motion(2));
-  viewer_chara_add(&vc, "chara/p001_idle.mot", 0);
   GameFlag = GAME_FLAG_VIEWER_CHARA;
-  _OBJECT* obj = enter();
+  _OBJECT* obj = character("p001", {{"idle", 2}});
   ASSERT_NE(obj, nullptr);
   ASSERT_NE(viewer_chara_last->eff_res, nullptr);
   EXPECT_STREQ(viewer_chara_last->eff_res->fname, "effects/chara/p001.bin");
@@ -285,11 +270,8 @@ TEST_F(ViewerChara, InViewerModeTheCharacterTakesItsEffectPack) {
 }
 
 TEST_F(ViewerChara, ReleasingTheObjectFreesWhatItLoaded) {
-  model("chara/c007_base.mdl");
-  put("chara/c007_idle.mot", motion(2));
-  viewer_chara_add(&vc, "chara/c007_idle.mot", 0);
   const s32 before = blocks();
-  ASSERT_NE(enter(), nullptr);
+  ASSERT_NE(character("c007", {{"idle", 2}}), nullptr);
   control(2);
   effect_all_free_viewer();
   control();
