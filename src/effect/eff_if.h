@@ -35,6 +35,18 @@ _RESOURCE_WORK* effect_pack_list();
 // Effect players. The stand-in plays nothing: effect_play_pac writes one
 // trace line per request ("effect play INDEX at X Y Z") and returns null.
 void effect_play_tp(_TsSys* group);
+
+// The developers' viewer. The stand-in loads and plays nothing: it leaves a
+// trace line ("effect play viewer NAME"), and takes the pending free request.
+// A name must be shorter than kEffectViewerName bytes; a longer one is
+// refused with a development line.
+inline constexpr s32 kEffectViewerName = 64;
+void effect_play_viewer(const char* name);
+// Asks the viewer to free every effect it loaded: sets the request below,
+// which the next effect_play_viewer takes; viewer characters watching it
+// release themselves.
+void effect_all_free_viewer();
+extern s32 effect_all_free_viewer_c;
 _EFFECT_PLAYER* effect_play_pac(_RESOURCE_WORK* pack, const f32 pos[4], const s32 rot[4], s32 a, s32 b, s32 index);
 void effect_break(_EFFECT_PLAYER* player);
 void effect_stop(_EFFECT_PLAYER* player);

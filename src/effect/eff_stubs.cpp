@@ -3,6 +3,7 @@
 // played (a request leaves a trace line). A pack is "prepared" once its directory has been checked; particle
 // sets are not registered.
 #include <cstdio>
+#include <cstring>
 #include "effect/eff_if.h"
 #include "engine/vq_alloc.h"
 #include "engine/vqfa.h"
@@ -46,6 +47,22 @@ _RESOURCE_WORK* pac_file_find(const char* name, s32) {
 _RESOURCE_WORK* pac_file_find_wait(const char* name, s32) { return resource_find_wait(&g_packs, 0, name); }
 
 void effect_play_tp(_TsSys*) {}
+
+s32 effect_all_free_viewer_c;
+
+void effect_play_viewer(const char* name) {
+  if (std::strlen(name) >= size_t(kEffectViewerName)) {
+    debug_print_addf("effect_play_viewer: name too long, refused: %.32s...", name);
+    return;
+  }
+  effect_all_free_viewer_c = 0;
+  gh_trace("effect play viewer %s", name);
+}
+
+void effect_all_free_viewer() {
+  effect_all_free_viewer_c = 1;
+  gh_trace("effect all free viewer");
+}
 
 _EFFECT_PLAYER* effect_play_pac(_RESOURCE_WORK*, const f32 pos[4], const s32*, s32, s32, s32 index) {
   gh_trace("effect play %d at %.1f %.1f %.1f", index, double(pos[0]), double(pos[1]), double(pos[2]));
