@@ -156,6 +156,8 @@ s32 get_fld_name_local(char* out, const char* name) {
   if (!name || strnlen(name, kPath) >= kPath) return 0;
   char c1[kPath];
   str_bet_get(c1, name, 1);
+  // A bare name has no component 1; blank link names must not match it.
+  if (!c1[0]) return 0;
   for (World* m = first_map(); m; m = next_map(m)) {
     for (Link* l = first_link(m); l; l = next_link(l)) {
       if (!text_eq(l->name, c1) && !text_eq(l->name2, c1)) continue;

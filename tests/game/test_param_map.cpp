@@ -185,6 +185,7 @@ TEST(ParamMap, FullPathOfALocalMap) {
     {"x/d003", 1, "w02/a01/d003"},
     {"map/x002/y", 1, "w02/a02/x002"},
     {"map/none", 0, "-"},
+    {"title", 0, "-"},  // no component 1: the links' blank names do not match it
   };
   for (const Case& c : cases) {
     char out[128] = "-";
