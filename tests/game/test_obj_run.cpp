@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <string>
+#include "tests/support/screenshot.h"
 #include "tests/support/startup_fixture.h"
 
 namespace {
@@ -29,39 +30,57 @@ TEST(ObjRun, TheLeaderStandsOnTheSampleFieldWithItsMotionLooping) {
   fs::remove_all(dir);
 }
 
-// The stick of a controller pad walks the leader (the camera's yaw is 0
-// until the camera step follows it): north into the wall, along it to the
-// east over the sliding floor into the door pair, which opens, up the ramp
-// and onto the platform, and east into exit 1, which is recorded as pending.
+// The stick of a controller pad walks the leader through the player's
+// script and the field loop, the follow camera turning behind it (the stick
+// is taken in the camera's frame): from the origin into the field, north to
+// the wall (z 35.3: its radius off z 40) and along it to the east over the
+// sliding floor into the door pair, which opens, up the ramp onto the
+// platform and into exit 1, which is taken: the map viewer is entered again
+// on t02 with the leader at its link 1.
 TEST(ObjRun, TheLeaderWalksAlongAWallThroughTheDoorsIntoExit1) {
   namespace fs = std::filesystem;
   const fs::path dir = gh_test::temp_dir("obj_walk");
-  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 220,
-                                             "1-220    pad0  -\n"
-                                             "100-110  pad0  -  stick=0,127\n"    // north
-                                             "111-150  pad0  -  stick=90,90\n"    // north-east
-                                             "151-156  pad0  -  stick=90,-90\n"   // south-east
-                                             "157-220  pad0  -  stick=127,0\n",   // east
-                                             {}));
+  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 300,
+                                             "1-300    pad0  -\n"
+                                             "60       wpad0 A\n"                  // past the warning screen
+                                             "100-112  pad0  -  stick=-90,-90\n"   // into the field
+                                             "113-135  pad0  -  stick=0,-127\n"    // north to the wall
+                                             "136-180  pad0  -  stick=-90,-90\n"   // along it to the east
+                                             "181-228  pad0  -  stick=-127,0\n"    // up the ramp
+                                             "229-233  pad0  -  stick=90,90\n"     // past the house
+                                             "234-262  pad0  -  stick=0,127\n",    // into the exit
+                                             {150, 200, 236}));
   const auto lines = gh_test::read_lines(dir / "trace.txt");
   auto at = [&](const std::string& l) {
     auto it = std::find(lines.begin(), lines.end(), l);
     return it == lines.end() ? -1 : int(it - lines.begin());
   };
-  const int wall = at("leader moved 1 to 10.0 0.0 36.0");  // four whole unit steps a frame, up to the wall
-  EXPECT_GT(wall, at("leader moved 1 to 10.0 0.0 24.0"));
-  EXPECT_GT(at("leader moved 1 to 20.0 0.0 36.0"), wall);  // then along it
+  // Positions from the running motion's loops (one each 25 frames or so).
+  const int wall = at("effect play 103 at 9.8 0.0 35.3");  // up to the wall
+  EXPECT_GT(wall, at("effect play 103 at 8.3 0.0 8.7"));
+  EXPECT_GT(at("effect play 103 at 28.9 0.0 35.3"), wall);  // then along it
   const int door = at("door task start: part 3 kind 1 animation 0 mode 1");
-  EXPECT_GT(door, at("leader moved 1 to 40.0 0.0 36.0"));
+  EXPECT_GT(door, at("effect play 103 at 28.9 0.0 35.3"));
   EXPECT_GT(at("door task start: part 4 kind 1 animation 1 mode 1"), door);
-  EXPECT_GT(at("leader moved 1 to 120.1 -20.0 30.3"), door);  // up the ramp past the low wall
-  const int exit = at("leader touched door 0 exit 1 pending 1");
-  EXPECT_GT(exit, at("leader moved 1 to 155.4 -20.0 19.0"));
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "leader touched door 0 exit 1 pending 1"), 1);
-  auto last = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) { return l.rfind("leader", 0) == 0; });
-  ASSERT_NE(last, lines.rend());
-  EXPECT_EQ(*last, "leader moved 1 to 155.4 -20.0 19.0");  // held at the exit, not taken
+  EXPECT_GT(at("effect play 103 at 66.0 0.0 35.3"), door);       // through the doors
+  const int ramp = at("effect play 103 at 105.8 -12.9 36.0");    // up the ramp past the low wall
+  EXPECT_GT(ramp, door);
+  const int exit = at("scene request scene268 mode 3");  // exit 1 taken
+  EXPECT_GT(exit, at("effect play 103 at 126.9 -20.0 36.0"));
+  EXPECT_GT(exit, ramp);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "scene request scene268 mode 3"), 1);
+  const int t02 = at("map installed map/test/t01/t02");
+  EXPECT_GT(t02, exit);
+  EXPECT_GT(at("effect play 103 at 4.0 0.0 20.0"), t02);  // at link 1 of t02
   for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+  // Along the wall before the doors, on the ramp after them, at the exit.
+  const std::pair<int, u64> shots[] = {{150, 0x893c9f768d6767cfull}, {200, 0xb612b95a5df99fc0ull}, {236, 0x63f3e8389bd5b12bull}};
+  for (const auto& [frame, hash] : shots) {
+    gh_test::Shot shot;
+    if (!gh_test::read_shot((dir / ("frame" + std::to_string(frame) + ".png")).string(), shot))
+      GTEST_SKIP() << "gamehost ran without graphics";
+    gh_test::expect_shot_hash(shot, hash, ("frame " + std::to_string(frame)).c_str());
+  }
   fs::remove_all(dir);
 }
 }  // namespace
