@@ -1,5 +1,5 @@
 // The default run past its start-up warning screen (A on the remote skips
-// it): the sample field from its camera track with the party leader
+// it): the sample field from the follow camera with the party leader
 // standing on it, drawn by the object pass.
 #include <gtest/gtest.h>
 #include <filesystem>
@@ -20,12 +20,13 @@ TEST(DefaultRun, TheLeaderIsDrawnOnTheSampleField) {
   if (!gh_test::read_shot((dir / "frame140.png").string(), shot)) GTEST_SKIP() << "gamehost ran without graphics";
   ASSERT_EQ(shot.w, 640u);
   ASSERT_EQ(shot.h, 480u);
-  // The leader's trunk, grey-violet, fills the left of the picture; the
-  // field's background colour above the far side.
-  EXPECT_GT(shot.at(40, 150)[2], 110);
-  EXPECT_GT(shot.at(40, 150)[0], 80);
-  EXPECT_EQ(shot.at(600, 50)[0], 40);
-  EXPECT_EQ(shot.at(600, 50)[2], 90);
-  gh_test::expect_shot_hash(shot, 0x499bc41d1ed47200ull, "frame 140");
+  // The leader stands at the origin, a corner of the field, with the follow
+  // camera at rest behind it pulled in by the field's north camera wall: its
+  // dark trunk fills the middle of the picture, the lit floor the lower left.
+  EXPECT_LT(shot.at(320, 100)[2], 60);
+  EXPECT_LT(shot.at(320, 240)[0], 60);
+  EXPECT_GT(shot.at(40, 400)[0], 200);
+  EXPECT_GT(shot.at(40, 400)[1], 200);
+  gh_test::expect_shot_hash(shot, 0xcd959bc5962df2b0ull, "frame 140");
   fs::remove_all(dir);
 }
