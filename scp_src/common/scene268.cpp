@@ -3,7 +3,8 @@
 // place of every scene whose module file is missing. A map move inside it
 // stays in it: the next map's path goes into g_cur_fld and the scene is
 // entered again. The first time it runs it also shows the start-up warning
-// screen, so that a run of the synthetic disc begins with it.
+// screen, so that a run of the synthetic disc begins with it (once a run:
+// the module's own statics start over at every entry).
 #include "engine/vq_sys.h"
 #include "engine/u_main.h"
 #include "game/game_env.h"
@@ -30,9 +31,6 @@ constinit chara_list g_list = {
     .entry_max = 0,
 };
 
-s32 warning_done;
-bool warning_shown;
-
 void done_func(_TsSys*) {}
 
 void read_main() { scp_chara_list_read(&g_list); }
@@ -44,10 +42,7 @@ void main_ctrl(_TsSys* task) {
   task->done_func = done_func;
   MainFuncInitFlag = 1;
   scp_start_system_event();
-  if (!warning_shown) {
-    warning_shown = true;
-    StartStrapWarning(&warning_done);
-  }
+  StartStrapWarningOnce();
   for (;;) TsWait(1);
 }
 

@@ -177,6 +177,14 @@ StrapWork* StartStrapWarning(s32* done) {
   return w;
 }
 
+StrapWork* StartStrapWarningOnce() {
+  static s32 done;
+  static bool started;
+  if (started) return nullptr;
+  started = true;
+  return StartStrapWarning(&done);
+}
+
 void strap_ctrl(_TsSys* task) {
   auto* w = static_cast<StrapWork*>(task->work);
   s32 pack_size = 0;

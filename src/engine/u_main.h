@@ -34,5 +34,10 @@ struct StrapWork {
 // The start-up warning screen: a task in control group 0 that sets *done
 // to 1 when it has faded out. Not part of the standard start-up.
 StrapWork* StartStrapWarning(s32* done);
+// The warning screen once a run: the first call starts it, every later one
+// does nothing and gives null. Its state lives here, not in the caller: a
+// scene module is read again at each entry (its statics start over) and may
+// be unloaded while the screen still runs.
+StrapWork* StartStrapWarningOnce();
 void strap_ctrl(_TsSys* task);
 void strap_done(_TsSys* task);

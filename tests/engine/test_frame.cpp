@@ -307,6 +307,17 @@ TEST_F(Frames, ResetBeforeTheHomeMenuIsSetUpRestarts) {
   EXPECT_EXIT(game_frame(), testing::ExitedWithCode(GH_EXIT_POWER_OFF), "");
 }
 
+// The map viewer asks for the screen at every entry; its module is read
+// again each time, so the once-a-run state is the engine's.
+TEST_F(Frames, StartUpWarningScreenStartsOnceARun) {
+  g_host_options.disc = dir.string();
+  disc_set_root(dir.string());
+  const s32 before = TsCtrlGrp0.cnt;
+  EXPECT_NE(StartStrapWarningOnce(), nullptr);
+  EXPECT_EQ(StartStrapWarningOnce(), nullptr);
+  EXPECT_EQ(TsCtrlGrp0.cnt, before + 1);
+}
+
 TEST_F(Frames, StartUpWarningScreenRunsItsCourse) {
   // The timing of the screen alone: a disc without the warning pack, whose
   // load would wait for the file-system thread this loop never lets run.

@@ -4,9 +4,7 @@
 // motion effect); with a scripted stick it walks the field.
 #include <gtest/gtest.h>
 #include <algorithm>
-#include <cstdio>
 #include <string>
-#include <vector>
 #include "tests/support/screenshot.h"
 #include "tests/support/startup_fixture.h"
 
@@ -32,93 +30,56 @@ TEST(ObjRun, TheLeaderStandsOnTheSampleFieldWithItsMotionLooping) {
   fs::remove_all(dir);
 }
 
-// The leader's positions from the trace, in order, with the trace line
-// each stands on.
-struct Step {
-  size_t line;
-  float x, y, z;
-};
-std::vector<Step> leader_steps(const std::vector<std::string>& lines) {
-  std::vector<Step> out;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    Step s{i, 0, 0, 0};
-    if (std::sscanf(lines[i].c_str(), "leader moved 1 to %f %f %f", &s.x, &s.y, &s.z) == 3) out.push_back(s);
-  }
-  return out;
-}
-
-// The stick of a controller pad walks the leader while the follow camera
-// turns behind it (the stick's directions are the camera's): north into the
-// wall, along it to the east over the sliding floor into the door pair,
-// which opens, up the ramp onto the platform and into exit 1, which is
-// recorded as pending and not taken. The stick is let go at the exit.
+// The stick of a controller pad walks the leader through the player's
+// script and the field loop, the follow camera turning behind it (the stick
+// is taken in the camera's frame): from the origin into the field, north to
+// the wall (z 35.3: its radius off z 40) and along it to the east over the
+// sliding floor into the door pair, which opens, up the ramp onto the
+// platform and into exit 1, which is taken: the map viewer is entered again
+// on t02 with the leader at its link 1.
 TEST(ObjRun, TheLeaderWalksAlongAWallThroughTheDoorsIntoExit1) {
   namespace fs = std::filesystem;
   const fs::path dir = gh_test::temp_dir("obj_walk");
-  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 160,
-                                             "1-160    pad0  -\n"
-                                             "90       wpad0 A\n"                  // the notice away
-                                             "100-110  pad0  -  stick=0,127\n"    // north
-                                             "111-150  pad0  -  stick=90,90\n",   // north-east
-                                             {117, 130, 142}));
+  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 300,
+                                             "1-300    pad0  -\n"
+                                             "60       wpad0 A\n"                  // past the warning screen
+                                             "100-112  pad0  -  stick=-90,-90\n"   // into the field
+                                             "113-135  pad0  -  stick=0,-127\n"    // north to the wall
+                                             "136-180  pad0  -  stick=-90,-90\n"   // along it to the east
+                                             "181-228  pad0  -  stick=-127,0\n"    // up the ramp
+                                             "229-233  pad0  -  stick=90,90\n"     // past the house
+                                             "234-262  pad0  -  stick=0,127\n",    // into the exit
+                                             {150, 200, 236}));
   const auto lines = gh_test::read_lines(dir / "trace.txt");
   auto at = [&](const std::string& l) {
     auto it = std::find(lines.begin(), lines.end(), l);
     return it == lines.end() ? -1 : int(it - lines.begin());
   };
-  const std::vector<Step> steps = leader_steps(lines);
-  ASSERT_GT(steps.size(), 10u);
-  // Up to the wall (z 35 ... 36) while still near the start, then along it.
-  auto wall = std::find_if(steps.begin(), steps.end(), [](const Step& s) { return s.z >= 35.0f; });
-  ASSERT_NE(wall, steps.end());
-  EXPECT_LT(wall->x, 20.0f);
-  EXPECT_LE(wall->z, 36.0f);
-  auto along = std::find_if(wall, steps.end(), [](const Step& s) { return s.x >= 40.0f; });
-  ASSERT_NE(along, steps.end());
-  for (auto s = wall; s != along + 1; ++s) EXPECT_GE(s->z, 35.0f) << s->x;  // kept at the wall
-  // The door pair opens as the leader comes to it, and it goes through.
+  // Positions from the running motion's loops (one each 25 frames or so).
+  const int wall = at("effect play 103 at 9.8 0.0 35.3");  // up to the wall
+  EXPECT_GT(wall, at("effect play 103 at 8.3 0.0 8.7"));
+  EXPECT_GT(at("effect play 103 at 28.9 0.0 35.3"), wall);  // then along it
   const int door = at("door task start: part 3 kind 1 animation 0 mode 1");
-  EXPECT_GT(door, int(along->line));
+  EXPECT_GT(door, at("effect play 103 at 28.9 0.0 35.3"));
   EXPECT_GT(at("door task start: part 4 kind 1 animation 1 mode 1"), door);
-  // The sliding floor carries it on by more than a walking step a frame.
-  bool slid = false;
-  for (size_t i = 1; i < steps.size(); ++i) slid |= steps[i].x - steps[i - 1].x > 8.0f && steps[i].z >= 35.0f;
-  EXPECT_TRUE(slid);
-  // Up the ramp onto the platform (y -20) and into exit 1, once.
-  auto up = std::find_if(steps.begin(), steps.end(), [](const Step& s) { return s.y <= -20.0f; });
-  ASSERT_NE(up, steps.end());
-  EXPECT_GT(int(up->line), door);
-  EXPECT_GT(up->x, 120.0f);
-  const int exit = at("leader touched door 0 exit 1 pending 1");
-  EXPECT_GT(exit, int(up->line));
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "leader touched door 0 exit 1 pending 1"), 1);
-  for (const auto& l : lines) EXPECT_EQ(l.rfind("leader touched door 0 exit 0", 0), std::string::npos) << l;
-  // Held at the exit, not taken: every later step stays where it touched.
-  auto touch = std::find_if(steps.begin(), steps.end(), [&](const Step& s) { return int(s.line) > exit; });
-  ASSERT_NE(touch, steps.end());
-  for (auto s = touch; s != steps.end(); ++s) {
-    EXPECT_EQ(s->x, touch->x);
-    EXPECT_EQ(s->z, touch->z);
-  }
-  EXPECT_GT(touch->x, 150.0f);
+  EXPECT_GT(at("effect play 103 at 66.0 0.0 35.3"), door);       // through the doors
+  const int ramp = at("effect play 103 at 105.8 -12.9 36.0");    // up the ramp past the low wall
+  EXPECT_GT(ramp, door);
+  const int exit = at("scene request scene268 mode 3");  // exit 1 taken
+  EXPECT_GT(exit, at("effect play 103 at 126.9 -20.0 36.0"));
+  EXPECT_GT(exit, ramp);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "scene request scene268 mode 3"), 1);
+  const int t02 = at("map installed map/test/t01/t02");
+  EXPECT_GT(t02, exit);
+  EXPECT_GT(at("effect play 103 at 4.0 0.0 20.0"), t02);  // at link 1 of t02
   for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
-  // The camera follows behind: on the sliding floor with the doors opening,
-  // on the ramp, at the exit. The leader stands at the middle of each
-  // picture, dark against the field's background colour at the top right.
-  const struct {
-    int frame;
-    u64 hash;
-  } shots[] = {{117, 0xa072aff35bd413abull}, {130, 0x2e84a3e2228e8586ull}, {142, 0xf8220f4961f317e9ull}};
-  for (const auto& want : shots) {
+  // Along the wall before the doors, on the ramp after them, at the exit.
+  const std::pair<int, u64> shots[] = {{150, 0x893c9f768d6767cfull}, {200, 0xb612b95a5df99fc0ull}, {236, 0x63f3e8389bd5b12bull}};
+  for (const auto& [frame, hash] : shots) {
     gh_test::Shot shot;
-    const std::string name = "frame" + std::to_string(want.frame) + ".png";
-    if (!gh_test::read_shot((dir / name).string(), shot)) GTEST_SKIP() << "gamehost ran without graphics";
-    ASSERT_EQ(shot.w, 640u);
-    EXPECT_EQ(shot.at(600, 20)[0], 40) << name;
-    EXPECT_EQ(shot.at(600, 20)[2], 90) << name;
-    EXPECT_LT(shot.at(330, 120)[0], 40) << name;
-    EXPECT_LT(shot.at(330, 120)[2], 80) << name;
-    gh_test::expect_shot_hash(shot, want.hash, name.c_str());
+    if (!gh_test::read_shot((dir / ("frame" + std::to_string(frame) + ".png")).string(), shot))
+      GTEST_SKIP() << "gamehost ran without graphics";
+    gh_test::expect_shot_hash(shot, hash, ("frame " + std::to_string(frame)).c_str());
   }
   fs::remove_all(dir);
 }

@@ -72,9 +72,12 @@ TEST(DebugMenuRun, CaptureFromTheMenuWritesTheShownFrameUnderTheHostFolder) {
     ASSERT_TRUE(gh_test::read_shot((dir / ("frame" + std::to_string(f) + ".png")).string(), s));
     best = std::min(best, off_per_mille(bmp, s));
   }
-  EXPECT_LE(best, 5);
+  // The leader close before the camera, on a lit floor of saturated yellow
+  // and white that the 4:2:2 round trip clips: about 6 per mille; the
+  // frames before and after the saved one are off by 80 and more.
+  EXPECT_LE(best, 8);
   EXPECT_GT(off_per_mille(bmp, menu), 10);  // not the frame with the menu
-  gh_test::expect_shot_hash(menu, 0xf8a81b9b51d3f2dcull, "developer main menu on Capture");
+  gh_test::expect_shot_hash(menu, 0x4dc93700db893b3bull, "developer main menu on Capture");
   fs::remove_all(dir);
 }
 
@@ -105,6 +108,6 @@ TEST(DebugMenuRun, DataErrorShowsTheMessageScreenUntilXClearsIt) {
   };
   EXPECT_GT(yellow(shown), 40);
   EXPECT_EQ(yellow(cleared), 0);
-  gh_test::expect_shot_hash(shown, 0x2d94fa25283f6806ull, "developer message screen");
+  gh_test::expect_shot_hash(shown, 0x4101e5884f8dbdeaull, "developer message screen");
   fs::remove_all(dir);
 }

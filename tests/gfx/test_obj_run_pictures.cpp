@@ -1,6 +1,6 @@
 // The default run past its start-up warning screen (A on the remote skips
-// it): the sample field seen by the follow camera from behind the party
-// leader standing on it, drawn by the object pass.
+// it): the sample field from the follow camera with the party leader
+// standing on it, drawn by the object pass.
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <string>
@@ -20,17 +20,13 @@ TEST(DefaultRun, TheLeaderIsDrawnOnTheSampleField) {
   if (!gh_test::read_shot((dir / "frame140.png").string(), shot)) GTEST_SKIP() << "gamehost ran without graphics";
   ASSERT_EQ(shot.w, 640u);
   ASSERT_EQ(shot.h, 480u);
-  // The follow camera stands behind the leader: its dark trunk and brown
-  // base stand in the middle of the picture on the yellow floor, the
-  // field's background colour at its sides.
-  EXPECT_LT(shot.at(320, 150)[0], 60);
-  EXPECT_LT(shot.at(320, 150)[2], 70);
-  EXPECT_GT(shot.at(320, 280)[0], shot.at(320, 280)[2] + 30);
-  EXPECT_EQ(shot.at(340, 340)[0], 255);
-  for (u32 x : {40u, 600u}) {
-    EXPECT_EQ(shot.at(x, 50)[0], 40);
-    EXPECT_EQ(shot.at(x, 50)[2], 90);
-  }
-  gh_test::expect_shot_hash(shot, 0x8dbf10a7509eefb1ull, "frame 140");
+  // The leader stands at the origin, a corner of the field, with the follow
+  // camera at rest behind it pulled in by the field's north camera wall: its
+  // dark trunk fills the middle of the picture, the lit floor the lower left.
+  EXPECT_LT(shot.at(320, 100)[2], 60);
+  EXPECT_LT(shot.at(320, 240)[0], 60);
+  EXPECT_GT(shot.at(40, 400)[0], 200);
+  EXPECT_GT(shot.at(40, 400)[1], 200);
+  gh_test::expect_shot_hash(shot, 0xcd959bc5962df2b0ull, "frame 140");
   fs::remove_all(dir);
 }

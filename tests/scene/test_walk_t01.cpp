@@ -1,20 +1,24 @@
-// The default run enters the sample field in the map viewer with the player,
-// who walks and runs by the scripted stick. Each step of the expected road
-// must follow the one before it in the trace.
+// The default run's road: the map viewer enters the sample field t01 with
+// the player, who walks and runs by the scripted stick, reads t02 ahead near
+// exit 1, takes the exit into t02 (the map viewer entered again, the map
+// read ahead taken over), arrives at link 1 and walks back into t01. Each
+// step of the road must follow the one before it in the trace.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "tests/support/screenshot.h"
 #include "tests/support/startup_fixture.h"
 
 namespace {
-TEST(WalkT01, TheLeaderIsPlacedFollowedByTheCameraAndWalksThenRuns) {
-  namespace fs = std::filesystem;
+namespace fs = std::filesystem;
+
+TEST(WalkT01, TheLeaderWalksIntoT02ThroughExit1AndBack) {
   const fs::path dir = gh_test::temp_dir("walk_t01");
   std::ifstream in(GH_SOURCE_DIR "/tests/scene/walk_t01.txt");
   const std::string input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(input.empty());
-  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 400, input, {}));
+  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 900, input, {140, 160, 300, 420}));
   const auto lines = gh_test::read_lines(dir / "trace.txt");
   // Each step: a line that starts with the text, found after the previous step.
   const std::vector<std::string> road = {
@@ -26,13 +30,47 @@ TEST(WalkT01, TheLeaderIsPlacedFollowedByTheCameraAndWalksThenRuns) {
       "scene scene268 objects ready",
       "effect play 102 at ",  // walking
       "effect play 103 at ",  // running
+      "door task start: part 3 kind 1",
+      "map read map/test/t01/t02.map",  // read ahead near exit 1
+      "scene read scp_src/t02: ",       // its scene module
+      "map read map/test/t01/t02.atb",
+      "scene request scene268 mode 3",  // exit 1 taken
+      "scene change scene268 begin mode 3",
+      "map installed map/test/t01/t02",  // g_cur_fld is t02
+      "obj created 2000 model 2001",
+      "stub elevator arrival 1",
+      "effect play 103 at 4.0 0.0 20.0",  // at link 1, 4 units inside the exit's middle
+      "scene request scene268 mode 3",    // back through exit 1
+      "map installed map/test/t01/t01",
+      "effect play 103 at 152.0 -20.0 20.0",  // at link 1 of t01 on the platform
   };
+  std::vector<size_t> at;
   auto from = lines.begin();
   for (const auto& step : road) {
     from = std::find_if(from, lines.end(), [&](const std::string& l) { return l.rfind(step, 0) == 0; });
     ASSERT_NE(from, lines.end()) << "missing, or out of order: " << step;
+    at.push_back(size_t(from - lines.begin()));
+    ++from;
   }
+  // The read-ahead is taken over: between the exit and t02's installation
+  // nothing of t02 is read again.
+  for (size_t i = at[12]; i < at[14]; ++i) EXPECT_EQ(lines[i].rfind("map read map/test/t01/t02", 0), std::string::npos) << lines[i];
+  // The start-up warning is shown once a run: its pictures are not read
+  // again when the map viewer is entered again.
+  EXPECT_EQ(std::count_if(lines.begin() + long(at[13]), lines.end(),
+                          [](const std::string& l) { return l.find("menu/strap/") != std::string::npos; }),
+            0);
   for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+
+  // Standing, walking in with the camera behind, at the exit, in t02.
+  const std::pair<int, u64> shots[] = {
+      {140, 0xcd959bc5962df2b0ull}, {160, 0xb873ebdb05c8fb20ull}, {300, 0x2c87efff3ecf3e6bull}, {420, 0x373f05a5c1862d1full}};
+  for (const auto& [frame, hash] : shots) {
+    gh_test::Shot shot;
+    if (!gh_test::read_shot((dir / ("frame" + std::to_string(frame) + ".png")).string(), shot))
+      GTEST_SKIP() << "gamehost ran without graphics";
+    gh_test::expect_shot_hash(shot, hash, ("frame " + std::to_string(frame)).c_str());
+  }
   fs::remove_all(dir);
 }
 }  // namespace

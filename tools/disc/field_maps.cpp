@@ -337,7 +337,7 @@ MapDesc map_sample_t02() {
   d.tex = {MapTexture{checker_tpl(170, 140, 80), MapPack::Plain}};
   d.tex_tbl = {_FLD_TEX_TBL_DATA{0, 0, 0, 0}};
   d.etc = MapEtc{.bg_color = {70, 50, 40, 0}, .fov = 45, .height = 30, .dist = 200,
-                 .limit_r = 100, .limit_l = 0, .limit_u = -60, .limit_d = 10};
+                 .limit_r = 100, .limit_l = 0, .limit_u = 60, .limit_d = 10};
   d.opt = std::array<f32, 6>{0, 0, 0, 1, 0, 0};
   return d;
 }
