@@ -74,13 +74,8 @@ TEST(ObjRun, TheLeaderWalksAlongAWallThroughTheDoorsIntoExit1) {
   EXPECT_GT(at("effect play 103 at 4.0 0.0 20.0"), t02);  // at link 1 of t02
   for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
   // Along the wall before the doors, on the ramp after them, at the exit.
-  const std::pair<int, u64> shots[] = {{150, 0x893c9f768d6767cfull}, {200, 0xb612b95a5df99fc0ull}, {236, 0x63f3e8389bd5b12bull}};
-  for (const auto& [frame, hash] : shots) {
-    gh_test::Shot shot;
-    if (!gh_test::read_shot((dir / ("frame" + std::to_string(frame) + ".png")).string(), shot))
-      GTEST_SKIP() << "gamehost ran without graphics";
-    gh_test::expect_shot_hash(shot, hash, ("frame " + std::to_string(frame)).c_str());
-  }
+  if (!gh_test::expect_run_shots(dir.string(), {{150, 0x893c9f768d6767cfull}, {200, 0xb612b95a5df99fc0ull}, {236, 0x63f3e8389bd5b12bull}}))
+    GTEST_SKIP() << "gamehost ran without graphics";
   fs::remove_all(dir);
 }
 }  // namespace

@@ -63,14 +63,8 @@ TEST(WalkT01, TheLeaderWalksIntoT02ThroughExit1AndBack) {
   for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
 
   // Standing, walking in with the camera behind, at the exit, in t02.
-  const std::pair<int, u64> shots[] = {
-      {140, 0xcd959bc5962df2b0ull}, {160, 0xb873ebdb05c8fb20ull}, {300, 0x2c87efff3ecf3e6bull}, {420, 0x373f05a5c1862d1full}};
-  for (const auto& [frame, hash] : shots) {
-    gh_test::Shot shot;
-    if (!gh_test::read_shot((dir / ("frame" + std::to_string(frame) + ".png")).string(), shot))
-      GTEST_SKIP() << "gamehost ran without graphics";
-    gh_test::expect_shot_hash(shot, hash, ("frame " + std::to_string(frame)).c_str());
-  }
+  if (!gh_test::expect_run_shots(dir.string(), {{140, 0xcd959bc5962df2b0ull}, {160, 0xb873ebdb05c8fb20ull}, {300, 0x2c87efff3ecf3e6bull}, {420, 0x373f05a5c1862d1full}}))
+    GTEST_SKIP() << "gamehost ran without graphics";
   fs::remove_all(dir);
 }
 }  // namespace
