@@ -12,6 +12,7 @@
 #include "game/u_etc.h"
 #include "game/u_pad.h"
 #include "script/scp_if.h"
+#include "tests/game/maplink_fixture.h"
 #include "tests/game/test_atb_fixture.h"
 
 namespace {
@@ -144,6 +145,34 @@ TEST_F(ObjMove, ExitsTouchedByTheLeader) {
     EXPECT_EQ(scp_map_move_id, id < 900 ? s32(id) : -1);
     EXPECT_EQ(g_atb_last_wall, g_atb_hd_kab->p_kab);
     EXPECT_EQ(o->pos[0], 15.0f);
+    atb_term(0);
+  }
+}
+
+// An exit whose map-link row is marked closed is recorded, not taken.
+TEST_F(ObjMove, AMarkedExitIsRecordedNotTaken) {
+  MapLinkSheets sheets(u8R"([map_link_param.bin]
+row 0
+name = test
+name2 = t01
+row 1
+exit = 1
+name = t01
+name2 = t02
+)", "map/test/t01/t01");
+  MAPLINK_PARAM_SHEET_LINK_TAG* row = find_maplink(nullptr, nullptr, 1);
+  ASSERT_NE(row, nullptr);
+  for (u8 mark : {u8(0), u8(1)}) {
+    SCOPED_TRACE(mark);
+    row->flag = mark;
+    ScpExitId = 0;
+    scp_map_move_id = -1;
+    floor200(0, 0, 0, {wall(20, 0, 20, 40, 10, -100, 16384, ATB_KAB_EXIT | 1)});
+    ObjectRoot.next = ObjectRoot.prev = &ObjectRoot;
+    _OBJECT* o = add(15, 20, OBJ_STAT_LEADER | OBJ_STAT_WALL);
+    obj_move_calc(o, 2, 0, 0, 1, 0);
+    EXPECT_EQ(ScpExitId, 1);
+    EXPECT_EQ(scp_map_move_id, mark ? -1 : 1);
     atb_term(0);
   }
 }
