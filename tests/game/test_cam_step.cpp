@@ -172,7 +172,9 @@ TEST_F(CamStep, MenusReloadTheKeptMatrices) {
     f32 proj[7];
     GXGetProjectionv(proj);
     for (int i = 0; i < 7; ++i) EXPECT_FLOAT_EQ(proj[i], kept_proj[i]) << i;
-    if (!c.steps) EXPECT_EQ(std::memcmp(kept, WorldScreenMatrix, sizeof kept), 0);
+    if (!c.steps) {
+      EXPECT_EQ(std::memcmp(kept, WorldScreenMatrix, sizeof kept), 0);
+    }
   }
   // Before any matrices were built there is nothing to load.
   SetUp();
