@@ -16,7 +16,7 @@
 #include <cstring>
 #include <deque>
 #include <vector>
-#include "bench_pkt.h"
+#include "bench_figures.h"
 #include "engine/vq_gs.h"
 #include "engine/vq_gs_mdl.h"
 #include "engine/vq_lgt.h"
@@ -53,18 +53,11 @@ Scene& scene() {
   atb_init(heap_copy(atb_sample_t01()));
   // The eye at (80, -50, -280) looking along +z, head up along -y.
   const Mtx44 view = {{1, 0, 0, -80}, {0, -1, 0, -50}, {0, 0, -1, -280}, {0, 0, 0, 1}};
-  PSMTX44Copy(view, WorldViewMatrix);
-  My_MTXPerspective(ViewScreenMatrix, 45.0f, 640.0f / 480.0f, 10.0f, 2000.0f);
-  GXSetProjection(ViewScreenMatrix, GX_PERSPECTIVE);
-  SetWsMatrix(WorldViewMatrix);
+  bench_figure_scene(view);
   s.cam.view[0] = 80.0f;
   s.cam.view[1] = -50.0f;
   s.cam.view[2] = -280.0f;
   CurrentCamera = &s.cam;
-  const f32 dir[4] = {0.5f, 0.5f, 1.0f, 0}, white[4] = {1, 1, 1, 1}, amb[4] = {0.3f, 0.3f, 0.3f, 1};
-  SetLight(0, LIGHT_DIRECTIONAL, dir);
-  SetLightColorF(0, 0, amb);
-  SetLightColorF(0, 1, white);
   const std::vector<u8> pack = mdl_build(mdl_figure());
   for (int i = 0; i < OBJ_MAX; ++i) s.models.push_back(InitModelData(heap_copy(pack)));
   MainFuncInitFlag = 1;

@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <vector>
-#include "bench_pkt.h"
+#include "bench_figures.h"
 #include "engine/vq_gs.h"
 #include "engine/vq_gs_mdl.h"
 #include "engine/vq_lgt.h"
@@ -38,17 +38,10 @@ Scene& scene() {
   // The camera 200 above and 200 before the origin, looking at it.
   const f32 c = 0.70710678f;
   const Mtx44 view = {{1, 0, 0, 0}, {0, -c, c, 0}, {0, -c, -c, -282.842712f}, {0, 0, 0, 1}};
-  PSMTX44Copy(view, WorldViewMatrix);
-  My_MTXPerspective(ViewScreenMatrix, 45.0f, 640.0f / 480.0f, 10.0f, 2000.0f);
-  GXSetProjection(ViewScreenMatrix, GX_PERSPECTIVE);
-  SetWsMatrix(WorldViewMatrix);
+  bench_figure_scene(view);
   s.cam.view[1] = -200.0f;
   s.cam.view[2] = -200.0f;
   CurrentCamera = &s.cam;
-  const f32 dir[4] = {0.5f, 0.5f, 1.0f, 0}, white[4] = {1, 1, 1, 1}, amb[4] = {0.3f, 0.3f, 0.3f, 1};
-  SetLight(0, LIGHT_DIRECTIONAL, dir);
-  SetLightColorF(0, 0, amb);
-  SetLightColorF(0, 1, white);
   const std::vector<u8> pack = mdl_build(mdl_figure());
   for (int i = 0; i < kCasters; ++i) {
     auto* p = static_cast<u8*>(_vq_malloc(u32(pack.size())));
