@@ -74,7 +74,7 @@ TEST(ObjRun, TheLeaderWalksAlongAWallThroughTheDoorsIntoExit1) {
   EXPECT_GT(at("effect play 103 at 4.0 0.0 20.0"), t02);  // at link 1 of t02
   for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
   // Along the wall before the doors, on the ramp after them, at the exit.
-  if (!gh_test::expect_run_shots(dir.string(), {{150, 0x893c9f768d6767cfull}, {200, 0xb612b95a5df99fc0ull}, {236, 0x63f3e8389bd5b12bull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{150, 0x44542c7cd4cc6814ull}, {200, 0x5f5d98db09f80123ull}, {236, 0xf47d86e57a53d54aull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   fs::remove_all(dir);
 }

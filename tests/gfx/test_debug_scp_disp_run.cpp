@@ -69,9 +69,9 @@ TEST(DebugMenuScpDisp, FieldOverlayOverTheSampleField) {
   // "  0日目" in 0xFFFF80 at (327, 410); none of it before the switch.
   EXPECT_GT(day_yellow(shot, 327, 400, 410, 426), 40);
   EXPECT_EQ(day_yellow(before, 327, 400, 410, 426), 0);
-  // The translucent box darkens the bright floor and wall to the lower left.
-  EXPECT_LT(shot.at(60, 436)[0], before.at(60, 436)[0]);
-  EXPECT_EQ(shot.at(60, 470)[0], before.at(60, 470)[0]);
-  gh_test::expect_shot_hash(shot, 0x7038fcab34fa0be6ull, "ScpDisp over the sample field");
+  // The translucent box darkens the wall to the lower left: the same face
+  // inside the box and below it.
+  EXPECT_LT(shot.at(60, 436)[0] + 40, shot.at(60, 470)[0]);
+  gh_test::expect_shot_hash(shot, 0x510b408a85633213ull, "ScpDisp over the sample field");
   fs::remove_all(dir);
 }

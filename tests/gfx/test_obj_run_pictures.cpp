@@ -20,13 +20,15 @@ TEST(DefaultRun, TheLeaderIsDrawnOnTheSampleField) {
   if (!gh_test::read_shot((dir / "frame140.png").string(), shot)) GTEST_SKIP() << "gamehost ran without graphics";
   ASSERT_EQ(shot.w, 640u);
   ASSERT_EQ(shot.h, 480u);
-  // The leader stands at the origin, a corner of the field, with the follow
-  // camera at rest behind it pulled in by the field's north camera wall: its
-  // dark trunk fills the middle of the picture, the lit floor the lower left.
-  EXPECT_LT(shot.at(320, 100)[2], 60);
+  // The leader stands at the origin, a corner of the field, seen by the
+  // follow camera from behind: its dark trunk and brown head in the middle,
+  // the backdrop beside it, the green floor to the lower left.
   EXPECT_LT(shot.at(320, 240)[0], 60);
-  EXPECT_GT(shot.at(40, 400)[0], 200);
-  EXPECT_GT(shot.at(40, 400)[1], 200);
-  gh_test::expect_shot_hash(shot, 0xcd959bc5962df2b0ull, "frame 140");
+  EXPECT_LT(shot.at(320, 240)[1], 60);
+  EXPECT_GT(shot.at(320, 175)[0], shot.at(320, 175)[2] + 15);
+  for (u32 x : {500u, 600u}) EXPECT_GT(shot.at(x, 100)[2], shot.at(x, 100)[0] + 30);
+  EXPECT_GT(shot.at(150, 400)[1], shot.at(150, 400)[0] + 15);
+  EXPECT_GT(shot.at(150, 400)[1], shot.at(150, 400)[2] + 15);
+  gh_test::expect_shot_hash(shot, 0x4243606b7142e489ull, "frame 140");
   fs::remove_all(dir);
 }

@@ -63,7 +63,7 @@ TEST(WalkT01, TheLeaderWalksIntoT02ThroughExit1AndBack) {
   for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
 
   // Standing, walking in with the camera behind, at the exit, in t02.
-  if (!gh_test::expect_run_shots(dir.string(), {{140, 0xcd959bc5962df2b0ull}, {160, 0xb873ebdb05c8fb20ull}, {300, 0x2c87efff3ecf3e6bull}, {420, 0x373f05a5c1862d1full}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{140, 0x4243606b7142e489ull}, {160, 0x0f308bfa8653001dull}, {300, 0x7942303ad8982c3full}, {420, 0xbc96f054cb799693ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   fs::remove_all(dir);
 }

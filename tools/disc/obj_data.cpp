@@ -15,17 +15,45 @@
 // runs, and the battle poses the field uses.
 const std::vector<size_t> kPartyMotions = {0, 101, 102, 103, 116, 184, 185, 187};
 
+namespace {
+// The party's figures stand about 20 units tall, the size the follow
+// camera's heights and the objects' radius of 4 are made for: the disc's
+// character (100 units) and its motions' node positions scaled by 1/5.
+constexpr f32 kPartyScale = 0.2f;
+
+void scale_model(MdlDesc& m) {
+  for (MdlObject& o : m.objects) {
+    for (f32& v : o.pos) v *= kPartyScale;
+    for (MdlMesh& mesh : o.meshes)
+      for (MdlVertex& v : mesh.verts)
+        for (f32& c : v.pos) c *= kPartyScale;
+  }
+}
+
+MotDesc scaled(MotDesc d) {
+  for (MotTrack& t : d.tracks) {
+    for (f32& v : t.base_pos) v *= kPartyScale;
+    for (auto& p : t.pos)
+      for (f32& v : p) v *= kPartyScale;
+    for (auto& k : t.pos_at)
+      for (f32& v : k.v) v *= kPartyScale;
+  }
+  return d;
+}
+}  // namespace
+
 std::vector<u8> disc_party_pack(int number) {
   MdlDesc m = disc_character_model();
+  scale_model(m);
   m.name = "p00" + std::to_string(number - 2000);
   std::vector<std::vector<u8>> mots;
   for (size_t i = 0; i < kPartyMotions.size(); ++i)
-    mots.push_back(mot_build(i % 2 ? disc_walk_motion() : disc_idle_motion()));
+    mots.push_back(mot_build(scaled(i % 2 ? disc_walk_motion() : disc_idle_motion())));
   BtlDesc d;
   d.name = m.name;
   d.model = mdl_build(m);
   d.motions = btl_motion_list(kPartyMotions.back() + 1, kPartyMotions, mots);
-  d.events = mot_list_build({mot_build(disc_walk_motion(true))});
+  d.events = mot_list_build({mot_build(scaled(disc_walk_motion(true)))});
   return btl_build(d);
 }
 
