@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <vector>
-#include "bench_pkt.h"
+#include "bench_figures.h"
 #include "engine/vq_gs.h"
 #include "engine/vq_gs_mdl.h"
 #include "engine/vq_lgt.h"
@@ -37,14 +37,7 @@ Scene& scene() {
   s.xfb = static_cast<u8*>(_vq_malloc(640 * 480 * 2));
   // Head up along -y, the camera 320 units in front of (0, -50, 0).
   const Mtx44 view = {{1, 0, 0, 0}, {0, -1, 0, -50}, {0, 0, -1, -320}, {0, 0, 0, 1}};
-  PSMTX44Copy(view, WorldViewMatrix);
-  My_MTXPerspective(ViewScreenMatrix, 45.0f, 640.0f / 480.0f, 10.0f, 2000.0f);
-  GXSetProjection(ViewScreenMatrix, GX_PERSPECTIVE);
-  SetWsMatrix(WorldViewMatrix);
-  const f32 dir[4] = {0.5f, 0.5f, 1.0f, 0}, white[4] = {1, 1, 1, 1}, amb[4] = {0.3f, 0.3f, 0.3f, 1};
-  SetLight(0, LIGHT_DIRECTIONAL, dir);
-  SetLightColorF(0, 0, amb);
-  SetLightColorF(0, 1, white);
+  bench_figure_scene(view);
   const MdlDesc fig = mdl_figure();
   const std::vector<u8> pack = mdl_build(fig);
   for (int i = 0; i < kCharacters; ++i) {
