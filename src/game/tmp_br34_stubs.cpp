@@ -5,4 +5,3 @@ s32 debug_viewer_script(s32) { return 0; }
 s32 debug_viewer_map(s32) { return 0; }
 s32 debug_viewer_chara(s32) { return 0; }
 s32 debug_viewer_effect(s32) { return 0; }
-s32 debug_viewer_config(s32) { return 0; }
