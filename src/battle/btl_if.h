@@ -29,11 +29,12 @@ struct _BTL_TGT_WORK {
 };
 
 void battle_free();
-// Deletes every battle hit volume attached to the model.
+// The hit volumes (battle/bhit.h): deletes every one attached to the model;
+// the frame pass.
 void bhit_obj_delete(_PS2_MODEL* mdl);
+void bhit_calc();
 void btl_obj_ctrl_update();
 void btl_obj_draw_update(s32 mode);
-void bhit_calc();
 
 // 1 with the chance of class `rate`: 0 never, 1 always, k = 2..8 one in
 // 2^(k-1). A class below 0 never passes; one above 8 counts as 8.
