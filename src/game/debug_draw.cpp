@@ -2,6 +2,7 @@
 // developer switches turn on, in a fixed order.
 #include <algorithm>
 #include <cstdio>
+#include "battle/bhit.h"
 #include "engine/dev.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_font.h"
@@ -20,6 +21,7 @@
 #include "game/viewer_cam.h"
 #include "sdk/os_time.h"
 #include "sdk/pad.h"
+#include "ui/line_shape.h"
 
 s32 debug_speed_index;
 
@@ -99,6 +101,25 @@ void debug_speed() {
   debug_box(582, 0, 616, 40);
 }
 
+// Every hit volume that is not disabled, as a wire sphere or a wire box
+// standing on its point (reaching up, toward -y, by its y size).
+void hit_disp() {
+  static _LINE_SPHERE* sphere;  // built once, on the first sphere drawn
+  static const s32 kRot[4] = {};
+  constexpr u32 kColor = 0xFF4040FF;
+  for (const _BHIT_INFO* bh = bhit_root.next; bh != &bhit_root; bh = bh->next) {
+    if (bh->flag & BHIT_DISABLE) continue;
+    f32 pos[4];
+    bhit_get_pos(pos, bh);
+    if (bh->flag & BHIT_SPHERE) {
+      if (!sphere) sphere = InitLineSphere(8, 12);
+      MakeLineSphere(sphere, pos, kRot, kColor, bh->shape_work[0]);
+    } else if (bh->flag & BHIT_BOX) {
+      debug_standing_box(pos, bh->shape_work, kColor);
+    }
+  }
+}
+
 // The motion of the object the camera follows.
 void camera_target_motion() {
   const _OBJECT* o = CurrentCamera ? CurrentCamera->obj : nullptr;
@@ -148,6 +169,7 @@ void debug_overlays() {
     debug_puts(line, 544, 80, 12, 14, kWhite);
   }
   if (!(GameFlag & GAME_FLAG_DEV_LOCK)) free_camera();
+  if (flag_bit(DSW_HIT_DISP)) hit_disp();
   if (flag_bit(DSW_CAM_TARGET) && !GameDebugMenu) camera_target_motion();
   if (flag_bit(DSW_VAL_EDIT) && !GameDebugMenu) val_edit();
   if (!(GameFlag & GAME_FLAG_SCENE_CHANGE) && flag_bit(DSW_SCP_DISP) && Player1) scp_disp();

@@ -10,6 +10,7 @@
 #include "game/game_env.h"
 #include "game/u_pad.h"
 #include "sdk/pad.h"
+#include "ui/line_shape.h"
 #include "ui/wfnt.h"
 
 s32 GameDebugMenu;
@@ -42,6 +43,12 @@ void debug_puts(const char* str, s32 x, s32 y, s32 w, s32 h, u32 color) {
 
 void debug_box(s32 x1, s32 y1, s32 x2, s32 y2) {
   if (DbgFontPrimBk) prim_draw_square2(DbgFontPrimBk, x1, y1, x2, y1, x1, y2, x2, y2, 0x00000060);
+}
+
+void debug_standing_box(const f32 pos[4], const f32 size[4], u32 color) {
+  static const s32 kRot[4] = {};
+  const f32 centre[4] = {pos[0], pos[1] - size[1] * 0.5f, pos[2], 1.0f};
+  MakeLineCube(centre, kRot, size, color);
 }
 
 void debug_menu_reset() {

@@ -7,7 +7,6 @@
 #include "game/debug_menu.h"
 #include "game/debug_menu_impl.h"
 #include "sdk/pad.h"
-#include "ui/line_shape.h"
 
 namespace {
 constexpr s32 kSlots[3] = {9, 8, 13};  // slots of rows F, C, B
@@ -39,9 +38,7 @@ s32 viewer_battle_chara_select(s32 mode, s32 x, s32 y) {
   f32 pos[4];
   battle_pos_get(pos, row, slot, height);
   static const f32 kSize[4] = {10.0f, 20.0f, 10.0f, 0.0f};
-  static const s32 kRot[4] = {};
-  pos[1] -= kSize[1] * 0.5f;  // standing on the position (y grows downward)
-  MakeLineCube(pos, kRot, kSize, 0xFFFF40FF);
+  debug_standing_box(pos, kSize, 0xFFFF40FF);
   return 0;
 }
 

@@ -1,8 +1,9 @@
 // The developer menu's screens drawn through the packets and the renderer,
 // held to exact hashes on the pinned renderer and fonts: the main menu, the
 // switch list, Perform on a driven clock, the value editor, a floating
-// text mid-bounce and the battle-position picker's box.
+// text mid-bounce, the battle-position picker's box and the hit volumes.
 #include <cstring>
+#include "battle/bhit.h"
 #include "engine/dev.h"
 #include "engine/vq_font.h"
 #include "engine/vq_gs.h"
@@ -150,6 +151,33 @@ TEST_F(DebugPictures, BattlePositionPickerBox) {
   frame(0);
   draw();
   expect_screen("debug_battle_picker", 0x8552be68b34eae4eull);
+}
+
+// HitDisp: a sphere and a box standing on its point; a disabled volume is
+// not drawn.
+TEST_F(DebugPictures, HitVolumesAsWireShapes) {
+  InitMatrixSystem();
+  FloorPrim->cur = FloorPrim->top;  // on black: the ground would cover the 3D list
+  _CAMERA cam;
+  viewer_camera_init(&cam);
+  cam.view[0] = 0.0f, cam.view[1] = -60.0f, cam.view[2] = -120.0f;
+  cam.rx = -0.35f, cam.ry = 0.0f;
+  camera_calc_matrix(&cam);
+  const f32 sphere_at[3] = {-25.0f, -10.0f, 0.0f}, box_at[3] = {25.0f, 0.0f, 0.0f}, off_at[3] = {0, 0, 0};
+  _BHIT_INFO* sphere = bhit_cre(bhit_get_id(), 0, 0, -1, nullptr);
+  bhit_set_pos_world(sphere, sphere_at);
+  bhit_set_shape_sphere(sphere, 12.0f);
+  _BHIT_INFO* box = bhit_cre(bhit_get_id(), 2, 0, -1, nullptr);
+  bhit_set_pos_world(box, box_at);
+  bhit_set_shape_box(box, 16.0f, 30.0f, 16.0f);
+  _BHIT_INFO* off = bhit_cre(bhit_get_id(), 2, 0, -1, nullptr);
+  bhit_set_pos_world(off, off_at);
+  bhit_set_shape_box(off, 40.0f, 40.0f, 40.0f);
+  off->flag |= BHIT_DISABLE;
+  flag_bit_set(DSW_HIT_DISP);
+  draw();
+  expect_screen("debug_hit_volumes", 0x6f0386584d58579cull);
+  bhit_all_delete();
 }
 
 // The field overlay and the camera target's motion line,
