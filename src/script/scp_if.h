@@ -58,6 +58,19 @@ void scp_push_stage_sound();
 // Non-zero when job licence n (0..127) is held; any other n is not held.
 s32 scp_license_get(s32 n);
 
+// ---- friendship points (script/scp_friend.cpp) ----
+// Friend k (1..64) has a point -1..7. A friend id outside 1..64 reads -1
+// and is never stored: set and add answer -1 and change nothing.
+s32 scp_friend_point_get(s32 k);
+// Stores the point clamped to -1..7; answers the clamped point.
+s32 scp_friend_point_set(s32 k, s32 point);
+// Moves the point by amount within -1..7; answers the new point.
+s32 scp_friend_point_add(s32 k, s32 amount);
+// Mode 0 set, 1 add, 2 get; -1 for another mode or for id 0, except mode 2
+// with id 0: the developer value pending in flag_int 124 (once, when flag_int
+// 123 is set, which it clears), else -1.
+s32 friend_point(s32 mode, s32 k, s32 value);
+
 // Map-file redirection: for a few maps, by story flags and chapter, writes
 // the path of a replacement ".map" file into dst (room for 128 bytes) and
 // returns 1; else 0.
