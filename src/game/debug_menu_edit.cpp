@@ -1,5 +1,6 @@
 // The editors of the developer parameter menu: recovery, money, bag
 // items, party slots, party levels and the encounter browser.
+#include <algorithm>
 #include <cstdio>
 #include "battle/btl_if.h"
 #include "game/debug_menu.h"
@@ -20,15 +21,6 @@ s32 item_top;     // the item window's first id
 s32 encount_row;  // the encounter browser's row
 
 using Line = char[kMenuLabelBytes];
-
-// Draws or steers a list of n formatted lines; the cursor stays while editing.
-s32 lines(Line* text, s32 n, DebugMenuList& list, s32 mode) {
-  char* labels[16];
-  for (s32 i = 0; i < n; ++i) labels[i] = text[i];
-  const s32 cur = menu_list_calc(labels, list.cursor, n, kEditX, kY, 0, debug_editing ? 1 : mode);
-  if (mode == 0 && !debug_editing) list.cursor = cur;
-  return list.cursor;
-}
 
 const char* chara_name(s32 id) {
   const _PC_PARAM_WORK* rec = id >= 0 && id < PC_PARAM_NUM ? pc_param_rec(id) : nullptr;
@@ -56,6 +48,15 @@ s32 next_chara(s32 id, s32 d) {
 }
 }  // namespace
 
+s32 debug_edit_lines(Line* text, s32 n, DebugMenuList& list, s32 mode) {
+  char* labels[kEditLinesMax];
+  n = std::clamp(n, 0, kEditLinesMax);
+  for (s32 i = 0; i < n; ++i) labels[i] = text[i];
+  const s32 cur = menu_list_calc(labels, list.cursor, n, kEditX, kY, 0, debug_editing ? 1 : mode);
+  if (mode == 0 && !debug_editing) list.cursor = cur;
+  return list.cursor;
+}
+
 void debug_edit_pages_reset() {
   money_list = item_list = party_list = level_list = DebugMenuList{};
   item_top = encount_row = 0;
@@ -64,7 +65,7 @@ void debug_edit_pages_reset() {
 bool debug_edit_recover(s32 mode) {
   Line text[1] = {" 実行"};
   DebugMenuList one{};
-  lines(text, 1, one, mode);
+  debug_edit_lines(text, 1, one, mode);
   if (mode == 0 && debug_editing) {
     party_change_end();
     party_full_hpfp();
@@ -80,7 +81,7 @@ bool debug_edit_money(s32 mode) {
   std::snprintf(text[0], sizeof text[0], " 　　　　所持金[%06d]", GameEnv.money);
   std::snprintf(text[1], sizeof text[1], " 　　　　　預金[%07d]", GameEnv.bank);
   std::snprintf(text[2], sizeof text[2], " 買い物ポイント[%04d]", GameEnv.coupon);
-  const s32 i = lines(text, 3, money_list, mode);
+  const s32 i = debug_edit_lines(text, 3, money_list, mode);
   if (mode == 0)
     if (const s32 d = debug_edit_dir()) *value[i] = debug_wrap_step(*value[i], d * kStep[i], kMax[i]);
   return debug_edit_keys(mode);
@@ -102,7 +103,7 @@ bool debug_edit_items(s32 mode) {
     else std::snprintf(text[k], sizeof text[k], " %03d:%02d データ不明？", id, GameEnv.item[id]);
   }
   const s32 before = item_list.cursor;
-  const s32 k = lines(text, kItemLines, item_list, mode);
+  const s32 k = debug_edit_lines(text, kItemLines, item_list, mode);
   // The cursor does not wrap inside the window: the window moved instead.
   if (mode == 0 && !debug_editing && ((before == kItemLines - 1 && k == 0) || (before == 0 && k == kItemLines - 1)))
     item_list.cursor = before;
@@ -121,7 +122,7 @@ bool debug_edit_party(s32 mode) {
     if (GameEnv.party_id[i] && name) std::snprintf(text[i], sizeof text[i], " %03d: %.31s", GameEnv.party_id[i], name);
     else std::snprintf(text[i], sizeof text[i], " %03d: none", GameEnv.party_id[i]);
   }
-  const s32 i = lines(text, kPartyLines, party_list, mode);
+  const s32 i = debug_edit_lines(text, kPartyLines, party_list, mode);
   if (mode != 0) return true;
   const s32 d = debug_edit_dir();
   const bool emptied = debug_editing && (pad_trg & PAD_BUTTON_X);
@@ -143,7 +144,7 @@ bool debug_edit_level(s32 mode) {
     if (id && name) std::snprintf(text[i], sizeof text[i], " %.31s:%03d", name, GameEnv.pc_param_work[id].save.lv);
     else std::snprintf(text[i], sizeof text[i], " none");
   }
-  const s32 i = lines(text, kLevelLines, level_list, mode);
+  const s32 i = debug_edit_lines(text, kLevelLines, level_list, mode);
   if (mode != 0) return true;
   const s32 id = GameEnv.party_id[i];
   if (const s32 d = debug_edit_dir(); d && id > 0 && id < PC_PARAM_NUM) {

@@ -18,9 +18,8 @@ const char* const kTopLabels[] = {" Party", " Encounter"};
 const char* const kPartyLabels[] = {" HP/FP 回復", " お金など", " アイテム", " パーティ入れ替え", " パーティレベル",
                                     " ともだち"};
 using Editor = bool (*)(s32 mode);
-// Friends wait for the friend point operations (null: the entry does nothing).
 const Editor kPartyEditors[] = {debug_edit_recover, debug_edit_money, debug_edit_items,
-                                debug_edit_party,   debug_edit_level, nullptr};
+                                debug_edit_party,   debug_edit_level, debug_edit_friends};
 }  // namespace
 
 s32 debug_editing;
@@ -67,7 +66,7 @@ void _DebugMenuFunc2(s32 mode) {
   if (!party_dim) {
     if (mode != 0) return;
     party_list.cursor = p;
-    if ((pad_trg & PAD_BUTTON_A) && kPartyEditors[party_list.cursor]) party_list.entered = 1;
+    if (pad_trg & PAD_BUTTON_A) party_list.entered = 1;
     else if (pad_trg & PAD_BUTTON_B) top_list.entered = 0;
     return;
   }
@@ -78,4 +77,5 @@ void debug_param_pages_reset() {
   top_list = party_list = DebugMenuList{};
   debug_editing = 0;
   debug_edit_pages_reset();
+  debug_friend_page_reset();
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include "game/game.h"
 #include "game/p_param.h"
+#include "script/scp_if.h"
 #include "tests/game/debug_menu_fixture.h"
 #include "tests/game/test_party_fixture.h"
 
@@ -11,8 +12,9 @@ namespace {
 // The party test's sheets over the menu fixture's heaps.
 struct Sheets {
   std::unique_ptr<param_test::GuardedImage> img;
-  Sheets() {
-    const std::vector<u8> bytes = param_pack_build(param_test::parse_ascii(party_test::all_sheets()));
+  explicit Sheets(const char8_t* more = u8"") {
+    const std::string text = party_test::all_sheets() + reinterpret_cast<const char*>(more);
+    const std::vector<u8> bytes = param_pack_build(param_test::parse_ascii(text));
     img = std::make_unique<param_test::GuardedImage>(bytes);
     param_data_reset();
     param_services = param_services_default;
@@ -39,31 +41,83 @@ class DebugEdit : public DebugMenu {
   }
 };
 
-TEST_F(DebugEdit, MoneyBankAndCouponsWrapAtZeroAndTheirMaxima) {
+// Money, bank and coupons (Party entry 1) wrap at 0 and their maxima;
+// friendship points (entry 5, friend id = row + 1) stop at -1 and 7.
+s32* purse(s32 row) { return &GameEnv.money + 2 * row; }
+s32 edited(s32 entry, s32 row) { return entry == 1 ? *purse(row) : scp_friend_point_get(row + 1); }
+void set_edited(s32 entry, s32 row, s32 v) {
+  if (entry == 1) *purse(row) = v;
+  else scp_friend_point_set(row + 1, v);
+}
+
+TEST_F(DebugEdit, EditorsWrapOrStopAtTheirEnds) {
   struct Case {
-    s32 row, start;
+    s32 entry, row, start;
     u32 key;
     s32 want;
   } cases[] = {
-      {0, 500, PAD_BUTTON_LEFT, 999999999}, {0, 999999500, PAD_BUTTON_RIGHT, 0}, {0, 1000, PAD_BUTTON_LEFT, 0},
-      {1, 9000, PAD_BUTTON_LEFT, 999999999}, {1, 999995000, PAD_BUTTON_RIGHT, 0}, {2, 50, PAD_BUTTON_LEFT, 99999},
-      {2, 99950, PAD_BUTTON_RIGHT, 0},        {2, 100, PAD_BUTTON_RIGHT, 200},
+      {1, 0, 500, PAD_BUTTON_LEFT, 999999999}, {1, 0, 999999500, PAD_BUTTON_RIGHT, 0},
+      {1, 0, 1000, PAD_BUTTON_LEFT, 0},         {1, 1, 9000, PAD_BUTTON_LEFT, 999999999},
+      {1, 1, 999995000, PAD_BUTTON_RIGHT, 0},   {1, 2, 50, PAD_BUTTON_LEFT, 99999},
+      {1, 2, 99950, PAD_BUTTON_RIGHT, 0},       {1, 2, 100, PAD_BUTTON_RIGHT, 200},
+      {5, 0, -1, PAD_BUTTON_LEFT, -1},          {5, 0, -1, PAD_BUTTON_RIGHT, 0},
+      {5, 20, 7, PAD_BUTTON_RIGHT, 7},          {5, 20, 7, PAD_BUTTON_LEFT, 6},
+      {5, 2, 6, PAD_BUTTON_RIGHT, 7},
   };
   for (const Case& c : cases) {
     debug_menu_reset();
     GameEnv.money = GameEnv.bank = GameEnv.coupon = 7;
-    (&GameEnv.money)[2 * c.row] = c.start;
-    open_party_entry(1);
+    std::memset(GameEnv.friend_level, 3, sizeof GameEnv.friend_level);
+    set_edited(c.entry, c.row, c.start);
+    open_party_entry(c.entry);
     for (s32 i = 0; i < c.row; ++i) press(PAD_BUTTON_DOWN);
     press(PAD_BUTTON_A);  // edit
     press(c.key);
     press(PAD_BUTTON_B);  // end editing
-    EXPECT_EQ((&GameEnv.money)[2 * c.row], c.want) << c.row << " " << c.start;
-    for (s32 r = 0; r < 3; ++r)
+    EXPECT_EQ(edited(c.entry, c.row), c.want) << c.entry << " " << c.row << " " << c.start;
+    const s32 rows = c.entry == 1 ? 3 : 64;
+    for (s32 r = 0; r < rows; ++r)
       if (r != c.row) {
-        EXPECT_EQ((&GameEnv.money)[2 * r], 7);
+        EXPECT_EQ(edited(c.entry, r), c.entry == 1 ? 7 : 2) << c.entry << " " << r;
       }
   }
+}
+
+TEST_F(DebugEdit, FriendLinesShowTheSheetNameRightAlignedAndCut) {
+  Sheets sheets(u8R"([colony_param.bin]
+row
+id = 1
+name = Mira
+row
+id = 2
+name = ABCDEFGHIJKLM
+row
+id = 3
+name = abcdefghijkあ
+row
+id = 21
+name = abcdefghijあ
+)");
+  scp_friend_point_set(1, 4);
+  scp_friend_point_set(4, 7);
+  struct Case {
+    s32 id;
+    const char* want;
+  } cases[] = {
+      {1, "         Mira[5]"},
+      {2, " ABCDEFGHIJKL[0]"},       // 13 bytes cut to 12
+      {3, "  abcdefghijk[0]"},       // the two-byte letter would end past byte 12
+      {4, "             [8]"},       // no row: an empty name
+  };
+  for (const Case& c : cases) {
+    char line[kMenuLabelBytes];
+    debug_friend_line(line, c.id);
+    EXPECT_STREQ(line, c.want) << c.id;
+  }
+  char line[kMenuLabelBytes];
+  debug_friend_line(line, 21);  // the whole two-byte letter fits
+  EXPECT_EQ(std::strlen(line), 1u + 12u + 3u);
+  EXPECT_EQ(std::strncmp(line, " abcdefghij", 11), 0);
 }
 
 TEST_F(DebugEdit, BagCountsStayWithinZeroAndNinetyNine) {
