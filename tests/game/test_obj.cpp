@@ -4,6 +4,7 @@
 // objects.
 #include <cstdint>
 #include <vector>
+#include "battle/bhit.h"
 #include "battle/btl_if.h"
 #include "engine/vq_dll.h"
 #include "engine/vq_fs_ext.h"
@@ -185,7 +186,11 @@ TEST_F(ObjTest, TheBattleCleanUpDropsShadowsClearsThePlayersAndReleasesObjectsAn
   _PS2_MODEL shadow_model{};
   DrawMdlShadow(&shadow_model, 0, 1.0f, nullptr);
   ASSERT_NE(ShadowBuf.next, nullptr);
+  bhit_cre(bhit_get_id(), 0, 0, -1, g_a->mdl_ori);
+  bhit_cre(bhit_get_id(), 2, 0, -1, nullptr);  // a world volume without an owner
   battle_free();
+  EXPECT_EQ(bhit_root.wait, 0.0f);  // every hit volume deleted
+  EXPECT_EQ(bhit_root.next, &bhit_root);
   EXPECT_EQ(ShadowBuf.next, nullptr);  // the queued shadows dropped
   EXPECT_EQ(Player1, nullptr);
   EXPECT_EQ(Player2, nullptr);
@@ -193,6 +198,19 @@ TEST_F(ObjTest, TheBattleCleanUpDropsShadowsClearsThePlayersAndReleasesObjectsAn
   EXPECT_EQ(live(), 0);
   EXPECT_EQ(obj_data_find(2001), nullptr);  // the scene's
   EXPECT_NE(obj_data_find(2002), nullptr);  // the party's stays
+}
+
+TEST_F(ObjTest, ReleasingAnObjectDeletesTheHitVolumesOnItsModel) {
+  in_task([] { g_a = obj_create_set(1, 2001, 0, kAt, 0); });
+  ASSERT_NE(g_a, nullptr);
+  ASSERT_NE(g_a->mdl_ori, nullptr);
+  bhit_cre(bhit_get_id(), 0, 0, -1, g_a->mdl_ori);
+  bhit_cre(bhit_get_id(), 0, 0, -1, g_a->mdl_ori);
+  _BHIT_INFO* other = bhit_cre(bhit_get_id(), 2, 0, -1, nullptr);
+  obj_release(g_a);
+  EXPECT_EQ(bhit_root.wait, 1.0f);
+  EXPECT_EQ(bhit_root.next, other);
+  bhit_all_delete();
 }
 
 // The user word the module's control function counts up.
