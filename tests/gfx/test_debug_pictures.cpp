@@ -63,6 +63,17 @@ class DebugPictures : public Draw2D {
     GameDebugCtrl();
   }
   void draw() { GameDebugDraw(); }
+  // A camera over the battle ground, on black: the ground would cover the
+  // 3D list.
+  static void battle_view() {
+    InitMatrixSystem();
+    FloorPrim->cur = FloorPrim->top;
+    _CAMERA cam;
+    viewer_camera_init(&cam);
+    cam.view[0] = 0.0f, cam.view[1] = -60.0f, cam.view[2] = -120.0f;
+    cam.rx = -0.35f, cam.ry = 0.0f;
+    camera_calc_matrix(&cam);
+  }
   void expect_screen(const char* name, u64 want) {
     const GLPicture& p = end_frame();
     if (fonts_pinned) expect_picture(p, name, want);
@@ -134,13 +145,7 @@ TEST_F(DebugPictures, FloatingTextMidBounce) {
 }
 
 TEST_F(DebugPictures, BattlePositionPickerBox) {
-  InitMatrixSystem();
-  FloorPrim->cur = FloorPrim->top;  // on black: the ground would cover the 3D list
-  _CAMERA cam;
-  viewer_camera_init(&cam);
-  cam.view[0] = 0.0f, cam.view[1] = -60.0f, cam.view[2] = -120.0f;
-  cam.rx = -0.35f, cam.ry = 0.0f;
-  camera_calc_matrix(&cam);
+  battle_view();
   system_data_init = 4;
   frame(PAD_TRIGGER_Z);
   for (int i = 0; i < 5; ++i) frame(PAD_BUTTON_DOWN);
@@ -156,13 +161,7 @@ TEST_F(DebugPictures, BattlePositionPickerBox) {
 // HitDisp: a sphere and a box standing on its point; a disabled volume is
 // not drawn.
 TEST_F(DebugPictures, HitVolumesAsWireShapes) {
-  InitMatrixSystem();
-  FloorPrim->cur = FloorPrim->top;  // on black: the ground would cover the 3D list
-  _CAMERA cam;
-  viewer_camera_init(&cam);
-  cam.view[0] = 0.0f, cam.view[1] = -60.0f, cam.view[2] = -120.0f;
-  cam.rx = -0.35f, cam.ry = 0.0f;
-  camera_calc_matrix(&cam);
+  battle_view();
   const f32 sphere_at[3] = {-25.0f, -10.0f, 0.0f}, box_at[3] = {25.0f, 0.0f, 0.0f}, off_at[3] = {0, 0, 0};
   _BHIT_INFO* sphere = bhit_cre(bhit_get_id(), 0, 0, -1, nullptr);
   bhit_set_pos_world(sphere, sphere_at);
