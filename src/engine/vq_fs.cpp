@@ -566,3 +566,8 @@ s32 fs_cache_count() {
   for (FsCacheRec* r = s_cache_head; r; r = r->next.get()) ++n;
   return n;
 }
+
+void reset_cache_system(s32) {
+  while (s_cleanup_running) fs_task_wait();
+  while (s_cache_head) cache_drop(s_cache_head);
+}

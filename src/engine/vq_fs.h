@@ -99,3 +99,6 @@ struct FsCacheRec {
 static_assert(sizeof(FsCacheRec) == 128);
 FsCacheRec* fs_cache_first();  // least recently used, or null
 s32 fs_cache_count();
+// Empties the file cache: every cached image and its record is released, so
+// the next load of each file reads it again. Mode 0 is the only mode.
+void reset_cache_system(s32 mode);

@@ -340,3 +340,30 @@ TEST_F(FileLayer, CompressedFileTooLargeToDecodeIsRefused) {
   FsSync(1);
   EXPECT_EQ(FsWork.open_num, 0);
 }
+
+TEST_F(FileLayer, ResettingTheCacheReleasesEveryImageAndItsRecord) {
+  const u32 images_free = vq_heap_info(gCacheHeap)->free_total;
+  const u32 records_free = vq_heap_info(CacheHeap)->free_total;
+  for (int i = 0; i < 3; ++i) {
+    put("r" + std::to_string(i), pattern_bytes(300 * 1024, i));
+    _vq_free(FsAllocWX(("r" + std::to_string(i)).c_str(), nullptr));
+  }
+  ASSERT_EQ(fs_cache_count(), 3);
+  reset_cache_system(0);
+  EXPECT_EQ(fs_cache_count(), 0);
+  EXPECT_EQ(fs_cache_first(), nullptr);
+  EXPECT_EQ(vq_heap_info(gCacheHeap)->free_total, images_free);
+  EXPECT_EQ(vq_heap_info(CacheHeap)->free_total, records_free);
+  // The next load reads the disc again and caches the file anew.
+  const u32 reads = dvd_test_reads_done();
+  s32 n = 0;
+  void* p = FsAllocWX("r1", &n);
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(same(p, pattern_bytes(300 * 1024, 1)));
+  EXPECT_GT(dvd_test_reads_done(), reads);
+  EXPECT_EQ(fs_cache_count(), 1);
+  _vq_free(p);
+  reset_cache_system(0);  // again, and on an empty cache
+  reset_cache_system(0);
+  EXPECT_EQ(fs_cache_count(), 0);
+}
