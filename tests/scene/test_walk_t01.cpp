@@ -65,6 +65,15 @@ TEST(WalkT01, TheLeaderWalksIntoT02ThroughExit1AndBack) {
   // Standing, walking in with the camera behind, at the exit, in t02.
   if (!gh_test::expect_run_shots(dir.string(), {{140, 0x786207877b7ad3aeull}, {160, 0x035fedb21a51d617ull}, {300, 0x23f356999c9e3e8dull}, {420, 0x34b15bb3747f5426ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
+  // In t02 the follow camera stands behind the leader, far enough that the
+  // figure is drawn whole: its blue trunk fills the middle of the picture
+  // (the floor and the background there are red-brown).
+  gh_test::Shot t02;
+  ASSERT_TRUE(gh_test::read_shot((dir / "frame420.png").string(), t02));
+  int blue = 0;
+  for (u32 y = 220; y < 270; ++y)
+    for (u32 x = 300; x < 340; ++x) blue += t02.at(x, y)[2] > t02.at(x, y)[0] + 5;
+  EXPECT_GT(blue, 600) << "blue pixels of 2000";
   fs::remove_all(dir);
 }
 }  // namespace
