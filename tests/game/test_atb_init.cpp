@@ -22,8 +22,8 @@ TEST_F(Atb, SampleInstallsInHostOrderWithAddresses) {
   EXPECT_EQ(g_atb_hd->chunk_id, ATB_CHUNK_FLOOR);
   EXPECT_EQ(g_atb_hd->n_pol, 10);
   EXPECT_EQ(g_atb_hd->n_atb, 3);
-  EXPECT_EQ(g_atb_hd->x_max, 9);  // x 160 is a cell boundary: one cell more
-  EXPECT_EQ(g_atb_hd->z_max, 3);
+  EXPECT_EQ(g_atb_hd->x_max, 10);  // x -30..160 in cells of 20
+  EXPECT_EQ(g_atb_hd->z_max, 4);   // z -30..40
   EXPECT_FLOAT_EQ(g_atb_hd->x_rcp_size, 0.05f);
   EXPECT_GT(reinterpret_cast<u8*>(g_atb_hd->p_pol.get()), img);
   ASSERT_NE(g_atb_hd_cam, nullptr);

@@ -130,6 +130,29 @@ TEST_F(ObjMove, PushTurnsAwayFromAWall) {
   }
 }
 
+// The sample field t01: the leader starts at the origin, inside the floor
+// with walls around it. Walking out west, south or both from there, the
+// outer walls at x -30 and z -30 stop it at its radius, on the floor.
+TEST_F(ObjMove, TheStartOfT01IsWalledIn) {
+  install(atb_sample_t01());
+  const struct {
+    f32 mx, mz;
+  } ways[] = {{-1, 0}, {0, -1}, {-0.7f, -0.7f}};
+  for (const auto& w : ways) {
+    SCOPED_TRACE(testing::Message() << w.mx << ", " << w.mz);
+    ObjectRoot.next = ObjectRoot.prev = &ObjectRoot;
+    _OBJECT* o = add(0, 0, OBJ_STAT_LEADER | OBJ_STAT_WALL);
+    EXPECT_EQ(u_obj_check_wall(o), nullptr);  // well inside
+    for (int i = 0; i < 60; ++i) obj_move_calc(o, w.mx, 0, w.mz, 1, 1);
+    for (int k : {0, 2}) {
+      const f32 m = k == 0 ? w.mx : w.mz;
+      if (m < 0) EXPECT_NEAR(o->pos[k], -30 + o->char_r, 0.5f);
+      else EXPECT_EQ(o->pos[k], 0.0f);
+    }
+    EXPECT_EQ(o->pos[1], 0.0f);
+  }
+}
+
 // Exits touched by the leader: walking takes exit 1; 900 and up only
 // record the id.
 TEST_F(ObjMove, ExitsTouchedByTheLeader) {

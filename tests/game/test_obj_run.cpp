@@ -71,10 +71,10 @@ TEST(ObjRun, TheLeaderWalksAlongAWallThroughTheDoorsIntoExit1) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "scene request scene268 mode 3"), 1);
   const int t02 = at("map installed map/test/t01/t02");
   EXPECT_GT(t02, exit);
-  EXPECT_GT(at("effect play 103 at 4.0 0.0 20.0"), t02);  // at link 1 of t02
+  EXPECT_GT(at("effect play 103 at 8.0 0.0 20.0"), t02);  // one step east of link 1 of t02 (x 4)
   for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
   // Along the wall before the doors, on the ramp after them, at the exit.
-  if (!gh_test::expect_run_shots(dir.string(), {{150, 0x44542c7cd4cc6814ull}, {200, 0x5f5d98db09f80123ull}, {236, 0xf47d86e57a53d54aull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{150, 0xbbbeb64bc34409edull}, {200, 0x7c5535dae0e5cf8bull}, {236, 0xfa812077d09e475bull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   fs::remove_all(dir);
 }

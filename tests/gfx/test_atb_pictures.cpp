@@ -39,11 +39,11 @@ TEST_F(Gfx, AttributeWallOverlayOfTheSampleField) {
   WorkPktSize = 128 * 1024;
   init_qlist(&DrawPrimList);
   NormalPrim = CreatePrimList(16, 0);
-  // Looking down on the field: view x = x - 80, view y = z - 20, view z = y - 100.
-  const Mtx44 view = {{1, 0, 0, -80}, {0, 0, 1, -20}, {0, 1, 0, -100}, {0, 0, 0, 1}};
+  // Looking down on the field: view x = x - 65, view y = z - 5, view z = y - 100.
+  const Mtx44 view = {{1, 0, 0, -65}, {0, 0, 1, -5}, {0, 1, 0, -100}, {0, 0, 0, 1}};
   std::memcpy(WorldViewMatrix, view, sizeof view);
   Mtx44 proj;
-  ortho(proj, 67.5f, -67.5f, -90, 90, 0, 1000);
+  ortho(proj, 75, -75, -100, 100, 0, 1000);
   GXSetProjection(proj, GX_ORTHOGRAPHIC);
   g_atb_last_wall = &g_atb_hd_kab->p_kab[1];  // the gate at x 20
   debug_draw_atb_stop(0.0f, 32768);
@@ -52,14 +52,14 @@ TEST_F(Gfx, AttributeWallOverlayOfTheSampleField) {
   for (_PRIM_ENTRY* e = NormalPrim->top; e < NormalPrim->cur; ++e)
     GXCallDisplayList(from_addr32<void>(e->addr), e->size);
   const GLPicture& p = finish();
-  // Screen x = (x + 10) * 640 / 180, y = (87.5 - z) * 480 / 135.
-  auto sx = [](f32 x) { return u32((x + 10.0f) * 640.0f / 180.0f); };
-  auto sy = [](f32 z) { return u32((87.5f - z) * 480.0f / 135.0f); };
-  EXPECT_TRUE(near_colour(p, sx(80), sy(0), 0xFF00FFFFu));   // south wall, facing away
-  EXPECT_TRUE(near_colour(p, sx(20), sy(20), 0x8080FFFFu));  // the gate
-  EXPECT_TRUE(near_colour(p, sx(0), sy(30), 0xFFFFFFFFu));   // west wall
+  // Screen x = (x + 35) * 640 / 200, y = (80 - z) * 480 / 150.
+  auto sx = [](f32 x) { return u32((x + 35.0f) * 640.0f / 200.0f); };
+  auto sy = [](f32 z) { return u32((80.0f - z) * 480.0f / 150.0f); };
+  EXPECT_TRUE(near_colour(p, sx(80), sy(-30), 0xFF00FFFFu));  // south wall, facing away
+  EXPECT_TRUE(near_colour(p, sx(20), sy(20), 0x8080FFFFu));   // the gate
+  EXPECT_TRUE(near_colour(p, sx(-30), sy(30), 0xFFFFFFFFu));  // west wall
   EXPECT_TRUE(near_colour(p, sx(120), sy(20), 0xFFFFFFFFu)); // the low wall
   EXPECT_TRUE(near_colour(p, sx(80), sy(40), 0xFFFFFFFFu));  // north wall and camera wall
   EXPECT_EQ(pixel(p, sx(60), sy(20)), 0x000000FFu);
-  expect_picture(p, "atb_walls", 0x35303c9911faf8edull);
+  expect_picture(p, "atb_walls", 0x09d0147df62a3d83ull);
 }

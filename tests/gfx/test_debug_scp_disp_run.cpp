@@ -72,6 +72,6 @@ TEST(DebugMenuScpDisp, FieldOverlayOverTheSampleField) {
   // The translucent box darkens the wall to the lower left: the same face
   // inside the box and below it.
   EXPECT_LT(shot.at(60, 436)[0] + 40, shot.at(60, 470)[0]);
-  gh_test::expect_shot_hash(shot, 0x510b408a85633213ull, "ScpDisp over the sample field");
+  gh_test::expect_shot_hash(shot, 0xa5d4a9ccd1fb3d69ull, "ScpDisp over the sample field");
   fs::remove_all(dir);
 }

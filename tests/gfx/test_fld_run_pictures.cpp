@@ -107,7 +107,7 @@ TEST_F(FieldRunGfx, LightsFogAndPaletteKeyZero) {
   EXPECT_EQ(part(kGlass).alpha, 255);
   EXPECT_NE(part(kSign).mtx[0][0], 0.0f);
   EXPECT_EQ(part(kBehind).mtx[3][3], 0.0f);  // behind the hide wall: not placed
-  expect_picture(p, "field_run_lights_fog", 0x3a0d80f23e6afbd8ull);
+  expect_picture(p, "field_run_lights_fog", 0xb2b1088ecfb49f70ull);
 }
 
 TEST_F(FieldRunGfx, FogOff) {
@@ -116,7 +116,7 @@ TEST_F(FieldRunGfx, FogOff) {
   play(1);
   EXPECT_EQ(gMapFog.flag & FLD_FOG_ON, 0);
   const GLPicture& p = shoot();
-  expect_picture(p, "field_run_fog_off", 0x60b67dac92553b3full);
+  expect_picture(p, "field_run_fog_off", 0xf477a73e87404040ull);
 }
 
 // The camera near its far end (frame 232): the post in the far-clip band,
@@ -130,7 +130,7 @@ TEST_F(FieldRunGfx, FarClipBandPaletteKeyTwoSequenceHalfWay) {
   EXPECT_GT(part(kPost).alpha, 0);
   EXPECT_LT(part(kPost).alpha, 255);
   EXPECT_EQ(part(kLamp).model->root_obj[FrameIndex & 1].flag & 0x20, 0);
-  expect_picture(p, "field_run_far_clip", 0xdfb332335e215132ull);
+  expect_picture(p, "field_run_far_clip", 0xeec3796784de0a11ull);
 }
 
 TEST_F(FieldRunGfx, NearFadeOfThePillar) {
@@ -139,7 +139,7 @@ TEST_F(FieldRunGfx, NearFadeOfThePillar) {
   EXPECT_GT(part(kPillar).alpha, 0);
   EXPECT_LT(part(kPillar).alpha, 255);
   (void)kPanel;
-  expect_picture(p, "field_run_near_fade", 0x5f088cb72ba3976full);
+  expect_picture(p, "field_run_near_fade", 0xb237ddc73e4f55d2ull);
 }
 
 // After the field, the player lights and fog light a box drawn where a
@@ -158,7 +158,7 @@ TEST_F(FieldRunGfx, PlayerLightsAndFogOnAnObject) {
   m->pos[2] = -10;
   DrawModel(m);
   PktSend();
-  expect_picture(finish(), "field_run_player_light", 0xf26ed60eb3cb6fc3ull);
+  expect_picture(finish(), "field_run_player_light", 0xd1a6bbb01c1e981aull);
 }
 
 // ---- the follow camera and the developer camera over the sample field ----
@@ -232,7 +232,7 @@ TEST_F(CameraGfx, FollowCameraBehindAnObject) {
   EXPECT_EQ(trace_cam.dist_smooth, 0.0f);
   const GLPicture& p = shoot_with_object();
   EXPECT_TRUE(figure_at(p, 320, 150));  // the figure's trunk, not the sky
-  expect_picture(p, "camera_follow_behind", 0x572465d1516b4b6full);
+  expect_picture(p, "camera_follow_behind", 0xebab361a5820b4c7ull);
 }
 
 // On the platform facing north: the eye would stand beyond the camera wall
@@ -246,7 +246,7 @@ TEST_F(CameraGfx, FollowCameraPulledInAtACameraWall) {
   EXPECT_GT(trace_cam.cam.view[2], obj.pos[2]);
   const GLPicture& p = shoot_with_object();
   EXPECT_TRUE(figure_at(p, 320, 200));  // the figure's trunk, not the sky
-  expect_picture(p, "camera_follow_wall", 0x1c7ee58877aebce0ull);
+  expect_picture(p, "camera_follow_wall", 0x52b948e9417c1737ull);
 }
 
 // Facing east from the west end: the eye lies over the camera surface,
@@ -257,7 +257,7 @@ TEST_F(CameraGfx, FollowCameraOnTheCameraSurface) {
   EXPECT_NEAR(trace_cam.cam.view[1], -30.0f - 20.0f * trace_cam.cam.view[0] / 160.0f, 0.05f);
   const GLPicture& p = shoot_with_object();
   EXPECT_TRUE(figure_at(p, 320, 150));  // the figure's trunk, not the sky
-  expect_picture(p, "camera_follow_surface", 0xc3afa48cde11898full);
+  expect_picture(p, "camera_follow_surface", 0xd4ed26df581b422full);
 }
 
 // The developer camera orbiting the ground point in view for 20 frames.
@@ -273,5 +273,5 @@ TEST_F(CameraGfx, DeveloperCamera) {
   for (int i = 0; i < 20; ++i) camera_calc();
   CnData[0].cnt = 0;
   EXPECT_NEAR(debug_cam.cam.ry, 20 * 0.0349066f, 1e-4f);
-  expect_picture(shoot_with_object(), "camera_developer", 0x92c637b369c3386bull);
+  expect_picture(shoot_with_object(), "camera_developer", 0x39d835986f69eeb1ull);
 }

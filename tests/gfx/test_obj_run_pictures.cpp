@@ -29,6 +29,6 @@ TEST(DefaultRun, TheLeaderIsDrawnOnTheSampleField) {
   for (u32 x : {500u, 600u}) EXPECT_GT(shot.at(x, 100)[2], shot.at(x, 100)[0] + 30);
   EXPECT_GT(shot.at(150, 400)[1], shot.at(150, 400)[0] + 15);
   EXPECT_GT(shot.at(150, 400)[1], shot.at(150, 400)[2] + 15);
-  gh_test::expect_shot_hash(shot, 0x4243606b7142e489ull, "frame 140");
+  gh_test::expect_shot_hash(shot, 0x786207877b7ad3aeull, "frame 140");
   fs::remove_all(dir);
 }

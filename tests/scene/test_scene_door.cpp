@@ -52,9 +52,9 @@ TEST(SceneRun, DoorSceneOpensAndClosesThePlainAndSubFieldPairs) {
   ASSERT_TRUE(gh_test::read_shot((dir / "frame92.png").string(), during));
   ASSERT_TRUE(gh_test::read_shot((dir / "frame130.png").string(), swing));
   ASSERT_TRUE(gh_test::read_shot((dir / "frame250.png").string(), after));
-  gh_test::expect_shot_hash(before, 0x071b247d2ce7a9f8ull, "doors before");
-  gh_test::expect_shot_hash(during, 0x7b587777fba3f2e8ull, "doors during");
-  gh_test::expect_shot_hash(swing, 0x4972d1fc5c918458ull, "doors swinging");
-  gh_test::expect_shot_hash(after, 0x9aec7b00fc00ba7bull, "doors after");
+  gh_test::expect_shot_hash(before, 0x26f754ed6ced5a6cull, "doors before");
+  gh_test::expect_shot_hash(during, 0x2f223d31ace44ba3ull, "doors during");
+  gh_test::expect_shot_hash(swing, 0xa04e02314c2d50f2ull, "doors swinging");
+  gh_test::expect_shot_hash(after, 0x1fd775351852060eull, "doors after");
   fs::remove_all(dir);
 }

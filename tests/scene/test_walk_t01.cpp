@@ -39,7 +39,7 @@ TEST(WalkT01, TheLeaderWalksIntoT02ThroughExit1AndBack) {
       "map installed map/test/t01/t02",  // g_cur_fld is t02
       "obj created 2000 model 2001",
       "stub elevator arrival 1",
-      "effect play 103 at 4.0 0.0 20.0",  // at link 1, 4 units inside the exit's middle
+      "effect play 103 at 8.0 0.0 20.0",  // one step east of link 1 (4 units inside the exit's middle)
       "scene request scene268 mode 3",    // back through exit 1
       "map installed map/test/t01/t01",
       "effect play 103 at 152.0 -20.0 20.0",  // at link 1 of t01 on the platform
@@ -63,8 +63,17 @@ TEST(WalkT01, TheLeaderWalksIntoT02ThroughExit1AndBack) {
   for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
 
   // Standing, walking in with the camera behind, at the exit, in t02.
-  if (!gh_test::expect_run_shots(dir.string(), {{140, 0x4243606b7142e489ull}, {160, 0x0f308bfa8653001dull}, {300, 0x7942303ad8982c3full}, {420, 0xbc96f054cb799693ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{140, 0x786207877b7ad3aeull}, {160, 0x035fedb21a51d617ull}, {300, 0x23f356999c9e3e8dull}, {420, 0x34b15bb3747f5426ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
+  // In t02 the follow camera stands behind the leader, far enough that the
+  // figure is drawn whole: its blue trunk fills the middle of the picture
+  // (the floor and the background there are red-brown).
+  gh_test::Shot t02;
+  ASSERT_TRUE(gh_test::read_shot((dir / "frame420.png").string(), t02));
+  int blue = 0;
+  for (u32 y = 220; y < 270; ++y)
+    for (u32 x = 300; x < 340; ++x) blue += t02.at(x, y)[2] > t02.at(x, y)[0] + 5;
+  EXPECT_GT(blue, 600) << "blue pixels of 2000";
   fs::remove_all(dir);
 }
 }  // namespace

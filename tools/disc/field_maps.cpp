@@ -109,7 +109,7 @@ MapDesc map_sample_t01() {
   d.name = "t01";
   MapModel floor;
   floor.name = "t01_floor";
-  floor.mdl = box_model(80, 0.5f, 20, 3, 0);
+  floor.mdl = box_model(95, 0.5f, 35, 3, 0);
   MapModel house;
   house.name = "t01_house";
   house.mdl = box_model(10, 15, 8);
@@ -130,7 +130,7 @@ MapDesc map_sample_t01() {
   lamp.pack = MapPack::Sl00;
   d.models = {floor, house, door("ytobira01b"), door("ytobira01c"), door("ydoor_k9"), door("ydoor_k10"),
               hw, sign, glass, lamp};
-  d.parts = {part(0, 80, 0, 20),
+  d.parts = {part(0, 65, 0, 5),
              part(1, 25, 0, 6),
              part(1, 135, -20, 6),
              part(2, 55, 0, 38, FOBJ_COMMON),
@@ -326,9 +326,11 @@ void map_sample_t01_play(MapDesc& d) {
   d.fog2 = {play_track<_FLD_FOG_KEY>({fog_key(0, 80, 400, 0.4f, 0.4f, 0.45f)}, 10)};
 }
 
-// The sample's neighbour "map/test/t01/t02": one textured floor 100 x 40 with
-// the camera limits of its width, and spare value 3 set, which turns the pad
-// control of the trace camera off.
+// The sample's neighbour "map/test/t01/t02": one textured floor 100 x 40; the
+// follow camera of t01 (eye 22 above the target, 90 away) kept within 90
+// degrees each way of looking north, so it swings behind the leader arriving
+// at exit 1 and looks east along the field; spare value 3 set, which turns
+// the pad control of the trace camera off (the limits stay).
 MapDesc map_sample_t02() {
   MapDesc d;
   d.name = "t02";
@@ -336,8 +338,8 @@ MapDesc map_sample_t02() {
   d.parts = {part(0, 50, 0, 20)};
   d.tex = {MapTexture{checker_tpl(170, 140, 80), MapPack::Plain}};
   d.tex_tbl = {_FLD_TEX_TBL_DATA{0, 0, 0, 0}};
-  d.etc = MapEtc{.bg_color = {70, 50, 40, 0}, .fov = 45, .height = 30, .dist = 200,
-                 .limit_r = 100, .limit_l = 0, .limit_u = 60, .limit_d = 10};
+  d.etc = MapEtc{.bg_color = {70, 50, 40, 0}, .fov = 45, .height = 22, .dist = 90,
+                 .limit_r = 90, .limit_l = 90, .limit_u = 40, .limit_d = 10};
   d.opt = std::array<f32, 6>{0, 0, 0, 1, 0, 0};
   return d;
 }

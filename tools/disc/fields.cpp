@@ -23,35 +23,40 @@ _ATB_KAB wall(f32 x0, f32 z0, f32 x1, f32 z1, s16 y0, s16 y1, u16 angle, u16 atb
   return _ATB_KAB{x0, z0, x1, z1, y0, y1, angle, atb_id};
 }
 
-// Outer walls of [0, w] x [0, d], each blocking the way out.
-void box(std::vector<_ATB_KAB>& v, f32 w, f32 d, s16 y0, s16 y1) {
-  v.push_back(wall(0, 0, w, 0, y0, y1, 32768));
-  v.push_back(wall(w, d, 0, d, y0, y1, 0));
-  v.push_back(wall(0, d, 0, 0, y0, y1, 49152));
+// Outer walls of [x0, x1] x [z0, z1] but the side at x1, each blocking the
+// way out.
+void box(std::vector<_ATB_KAB>& v, f32 x0, f32 z0, f32 x1, f32 z1, s16 y0, s16 y1) {
+  v.push_back(wall(x0, z0, x1, z0, y0, y1, 32768));
+  v.push_back(wall(x1, z1, x0, z1, y0, y1, 0));
+  v.push_back(wall(x0, z1, x0, z0, y0, y1, 49152));
 }
 }  // namespace
 
-// Ground (floor id 1, a sliding patch at x 40..60) along x 0..160; a ramp
+// Ground (floor id 1, a sliding patch at x 40..60) along x -30..160; a ramp
 // (id 2) from y 0 at x 80 up to y -20 at x 120; a platform (id 3) at y -20
-// over the ground from x 120 to 160. Exit 1 and the closed gate 2 lead
-// the wall table; a low wall keeps ground walkers from under the platform.
+// over the ground from x 120 to 160; each over z -30..40. The start, the
+// origin, lies 30 inside the outer walls at x -30 and z -30. Exit 1 and the
+// closed gate 2 lead the wall table; a low wall keeps ground walkers from
+// under the platform.
 std::vector<u8> atb_sample_t01() {
+  constexpr f32 x0 = -30, z0 = -30;
   AtbSource s;
-  quad(s.floor, 0, 40, 0, 40, 0, 0, 1);
-  quad(s.floor, 40, 60, 0, 40, 0, 0, 1, ATB_SRF_AUTO, 0.5f, 0.0f);
-  quad(s.floor, 60, 160, 0, 40, 0, 0, 1);
-  quad(s.floor, 80, 120, 0, 40, 0, -20, 2);
-  quad(s.floor, 120, 160, 0, 40, -20, -20, 3);
+  quad(s.floor, x0, 40, z0, 40, 0, 0, 1);
+  quad(s.floor, 40, 60, z0, 40, 0, 0, 1, ATB_SRF_AUTO, 0.5f, 0.0f);
+  quad(s.floor, 60, 160, z0, 40, 0, 0, 1);
+  quad(s.floor, 80, 120, z0, 40, 0, -20, 2);
+  quad(s.floor, 120, 160, z0, 40, -20, -20, 3);
   s.cell = 20.0f;
-  box(s.walls, 160, 40, 10, -100);
-  s.walls.push_back(wall(160, 0, 160, 10, 10, -100, 16384));
+  box(s.walls, x0, z0, 160, 40, 10, -100);
+  s.walls.push_back(wall(160, z0, 160, 10, 10, -100, 16384));
   s.walls.push_back(wall(160, 10, 160, 30, 10, -100, 16384, ATB_KAB_EXIT | 1));
   s.walls.push_back(wall(160, 30, 160, 40, 10, -100, 16384));
   s.walls.push_back(wall(20, 10, 20, 30, 10, -100, 16384, ATB_KAB_CLOSE | 2));
-  s.walls.push_back(wall(120, 40, 120, 0, 10, -8, 16384));
-  quad(s.cam, 0, 160, 0, 40, -30, -50, 0);
-  s.cam_walls.push_back(wall(160, 40, 0, 40, 10, -100, 0));
-  s.cam_walls.push_back(wall(160, 0, 160, 40, 10, -100, 16384));
+  s.walls.push_back(wall(120, 40, 120, z0, 10, -8, 16384));
+  // The camera surface rises from y -30 at x 0 to -50 at x 160.
+  quad(s.cam, x0, 160, z0, 40, -30 - 20 * x0 / 160, -50, 0);
+  s.cam_walls.push_back(wall(160, 40, x0, 40, 10, -100, 0));
+  s.cam_walls.push_back(wall(160, z0, 160, 40, 10, -100, 16384));
   return atb_build(s);
 }
 
@@ -59,7 +64,7 @@ std::vector<u8> atb_sample_btl00() {
   AtbSource s;
   quad(s.floor, 0, 200, 0, 200, 0, 0, 0);
   s.cell = 25.0f;
-  box(s.walls, 200, 200, 10, -100);
+  box(s.walls, 0, 0, 200, 200, 10, -100);
   s.walls.push_back(wall(200, 0, 200, 200, 10, -100, 16384));
   return atb_build(s);
 }
