@@ -148,6 +148,7 @@ class Renderer final : public gxs::Visitor {
   void encode_copy(u32 dest, u32 fmt, bool mip, bool opaque);
   void copy_disp(u32 dest, bool clear);
   void write_display_buffers(u32 addr, u64 size);
+  GLuint hand_over_color(const u32 r[4]);
   void clear_rect(const u32 r[4]);
   void clear_to(u32 color, u32 z);
 
@@ -169,6 +170,8 @@ class Renderer final : public gxs::Visitor {
   Box touched_;
   u32 base_color_ = 0, base_z_ = 0xFFFFFF;
   GLuint color_rb_ = 0, depth_rb_ = 0, vao_ = 0, vbo_ = 0, vs_ = 0;
+  GLuint read_fbo_ = 0;           // reads a display picture held in a colour buffer
+  std::vector<GLuint> spare_rb_;  // colour buffers that hold nothing
   GLuint white_tex_ = 0;
   std::unordered_map<std::string, Program> programs_;
   std::unordered_map<std::string, TexEntry> textures_;
@@ -189,6 +192,7 @@ class Renderer final : public gxs::Visitor {
     u64 bytes = 0;  // 0: nothing pending
     u64 made = 0;   // order of the copies
     std::vector<u8> rgba;
+    GLuint rb = 0;  // or the picture is still the whole of this colour buffer
   };
   PendingDisplay pending_[2];
   u64 display_copies_ = 0;
@@ -249,6 +253,7 @@ bool Renderer::init(u32 w, u32 h) {
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(w), GLsizei(h));
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_rb_);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+  glGenFramebuffers(1, &read_fbo_);
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   glGenBuffers(1, &vbo_);
@@ -286,6 +291,10 @@ void Renderer::shutdown() {
   glDeleteBuffers(1, &vbo_);
   glDeleteVertexArrays(1, &vao_);
   glDeleteRenderbuffers(1, &color_rb_);
+  for (PendingDisplay& d : pending_) spare_rb_.push_back(d.rb);
+  for (GLuint rb : spare_rb_) glDeleteRenderbuffers(1, &rb);
+  spare_rb_.clear();
+  glDeleteFramebuffers(1, &read_fbo_);
   glDeleteRenderbuffers(1, &depth_rb_);
   glDeleteFramebuffers(1, &fbo);
   fbo = 0;
@@ -655,6 +664,15 @@ void Renderer::encode_copy(u32 dest, u32 fmt, bool mip, bool opaque) {
 void Renderer::write_display_buffers(u32 addr, u64 size) {
   for (PendingDisplay& d : pending_) {
     if (!d.bytes || u64(d.dest) >= u64(addr) + size || u64(addr) >= u64(d.dest) + d.bytes) continue;
+    if (d.rb) {  // the picture is read from the colour buffer that holds it
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, read_fbo_);
+      glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, d.rb);
+      d.rgba.resize(size_t(d.w) * d.h * 4);
+      glReadPixels(0, 0, GLsizei(d.w), GLsizei(d.h), GL_RGBA, GL_UNSIGNED_BYTE, d.rgba.data());
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+      spare_rb_.push_back(d.rb);
+      d.rb = 0;
+    }
     gl_yuv422_encode(d.rgba.data(), d.w, d.h, from_addr32<u8>(d.dest), d.stride);
     d.bytes = 0;
   }
@@ -698,11 +716,43 @@ void Renderer::copy_disp(u32 dest, bool clear) {
       d = pending_[0].made < pending_[1].made ? &pending_[0] : &pending_[1];
       write_display_buffers(d->dest, d->bytes);
     }
+    if (d->rb) spare_rb_.push_back(d->rb);  // a newer picture for that buffer
+    GLuint held = 0;
     if (px) d->rgba = *px;
+    else if (clear && (held = hand_over_color(r)) != 0) clear = false;
     else read_rect(r[0], r[1], w, h, d->rgba);
-    *d = PendingDisplay{dest, w, h, stride, bytes, ++display_copies_, std::move(d->rgba)};
+    *d = PendingDisplay{dest, w, h, stride, bytes, ++display_copies_, std::move(d->rgba), held};
   }
   if (clear) clear_rect(r);
+}
+
+// The usual display copy (the top lines across the full width, cleared,
+// nothing drawn below them since the last whole clear) read by nobody yet:
+// the colour buffer itself becomes the picture and a spare one takes its
+// place, cleared whole and its lines below put back as the clear leaves
+// them (clear_rect). Returns the buffer that holds the picture, or 0 when
+// the copy is not of that kind.
+GLuint Renderer::hand_over_color(const u32 r[4]) {
+  const Box b = clip(r);
+  const u32 z = s_.clear_z & 0xFFFFFF;
+  if (r[0] || r[1] || r[2] != efb_w || !r[3] || r[3] > efb_h || (z != 0 && z != 0xFFFFFF) || !touched_.within(b))
+    return 0;
+  const GLuint held = color_rb_;
+  if (spare_rb_.empty()) {
+    glGenRenderbuffers(1, &color_rb_);
+    glBindRenderbuffer(GL_RENDERBUFFER, color_rb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, GLsizei(efb_w), GLsizei(efb_h));
+  } else {
+    color_rb_ = spare_rb_.back();
+    spare_rb_.pop_back();
+  }
+  gl_state_unknown();
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_rb_);
+  // Nothing is known of the new buffer: drawn-on within b makes the clear whole.
+  touched_ = b;
+  clear_rect(r);
+  return held;
 }
 
 void Renderer::state(u8 cmd, const u32* w, u32 n) {
