@@ -99,6 +99,18 @@ GLenum compare_fn(u32 f) {
 }
 GLenum wrap_mode(u32 w) { return w == 1 ? GL_REPEAT : w == 2 ? GL_MIRRORED_REPEAT : GL_CLAMP_TO_EDGE; }
 
+// What of a vertex goes to GL: the position, the colour channels the TEV
+// reads, the generated texture coordinates and the eye distance. The rest
+// is left out: an attribute without an array reads (0, 0, 0, 1), and what
+// reads it is either dead (a channel nothing reads) or reads the (0, 0, 0)
+// an ungenerated coordinate holds.
+struct Layout {
+  u32 chans = 0, coords = 0;
+  u32 floats() const { return 5 + 4 * u32(std::popcount(chans)) + 3 * coords; }
+  bool operator==(const Layout&) const = default;
+};
+Layout layout_of(const State& s) { return Layout{channels_read(s) & 3, std::min<u32>(s.num_texgens, 8)}; }
+
 class Renderer final : public gxs::Visitor {
  public:
   bool init(u32 w, u32 h);
@@ -170,6 +182,8 @@ class Renderer final : public gxs::Visitor {
   Box touched_;
   u32 base_color_ = 0, base_z_ = 0xFFFFFF;
   GLuint color_rb_ = 0, depth_rb_ = 0, vao_ = 0, vbo_ = 0, vs_ = 0;
+  Layout vbo_layout_;              // of the buffer of draws in the FIFO
+  std::vector<f32> packed_;
   GLuint read_fbo_ = 0;           // reads a display picture held in a colour buffer
   std::vector<GLuint> spare_rb_;  // colour buffers that hold nothing
   GLuint white_tex_ = 0;
@@ -198,19 +212,37 @@ class Renderer final : public gxs::Visitor {
   u64 display_copies_ = 0;
 };
 
-// The vertex layout of the bound array buffer (OutVertex) in the bound
-// vertex array.
-void vertex_layout() {
-  const GLsizei stride = sizeof(OutVertex);
-  auto attr = [&](GLuint loc, GLint n, size_t off) {
+// The vertices in the layout, one after the other.
+void pack(const std::vector<OutVertex>& in, Layout l, std::vector<f32>& out) {
+  out.resize(in.size() * l.floats());
+  f32* o = out.data();
+  for (const OutVertex& v : in) {
+    o = std::copy_n(v.pos, 4, o);
+    for (u32 ch = 0; ch < 2; ++ch)
+      if (l.chans & (1u << ch)) o = std::copy_n(v.c[ch], 4, o);
+    o = std::copy_n(&v.tc[0][0], 3 * l.coords, o);
+    *o++ = v.ez;
+  }
+}
+
+// The layout of the bound array buffer in the bound vertex array.
+void vertex_layout(Layout l) {
+  const GLsizei stride = GLsizei(l.floats() * 4);
+  size_t off = 0;
+  auto attr = [&](GLuint loc, GLint n, bool on) {
+    if (!on) {
+      glDisableVertexAttribArray(loc);
+      return;
+    }
     glEnableVertexAttribArray(loc);
     glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(off));
+    off += size_t(n) * 4;
   };
-  attr(0, 4, offsetof(OutVertex, pos));
-  attr(1, 4, offsetof(OutVertex, c));
-  attr(2, 4, offsetof(OutVertex, c) + 16);
-  for (GLuint t = 0; t < 8; ++t) attr(3 + t, 3, offsetof(OutVertex, tc) + 12 * t);
-  attr(11, 1, offsetof(OutVertex, ez));
+  attr(0, 4, true);
+  attr(1, 4, l.chans & 1);
+  attr(2, 4, l.chans & 2);
+  for (GLuint t = 0; t < 8; ++t) attr(3 + t, 3, t < l.coords);
+  attr(11, 1, true);
 }
 
 GLenum draw_mode(u8 prim) {
@@ -258,7 +290,7 @@ bool Renderer::init(u32 w, u32 h) {
   glBindVertexArray(vao_);
   glGenBuffers(1, &vbo_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  vertex_layout();
+  vertex_layout(vbo_layout_);
   vcache.on_drop = [](VertexCache::Entry& e) {
     if (e.gl_vao) glDeleteVertexArrays(1, &e.gl_vao);
     if (e.gl_buffer) glDeleteBuffers(1, &e.gl_buffer);
@@ -500,21 +532,21 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, cons
   if (mode == GL_LINES || mode == GL_LINE_STRIP) glLineWidth(std::max(1.0f, f32(s_.line_width) / 6.0f));
   if (kept && kept->uploaded) {
     glBindVertexArray(kept->gl_vao);
-  } else if (kept) {  // new, or built again into the buffer it had
-    const bool fresh = !kept->gl_vao;
-    if (fresh) {
+  } else {
+    // The kept draw's own buffer (new, or built again into the buffer it
+    // had: its state, and so its layout, is the one it was built under).
+    const Layout l = layout_of(s_);
+    pack(src, l, packed_);
+    if (kept && !kept->gl_vao) {
       glGenVertexArrays(1, &kept->gl_vao);
       glGenBuffers(1, &kept->gl_buffer);
     }
-    glBindVertexArray(kept->gl_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, kept->gl_buffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(src.size() * sizeof(OutVertex)), src.data(), GL_STATIC_DRAW);
-    if (fresh) vertex_layout();
-    kept->uploaded = true;
-  } else {
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(src.size() * sizeof(OutVertex)), src.data(), GL_STREAM_DRAW);
+    glBindVertexArray(kept ? kept->gl_vao : vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, kept ? kept->gl_buffer : vbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(packed_.size() * 4), packed_.data(), kept ? GL_STATIC_DRAW : GL_STREAM_DRAW);
+    if (kept || !(l == vbo_layout_)) vertex_layout(l);
+    if (kept) kept->uploaded = true;
+    else vbo_layout_ = l;
   }
   touch(clip(s_.scissor));
   glDrawArrays(mode, 0, GLsizei(src.size()));
