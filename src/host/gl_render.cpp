@@ -99,6 +99,18 @@ GLenum compare_fn(u32 f) {
 }
 GLenum wrap_mode(u32 w) { return w == 1 ? GL_REPEAT : w == 2 ? GL_MIRRORED_REPEAT : GL_CLAMP_TO_EDGE; }
 
+// What of a vertex goes to GL: the position, the colour channels the TEV
+// reads, the generated texture coordinates and the eye distance. The rest
+// is left out: an attribute without an array reads (0, 0, 0, 1), and what
+// reads it is either dead (a channel nothing reads) or reads the (0, 0, 0)
+// an ungenerated coordinate holds.
+struct Layout {
+  u32 chans = 0, coords = 0;
+  u32 floats() const { return 5 + 4 * u32(std::popcount(chans)) + 3 * coords; }
+  bool operator==(const Layout&) const = default;
+};
+Layout layout_of(const State& s) { return Layout{channels_read(s) & 3, std::min<u32>(s.num_texgens, 8)}; }
+
 class Renderer final : public gxs::Visitor {
  public:
   bool init(u32 w, u32 h);
@@ -148,6 +160,7 @@ class Renderer final : public gxs::Visitor {
   void encode_copy(u32 dest, u32 fmt, bool mip, bool opaque);
   void copy_disp(u32 dest, bool clear);
   void write_display_buffers(u32 addr, u64 size);
+  GLuint hand_over_color(const u32 r[4]);
   void clear_rect(const u32 r[4]);
   void clear_to(u32 color, u32 z);
 
@@ -169,6 +182,10 @@ class Renderer final : public gxs::Visitor {
   Box touched_;
   u32 base_color_ = 0, base_z_ = 0xFFFFFF;
   GLuint color_rb_ = 0, depth_rb_ = 0, vao_ = 0, vbo_ = 0, vs_ = 0;
+  Layout vbo_layout_;              // of the buffer of draws in the FIFO
+  std::vector<f32> packed_;
+  GLuint read_fbo_ = 0;           // reads a display picture held in a colour buffer
+  std::vector<GLuint> spare_rb_;  // colour buffers that hold nothing
   GLuint white_tex_ = 0;
   std::unordered_map<std::string, Program> programs_;
   std::unordered_map<std::string, TexEntry> textures_;
@@ -189,24 +206,43 @@ class Renderer final : public gxs::Visitor {
     u64 bytes = 0;  // 0: nothing pending
     u64 made = 0;   // order of the copies
     std::vector<u8> rgba;
+    GLuint rb = 0;  // or the picture is still the whole of this colour buffer
   };
   PendingDisplay pending_[2];
   u64 display_copies_ = 0;
 };
 
-// The vertex layout of the bound array buffer (OutVertex) in the bound
-// vertex array.
-void vertex_layout() {
-  const GLsizei stride = sizeof(OutVertex);
-  auto attr = [&](GLuint loc, GLint n, size_t off) {
+// The vertices in the layout, one after the other.
+void pack(const std::vector<OutVertex>& in, Layout l, std::vector<f32>& out) {
+  out.resize(in.size() * l.floats());
+  f32* o = out.data();
+  for (const OutVertex& v : in) {
+    o = std::copy_n(v.pos, 4, o);
+    for (u32 ch = 0; ch < 2; ++ch)
+      if (l.chans & (1u << ch)) o = std::copy_n(v.c[ch], 4, o);
+    o = std::copy_n(&v.tc[0][0], 3 * l.coords, o);
+    *o++ = v.ez;
+  }
+}
+
+// The layout of the bound array buffer in the bound vertex array.
+void vertex_layout(Layout l) {
+  const GLsizei stride = GLsizei(l.floats() * 4);
+  size_t off = 0;
+  auto attr = [&](GLuint loc, GLint n, bool on) {
+    if (!on) {
+      glDisableVertexAttribArray(loc);
+      return;
+    }
     glEnableVertexAttribArray(loc);
     glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(off));
+    off += size_t(n) * 4;
   };
-  attr(0, 4, offsetof(OutVertex, pos));
-  attr(1, 4, offsetof(OutVertex, c));
-  attr(2, 4, offsetof(OutVertex, c) + 16);
-  for (GLuint t = 0; t < 8; ++t) attr(3 + t, 3, offsetof(OutVertex, tc) + 12 * t);
-  attr(11, 1, offsetof(OutVertex, ez));
+  attr(0, 4, true);
+  attr(1, 4, l.chans & 1);
+  attr(2, 4, l.chans & 2);
+  for (GLuint t = 0; t < 8; ++t) attr(3 + t, 3, t < l.coords);
+  attr(11, 1, true);
 }
 
 GLenum draw_mode(u8 prim) {
@@ -249,11 +285,12 @@ bool Renderer::init(u32 w, u32 h) {
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(w), GLsizei(h));
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_rb_);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+  glGenFramebuffers(1, &read_fbo_);
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   glGenBuffers(1, &vbo_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  vertex_layout();
+  vertex_layout(vbo_layout_);
   vcache.on_drop = [](VertexCache::Entry& e) {
     if (e.gl_vao) glDeleteVertexArrays(1, &e.gl_vao);
     if (e.gl_buffer) glDeleteBuffers(1, &e.gl_buffer);
@@ -286,6 +323,10 @@ void Renderer::shutdown() {
   glDeleteBuffers(1, &vbo_);
   glDeleteVertexArrays(1, &vao_);
   glDeleteRenderbuffers(1, &color_rb_);
+  for (PendingDisplay& d : pending_) spare_rb_.push_back(d.rb);
+  for (GLuint rb : spare_rb_) glDeleteRenderbuffers(1, &rb);
+  spare_rb_.clear();
+  glDeleteFramebuffers(1, &read_fbo_);
   glDeleteRenderbuffers(1, &depth_rb_);
   glDeleteFramebuffers(1, &fbo);
   fbo = 0;
@@ -491,21 +532,21 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, cons
   if (mode == GL_LINES || mode == GL_LINE_STRIP) glLineWidth(std::max(1.0f, f32(s_.line_width) / 6.0f));
   if (kept && kept->uploaded) {
     glBindVertexArray(kept->gl_vao);
-  } else if (kept) {  // new, or built again into the buffer it had
-    const bool fresh = !kept->gl_vao;
-    if (fresh) {
+  } else {
+    // The kept draw's own buffer (new, or built again into the buffer it
+    // had: its state, and so its layout, is the one it was built under).
+    const Layout l = layout_of(s_);
+    pack(src, l, packed_);
+    if (kept && !kept->gl_vao) {
       glGenVertexArrays(1, &kept->gl_vao);
       glGenBuffers(1, &kept->gl_buffer);
     }
-    glBindVertexArray(kept->gl_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, kept->gl_buffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(src.size() * sizeof(OutVertex)), src.data(), GL_STATIC_DRAW);
-    if (fresh) vertex_layout();
-    kept->uploaded = true;
-  } else {
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(src.size() * sizeof(OutVertex)), src.data(), GL_STREAM_DRAW);
+    glBindVertexArray(kept ? kept->gl_vao : vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, kept ? kept->gl_buffer : vbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(packed_.size() * 4), packed_.data(), kept ? GL_STATIC_DRAW : GL_STREAM_DRAW);
+    if (kept || !(l == vbo_layout_)) vertex_layout(l);
+    if (kept) kept->uploaded = true;
+    else vbo_layout_ = l;
   }
   touch(clip(s_.scissor));
   glDrawArrays(mode, 0, GLsizei(src.size()));
@@ -655,6 +696,15 @@ void Renderer::encode_copy(u32 dest, u32 fmt, bool mip, bool opaque) {
 void Renderer::write_display_buffers(u32 addr, u64 size) {
   for (PendingDisplay& d : pending_) {
     if (!d.bytes || u64(d.dest) >= u64(addr) + size || u64(addr) >= u64(d.dest) + d.bytes) continue;
+    if (d.rb) {  // the picture is read from the colour buffer that holds it
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, read_fbo_);
+      glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, d.rb);
+      d.rgba.resize(size_t(d.w) * d.h * 4);
+      glReadPixels(0, 0, GLsizei(d.w), GLsizei(d.h), GL_RGBA, GL_UNSIGNED_BYTE, d.rgba.data());
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+      spare_rb_.push_back(d.rb);
+      d.rb = 0;
+    }
     gl_yuv422_encode(d.rgba.data(), d.w, d.h, from_addr32<u8>(d.dest), d.stride);
     d.bytes = 0;
   }
@@ -698,11 +748,43 @@ void Renderer::copy_disp(u32 dest, bool clear) {
       d = pending_[0].made < pending_[1].made ? &pending_[0] : &pending_[1];
       write_display_buffers(d->dest, d->bytes);
     }
+    if (d->rb) spare_rb_.push_back(d->rb);  // a newer picture for that buffer
+    GLuint held = 0;
     if (px) d->rgba = *px;
+    else if (clear && (held = hand_over_color(r)) != 0) clear = false;
     else read_rect(r[0], r[1], w, h, d->rgba);
-    *d = PendingDisplay{dest, w, h, stride, bytes, ++display_copies_, std::move(d->rgba)};
+    *d = PendingDisplay{dest, w, h, stride, bytes, ++display_copies_, std::move(d->rgba), held};
   }
   if (clear) clear_rect(r);
+}
+
+// The usual display copy (the top lines across the full width, cleared,
+// nothing drawn below them since the last whole clear) read by nobody yet:
+// the colour buffer itself becomes the picture and a spare one takes its
+// place, cleared whole and its lines below put back as the clear leaves
+// them (clear_rect). Returns the buffer that holds the picture, or 0 when
+// the copy is not of that kind.
+GLuint Renderer::hand_over_color(const u32 r[4]) {
+  const Box b = clip(r);
+  const u32 z = s_.clear_z & 0xFFFFFF;
+  if (r[0] || r[1] || r[2] != efb_w || !r[3] || r[3] > efb_h || (z != 0 && z != 0xFFFFFF) || !touched_.within(b))
+    return 0;
+  const GLuint held = color_rb_;
+  if (spare_rb_.empty()) {
+    glGenRenderbuffers(1, &color_rb_);
+    glBindRenderbuffer(GL_RENDERBUFFER, color_rb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, GLsizei(efb_w), GLsizei(efb_h));
+  } else {
+    color_rb_ = spare_rb_.back();
+    spare_rb_.pop_back();
+  }
+  gl_state_unknown();
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_rb_);
+  // Nothing is known of the new buffer: drawn-on within b makes the clear whole.
+  touched_ = b;
+  clear_rect(r);
+  return held;
 }
 
 void Renderer::state(u8 cmd, const u32* w, u32 n) {
