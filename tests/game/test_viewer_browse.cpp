@@ -82,6 +82,13 @@ class ViewerBrowse : public ObjTest {
     while (tp->cursor.y != row) menus(kDown);
     menus(button);
   }
+  // A down the browsers: each name in the newest menu, opened the frame before.
+  static void choose_path(const std::vector<std::string>& names) {
+    for (size_t i = 0; i < names.size(); ++i) {
+      menus();
+      choose(open_menus()[i], names[i], kA);
+    }
+  }
   void sample_map() {
     put("map/test/t01/t01.map", {1});
     put("map/test/t01/t01.atb", {1});
@@ -199,12 +206,7 @@ TEST_F(ViewerBrowse, AMapEntryJumpsOnlyToAModuleThatExistsElseShowsTheFieldInThe
   GameFlag |= GAME_FLAG_KEEP;
   ASSERT_EQ(viewer_map_select(1), 1);
   EXPECT_EQ(gViewerFlag, VIEWER_MAP_OPEN | VIEWER_MAP_JUMP);
-  menus();
-  choose(open_menus()[0], "test", kA);
-  menus();
-  choose(open_menus()[1], "t01", kA);
-  menus();
-  choose(open_menus()[2], "t01.map", kA);
+  choose_path({"test", "t01", "t01.map"});
   menus();
   EXPECT_TRUE(open_menus().empty());
   EXPECT_STREQ(g_cur_fld, "before");
@@ -215,12 +217,7 @@ TEST_F(ViewerBrowse, AMapEntryJumpsOnlyToAModuleThatExistsElseShowsTheFieldInThe
 
   ASSERT_EQ(viewer_map_select(0), 1);
   EXPECT_EQ(gViewerFlag, VIEWER_MAP_OPEN);
-  menus();
-  choose(open_menus()[0], "test", kA);
-  menus();
-  choose(open_menus()[1], "t01", kA);
-  menus();
-  choose(open_menus()[2], "t01.map", kA);
+  choose_path({"test", "t01", "t01.map"});
   EXPECT_STREQ(g_cur_fld, "map/test/t01/t01");
   EXPECT_FALSE(GameFlag & GAME_FLAG_KEEP);
   EXPECT_TRUE(GameFlag & GAME_FLAG_SCENE_CHANGE);
