@@ -89,6 +89,23 @@ class ViewerBrowse : public ObjTest {
       choose(open_menus()[i], names[i], kA);
     }
   }
+  // A browser of one entry `label` over the folder `dir`, made directly.
+  static _DBG_SELECT* one_entry(const std::string& dir, const std::string& label) {
+    _DBG_ITEM* items = dbg_alloc_select_item(1, 256);
+    if (!items) return nullptr;
+    items[0].type = DBG_ITEM_ANY;
+    std::snprintf(items[0].str, 256, "%s", label.c_str());
+    _DBG_SELECT* tp = dbg_select_create(32, 52, items, 1, nullptr, 50);
+    tp->flag |= DBG_SEL_OWN_ITEMS;
+    std::snprintf(tp->opt_str[0], sizeof tp->opt_str[0], "%s", dir.c_str());
+    std::snprintf(tp->opt_str[1], sizeof tp->opt_str[1], "*.x");
+    return tp;
+  }
+  static void act(_DBG_SELECT* tp, u32 button) {
+    CnData[0].trg = button;
+    action_debug_file_select(tp);
+    CnData[0] = {};
+  }
   void sample_map() {
     put("map/test/t01/t01.map", {1});
     put("map/test/t01/t01.atb", {1});
@@ -223,6 +240,69 @@ TEST_F(ViewerBrowse, AMapEntryJumpsOnlyToAModuleThatExistsElseShowsTheFieldInThe
   EXPECT_TRUE(GameFlag & GAME_FLAG_SCENE_CHANGE);
   const auto& lines = trace();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "scene request scene268 mode 3"), lines.end());
+}
+
+// Entries act by the text in their label and the button pressed.
+TEST_F(ViewerBrowse, EntriesActByTheirKindAndButton) {
+  struct Case {
+    const char* label;
+    u32 button;
+    const char* trace;  // the line it leaves, or null
+    bool closes;
+  };
+  const Case cases[] = {
+      {"e001.bin", kA, "effect play viewer e001.bin", false},  // the path after "effects/bin/"
+      {"e001.bin", kX, "effect all free viewer", false},
+      {"e001.bin", kY, nullptr, false},
+      {"a.at3", kA, nullptr, false},
+      {"a.se", kA, nullptr, false},
+      {"a.pmf", kA, nullptr, false},
+      {"a.scp", kX, nullptr, false},
+      {"a.scp", kA, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.label) + " " + std::to_string(c.button));
+    std::snprintf(g_cur_fld, sizeof g_cur_fld, "map/test/t01/t01");
+    std::snprintf(g_cur_atb, sizeof g_cur_atb, "map/test/t01/t01.atb");
+    g_vanish_obj = 3;
+    g_atb_data = _vq_malloc(64);
+    const size_t seen_before = trace().size();
+    _DBG_SELECT* tp = one_entry("effects/bin", c.label);
+    ASSERT_NE(tp, nullptr);
+    act(tp, c.button);
+    const std::vector<std::string>& lines = trace();
+    const std::vector<std::string> added(lines.begin() + long(seen_before), lines.end());
+    if (c.trace) EXPECT_NE(std::find(added.begin(), added.end(), c.trace), added.end());
+    else EXPECT_TRUE(std::none_of(added.begin(), added.end(), [](const std::string& l) { return l.find("effect") == 0; }));
+    EXPECT_EQ(g_dbg_close_all, c.closes ? 1 : 0);
+    // ".scp" with A unloads the viewed field.
+    EXPECT_EQ(g_cur_fld[0] == '\0', c.closes);
+    EXPECT_EQ(g_cur_atb[0] == '\0', c.closes);
+    EXPECT_EQ(g_vanish_obj, c.closes ? 0 : 3);
+    EXPECT_EQ(g_atb_data == nullptr, c.closes);
+    if (g_atb_data) _vq_free(g_atb_data);
+    g_atb_data = nullptr;
+    DeleteAllPrgList(&gSystemGrp[3]);
+    g_dbg_close_all = 0;
+    EXPECT_EQ(err_print_buf_max, 0) << err_print_buf[0];
+  }
+}
+
+TEST_F(ViewerBrowse, TheEffectBrowserListsEffectPacks) {
+  put("effects/bin/e001.bin", {1});
+  put("effects/bin/e002.bin", {1});
+  ASSERT_EQ(viewer_effect_select(), 1);
+  std::vector<_DBG_SELECT*> open = open_menus();
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_EQ(open[0]->id, 50);
+  EXPECT_STREQ(open[0]->opt_str[0], "effects/bin");
+  EXPECT_STREQ(open[0]->opt_str[1], "*.bin");
+  EXPECT_EQ(open[0]->ny, 2);
+  EXPECT_EQ(gViewerFlag, VIEWER_CHARA_OPEN);
+  menus();
+  menus(kB);
+  EXPECT_EQ(gViewerFlag, VIEWER_CLOSED);
+  EXPECT_EQ(viewer_effect_select(), 0);
 }
 
 class ModelViewer : public ViewerBrowse {
@@ -367,17 +447,9 @@ TEST_F(ViewerBrowse, NamesThatDoNotFitTheirBuffersAreRefused) {
     const std::string fld_before = g_cur_fld, gmo_before = g_cur_gmo;
     gViewerFlag = c.jump ? VIEWER_MAP_JUMP : 0;
     GameFlag &= ~GAME_FLAG_SCENE_CHANGE;
-    _DBG_ITEM* items = dbg_alloc_select_item(1, 256);
-    ASSERT_NE(items, nullptr);
-    items[0].type = DBG_ITEM_ANY;
-    std::snprintf(items[0].str, 256, "%s", c.label.c_str());
-    _DBG_SELECT* tp = dbg_select_create(32, 52, items, 1, nullptr, 50);
-    tp->flag |= DBG_SEL_OWN_ITEMS;
-    std::snprintf(tp->opt_str[0], sizeof tp->opt_str[0], "%s", c.dir.c_str());
-    std::snprintf(tp->opt_str[1], sizeof tp->opt_str[1], "*.x");
-    CnData[0].trg = c.button;
-    action_debug_file_select(tp);
-    CnData[0] = {};
+    _DBG_SELECT* tp = one_entry(c.dir, c.label);
+    ASSERT_NE(tp, nullptr);
+    act(tp, c.button);
     EXPECT_EQ(err_print_buf_max, c.refused ? 1 : 0) << err_print_buf[0];
     if (c.refused) {
       EXPECT_EQ(g_cur_fld, fld_before);
