@@ -86,7 +86,9 @@ class ViewerBrowse : public ObjTest {
   static void choose_path(const std::vector<std::string>& names) {
     for (size_t i = 0; i < names.size(); ++i) {
       menus();
-      choose(open_menus()[i], names[i], kA);
+      const std::vector<_DBG_SELECT*> open = open_menus();
+      ASSERT_EQ(open.size(), i + 1) << names[i];
+      choose(open[i], names[i], kA);
     }
   }
   // A browser of one entry `label` over the folder `dir`, made directly.
@@ -216,7 +218,8 @@ TEST_F(ViewerBrowse, ModelEntriesAddAndRemoveCharactersAndAEntersTheList) {
 }
 
 // With the jump bit and no module file for the name the entry only closes
-// the menus; without it the map viewer scene shows the field.
+// the menus; without the bit the map viewer scene shows the field; with the
+// bit and the module file the map's own scene starts.
 TEST_F(ViewerBrowse, AMapEntryJumpsOnlyToAModuleThatExistsElseShowsTheFieldInTheMapViewer) {
   sample_map();
   std::snprintf(g_cur_fld, sizeof g_cur_fld, "before");
@@ -240,6 +243,19 @@ TEST_F(ViewerBrowse, AMapEntryJumpsOnlyToAModuleThatExistsElseShowsTheFieldInThe
   EXPECT_TRUE(GameFlag & GAME_FLAG_SCENE_CHANGE);
   const auto& lines = trace();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "scene request scene268 mode 3"), lines.end());
+
+  // With the module file the jump bit changes to the map's own scene.
+  put("dll/scp_src/t01.dll", {1});
+  menus();
+  ASSERT_TRUE(open_menus().empty());
+  gViewerFlag = 0;
+  g_cur_fld[0] = '\0';
+  ASSERT_EQ(viewer_map_select(1), 1);
+  choose_path({"test", "t01", "t01.map"});
+  EXPECT_EQ(g_cur_fld[0], '\0');
+  const auto& after = trace();
+  EXPECT_NE(std::find(after.begin(), after.end(), "scene request scp_src/t01 mode 3"), after.end());
+  EXPECT_EQ(g_dbg_close_all, 1);
 }
 
 // Entries act by the text in their label and the button pressed.
