@@ -327,6 +327,7 @@ void viewer_chara_ctrl(_TsSys* task) {
       start_entry(obj, vc, now);
     }
     vc->now = now;
+    gh_trace("viewer chara %d: now %d frame %.1f", vc->mid, now, double(obj->f));
     obj->fspd = 0.0f;
     obj->motlnk.spd = 0.0f;
     TsWait(1);

@@ -64,6 +64,18 @@ MotDesc disc_idle_motion() {
   return d;
 }
 
+MotDesc disc_run_motion() {
+  MotDesc d = rest_pose(16);
+  for (int f = 0; f <= 16; ++f) {
+    const f32 phase = 2 * kPi * f32(f) / 16;
+    d.tracks[0].pos.push_back({0, 8 * std::fabs(std::sin(phase)), 0});
+    d.tracks[3].rot.push_back(about(0, 0.3f + 0.1f * std::sin(phase)));
+    d.tracks[4].rot.push_back(about(0, 0.25f * std::sin(2 * phase)));
+  }
+  name_tracks(d, false);
+  return d;
+}
+
 MotDesc disc_talk_motion() {
   MotDesc d = rest_pose(24);
   d.tracks[4].rot_at = {{0, about(0, 0)}, {6, about(0, 0.15f)}, {12, about(0, 0)}, {18, about(0, 0.15f)}, {24, about(0, 0)}};

@@ -10,6 +10,9 @@
 MotDesc disc_walk_motion(bool shuffled = false);
 // The character standing: 48 frames, a slow breath of the body and the head.
 MotDesc disc_idle_motion();
+// The character running: 16 frames, the root bobbing higher and the body
+// leaning forward.
+MotDesc disc_run_motion();
 // The character talking: 24 frames of sparse keyframes, the head nodding
 // and the mouth morph "m.01" (morph 2, no damage morph) opening twice.
 MotDesc disc_talk_motion();

@@ -20,8 +20,9 @@ namespace {
 // camera's heights and the objects' radius of 4 are made for: the disc's
 // character (100 units) and its motions' node positions scaled by 1/5.
 constexpr f32 kPartyScale = 0.2f;
+}  // namespace
 
-void scale_model(MdlDesc& m) {
+void disc_party_scale(MdlDesc& m) {
   for (MdlObject& o : m.objects) {
     for (f32& v : o.pos) v *= kPartyScale;
     for (MdlMesh& mesh : o.meshes)
@@ -30,7 +31,7 @@ void scale_model(MdlDesc& m) {
   }
 }
 
-MotDesc scaled(MotDesc d) {
+MotDesc disc_party_scaled(MotDesc d) {
   for (MotTrack& t : d.tracks) {
     for (f32& v : t.base_pos) v *= kPartyScale;
     for (auto& p : t.pos)
@@ -40,20 +41,19 @@ MotDesc scaled(MotDesc d) {
   }
   return d;
 }
-}  // namespace
 
 std::vector<u8> disc_party_pack(int number) {
   MdlDesc m = disc_character_model();
-  scale_model(m);
+  disc_party_scale(m);
   m.name = "p00" + std::to_string(number - 2000);
   std::vector<std::vector<u8>> mots;
   for (size_t i = 0; i < kPartyMotions.size(); ++i)
-    mots.push_back(mot_build(scaled(i % 2 ? disc_walk_motion() : disc_idle_motion())));
+    mots.push_back(mot_build(disc_party_scaled(i % 2 ? disc_walk_motion() : disc_idle_motion())));
   BtlDesc d;
   d.name = m.name;
   d.model = mdl_build(m);
   d.motions = btl_motion_list(kPartyMotions.back() + 1, kPartyMotions, mots);
-  d.events = mot_list_build({mot_build(scaled(disc_walk_motion(true)))});
+  d.events = mot_list_build({mot_build(disc_party_scaled(disc_walk_motion(true)))});
   return btl_build(d);
 }
 

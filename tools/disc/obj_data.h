@@ -2,8 +2,14 @@
 #pragma once
 #include <vector>
 #include "engine/types.h"
+#include "tools/lib/mdl_writer.h"
+#include "tools/lib/mot_writer.h"
 
 // The motion numbers a party character's motion list holds.
 extern const std::vector<size_t> kPartyMotions;
 // The character pack "btl/<number>.btl" of a party member (2001 … 2003).
 std::vector<u8> disc_party_pack(int number);
+// The disc's character and its motions at the party figures' size (about
+// 20 units tall).
+void disc_party_scale(MdlDesc& m);
+MotDesc disc_party_scaled(MotDesc d);

@@ -1,0 +1,23 @@
+// The model viewer's character "character/c001": its base model and, per
+// motion (idle, walk, run), a model file for the browser to list with the
+// motion of the same name beside it; at the party figures' size.
+#include "tools/disc/models.h"
+#include "tools/disc/motions.h"
+#include "tools/disc/obj_data.h"
+#include "tools/lib/disc_writer.h"
+
+GH_DISC_STEP(viewer_chara) {
+  MdlDesc m = disc_character_model();
+  disc_party_scale(m);
+  m.name = "c001";
+  m.motion = mot_build(disc_party_scaled(disc_talk_motion()));  // what the model viewer plays
+  const std::vector<u8> model = mdl_build(m);
+  disc_write_file(root, "character/c001/c001_base.mdl", model);
+  const std::pair<const char*, MotDesc> motions[] = {
+      {"idle", disc_idle_motion()}, {"walk", disc_walk_motion()}, {"run", disc_run_motion()}};
+  for (const auto& [name, mot] : motions) {
+    const std::string stem = std::string("character/c001/c001_") + name;
+    disc_write_file(root, stem + ".mdl", model);
+    disc_write_file(root, stem + ".mot", mot_build(disc_party_scaled(mot)));
+  }
+}
