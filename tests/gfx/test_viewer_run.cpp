@@ -45,47 +45,82 @@ TEST(ViewerRun, TheMapBrowserChoosesAFieldForTheMapViewer) {
   ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 480, input, {332, 479}));
   EXPECT_EQ(lines_with(dir / "trace.txt", "scene request scene268 mode 3").size(), 1u);
   EXPECT_EQ(lines_with(dir / "trace.txt", "fld set up \"t02\"").size(), 1u);
-  gh_test::expect_run_shots(dir.string(), {{332, 0x60c5554bd9951162ull}, {479, 0x1f230011d13614acull}});
+  gh_test::expect_run_shots(dir.string(), {{332, 0x871113d815aa62e0ull}, {479, 0x518c6e202206824dull}});
   fs::remove_all(dir);
 }
 
-// " Chara" (row 3) browses "character": "c001", then its base model with A
-// into the model viewer, which plays the model's own motion (24 frames).
+// " Viewer" (row 7) turns DispFrame on (configuration row 7) and goes back
+// to the list; " Chara" (row 3) browses "character": "c001", then its base
+// model (third of c001_2, c001_3, c001_base, c001_idle) into the model
+// viewer, which plays the model's own motion (24 frames) and prints the frame.
 TEST(ViewerRun, TheModelViewerShowsAChosenModel) {
   const fs::path dir = gh_test::temp_dir("viewer_model");
-  const std::string input = std::string(kMenu) + presses(304, {"DOWN", "DOWN", "DOWN", "A", "A", "A"});
-  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 400, input, {399}));
+  const std::string input =
+      std::string(kMenu) + presses(304, {"DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "A",     // " Viewer"
+                                         "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "RIGHT",  // DispFrame
+                                         "B", "UP", "UP", "UP", "UP", "A", "A", "DOWN", "DOWN", "A"});
+  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 440, input, {439}));
   EXPECT_EQ(lines_with(dir / "trace.txt", "model viewer: character/c001/c001_base.mdl, 24 frames").size(), 1u);
-  gh_test::expect_run_shots(dir.string(), {{399, 0xe6b5013241dbde5cull}});
+  gh_test::expect_run_shots(dir.string(), {{439, 0x3b64bbb09c626eadull}});
   fs::remove_all(dir);
 }
 
-// " Chara2" (row 4): X lists the idle, walk and run files, A enters the
-// character beside the leader; it plays the three entries in turn.
+namespace {
+// Entry by entry of the trace, from frame `from` on: (now, frame) each time
+// either changes, with the game frame it was seen in.
+struct Step {
+  int at, now, frame;
+};
+std::vector<Step> chara_steps(const fs::path& trace, int from) {
+  std::vector<Step> out;
+  int at = 0;
+  for (const std::string& l : gh_test::read_lines(trace)) {
+    if (std::sscanf(l.c_str(), "frame %d begin", &at) == 1 || at < from) continue;
+    const size_t k = l.find("viewer chara 32767: now ");
+    if (k == std::string::npos) continue;
+    int now = 0;
+    double f = 0;
+    if (std::sscanf(l.c_str() + k, "viewer chara 32767: now %d frame %lf", &now, &f) != 2) continue;
+    if (out.empty() || out.back().now != now || out.back().frame != int(f)) out.push_back({at, now, int(f)});
+  }
+  return out;
+}
+}  // namespace
+
+// " Chara2" (row 4): the browser lists c001_2, c001_3, c001_base, c001_idle;
+// X adds idle (up wraps to it), the walk (102) and the run (103); A enters
+// the character beside the leader, which plays the three entries in turn.
+// Then " Viewer" turns MotionStep and DispFrame on: the motion stands until
+// A steps it forward and Y back.
 TEST(ViewerRun, AViewerCharacterPlaysItsListedMotionsInTurn) {
   const fs::path dir = gh_test::temp_dir("viewer_chara");
-  const std::string input = std::string(kMenu) + presses(304, {"DOWN", "DOWN", "DOWN", "DOWN", "A", "A", "DOWN", "X",
-                                                               "DOWN", "DOWN", "X", "UP", "X"}) +
-                            "360 pad0 A\n";
-  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 600, input, {358, 599}));
+  const std::string input =
+      std::string(kMenu) +
+      presses(304, {"DOWN", "DOWN", "DOWN", "DOWN", "A", "A", "UP", "X", "DOWN", "X", "DOWN", "X"}) +
+      "360 pad0 A\n560 pad0 Z\n" +
+      presses(564, {"DOWN", "DOWN", "DOWN", "A", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "RIGHT",  // MotionStep
+                    "DOWN", "RIGHT", "B", "B"}) +                                                          // DispFrame
+      presses(640, {"A", "A", "A", "Y", "Y", "Y", "Y"});
+  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 680, input, {358, 678}));
   const std::vector<std::string> entered = lines_with(dir / "trace.txt", "viewer chara 32767: character");
   ASSERT_EQ(entered.size(), 1u);
   EXPECT_NE(entered[0].find("c001_base.mdl, 3 files"), std::string::npos) << entered[0];
-  // Entry by entry, the frames it played up to its last.
+  // The entries in turn, each up to its last frame: idle 48, walk 24, run 16.
   std::vector<std::pair<int, int>> runs;  // (now, last frame seen)
-  for (const std::string& l : lines_with(dir / "trace.txt", "viewer chara 32767: now ")) {
-    int now = 0;
-    double f = 0;
-    ASSERT_EQ(std::sscanf(l.c_str() + l.find("now "), "now %d frame %lf", &now, &f), 2) << l;
-    if (runs.empty() || runs.back().first != now) runs.push_back({now, int(f)});
-    else runs.back().second = std::max(runs.back().second, int(f));
+  for (const Step& st : chara_steps(dir / "trace.txt", 0)) {
+    if (runs.empty() || runs.back().first != st.now) runs.push_back({st.now, st.frame});
+    else runs.back().second = std::max(runs.back().second, st.frame);
   }
   ASSERT_GE(runs.size(), 4u);
-  // idle (48 frames); walk and run share the motion number 0 ("walk" and
-  // "run" are not motion names): the run, 16 frames, the last loaded.
-  const std::vector<std::pair<int, int>> want = {{0, 48}, {1, 16}, {2, 16}, {0, 48}};
+  const std::vector<std::pair<int, int>> want = {{0, 48}, {1, 24}, {2, 16}, {0, 48}};
   const std::vector<std::pair<int, int>> first(runs.begin(), runs.begin() + 4);
   EXPECT_EQ(first, want);
-  gh_test::expect_run_shots(dir.string(), {{358, 0x751e6d3dbda33e2bull}, {599, 0x1c8a5fa20ad62b52ull}});
+  // MotionStep on at 604: from then on the frame moves only with A and Y.
+  std::vector<std::pair<int, int>> stepped;  // (game frame, motion frame)
+  for (const Step& st : chara_steps(dir / "trace.txt", 605)) stepped.push_back({st.at, st.frame});
+  const std::vector<std::pair<int, int>> want_steps = {{605, 9},  {640, 10}, {644, 11}, {648, 12},
+                                                       {652, 11}, {656, 10}, {660, 9},  {664, 8}};
+  EXPECT_EQ(stepped, want_steps);
+  gh_test::expect_run_shots(dir.string(), {{358, 0xe4673b7ab4ad8f4aull}, {678, 0x861f179b9f83ff85ull}});
   fs::remove_all(dir);
 }
