@@ -4,6 +4,7 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 #include "host/gl_render.h"
+#include <malloc.h>
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -992,6 +993,13 @@ void gl_render_release() {
 
 bool gl_render_init(u32 efb_w, u32 efb_h) {
   if (g_r) gl_render_shutdown();
+#ifdef __GLIBC__
+  // The GL driver's draws take and free large blocks at the top of the heap;
+  // with the C library's default padding each frame handed those pages back
+  // to the system and faulted them in again (most with reused lists, whose
+  // draws leave nothing of ours above them). A padded heap top keeps them.
+  mallopt(M_TOP_PAD, 16 << 20);
+#endif
   g_r = std::make_unique<Renderer>();
   if (!g_r->init(efb_w, efb_h)) {
     g_r.reset();
