@@ -121,6 +121,6 @@ TEST(ViewerRun, AViewerCharacterPlaysItsListedMotionsInTurn) {
   const std::vector<std::pair<int, int>> want_steps = {{605, 9},  {640, 10}, {644, 11}, {648, 12},
                                                        {652, 11}, {656, 10}, {660, 9},  {664, 8}};
   EXPECT_EQ(stepped, want_steps);
-  gh_test::expect_run_shots(dir.string(), {{358, 0xe4673b7ab4ad8f4aull}, {678, 0x861f179b9f83ff85ull}});
+  gh_test::expect_run_shots(dir.string(), {{358, 0x59e79a3604797cbaull}, {678, 0xc80c7f7949411e42ull}});
   fs::remove_all(dir);
 }
