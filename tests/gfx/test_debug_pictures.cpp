@@ -42,7 +42,7 @@ class DebugPictures : public Draw2D {
     font_init();
     // The debug font of the disc; hashes are held only against the pinned one.
     const std::vector<u8> f = read_whole_file(std::filesystem::path(GH_DISC_DIR) / "font/MSGothic_u16_16_2.brfnt");
-    fonts_pinned = bytes_hash(f) == 0x8f66129f97d1b148ull;  // FreeType 2.12.1, fonts-ipafont-gothic 00303
+    fonts_pinned = bytes_hash(f) == 0x022af3f29c9452c4ull;  // FreeType 2.12.1, fonts-ipafont-gothic 00303
     void* p = _vq_malloc(u32(f.size()));
     std::memcpy(p, f.data(), f.size());
     ASSERT_TRUE(tFONT_CreateWait(2, p));
