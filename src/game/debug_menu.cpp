@@ -88,6 +88,11 @@ void DebugMenuFunc(s32 mode) {
   (DebugMenuFuncP ? DebugMenuFuncP : _DebugMenuFunc)(mode);
 }
 
+s32 menu_list_step(char* const* labels, s32 cursor, s32 count, s32 x, s32 y, s32 dim, bool held, s32 mode) {
+  if (held && mode == 0) return cursor;
+  return menu_list_calc(labels, cursor, count, x, y, dim, mode);
+}
+
 s32 menu_list_calc(char* const* labels, s32 cursor, s32 count, s32 x, s32 y, s32 dim, s32 mode) {
   if (count <= 0 || !labels) return 0;
   if (mode == 0) {

@@ -52,7 +52,7 @@ s32 debug_edit_lines(Line* text, s32 n, DebugMenuList& list, s32 mode) {
   char* labels[kEditLinesMax];
   n = std::clamp(n, 0, kEditLinesMax);
   for (s32 i = 0; i < n; ++i) labels[i] = text[i];
-  const s32 cur = menu_list_calc(labels, list.cursor, n, kEditX, kY, 0, debug_editing ? 1 : mode);
+  const s32 cur = menu_list_step(labels, list.cursor, n, kEditX, kY, 0, debug_editing, mode);
   if (mode == 0 && !debug_editing) list.cursor = cur;
   return list.cursor;
 }

@@ -10,6 +10,11 @@ struct DebugMenuList {
   s32 entered;
 };
 
+// One list of a page in either pass, as `menu_list_calc`, while `held` (its
+// entry is open, or a value under it is being edited) only drawn: a held
+// list keeps its cursor and records nothing in the control pass, so a frame
+// never shows the control pass's picture of it beside the drawing pass's.
+s32 menu_list_step(char* const* labels, s32 cursor, s32 count, s32 x, s32 y, s32 dim, bool held, s32 mode);
 // A line in the debug font (w x h cells) on the debug text list.
 void debug_puts(const char* str, s32 x, s32 y, s32 w, s32 h, u32 color);
 // A translucent black box (alpha 96) behind the debug text.

@@ -120,8 +120,8 @@ void _DebugMenuFunc(s32 mode) {
   if (GameDebugMenu) {
     if (mode == 0) flag_bit_set(DSW_MENU_OPEN);
     const s32 dim = main_list.entered;
-    const s32 cur = menu_list_calc(labels_of(kMainLabels), main_list.cursor, kMainCount, kListX, kListY, dim,
-                                   dim ? 1 : mode);
+    const s32 cur = menu_list_step(labels_of(kMainLabels), main_list.cursor, kMainCount, kListX, kListY, dim,
+                                   dim, mode);
     if (mode == 0 && !dim) {
       main_list.cursor = cur;
       if (pad_trg & PAD_BUTTON_A) main_list.entered = 1;

@@ -47,7 +47,7 @@ s32 debug_edit_dir() {
 void _DebugMenuFunc2(s32 mode) {
   if (!GameDebugMenu) return;
   const s32 top_dim = top_list.entered;
-  const s32 top = menu_list_calc(labels_of(kTopLabels), top_list.cursor, 2, kX, kY, top_dim, top_dim ? 1 : mode);
+  const s32 top = menu_list_step(labels_of(kTopLabels), top_list.cursor, 2, kX, kY, top_dim, top_dim, mode);
   if (!top_dim) {
     if (mode != 0) return;
     top_list.cursor = top;
@@ -61,8 +61,8 @@ void _DebugMenuFunc2(s32 mode) {
     return;
   }
   const s32 party_dim = party_list.entered;
-  const s32 p = menu_list_calc(labels_of(kPartyLabels), party_list.cursor, 6, kSubX, kY, party_dim,
-                               party_dim ? 1 : mode);
+  const s32 p =
+      menu_list_step(labels_of(kPartyLabels), party_list.cursor, 6, kSubX, kY, party_dim, party_dim, mode);
   if (!party_dim) {
     if (mode != 0) return;
     party_list.cursor = p;

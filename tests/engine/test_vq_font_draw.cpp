@@ -68,7 +68,7 @@ class FontDraw : public Draw2D {
   }
   // FreeType 2.12.1, fonts-ipafont-gothic 00303.
   static constexpr u64 kBuiltinHash = 0xe82dd20e04c8a465ull, kDisc26Hash = 0x1cd74b358496fdc5ull,
-                       kDisc16Hash = 0x8f66129f97d1b148ull;
+                       kDisc16Hash = 0x022af3f29c9452c4ull;
   bool fonts_pinned = false;
 };
 }  // namespace
@@ -92,6 +92,17 @@ TEST_F(FontDraw, DebugLineInSlotTwo) {
   EXPECT_EQ(font_type_get(), 0);
   const GLPicture& p = end_frame();
   expect_text_picture(p, "font_debug", 0x25a3e2baf33f1712ull);
+}
+
+// The debug font's underscore is a stroke under half a pixel thick: it still
+// draws a row (labels like " snd_test", paths like "c001_idle.mdl").
+TEST_F(FontDraw, DebugUnderscoresShow) {
+  dbg_font_puts(16, 16, 0xFFFFFFFF, "___");
+  const GLPicture& p = end_frame();
+  u32 lit = 0;
+  for (u32 y = 16; y < 48; ++y)
+    for (u32 x = 16; x < 80; ++x) lit += (pixel(p, x, y) >> 24) > 0x90;
+  EXPECT_GE(lit, 16u);
 }
 
 TEST_F(FontDraw, TwelveByTwelveCharacters) {

@@ -42,7 +42,7 @@ class DebugPictures : public Draw2D {
     font_init();
     // The debug font of the disc; hashes are held only against the pinned one.
     const std::vector<u8> f = read_whole_file(std::filesystem::path(GH_DISC_DIR) / "font/MSGothic_u16_16_2.brfnt");
-    fonts_pinned = bytes_hash(f) == 0x8f66129f97d1b148ull;  // FreeType 2.12.1, fonts-ipafont-gothic 00303
+    fonts_pinned = bytes_hash(f) == 0x022af3f29c9452c4ull;  // FreeType 2.12.1, fonts-ipafont-gothic 00303
     void* p = _vq_malloc(u32(f.size()));
     std::memcpy(p, f.data(), f.size());
     ASSERT_TRUE(tFONT_CreateWait(2, p));
@@ -109,7 +109,52 @@ TEST_F(DebugPictures, SwitchListBesideTheDimmedMainMenu) {
   frame(0);
   _CPU_TIME = 0, _DRAW_TIME = 0;
   draw();
-  expect_screen("debug_switch_list", 0x332d5855c9e1cb5ull);
+  expect_screen("debug_switch_list", 0x7c0d5da1405b3ddcull);
+}
+
+// A list an entry holds is drawn by the drawing pass alone: the control pass
+// records nothing on the debug text lists, not even on the frame B gives the
+// list back (its dimmed row would show over the full list the drawing pass
+// draws then, two frames' menus on one picture).
+TEST_F(DebugPictures, TheControlPassDrawsNoHeldList) {
+  const u32 Z = PAD_TRIGGER_Z, A = PAD_BUTTON_A, B = PAD_BUTTON_B, D = PAD_BUTTON_DOWN;
+  const std::vector<u32> to_switches = {Z, D, D, D, D, D, D, D, D, D, D, A};
+  const std::vector<u32> to_params = {Z, D, D, D, D, D, D, D, D, A, 0, A};  // the party list
+  struct Case {
+    const char* what;
+    std::vector<u32> keys;
+    u32 measured;
+  };
+  auto plus = [](std::vector<u32> v, std::initializer_list<u32> more) {
+    v.insert(v.end(), more);
+    return v;
+  };
+  const Case cases[] = {
+      {"main list dimmed beside the switch list", to_switches, 0},
+      {"B back from the switch list", to_switches, B},
+      {"parameter menu's top list dimmed", to_params, 0},
+      {"party list dimmed beside the money editor", plus(to_params, {D, A}), 0},
+      {"money being edited", plus(to_params, {D, A, A}), 0},
+      {"B back from the money editor", plus(to_params, {D, A}), B},
+  };
+  auto entries = [] { return u32((DbgFontPrim->cur - DbgFontPrim->top) + (DbgFontPrimBk->cur - DbgFontPrimBk->top)); };
+  for (const Case& c : cases) {
+    debug_menu_reset();
+    DebugMenuFuncP = nullptr;
+    for (u32 k : c.keys) {
+      FrameIndex ^= 1;
+      PktSwap(s32(FrameIndex));
+      frame(k);
+      draw();
+    }
+    FrameIndex ^= 1;
+    PktSwap(s32(FrameIndex));
+    const u32 before = entries();
+    frame(c.measured);
+    EXPECT_EQ(entries(), before) << c.what;
+    draw();
+    EXPECT_GT(entries(), before) << c.what << ": the drawing pass shows the menu";
+  }
 }
 
 // CPU 50 % (16666 microseconds) and GPU 99 % (red) of a frame.
@@ -155,7 +200,7 @@ TEST_F(DebugPictures, BattlePositionPickerBox) {
   frame(PAD_TRIGGER_L);    // height M
   frame(0);
   draw();
-  expect_screen("debug_battle_picker", 0x8552be68b34eae4eull);
+  expect_screen("debug_battle_picker", 0x5c6dabf03f465086ull);
 }
 
 // HitDisp: a sphere and a box standing on its point; a disabled volume is

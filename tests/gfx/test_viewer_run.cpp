@@ -45,7 +45,7 @@ TEST(ViewerRun, TheMapBrowserChoosesAFieldForTheMapViewer) {
   ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 480, input, {332, 479}));
   EXPECT_EQ(lines_with(dir / "trace.txt", "scene request scene268 mode 3").size(), 1u);
   EXPECT_EQ(lines_with(dir / "trace.txt", "fld set up \"t02\"").size(), 1u);
-  gh_test::expect_run_shots(dir.string(), {{332, 0x871113d815aa62e0ull}, {479, 0x518c6e202206824dull}});
+  gh_test::expect_run_shots(dir.string(), {{332, 0xcb7ac12f385cd68dull}, {479, 0x518c6e202206824dull}});
   fs::remove_all(dir);
 }
 
@@ -121,6 +121,6 @@ TEST(ViewerRun, AViewerCharacterPlaysItsListedMotionsInTurn) {
   const std::vector<std::pair<int, int>> want_steps = {{605, 9},  {640, 10}, {644, 11}, {648, 12},
                                                        {652, 11}, {656, 10}, {660, 9},  {664, 8}};
   EXPECT_EQ(stepped, want_steps);
-  gh_test::expect_run_shots(dir.string(), {{358, 0xe4673b7ab4ad8f4aull}, {678, 0x861f179b9f83ff85ull}});
+  gh_test::expect_run_shots(dir.string(), {{358, 0x62b86593c28529bbull}, {678, 0xc80c7f7949411e42ull}});
   fs::remove_all(dir);
 }

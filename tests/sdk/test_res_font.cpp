@@ -1,8 +1,11 @@
-// Resource fonts: a font from the writer is taken and measured; damaged
-// ones are refused whole and leave the font empty.
+// Resource fonts: a font from the writer is taken and measured, its thin
+// glyphs keep their ink; damaged ones are refused whole and leave the font
+// empty.
 #include <gtest/gtest.h>
 #include <functional>
 #include "engine/endian.h"
+#include "sdk/gx.h"
+#include "sdk/gx_texfmt.h"
 #include "sdk/res_font.h"
 #include "tools/lib/font_writer.h"
 
@@ -83,4 +86,43 @@ TEST(ResFont, DamagedFontsAreRefused) {
   EXPECT_FALSE(font.SetResource(nullptr, 100));
   std::vector<u8> f = good;
   EXPECT_TRUE(font.SetResource(f.data(), f.size()));  // the fixture itself is sound
+}
+
+// The summed intensity of a glyph's image (its width x the cell height).
+static u32 glyph_ink(const ResFont& font, u16 code) {
+  ResFont::Glyph g;
+  if (!font.FindGlyph(code, &g)) return 0;
+  const u32 w = font.SheetWidth(), h = font.SheetHeight();
+  std::vector<u8> rgba(size_t(w) * h * 4);
+  if (!gxtex::decode(font.SheetData(g.sheet), w, h, GX_TF_I4, nullptr, rgba.data())) return 0;
+  const u32 x0 = g.cell % font.CellColumns() * u32(font.GetWidth());
+  const u32 y0 = g.cell / font.CellColumns() * u32(font.GetHeight());
+  u32 ink = 0;
+  for (u32 y = y0; y < y0 + u32(font.GetHeight()); ++y)
+    for (u32 x = x0; x < x0 + g.width; ++x) ink += rgba[(size_t(y) * w + x) * 4];
+  return ink;
+}
+
+// Strokes thinner than a pixel at the disc's sizes ("_" is under half a
+// pixel at 16) still draw a visible row; the space stays blank.
+TEST(ResFont, ThinGlyphsKeepTheirInk) {
+  const std::vector<u16> chars = {u'_', u'.', u'-', u'g', u'|', u'A', 0x203E, 0xFFE3, u' '};
+  for (u32 pixels : {16u, 26u}) {
+    FontDesc desc;
+    desc.pixel_size = pixels;
+    desc.chars = chars;
+    std::vector<u8> f = font_build(desc);
+    ResFont font;
+    ASSERT_TRUE(font.SetResource(f.data(), f.size()));
+    for (u16 c : chars) {
+      ResFont::Glyph g;
+      ASSERT_TRUE(font.FindGlyph(c, &g));
+      if (c == u' ') {
+        EXPECT_EQ(glyph_ink(font, c), 0u) << pixels;
+        continue;
+      }
+      // at least one row of the glyph at half intensity or more
+      EXPECT_GE(glyph_ink(font, c), g.width * 255u / 2) << "U+" << std::hex << c << " at " << std::dec << pixels;
+    }
+  }
 }

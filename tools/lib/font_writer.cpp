@@ -42,6 +42,19 @@ struct Face {
   }
 };
 
+// Renders a character into the face's glyph slot. The font's own hinting
+// thins a few strokes thinner than a pixel to nothing at small sizes (at 16
+// pixels "_" and the overlines lose their only row); such a glyph is hinted
+// again by FreeType's auto-hinter, which keeps the stroke.
+bool load_glyph(FT_Face face, u16 code) {
+  constexpr FT_Int32 kFlags = FT_LOAD_RENDER | FT_LOAD_NO_BITMAP;
+  if (FT_Load_Char(face, code, kFlags) != 0) return false;
+  const FT_GlyphSlot g = face->glyph;
+  const bool blank = g->bitmap.rows == 0 || g->bitmap.width == 0;
+  if (!blank || g->outline.n_points == 0) return true;
+  return FT_Load_Char(face, code, kFlags | FT_LOAD_FORCE_AUTOHINT) == 0;
+}
+
 void add_range(std::vector<u16>& v, u32 a, u32 b) {
   for (u32 c = a; c <= b; ++c) v.push_back(u16(c));
 }
@@ -125,7 +138,7 @@ std::vector<u8> font_build(const FontDesc& desc) {
     const u32 sheet = i / per_sheet, cell = i % per_sheet;
     const u32 cx = (cell % cols) * cell_w, cy = (cell / cols) * cell_h;
     s32 left = 0, width = 0, advance = 0;
-    if (FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP) == 0) {
+    if (load_glyph(face, code)) {
       const FT_GlyphSlot g = face->glyph;
       advance = s32((g->advance.x + 32) >> 6);
       left = std::clamp(g->bitmap_left, -128, 127);
