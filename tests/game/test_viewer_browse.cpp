@@ -13,6 +13,7 @@
 #include "game/viewer.h"
 #include "game/viewer_browse.h"
 #include "tests/game/test_obj_fixture.h"
+#include "tests/support/dbg_menus.h"
 #include "tools/lib/mdl_writer.h"
 #include "tools/lib/mot_writer.h"
 
@@ -64,12 +65,7 @@ class ViewerBrowse : public ObjTest {
     ExecPrgList(&gSystemGrp[3]);
     CnData[0] = {};
   }
-  static std::vector<_DBG_SELECT*> open_menus() {
-    std::vector<_DBG_SELECT*> out;
-    for (_PRG_CELL* n = gSystemGrp[3].next; n != reinterpret_cast<_PRG_CELL*>(&gSystemGrp[3]); n = n->next)
-      out.push_back(static_cast<_DBG_SELECT*>(n->addr));
-    return out;
-  }
+  static std::vector<_DBG_SELECT*> open_menus() { return gh_test::open_dbg_menus(); }
   static _VIEWER_PRG* program() {
     return reinterpret_cast<_VIEWER_PRG*>(FindPrgList(&gSystemGrp[kViewerPrgHead], viewer_prg_ctrl));
   }

@@ -12,6 +12,7 @@
 #include "game/viewer.h"
 #include "game/viewer_config.h"
 #include "tests/game/test_loader_fixture.h"
+#include "tests/support/dbg_menus.h"
 
 class ViewerMenus : public LoaderTest {
  protected:
@@ -37,12 +38,7 @@ class ViewerMenus : public LoaderTest {
     ExecPrgList(&gSystemGrp[3]);
   }
   // The menus open, oldest first.
-  static std::vector<_DBG_SELECT*> menus() {
-    std::vector<_DBG_SELECT*> out;
-    for (_PRG_CELL* c = gSystemGrp[3].next; c != reinterpret_cast<_PRG_CELL*>(&gSystemGrp[3]); c = c->next)
-      out.push_back(static_cast<_DBG_SELECT*>(c->addr));
-    return out;
-  }
+  static std::vector<_DBG_SELECT*> menus() { return gh_test::open_dbg_menus(); }
   static _DBG_SELECT* newest() {
     std::vector<_DBG_SELECT*> m = menus();
     return m.empty() ? nullptr : m.back();
