@@ -59,6 +59,29 @@ BoxSet BoxSet::moved(s64 dx, s64 dy, s64 n) const {
 }
 
 namespace {
+s64 area(const PixBox& b) { return b.empty() ? 0 : (b.x1 - b.x0) * (b.y1 - b.y0); }
+}  // namespace
+
+BoxSet BoxSet::coarse(size_t most, s64 pixels) const {
+  BoxSet r = *this;
+  while (r.boxes.size() > 1) {
+    size_t bi = 0, bj = 1;
+    s64 best = -1;
+    for (size_t i = 0; i < r.boxes.size(); ++i)
+      for (size_t j = i + 1; j < r.boxes.size(); ++j) {
+        const s64 gain = area(r.boxes[i].join(r.boxes[j])) - area(r.boxes[i]) - area(r.boxes[j]);
+        if (best < 0 || gain < best) best = gain, bi = i, bj = j;
+      }
+    if (best >= pixels && r.boxes.size() <= most) break;
+    const PixBox j = r.boxes[bi].join(r.boxes[bj]);
+    r.boxes.erase(r.boxes.begin() + std::ptrdiff_t(bj));
+    r.boxes.erase(r.boxes.begin() + std::ptrdiff_t(bi));
+    r.add(j);
+  }
+  return r;
+}
+
+namespace {
 PixBox scissored(const State& s, u32 w, u32 h) {
   const u32* r = s.scissor;
   return PixBox{r[0], r[1], s64(r[0]) + r[2], s64(r[1]) + r[3]}.meet(PixBox{0, 0, w, h});
@@ -66,10 +89,13 @@ PixBox scissored(const State& s, u32 w, u32 h) {
 
 // Window position of a clip-space vertex with w > 0, as the vertex program
 // and the viewport place it (GL truncates the viewport to integers).
-void window_xy(const State& s, const OutVertex& v, f64* x, f64* y) {
+void window_xy(const State& s, f64 nx, f64 ny, f64* x, f64* y) {
   const f64 vx = s64(s.viewport[0]), vy = s64(s.viewport[1]), vw = s64(s.viewport[2]), vh = s64(s.viewport[3]);
-  *x = vx + (f64(v.pos[0]) / v.pos[3] + 1.0) * vw / 2.0;
-  *y = vy + (1.0 - f64(v.pos[1]) / v.pos[3]) * vh / 2.0;
+  *x = vx + (nx + 1.0) * vw / 2.0;
+  *y = vy + (1.0 - ny) * vh / 2.0;
+}
+void window_xy(const State& s, const OutVertex& v, f64* x, f64* y) {
+  window_xy(s, f64(v.pos[0]) / v.pos[3], f64(v.pos[1]) / v.pos[3], x, y);
 }
 
 bool alpha_passes_opaque(const State& s) {
@@ -115,20 +141,38 @@ bool rectangle(const State& s, const std::vector<OutVertex>& v, f64 x[4], f64 y[
 }
 }  // namespace
 
-PixBox draw_box(const State& s, u8 prim, const std::vector<OutVertex>& v, u32 w, u32 h) {
-  const PixBox limit = scissored(s, w, h);
-  f64 lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
+NdcExtent ndc_extent(const std::vector<OutVertex>& v) {
+  NdcExtent e;
+  e.lo[0] = e.lo[1] = INFINITY;
+  e.hi[0] = e.hi[1] = -INFINITY;
   for (const OutVertex& o : v) {
-    if (!(o.pos[3] > 1e-6f) || !std::isfinite(o.pos[0]) || !std::isfinite(o.pos[1])) return limit;
+    if (!(o.pos[3] > 1e-6f) || !std::isfinite(o.pos[0]) || !std::isfinite(o.pos[1])) return NdcExtent{};
+    for (int k = 0; k < 2; ++k) {
+      const f64 n = f64(o.pos[k]) / o.pos[3];
+      e.lo[k] = std::min(e.lo[k], n);
+      e.hi[k] = std::max(e.hi[k], n);
+    }
+  }
+  e.placed = true;
+  e.empty = v.empty();
+  return e;
+}
+
+PixBox draw_box(const State& s, u8 prim, const NdcExtent& e, u32 w, u32 h) {
+  const PixBox limit = scissored(s, w, h);
+  if (!e.placed) return limit;
+  if (e.empty) return PixBox{};
+  // The viewport's map is monotonic: the extremes place the box.
+  f64 lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
+  for (int c = 0; c < 4; ++c) {
     f64 p[2];
-    window_xy(s, o, &p[0], &p[1]);
+    window_xy(s, (c & 1) ? e.hi[0] : e.lo[0], (c & 2) ? e.hi[1] : e.lo[1], &p[0], &p[1]);
     for (int k = 0; k < 2; ++k) {
       if (!std::isfinite(p[k]) || std::fabs(p[k]) > 1e9) return limit;
       lo[k] = std::min(lo[k], p[k]);
       hi[k] = std::max(hi[k], p[k]);
     }
   }
-  if (v.empty()) return PixBox{};
   // Wide lines and points reach half their width (sixths of a pixel) out.
   s64 room = 2;
   if (prim == GX_POINTS) room += s.point_size / 12 + 1;

@@ -30,13 +30,20 @@ struct BoxSet {
   void meet(const PixBox& b);  // keeps what lies inside b
   // Each box moved by (dx, dy) and grown by n on every side (merged again).
   BoxSet moved(s64 dx, s64 dy, s64 n) const;
+  // The boxes to draw in: pairs are joined (with whatever the join then
+  // overlaps) while joining adds fewer than `pixels` pixels, or while more
+  // than `most` are left. Every pixel of the set stays covered, none twice.
+  BoxSet coarse(size_t most, s64 pixels) const;
   bool empty() const { return boxes.empty(); }
 };
 
 // The box a draw's pixels lie in: its vertices as the viewport places them
 // (with room for wide lines and points), within the scissor and the frame
 // buffer of w x h. The scissored frame buffer when that cannot be told.
-PixBox draw_box(const State& s, u8 prim, const std::vector<OutVertex>& v, u32 w, u32 h);
+PixBox draw_box(const State& s, u8 prim, const NdcExtent& e, u32 w, u32 h);
+inline PixBox draw_box(const State& s, u8 prim, const std::vector<OutVertex>& v, u32 w, u32 h) {
+  return draw_box(s, prim, ndc_extent(v), w, h);
+}
 
 // Whether the fragments of a draw AND the frame buffer with red 0 and every
 // other component 255: it clears red and leaves the rest.

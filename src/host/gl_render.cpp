@@ -180,7 +180,8 @@ class Renderer final : public gxs::Visitor {
   // The red mask's bookkeeping (gl_mask_box.h).
   PixBox whole() const { return PixBox{0, 0, efb_w, efb_h}; }
   bool mask_boxes(const std::vector<OutVertex>& v, BoxSet& out);
-  void track_red(u8 prim, const std::vector<OutVertex>& v);
+  // kept: the draw's reused vertices, whose extent is kept with them.
+  void track_red(u8 prim, const std::vector<OutVertex>& v, VertexCache::Entry* kept);
 
   State s_;
   u32 list_depth_ = 0;  // draws inside called lists may reuse their vertices
@@ -583,7 +584,7 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, cons
     touch(clip(s_.scissor));
     glDrawArrays(mode, 0, GLsizei(src.size()));
   }
-  track_red(prim, src);
+  track_red(prim, src, kept);
   ++stats.draws;
   stats.vertices += count;
   if (vcache.hits != reused_seen_) ++stats.draws_reused;
@@ -611,6 +612,8 @@ bool Renderer::mask_boxes(const std::vector<OutVertex>& v, BoxSet& out) {
   const u32* r = s_.scissor;
   const PixBox sc{r[0], r[1], s64(r[0]) + r[2], s64(r[1]) + r[3]};
   out.meet(sc);
+  // Another scissored draw costs about as much as this many pixels drawn.
+  out = out.coarse(8, 16384);
   return !(out.boxes.size() == 1 && out.boxes[0].contains(sc));
 }
 
@@ -630,7 +633,7 @@ PixBox outside(const PixBox& c, const PixBox& all) {
   return all;
 }
 
-void Renderer::track_red(u8 prim, const std::vector<OutVertex>& v) {
+void Renderer::track_red(u8 prim, const std::vector<OutVertex>& v, VertexCache::Entry* kept) {
   if (!s_.color_update) return;
   if (clears_red(s_)) {
     if (!red_known_) red_boxes_.boxes.assign(1, whole());
@@ -638,7 +641,16 @@ void Renderer::track_red(u8 prim, const std::vector<OutVertex>& v) {
     red_known_ = true;
     return;
   }
-  if (red_known_) red_boxes_.add(draw_box(s_, prim, v, efb_w, efb_h));
+  if (!red_known_) return;
+  if (!kept) {
+    red_boxes_.add(draw_box(s_, prim, v, efb_w, efb_h));
+    return;
+  }
+  if (!kept->extent_made) {
+    kept->extent = ndc_extent(v);
+    kept->extent_made = true;
+  }
+  red_boxes_.add(draw_box(s_, prim, kept->extent, efb_w, efb_h));
 }
 
 void Renderer::read_rect(u32 x, u32 y, u32 w, u32 h, std::vector<u8>& out) {
