@@ -208,7 +208,10 @@ void BM_FieldFrameHeadless(benchmark::State& st) {
   const GLRenderStats before = gl_render_stats();
   run_frames(st);
   const GLRenderStats after = gl_render_stats();
-  if (st.iterations()) st.counters["draws"] = double(after.draws - before.draws) / double(st.iterations());
+  if (st.iterations()) {
+    st.counters["draws"] = double(after.draws - before.draws) / double(st.iterations());
+    st.counters["limited"] = double(after.draws_limited - before.draws_limited) / double(st.iterations());
+  }
   gl_frame_close();
 }
 BENCHMARK(BM_FieldFrameHeadless)->Unit(benchmark::kMillisecond);

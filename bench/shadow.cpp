@@ -89,11 +89,12 @@ void BM_ShadowRecording(benchmark::State& st) {
 }
 BENCHMARK(BM_ShadowRecording)->Unit(benchmark::kMicrosecond);
 
-void headless_frames(benchmark::State& st, bool shadows, f32 eye_y = -200.0f) {
+void headless_frames(benchmark::State& st, bool shadows, f32 eye_y = -200.0f, bool limit = true) {
   if (!egl_headless_open(true) || !gl_render_init(640, 480)) {
     st.SkipWithError("no headless GL");
     return;
   }
+  gl_render_limit_masks(limit);
   Scene& s = scene();
   s.cam.view[1] = eye_y;
   for (auto _ : st) {
@@ -102,12 +103,16 @@ void headless_frames(benchmark::State& st, bool shadows, f32 eye_y = -200.0f) {
   }
   st.counters["draws"] = double(gl_render_stats().draws) / double(st.iterations());
   st.counters["copy_write_backs"] = double(gl_render_stats().copy_write_backs);
+  st.counters["limited"] = double(gl_render_stats().draws_limited) / double(st.iterations());
   gl_render_shutdown();
   s.cam.view[1] = -200.0f;
 }
 void BM_FrameHeadless(benchmark::State& st) { headless_frames(st, false); }
 void BM_FrameHeadlessShadowed(benchmark::State& st) { headless_frames(st, true); }
 void BM_FrameHeadlessPassOnly(benchmark::State& st) { headless_frames(st, true, 200.0f); }
+// The pass with its mask quads drawn whole (no box), for comparison.
+void BM_FrameHeadlessShadowedWhole(benchmark::State& st) { headless_frames(st, true, -200.0f, false); }
+BENCHMARK(BM_FrameHeadlessShadowedWhole)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameHeadless)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameHeadlessShadowed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameHeadlessPassOnly)->Unit(benchmark::kMillisecond);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <unordered_map>
 #include "host/gl_copy.h"
+#include "host/gl_mask_box.h"
 #include "host/gl_state.h"
 #include "host/gl_vcache.h"
 #include "host/gl_yuv.h"
@@ -140,6 +141,7 @@ class Renderer final : public gxs::Visitor {
   const GLPicture* display = nullptr;  // the buffer copied last
   bool keep_display = true;
   bool reuse_lists = true;
+  bool limit_masks = true;
   GLRenderStats stats;
   CopyCache copies;
   VertexCache vcache;
@@ -175,6 +177,11 @@ class Renderer final : public gxs::Visitor {
     return Box{std::min(r[0], efb_w), std::min(r[1], efb_h), std::min(r[0] + r[2], efb_w), std::min(r[1] + r[3], efb_h)};
   }
   void touch(const Box& b);
+  // The red mask's bookkeeping (gl_mask_box.h).
+  PixBox whole() const { return PixBox{0, 0, efb_w, efb_h}; }
+  bool mask_boxes(const std::vector<OutVertex>& v, BoxSet& out);
+  // kept: the draw's reused vertices, whose extent is kept with them.
+  void track_red(u8 prim, const std::vector<OutVertex>& v, VertexCache::Entry* kept);
 
   State s_;
   u32 list_depth_ = 0;  // draws inside called lists may reuse their vertices
@@ -211,6 +218,13 @@ class Renderer final : public gxs::Visitor {
   };
   PendingDisplay pending_[2];
   u64 display_copies_ = 0;
+  // While red_known_, every pixel outside red_boxes_ has red 0.
+  bool red_known_ = false;
+  BoxSet red_boxes_;
+  // Per destination of a kept 8-bit red copy, the texels that may be non-zero.
+  std::unordered_map<u32, BoxSet> red_copies_;
+  BoxSet limit_;
+  bool map_from_copy_[8] = {};  // texture map bound to a kept copy
 };
 
 // The vertices in the layout, one after the other.
@@ -375,6 +389,7 @@ void Renderer::bind_textures() {
   for (u32 i = 0; i < s_.num_stages && i < 16; ++i)
     if (s_.tev[i].map < 8) used[s_.tev[i].map] = true;
   for (u32 m = 0; m < 8; ++m) {
+    map_from_copy_[m] = false;
     glActiveTexture(GL_TEXTURE0 + m);
     const TexMap& t = s_.map[m];
     if (!used[m] || !t.image || !t.w || !t.h) {
@@ -385,6 +400,7 @@ void Renderer::bind_textures() {
     const u32 levels = t.mip ? 1 + u32(max_lod) : 1;
     const u64 written = copies.write_backs;
     if (levels == 1 && copies.bind(t.image, t.w, t.h, t.fmt)) {
+      map_from_copy_[m] = true;
       sampler(t, 1);
       continue;
     }
@@ -549,12 +565,92 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, cons
     if (kept) kept->uploaded = true;
     else vbo_layout_ = l;
   }
-  touch(clip(s_.scissor));
-  glDrawArrays(mode, 0, GLsizei(src.size()));
+  if (limit_masks && mask_boxes(src, limit_)) {
+    // Once within each box (they do not overlap), each time scissored there.
+    u32 scissor[4];
+    std::memcpy(scissor, s_.scissor, sizeof scissor);
+    for (const PixBox& n : limit_.boxes) {
+      s_.scissor[0] = u32(n.x0);
+      s_.scissor[1] = u32(n.y0);
+      s_.scissor[2] = u32(n.x1 - n.x0);
+      s_.scissor[3] = u32(n.y1 - n.y0);
+      apply_pixel_state();
+      touch(clip(s_.scissor));
+      glDrawArrays(mode, 0, GLsizei(src.size()));
+    }
+    std::memcpy(s_.scissor, scissor, sizeof scissor);
+    ++stats.draws_limited;
+  } else {
+    touch(clip(s_.scissor));
+    glDrawArrays(mode, 0, GLsizei(src.size()));
+  }
+  track_red(prim, src, kept);
   ++stats.draws;
   stats.vertices += count;
   if (vcache.hits != reused_seen_) ++stats.draws_reused;
   reused_seen_ = vcache.hits;
+}
+
+// A draw that changes no pixel where red is 0 (an AND that clears red), or
+// none where the kept red copy it lays over the screen is 0, is limited by
+// the scissor to the boxes where they may be non-zero: every pixel ends as
+// the whole draw would leave it. Two pixels of room for filtering. False
+// when the draw is not of these kinds or the boxes hold its whole scissor.
+bool Renderer::mask_boxes(const std::vector<OutVertex>& v, BoxSet& out) {
+  u32 map = 0;
+  s64 dx = 0, dy = 0;
+  if (red_known_ && clears_red(s_)) {
+    out = red_boxes_;
+  } else if (texel_aligned_overlay(s_, v, &map, &dx, &dy) && map_from_copy_[map] && !s_.map[map].wrap_s &&
+             !s_.map[map].wrap_t) {
+    auto it = red_copies_.find(s_.map[map].image);
+    if (it == red_copies_.end()) return false;
+    out = it->second.moved(dx, dy, 2);
+  } else {
+    return false;
+  }
+  const u32* r = s_.scissor;
+  const PixBox sc{r[0], r[1], s64(r[0]) + r[2], s64(r[1]) + r[3]};
+  out.meet(sc);
+  // Another scissored draw costs about as much as this many pixels drawn.
+  out = out.coarse(8, 16384);
+  return !(out.boxes.size() == 1 && out.boxes[0].contains(sc));
+}
+
+// The pixels outside the covered box of a clearing AND, within the frame
+// buffer, as a box (the whole buffer when they do not form one).
+PixBox outside(const PixBox& c, const PixBox& all) {
+  const bool wide = c.x0 <= all.x0 && c.x1 >= all.x1, tall = c.y0 <= all.y0 && c.y1 >= all.y1;
+  if (c.empty() || (!wide && !tall)) return all;
+  if (wide && tall) return PixBox{};
+  if (wide) {
+    if (c.y0 <= all.y0) return PixBox{all.x0, c.y1, all.x1, all.y1};
+    if (c.y1 >= all.y1) return PixBox{all.x0, all.y0, all.x1, c.y0};
+    return all;
+  }
+  if (c.x0 <= all.x0) return PixBox{c.x1, all.y0, all.x1, all.y1};
+  if (c.x1 >= all.x1) return PixBox{all.x0, all.y0, c.x0, all.y1};
+  return all;
+}
+
+void Renderer::track_red(u8 prim, const std::vector<OutVertex>& v, VertexCache::Entry* kept) {
+  if (!s_.color_update) return;
+  if (clears_red(s_)) {
+    if (!red_known_) red_boxes_.boxes.assign(1, whole());
+    red_boxes_.meet(outside(covered_box(s_, v, efb_w, efb_h), whole()));
+    red_known_ = true;
+    return;
+  }
+  if (!red_known_) return;
+  if (!kept) {
+    red_boxes_.add(draw_box(s_, prim, v, efb_w, efb_h));
+    return;
+  }
+  if (!kept->extent_made) {
+    kept->extent = ndc_extent(v);
+    kept->extent_made = true;
+  }
+  red_boxes_.add(draw_box(s_, prim, kept->extent, efb_w, efb_h));
 }
 
 void Renderer::read_rect(u32 x, u32 y, u32 w, u32 h, std::vector<u8>& out) {
@@ -607,6 +703,7 @@ void Renderer::clear_rect(const u32 r[4]) {
   const u32 color = s_.clear_color, z = s_.clear_z & 0xFFFFFF;
   const bool same = color == base_color_ && z == base_z_;
   if (same && touched_.empty()) return;
+  if ((color >> 24) || (base_color_ >> 24)) red_known_ = false;
   gl_state_unknown();
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -648,7 +745,15 @@ void Renderer::copy_tex(u32 dest, bool clear) {
   if (CopyCache::keeps(fmt, mip) && inside && gxtex::size_ok(r[2], r[3]) && gxs::mem_ok(dest, kept)) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     copies.copy(dest, r[0], r[1], r[2], r[3], fmt, kept, opaque);
+    if (fmt == GX_CTF_R8 && red_known_) {
+      BoxSet z = red_boxes_;
+      z.meet(PixBox{r[0], r[1], s64(r[0]) + r[2], s64(r[1]) + r[3]});
+      red_copies_[dest] = z.moved(-s64(r[0]), -s64(r[1]), 0);
+    } else {
+      red_copies_.erase(dest);
+    }
   } else {
+    red_copies_.erase(dest);
     encode_copy(dest, fmt, mip, opaque);
   }
   ++epoch_;
@@ -771,6 +876,7 @@ GLuint Renderer::hand_over_color(const u32 r[4]) {
   if (r[0] || r[1] || r[2] != efb_w || !r[3] || r[3] > efb_h || (z != 0 && z != 0xFFFFFF) || !touched_.within(b))
     return 0;
   const GLuint held = color_rb_;
+  red_known_ = false;  // the spare buffer's pixels are not followed
   if (spare_rb_.empty()) {
     glGenRenderbuffers(1, &color_rb_);
     glBindRenderbuffer(GL_RENDERBUFFER, color_rb_);
@@ -1024,6 +1130,9 @@ void gl_render_keep_display(bool keep) {
 }
 void gl_render_reuse_lists(bool reuse) {
   if (g_r) g_r->reuse_lists = reuse;
+}
+void gl_render_limit_masks(bool limit) {
+  if (g_r) g_r->limit_masks = limit;
 }
 const GLPicture* gl_render_display_at(u32 dest) {
   if (!g_r) return nullptr;

@@ -31,6 +31,9 @@ void gl_render_keep_display(bool keep);
 // Whether draws in display lists reuse their vertices from earlier runs
 // (the default); off, every draw is built afresh (for benchmarks).
 void gl_render_reuse_lists(bool reuse);
+// Whether draws that change nothing outside a red mask's box are limited to
+// it (the default); off for tests and benchmarks that compare the pictures.
+void gl_render_limit_masks(bool limit);
 // Reads the embedded frame buffer (rows top first).
 void gl_render_read_efb(GLPicture& out);
 // Statistics of the runs so far, for benchmarks and tests.
@@ -39,6 +42,7 @@ struct GLRenderStats {
   u64 clears = 0;  // clears the frame buffer was given (a copy's clear may need none)
   u64 copy_write_backs = 0;  // copies kept on the graphics side and then written into game memory
   u64 draws_reused = 0;  // draws in lists whose vertices came from an earlier run
+  u64 draws_limited = 0;  // draws limited to a red mask's box
 };
 const GLRenderStats& gl_render_stats();
 // Game threads are host threads that take turns: when a context switch is

@@ -107,6 +107,16 @@ struct OutVertex {
 };
 static_assert(sizeof(OutVertex) == 40 * 4);
 
+// Where a draw's vertices lie in normalised device coordinates (x/w, y/w),
+// for the screen box the viewport makes of them; not `placed` when some
+// vertex has no such place (w near 0 or behind the eye, not finite).
+struct NdcExtent {
+  bool placed = false;
+  bool empty = true;
+  f64 lo[2] = {0, 0}, hi[2] = {0, 0};
+};
+NdcExtent ndc_extent(const std::vector<OutVertex>& v);
+
 // The colour channels (bit 0: channel 0, bit 1: channel 1) whose values
 // reach a pixel: a TEV stage in use that takes the rasterised colour from
 // the channel as an input, or a texture coordinate generated from it.

@@ -118,6 +118,7 @@ VertexCache::Entry* VertexCache::get(const State& s, u8 prim, u32 fmt, u32 count
     e = &*std::min_element(variants.begin(), variants.end(),
                            [](const Entry& a, const Entry& b) { return a.used < b.used; });
   e->uploaded = false;
+  e->extent_made = false;
   e->reads.clear();
   if (!build_vertices(s, fmt, count, data, vs, e->verts)) {
     e->made = 0;  // never current: the next draw there builds again

@@ -38,6 +38,8 @@ class VertexCache {
     std::vector<OutVertex> verts;  // assembled (quads as triangle pairs)
     u32 gl_buffer = 0, gl_vao = 0;  // the renderer's, kept with the entry
     bool uploaded = false;
+    bool extent_made = false;  // `extent` of verts (the renderer's, on demand)
+    NdcExtent extent;
     // What the vertices were made from.
     u8 prim = 0;
     u32 fmt = 0, count = 0;

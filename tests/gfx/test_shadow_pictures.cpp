@@ -277,3 +277,33 @@ TEST_F(ShadowGfx, RedOutsideTheShadowIsKept) {
   EXPECT_EQ(at(shadowed, -100, 0, 60), at(plain, -100, 0, 60));
   expect_picture(shadowed, "shadow_red_floor", 0x1475247d3517d29full);
 }
+
+// The pass's clearing AND and its mask laid over the screen are limited to
+// the box where the casters set red: the picture is the same, pixel for
+// pixel, as with every full-screen quad drawn whole (a red floor, whose
+// red the pass takes away and puts back, and two shadows apart).
+TEST_F(ShadowGfx, MaskBoxLeavesThePictureAsItWas) {
+  AtbSource s;
+  square(s, -160, -160, 160, 160, 0, 0, 1);
+  auto frame = [&](bool limit) {
+    gl_render_limit_masks(limit);
+    for (_PRIM_LIST* l : {FloorPrim, FloorTransPrim, NormalPrim, TransPrim}) l->cur = l->top;
+    floor(s, kRed);
+    DrawMdlShadow(box(-60, -30, 0), 0, 1.0f, nullptr);
+    DrawMdlShadow(box(70, -30, 60), 0, 0.5f, nullptr);
+    DrawShadowAll();
+    const u64 limited = gl_render_stats().draws_limited;
+    GLPicture p = keep(shoot());
+    return std::pair{p, gl_render_stats().draws_limited - limited};
+  };
+  const auto [whole, none] = frame(false);
+  const auto [boxed, limited] = frame(true);
+  gl_render_limit_masks(true);
+  EXPECT_EQ(none, 0u);
+  EXPECT_EQ(limited, 2u);  // the second AND and the mask
+  ASSERT_EQ(whole.rgba.size(), boxed.rgba.size());
+  u32 differ = 0;
+  for (size_t i = 0; i < whole.rgba.size(); ++i) differ += whole.rgba[i] != boxed.rgba[i];
+  EXPECT_EQ(differ, 0u);
+  EXPECT_LT(red(at(boxed, -60, 0, -15)), red(at(boxed, -100, 0, 60)));  // a shadow was drawn
+}

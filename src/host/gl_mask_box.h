@@ -1,0 +1,64 @@
+// Screen boxes of draws, for the renderer's knowledge of where the frame
+// buffer's red channel may be non-zero (internal to src/host/gl_*).
+// A mask built in red (cleared by a logic AND, drawn into, copied out as
+// 8-bit red) and laid over the frame through the copy's alpha changes no
+// pixel where the copy is zero: the renderer limits such draws, and the
+// AND that clears red again, to the box where red may be set.
+#pragma once
+#include <vector>
+#include "host/gl_state.h"
+
+namespace glr {
+
+// Frame-buffer pixels x0 <= x < x1, y0 <= y < y1 (row 0 the top line).
+struct PixBox {
+  s64 x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x0 >= x1 || y0 >= y1; }
+  PixBox meet(const PixBox& o) const;
+  PixBox join(const PixBox& o) const;  // the box around both
+  PixBox grow(s64 n) const { return empty() ? *this : PixBox{x0 - n, y0 - n, x1 + n, y1 + n}; }
+  bool contains(const PixBox& o) const;
+};
+
+// Pixels as a few boxes apart (none overlaps another): the casters of
+// shadows lie scattered over the screen, and one box around all of them
+// would hold most of it.
+struct BoxSet {
+  std::vector<PixBox> boxes;
+  static constexpr size_t kMax = 32;  // beyond, everything becomes one box
+  void add(const PixBox& b);  // merges the boxes it overlaps
+  void meet(const PixBox& b);  // keeps what lies inside b
+  // Each box moved by (dx, dy) and grown by n on every side (merged again).
+  BoxSet moved(s64 dx, s64 dy, s64 n) const;
+  // The boxes to draw in: pairs are joined (with whatever the join then
+  // overlaps) while joining adds fewer than `pixels` pixels, or while more
+  // than `most` are left. Every pixel of the set stays covered, none twice.
+  BoxSet coarse(size_t most, s64 pixels) const;
+  bool empty() const { return boxes.empty(); }
+};
+
+// The box a draw's pixels lie in: its vertices as the viewport places them
+// (with room for wide lines and points), within the scissor and the frame
+// buffer of w x h. The scissored frame buffer when that cannot be told.
+PixBox draw_box(const State& s, u8 prim, const NdcExtent& e, u32 w, u32 h);
+inline PixBox draw_box(const State& s, u8 prim, const std::vector<OutVertex>& v, u32 w, u32 h) {
+  return draw_box(s, prim, ndc_extent(v), w, h);
+}
+
+// Whether the fragments of a draw AND the frame buffer with red 0 and every
+// other component 255: it clears red and leaves the rest.
+bool clears_red(const State& s);
+
+// The pixels an axis-aligned screen rectangle drawn as two triangles (an
+// assembled quad) surely covers, every fragment kept (no depth test, no
+// culling, an alpha compare that passes opaque fragments); empty if the
+// draw is not such a rectangle.
+PixBox covered_box(const State& s, const std::vector<OutVertex>& v, u32 w, u32 h);
+
+// For a draw that adds nothing and keeps the frame where the alpha of its
+// one texture is 0 (alpha from texture map 0 alone, source-alpha blending,
+// no depth write), an assembled quad laying the texture 1:1 on the screen:
+// the map in *map, the screen position of texel (0, 0) in *dx, *dy.
+bool texel_aligned_overlay(const State& s, const std::vector<OutVertex>& v, u32* map, s64* dx, s64* dy);
+
+}  // namespace glr
