@@ -121,7 +121,7 @@ TEST_F(ViewerFlags, IntFlagPageEditsEachValueAsASixteenBitNumber) {
   EXPECT_EQ(page->id, VIEWER_MENU_INT_FLAGS);
   ASSERT_EQ(page->ny, 128);
   for (s32 i = 0; i < page->ny; ++i) {
-    char b[8];
+    char b[16];
     std::snprintf(b, sizeof b, "%04d", i);
     EXPECT_STREQ(page->item[i].str, b);
     EXPECT_EQ(page->item[i].type, DBG_ITEM_S16_LOOP);
