@@ -21,7 +21,7 @@ struct InVertex {
   bool has_clr[2];
 };
 
-f32 comp(const u8* p, u32 type, u32 frac) {
+[[gnu::always_inline]] inline f32 comp(const u8* p, u32 type, u32 frac) {
   // Fraction bits scale by an exact power of two.
   static const auto scales = [] {
     std::array<f32, 32> t{};
@@ -64,7 +64,7 @@ void read_color(const u8* p, u32 type, f32 out[4]) {
 }
 
 // Reads one attribute's value from p into v.
-void read_attr(u32 attr, const gxs::AttrFmt& f, const u8* p, InVertex& v) {
+[[gnu::always_inline]] inline void read_attr(u32 attr, const gxs::AttrFmt& f, const u8* p, InVertex& v) {
   if (attr == 0) { v.pnmtx = p[0]; return; }
   if (attr < 9) { v.texmtx[attr - 1] = p[0]; return; }
   const u32 cb = (f.type & 7) <= 1 ? 1 : (f.type & 7) <= 3 ? 2 : 4;
@@ -85,27 +85,24 @@ void read_attr(u32 attr, const gxs::AttrFmt& f, const u8* p, InVertex& v) {
   }
 }
 
-void mul34(const f32* m, const f32 in[3], f32 w, f32 out[3]) {
+[[gnu::always_inline]] inline void mul34(const f32* m, const f32 in[3], f32 w, f32 out[3]) {
   for (int r = 0; r < 3; ++r) out[r] = m[4 * r] * in[0] + m[4 * r + 1] * in[1] + m[4 * r + 2] * in[2] + m[4 * r + 3] * w;
 }
 
 inline f32 max0(f32 v) { return v > 0.0f ? v : 0.0f; }
 f32 clamp01(f32 v) { return v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v; }
 
-// One colour or alpha channel: material times clamped (ambient + lights).
-void light_channel(const State& s, u32 ch, const f32 pos[3], const f32 nrm[3], const InVertex& v, f32* out,
-                   int first, int n) {
-  const Chan& c = s.chan[ch];
-  const u32 idx = ch & 1;
-  const f32* vc = v.has_clr[idx] ? v.clr[idx] : nullptr;
-  static const f32 white[4] = {1, 1, 1, 1};
-  const f32* mat = c.mat_src ? (vc ? vc : white) : s.mat[idx];
-  if (!c.enable) {
-    for (int i = first; i < first + n; ++i) out[i] = mat[i];
-    return;
-  }
-  const f32* amb = c.amb_src ? (vc ? vc : white) : s.amb[idx];
-  f32 sum[4] = {amb[0], amb[1], amb[2], amb[3]};
+// What each light of a channel adds at a vertex: its colour times these.
+struct LightTerms {
+  u32 n = 0;
+  const Light* light[8];
+  f32 diff[8], attn[8];
+};
+
+// The lights' terms of an enabled channel: distance or angle attenuation
+// and the diffuse factor, as the lighting unit works them out.
+void light_terms(const State& s, const Chan& c, const f32 pos[3], const f32 nrm[3], LightTerms& t) {
+  t.n = 0;
   for (int l = 0; l < 8; ++l) {
     if (!(c.mask & (1u << l))) continue;
     const Light& L = s.light[l];
@@ -134,9 +131,35 @@ void light_channel(const State& s, u32 ch, const f32 pos[3], const f32 nrm[3], c
     f32 diff = 1.0f;
     if (c.diff == 1) diff = ndotl;
     else if (c.diff == 2) diff = max0(ndotl);
-    for (int i = first; i < first + n; ++i) sum[i] += L.color[i] * diff * attn;
+    t.light[t.n] = &L;
+    t.diff[t.n] = diff;
+    t.attn[t.n] = attn;
+    ++t.n;
   }
+}
+
+// One colour or alpha channel: material times clamped (ambient + lights);
+// terms are the channel's light terms (unused when it is not enabled).
+void light_channel(const State& s, u32 ch, const LightTerms& terms, const InVertex& v, f32* out, int first, int n) {
+  const Chan& c = s.chan[ch];
+  const u32 idx = ch & 1;
+  const f32* vc = v.has_clr[idx] ? v.clr[idx] : nullptr;
+  static const f32 white[4] = {1, 1, 1, 1};
+  const f32* mat = c.mat_src ? (vc ? vc : white) : s.mat[idx];
+  if (!c.enable) {
+    for (int i = first; i < first + n; ++i) out[i] = mat[i];
+    return;
+  }
+  const f32* amb = c.amb_src ? (vc ? vc : white) : s.amb[idx];
+  f32 sum[4] = {amb[0], amb[1], amb[2], amb[3]};
+  for (u32 l = 0; l < terms.n; ++l)
+    for (int i = first; i < first + n; ++i) sum[i] += terms.light[l]->color[i] * terms.diff[l] * terms.attn[l];
   for (int i = first; i < first + n; ++i) out[i] = mat[i] * clamp01(sum[i]);
+}
+
+// Whether two channels' lights come to the same terms.
+bool same_terms(const Chan& a, const Chan& b) {
+  return a.enable && b.enable && a.mask == b.mask && a.attn == b.attn && a.diff == b.diff;
 }
 
 }  // namespace
@@ -159,6 +182,8 @@ u32 channels_read(const State& s) {
 
 bool build_vertices(const State& s, u32 fmt, u32 count, const u8* data, const gxs::VtxState& vs,
                     std::vector<OutVertex>& out) {
+  // Only what the draw's layout takes is written (the vector is reused:
+  // fields beyond it keep earlier values and nothing reads them).
   out.resize(count);
   // The attributes present, in vertex order, with their sizes.
   struct Present {
@@ -170,10 +195,15 @@ bool build_vertices(const State& s, u32 fmt, u32 count, const u8* data, const gx
     if (vs.desc[a]) present[npresent++] = Present{a, vs.desc[a], gxs::attr_size(a, vs.fmt[fmt][a])};
   const u32 read = channels_read(s);
   const u8* p = data;
+  // Every field an absent or null-indexed attribute leaves is reset for
+  // each vertex; the colours are read only when present.
   for (u32 n = 0; n < count; ++n) {
-    InVertex v{};
+    InVertex v;
     v.pnmtx = s.cur_mtx;
     for (u32& t : v.texmtx) t = 60;
+    for (int i = 0; i < 3; ++i) v.pos[i] = v.nrm[i] = 0.0f;
+    for (auto& t : v.tex) t[0] = t[1] = 0.0f;
+    v.has_clr[0] = v.has_clr[1] = false;
     for (u32 k = 0; k < npresent; ++k) {
       const u32 a = present[k].attr, type = present[k].type;
       const gxs::AttrFmt& f = vs.fmt[fmt][a];
@@ -200,7 +230,6 @@ bool build_vertices(const State& s, u32 fmt, u32 count, const u8* data, const gx
     const f32* nm = s.nrm_mtx[slot];
     for (int r = 0; r < 3; ++r) vn[r] = nm[3 * r] * v.nrm[0] + nm[3 * r + 1] * v.nrm[1] + nm[3 * r + 2] * v.nrm[2];
     OutVertex& o = out[n];
-    std::memset(&o, 0, sizeof o);
     for (int r = 0; r < 4; ++r)
       o.pos[r] = s.proj[4 * r] * vp[0] + s.proj[4 * r + 1] * vp[1] + s.proj[4 * r + 2] * vp[2] + s.proj[4 * r + 3];
     if (s.zscale != 1.0f || s.zoffset != 0.0f) {
@@ -210,11 +239,20 @@ bool build_vertices(const State& s, u32 fmt, u32 count, const u8* data, const gx
     }
     o.ez = -vp[2];
     // Channels beyond the channel count read as zero, as on the console;
-    // a channel nothing reads is not lit (left zero).
-    for (u32 ch = 0; ch < 2 && ch < s.num_chans; ++ch) {
+    // a channel nothing reads is not lit (nor written).
+    for (u32 ch = 0; ch < 2; ++ch) {
       if (!(read & (1u << ch))) continue;
-      light_channel(s, ch, vp, vn, v, o.c[ch], 0, 3);
-      light_channel(s, ch + 2, vp, vn, v, o.c[ch], 3, 1);
+      if (ch >= s.num_chans) {
+        for (f32& x : o.c[ch]) x = 0.0f;
+        continue;
+      }
+      // Colour and alpha set up alike (the usual case) share their terms.
+      LightTerms tc, ta;
+      if (s.chan[ch].enable) light_terms(s, s.chan[ch], vp, vn, tc);
+      const bool shared = same_terms(s.chan[ch], s.chan[ch + 2]);
+      if (!shared && s.chan[ch + 2].enable) light_terms(s, s.chan[ch + 2], vp, vn, ta);
+      light_channel(s, ch, tc, v, o.c[ch], 0, 3);
+      light_channel(s, ch + 2, shared ? tc : ta, v, o.c[ch], 3, 1);
     }
     for (u32 t = 0; t < s.num_texgens && t < 8; ++t) {
       const TexGen& g = s.texgen[t];
