@@ -45,7 +45,7 @@ TEST(ViewerRun, TheMapBrowserChoosesAFieldForTheMapViewer) {
   ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 480, input, {332, 479}));
   EXPECT_EQ(lines_with(dir / "trace.txt", "scene request scene268 mode 3").size(), 1u);
   EXPECT_EQ(lines_with(dir / "trace.txt", "fld set up \"t02\"").size(), 1u);
-  gh_test::expect_run_shots(dir.string(), {{332, 0xcb7ac12f385cd68dull}, {479, 0x518c6e202206824dull}});
+  gh_test::expect_run_shots(dir.string(), {{332, 0xcb7ac12f385cd68dull}, {479, 0x4a1981c0ece0acb6ull}});
   fs::remove_all(dir);
 }
 

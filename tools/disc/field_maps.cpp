@@ -326,7 +326,8 @@ void map_sample_t01_play(MapDesc& d) {
   d.fog2 = {play_track<_FLD_FOG_KEY>({fog_key(0, 80, 400, 0.4f, 0.4f, 0.45f)}, 10)};
 }
 
-// The sample's neighbour "map/test/t01/t02": one textured floor 100 x 40; the
+// The sample's neighbour "map/test/t01/t02": one textured floor 100 x 40 under
+// a sun of its own; the
 // follow camera of t01 (eye 22 above the target, 90 away) kept within 90
 // degrees each way of looking north, so it swings behind the leader arriving
 // at exit 1 and looks east along the field; spare value 3 set, which turns
@@ -341,5 +342,9 @@ MapDesc map_sample_t02() {
   d.etc = MapEtc{.bg_color = {70, 50, 40, 0}, .fov = 45, .height = 22, .dist = 90,
                  .limit_r = 90, .limit_l = 90, .limit_u = 40, .limit_d = 10};
   d.opt = std::array<f32, 6>{0, 0, 0, 1, 0, 0};
+  // A sun of its own, high in the south-west (y grows downwards), lights
+  // the whole floor.
+  const f32 sun[4] = {-0.5f, 1, -0.4f, 0}, none[3] = {0, 0, 0}, white[3] = {0.8f, 0.8f, 0.8f};
+  d.lgt = {play_track<_FLD_LGT_KEY>({light_key(0, sun, none, white)}, 10)};
   return d;
 }
