@@ -1,6 +1,11 @@
-// Shared test entry: maps game memory before any test runs.
+// Shared test entry: maps game memory before any test runs, and gives every
+// test a fresh machine (fresh_machine.h), so that a binary also passes when
+// all its tests run in one process.
 #include <gtest/gtest.h>
+#include "engine/vq_alloc.h"
+#include "game/debug_print.h"
 #include "sdk/os_arena.h"
+#include "fresh_machine.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The leak check's tracking of dynamic thread-local blocks misreads glibc's
@@ -10,8 +15,30 @@
 extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 #endif
 
+namespace {
+u64 g_serial = 0;
+
+class FreshMachine : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override {
+    ++g_serial;
+    OSResetMemoryForTest();
+    gHeapInfoCount = 0;
+    gCurHeap = gSmallHeap = gCacheHeap = CacheHeap = g_dll_heap = nullptr;
+    err_print_buf_cur = err_print_buf_max = err_print_chk = 0;
+  }
+};
+}  // namespace
+
+u64 fresh_machine_serial() { return g_serial; }
+
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   OSInitMemory();
+  // A forked death test keeps only the forking thread; after earlier tests
+  // in the process have started host threads (the disc's I/O thread), the
+  // child would wait on one that is gone. Re-running the binary for the one
+  // test gives it a process of its own.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  testing::UnitTest::GetInstance()->listeners().Append(new FreshMachine);
   return RUN_ALL_TESTS();
 }
