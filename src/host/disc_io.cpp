@@ -280,3 +280,12 @@ std::vector<const DVDFileInfo*> dvd_test_served() {
   std::lock_guard<std::mutex> g(g_mu);
   return g_served;
 }
+
+void dvd_test_reset_hooks() {
+  dvd_test_set_drive_state(-2);
+  dvd_test_hold_reads(false);
+  dvd_test_set_read_error(0);
+  std::lock_guard<std::mutex> g(g_mu);
+  g_piece = 256 * 1024;
+  g_served.clear();
+}

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 #include "engine/u_main.h"
+#include "host/disc_io.h"
 #include "host/options.h"
 #include "host/trace.h"
 #include "sdk/os_arena.h"
@@ -113,6 +114,7 @@ struct StartUp : testing::Test {
     OSResetMemoryForTest();
     dir = temp_dir("startup");
     g_host_options.disc = disc_with_own_exports(dir).string();
+    disc_set_root(g_host_options.disc);  // the disc is taken from the options once a process
     g_host_options.nand = (dir / "nand").string();
     ASSERT_TRUE(gh_trace_open((dir / "trace.txt").c_str()));
     InitSystem();

@@ -2,8 +2,11 @@
 // test a fresh machine (fresh_machine.h), so that a binary also passes when
 // all its tests run in one process.
 #include <gtest/gtest.h>
+#include <cstring>
+#include "engine/s_system.h"
 #include "engine/vq_alloc.h"
 #include "game/debug_print.h"
+#include "sdk/dvd.h"
 #include "sdk/os_arena.h"
 #include "fresh_machine.h"
 
@@ -24,7 +27,13 @@ class FreshMachine : public testing::EmptyTestEventListener {
     OSResetMemoryForTest();
     gHeapInfoCount = 0;
     gCurHeap = gSmallHeap = gCacheHeap = CacheHeap = g_dll_heap = nullptr;
+    g_linear_heap = nullptr;
+    delay_free_count = 0;
+    // The program lists held cells in the old memory: back to their state
+    // at process start.
+    std::memset(gSystemGrp, 0, sizeof gSystemGrp);
     err_print_buf_cur = err_print_buf_max = err_print_chk = 0;
+    dvd_test_reset_hooks();
   }
 };
 }  // namespace
