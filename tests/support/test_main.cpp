@@ -43,11 +43,6 @@ u64 fresh_machine_serial() { return g_serial; }
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   OSInitMemory();
-  // A forked death test keeps only the forking thread; after earlier tests
-  // in the process have started host threads (the disc's I/O thread), the
-  // child would wait on one that is gone. Re-running the binary for the one
-  // test gives it a process of its own.
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   testing::UnitTest::GetInstance()->listeners().Append(new FreshMachine);
   return RUN_ALL_TESTS();
 }
