@@ -5,7 +5,10 @@
 #include <cstring>
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
+#include "engine/vq_fb.h"
+#include "engine/vq_msg.h"
 #include "game/debug_print.h"
+#include "platform/jx_sound.h"
 #include "sdk/dvd.h"
 #include "sdk/os_arena.h"
 #include "fresh_machine.h"
@@ -29,9 +32,13 @@ class FreshMachine : public testing::EmptyTestEventListener {
     gCurHeap = gSmallHeap = gCacheHeap = CacheHeap = g_dll_heap = nullptr;
     g_linear_heap = nullptr;
     delay_free_count = 0;
-    // The program lists held cells in the old memory: back to their state
-    // at process start.
+    // What pointed into the old memory goes back to its state at process
+    // start: the program lists and the fade among their cells, the 3D sound
+    // actors, the loaded messages.
     std::memset(gSystemGrp, 0, sizeof gSystemGrp);
+    FadeEnv = nullptr;
+    for (tS3D_ACTOR& a : tS3D_actor) a = {};
+    message_data = nullptr;
     err_print_buf_cur = err_print_buf_max = err_print_chk = 0;
     dvd_test_reset_hooks();
   }
