@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "engine/mainloop.h"
 #include "engine/u_main.h"
 #include "host/disc_io.h"
 #include "host/options.h"
@@ -117,6 +118,7 @@ struct StartUp : testing::Test {
     disc_set_root(g_host_options.disc);  // the disc is taken from the options once a process
     g_host_options.nand = (dir / "nand").string();
     ASSERT_TRUE(gh_trace_open((dir / "trace.txt").c_str()));
+    FrameCount = FrameCount2 = 0;  // the frame counters as at power on
     InitSystem();
   }
   void TearDown() override {
