@@ -149,6 +149,7 @@ int g_control_runs;
 struct Frames : gh_test::StartUp {
   void SetUp() override {
     g_control_runs = 0;
+    stub_sprites_reset();  // sprites and their drawing program from an earlier start-up
     StartUp::SetUp();
   }
 };
