@@ -58,3 +58,6 @@ void easy_spr_ctrl_cmd_unset(void** sprites, s32 index, u32 cmd);
 void* n_vqfa_search(void* pack, u64 size, const char* name, s32* entry_size = nullptr);
 // The commands a sprite has been given (what the sprite layer acts on).
 u32 stub_sprite_cmd(const void* sprite);
+// Every sprite gone and the drawing program forgotten, as at start: for a
+// start-up made again over fresh program lists.
+void stub_sprites_reset();

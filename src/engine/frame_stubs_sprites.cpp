@@ -85,3 +85,8 @@ void easy_spr_ctrl_cmd_unset(void** sprites, s32 index, u32 cmd) {
   s->cmd &= ~cmd;
 }
 u32 stub_sprite_cmd(const void* sprite) { return sprite ? static_cast<const StubSprite*>(sprite)->cmd : 0; }
+
+void stub_sprites_reset() {
+  for (StubSprite& s : g_sprites) s = StubSprite{};
+  g_draw_cell = nullptr;
+}

@@ -29,10 +29,12 @@ void unlink(_PRG_CELL* n) {
   n->prev->next = n->next;
   n->next->prev = n->prev;
 }
+s32 g_bg_id;  // the last background function's id
 }  // namespace
 
 void InitListAll() {
   for (_CELL_HEAD& h : gSystemGrp) h.prev = h.next = head_node(&h);
+  g_bg_id = 0;  // with the lists made anew, no background function is known
 }
 
 _PRG_ENTRY* EntryPrgList(_CELL_HEAD* head, PrgFunc func, s32 size) {
@@ -105,7 +107,6 @@ struct BgFuncCell {
 };
 constexpr u32 kBgArgOffset = GH_ALIGN_UP(static_cast<u32>(sizeof(BgFuncCell)), 32u);
 constexpr OSPriority kBgPriority = 31;
-s32 g_bg_id;
 
 void* bg_arg(BgFuncCell* c) { return reinterpret_cast<u8*>(c) + kBgArgOffset; }
 BgFuncCell* bg_cell(_PRG_CELL* node) { return static_cast<BgFuncCell*>(node->addr); }

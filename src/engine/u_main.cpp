@@ -40,6 +40,7 @@ namespace {
 constexpr u32 kStartFlags[] = {0, 1, 3844, 3869};
 constexpr u32 kFlagStartField = 3878;
 constexpr const char* kStartFile = "system/start_fld.txt";
+bool g_second_stage_started;  // InitSystemWX has begun in this start-up
 
 void* small_back_alloc(u32 size) {
   // The back of the small heap, else the front of the small heap.
@@ -49,6 +50,10 @@ void* small_back_alloc(u32 size) {
 }  // namespace
 
 void InitSystem() {
+  // The second stage belongs to this start-up: a start-up made again runs
+  // it again.
+  g_second_stage_started = false;
+  InitSystemWXEnd = 0;
   gh_trace("init heaps");
   heap_init();
   SetBkColor(0);
@@ -93,15 +98,14 @@ void InitSystem() {
 }
 
 void InitSystemWX() {
-  static bool done;
-  if (done) {
+  if (g_second_stage_started) {
     // A second caller while the first is still loading waits for the end:
     // everything after this call relies on the export list and the sound
     // archive being in.
     while (!InitSystemWXEnd) TsWait(1);
     return;
   }
-  done = true;
+  g_second_stage_started = true;
   gh_trace("init second stage");
   tSOUND_Init();
   tMOVIE_Init();

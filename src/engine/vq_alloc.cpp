@@ -109,8 +109,18 @@ _HeapInfo* vq_heap_init(void* region, u32 size) {
     return nullptr;
   }
 
-  u32 head_a = GH_ALIGN_UP(addr32(region) + u32{sizeof(_HeapInfo)}, kHeader);
-  u32 end_a = GH_ALIGN_DOWN(head_a + size - 97, kHeader);
+  // Bounds first, in 64 bits: the end sentinel must lie behind the head
+  // sentinel and inside the region, or the layout's subtraction wraps and
+  // the sentinels land outside it.
+  const u64 region_a = addr32(region);
+  const u64 head_64 = GH_ALIGN_UP(region_a + sizeof(_HeapInfo), u64{kHeader});
+  const u64 end_64 = head_64 + size < 97 ? 0 : GH_ALIGN_DOWN(head_64 + size - 97, u64{kHeader});
+  if (end_64 < head_64 + kHeader || end_64 + kHeader > region_a + size) {
+    std::fprintf(stderr, "vq_heap_init: region of %u bytes at %p is too small for a heap\n", size, region);
+    return nullptr;
+  }
+  const u32 head_a = u32(head_64);
+  const u32 end_a = u32(end_64);
   _HeapList* head = block_at(head_a);
   _HeapList* end = block_at(end_a);
   *head = _HeapList{};

@@ -4,6 +4,7 @@
 #include "engine/endian.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_alloc_impl.h"
+#include "engine/vq_dbg.h"
 #include "sdk/os_arena.h"
 
 using namespace vq_heap;
@@ -118,9 +119,9 @@ namespace {
 // Takes the whole arena [lo, hi) for one heap, 64-byte aligned from its low
 // end, and leaves the arena empty as the console's OS does when memory is handed out.
 _HeapInfo* heap_over_arena(void* lo, void* hi, void (*set_lo)(void*)) {
-  u32 base = GH_ALIGN_UP(addr32(lo), 64u);
-  u32 top = addr32(hi);
-  _HeapInfo* h = vq_heap_init(from_addr32<void>(base), top - base);
+  const u32 base = GH_ALIGN_UP(addr32(lo), 64u);
+  const u32 top = addr32(hi);
+  _HeapInfo* h = vq_heap_init(from_addr32<void>(base), top > base ? top - base : 0);
   set_lo(hi);
   return h;
 }
@@ -128,6 +129,8 @@ _HeapInfo* heap_over_arena(void* lo, void* hi, void (*set_lo)(void*)) {
 
 void heap_init() {
   gSmallHeap = heap_over_arena(OSGetMEM1ArenaLo(), OSGetMEM1ArenaHi(), OSSetMEM1ArenaLo);
+  if (!gSmallHeap) error("heap_init: no heap over the MEM1 arena");
   gCurHeap = heap_over_arena(OSGetMEM2ArenaLo(), OSGetMEM2ArenaHi(), OSSetMEM2ArenaLo);
+  if (!gCurHeap) error("heap_init: no heap over the MEM2 arena");
   gCurHeap->retry_func = vq_cache_retry_alloc;
 }

@@ -1,11 +1,13 @@
 #include "host/disc_io.h"
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <unordered_map>
 #include "engine/endian.h"
@@ -39,6 +41,20 @@ u64 g_seq = 0;
 u32 g_reads_done = 0;
 bool g_started = false;
 std::vector<const DVDFileInfo*>& g_served = *new std::vector<const DVDFileInfo*>;
+
+// A forked child keeps only the forking thread: the I/O thread is gone and
+// its lock may have been held at the fork. The child makes the lock and the
+// condition variables anew and starts an I/O thread of its own at its next
+// read; the queued reads wait for it.
+void after_fork_in_child() {
+  new (&g_mu) std::mutex;
+  new (&g_cv) std::condition_variable;
+  new (&g_settle_cv) std::condition_variable;
+  g_started = false;
+  g_running = nullptr;
+  g_parked = false;
+}
+const int g_atfork = pthread_atfork(nullptr, nullptr, after_fork_in_child);
 
 // An update of a command as the game side will see it.
 struct Update {
@@ -279,4 +295,13 @@ u32 dvd_test_reads_done() {
 std::vector<const DVDFileInfo*> dvd_test_served() {
   std::lock_guard<std::mutex> g(g_mu);
   return g_served;
+}
+
+void dvd_test_reset_hooks() {
+  dvd_test_set_drive_state(-2);
+  dvd_test_hold_reads(false);
+  dvd_test_set_read_error(0);
+  std::lock_guard<std::mutex> g(g_mu);
+  g_piece = 256 * 1024;
+  g_served.clear();
 }

@@ -89,6 +89,10 @@ s32 sized(tFONT_CTL& c, s32 w, s32 h, F&& draw) {
 
 void tFONT_Init() {
   for (tFONT_CTL& c : tFONT_ctl) {
+    // A slot left holding a font (a start-up made again) lets go of it, or
+    // its reader would refuse the next font. Its data is not freed: the
+    // heaps are made again with the start-up.
+    c.res.RemoveResource();
     c.own = -1;
     c.dup = -1;
     c.buf = nullptr;

@@ -125,3 +125,7 @@ void dvd_test_wait_settled();
 u32 dvd_test_reads_done();
 // The reads in the order the I/O thread took them up.
 std::vector<const DVDFileInfo*> dvd_test_served();
+// Every hook back to its start (no forced state, holds or errors, full
+// pieces) and the list of served reads emptied: for a test that starts
+// after others in the same process.
+void dvd_test_reset_hooks();

@@ -2,6 +2,9 @@
 #include <sys/mman.h>
 #include <cerrno>
 #include <cstring>
+#if GH_SANITIZE
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace {
 bool g_mapped = false;
@@ -54,6 +57,13 @@ void OSResetMemoryForTest() {
     g_mapped = false;
   }
   OSInitMemory();
+#if GH_SANITIZE
+  // The sanitizer's marks outlive the mapping: red zones of frames left on
+  // game-thread and task stacks would stand over the fresh memory.
+  __asan_unpoison_memory_region(reinterpret_cast<void*>(os_mem::kMem1Base), os_mem::kMem1Size);
+  __asan_unpoison_memory_region(reinterpret_cast<void*>(os_mem::kMem2Base), os_mem::kMem2Size);
+  __asan_unpoison_memory_region(reinterpret_cast<void*>(os_mem::kStackBase), os_mem::kStackSize);
+#endif
 }
 
 void* OSGetMEM1ArenaLo() { return g_mem1_lo; }

@@ -144,9 +144,15 @@ TEST(FrameStart, StartFileNameIsCutAtLineEndAndBounded) {
 }
 
 // In-process frames on the real start-up.
-using Frames = gh_test::StartUp;
-
 int g_control_runs;
+
+struct Frames : gh_test::StartUp {
+  void SetUp() override {
+    g_control_runs = 0;
+    stub_sprites_reset();  // sprites and their drawing program from an earlier start-up
+    StartUp::SetUp();
+  }
+};
 
 TEST_F(Frames, OneFrameWarningStopsControlForSixFrames) {
   _TsCreate(&TsCtrlGrp1, [](_TsSys*) { ++g_control_runs; }, 0);

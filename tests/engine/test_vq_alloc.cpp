@@ -37,6 +37,58 @@ TEST_F(HeapTest, HeapTableHoldsEightHeaps) {
   EXPECT_EQ(gHeapInfoCount, VQ_HEAP_MAX);
 }
 
+// A region too small for the descriptor and the two sentinels is refused,
+// nothing written and nothing registered. In a 64-byte aligned region the
+// head sentinel is at +64; from 129 bytes the end sentinel fits behind it.
+TEST_F(HeapTest, TooSmallRegionIsRefusedWithNothingWritten) {
+  struct Case {
+    u32 size;
+    bool made;
+    int blocks;  // 1-byte front allocations that fit
+  };
+  const Case cases[] = {{0, false, 0},  {1, false, 0},  {96, false, 0},  {128, false, 0}, {129, true, 0},
+                        {160, true, 0}, {192, true, 0}, {193, true, 1}, {256, true, 1}};
+  constexpr u32 kGuard = 512;
+  u8* place = static_cast<u8*>(OSGetMEM2ArenaLo());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    gHeapInfoCount = 0;
+    std::memset(place, 0xA5, 2 * kGuard + 512);
+    u8* region = place + kGuard;
+    _HeapInfo* h = vq_heap_init(region, c.size);
+    for (u32 i = 0; i < 2 * kGuard + 512; ++i) {
+      const bool inside = c.made && i >= kGuard && i < kGuard + c.size;
+      if (!inside) ASSERT_EQ(place[i], 0xA5) << "byte at region " << (s64(i) - s64(kGuard));
+    }
+    if (!c.made) {
+      EXPECT_EQ(h, nullptr);
+      EXPECT_EQ(gHeapInfoCount, 0);
+      continue;
+    }
+    ASSERT_EQ(h, reinterpret_cast<_HeapInfo*>(region));
+    EXPECT_EQ(gHeapInfoCount, 1);
+    int blocks = 0;
+    while (blocks < 4 && _vq_xmalloc(1, 0, h)) ++blocks;
+    EXPECT_EQ(blocks, c.blocks);
+  }
+}
+
+TEST(HeapStart, NoHeapOverAnEmptyArenaStopsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        OSSetMEM1ArenaLo(OSGetMEM1ArenaHi());
+        heap_init();
+      },
+      ::testing::ExitedWithCode(70), "heap_init: no heap over the MEM1 arena");
+  EXPECT_EXIT(
+      {
+        OSSetMEM2ArenaLo(static_cast<u8*>(OSGetMEM2ArenaHi()) - 64);
+        heap_init();
+      },
+      ::testing::ExitedWithCode(70), "heap_init: no heap over the MEM2 arena");
+}
+
 TEST_F(HeapTest, BlockSizeIsDataRoundedTo32PlusHeader) {
   gCurHeap = make_heap(4096);
   struct { u32 size, taken; } cases[] = {{0, 32}, {1, 64}, {32, 64}, {33, 96}, {100, 160}};

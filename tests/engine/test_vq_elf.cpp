@@ -4,6 +4,7 @@
 #include "engine/vq_elf.h"
 #include "engine/vq_fs.h"
 #include "sdk/os_arena.h"
+#include "tests/support/fresh_machine.h"
 #include "tools/lib/elf_builder.h"
 #include "tools/lib/exp_writer.h"
 
@@ -11,6 +12,8 @@ namespace {
 // The export list and images live in game memory, as at run time.
 u8* game_block(size_t n) {
   static size_t used = 0;
+  static u64 seen = 0;
+  if (first_in_test(seen)) used = 0;
   u8* p = static_cast<u8*>(OSGetMEM2ArenaLo()) + used;
   used += (n + 63) & ~size_t{63};
   std::memset(p, 0, n);

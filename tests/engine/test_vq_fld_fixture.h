@@ -9,6 +9,7 @@
 #include "engine/mainloop.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_fld.h"
+#include "engine/vq_gs_fld.h"
 #include "engine/vq_gs_mdl.h"
 #include "game/debug_print.h"
 #include "test_vq_tex_record.h"
@@ -100,6 +101,8 @@ class FldTest : public ::testing::Test {
     g_common_mdl = nullptr;
     g_common_mdl_size = 0;
   }
+  // A field the test left set up keeps its hide planes in the heap.
+  void TearDown() override { ClearHidePlane(); }
   // The image in a heap block of its own.
   static _FLD_HDR* load(const std::vector<u8>& img) {
     auto* p = static_cast<u8*>(_vq_malloc(u32(img.size())));

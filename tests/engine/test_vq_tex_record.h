@@ -8,15 +8,18 @@
 #include "sdk/gx.h"
 #include "sdk/gx_stream.h"
 #include "sdk/os_arena.h"
+#include "tests/support/fresh_machine.h"
 
 namespace gxrec {
 
-// Bump allocation from 8 MB taken off the low end of the MEM1 arena at the
-// first call, so that heaps made afterwards (heap_init) do not overlap it.
+// Bump allocation from 8 MB taken off the low end of the MEM1 arena at a
+// test's first call, so that heaps made afterwards (heap_init) do not
+// overlap it.
 inline u8* game_mem(u32 n) {
   static u8* next = nullptr;
   static u8* end = nullptr;
-  if (!next) {
+  static u64 seen = 0;
+  if (first_in_test(seen)) {
     next = static_cast<u8*>(OSGetMEM1ArenaLo());
     end = next + (8u << 20);
     OSSetMEM1ArenaLo(end);
@@ -63,12 +66,17 @@ struct Log : gxs::Visitor {
 
 // A FIFO to record into when no list is open (nothing runs it).
 inline void gx_open() {
-  static u8* fifo = game_mem(64 * 1024);
+  static u8* fifo = nullptr;
+  static u64 seen = 0;
+  if (first_in_test(seen)) fifo = game_mem(64 * 1024);
   GXInit(fifo, 64 * 1024);
 }
 
+// The test's list buffer, taken at its first call.
 inline u8* list_buf() {
-  static u8* buf = game_mem(256 * 1024);
+  static u8* buf = nullptr;
+  static u64 seen = 0;
+  if (first_in_test(seen)) buf = game_mem(256 * 1024);
   return buf;
 }
 

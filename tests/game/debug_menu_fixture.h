@@ -16,6 +16,7 @@ class DebugMenu : public LoaderTest {
     LoaderTest::SetUp();
     debug_menu_reset();
     std::memset(GameEnv.bit_flag, 0, sizeof GameEnv.bit_flag);
+    std::memset(GameEnv.friend_level, 0, sizeof GameEnv.friend_level);
     std::memset(CnData, 0, sizeof CnData);
     GameFlag = 0;
     MainFuncInitFlag = 1;

@@ -9,6 +9,7 @@
 #include "game/debug_print.h"
 #include "game/p_param.h"
 #include "sdk/os_arena.h"
+#include "tests/support/fresh_machine.h"
 #include "tools/lib/param_writer.h"
 
 namespace param_test {
@@ -40,8 +41,8 @@ inline std::vector<ParamSheetSrc> disc_tables() { return param_parse_dir(param_s
 
 // Forgets every sheet and developer message, and restores the services.
 inline void fresh() {
-  static bool heaps = (heap_init(), true);  // text blocks come from the current heap
-  (void)heaps;
+  static u64 seen = 0;
+  if (first_in_test(seen)) heap_init();  // text blocks come from the current heap
   param_data_reset();
   param_services = param_services_default;
   err_print_buf_cur = err_print_buf_max = err_print_chk = 0;

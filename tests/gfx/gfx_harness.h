@@ -16,14 +16,17 @@
 #include "sdk/gx_stream.h"
 #include "sdk/gx_texfmt.h"
 #include "sdk/os_arena.h"
+#include "tests/support/fresh_machine.h"
 
 namespace gfxtest {
 
-// Bump allocation in game memory (each test is its own process), filled
-// with fill so that tests can see what was written.
+// Bump allocation in game memory from the arena's low end as each test
+// finds it (fresh_machine.h), filled with fill so that tests can see what
+// was written.
 inline u8* game_alloc(u32 n, u8 fill = 0) {
   static u8* next = nullptr;
-  if (!next) next = static_cast<u8*>(OSGetMEM2ArenaLo());
+  static u64 seen = 0;
+  if (first_in_test(seen)) next = static_cast<u8*>(OSGetMEM2ArenaLo());
   u8* p = next;
   next += GH_ALIGN_UP(n, 32u);
   std::memset(p, fill, n);

@@ -67,6 +67,10 @@ class FieldGfx : public Gfx {
     for (_LIGHT& l : gLight) l = _LIGHT{};
     DrawOption = DOPT_NO_CLIP;
   }
+  void TearDown() override {
+    SetFog(0, -1.0f, 1.0f, 0.0f, 0.0f);  // fog off again for the tests after this one
+    Gfx::TearDown();
+  }
   _PS2_MODEL* load(const std::vector<u8>& pack) {
     auto* p = static_cast<u8*>(_vq_malloc(u32(pack.size())));
     std::memcpy(p, pack.data(), pack.size());

@@ -63,6 +63,11 @@ class FieldRunGfx : public Gfx {
     fld_set_camera_no(fld, 1);
   }
   void TearDown() override {
+    // The field's hide planes, lights and fog are not carried into the next test.
+    ClearHidePlane();
+    gMapFog = {};
+    for (auto& l : gMapLight) l = {};
+    SetFog(0, -1.0f, 1.0f, 0.0f, 0.0f);
     CurrentFld = nullptr;
     CurrentCamera = nullptr;
     Gfx::TearDown();

@@ -66,6 +66,19 @@ TEST_F(FontSlots, DeleteFreesTheOwnersBlockOnceAndEmptiesItsSharers) {
   EXPECT_TRUE(tFONT_Create(0, "font/a.brfnt"));
 }
 
+TEST_F(FontSlots, InitEmptiesSlotsThatStillHoldAFont) {
+  ASSERT_TRUE(tFONT_Create(1, "font/a.brfnt"));
+  ASSERT_TRUE(tFONT_CreateWait(3, system_font_26));
+  tFONT_Init();  // a second start-up, the fonts never deleted
+  for (s32 i : {1, 3}) {
+    EXPECT_EQ(tFONT_ctl[i].own, -1);
+    EXPECT_FALSE(tFONT_ctl[i].res.IsValid());
+  }
+  EXPECT_TRUE(tFONT_Create(1, "font/a.brfnt"));
+  EXPECT_TRUE(tFONT_CreateWait(3, system_font_26));
+  EXPECT_EQ(tFONT_GetWidth(3), 26);
+}
+
 TEST_F(FontSlots, DeletingTheBuiltInFontFreesNothing) {
   ASSERT_TRUE(tFONT_CreateWait(3, system_font_26));
   EXPECT_EQ(tFONT_GetWidth(3), 26);

@@ -9,7 +9,9 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "engine/mainloop.h"
 #include "engine/u_main.h"
+#include "host/disc_io.h"
 #include "host/options.h"
 #include "host/trace.h"
 #include "sdk/os_arena.h"
@@ -113,8 +115,10 @@ struct StartUp : testing::Test {
     OSResetMemoryForTest();
     dir = temp_dir("startup");
     g_host_options.disc = disc_with_own_exports(dir).string();
+    disc_set_root(g_host_options.disc);  // the disc is taken from the options once a process
     g_host_options.nand = (dir / "nand").string();
     ASSERT_TRUE(gh_trace_open((dir / "trace.txt").c_str()));
+    FrameCount = FrameCount2 = 0;  // the frame counters as at power on
     InitSystem();
   }
   void TearDown() override {

@@ -1,6 +1,17 @@
-// Shared test entry: maps game memory before any test runs.
+// Shared test entry: maps game memory before any test runs, and gives every
+// test a fresh machine (fresh_machine.h), so that a binary also passes when
+// all its tests run in one process.
 #include <gtest/gtest.h>
+#include <cstring>
+#include "engine/s_system.h"
+#include "engine/vq_alloc.h"
+#include "engine/vq_fb.h"
+#include "engine/vq_msg.h"
+#include "game/debug_print.h"
+#include "platform/jx_sound.h"
+#include "sdk/dvd.h"
 #include "sdk/os_arena.h"
+#include "fresh_machine.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The leak check's tracking of dynamic thread-local blocks misreads glibc's
@@ -10,8 +21,35 @@
 extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 #endif
 
+namespace {
+u64 g_serial = 0;
+
+class FreshMachine : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override {
+    ++g_serial;
+    OSResetMemoryForTest();
+    gHeapInfoCount = 0;
+    gCurHeap = gSmallHeap = gCacheHeap = CacheHeap = g_dll_heap = nullptr;
+    g_linear_heap = nullptr;
+    delay_free_count = 0;
+    // What pointed into the old memory goes back to its state at process
+    // start: the program lists and the fade among their cells, the 3D sound
+    // actors, the loaded messages.
+    std::memset(gSystemGrp, 0, sizeof gSystemGrp);
+    FadeEnv = nullptr;
+    for (tS3D_ACTOR& a : tS3D_actor) a = {};
+    message_data = nullptr;
+    err_print_buf_cur = err_print_buf_max = err_print_chk = 0;
+    dvd_test_reset_hooks();
+  }
+};
+}  // namespace
+
+u64 fresh_machine_serial() { return g_serial; }
+
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   OSInitMemory();
+  testing::UnitTest::GetInstance()->listeners().Append(new FreshMachine);
   return RUN_ALL_TESTS();
 }

@@ -9,6 +9,7 @@
 #include "sdk/gx.h"
 #include "sdk/gx_texfmt.h"
 #include "sdk/os_arena.h"
+#include "tests/support/fresh_machine.h"
 #include "sdk/tpl.h"
 #include "engine/vqfa.h"
 #include "tools/lib/disc_writer.h"
@@ -17,7 +18,9 @@
 namespace {
 // Copies bytes into game memory (TPLBind only binds files that lie there).
 u8* in_game_memory(const std::vector<u8>& bytes) {
-  static u8* next = static_cast<u8*>(OSGetMEM2ArenaLo());
+  static u8* next = nullptr;
+  static u64 seen = 0;
+  if (first_in_test(seen)) next = static_cast<u8*>(OSGetMEM2ArenaLo());
   u8* p = next;
   next += GH_ALIGN_UP(bytes.size() + 64, size_t{32});
   std::memcpy(p, bytes.data(), bytes.size());
