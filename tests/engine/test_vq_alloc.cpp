@@ -58,7 +58,9 @@ TEST_F(HeapTest, TooSmallRegionIsRefusedWithNothingWritten) {
     _HeapInfo* h = vq_heap_init(region, c.size);
     for (u32 i = 0; i < 2 * kGuard + 512; ++i) {
       const bool inside = c.made && i >= kGuard && i < kGuard + c.size;
-      if (!inside) ASSERT_EQ(place[i], 0xA5) << "byte at region " << (s64(i) - s64(kGuard));
+      if (!inside) {
+        ASSERT_EQ(place[i], 0xA5) << "byte at region " << (s64(i) - s64(kGuard));
+      }
     }
     if (!c.made) {
       EXPECT_EQ(h, nullptr);
