@@ -36,7 +36,12 @@ static bool make_context(std::string* why) {
 }
 
 bool egl_headless_open(bool pin_software, std::string* why) {
-  if (g_ctx != EGL_NO_CONTEXT) return true;
+  if (g_ctx != EGL_NO_CONTEXT) {
+    // Open already: current on this thread again (a window's context or a
+    // release may have taken its place).
+    if (eglGetCurrentContext() == g_ctx || eglMakeCurrent(g_dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, g_ctx)) return true;
+    return fail(why, "eglMakeCurrent without a surface failed");
+  }
   if (g_dpy != EGL_NO_DISPLAY) return make_context(why);
   if (pin_software) {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);

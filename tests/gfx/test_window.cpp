@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 #include <vector>
+#include "host/egl_context.h"
 #include "host/gl_png.h"
 #include "host/gl_frame.h"
 #include "host/gl_render.h"
@@ -69,6 +70,18 @@ TEST(GlFrame, HeadlessContextFollowsTheThreadThatRunsGx) {
 }
 
 // gamehost headless on the build's disc writes the frames asked for.
+// Opening the headless context again makes it current again, whatever
+// took its place on this thread (here: a release), so the renderer can
+// be set up on it.
+TEST(GlFrame, OpeningAgainMakesTheContextCurrent) {
+  std::string why;
+  if (!egl_headless_open(true, &why)) GTEST_SKIP() << "no headless GL: " << why;
+  egl_headless_release();
+  ASSERT_TRUE(egl_headless_open(true, &why)) << why;
+  EXPECT_TRUE(gl_render_init(640, 480));
+  gl_render_shutdown();
+}
+
 TEST(GlFrame, GamehostWritesScreenshots) {
   const std::string dir = std::string(GH_BINARY_DIR) + "/gfx_shots";
   std::filesystem::remove_all(dir);
