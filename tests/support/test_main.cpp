@@ -10,13 +10,16 @@
 #include "engine/vq_rand.h"
 #include "effect/eff_if.h"
 #include "game/debug_print.h"
+#include "game/fy_atb.h"
 #include "game/game.h"
 #include "game/game_env.h"
 #include "game/main_f.h"
 #include "game/map_data.h"
 #include "game/obj.h"
+#include "game/p_param.h"
 #include "game/u_resource.h"
 #include "platform/jx_sound.h"
+#include "script/scp_if.h"
 #include "sdk/dvd.h"
 #include "sdk/os_arena.h"
 #include "fresh_machine.h"
@@ -48,16 +51,21 @@ class FreshMachine : public testing::EmptyTestEventListener {
     for (tS3D_ACTOR& a : tS3D_actor) a = {};
     message_data = nullptr;
     main_func_test_reset();
-    // The object packs, the effect models and packs and the global-data
-    // loader that fills them: the next start-up loads them again.
+    // The object packs, the effect models and packs, the parameter data and
+    // the global-data loader that fills them (the next start-up loads them
+    // again); the game records and state words.
     ObjectDataRoot.next = ObjectDataRoot.prev = &ObjectDataRoot;
     resource_head_init(effect_model_list());
     resource_head_init(effect_pack_list());
     system_data_init_proc = 0;
+    param_data_reset();
     game_env_test_reset();
-    // The field objects and the fields they stand on.
+    // The field objects and the fields and attribute maps they stand on.
     ObjectRoot.next = ObjectRoot.prev = &ObjectRoot;
     CurrentFld = NextFld = nullptr;
+    atb_test_reset();
+    scp_stub_test_reset();
+    scp_loop_stub_reset();
     game_srand(kGameRandPowerOn);  // the generator's power-on seed
     err_print_buf_cur = err_print_buf_max = err_print_chk = 0;
     dvd_test_reset_hooks();
