@@ -17,11 +17,13 @@
 #include "game/map_data.h"
 #include "game/obj.h"
 #include "game/p_param.h"
+#include "game/u_effect.h"
 #include "game/u_resource.h"
 #include "platform/jx_sound.h"
 #include "script/scp_if.h"
 #include "sdk/dvd.h"
 #include "sdk/os_arena.h"
+#include "sdk/pad.h"
 #include "fresh_machine.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -66,9 +68,13 @@ class FreshMachine : public testing::EmptyTestEventListener {
     atb_test_reset();
     scp_stub_test_reset();
     scp_loop_stub_reset();
+    // The shared texture table: its records lay in the old memory.
+    for (_U_TEX_ENTRY& e : tex_info) e = {};
+    tex_info_init = tex_smf = 0;
     game_srand(kGameRandPowerOn);  // the generator's power-on seed
     err_print_buf_cur = err_print_buf_max = err_print_chk = 0;
     dvd_test_reset_hooks();
+    pad_test_reset_ports();
   }
 };
 }  // namespace
