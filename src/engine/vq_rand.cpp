@@ -1,7 +1,7 @@
 #include "engine/vq_rand.h"
 
 namespace {
-u32 g_next = 1;
+u32 g_next = kGameRandPowerOn;
 }
 
 s32 game_rand() {

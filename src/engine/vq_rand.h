@@ -4,7 +4,8 @@
 #pragma once
 #include "engine/types.h"
 
-// next = next * 1103515245 + 12345 (mod 2^32), 1 at power-on; returns
-// (next >> 16) & 32767.
+// next = next * 1103515245 + 12345 (mod 2^32), kGameRandPowerOn at power-on;
+// returns (next >> 16) & 32767.
+inline constexpr u32 kGameRandPowerOn = 1;
 s32 game_rand();
 void game_srand(u32 seed);

@@ -16,13 +16,25 @@ _ATB_TBL_HD* g_atb_hd_ato;
 _ATB_TBL_HD* g_atb_hd_srf;
 _ATB_KAB* g_atb_exit;
 _ATB_KAB* g_atb_last_wall;
-s32 g_atb_common_id = -1;
+namespace {
+constexpr s32 kNoCommonId = -1;
+}  // namespace
+s32 g_atb_common_id = kNoCommonId;
 s32 g_kab_status;
 _ATB_KAB_HD* g_atb_hd_kab_old;
 _ATB_HD* g_atb_hd_cam_old;
 _ATB_KAB_HD* g_atb_hd_ckb_old;
 _ATB_TBL_HD* g_atb_hd_srf_old;
 _ATB_TBL_HD* g_atb_hd_ato_old;
+
+void atb_test_reset() {
+  g_atb_hd = g_atb_hd_cam = g_atb_hd_cam_old = nullptr;
+  g_atb_hd_kab = g_atb_hd_ckb = g_atb_hd_kab_old = g_atb_hd_ckb_old = nullptr;
+  g_atb_hd_ato = g_atb_hd_srf = g_atb_hd_ato_old = g_atb_hd_srf_old = nullptr;
+  g_atb_exit = g_atb_last_wall = nullptr;
+  g_atb_common_id = kNoCommonId;
+  g_kab_status = 0;
+}
 
 void* atb_init(void* file) {
   g_atb_hd = nullptr;

@@ -122,6 +122,10 @@ extern _ATB_HD* g_atb_hd_cam_old;
 extern _ATB_KAB_HD* g_atb_hd_ckb_old;
 extern _ATB_TBL_HD* g_atb_hd_srf_old;
 extern _ATB_TBL_HD* g_atb_hd_ato_old;
+// No attribute map installed, the kept lists empty, as at process start:
+// for a test that starts after others in the same process, when the lists
+// lay in game memory that has been mapped anew.
+void atb_test_reset();
 
 // ---- installation, common walls, exits (fy_atb) ----
 

@@ -329,14 +329,31 @@ s32 PauseFlagB;
 s32 SysStopFlag;
 s32 SysStopWait;
 s32 GameInitFlag;
-u8 ExecSpeed = 1;
+namespace {
+constexpr u8 kExecSpeedStart = 1;
+constexpr s32 kBattleSpeedStart = 100;
+}  // namespace
+u8 ExecSpeed = kExecSpeedStart;
 s32 system_data_init;
 u32 FrameCtrlCount;
 s32 BattleCtrl;
 s32 BattleCtrlTime;
-s32 BattleSpeed = 100;
+s32 BattleSpeed = kBattleSpeedStart;
 f32 BattleSpeedScale = 1.0f;
 f32 BattleSpeedScale2 = 1.0f;
+
+void game_env_test_reset() {
+  GameEnv = LoadGameEnv = {};
+  GameEnv2 = {};
+  GameFlag = 0;
+  MainFuncInitFlag = PauseFlag = PauseFlagB = SysStopFlag = SysStopWait = GameInitFlag = 0;
+  ExecSpeed = kExecSpeedStart;
+  system_data_init = 0;
+  FrameCtrlCount = 0;
+  BattleCtrl = BattleCtrlTime = 0;
+  BattleSpeed = kBattleSpeedStart;
+  BattleSpeedScale = BattleSpeedScale2 = 1.0f;
+}
 
 _GAME_ENV* game_param_init() {
   std::memset(&GameEnv, 0, sizeof GameEnv);

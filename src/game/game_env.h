@@ -348,6 +348,11 @@ extern s32 BattleSpeed;       // world speed in percent, 10..400; starts at 100
 extern f32 BattleSpeedScale;  // BattleSpeed x 0.01; starts at 1.0
 extern f32 BattleSpeedScale2; // 1 / BattleSpeedScale; starts at 1.0
 
+// The game records (GameEnv, LoadGameEnv, GameEnv2), GameFlag and the
+// run-time state words back to their start values: for a test that starts
+// after others in the same process.
+void game_env_test_reset();
+
 // The scene change's share of these resets: GameFlag keeps only
 // GAME_FLAG_SCENE_KEEP_MASK, MainFuncInitFlag and PauseFlagB go to 0, and
 // the developer switches 3843 and 3850 are cleared.

@@ -56,6 +56,10 @@ extern _MAIN_FUNC_INFO* InitializeFunc;
 extern s32 cantnt_Alloc;  // -1 while a preload runs a module's read_main
 extern _OBJECT* obj_release_tbl[kObjReleaseMax];
 // MainFuncInitFlag is with the run-time state words in game/game_env.h.
+// The scene-module list empty and no current scene, as at process start:
+// for a test that starts after others in the same process, when the records
+// lay in game memory that has been mapped anew.
+void main_func_test_reset();
 
 // Copies a scene name into a 32-byte field. A name that does not fit with its
 // terminator, climbs out of its folder ("..") or is absolute is refused: the

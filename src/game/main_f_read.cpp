@@ -32,6 +32,13 @@ void unlink_record(_MAIN_FUNC_INFO* info) {
 }
 }  // namespace
 
+void main_func_test_reset() {
+  main_func_root.next = main_func_root.prev = &main_func_root;
+  CurrentMainFunc = InitializeFunc = nullptr;
+  cantnt_Alloc = 0;
+  for (_OBJECT*& o : obj_release_tbl) o = nullptr;
+}
+
 bool main_func_name_ok(const char* name) {
   if (!name) return false;
   size_t n = strnlen(name, kMainFuncNameSize);

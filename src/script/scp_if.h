@@ -7,6 +7,10 @@
 // (-1: none), and the loaded copies the next scene change compares with.
 extern s32 stage_se_grp, stage_se_grp2, stage_se_id, stage_se_hd;
 extern s32 _stage_bgm_no, _stage_se_grp, _stage_se_grp2, _stage_se_id;
+// Test hook: the ambient sound and music words above, the stand-ins'
+// answers and their enumerated field objects and event camera back to their
+// start, for a test that starts after others in the same process.
+void scp_stub_test_reset();
 
 // The active event-camera key track, null when none.
 struct _EVENT_CAM_DATA;
@@ -137,6 +141,8 @@ struct ScpLoopStub {
   const char* subfld_fail;  // a sub-field file that does not load
 };
 extern ScpLoopStub scp_loop_stub;
+// The answers above and the stand-in's sub-field slots back to their start.
+void scp_loop_stub_reset();
 
 // The map-field objects of the entered scene (parts with a uid or a common
 // id) and their records, filled by the character-list entry; the developer

@@ -18,6 +18,11 @@ _SCP_SUBFLD g_sub[kSubMax];
 s32 index_of(const _SCP_SUBFLD* sub) { return static_cast<s32>(sub - g_sub); }
 }  // namespace
 
+void scp_loop_stub_reset() {
+  scp_loop_stub = {};
+  for (_SCP_SUBFLD& s : g_sub) s = {};
+}
+
 void setting_scp_flag() { gh_trace("stub setting_scp_flag"); }
 void _scp_tent_event(_OBJECT*, s32 opt) { gh_trace("stub _scp_tent_event %d", opt); }
 void _scp_event_end_ex(_OBJECT* obj, s32 ex_motion) {

@@ -36,3 +36,13 @@ _FLD_MDL_DATA* unique_data[kUniqueObjMax];
 s32 unique_enum_max;
 // STAND-IN until the common map objects land: no id has a handler.
 CommonObjFunc common_obj_tbl_get(s32) { return nullptr; }
+
+void scp_stub_test_reset() {
+  stage_se_grp = stage_se_grp2 = stage_se_id = stage_se_hd = -1;
+  _stage_bgm_no = _stage_se_grp = _stage_se_grp2 = _stage_se_id = -1;
+  scp_stub_stage_bgm = -1;
+  scp_event_camera = nullptr;
+  for (_FLD_OBJ*& o : unique_obj) o = nullptr;
+  for (_FLD_MDL_DATA*& d : unique_data) d = nullptr;
+  unique_enum_max = 0;
+}

@@ -54,5 +54,12 @@ void pad_host_set(s32 chan, const PadPortState& s) {
   if (chan >= 0 && chan < 4) g_port[chan] = s;
 }
 PadPortState pad_host_get(s32 chan) { return (chan >= 0 && chan < 4) ? g_port[chan] : PadPortState{}; }
+void pad_test_reset_ports() {
+  for (PadPortState& p : g_port) p = {};
+  for (bool& n : g_not_ready) n = false;
+  g_reset_count = g_reset_mask = 0;
+  g_poll = nullptr;
+}
+
 u32 pad_test_reset_count() { return g_reset_count; }
 u32 pad_test_last_reset_mask() { return g_reset_mask; }

@@ -55,3 +55,7 @@ PadPortState pad_host_get(s32 chan);
 // For tests: number of PADReset calls and the last mask.
 u32 pad_test_reset_count();
 u32 pad_test_last_reset_mask();
+// For tests: every port empty and ready, no poll hook, the counts at 0, as
+// at process start (a port left without a controller is reset, and the
+// next read of it is "not ready").
+void pad_test_reset_ports();

@@ -254,6 +254,7 @@ TEST_F(Flow, LoaderWaitsForTheSecondStartUpStageThenReachesEachWantedStage) {
   // The first stage built character 1 from the sheet at level 1.
   EXPECT_LT(trace_line("param_init_end"), trace_line("party 1 lv 1 hp_max "));
   EXPECT_EQ(GameEnv.pc_param_work[1].save.lv, 1);
+  ASSERT_NE(pc_param_find(1), nullptr);
   EXPECT_EQ(pc_param_find(1)->now.hp_max, GameEnv.pc_param_work[1].save.lv_up.hp_max);
   EXPECT_GT(pc_param_find(1)->now.hp_max, 0);
   EXPECT_LT(trace_line("global data stage 1 done"), trace_line("global data stage 2 done"));

@@ -43,7 +43,7 @@ class MapCtrl : public ObjTest {
     Player1->mol = mot_list_of({{101, 10}, {102, 20}, {103, 30}, {116, 10}, {185, 10}, {187, 10}}, 190);
     obj_motion_set(Player1, 101);
     Player1->atb_index = -1;
-    scp_loop_stub = {};
+    scp_loop_stub_reset();
     ruv_loop_stub = {};
     btl_loop_stub = {};
     map_ctrl_idle_reset();

@@ -158,7 +158,7 @@ class Hive : public ObjTest {
     part.rot[0] = 1.0f;
     part.rot[1] = -1.0f;
     part.rot[2] = std::nanf("");
-    scp_loop_stub = {};
+    scp_loop_stub_reset();
     scp_loop_stub.check_look = 1;
     scp_loop_stub.look_uid = 1005;
     scp_loop_stub.fld_obj = &part;

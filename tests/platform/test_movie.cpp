@@ -96,6 +96,7 @@ TEST_F(MovieRun, WithoutLoopPlayEndsWithTheLastFrameAtMostEverySecondRetrace) {
     }
   }
   EXPECT_EQ(pictures, (std::vector<int>{0, 1, 2, 3, 4}));
+  ASSERT_FALSE(drawn.empty());
   EXPECT_EQ(drawn.back().first, 4);
 }
 

@@ -7,10 +7,23 @@
 #include "engine/vq_alloc.h"
 #include "engine/vq_fb.h"
 #include "engine/vq_msg.h"
+#include "engine/vq_rand.h"
+#include "effect/eff_if.h"
 #include "game/debug_print.h"
+#include "game/fy_atb.h"
+#include "game/game.h"
+#include "game/game_env.h"
+#include "game/main_f.h"
+#include "game/map_data.h"
+#include "game/obj.h"
+#include "game/p_param.h"
+#include "game/u_effect.h"
+#include "game/u_resource.h"
 #include "platform/jx_sound.h"
+#include "script/scp_if.h"
 #include "sdk/dvd.h"
 #include "sdk/os_arena.h"
+#include "sdk/pad.h"
 #include "fresh_machine.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -34,13 +47,34 @@ class FreshMachine : public testing::EmptyTestEventListener {
     delay_free_count = 0;
     // What pointed into the old memory goes back to its state at process
     // start: the program lists and the fade among their cells, the 3D sound
-    // actors, the loaded messages.
+    // actors, the loaded messages, the scene modules.
     std::memset(gSystemGrp, 0, sizeof gSystemGrp);
     FadeEnv = nullptr;
     for (tS3D_ACTOR& a : tS3D_actor) a = {};
     message_data = nullptr;
+    main_func_test_reset();
+    // The object packs, the effect models and packs, the parameter data and
+    // the global-data loader that fills them (the next start-up loads them
+    // again); the game records and state words.
+    ObjectDataRoot.next = ObjectDataRoot.prev = &ObjectDataRoot;
+    resource_head_init(effect_model_list());
+    resource_head_init(effect_pack_list());
+    system_data_init_proc = 0;
+    param_data_reset();
+    game_env_test_reset();
+    // The field objects and the fields and attribute maps they stand on.
+    ObjectRoot.next = ObjectRoot.prev = &ObjectRoot;
+    CurrentFld = NextFld = nullptr;
+    atb_test_reset();
+    scp_stub_test_reset();
+    scp_loop_stub_reset();
+    // The shared texture table: its records lay in the old memory.
+    for (_U_TEX_ENTRY& e : tex_info) e = {};
+    tex_info_init = tex_smf = 0;
+    game_srand(kGameRandPowerOn);  // the generator's power-on seed
     err_print_buf_cur = err_print_buf_max = err_print_chk = 0;
     dvd_test_reset_hooks();
+    pad_test_reset_ports();
   }
 };
 }  // namespace
