@@ -1,8 +1,8 @@
 // An attribute map for the fuzz targets that read one: what the units take
 // from others, reduced, and the installation of the image given by the
 // input's first bytes (a big-endian u32 length, then the image), copied into
-// game memory right against the end of a mapped bank, where ASan or the
-// page end catches a read past it.
+// game memory at the start of a 2048-rounded block that ends a mapped bank,
+// where ASan or the page end catches a read past the file.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -20,7 +20,8 @@ s32 debug_print_addf(const char*, ...) { return 0; }
 s32 game_rand() { return 0; }
 static u32 g_image_size;
 static u8* g_next;
-u32 vq_block_size(const void*) { return g_image_size; }
+u32 vq_block_size(const void*) { return (g_image_size + 2047u) & ~2047u; }
+u32 vq_file_size(const void*) { return g_image_size; }
 void* _vq_small_alloc(u32 size) {
   if (size > (1u << 20)) return nullptr;
   u8* p = g_next;
@@ -50,9 +51,11 @@ inline GhFuzzAtbInput gh_fuzz_atb_image(const uint8_t* data, size_t size) {
   if (size < 4 || size > (1u << 20)) return {};
   const u32 len = load_be32(data);
   if (len > size - 4) return {};
-  // The image ends where MEM1 ends: nothing readable lies behind it.
+  // The image starts a block rounded up to 2048 bytes, as a loaded file
+  // does, that ends where MEM1 ends: the rest of the block is poisoned and
+  // nothing readable lies behind it.
   auto* end = static_cast<u8*>(OSGetMEM1ArenaHi());
-  auto* image = reinterpret_cast<u8*>(reinterpret_cast<std::uintptr_t>(end - len) & ~std::uintptr_t{31});
+  auto* image = end - ((len + 2047u) & ~2047u);
   static u8* last = end;
   ASAN_UNPOISON_MEMORY_REGION(last, static_cast<size_t>(end - last));
   std::memcpy(image, data + 4, len);

@@ -16,6 +16,7 @@
 void fs_dev_line(const char*, ...) {}
 s32 debug_print_addf(const char*, ...) { return 0; }
 u32 vq_block_size(const void*) { return 0; }
+u32 vq_file_size(const void*) { return 0; }
 u32 tpl_bank_room(const void* p) {
   const auto end = reinterpret_cast<std::uintptr_t>(OSGetMEM1ArenaHi());
   const auto at = reinterpret_cast<std::uintptr_t>(p);

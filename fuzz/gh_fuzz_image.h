@@ -1,7 +1,9 @@
 // Shared by the fuzz targets that prepare a file image in place: the input
-// is copied into game memory so that it ends where MEM1 ends, and the few
-// bytes between the 32-byte aligned image's end and the bank's end are
-// poisoned, so that ASan or the page end catches any read past the image.
+// is copied into game memory at the start of a block rounded up to 2048
+// bytes (as the file layer loads a file) that ends where MEM1 ends, and the
+// bytes between the image's end and the block's end are poisoned, so that
+// ASan or the page end catches any read past the file, inside the block or
+// beyond it.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -18,7 +20,7 @@ inline u8* gh_fuzz_place_image(const uint8_t* data, size_t size) {
   (void)ready;
   if (size > (1u << 20)) return nullptr;
   auto* end = static_cast<u8*>(OSGetMEM1ArenaHi());
-  auto* image = reinterpret_cast<u8*>(reinterpret_cast<std::uintptr_t>(end - size) & ~std::uintptr_t{31});
+  auto* image = end - ((size + 2047) & ~size_t{2047});
   static u8* last = end;
   ASAN_UNPOISON_MEMORY_REGION(last, static_cast<size_t>(end - last));
   std::memcpy(image, data, size);

@@ -1,9 +1,9 @@
 // Fuzzes the installation of attribute maps and the queries on what was
-// accepted: the image is copied into game memory right against the end of
-// a mapped bank (ASan or the page end catches a read past it), installed,
-// and objects at points taken from the input ask for heights, walls,
-// slides, exits and camera walls; common walls are made from a source that
-// lies alone in the host heap. The follow camera then runs steps over the
+// accepted: the image is copied into game memory at the start of a 2048-byte
+// block that ends a mapped bank (ASan or the page end catches a read past the
+// file), installed, and objects at points taken from the input ask for
+// heights, walls, slides, exits and camera walls; common walls are made
+// from a source that lies alone in the host heap. The follow camera then runs steps over the
 // map's camera surface and camera walls with camera and spare values taken
 // from the input's tail.
 #include <cmath>

@@ -36,10 +36,12 @@ void fs_dev_line(const char* fmt, ...) {
   std::fputc(10, stderr);
 }
 s32 debug_print_addf(const char*, ...) { return 0; }
-// The placed input stands for a heap block of its own size.
+// The placed input stands for a file loaded into a heap block rounded up to
+// 2048 bytes.
 static const void* g_block;
 static u32 g_block_size;
-u32 vq_block_size(const void* p) { return p == g_block ? g_block_size : 0; }
+u32 vq_block_size(const void* p) { return p == g_block ? (g_block_size + 2047) & ~2047u : 0; }
+u32 vq_file_size(const void* p) { return p == g_block ? g_block_size : 0; }
 // The heap and the model's linear heap as bump allocators in MEM2; the
 // model's part is kept, the rest reset for every input.
 static u8* g_inputs;

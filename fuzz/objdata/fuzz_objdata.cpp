@@ -24,6 +24,7 @@
 void fs_dev_line(const char*, ...) {}
 s32 debug_print_addf(const char*, ...) { return 0; }
 u32 vq_block_size(const void*) { return 0; }
+u32 vq_file_size(const void*) { return 0; }
 void* _vq_mallocf(u32 size, u8 fill) { return std::memset(_vq_malloc(size), fill, size); }
 
 static volatile u32 g_sink;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include "effect/eff_if.h"
 #include "engine/vq_alloc.h"
+#include "engine/vq_file_size.h"
 #include "engine/vqfa.h"
 #include "game/debug_print.h"
 #include "game/u_resource.h"
@@ -16,7 +17,7 @@ _RESOURCE_WORK g_models;
 _RESOURCE_WORK g_packs;
 
 void check_pack(_RESOURCE_WORK* r) {
-  if (!vqfa_check(r->file, vq_block_size(r->file))) debug_print_addf("effect pack %s: damaged directory", r->fname);
+  if (!vqfa_check(r->file, vq_file_size(r->file))) debug_print_addf("effect pack %s: damaged directory", r->fname);
 }
 }  // namespace
 

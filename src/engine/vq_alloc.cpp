@@ -216,6 +216,7 @@ void* _vq_realloc(void* data, u32 size) {
     HeapLock lock(b->info);
     if (b->size >= need || b->next.raw - addr32(b) >= need) {
       b->size = need;  // shrinking or growing into the following gap: never moves
+      b->pad = std::min(b->pad, need - kHeader);  // a recorded file size stays inside
       b->info->cur = b;
       return data;
     }
@@ -244,6 +245,8 @@ void* _vq_realloc(void* data, u32 size) {
       n = m;
     }
     n->size = need + kHeader;
+    n->attr |= b->attr & kAttrFileSize;
+    n->pad = std::min(b->pad, need);
     std::memcpy(data_of(n), data, b->size - kHeader);
     gh_mark_written(data_of(n), b->size - kHeader);
   }

@@ -1,9 +1,11 @@
 // Movable blocks, compaction, the main heap's overflow into the cache heap,
 // block recognition and the start-up heaps.
+#include <algorithm>
 #include <cstring>
 #include "engine/endian.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_alloc_impl.h"
+#include "engine/vq_file_size.h"
 #include "engine/vq_dbg.h"
 #include "sdk/os_arena.h"
 
@@ -113,6 +115,19 @@ s32 vq_is_heap(const void* p) {
 
 u32 vq_block_size(const void* p) {
   return vq_is_heap(p) ? header_of(p)->size - kHeader : 0;
+}
+
+u32 vq_file_size(const void* p) {
+  if (!vq_is_heap(p)) return 0;
+  const _HeapList* b = header_of(p);
+  return (b->attr & kAttrFileSize) ? b->pad : b->size - kHeader;
+}
+
+void vq_set_file_size(void* p, u32 n) {
+  if (!vq_is_heap(p)) return;
+  _HeapList* b = header_of(p);
+  b->pad = std::min(n, b->size - kHeader);
+  b->attr |= kAttrFileSize;
 }
 
 namespace {

@@ -5,6 +5,9 @@
 namespace vq_heap {
 
 inline constexpr u32 kHeader = sizeof(_HeapList);
+// The block holds a loaded file whose own size is in the header's spare word
+// `pad` (engine/vq_file_size.h).
+inline constexpr u32 kAttrFileSize = 0x100;
 
 inline _HeapList* header_of(const void* data) {
   return reinterpret_cast<_HeapList*>(const_cast<char*>(static_cast<const char*>(data)) - kHeader);

@@ -3,6 +3,7 @@
 // its models and textures prepared, its parts placed.
 #include <cstring>
 #include "engine/vq_alloc.h"
+#include "engine/vq_file_size.h"
 #include "engine/vq_fld_impl.h"
 #include "engine/vq_fs.h"
 #include "engine/vq_fs_ext.h"
@@ -337,7 +338,7 @@ _FLD_ENV* fld_init2_size(_FLD_HDR* hdr, u64 size, s32 opt) {
 }
 
 _FLD_ENV* fld_init2(_FLD_HDR* hdr, s32 opt) {
-  return hdr ? fld_init2_size(hdr, vq_block_size(hdr), opt) : nullptr;
+  return hdr ? fld_init2_size(hdr, vq_file_size(hdr), opt) : nullptr;
 }
 
 void fld_release(_FLD_ENV* fld) {

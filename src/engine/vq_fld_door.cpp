@@ -3,6 +3,7 @@
 // animation of the part or an animated sub-field from the common model pack.
 #include <cstring>
 #include "engine/vq_alloc.h"
+#include "engine/vq_fld_impl.h"
 #include "engine/vq_fld_run.h"
 #include "engine/vq_fs_ext.h"
 #include "engine/vq_gs_fld.h"
@@ -106,7 +107,7 @@ _FLD_ENV* door_sub_field(const _FLD_OBJ* part, s32 model) {
   void* copy = _vq_malloc(u32(size));
   if (!copy) return nullptr;
   std::memcpy(copy, src, u32(size));
-  _FLD_ENV* sub = fld_init2(static_cast<_FLD_HDR*>(copy), 0);
+  _FLD_ENV* sub = fld_init2_size(static_cast<_FLD_HDR*>(copy), u32(size), 0);
   if (!sub) {
     _vq_free(copy);
     return nullptr;

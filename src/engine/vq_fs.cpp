@@ -5,6 +5,7 @@
 #include <vector>
 #include "engine/dev_alloc.h"
 #include "engine/vq_alloc.h"
+#include "engine/vq_file_size.h"
 #include "engine/vq_cmp.h"
 #include "engine/vq_fs_ext.h"
 #include "host/trace.h"
@@ -21,6 +22,8 @@ constexpr u32 kCacheHeapSize = 0x700000;
 constexpr u32 kCacheRecHeapSize = 32768;
 constexpr u32 kCacheLimit = 0x100000;  // files of this size and above are never cached
 constexpr s32 kReadPiece = 0x40000;
+constexpr u32 kStreamLimit = 0x7FFFFFFF;
+constexpr u32 kLengthMax = 0xFFFFFFFF;  // the length of a disc file this long or longer
 constexpr size_t kPath = 256;
 
 FsCacheRec* s_cache_head;  // least recently used
@@ -59,6 +62,13 @@ void release_slot(_FS_FILE* fp) {
 }
 
 [[noreturn]] void cant_open(const char* path) { error("Can't open %s\n", path); }
+
+// A disc path that names something other than a file (a directory) is
+// taken as a missing file, with a development line.
+_FS_FILE* not_a_file(const char* path) {
+  fs_dev_line("FsOpen %s: not a file, taken as missing", path);
+  return nullptr;
+}
 
 // ---- cache list ----
 void cache_unlink(FsCacheRec* r) {
@@ -133,13 +143,11 @@ FsCacheRec* cache_find(const char* name) {
   return nullptr;
 }
 
-// The source size of SLD data: the heap block that holds it bounds it.
+// The source size of SLD data: the file loaded into the heap block that
+// holds it bounds it.
 size_t sld_source_size(const void* data) {
   size_t bound = sld_stream_bound(data);
-  if (vq_is_heap(data)) {
-    const auto* h = reinterpret_cast<const _HeapList*>(static_cast<const u8*>(data) - sizeof(_HeapList));
-    bound = std::min<size_t>(bound, h->size - sizeof(_HeapList));
-  }
+  if (vq_is_heap(data)) bound = std::min<size_t>(bound, vq_file_size(data));
   return bound;
 }
 
@@ -153,7 +161,20 @@ void* decode_into_new(const void* data, size_t src_size, const char* name, bool 
     return nullptr;
   }
   sld_decode(data, out, src_size, name);
+  vq_set_file_size(out, n);
   return out;
+}
+
+// The heap block a whole file of n bytes is read into: n rounded up to the
+// disc's 2048-byte sectors, worked out in 64 bits. 0, with one development
+// line, when the block could not fit the heap the load takes it from.
+u32 load_block_size(const char* name, u64 n) {
+  const u64 block = GH_ALIGN_UP(std::max<u64>(n, 1), u64{2048});
+  const u64 room = gCurHeap ? gCurHeap->size : 0xFFFFFFFFu;
+  if (block <= room) return static_cast<u32>(block);
+  fs_dev_line("%s: %llu bytes%s cannot fit the heap, refused", name, static_cast<unsigned long long>(n),
+              n >= kLengthMax ? " or more" : "");
+  return 0;
 }
 
 bool is_sld(const void* data, u32 size) { return size >= kSldHeaderSize && isSldFile(data); }
@@ -173,6 +194,7 @@ void* decode_wx(const void* data, size_t src_size, const char* name) {
     sld_decode(j->src, j->out, j->size, j->name);
   }, &job, 4096);
   s_decoding = false;
+  vq_set_file_size(out, n);
   return out;
 }
 }  // namespace
@@ -221,7 +243,14 @@ _FS_FILE* FsOpen(const char* name, s32 flags) {
     cant_open(name);
   }
   const bool disc = FS_type == 1 && !(flags & 0x1200);
-  if ((flags & FS_OPEN_EXISTS) && disc) return DVDConvertPathToEntrynum(path) >= 0 ? &s_exists_mark : nullptr;
+  if ((flags & FS_OPEN_EXISTS) && disc) {
+    const s32 entry = DVDConvertPathToEntrynum(path);
+    if (entry < 0) return nullptr;
+    DVDFileInfo fi;
+    if (!DVDFastOpen(entry, &fi)) return not_a_file(path);
+    DVDClose(&fi);
+    return &s_exists_mark;
+  }
   _FS_FILE* fp = free_slot();
   if (!fp) {
     fs_dev_line("FsOpen %s: all %d file records in use", name, FS_FILE_MAX);
@@ -231,8 +260,17 @@ _FS_FILE* FsOpen(const char* name, s32 flags) {
   if (disc) {
     if (!DVDOpen(path, &fp->file_info)) {
       release_slot(fp);
+      if (!(flags & FS_OPEN_QUIET)) cant_open(path);
+      return DVDConvertPathToEntrynum(path) >= 0 ? not_a_file(path) : nullptr;
+    }
+    // Streams are read at 31-bit offsets: a longer file cannot be streamed.
+    if ((flags & FS_OPEN_STREAM) && DVDGetLength(&fp->file_info) > kStreamLimit) {
+      fs_dev_line("FsOpen %s: %u bytes%s, too long to stream, refused", path, DVDGetLength(&fp->file_info),
+                  DVDGetLength(&fp->file_info) == kLengthMax ? " or more" : "");
+      DVDClose(&fp->file_info);
+      release_slot(fp);
       if (flags & FS_OPEN_QUIET) return nullptr;
-      cant_open(path);
+      error("%s is too long to stream\n", path);
     }
     FsWork.open_num += 1;
     fp->flag = FS_FILE_OPEN;
@@ -354,12 +392,15 @@ void* FsAlloc(const char* name, s32* size, s32 flags) {
   _FS_FILE* fp = FsOpen(name, flags & ~FS_OPEN_QUIET);
   if (!fp) return nullptr;  // all file records in use
   u32 n = fp->fsize;
-  void* buf = _vq_malloc(GH_ALIGN_UP(n, 2048u));
+  const u32 block = load_block_size(name, n);
+  void* buf = block ? _vq_malloc(block) : nullptr;
   if (!buf) {
-    fs_dev_line("FsAlloc %s: no memory for %u bytes", name, n);
+    if (size) *size = 0;
+    if (block) fs_dev_line("FsAlloc %s: no memory for %u bytes", name, n);
     FsClose(fp);
     return nullptr;
   }
+  vq_set_file_size(buf, n);
   FsRead(fp, buf, static_cast<s32>(n));
   FsClose(fp);
   if (!(flags & FS_ALLOC_NOWAIT)) {
@@ -402,6 +443,7 @@ void* _FsAllocWX(const char* name, s32* size, s32 decode, s32 flags) {
   if (hit) {
     n = static_cast<u32>(hit->fsize);
     buf = static_cast<u8*>(_vq_malloc(n));
+    vq_set_file_size(buf, n);
     if (buf && !hit->addr) {
       // The allocation itself overflowed into the cache heap and evicted
       // this very image: read the file after all.
@@ -416,7 +458,9 @@ void* _FsAllocWX(const char* name, s32* size, s32 decode, s32 flags) {
     }
   }
   if (!hit) {
-    buf = static_cast<u8*>(_vq_malloc(GH_ALIGN_UP(n, 2048u)));
+    const u32 block = load_block_size(name, n);
+    buf = block ? static_cast<u8*>(_vq_malloc(block)) : nullptr;
+    vq_set_file_size(buf, n);
     if (buf)
       for (u32 at = 0; at < n; at += kReadPiece) FsRead(fp, buf + at, static_cast<s32>(std::min<u32>(kReadPiece, n - at)));
   }
@@ -427,7 +471,10 @@ void* _FsAllocWX(const char* name, s32* size, s32 decode, s32 flags) {
     if (buf) _vq_free(buf);
     return nullptr;
   };
-  if (!buf) return give_up();
+  if (!buf) {
+    if (size) *size = 0;
+    return give_up();
+  }
   while (true) {
     if (cancellable && FsAllocWXCanselC != cancel_at) return give_up();
     if (tFQUE_safeGetWaitingNormalCmdNum() == 0) break;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include "engine/vq_alloc.h"
+#include "engine/vq_file_size.h"
 #include "engine/vq_face.h"
 #include "engine/vq_fs_ext.h"
 #include "engine/vq_gs_mdl_impl.h"
@@ -16,12 +17,12 @@ namespace {
 constexpr s32 kPackEntries = 3;  // chunk stream, texture pack, motion data
 constexpr s32 kOwnedMarks = MDL_CLONE | MDL_OWN_TEX | MDL_SHADOW | MDL_OWN_MESHSET | MDL_NAME_CRC;
 
-// Bytes the pack at `data` may span: the caller's size, else the heap block
-// holding it, else the rest of its bank of game memory.
+// Bytes the pack at `data` may span: the caller's size, else the file loaded
+// into the heap block holding it, else the rest of its bank of game memory.
 u64 image_size(const void* data, u32 size) {
   const u64 room = tpl_bank_room(data);
   if (size != MDL_SIZE_UNKNOWN) return std::min<u64>(size, room);
-  if (const u32 block = vq_block_size(data)) return std::min<u64>(block, room);
+  if (const u32 block = vq_file_size(data)) return std::min<u64>(block, room);
   return room;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include "engine/endian.h"
 #include "engine/vq_alloc.h"
+#include "engine/vq_file_size.h"
 #include "engine/vq_fs_ext.h"
 #include "engine/vq_mot.h"
 #include "engine/vqfa.h"
@@ -18,11 +19,11 @@ ptr32<_PS2_MOTION>& slot(_PS2_MOTION_LIST* ml, s32 n) {
 }
 bool in_range(const _PS2_MOTION_LIST* ml, s32 n) { return n >= 0 && n < ml->nmot; }
 
-// Bytes the image at `p` may span: the heap block holding it, else the rest
-// of its bank of game memory.
+// Bytes the image at `p` may span: the file loaded into the heap block
+// holding it, else the rest of its bank of game memory.
 u64 image_room(const void* p) {
   const u64 room = tpl_bank_room(p);
-  if (const u32 n = vq_block_size(p)) return std::min<u64>(n, room);
+  if (const u32 n = vq_file_size(p)) return std::min<u64>(n, room);
   return room;
 }
 

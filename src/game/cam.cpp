@@ -1,5 +1,6 @@
 #include "game/cam.h"
 #include <cmath>
+#include <bit>
 #include <cstring>
 #include "engine/vq_gs.h"
 #include "engine/vq_mtx.h"
@@ -35,16 +36,35 @@ constexpr f32 kAspect = 1.212f;
 // The last matrices built, reloaded while the camera step is skipped.
 f32 kept_screen[4][4];
 f32 kept_view[4][4];
+// The values of the projection last refused and reported: the same values
+// refused frame after frame add no further line until a projection is
+// accepted or the cameras are set up again.
+// The values are kept as bit patterns, so that a NaN matches itself.
+struct RefusedProjection {
+  bool reported;
+  u32 fov, near_z, far_z;
+  bool operator==(const RefusedProjection&) const = default;
+} refused;
+
+void report_refused(const _CAMERA* cam) {
+  const RefusedProjection now{true, std::bit_cast<u32>(cam->fov), std::bit_cast<u32>(cam->near_z),
+                              std::bit_cast<u32>(cam->far_z)};
+  if (refused == now) return;
+  refused = now;
+  debug_print_addf("camera: projection refused: fov %.3f near %.3f far %.3f", cam->fov, cam->near_z, cam->far_z);
+}
 }  // namespace
 
 void camera_calc_matrix(_CAMERA* cam) {
   CalcCam = *cam;
   // A field of view outside (0, 90) or clip distances out of order give no
   // projection: the previous one stays.
-  if (cam->fov > 0.0f && cam->fov < 90.0f && cam->near_z < cam->far_z)
+  if (cam->fov > 0.0f && cam->fov < 90.0f && cam->near_z < cam->far_z) {
     My_MTXPerspective(ViewScreenMatrix, 2.0f * cam->fov, kAspect, cam->near_z, cam->far_z);
-  else
-    debug_print_addf("camera: projection refused: fov %.3f near %.3f far %.3f", cam->fov, cam->near_z, cam->far_z);
+    refused = {};
+  } else {
+    report_refused(cam);
+  }
   GXSetProjection(ViewScreenMatrix, GX_PERSPECTIVE);
   PushMatrix();
   UnitCurMatrix();
@@ -171,6 +191,7 @@ void debug_camera_init(_DEBUG_CAMERA* d, _OBJECT* obj) {
 }
 
 void camera_system_init() {
+  refused = {};
   const f32 shift[4] = {};
   trace_camera_init(&trace_cam, nullptr, 0x7FFF, 90.0f, 30.0f, shift);
   camera_init(&scp_cam.cam);

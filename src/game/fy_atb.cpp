@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "engine/endian.h"
 #include "engine/vq_alloc.h"
+#include "engine/vq_file_size.h"
 #include "engine/vq_mtx.h"
 #include "game/debug_print.h"
 #include "game/fy_atb_impl.h"
@@ -42,7 +43,7 @@ void* atb_init(void* file) {
   g_atb_hd_cam = nullptr;
   g_atb_hd_ato = g_atb_hd_srf = nullptr;
   g_atb_exit = nullptr;
-  const u32 size = vq_block_size(file);
+  const u32 size = vq_file_size(file);
   const char* why = size ? atb_check(file, size) : "not a heap block";
   if (why) {
     debug_print_addf("atb: image refused: %s", why);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include "engine/vq_alloc.h"
+#include "engine/vq_file_size.h"
 #include "engine/vq_cmp.h"
 #include "engine/vq_fld.h"
 #include "engine/vq_fld_run.h"
@@ -72,7 +73,7 @@ void* read_or_fallback(const _FLD_SLOT* s, const char* file, const char* fallbac
 // refuses stays out, and the slot is installed without it.
 void install(_FLD_SLOT* s) {
   void* data = s->fld_data;
-  if (data && vq_block_size(data) >= kSldHeaderSize && isSldFile(data)) {
+  if (data && vq_file_size(data) >= kSldHeaderSize && isSldFile(data)) {
     void* plain = sld_decode_WX(data);
     _vq_free(data);
     s->fld_data = data = plain;

@@ -2,6 +2,7 @@
 // (docs/obj_data.md). The load itself is obj_data_load.cpp.
 #include <cstring>
 #include "engine/vq_alloc.h"
+#include "engine/vq_file_size.h"
 #include "engine/vq_dll.h"
 #include "engine/vq_sys.h"
 #include "game/debug_print.h"
@@ -130,7 +131,7 @@ void obj_data_init(_OBJECT_DATA_PACK* p, void* data, void* atb, s32 type, s32 mo
     p->atb = atb;
   } else {
     BtlEntries e{};
-    if (btl_check(data, vq_block_size(data), &e)) btl_prepare(e, &p->mdl, &p->mol, &p->mol_m);
+    if (btl_check(data, vq_file_size(data), &e)) btl_prepare(e, &p->mdl, &p->mol, &p->mol_m);
   }
   gh_trace("obj data ready %d", model_id);
 }

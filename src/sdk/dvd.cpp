@@ -1,4 +1,5 @@
 #include "sdk/dvd.h"
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -42,7 +43,9 @@ s32 DVDConvertPathToEntrynum(const char* path) {
 bool DVDFastOpen(s32 entry, DVDFileInfo* f) {
   if (!disc_entry_path(entry) || disc_entry_is_dir(entry)) return false;
   f->entry = entry;
-  f->length = static_cast<u32>(disc_entry_size(entry));
+  // A file longer than a 32-bit length can say is given the largest length,
+  // which no load can take, never the length cut to its low 32 bits.
+  f->length = static_cast<u32>(std::min<u64>(disc_entry_size(entry), 0xFFFFFFFFu));
   f->callback = nullptr;
   f->cb.state.store(DVD_STATE_END);
   f->cb.transferred.store(0);

@@ -1,4 +1,5 @@
 #include "tests/platform/fs_fixture.h"
+#include <functional>
 #include "engine/vq_cmp.h"
 #include "tools/lib/sl_writer.h"
 #include "sdk/sc.h"
@@ -366,4 +367,57 @@ TEST_F(FileLayer, ResettingTheCacheReleasesEveryImageAndItsRecord) {
   reset_cache_system(0);  // again, and on an empty cache
   reset_cache_system(0);
   EXPECT_EQ(fs_cache_count(), 0);
+}
+
+// Files of nearly 4 GiB and past it (sparse): every way of loading refuses
+// them with a development line naming the file, takes no memory and keeps
+// no record open. A size past 4 GiB is never taken for its low 32 bits.
+TEST_F(FileLayer, FilesOfNearlyFourGigabytesAreRefusedByEveryWayOfLoading) {
+  const std::vector<u8> plain = pattern_bytes(5000);
+  const std::vector<u8> packed = sl00_encode(sl_make_sample(5000, 1));
+  struct Way {
+    const char* name;
+    const std::vector<u8>* data;
+    std::function<bool()> refused;
+  };
+  s32 n = 0;
+  const Way ways[] = {
+      {"big/plain.bin", &plain, [&] { return FsAlloc("big/plain.bin", &n, 0) == nullptr && n == 0; }},
+      {"big/packed.sl0", &packed, [&] { return FsAllocWX("big/packed.sl0", &n) == nullptr && n == 0; }},
+      {"big/pack.bin", &plain,
+       [&] { return _FsAllocWX("big/pack.bin", &n, 1, FS_WX_CANCELLABLE | FS_WX_NO_CACHE) == nullptr && n == 0; }},
+      {"big/movie.thp", &plain, [&] { return FsOpen("big/movie.thp", FS_OPEN_STREAM | FS_OPEN_QUIET) == nullptr; }},
+  };
+  const u64 k4g = u64{1} << 32;
+  for (const Way& w : ways) {
+    for (const u64 size : {k4g - 1, k4g - 2047, k4g, k4g + w.data->size()}) {
+      put(w.name, *w.data);
+      std::filesystem::resize_file(root / w.name, size);
+      const u32 free_before = vq_heap_info(gCurHeap)->free_total;
+      err_print_buf_max = err_print_buf_cur = 0;
+      n = 12345;
+      EXPECT_TRUE(w.refused()) << w.name << " " << size;
+      FsSync(1);
+      EXPECT_EQ(FsWork.open_num, 0) << w.name << " " << size;
+      EXPECT_EQ(vq_heap_info(gCurHeap)->free_total, free_before) << w.name << " " << size;
+      EXPECT_EQ(err_print_buf_max, 1) << w.name << " " << size;
+      EXPECT_NE(std::strstr(err_print_buf[0], w.name), nullptr) << err_print_buf[0];
+    }
+  }
+  EXPECT_EQ(fs_cache_count(), 0);
+}
+
+// A directory in place of a file is a missing file, with a development line:
+// the existence test and a quiet open say "missing", a required open stops.
+TEST_F(FileLayer, ADirectoryInPlaceOfAFileIsAMissingFile) {
+  for (const char* name : {"system/msg.bin", "system/param.bin", "system/start_fld.txt"}) {
+    std::filesystem::create_directories(root / name);
+    err_print_buf_max = err_print_buf_cur = 0;
+    EXPECT_EQ(FsOpen(name, FS_OPEN_QUIET | FS_OPEN_EXISTS), nullptr) << name;
+    EXPECT_EQ(FsOpen(name, FS_OPEN_QUIET), nullptr) << name;
+    EXPECT_EQ(FsAllocWX(name, nullptr), nullptr) << name;
+    EXPECT_EQ(err_print_buf_max, 3) << name;
+    EXPECT_NE(std::strstr(err_print_buf[0], name), nullptr) << err_print_buf[0];
+    EXPECT_EQ(FsWork.open_num, 0);
+  }
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include "engine/endian.h"
 #include "test_atb_fixture.h"
+#include "tests/platform/fs_fixture.h"
 
 using namespace atbtest;
 
@@ -222,4 +223,31 @@ TEST(AtbLayout, RecordsMatchTheFileLayout) {
     ASSERT_NE(f, nullptr) << a.field;
     EXPECT_EQ(f->offset, a.offset) << a.field;
   }
+}
+
+// A map loaded by the file layer lies in a block rounded up to 2048 bytes;
+// the reader is bounded by the file, not by the block. A chunk chain that
+// ends past the file's end (inside the block) is refused, read from the disc
+// and again from the load cache.
+class AtbFromDisc : public FsTest {
+ protected:
+  void SetUp() override {
+    FsTest::SetUp();
+    InitMatrixSystem();
+  }
+};
+
+TEST_F(AtbFromDisc, ChainEndingPastTheFileInsideItsBlockIsRefused) {
+  std::vector<u8> f = atb_sample_t01();
+  ASSERT_GT(f.size() % 2048, 56u);  // the 56 bytes cut off stay inside the block
+  f.resize(f.size() - 56);
+  put("map/t.atb", f);
+  for (const char* from : {"disc", "cache"}) {
+    void* img = FsAllocWX("map/t.atb", nullptr);
+    ASSERT_NE(img, nullptr) << from;
+    atb_init(img);
+    EXPECT_EQ(g_atb_hd, nullptr) << from;
+    _vq_free(img);
+  }
+  EXPECT_EQ(fs_cache_count(), 1);
 }

@@ -10,6 +10,7 @@
 #include "engine/vq_fld.h"
 #include "engine/vq_gs.h"
 #include "engine/vq_mtx.h"
+#include "game/debug_print.h"
 #include "game/cam.h"
 #include "game/fy_atb.h"
 #include "game/game_env.h"
@@ -262,6 +263,33 @@ TEST(CamMatrix, RefusedProjectionKeepsThePreviousOne) {
   EXPECT_NEAR(std::fabs(ViewVector2[0]), 1.0f, 1e-5f);
   EXPECT_NEAR(ViewVector2[1], 0.0f, 1e-5f);
   EXPECT_EQ(CalcCam.ry, c.ry);
+}
+
+// A projection refused frame after frame is reported once for each set of
+// values; an accepted projection or a new set-up of the cameras lets the
+// same refusal be reported again.
+TEST(CamMatrix, ARepeatedRefusalIsReportedOncePerCauseAndSetUp) {
+  InitMatrixSystem();
+  camera_system_init();
+  err_print_buf_max = err_print_buf_cur = 0;
+  _CAMERA c{};
+  camera_init(&c);
+  const auto frames = [&](f32 fov, int n) {
+    c.fov = fov;
+    for (int i = 0; i < n; ++i) camera_calc_matrix(&c);
+  };
+  frames(0.0f, 600);
+  EXPECT_EQ(err_print_buf_max, 1);
+  frames(std::nanf(""), 600);  // another cause, one that compares unequal to itself
+  EXPECT_EQ(err_print_buf_max, 2);
+  frames(0.0f, 10);
+  EXPECT_EQ(err_print_buf_max, 3);
+  frames(20.0f, 1);
+  frames(0.0f, 10);
+  EXPECT_EQ(err_print_buf_max, 4);
+  camera_system_init();
+  frames(0.0f, 10);
+  EXPECT_EQ(err_print_buf_max, 5);
 }
 
 TEST(CamRecords, BattleAndDeveloperCamerasStartWhereTheyShould) {
