@@ -72,11 +72,12 @@ _FLD_FIND* fld_find_obj(_FLD_ENV* fld, const f32 pos[3], f32 r) {
   auto* list = static_cast<_FLD_FIND*>(_vq_malloc(sizeof(_FLD_FIND) * FLD_FIND_MAX));
   if (!list) return nullptr;
   s32 n = 0;
-  // The last record ends the list.
+  // The last record ends the list, as would a part without a model name:
+  // such parts are passed over.
   for (s32 i = 0; i < nobj_of(fld) && n < FLD_FIND_MAX - 1; ++i) {
     const _FLD_OBJ& o = fld->map->obj[i];
     const f32 dy = o.pos[1] - pos[1];
-    if (CalcDistanceXZ(o.pos, pos) < r && dy * dy < kFindHeight2) fill(fld, i, &list[n++]);
+    if (CalcDistanceXZ(o.pos, pos) < r && dy * dy < kFindHeight2 && fld_obj_name(fld, &o)) fill(fld, i, &list[n++]);
   }
   list[n] = _FLD_FIND{};
   return list;

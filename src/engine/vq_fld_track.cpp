@@ -136,13 +136,12 @@ s32 fld_motion_update(_FLD_MOT* mot, FldMotFunc func, void* arg) {
   f32 t = 0.0f;
   if (k1 != k2) t = static_cast<f32>(f - k1[0]) / static_cast<f32>(k2[0] - k1[0]);
   const s32 r = func(k1, k2, t, arg);
-  if (!(mot->flag & FMOT_HOLD)) {
-    mot->cur_frame = std::max(wrap_add(mot->cur_frame, g_fld_update_speed), 0);
-    if (mot->cur_frame > mot->end_frame) {
-      mot->cur_frame = static_cast<s32>(static_cast<u32>(mot->cur_frame) - static_cast<u32>(mot->end_frame));
-      if (mot->repeat_num > 0) --mot->repeat_num;
-      mot->start_delay = mot->repeat_delay;
-    }
+  if (!(mot->flag & FMOT_HOLD)) mot->cur_frame = std::max(wrap_add(mot->cur_frame, g_fld_update_speed), 0);
+  // A held track set past its end wraps all the same.
+  if (mot->cur_frame > mot->end_frame) {
+    mot->cur_frame = static_cast<s32>(static_cast<u32>(mot->cur_frame) - static_cast<u32>(mot->end_frame));
+    if (mot->repeat_num > 0) --mot->repeat_num;
+    mot->start_delay = mot->repeat_delay;
   }
   return r;
 }

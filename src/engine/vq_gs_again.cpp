@@ -114,8 +114,9 @@ s32 DrawShadowModel(_PS2_MODEL* mdl, const Mtx44 m, s32 alpha) {
   if (g_gxfog.type != 0) {
     ApplyMatrix(v, WorldViewMatrix, p);
     const f32 d = -v[2], span = g_gxfog.endz - g_gxfog.startz;
-    // A fog that ends where it starts (or before) is a step at its start.
-    const f32 t = span > 0.0f ? std::clamp((d - g_gxfog.startz) / span, 0.0f, 1.0f) : (d < g_gxfog.startz ? 0.0f : 1.0f);
+    // A fog that ends where it starts has no span to divide by: a step at
+    // its start. One that ends before it fades the other way.
+    const f32 t = span != 0.0f ? std::clamp((d - g_gxfog.startz) / span, 0.0f, 1.0f) : (d < g_gxfog.startz ? 0.0f : 1.0f);
     a = f2i_sat(f32(a) * (1.0f - t));
   }
   if (a != 0 && GetWorkPktLeft() >= 2 * kPacketRoom) {

@@ -1,5 +1,6 @@
 // Clones (models sharing the loaded data of another, owning only what they
 // change) and the release of models and clones.
+#include <cstdint>
 #include <cstring>
 #include "engine/vq_alloc.h"
 #include "engine/vq_face.h"
@@ -19,8 +20,14 @@ void copy_dma_tables(_PS2_MODEL* c, const _PS2_MODEL* src, s32 opt) {
     if (!(o.flag & OBJ_MESHSET) || !o.meshset) continue;
     const u32 n = o.meshset->nmesh * sizeof(_PS2_DMA);
     auto* dma = static_cast<_PS2_DMA*>(linear_heap_alloc(c->heap, 4, n));
-    auto* ms = (opt & 0x1) ? static_cast<_PS2_MESHSET*>(linear_heap_alloc(c->heap, 32, u32(o.meshset->size)))
-                           : o.meshset.get();
+    _PS2_MESHSET* ms = o.meshset.get();
+    if (opt & 0x1) {
+      // A mesh's display list starts at the next 32-byte boundary behind its
+      // head, so the copy keeps the original's place within 32 bytes.
+      const u32 skew = u32(reinterpret_cast<std::uintptr_t>(so.meshset.get()) & 31);
+      auto* at = static_cast<u8*>(linear_heap_alloc(c->heap, 32, u32(o.meshset->size) + skew));
+      ms = at ? reinterpret_cast<_PS2_MESHSET*>(at + skew) : nullptr;
+    }
     if (!dma || !ms) {
       fs_dev_line("CreateCloneModel: no memory for object %u", i);
       o.flag &= ~OBJ_MESHSET;
@@ -72,7 +79,10 @@ _PS2_MODEL* CreateCloneModel(_PS2_MODEL* org, s32 opt) {
   copy_dma_tables(c, src, opt);
   c->flag |= MDL_CLONE;
   if (opt & 0x1) c->flag |= MDL_OWN_MESHSET;
-  c->flag &= ~MDL_OWN_TEX;
+  // The texture table and the shadow model stay the source's: releasing the
+  // clone must not free them.
+  c->flag &= ~(MDL_OWN_TEX | MDL_SHADOW);
+  c->shadow_mdl = nullptr;
   if ((opt & 0x2) && src->nmtl) {
     for (int k = 0; k < 2; ++k, p += mtl_bytes) {
       c->mtl[k] = reinterpret_cast<_PS2_MATERIAL*>(p);

@@ -81,9 +81,10 @@ void anim_rot(const _PS2_ANIM* a, f32 out[4]) {
   }
 }
 
+// Blends read 8-byte keys whatever the track's key size (a track with
+// 12-byte keys is read across them, as the blend always has).
 s32 anim_visibility(const _PS2_ANIM* a) {
-  const u32 stride = (a->flag & ANIM_OPT12) ? 12 : 8;
-  auto key = [&](u32 i) { return reinterpret_cast<const _PS2_OPT_KEY*>(reinterpret_cast<const u8*>(a->opt.get()) + stride * i); };
+  auto key = [&](u32 i) { return a->opt.get() + i; };
   // The last key, among the first nopt - 1, whose frame is at most CurFrame.
   u32 lo = 0, hi = a->nopt > 1 ? a->nopt - 1 : 1;
   while (hi - lo > 1) {
@@ -222,7 +223,7 @@ void DrawMotion(_PS2_MODEL* mdl, _PS2_MOTION* mot, f32 frame) {
 }
 
 void SetRootAnim(_PS2_MOTION* mot, f32 frame) {
-  SetDrawOption(DOPT_ROOT_ANIME);
+  DrawOption |= DOPT_ROOT_ANIME;  // the other options hold for the model drawn next
   PushMatrix();
   if (motion_usable(mot, "SetRootAnim") && mot->nobj > 1) {
     CurFrame = f2i_sat(4096.0f * frame);

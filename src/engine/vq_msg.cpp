@@ -1,6 +1,9 @@
 // Message table: preparation, lookup and decoding (see vq_msg.h).
 #include "engine/vq_msg.h"
+#include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 #include "engine/endian.h"
 #include "engine/vq_fs_ext.h"
 
@@ -33,37 +36,44 @@ bool refuse(const char* why, s64 entry) {
   return false;
 }
 
-// Every check before anything is converted; `ends` receives each record's
-// unit count.
-bool table_ok(const u8* p, u64 size) {
+// Every check before anything is converted. Records may lie in any order
+// behind the index, and two ids may share one; records that partly overlap
+// are refused, so each text is converted once and never covers the index or
+// another record. `records` receives each distinct record's offset and unit
+// count (its terminator included), in file order.
+bool table_ok(const u8* p, u64 size, std::vector<std::pair<u64, u64>>& records) {
   if (size < 4) return refuse("no count", -1);
   s32 count = static_cast<s32>(load_le32(p));
   if (count < 0) return refuse("negative count", -1);
   u64 index_end = 4 + 8 * static_cast<u64>(count);
   if (index_end > size) return refuse("index outside the table", -1);
-  u64 prev_end = index_end;
+  records.clear();
   for (s32 i = 0; i < count; ++i) {
     s32 id = static_cast<s32>(load_le32(p + 4 + 8 * static_cast<u64>(i)));
     s32 off = static_cast<s32>(load_le32(p + 8 + 8 * static_cast<u64>(i)));
     if (i > 0 && id <= static_cast<s32>(load_le32(p + 4 + 8 * static_cast<u64>(i - 1))))
       return refuse("ids not ascending", i);
     if (off & 1) return refuse("odd record offset", i);
-    // Records follow the index and each other: the text converted in place
-    // never covers the index or another record.
-    if (off < 0 || static_cast<u64>(off) < prev_end || static_cast<u64>(off) + 2 > size)
+    if (off < 0 || static_cast<u64>(off) < index_end || static_cast<u64>(off) + 2 > size)
       return refuse("record outside", i);
     const u8* text = p + off + 2;
     s64 n = text_length((size - off - 2) / 2, [&](u64 k) { return load_le16(text + 2 * k); });
     if (n < 0) return refuse("text without end", i);
-    prev_end = static_cast<u64>(off) + 2 + 2 * (static_cast<u64>(n) + 1);
+    records.emplace_back(static_cast<u64>(off), static_cast<u64>(n) + 1);
   }
+  std::sort(records.begin(), records.end());
+  records.erase(std::unique(records.begin(), records.end()), records.end());
+  for (size_t r = 1; r < records.size(); ++r)
+    if (records[r].first < records[r - 1].first + 2 + 2 * records[r - 1].second)
+      return refuse("records overlap", -1);
   return true;
 }
 }  // namespace
 
 s32 msgDataInit(void* data, u64 size) {
   auto* p = static_cast<u8*>(data);
-  if (!p || !table_ok(p, size)) return 0;
+  std::vector<std::pair<u64, u64>> records;
+  if (!p || !table_ok(p, size, records)) return 0;
   // The file is little-endian: count, index words, then each text up to its
   // end (the two head bytes are single bytes).
   s32 count = static_cast<s32>(load_le32(p));
@@ -71,10 +81,9 @@ s32 msgDataInit(void* data, u64 size) {
     u32 v = load_le32(p + 4 * w);
     std::memcpy(p + 4 * w, &v, 4);
   }
-  for (s32 i = 0; i < count; ++i) {
-    u8* text = p + word_at(p, 8 + 8 * static_cast<u64>(i)) + 2;
-    s64 n = text_length(~0ull, [&](u64 k) { return load_le16(text + 2 * k); });
-    for (s64 k = 0; k < n; ++k) {
+  for (const auto& [off, units] : records) {
+    u8* text = p + off + 2;
+    for (u64 k = 0; k + 1 < units; ++k) {
       u16 v = load_le16(text + 2 * k);
       std::memcpy(text + 2 * k, &v, 2);
     }

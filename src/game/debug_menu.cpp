@@ -70,6 +70,7 @@ void GameDebugCtrl() {
   if ((GameFlag & GAME_FLAG_BATTLE_SCENE) && (pad_trg & PAD_BUTTON_START)) flag_bit_set(DSW_BATTLE_START);
   if (!MainFuncInitFlag) {
     GameDebugMenu = 0;
+    flag_bit_clr(DSW_MENU_OPEN);
     return;
   }
   if (z_wait > 0) --z_wait;
@@ -81,6 +82,9 @@ void GameDebugCtrl() {
 }
 
 void DebugMenuFunc(s32 mode) {
+  // A closed menu gives the pad back whichever handler was current (the
+  // parameter menu and the message screen never reach the main one).
+  if (mode == 0 && !GameDebugMenu) flag_bit_clr(DSW_MENU_OPEN);
   if (err_print_chk && !GameDebugMenu) {
     message_screen(mode);
     return;

@@ -116,7 +116,6 @@ void debug_menu_pages_reset() {
 }
 
 void _DebugMenuFunc(s32 mode) {
-  if (mode == 0 && !GameDebugMenu) flag_bit_clr(DSW_MENU_OPEN);
   if (GameDebugMenu) {
     if (mode == 0) flag_bit_set(DSW_MENU_OPEN);
     const s32 dim = main_list.entered;

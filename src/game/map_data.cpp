@@ -176,7 +176,8 @@ void map_fld_set() {
     map_fld_wait(0);
     // The slot may have been freed while it loaded.
     s = CurrentFld;
-    if (!s) return;
+    // A slot marked for freeing is not installed: its load frees it.
+    if (!s || s->proc == 4) return;
     if (s->proc == 1) install(s);
   }
   common_obj_restore();

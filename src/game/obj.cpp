@@ -2,6 +2,7 @@
 // objects.
 #include "game/obj.h"
 #include <cstring>
+#include <utility>
 #include "battle/btl_if.h"
 #include "effect/eff_if.h"
 #include "engine/vq_alloc.h"
@@ -153,10 +154,14 @@ void obj_release(_OBJECT* obj) {
   obj->prev->next = obj->next;
   obj->next->prev = obj->prev;
   gh_trace("obj released %d live %d", obj->id, total_obj_max);
+  _TsSys* first = obj_all_release_flag ? nullptr : obj->tp_scp;
+  _TsSys* second = obj->tp;
   obj_delay_free_set(obj);
-  // Last: either task may be the caller, and ending it does not return.
-  if (!obj_all_release_flag && obj->tp_scp) TsDoneOne(obj->tp_scp);
-  if (obj->tp) TsDoneOne(obj->tp);
+  // Last: either task may be the caller, and ending the running task does
+  // not return, so the other one is ended first.
+  if (first == TsCurID) std::swap(first, second);
+  if (first) TsDoneOne(first);
+  if (second) TsDoneOne(second);
 }
 
 void obj_id_release(s32 id) {

@@ -21,7 +21,10 @@ void viewer_camera_init(_CAMERA* cam) {
   c->fov = 30.0f;
   c->projection = CalcCameraProjection(c->fov);
   c->base[0] = -42.0f, c->base[1] = -30.0f, c->base[2] = -1.0f;
-  c->type = 3, c->stat = 0;
+  // Type 4, the viewer camera's type in the frame's camera step, so that the
+  // step steers it (type 3 would make it a script camera without a script
+  // record, which never moves).
+  c->type = 4, c->stat = 0;
 }
 
 namespace {

@@ -35,6 +35,7 @@ std::deque<DVDFileInfo*>& g_queue = *new std::deque<DVDFileInfo*>;
 DVDFileInfo* g_running = nullptr;
 bool g_parked = false;  // the running read waits on a test hook
 bool g_hold = false;
+bool g_hold_mid_piece = false;  // holds stop a read inside its next piece
 s32 g_read_error = 0;
 u32 g_piece = 256 * 1024;
 u64 g_seq = 0;
@@ -85,6 +86,18 @@ void resume_parked() {
   if (g_parked && g_running && g_running->cb.request == 0) g_running->cb.request = OSBeginHostRequest();
 }
 
+// Parks the running read until a test hook changes: the game side is told
+// where the read stands, so that it does not wait for this request meanwhile.
+void park(std::unique_lock<std::mutex>& lk, DVDFileInfo* f, s32 state, u32 done) {
+  if (!g_parked) {
+    g_parked = true;
+    send(f, new Update{f, state, done, false, 0});
+    g_settle_cv.notify_all();
+  }
+  g_cv.wait(lk);
+  if (f->cb.request != 0) g_parked = false;
+}
+
 // Reads one request piece by piece, so that a cancel, a hold or an injected
 // error can take effect between pieces.
 void run_read(std::unique_lock<std::mutex>& lk, DVDFileInfo* f) {
@@ -99,19 +112,14 @@ void run_read(std::unique_lock<std::mutex>& lk, DVDFileInfo* f) {
   u32 done = 0;
   while (true) {
     if (cb.cancel.load()) { end_state = DVD_STATE_CANCELED; result = DVD_RESULT_CANCELED; break; }
-    if (g_hold || g_read_error) {
-      if (!g_parked) {
-        // Tell the game side where the read stands, so that it does not
-        // wait for this request while the test holds it.
-        g_parked = true;
-        send(f, new Update{f, g_read_error ? g_read_error : DVD_STATE_BUSY, done, false, 0});
-        g_settle_cv.notify_all();
-      }
-      g_cv.wait(lk);
-      if (cb.request != 0) g_parked = false;
+    if ((g_hold && !g_hold_mid_piece) || g_read_error) {
+      park(lk, f, g_read_error ? g_read_error : DVD_STATE_BUSY, done);
       continue;
     }
     if (done >= cb.length) { result = static_cast<s32>(done); break; }
+    // A transfer under way is not stopped by a cancel: held here, the piece
+    // is written when the hold ends, cancelled or not.
+    while (g_hold && g_hold_mid_piece) park(lk, f, DVD_STATE_BUSY, done);
     const u32 n = std::min(g_piece, cb.length - done);
     lk.unlock();
     ssize_t got = fd >= 0 ? ::pread(fd, cb.buf + done, n, static_cast<off_t>(cb.offset) + done) : -1;
@@ -267,6 +275,12 @@ void dvd_test_hold_reads(bool hold) {
   g_cv.notify_all();
 }
 
+void dvd_test_hold_mid_piece(bool on) {
+  std::lock_guard<std::mutex> g(g_mu);
+  g_hold_mid_piece = on;
+  g_cv.notify_all();
+}
+
 void dvd_test_set_read_error(s32 state) {
   std::lock_guard<std::mutex> g(g_mu);
   g_read_error = state;
@@ -303,5 +317,6 @@ void dvd_test_reset_hooks() {
   dvd_test_set_read_error(0);
   std::lock_guard<std::mutex> g(g_mu);
   g_piece = 256 * 1024;
+  g_hold_mid_piece = false;
   g_served.clear();
 }

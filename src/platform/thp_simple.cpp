@@ -28,9 +28,12 @@ bool g_init;
 u32 g_frame_size[kThpReadBuffers];  // bytes read into each read buffer
 // The refill's own record of the open file on the disc, so that its reads
 // never share a command block with the file layer's; g_expect is set while
-// a completion is awaited (a cancelled read's late answer is ignored).
+// a completion is awaited (a cancelled read's late answer is ignored), and
+// g_in_flight from the start of a read until its completion, cancelled or
+// not, has arrived.
 DVDFileInfo g_dvd;
 bool g_expect;
+bool g_in_flight;
 // The open movie's decompressor: made by the open, kept until the close.
 ThpDecoder* g_decoder;
 
@@ -89,9 +92,9 @@ void refill() {
     return;
   }
   C.readProgress = 1;
-  g_expect = true;
+  g_expect = g_in_flight = true;
   if (!DVDReadAsyncPrio(&g_dvd, C.readBuffer[C.readIndex].ptr, C.readSize, C.curOffset, __THPSimpleDVDCallback, 2)) {
-    g_expect = false;
+    g_expect = g_in_flight = false;
     C.readProgress = 0;
     C.dvdError = 1;
   }
@@ -261,6 +264,9 @@ s32 THPSimpleLoadStop() {
   if (C.readProgress) {
     g_expect = false;
     DVDCancelAsync(&g_dvd.cb);
+    // A cancel stops the transfer only between pieces: the read buffers may
+    // be freed or refilled once the read has ended.
+    while (g_in_flight) fs_task_wait();
     C.readProgress = 0;
   }
   for (THPReadBuffer& b : C.readBuffer) b.isValid = 0, b.frameNumber = -1;
@@ -306,7 +312,9 @@ s32 THPSimpleDecode(s32 audioTrack) {
 }
 
 void __THPSimpleDVDCallback(s32 result, DVDFileInfo* file) {
-  if (file != &g_dvd || !g_expect) return;
+  if (file != &g_dvd) return;
+  g_in_flight = false;
+  if (!g_expect) return;
   g_expect = false;
   if (result == -1) {
     C.readProgress = 0;

@@ -116,6 +116,10 @@ bool DVDCloseDir(DVDDir* dir);
 // Test hooks: injected drive states, slow (held) reads and read errors.
 void dvd_test_set_drive_state(s32 state);     // -2 = none (the real state shows)
 void dvd_test_hold_reads(bool hold);          // held reads wait before their next piece
+// With this on, a held read stops inside its next piece, after the cancel
+// check: a cancel meanwhile ends it only once that piece has been written,
+// as a transfer under way on the drive.
+void dvd_test_hold_mid_piece(bool on);
 void dvd_test_set_read_error(s32 state);      // 0 = none; running reads stop in this state
 void dvd_test_set_piece_size(u32 bytes);      // size of one host read (cancel points)
 // Blocks until the I/O thread has no queued or running command (or a held

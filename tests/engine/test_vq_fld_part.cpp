@@ -44,6 +44,20 @@ TEST_F(FldPart, FindListsPartsWithinTheRadiusAndAHeightBand) {
   _vq_free(none);
 }
 
+// A part without a model name is passed over, so the parts after it are
+// still listed.
+TEST_F(FldPart, FindPassesOverPartsWithoutAModelName) {
+  _FLD_ENV* f = field(3, 2);
+  f->map->obj[0].mdl_id = -1;
+  const f32 pos[3] = {0, 0, 0};
+  _FLD_FIND* l = fld_find_obj(f, pos, 1.0f);
+  ASSERT_NE(l, nullptr);
+  ASSERT_EQ(listed(l), 2);
+  EXPECT_EQ(l[0].no, 1);
+  EXPECT_EQ(l[1].no, 2);
+  _vq_free(l);
+}
+
 TEST_F(FldPart, FindStopsAtItsLastRecord) {
   _FLD_ENV* f = field(200);
   const f32 pos[3] = {0, 0, 0};

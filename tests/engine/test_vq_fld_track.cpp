@@ -97,6 +97,20 @@ TEST_F(Track, HeldPartIsEvaluatedWithoutAdvancing) {
   EXPECT_EQ(m->cur_frame, 6);
 }
 
+// A held track set past its end is evaluated there, then wraps and counts
+// a play, as a moving one does.
+TEST_F(Track, HeldTrackSetPastItsEndWraps) {
+  _FLD_ENV* f = field(1);
+  _FLD_MOT* m = track(ramp(), 10, 3);
+  f->pmv = group<_FLD_PMV>({m});
+  f->map->obj[0].flag |= FOBJ_ANIM_HOLD;
+  fld_anim_frame(f, &f->map->obj[0], 15);
+  fld_update(f);
+  EXPECT_EQ(f->map->obj[0].pos[0], 10.0f);
+  EXPECT_EQ(m->cur_frame, 5);
+  EXPECT_EQ(m->repeat_num, 2);
+}
+
 TEST_F(Track, PartMoveScalesByTheBaseScale) {
   _FLD_ENV* f = field(1);
   _FLD_PMV_KEY k0{0, {0, 0, 0}, {0, 1, 0}, {1, 1, 1}}, k1{10, {10, 20, 30}, {0, 3, 0}, {3, 3, 3}};

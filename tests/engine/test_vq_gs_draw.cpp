@@ -21,7 +21,53 @@ MdlDesc four_meshes() {
   d.objects[0].meshes = {mdl_box(half, 0), mdl_box(half, 0), mdl_box(half, 1), mdl_box(half, 0)};
   return d;
 }
+
+// Moves each mesh set of m to 16 bytes past a 32-byte boundary, as a stream
+// may place it; each mesh's display list again starts at the first 32-byte
+// boundary behind the mesh's head.
+void skew_mesh_sets(_PS2_MODEL* m) {
+  for (u32 i = 0; i < m->nobj; ++i) {
+    _PS2_OBJ& o = m->root_obj[i];
+    if (!(o.flag & OBJ_MESHSET) || !o.meshset) continue;
+    const _PS2_MESHSET* from = o.meshset;
+    auto* block = static_cast<u8*>(_vq_malloc(u32(from->size) + 32 * from->nmesh + 64));
+    u8* const at = from_addr32<u8>(GH_ALIGN_UP(addr32(block), 32u) + 16);
+    std::memcpy(at, from, sizeof *from);
+    const u8* p = reinterpret_cast<const u8*>(from + 1);
+    u8* q = at + sizeof *from;
+    for (u32 j = 0; j < from->nmesh; ++j) {
+      const auto* mesh = reinterpret_cast<const _PS2_MESH*>(p);
+      const u8* data = from_addr32<const u8>(GH_ALIGN_UP(addr32(p + sizeof *mesh), 32u));
+      u8* to = from_addr32<u8>(GH_ALIGN_UP(addr32(q + sizeof *mesh), 32u));
+      const size_t len = size_t(p + mesh->mesh_size - data);
+      std::memcpy(q, p, sizeof *mesh);
+      std::memcpy(to, data, len);
+      reinterpret_cast<_PS2_MESH*>(q)->mesh_size = s32(to + len - q);
+      p += mesh->mesh_size;
+      q = to + len;
+    }
+    reinterpret_cast<_PS2_MESHSET*>(at)->size = s32(q - at);
+    o.meshset = reinterpret_cast<_PS2_MESHSET*>(at);
+  }
+}
 }  // namespace
+
+// A clone with its own mesh sets draws what its source draws, wherever the
+// source's sets lie within 32 bytes.
+TEST_F(Draw, ACloneOwningItsMeshSetsDrawsWhatItsSourceDraws) {
+  _PS2_MODEL* m = InitModelData(load(mdl_build(two_boxes())));
+  skew_mesh_sets(m);
+  DrawModel(m);
+  const Log source = run(NormalPrim);
+  ASSERT_EQ(source.draws.size(), 2u);
+  _PS2_MODEL* c = CreateCloneModel(m, 0x1);
+  ASSERT_NE(c, nullptr);
+  ASSERT_NE(c->root_obj[1].meshset.get(), m->root_obj[1].meshset.get());
+  NormalPrim->cur = NormalPrim->top;
+  DrawModel(c);
+  EXPECT_EQ(run(NormalPrim).draws, source.draws);
+  DeleteCloneModel(c);
+}
 
 TEST_F(Draw, OpaqueMeshesShareAMaterialPacketUntilATranslucentOne) {
   _PS2_MODEL* m = InitModelData(load(mdl_build(four_meshes())));
@@ -135,7 +181,8 @@ TEST_F(Draw, ShadowMeshesParseUnderTheirVertexDescription) {
 }
 
 // The shadow's strength or-ed into red: twice the alpha (at most 255),
-// faded by the fog; a fog ending where it starts is a step at its start.
+// faded by the fog, also one that ends before it starts; a fog ending where
+// it starts (no span to divide by) is our choice of a step at its start.
 TEST_F(Draw, ShadowStrengthAndFog) {
   _PS2_MODEL* m = InitModelData(load(mdl_build(two_boxes())));
   m->pos[2] = -10;  // 10 units in front of the camera
@@ -162,7 +209,7 @@ TEST_F(Draw, ShadowStrengthAndFog) {
   EXPECT_EQ(red(100), 0);  // behind it: nothing recorded
   g_gxfog.startz = 12;
   g_gxfog.endz = 3;
-  EXPECT_EQ(red(100), 200);
+  EXPECT_EQ(red(100), 155);  // 200 x (1 - (10 - 12) / (3 - 12)), truncated
   g_gxfog.type = 0;
 }
 

@@ -240,6 +240,19 @@ TEST_F(MdlTest, AClonesCloneHasTheFirstModelAsSourceAndOwnsItsWeights) {
   EXPECT_EQ(FreeModelWork(m), 0);
 }
 
+// A clone copies no shadow model, so releasing it leaves its source's alone.
+TEST_F(MdlTest, ReleasingACloneLeavesItsSourcesShadowModel) {
+  _PS2_MODEL* m = InitModelData(load(mdl_build(two_boxes())));
+  _PS2_MODEL* shadow = CreateCloneModel(InitModelData(load(mdl_build(two_boxes()))), 0);
+  ASSERT_TRUE(m && shadow);
+  m->shadow_mdl = shadow;
+  m->flag |= MDL_SHADOW;
+  DeleteCloneModel(CreateCloneModel(m, 0));
+  EXPECT_EQ(shadow->flag & MDL_CLONE, MDL_CLONE) << "the source's shadow model was released with the clone";
+  EXPECT_EQ(FreeModelWork(m), 0);
+  EXPECT_EQ(shadow->flag, 0) << "the source releases its own shadow model";
+}
+
 TEST_F(MdlTest, OpacityHalfMarksMaterialMeshSetAndModel) {
   MdlDesc d = two_boxes();
   d.materials[1].ambient[3] = 0.5f;

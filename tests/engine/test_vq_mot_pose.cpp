@@ -188,6 +188,19 @@ TEST_F(Pose, ABlendThatGivesUpTakesMotionTwoBelowAndAfter) {
   EXPECT_EQ(err_print_buf_max, 0) << last_dev_line();
 }
 
+// A blend reads visibility keys 8 bytes apart, also on a track whose keys
+// are 12 bytes (flag 0x400): its 8-byte key 1 is key 0's last word (frame 0)
+// and key 1's frame (20480, so hidden), where 12-byte key 0 would show it.
+TEST_F(Pose, BlendsReadVisibilityKeysEightBytesApart) {
+  _PS2_MODEL* mdl = model(three_objects());
+  MotDesc d = walk3();
+  d.tracks[2].flag |= ANIM_OPT12;
+  d.tracks[2].vis = {{0, 0}, {5 * 4096, 1}, {10 * 4096, 0}};
+  _PS2_MOTION* m = motion(d);
+  CalcMotionLink(mdl, m, m, 0, 0, 0.5f);
+  EXPECT_TRUE(obj(mdl, 2)->flag & OBJ_LINK_HIDDEN);
+}
+
 TEST_F(Pose, MorphKeysSpareDamageMorphsAndFollowTheNearerMotion) {
   MdlDesc md = disc_character_model();
   ASSERT_EQ(md.morphs.size(), 3u);
@@ -229,8 +242,10 @@ TEST_F(Pose, RootAnimationOfAOneTrackMotionIsTheIdentity) {
   MotDesc d = walk3();
   d.tracks.resize(1);
   UnitCurMatrix();
+  DrawOption = DOPT_UNLIT | DOPT_CULL_FRONT2;
   SetRootAnim(motion(d), 2);
-  EXPECT_TRUE(DrawOption & DOPT_ROOT_ANIME);
+  EXPECT_EQ(DrawOption, DOPT_UNLIT | DOPT_CULL_FRONT2 | DOPT_ROOT_ANIME) << "only the root bit is set";
+  DrawOption = 0;
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) EXPECT_EQ(RootAnimMatrix[r][c], r == c ? 1.0f : 0.0f);
   // Two tracks: track 1 at the frame, its y translation negated.

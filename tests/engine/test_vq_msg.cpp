@@ -207,6 +207,22 @@ TEST(Msg, DamagedTablesAreRefused) {
   }
 }
 
+// Records may lie in any order behind the index, and two ids may share one.
+TEST(Msg, RecordsInAnyOrderAndSharedRecordsAreAccepted) {
+  param_test::fresh();
+  // "A" at 28, "B" at 34; id 4 names B, ids 5 and 6 name A.
+  const std::vector<u8> t = words({3, 4, 34, 5, 28, 6, 28}, {0, 'A', 0, 0, 'B', 0});
+  GuardedImage img(t);
+  ASSERT_EQ(msgDataInit(img.data, t.size()), 1);
+  for (const auto& [id, text] : {std::pair{4, u"B"}, {5, u"A"}, {6, u"A"}}) {
+    char16_t out[8];
+    const _MSG_DATA* m = msgGetData(img.data, id);
+    ASSERT_NE(m, nullptr) << id;
+    msgDecode(m, out, 8);
+    EXPECT_EQ(std::u16string(out), text) << id;
+  }
+}
+
 TEST(Msg, RefusedDiscTableLeavesTheBuiltInOneServing) {
   param_test::fresh();
   ASSERT_EQ(msgDataInit(system_msg_data, system_msg_data_size), 1);

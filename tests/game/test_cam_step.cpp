@@ -58,6 +58,10 @@ class CamStep : public ::testing::Test, public CamField {
     dbg_text_services = dbg_text_services_default;
     CurrentFld = nullptr;
     CurrentCamera = nullptr;
+    GameFlag = 0;
+    GameDebugMenu = 0;
+    CnData[0] = _CN_DATA{};
+    std::memset(GameEnv.bit_flag, 0, sizeof GameEnv.bit_flag);
   }
   // The follow camera on obj, its eye 90 behind it.
   void follow() {

@@ -6,6 +6,7 @@
 #include <string>
 #include "engine/vq_font.h"
 #include "engine/vq_mtx.h"
+#include "game/cam.h"
 #include "game/debug_menu.h"
 #include "game/debug_menu_impl.h"
 #include "game/debug_print.h"
@@ -302,8 +303,20 @@ TEST_F(FreeCamera, DefaultsOfTheViewerCamera) {
   EXPECT_FLOAT_EQ(c.rx, -0.261799f);
   EXPECT_EQ(c.fov, 30.0f);
   EXPECT_EQ(c.base[0], -42.0f);
-  EXPECT_EQ(c.type, 3);
+  EXPECT_EQ(c.type, 4) << "the camera step's viewer type, so that the step steers it";
   EXPECT_EQ(c.far_z, 10000.0f);
+}
+
+// Made current by the free-camera switch, the viewer camera moves by the
+// pad in the frame's camera step, and the matrices follow it.
+TEST_F(FreeCamera, MovesInTheFrameStep) {
+  CurrentCamera = gViewerCaemra;
+  CnData[0].aly = -100;  // stick forward: half a unit along the view (ry 0: +z)
+  const f32 z = gViewerCaemra->view[2];
+  camera_calc();
+  EXPECT_NEAR(gViewerCaemra->view[2], z + 0.5f, 1e-5f);
+  EXPECT_EQ(CalcCam.view[2], gViewerCaemra->view[2]);
+  CurrentCamera = nullptr;
 }
 
 TEST_F(FreeCamera, BHeldTurnsTwoDegreesAndMovesFiveUnits) {

@@ -226,4 +226,41 @@ TEST_F(DebugEdit, EncounterBrowserStepsByOneAndTenAndHandsTheIdOver) {
   }
   enemy_encounter_sheet = nullptr;
 }
+// Every way out of the developer menu gives the pad back to the player:
+// switch 3851 is clear on the next frame, whichever handler was current.
+TEST_F(DebugEdit, EveryWayOutOfTheMenuClearsItsPadSwitch) {
+  auto* sheet = static_cast<PARAM_SHEET*>(_vq_malloc(sizeof(PARAM_SHEET)));
+  auto* rows = static_cast<ENEMY_ENCOUNTER_SHEET_TAG*>(_vq_malloc(sizeof(ENEMY_ENCOUNTER_SHEET_TAG)));
+  std::memset(sheet, 0, sizeof *sheet);
+  std::memset(rows, 0, sizeof *rows);
+  sheet->tag_max = 1;
+  sheet->tag = rows;
+  enemy_encounter_sheet = sheet;
+  struct Way {
+    const char* name;
+    void (*in)();
+    void (*out)();
+  } ways[] = {
+      {"B in the main list", [] { press(PAD_TRIGGER_Z), press(0); }, [] { press(PAD_BUTTON_B); }},
+      {"Z in the parameter menu", [] { enter_main(8), press(0); }, [] { press(PAD_TRIGGER_Z); }},
+      {"A in the encounter browser", open_encounter, [] { press(PAD_BUTTON_A); }},
+      {"Z with messages waiting", [] { enter_main(8), press(0); }, [] { err_print_chk = 1, press(PAD_TRIGGER_Z); }},
+      {"the scene module gone", [] { enter_main(8), press(0); }, [] { MainFuncInitFlag = 0, press(0); }},
+  };
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.name);
+    debug_menu_reset();
+    MainFuncInitFlag = 1;
+    err_print_chk = 0;
+    w.in();
+    ASSERT_TRUE(flag_bit(DSW_MENU_OPEN));
+    w.out();
+    EXPECT_EQ(GameDebugMenu, 0);
+    press(0);
+    EXPECT_FALSE(flag_bit(DSW_MENU_OPEN));
+  }
+  MainFuncInitFlag = 1;
+  err_print_chk = 0;
+  enemy_encounter_sheet = nullptr;
+}
 }  // namespace

@@ -96,6 +96,20 @@ TEST_F(MapFld, AFreeWhileLoadingReturnsAtOnceAndFreesAtTheLoadsEnd) {
   EXPECT_EQ(blocks(), before);
 }
 
+// Installing a slot already marked for freeing installs nothing: the load
+// still frees it when its read ends.
+TEST_F(MapFld, InstallingASlotMarkedForFreeingLeavesItToItsLoad) {
+  const s32 before = blocks();
+  map_fld_read(kT01, 0, 0);
+  _FLD_SLOT* s = CurrentFld;
+  map_fld_free(s, 0);
+  map_fld_set();  // a marked slot needs no wait
+  EXPECT_EQ(s->proc, 4);
+  ASSERT_TRUE(run_until([] { return !CurrentFld; }));
+  EXPECT_EQ(count("map installed map/test/t01/t01"), 0);
+  EXPECT_EQ(blocks(), before);
+}
+
 // A slot marked while loading ends after a new read of its kind took the
 // global: freeing it leaves that global alone.
 TEST_F(MapFld, AFreeClearsOnlyTheGlobalThatHoldsTheSlot) {

@@ -241,6 +241,25 @@ TEST_F(ObjTest, APackModuleRunsOneTaskPerObjectEndedAtItsRelease) {
   EXPECT_EQ(g_b->tp, nullptr);
 }
 
+// An object released by its own script task: the release ends the script
+// task last (it does not come back from that), so the module task ends too.
+TEST_F(ObjTest, AnObjectReleasedByItsScriptTaskEndsItsModuleTask) {
+  modules();
+  from_disc("btl/1031.btl");
+  from_disc("dll/modobj.dll", "dll/obj_1031.dll");
+  in_task([] { g_a = obj_create2(1, 1031); });
+  ASSERT_TRUE(g_a && g_a->tp);
+  TsGrpExec(&TsCtrlBGrp2);
+  ASSERT_EQ(runs(g_a), 1u);
+  g_a->tp_scp = _TsCreate(&TsCtrlGrp1, [](_TsSys*) { obj_release(g_a); }, 0x4000);
+  TsGrpExec(&TsCtrlGrp1);
+  EXPECT_EQ(g_a->dest, 1);
+  EXPECT_EQ(g_a->tp, nullptr);
+  TsGrpExec(&TsCtrlBGrp2);
+  TsGrpExec(&TsCtrlBGrp2);
+  EXPECT_EQ(runs(g_a), 1u) << "the module task ran on after its object's release";
+}
+
 TEST_F(ObjTest, AModuleWithoutAControlWordStartsNoTask) {
   modules();
   from_disc("btl/1031.btl");

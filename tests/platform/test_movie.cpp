@@ -2,11 +2,13 @@
 // the frame pacing, the end of a movie without loop, placement, volume
 // ramps, audio tracks, read errors and reopening.
 #include <gtest/gtest.h>
+#include <cstring>
 #include <regex>
 #include <string>
 #include "engine/endian.h"
 #include "engine/mainloop.h"
 #include "engine/u_main.h"
+#include "engine/vq_fs_ext.h"
 #include "engine/vq_sys.h"
 #include "platform/jx_movie.h"
 #include "platform/thp_simple.h"
@@ -191,6 +193,33 @@ TEST_F(MovieRun, OpenStopCloseAndOpenAgain) {
   EXPECT_EQ(tMOVIE_end_frame, 30);
   EXPECT_EQ(SimpleControl_.readBuffer[9].frameNumber, 9);
   EXPECT_EQ(thp_decoders_created(), made + 2);
+}
+
+// A frame's transfer under way when the movie closes: the cancel ends it
+// only after its piece, so the close waits for it before the block is
+// freed. The freed read buffer, filled as its next owner would fill it,
+// must keep its bytes once the read has run out.
+TEST_F(MovieRun, CloseWaitsForTheRunningReadBeforeFreeing) {
+  start();
+  open("movie/scene022_01.thp");
+  tMOVIE_Start();
+  dvd_test_hold_mid_piece(true);
+  dvd_test_hold_reads(true);
+  for (int i = 0; i < 20 && !SimpleControl_.readProgress; ++i) game_frame();
+  ASSERT_EQ(SimpleControl_.readProgress, 1);
+  dvd_test_wait_settled();
+  u8* const dest = SimpleControl_.readBuffer[SimpleControl_.readIndex].ptr;
+  const u32 size = u32(SimpleControl_.readSize);
+  // The close's wait is where the drive gets on with the held piece.
+  fs_test_wait_hook = [] { dvd_test_hold_reads(false); };
+  tMOVIE_Close();
+  fs_test_wait_hook = nullptr;
+  std::vector<u8> guard(size, 0xA5);
+  std::memcpy(dest, guard.data(), size);
+  dvd_test_hold_reads(false);
+  dvd_test_hold_mid_piece(false);
+  dvd_test_wait_settled();
+  EXPECT_EQ(std::memcmp(dest, guard.data(), size), 0) << "the cancelled read wrote into the freed block";
 }
 
 TEST_F(MovieRun, DamagedMoviesDoNotOpen) {
