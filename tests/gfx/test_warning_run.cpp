@@ -48,3 +48,26 @@ TEST(DefaultRun, EmptyRemoteBatteryStopsWithTheNoticeOverTheSavedFrame) {
   gh_test::expect_shot_hash(shot, 0x3a264c9dc78db985ull, "battery notice");
   fs::remove_all(dir);
 }
+
+// The start-up warning card on the build's disc, untouched: page a (in
+// Japanese) first, page b (in English) after two and a half seconds. Both
+// carry lines of text drawn from the disc fonts' source font: anti-aliased
+// glyphs, so the panel's text rows hold many levels between the panel's
+// colour and the text's.
+TEST(DefaultRun, StartUpCardShowsReadableTextOnBothPages) {
+  fs::path dir = gh_test::temp_dir("card_run");
+  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 330, "1-330 pad0 -\n", {150, 330}));
+  struct Page { int frame; u64 hash; } pages[] = {{150, 0}, {330, 0}};
+  for (const Page& p : pages) {
+    SCOPED_TRACE(p.frame);
+    gh_test::Shot shot;
+    if (!gh_test::read_shot((dir / ("frame" + std::to_string(p.frame) + ".png")).string(), shot))
+      GTEST_SKIP() << "gamehost ran without graphics";
+    std::set<u32> greys;
+    for (u32 y = 140; y < 160; ++y)
+      for (u32 x = 96; x < 400; ++x) greys.insert(shot.at(x, y)[1]);
+    EXPECT_GT(greys.size(), 12u);
+    gh_test::expect_shot_hash(shot, p.hash, "start-up card");
+  }
+  fs::remove_all(dir);
+}
