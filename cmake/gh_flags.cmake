@@ -7,11 +7,6 @@ target_compile_options(gh_flags INTERFACE
   -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 target_link_options(gh_flags INTERFACE -no-pie)
 target_compile_definitions(gh_flags INTERFACE GH_CHECKED=1)
-# __FILE__ names a source by its path from the source root ("src/..."), the
-# way messages name files, whatever the build folder.
-file(RELATIVE_PATH GH_SOURCE_FROM_BUILD ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
-set(GH_FILE_PREFIX_MAP -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/= -fmacro-prefix-map=${GH_SOURCE_FROM_BUILD}/=)
-target_compile_options(gh_flags INTERFACE ${GH_FILE_PREFIX_MAP})
 
 if(GH_SANITIZE)
   target_compile_options(gh_flags INTERFACE

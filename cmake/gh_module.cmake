@@ -9,7 +9,7 @@ set(GH_MODULE_FLAGS
   -fno-stack-protector -fcf-protection=none -fno-common
   -ffunction-sections -fdata-sections
   -funsigned-char -fwrapv -fno-strict-aliasing -ffp-contract=off
-  -msse2 -mfpmath=sse -fexec-charset=CP932 ${GH_FILE_PREFIX_MAP})
+  -msse2 -mfpmath=sse -fexec-charset=CP932)
 
 file(GLOB GH_SCENE_LIB_SRCS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/scp_src/common/lib/*.cpp)
 set(GH_EXPORT_LIST ${GH_DISC_DIR}/dll/system.exp)

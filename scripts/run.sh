@@ -22,8 +22,9 @@ if (($#)); then
 fi
 
 # Headless: A on the remote every 20 frames (the warning takes a press from
-# its 30th frame on; on the field it does nothing), a capture every 4 frames,
-# and the first capture two frames after the warning is done is kept.
+# its 30th frame on; on the field it does nothing) and a capture every 4
+# frames. Once the trace says the warning is done, the first capture two
+# frames later is kept and the run is stopped.
 out=$b/run
 rm -rf "$out"
 mkdir -p "$out/frames"
@@ -32,13 +33,30 @@ shots=()
 for ((f = 40; f <= last; f += 20)); do echo "$f wpad0 A"; done >"$out/input.txt"
 for ((f = 4; f <= last; f += 4)); do shots+=(--screenshot "$f"); done
 "${run[@]}" --headless --unpaced --frames "$last" --input "$out/input.txt" --trace "$out/trace.txt" \
-  --screenshot-dir "$out/frames" "${shots[@]}"
-done_at=$(awk '/^frame [0-9]+ begin/ { f = $2 } /^start-up warning done/ { print f; exit }' "$out/trace.txt")
-if [ -z "$done_at" ]; then
-  echo "run.sh: the start-up warning did not end within $last frames ($out/trace.txt)" >&2
+  --screenshot-dir "$out/frames" "${shots[@]}" &
+pid=$!
+pick=""
+while kill -0 "$pid" 2>/dev/null; do
+  if [ -z "$pick" ]; then
+    done_at=$(awk '/^frame [0-9]+ begin/ { f = $2 } /^start-up warning done/ { print f; exit }' "$out/trace.txt" 2>/dev/null || true)
+    [ -n "$done_at" ] && pick=$(((done_at + 2 + 3) / 4 * 4))
+  fi
+  # The capture after the kept one exists: the kept one is written whole.
+  if [ -n "$pick" ] && [ -e "$out/frames/frame$((pick + 4)).png" ]; then
+    kill -TERM "$pid" 2>/dev/null || true
+    break
+  fi
+  sleep 0.2
+done
+wait "$pid" 2>/dev/null || true
+if [ -z "$pick" ]; then
+  done_at=$(awk '/^frame [0-9]+ begin/ { f = $2 } /^start-up warning done/ { print f; exit }' "$out/trace.txt" || true)
+  [ -n "$done_at" ] && pick=$(((done_at + 2 + 3) / 4 * 4))
+fi
+if [ -z "$pick" ] || [ ! -e "$out/frames/frame$pick.png" ]; then
+  echo "run.sh: the field was not on screen within $last frames (see $out/trace.txt)" >&2
   exit 1
 fi
-pick=$(( (done_at + 2 + 3) / 4 * 4 ))
 mv "$out/frames/frame$pick.png" "$out/field.png"
 rm -rf "$out/frames"
 echo "run.sh: the field on screen at frame $pick: $out/field.png"

@@ -126,14 +126,14 @@ std::string programer_scene(int downs) {
 }  // namespace
 
 // " movie_test" has its own module on the disc: it plays the full-screen
-// movie to its end and goes back to the start scene.
+// movie to its end and goes back to the map viewer on the field.
 TEST(DebugMenuRun, MovieTestPlaysTheDiscMovieThenReturnsToTheField) {
   const fs::path dir = gh_test::temp_dir("debug_movie");
   ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 700, programer_scene(4), {}));
   const auto lines = gh_test::read_lines(dir / "trace.txt");
   const std::vector<std::string> road = {"scene request movie_test mode 3", "scene read movie_test: dll/movie_test.dll",
                                          "movie open movie/scene022_01.thp 640x480", "movie frame 29 ",
-                                         "scene request m_null mode 3", "map installed map/test/t01/t01"};
+                                         "scene request scene268 mode 3", "map installed map/test/t01/t01"};
   auto from = lines.begin();
   for (const auto& step : road) {
     from = std::find_if(from, lines.end(), [&](const std::string& l) { return l.rfind(step, 0) == 0; });

@@ -1,7 +1,6 @@
 // Writing the disc image: a file that already holds the bytes is left as it
 // is (its time too), any other is replaced whole.
 #include <gtest/gtest.h>
-#include <chrono>
 #include "tests/support/startup_fixture.h"
 #include "tools/lib/disc_writer.h"
 
@@ -11,7 +10,8 @@ namespace fs = std::filesystem;
 TEST(DiscWriter, RewritesAFileOnlyWhenItsBytesChange) {
   const fs::path dir = gh_test::temp_dir("disc_writer");
   const fs::path p = dir / "a/b.bin";
-  const fs::file_time_type old_time = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  using Ticks = fs::file_time_type::duration;  // a day ago (<chrono> does not build with CP932 literals)
+  const fs::file_time_type old_time = fs::file_time_type::clock::now() - Ticks(86400 * Ticks::period::den / Ticks::period::num);
   struct Case { const char* what; std::vector<u8> before, after; bool rewritten; } cases[] = {
       {"same bytes", {1, 2, 3}, {1, 2, 3}, false},
       {"both empty", {}, {}, false},
