@@ -240,4 +240,5 @@ void strap_done(_TsSys* task) {
   for (s32 i = 0; i < 3; ++i) easy_spr_ctrl_cmd_set(w->spr, i, kSprDelete);
   if (w->pack) _vq_free(w->pack);
   _vq_free(w);
+  gh_trace("start-up warning done");
 }

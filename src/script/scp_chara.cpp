@@ -132,7 +132,10 @@ void scp_chara_list_read(chara_list* list) {
       if (get_fld_name_local(local, InitializeFunc->name)) {
         std::snprintf(path, sizeof path, "map/%.123s", local);
       } else {
-        debug_print_addf("%s %d", __FILE__, 472);
+        // The file is named from the source root: __FILE__ would give the
+        // path the build was handed (absolute, or relative to the build
+        // folder).
+        debug_print_addf("%s %d", "src/script/scp_chara.cpp", 472);
         std::snprintf(path, sizeof path, "%s", kFallbackMap);
         fallback = true;
       }

@@ -3,10 +3,12 @@
 // Capture saves the shown frame under the host folder, and a data error
 // puts the message screen over the game until X clears it.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include "engine/capture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/startup_fixture.h"
@@ -109,5 +111,51 @@ TEST(DebugMenuRun, DataErrorShowsTheMessageScreenUntilXClearsIt) {
   EXPECT_GT(yellow(shown), 40);
   EXPECT_EQ(yellow(cleared), 0);
   gh_test::expect_shot_hash(shown, 0x375c4d85601a0dc9ull, "developer message screen");
+  fs::remove_all(dir);
+}
+
+namespace {
+// Z opens the menu at 300, up four times wraps the cursor to
+// " ProgramerDebug", A enters its scene list; then `downs` times down and A.
+std::string programer_scene(int downs) {
+  std::string s = std::string(kSkipWarning) + "300 pad0 Z\n304 pad0 UP\n308 pad0 UP\n312 pad0 UP\n316 pad0 UP\n320 pad0 A\n";
+  int f = 330;
+  for (int i = 0; i < downs; ++i, f += 4) s += std::to_string(f) + " pad0 DOWN\n";
+  return s + std::to_string(f + 4) + " pad0 A\n";
+}
+}  // namespace
+
+// " movie_test" has its own module on the disc: it plays the full-screen
+// movie to its end and goes back to the map viewer on the field.
+TEST(DebugMenuRun, MovieTestPlaysTheDiscMovieThenReturnsToTheField) {
+  const fs::path dir = gh_test::temp_dir("debug_movie");
+  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 700, programer_scene(4), {}));
+  const auto lines = gh_test::read_lines(dir / "trace.txt");
+  const std::vector<std::string> road = {"scene request movie_test mode 3", "scene read movie_test: dll/movie_test.dll",
+                                         "movie open movie/scene022_01.thp 640x480", "movie frame 29 ",
+                                         "scene request scene268 mode 3", "map installed map/test/t01/t01"};
+  auto from = lines.begin();
+  for (const auto& step : road) {
+    from = std::find_if(from, lines.end(), [&](const std::string& l) { return l.rfind(step, 0) == 0; });
+    ASSERT_NE(from, lines.end()) << "missing, or out of order: " << step;
+  }
+  for (const auto& l : lines) EXPECT_EQ(l.find("has no module"), std::string::npos) << l;
+  fs::remove_all(dir);
+}
+
+// A scene without a module or a field of its own (" logo") runs the map
+// viewer on the fallback map; the development line that says so names the
+// source file from the source root, whatever the build folder.
+TEST(DebugMenuRun, FallbackSceneNamesItsSourceFromTheSourceRoot) {
+  const fs::path dir = gh_test::temp_dir("debug_logo");
+  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 500, programer_scene(0), {}));
+  EXPECT_TRUE(has_line(dir / "trace.txt", "scene logo has no module"));
+  bool named = false;
+  for (const std::string& l : gh_test::read_lines(dir / "trace.txt")) {
+    if (l.find("scp_chara.cpp") == std::string::npos) continue;
+    EXPECT_EQ(l, "dev: src/script/scp_chara.cpp 472");
+    named = true;
+  }
+  EXPECT_TRUE(named);
   fs::remove_all(dir);
 }

@@ -54,6 +54,6 @@ TEST(DefaultRun, HomeOpensTheMenuOverTheSavedFrameWithItsLabels) {
   for (u32 y = 190; y < 216; ++y)
     for (u32 x = 130; x < 290; ++x) greys.insert(menu.at(x, y)[1]);
   EXPECT_GT(greys.size(), 16u);
-  gh_test::expect_shot_hash(menu, 0xc17b2332b2416a3aull, "open home menu");
+  gh_test::expect_shot_hash(menu, 0x18d39a00a436f313ull, "open home menu");
   fs::remove_all(dir);
 }

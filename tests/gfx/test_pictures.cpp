@@ -828,8 +828,8 @@ TEST(DefaultRun, Frame80ShowsTheStartUpWarningScreenAndNoDevelopmentLine) {
   ASSERT_TRUE(gh_test::read_shot(dir + "/frame80.png", shot));
   ASSERT_EQ(shot.w, 640u);
   ASSERT_EQ(shot.h, 480u);
-  EXPECT_GT(shot.at(320, 88)[0], 150);  // picture a's red title bar
-  EXPECT_LT(shot.at(320, 88)[1], 80);
+  EXPECT_GT(shot.at(100, 88)[0], 150);  // picture a's red title bar, beside its title
+  EXPECT_LT(shot.at(100, 88)[1], 80);
   EXPECT_GT(shot.at(61, 240)[2], 180);  // its light frame
-  gh_test::expect_shot_hash(shot, 0xd3154ec1ebf72de3ull, "frame 80");
+  gh_test::expect_shot_hash(shot, 0x7a17799bb7aaf8caull, "frame 80");
 }

@@ -28,8 +28,9 @@ TEST(DefaultRun, EmptyRemoteBatteryStopsWithTheNoticeOverTheSavedFrame) {
   if (!gh_test::read_shot((dir / "frame100.png").string(), shot)) GTEST_SKIP() << "gamehost ran without graphics";
   ASSERT_EQ(shot.w, 640u);
   ASSERT_EQ(shot.h, 480u);
-  // Picture a's red title bar, darkened by the veil (black at alpha 192).
-  const u8* bar = shot.at(320, 88);
+  // Picture a's red title bar beside its title, darkened by the veil (black
+  // at alpha 192).
+  const u8* bar = shot.at(100, 88);
   EXPECT_GT(bar[0], 30);
   EXPECT_LT(bar[0], 80);
   EXPECT_LT(bar[1], bar[0] / 2);
@@ -45,6 +46,29 @@ TEST(DefaultRun, EmptyRemoteBatteryStopsWithTheNoticeOverTheSavedFrame) {
   for (u32 y = 200; y < 226; ++y)
     for (u32 x = 150; x < 490; ++x) greys.insert(shot.at(x, y)[1]);
   EXPECT_GT(greys.size(), 16u);
-  gh_test::expect_shot_hash(shot, 0x3a264c9dc78db985ull, "battery notice");
+  gh_test::expect_shot_hash(shot, 0xdf189356b05276c1ull, "battery notice");
+  fs::remove_all(dir);
+}
+
+// The start-up warning card on the build's disc, untouched: page a (in
+// Japanese) first, page b (in English) after two and a half seconds. Both
+// carry lines of text drawn from the disc fonts' source font: anti-aliased
+// glyphs, so the panel's text rows hold many levels between the panel's
+// colour and the text's.
+TEST(DefaultRun, StartUpCardShowsReadableTextOnBothPages) {
+  fs::path dir = gh_test::temp_dir("card_run");
+  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 330, "1-330 pad0 -\n", {150, 330}));
+  struct Page { int frame; u64 hash; } pages[] = {{150, 0x7a17799bb7aaf8caull}, {330, 0x3537fe9e10f3ba3cull}};
+  for (const Page& p : pages) {
+    SCOPED_TRACE(p.frame);
+    gh_test::Shot shot;
+    if (!gh_test::read_shot((dir / ("frame" + std::to_string(p.frame) + ".png")).string(), shot))
+      GTEST_SKIP() << "gamehost ran without graphics";
+    std::set<u32> greys;
+    for (u32 y = 140; y < 160; ++y)
+      for (u32 x = 96; x < 400; ++x) greys.insert(shot.at(x, y)[1]);
+    EXPECT_GT(greys.size(), 12u);
+    gh_test::expect_shot_hash(shot, p.hash, "start-up card");
+  }
   fs::remove_all(dir);
 }

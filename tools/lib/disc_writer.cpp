@@ -20,8 +20,22 @@ int disc_run_steps(const fs::path& root) {
   return static_cast<int>(steps.size());
 }
 
+// True when `p` is a regular file that holds exactly `bytes`.
+static bool holds_bytes(const fs::path& p, const std::vector<u8>& bytes) {
+  std::error_code ec;
+  if (!fs::is_regular_file(p, ec) || fs::file_size(p, ec) != bytes.size() || ec) return false;
+  if (bytes.empty()) return true;
+  std::ifstream f(p, std::ios::binary);
+  std::vector<char> have(bytes.size());
+  if (!f.read(have.data(), static_cast<std::streamsize>(have.size()))) return false;
+  return std::memcmp(have.data(), bytes.data(), bytes.size()) == 0;
+}
+
 void disc_write_file(const fs::path& root, const std::string& relpath, const std::vector<u8>& bytes) {
   fs::path p = root / relpath;
+  // A file that already holds these bytes is left alone: an unchanged disc
+  // keeps its files' times, so what is built from them is not made again.
+  if (holds_bytes(p, bytes)) return;
   fs::create_directories(p.parent_path());
   fs::path tmp = p;
   tmp += ".tmp";

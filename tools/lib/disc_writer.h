@@ -7,7 +7,8 @@
 #include <vector>
 #include "engine/types.h"
 
-// Writes `bytes` to root/relpath, creating folders; throws on failure.
+// Writes `bytes` to root/relpath, creating folders; throws on failure. A
+// file that already holds exactly these bytes is not written again.
 void disc_write_file(const std::filesystem::path& root, const std::string& relpath,
                      const std::vector<u8>& bytes);
 std::vector<u8> read_whole_file(const std::filesystem::path& path);

@@ -1,10 +1,9 @@
 #include "tools/lib/font_writer.h"
-#include <ft2build.h>
-#include FT_FREETYPE_H
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include "tools/lib/cp932.h"
+#include "tools/lib/ft_face.h"
 
 namespace {
 constexpr u32 kHeaderSize = 40;
@@ -25,34 +24,6 @@ void put_texel(u8* sheet, u32 sheet_w, u32 x, u32 y, u32 v) {
   const u32 k = (y % 8) * 8 + x % 8;
   u8& b = sheet[block * 32 + k / 2];
   b = u8((k & 1) ? (b & 0xF0) | v : (b & 0x0F) | v << 4);
-}
-
-struct Face {
-  FT_Library lib = nullptr;
-  FT_Face face = nullptr;
-  explicit Face(const FontDesc& desc) {
-    if (FT_Init_FreeType(&lib)) throw std::runtime_error("FreeType does not start");
-    if (FT_New_Face(lib, desc.ttf.c_str(), 0, &face))
-      throw std::runtime_error("cannot load the font " + desc.ttf + " (scripts/deps.sh installs it)");
-    if (FT_Set_Pixel_Sizes(face, 0, desc.pixel_size)) throw std::runtime_error("the font has no such size");
-  }
-  ~Face() {
-    if (face) FT_Done_Face(face);
-    if (lib) FT_Done_FreeType(lib);
-  }
-};
-
-// Renders a character into the face's glyph slot. The font's own hinting
-// thins a few strokes thinner than a pixel to nothing at small sizes (at 16
-// pixels "_" and the overlines lose their only row); such a glyph is hinted
-// again by FreeType's auto-hinter, which keeps the stroke.
-bool load_glyph(FT_Face face, u16 code) {
-  constexpr FT_Int32 kFlags = FT_LOAD_RENDER | FT_LOAD_NO_BITMAP;
-  if (FT_Load_Char(face, code, kFlags) != 0) return false;
-  const FT_GlyphSlot g = face->glyph;
-  const bool blank = g->bitmap.rows == 0 || g->bitmap.width == 0;
-  if (!blank || g->outline.n_points == 0) return true;
-  return FT_Load_Char(face, code, kFlags | FT_LOAD_FORCE_AUTOHINT) == 0;
 }
 
 void add_range(std::vector<u16>& v, u32 a, u32 b) {
@@ -78,20 +49,14 @@ std::vector<u16> font_chars_kana_and(const std::string& utf8) {
   v.push_back(0x3000);
   add_range(v, 0x3041, 0x3096);  // hiragana
   add_range(v, 0x30A1, 0x30FC);  // katakana and the long vowel mark
-  for (size_t i = 0; i < utf8.size();) {
-    const u8 c = u8(utf8[i]);
-    const u32 n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    u32 cp = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
-    for (u32 k = 1; k < n && i + k < utf8.size(); ++k) cp = cp << 6 | (u8(utf8[i + k]) & 0x3F);
+  for (u32 cp : utf8_codes(utf8))
     if (cp >= 0x20 && cp <= 0xFFFF) v.push_back(u16(cp));
-    i += n;
-  }
   sort_unique(v);
   return v;
 }
 
 std::vector<u8> font_build(const FontDesc& desc) {
-  Face f(desc);
+  FtFace f(desc.ttf, desc.pixel_size);
   FT_Face face = f.face;
   std::vector<u16> chars;
   for (u16 c : desc.chars)
@@ -138,7 +103,7 @@ std::vector<u8> font_build(const FontDesc& desc) {
     const u32 sheet = i / per_sheet, cell = i % per_sheet;
     const u32 cx = (cell % cols) * cell_w, cy = (cell / cols) * cell_h;
     s32 left = 0, width = 0, advance = 0;
-    if (load_glyph(face, code)) {
+    if (ft_load_glyph(face, code)) {
       const FT_GlyphSlot g = face->glyph;
       advance = s32((g->advance.x + 32) >> 6);
       left = std::clamp(g->bitmap_left, -128, 127);

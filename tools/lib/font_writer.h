@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 #include "engine/types.h"
-
-// The source font: IPA Gothic of Debian's fonts-ipafont-gothic.
-inline constexpr const char* kFontSource = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+#include "tools/lib/ft_face.h"
 
 struct FontDesc {
   std::string ttf = kFontSource;

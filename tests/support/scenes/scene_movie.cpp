@@ -1,19 +1,13 @@
 // Scene module for the movie tests ("tsmovie"): plays the disc's full-screen
 // movie to its end, then the small one looped at (319, 197), tracing each
 // step.
-#include "engine/vq_sys.h"
-#include "game/game_env.h"
 #include "game/main_f.h"
 #include "host/trace.h"
-#include "platform/jx_movie.h"
+#include "scp_src/common/scene_movie.h"
 
 namespace {
 void main_ctrl(_TsSys*) {
-  MainFuncInitFlag = 1;
-  GameFlag |= GAME_FLAG_SCRIPT_RUN | GAME_FLAG_SCENE_CTRL;
-  tMOVIE_Open("movie/scene022_01.thp");
-  tMOVIE_Start();
-  while (tMOVIE_IsPlay()) TsWait(1);
+  scene_movie_play("movie/scene022_01.thp");
   gh_trace("scene tsmovie full-screen movie ended at frame %d", tMOVIE_frame);
   tMOVIE_Open("movie/tv_tennis01.thp");
   tMOVIE_SetPos(319, 197);
