@@ -36,9 +36,16 @@ inline bool pinned_renderer() {
   return pinned;
 }
 
+// On a mismatch the picture is written to the build directory as
+// "shot_<what>.png" (spaces as underscores), to be looked at.
 inline void expect_shot_hash(const Shot& s, u64 want, const char* what) {
   if (pinned_renderer()) {
     EXPECT_EQ(s.hash(), want) << what << ": 0x" << std::hex << s.hash();
+    if (s.hash() != want) {
+      std::string name = std::string(GH_BINARY_DIR) + "/shot_" + what + ".png";
+      std::replace(name.begin() + long(std::string(GH_BINARY_DIR).size()), name.end(), ' ', '_');
+      gl_png_write(name, s.rgba.data(), s.w, s.h);
+    }
   }
 }
 
