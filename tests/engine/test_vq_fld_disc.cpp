@@ -49,7 +49,10 @@ TEST_F(FldDisc, TheSampleFieldSetsUpWithDoorsWallsAndAHideWall) {
   _FLD_ENV* f = fld_init2(h, 1);
   ASSERT_NE(f, nullptr) << last_dev_line();
   EXPECT_EQ(err_print_buf_max, 0) << last_dev_line();
-  ASSERT_EQ(f->map->nobj, 16);  // eleven, and the five parts that play (turning, palette, far clip, near fade, hidden)
+  // Eleven, the five parts that play (turning, palette, far clip, near
+  // fade, hidden), and the eight of the ground (ramp, platform, gate and
+  // five outer wall faces).
+  ASSERT_EQ(f->map->nobj, 24);
   const _FLD_OBJ* o = f->map->obj;
   EXPECT_EQ(o[3].common_id, kCommonDoorL);
   EXPECT_EQ(o[4].common_id, kCommonDoorR);
@@ -74,13 +77,13 @@ TEST_F(FldDisc, TheSampleFieldSetsUpWithDoorsWallsAndAHideWall) {
   int n = 0;
   for (_ATB_KAB_HD* w = g_atb_hd_kab; w; w = w->next) ++n;
   EXPECT_EQ(n, 6);
-  // The first house at (25, 0, 6): its wall from (-10, -8) to (10, -8) lies
-  // from (15, -2) to (35, -2).
+  // The first house at (25, 0, 6): its south wall from (10, -8) to
+  // (-10, -8) lies from (35, -2) to (15, -2).
   for (_ATB_KAB_HD* w = g_atb_hd_kab; w; w = w->next) {
     if (w->id != 2) continue;
-    EXPECT_NEAR(w->p_kab[0].x0, 15.0f, 1e-3f);
+    EXPECT_NEAR(w->p_kab[0].x0, 35.0f, 1e-3f);
     EXPECT_NEAR(w->p_kab[0].z0, -2.0f, 1e-3f);
-    EXPECT_NEAR(w->p_kab[0].x1, 35.0f, 1e-3f);
+    EXPECT_NEAR(w->p_kab[0].x1, 15.0f, 1e-3f);
     EXPECT_EQ(w->p_kab[0].y1, -30);
   }
   EXPECT_EQ(fld_get_common_id(f, 0x8003), kCommonDoorL);

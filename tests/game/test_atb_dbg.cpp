@@ -65,7 +65,7 @@ TEST_F(AtbDbg, WallsInTheHeightRangeInThreeColours) {
   debug_draw_atb_stop(-500.0f, 32768);
   EXPECT_EQ(NormalPrim->cur, before);
   debug_draw_cam_stop(0.0f, 0);
-  EXPECT_EQ(run_last().draws.at(0), 4u);
+  EXPECT_EQ(run_last().draws.at(0), 8u);  // the four camera walls
 }
 
 TEST_F(AtbDbg, MoreThan32767WallsSplitIntoSeveralBegins) {

@@ -40,7 +40,7 @@ TEST_F(Atb, SampleInstallsInHostOrderWithAddresses) {
   EXPECT_EQ(g_atb_hd_kab->p_kab[0].y1, -100);
   ASSERT_NE(g_atb_hd_ckb, nullptr);
   EXPECT_EQ(g_atb_hd_ckb->next, nullptr);
-  EXPECT_EQ(g_atb_hd_ckb->n_kab, 2);
+  EXPECT_EQ(g_atb_hd_ckb->n_kab, 4);  // the camera walls on all four sides
   ASSERT_NE(g_atb_hd_ato, nullptr);
   EXPECT_EQ(g_atb_hd_ato->n_tbl, 2);
   ASSERT_NE(g_atb_hd_srf, nullptr);

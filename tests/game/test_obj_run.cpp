@@ -33,7 +33,7 @@ TEST(ObjRun, TheLeaderStandsOnTheSampleFieldWithItsMotionLooping) {
 // The stick of a controller pad walks the leader through the player's
 // script and the field loop, the follow camera turning behind it (the stick
 // is taken in the camera's frame): from the origin into the field, north to
-// the wall (z 35.3: its radius off z 40) and along it to the east over the
+// the wall (z 35.5: about its radius off z 40) and along it to the east over the
 // sliding floor into the door pair, which opens, up the ramp onto the
 // platform and into exit 1, which is taken: the map viewer is entered again
 // on t02 with the leader at its link 1.
@@ -56,17 +56,17 @@ TEST(ObjRun, TheLeaderWalksAlongAWallThroughTheDoorsIntoExit1) {
     return it == lines.end() ? -1 : int(it - lines.begin());
   };
   // Positions from the running motion's loops (one each 25 frames or so).
-  const int wall = at("effect play 103 at 9.8 0.0 35.3");  // up to the wall
-  EXPECT_GT(wall, at("effect play 103 at 8.3 0.0 8.7"));
-  EXPECT_GT(at("effect play 103 at 28.9 0.0 35.3"), wall);  // then along it
+  const int wall = at("effect play 103 at 9.9 0.0 35.5");  // up to the wall
+  EXPECT_GT(wall, at("effect play 103 at 8.4 0.0 8.6"));
+  EXPECT_GT(at("effect play 103 at 29.3 0.0 35.5"), wall);  // then along it
   const int door = at("door task start: part 3 kind 1 animation 0 mode 1");
-  EXPECT_GT(door, at("effect play 103 at 28.9 0.0 35.3"));
+  EXPECT_GT(door, at("effect play 103 at 29.3 0.0 35.5"));
   EXPECT_GT(at("door task start: part 4 kind 1 animation 1 mode 1"), door);
-  EXPECT_GT(at("effect play 103 at 66.0 0.0 35.3"), door);       // through the doors
-  const int ramp = at("effect play 103 at 105.8 -12.9 36.0");    // up the ramp past the low wall
+  EXPECT_GT(at("effect play 103 at 66.8 0.0 35.5"), door);       // through the doors
+  const int ramp = at("effect play 103 at 107.1 -13.6 35.5");    // up the ramp past the low wall
   EXPECT_GT(ramp, door);
   const int exit = at("scene request scene268 mode 3");  // exit 1 taken
-  EXPECT_GT(exit, at("effect play 103 at 126.9 -20.0 36.0"));
+  EXPECT_GT(exit, at("effect play 103 at 138.6 -20.0 35.5"));
   EXPECT_GT(exit, ramp);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "scene request scene268 mode 3"), 1);
   const int t02 = at("map installed map/test/t01/t02");
@@ -74,7 +74,7 @@ TEST(ObjRun, TheLeaderWalksAlongAWallThroughTheDoorsIntoExit1) {
   EXPECT_GT(at("effect play 103 at 8.0 0.0 20.0"), t02);  // one step east of link 1 of t02 (x 4)
   for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
   // Along the wall before the doors, on the ramp after them, at the exit.
-  if (!gh_test::expect_run_shots(dir.string(), {{150, 0xbbbeb64bc34409edull}, {200, 0x7c5535dae0e5cf8bull}, {236, 0xfa812077d09e475bull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{150, 0x96cd26176c4fbdbcull}, {200, 0x00428f2df7e3e7fcull}, {236, 0x5492f4283a231c04ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   fs::remove_all(dir);
 }

@@ -59,7 +59,7 @@ TEST_F(Gfx, AttributeWallOverlayOfTheSampleField) {
   EXPECT_TRUE(near_colour(p, sx(20), sy(20), 0x8080FFFFu));   // the gate
   EXPECT_TRUE(near_colour(p, sx(-30), sy(30), 0xFFFFFFFFu));  // west wall
   EXPECT_TRUE(near_colour(p, sx(120), sy(20), 0xFFFFFFFFu)); // the low wall
-  EXPECT_TRUE(near_colour(p, sx(80), sy(40), 0xFFFFFFFFu));  // north wall and camera wall
+  EXPECT_TRUE(near_colour(p, sx(80), sy(40), 0xFFFFFFFFu));  // north wall (its camera wall stands 40 beyond)
   EXPECT_EQ(pixel(p, sx(60), sy(20)), 0x000000FFu);
-  expect_picture(p, "atb_walls", 0x09d0147df62a3d83ull);
+  expect_picture(p, "atb_walls", 0x8348a17b77b6fd83ull);
 }

@@ -45,20 +45,21 @@ TEST(DebugMenuScpDisp, FieldOverlayOverTheSampleField) {
   ASSERT_TRUE(gh_test::read_shot((dir / "frame298.png").string(), before));
   ASSERT_EQ(shot.w, 640u);
   ASSERT_EQ(shot.h, 480u);
-  // Inside the box (from x 14: the bright wall lies left of it).
+  // Inside the box (from x 14), the text over the box's shade of the sky:
+  // its glyphs' pixels are above 150 in every channel, nothing else is.
   // The map-flag row of t01: fld_name "試験の野", four 12-pixel glyphs from
   // x 16 on row 360; its fld_name2 is empty, so row 379 holds no text.
-  const auto name = gh_test::bright_span(shot, 14, 320, 360, 374);
+  const auto name = gh_test::bright_span(shot, 14, 320, 360, 374, 150);
   EXPECT_GE(name.first, 16u);
   EXPECT_LE(name.first, 20u);
   EXPECT_GE(name.second, 16u + 3 * 12);
   EXPECT_LT(name.second, 16u + 4 * 12);
-  EXPECT_EQ(gh_test::bright_span(shot, 14, 320, 379, 393).second, 0u);
+  EXPECT_EQ(gh_test::bright_span(shot, 14, 320, 379, 393, 150).second, 0u);
   // The field slot's name "map/test/t01/t01", 16 half-width glyphs from
   // x 18 on row 400, and the POS/ROT line below it from x 18 on row 416:
   // "POS(0.0 0.0 0.0) ROT(0.0)" is longer than the name.
-  const auto path = gh_test::bright_span(shot, 14, 605, 400, 414);
-  const auto pos = gh_test::bright_span(shot, 14, 605, 416, 430);
+  const auto path = gh_test::bright_span(shot, 14, 605, 400, 414, 150);
+  const auto pos = gh_test::bright_span(shot, 14, 605, 416, 430, 150);
   EXPECT_GE(path.first, 18u);
   EXPECT_LE(path.first, 22u);
   EXPECT_GE(path.second, 18u + 15 * 6);
@@ -69,9 +70,9 @@ TEST(DebugMenuScpDisp, FieldOverlayOverTheSampleField) {
   // "  0日目" in 0xFFFF80 at (327, 410); none of it before the switch.
   EXPECT_GT(day_yellow(shot, 327, 400, 410, 426), 40);
   EXPECT_EQ(day_yellow(before, 327, 400, 410, 426), 0);
-  // The translucent box darkens the wall to the lower left: the same face
-  // inside the box and below it.
-  EXPECT_LT(shot.at(60, 436)[0] + 40, shot.at(60, 470)[0]);
-  gh_test::expect_shot_hash(shot, 0xa5d4a9ccd1fb3d69ull, "ScpDisp over the sample field");
+  // The translucent box darkens the sky to the lower left: inside the box
+  // and below it.
+  EXPECT_LT(shot.at(60, 436)[2] + 20, shot.at(60, 470)[2]);
+  gh_test::expect_shot_hash(shot, 0x13919f52bf134af1ull, "ScpDisp over the sample field");
   fs::remove_all(dir);
 }

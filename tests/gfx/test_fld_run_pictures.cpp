@@ -112,7 +112,7 @@ TEST_F(FieldRunGfx, LightsFogAndPaletteKeyZero) {
   EXPECT_EQ(part(kGlass).alpha, 255);
   EXPECT_NE(part(kSign).mtx[0][0], 0.0f);
   EXPECT_EQ(part(kBehind).mtx[3][3], 0.0f);  // behind the hide wall: not placed
-  expect_picture(p, "field_run_lights_fog", 0xb2b1088ecfb49f70ull);
+  expect_picture(p, "field_run_lights_fog", 0x9b0c3f5a86e1178bull);
 }
 
 TEST_F(FieldRunGfx, FogOff) {
@@ -121,7 +121,7 @@ TEST_F(FieldRunGfx, FogOff) {
   play(1);
   EXPECT_EQ(gMapFog.flag & FLD_FOG_ON, 0);
   const GLPicture& p = shoot();
-  expect_picture(p, "field_run_fog_off", 0xf477a73e87404040ull);
+  expect_picture(p, "field_run_fog_off", 0x7d8ac97c7eb52a47ull);
 }
 
 // The camera near its far end (frame 232): the post in the far-clip band,
@@ -135,7 +135,7 @@ TEST_F(FieldRunGfx, FarClipBandPaletteKeyTwoSequenceHalfWay) {
   EXPECT_GT(part(kPost).alpha, 0);
   EXPECT_LT(part(kPost).alpha, 255);
   EXPECT_EQ(part(kLamp).model->root_obj[FrameIndex & 1].flag & 0x20, 0);
-  expect_picture(p, "field_run_far_clip", 0xeec3796784de0a11ull);
+  expect_picture(p, "field_run_far_clip", 0xdc81a7705e905070ull);
 }
 
 TEST_F(FieldRunGfx, NearFadeOfThePillar) {
@@ -144,7 +144,7 @@ TEST_F(FieldRunGfx, NearFadeOfThePillar) {
   EXPECT_GT(part(kPillar).alpha, 0);
   EXPECT_LT(part(kPillar).alpha, 255);
   (void)kPanel;
-  expect_picture(p, "field_run_near_fade", 0xb237ddc73e4f55d2ull);
+  expect_picture(p, "field_run_near_fade", 0x22e3fe70e4a7ef72ull);
 }
 
 // After the field, the player lights and fog light a box drawn where a
@@ -163,7 +163,7 @@ TEST_F(FieldRunGfx, PlayerLightsAndFogOnAnObject) {
   m->pos[2] = -10;
   DrawModel(m);
   PktSend();
-  expect_picture(finish(), "field_run_player_light", 0xd1a6bbb01c1e981aull);
+  expect_picture(finish(), "field_run_player_light", 0x3c2e7d75c90b829dull);
 }
 
 // ---- the follow camera and the developer camera over the sample field ----
@@ -228,30 +228,30 @@ bool figure_at(const GLPicture& p, u32 x, u32 y) {
 f32 xz_dist(const f32 a[3], const f32 b[3]) { return std::hypot(a[0] - b[0], a[2] - b[2]); }
 }  // namespace
 
-// Facing south (the eye goes out to z -70): no camera wall in the way, the
-// eye 90 behind and 22 above the target.
+// Facing south (the eye goes out to z -60): no camera wall in the way (the
+// south one stands at z -70), the eye 90 behind and 22 above the target.
 TEST_F(CameraGfx, FollowCameraBehindAnObject) {
-  follow(60.0f, 0.0f, 20.0f, 0x8000, 40);
+  follow(60.0f, 0.0f, 30.0f, 0x8000, 40);
   EXPECT_NEAR(xz_dist(trace_cam.cam.view, obj.pos), 90.0f, 1.0f);
   EXPECT_LT(trace_cam.cam.view[2], 0.0f);
   EXPECT_EQ(trace_cam.dist_smooth, 0.0f);
   const GLPicture& p = shoot_with_object();
   EXPECT_TRUE(figure_at(p, 320, 150));  // the figure's trunk, not the sky
-  expect_picture(p, "camera_follow_behind", 0xebab361a5820b4c7ull);
+  expect_picture(p, "camera_follow_behind", 0x0262b372ff1862cdull);
 }
 
 // On the platform facing north: the eye would stand beyond the camera wall
-// at z 40; it is pulled in to the wall, 32 behind the figure, whose unlit
-// back fills the view. (From z 20 the wall would leave the eye 20 from
-// the figure's axis, inside its radius of 22, and the figure unseen.)
+// at z 80, 40 beyond the field's north wall; it is pulled in to the wall,
+// 72 behind the figure.
 TEST_F(CameraGfx, FollowCameraPulledInAtACameraWall) {
   follow(140.0f, -20.0f, 8.0f, 0, 40);
   EXPECT_GT(trace_cam.dist_smooth, 0.0f);
-  EXPECT_LE(trace_cam.cam.view[2], 40.5f);
+  EXPECT_LE(trace_cam.cam.view[2], 80.5f);
+  EXPECT_GT(trace_cam.cam.view[2], 79.0f);
   EXPECT_GT(trace_cam.cam.view[2], obj.pos[2]);
   const GLPicture& p = shoot_with_object();
   EXPECT_TRUE(figure_at(p, 320, 200));  // the figure's trunk, not the sky
-  expect_picture(p, "camera_follow_wall", 0x52b948e9417c1737ull);
+  expect_picture(p, "camera_follow_wall", 0xccf0c24ba8be5e66ull);
 }
 
 // Facing east from the west end: the eye lies over the camera surface,
@@ -262,7 +262,7 @@ TEST_F(CameraGfx, FollowCameraOnTheCameraSurface) {
   EXPECT_NEAR(trace_cam.cam.view[1], -30.0f - 20.0f * trace_cam.cam.view[0] / 160.0f, 0.05f);
   const GLPicture& p = shoot_with_object();
   EXPECT_TRUE(figure_at(p, 320, 150));  // the figure's trunk, not the sky
-  expect_picture(p, "camera_follow_surface", 0xd4ed26df581b422full);
+  expect_picture(p, "camera_follow_surface", 0x558268c0a6c2a9eeull);
 }
 
 // The developer camera orbiting the ground point in view for 20 frames.
@@ -278,5 +278,5 @@ TEST_F(CameraGfx, DeveloperCamera) {
   for (int i = 0; i < 20; ++i) camera_calc();
   CnData[0].cnt = 0;
   EXPECT_NEAR(debug_cam.cam.ry, 20 * 0.0349066f, 1e-4f);
-  expect_picture(shoot_with_object(), "camera_developer", 0x39d835986f69eeb1ull);
+  expect_picture(shoot_with_object(), "camera_developer", 0x39dc562d79687bbdull);
 }

@@ -20,15 +20,16 @@ TEST(DefaultRun, TheLeaderIsDrawnOnTheSampleField) {
   if (!gh_test::read_shot((dir / "frame140.png").string(), shot)) GTEST_SKIP() << "gamehost ran without graphics";
   ASSERT_EQ(shot.w, 640u);
   ASSERT_EQ(shot.h, 480u);
-  // The leader stands at the origin, a corner of the field, seen by the
-  // follow camera from behind: its dark trunk and brown head in the middle,
-  // the backdrop beside it, the green floor to the lower left.
+  // The leader stands at the origin, 30 inside the south and west walls,
+  // seen by the follow camera from behind, beyond the south wall (whose face
+  // looks into the field): its dark trunk and brown head in the middle, the
+  // backdrop above, the green floor to the left.
   EXPECT_LT(shot.at(320, 240)[0], 60);
   EXPECT_LT(shot.at(320, 240)[1], 60);
-  EXPECT_GT(shot.at(320, 175)[0], shot.at(320, 175)[2] + 15);
+  EXPECT_GT(shot.at(320, 208)[0], shot.at(320, 208)[2] + 15);
   for (u32 x : {500u, 600u}) EXPECT_GT(shot.at(x, 100)[2], shot.at(x, 100)[0] + 30);
-  EXPECT_GT(shot.at(150, 400)[1], shot.at(150, 400)[0] + 15);
-  EXPECT_GT(shot.at(150, 400)[1], shot.at(150, 400)[2] + 15);
-  gh_test::expect_shot_hash(shot, 0x786207877b7ad3aeull, "frame 140");
+  EXPECT_GT(shot.at(150, 310)[1], shot.at(150, 310)[0] + 15);
+  EXPECT_GT(shot.at(150, 310)[1], shot.at(150, 310)[2] + 15);
+  gh_test::expect_shot_hash(shot, 0x8be98c8863d14e08ull, "frame 140");
   fs::remove_all(dir);
 }

@@ -52,9 +52,9 @@ TEST(SceneRun, DoorSceneOpensAndClosesThePlainAndSubFieldPairs) {
   ASSERT_TRUE(gh_test::read_shot((dir / "frame92.png").string(), during));
   ASSERT_TRUE(gh_test::read_shot((dir / "frame130.png").string(), swing));
   ASSERT_TRUE(gh_test::read_shot((dir / "frame250.png").string(), after));
-  gh_test::expect_shot_hash(before, 0x26f754ed6ced5a6cull, "doors before");
-  gh_test::expect_shot_hash(during, 0x2f223d31ace44ba3ull, "doors during");
-  gh_test::expect_shot_hash(swing, 0xa04e02314c2d50f2ull, "doors swinging");
-  gh_test::expect_shot_hash(after, 0x1fd775351852060eull, "doors after");
+  gh_test::expect_shot_hash(before, 0xa4f092f0c0328fdfull, "doors before");
+  gh_test::expect_shot_hash(during, 0xe463bd1fef8ebb01ull, "doors during");
+  gh_test::expect_shot_hash(swing, 0xc53bf8e5933c9991ull, "doors swinging");
+  gh_test::expect_shot_hash(after, 0x7a8f4cb552915583ull, "doors after");
   fs::remove_all(dir);
 }

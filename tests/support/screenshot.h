@@ -36,14 +36,21 @@ inline bool pinned_renderer() {
   return pinned;
 }
 
+// On a mismatch the picture is written to the build directory as
+// "shot_<what>.png" (spaces as underscores), to be looked at.
 inline void expect_shot_hash(const Shot& s, u64 want, const char* what) {
   if (pinned_renderer()) {
     EXPECT_EQ(s.hash(), want) << what << ": 0x" << std::hex << s.hash();
+    if (s.hash() != want) {
+      std::string name = std::string(GH_BINARY_DIR) + "/shot_" + what + ".png";
+      std::replace(name.begin() + long(std::string(GH_BINARY_DIR).size()), name.end(), ' ', '_');
+      gl_png_write(name, s.rgba.data(), s.w, s.h);
+    }
   }
 }
 
 // The leftmost and rightmost columns of bright (text) pixels, all three
-// channels above 200, in columns x0..x1 of rows y0..y1; (w, 0) when none.
+// channels above min, in columns x0..x1 of rows y0..y1; (w, 0) when none.
 // The screenshots "frameN.png" a gamehost run wrote into dir, each at its
 // pinned hash. False when the run had no graphics (the caller skips).
 inline bool expect_run_shots(const std::string& dir, const std::vector<std::pair<int, u64>>& shots) {
@@ -55,11 +62,11 @@ inline bool expect_run_shots(const std::string& dir, const std::vector<std::pair
   return true;
 }
 
-inline std::pair<u32, u32> bright_span(const Shot& s, u32 x0, u32 x1, u32 y0, u32 y1) {
+inline std::pair<u32, u32> bright_span(const Shot& s, u32 x0, u32 x1, u32 y0, u32 y1, u8 min = 200) {
   u32 lo = s.w, hi = 0;
   for (u32 y = y0; y < y1; ++y)
     for (u32 x = x0; x < x1; ++x)
-      if (s.at(x, y)[0] > 200 && s.at(x, y)[1] > 200 && s.at(x, y)[2] > 200) {
+      if (s.at(x, y)[0] > min && s.at(x, y)[1] > min && s.at(x, y)[2] > min) {
         lo = std::min(lo, x);
         hi = std::max(hi, x);
       }

@@ -30,13 +30,50 @@ MdlDesc box_model(f32 hx, f32 hy, f32 hz, u32 vtx_format = 3, s16 tex = -1, f32 
   return d;
 }
 
-// Walls around a box of half sizes hx, hz, in the model's own space.
+// A plain model of one material of colour rgb with one mesh.
+MdlDesc plain_model(const MdlMesh& mesh, f32 r, f32 g, f32 b) {
+  MdlDesc d;
+  MdlObject o;
+  o.name = "body";
+  o.meshes = {mesh};
+  d.objects = {o};
+  MdlMaterial mt;
+  mt.diffuse[0] = r, mt.diffuse[1] = g, mt.diffuse[2] = b;
+  mt.ambient[0] = r, mt.ambient[1] = g, mt.ambient[2] = b;
+  d.materials = {mt};
+  return d;
+}
+
+// A wall face hx long and h high standing on y = 0 at the model's origin,
+// across x (axis 2) or z (axis 0), facing the side `sign` along its axis:
+// the walkable side. The field culls it from behind, so a camera beyond
+// the wall sees through it.
+MdlDesc wall_face(f32 hx, f32 h, int axis, int sign) {
+  const f32 half[3] = {axis == 0 ? 0.0f : hx, h / 2, axis == 2 ? 0.0f : hx};
+  MdlMesh m;
+  mdl_box_side(m, half, axis, sign);
+  const f32 up[3] = {0, -h / 2, 0};
+  mdl_offset(m, up);
+  return plain_model(m, 0.62f, 0.52f, 0.42f);
+}
+
+// A box of half sizes hx, h / 2, hz standing on y = 0, of colour rgb.
+MdlDesc solid(f32 hx, f32 h, f32 hz, f32 r, f32 g, f32 b) {
+  const f32 half[3] = {hx, h / 2, hz};
+  MdlMesh m = mdl_box(half, 0);
+  const f32 up[3] = {0, -h / 2, 0};
+  mdl_offset(m, up);
+  return plain_model(m, r, g, b);
+}
+
+// The walls of a solid box of half sizes hx, hz in the model's own space,
+// each blocking the way in from outside.
 std::vector<_ATB_KAB> box_walls(f32 hx, f32 hz, s16 height) {
   return {
-      _ATB_KAB{-hx, -hz, hx, -hz, 0, s16(-height), 32768, 0},
-      _ATB_KAB{hx, -hz, hx, hz, 0, s16(-height), 16384, 0},
-      _ATB_KAB{hx, hz, -hx, hz, 0, s16(-height), 0, 0},
-      _ATB_KAB{-hx, hz, -hx, -hz, 0, s16(-height), 49152, 0},
+      _ATB_KAB{hx, -hz, -hx, -hz, 0, s16(-height), 0, 0},
+      _ATB_KAB{hx, hz, hx, -hz, 0, s16(-height), 49152, 0},
+      _ATB_KAB{-hx, hz, hx, hz, 0, s16(-height), 32768, 0},
+      _ATB_KAB{-hx, -hz, -hx, hz, 0, s16(-height), 16384, 0},
   };
 }
 
@@ -81,6 +118,22 @@ MapPart part(s32 mdl, f32 x, f32 y, f32 z, s32 flag = 0) {
   p.pos[2] = z;
   p.flag = flag;
   return p;
+}
+
+// Parts of wall faces 40 high standing on the floor along a field's outer
+// walls; `faces` holds {half length, axis, sign, x, y, z} of each.
+struct WallFace {
+  f32 hx;
+  int axis, sign;
+  f32 x, y, z;
+};
+void add_wall_faces(MapDesc& d, const char* field, const std::vector<WallFace>& faces) {
+  for (const WallFace& f : faces) {
+    const s32 m = s32(d.models.size());
+    d.models.push_back(MapModel{.name = std::string(field) + "_wall" + std::to_string(m),
+                                .mdl = wall_face(f.hx, 40, f.axis, f.sign)});
+    d.parts.push_back(part(m, f.x, f.y, f.z));
+  }
 }
 
 // A part-move track turning a door part about y over 60 frames.
@@ -130,7 +183,7 @@ MapDesc map_sample_t01() {
   lamp.pack = MapPack::Sl00;
   d.models = {floor, house, door("ytobira01b"), door("ytobira01c"), door("ydoor_k9"), door("ydoor_k10"),
               hw, sign, glass, lamp};
-  d.parts = {part(0, 65, 0, 5),
+  d.parts = {part(0, 65, 1, 5),  // its top at y 0, where the ground is
              part(1, 25, 0, 6),
              part(1, 135, -20, 6),
              part(2, 55, 0, 38, FOBJ_COMMON),
@@ -172,6 +225,7 @@ MapDesc map_sample_t01() {
   d.seq_data = {{seq}};
   d.seq = {_FLD_SEQ_OBJ{10, 0, 0, 0, 0, -1, 0}};
   map_sample_t01_play(d);
+  map_sample_t01_ground(d);
   return d;
 }
 
@@ -216,6 +270,22 @@ std::vector<u8> common_pack_sample() {
     e.emplace_back(name, map_build(d));
   }
   return common_pack_build(e);
+}
+
+// What stands on the attribute map's ground beside the floor: the ramp
+// (x 80..120, up to y -20), the platform (x 120..160 at y -20) the second
+// house stands on, gate 2 (x 20, z 10..30) and the outer walls, open at
+// exit 1 (x 160, z 10..30).
+void map_sample_t01_ground(MapDesc& d) {
+  const s32 m0 = s32(d.models.size());
+  d.models.push_back(MapModel{.name = "t01_ramp", .mdl = plain_model(mdl_ramp(20, 20, 35, 0), 0.72f, 0.68f, 0.58f)});
+  d.models.push_back(MapModel{.name = "t01_platform", .mdl = solid(20, 20, 35, 0.72f, 0.68f, 0.58f)});
+  d.models.push_back(MapModel{.name = "t01_gate", .mdl = solid(0.5f, 16, 10, 0.5f, 0.33f, 0.2f)});
+  d.parts.push_back(part(m0, 100, 0, 5));
+  d.parts.push_back(part(m0 + 1, 140, 0, 5));
+  d.parts.push_back(part(m0 + 2, 20, 0, 20));
+  add_wall_faces(d, "t01", {{95, 2, 1, 65, 0, -30}, {95, 2, -1, 65, 0, 40}, {35, 0, 1, -30, 0, 5},
+                            {20, 0, -1, 160, -20, -10}, {5, 0, -1, 160, -20, 35}});
 }
 
 // ---- What plays in the sample field: the camera track, field and player
@@ -336,7 +406,10 @@ MapDesc map_sample_t02() {
   MapDesc d;
   d.name = "t02";
   d.models = {MapModel{.name = "t02_floor", .mdl = box_model(50, 0.5f, 20, 3, 0)}};
-  d.parts = {part(0, 50, 0, 20)};
+  d.parts = {part(0, 50, 1, 20)};
+  // The outer walls, open at exit 1 (x 0, z 10..30).
+  add_wall_faces(d, "t02", {{50, 2, 1, 50, 0, 0}, {50, 2, -1, 50, 0, 40}, {20, 0, -1, 100, 0, 20},
+                            {5, 0, 1, 0, 0, 5}, {5, 0, 1, 0, 0, 35}});
   d.tex = {MapTexture{checker_tpl(170, 140, 80), MapPack::Plain}};
   d.tex_tbl = {_FLD_TEX_TBL_DATA{0, 0, 0, 0}};
   d.etc = MapEtc{.bg_color = {70, 50, 40, 0}, .fov = 45, .height = 22, .dist = 90,

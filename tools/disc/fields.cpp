@@ -30,6 +30,20 @@ void box(std::vector<_ATB_KAB>& v, f32 x0, f32 z0, f32 x1, f32 z1, s16 y0, s16 y
   v.push_back(wall(x1, z1, x0, z1, y0, y1, 0));
   v.push_back(wall(x0, z1, x0, z0, y0, y1, 49152));
 }
+
+// The camera's room around the walkable [x0, x1] x [z0, z1]: its surface
+// rises from y -30 at x = xa to -50 at x = xb (in the same slope beyond),
+// and its walls stand kCameraRoom outside the field's walls. A leader at
+// a wall is then at least that far from the eye the walls pull in: nearer,
+// the eye would stand in the leader and the leader fade away.
+constexpr f32 kCameraRoom = 40;
+void camera_room(AtbSource& s, f32 x0, f32 z0, f32 x1, f32 z1, f32 xa, f32 xb) {
+  const f32 cx0 = x0 - kCameraRoom, cz0 = z0 - kCameraRoom, cx1 = x1 + kCameraRoom, cz1 = z1 + kCameraRoom;
+  auto height = [&](f32 x) { return -30 - 20 * (x - xa) / (xb - xa); };
+  quad(s.cam, cx0, cx1, cz0, cz1, height(cx0), height(cx1), 0);
+  box(s.cam_walls, cx0, cz0, cx1, cz1, 10, -100);
+  s.cam_walls.push_back(wall(cx1, cz0, cx1, cz1, 10, -100, 16384));
+}
 }  // namespace
 
 // Ground (floor id 1, a sliding patch at x 40..60) along x -30..160; a ramp
@@ -53,10 +67,7 @@ std::vector<u8> atb_sample_t01() {
   s.walls.push_back(wall(160, 30, 160, 40, 10, -100, 16384));
   s.walls.push_back(wall(20, 10, 20, 30, 10, -100, 16384, ATB_KAB_CLOSE | 2));
   s.walls.push_back(wall(120, 40, 120, z0, 10, -8, 16384));
-  // The camera surface rises from y -30 at x 0 to -50 at x 160.
-  quad(s.cam, x0, 160, z0, 40, -30 - 20 * x0 / 160, -50, 0);
-  s.cam_walls.push_back(wall(160, 40, x0, 40, 10, -100, 0));
-  s.cam_walls.push_back(wall(160, z0, 160, 40, 10, -100, 16384));
+  camera_room(s, x0, z0, 160, 40, 0, 160);
   return atb_build(s);
 }
 
@@ -97,8 +108,7 @@ std::vector<u8> atb_sample_t02() {
   s.walls.push_back(wall(100, 0, 100, 40, 10, -100, 16384));
   s.walls.push_back(wall(0, 40, 0, 30, 10, -100, 49152));
   s.walls.push_back(wall(0, 10, 0, 0, 10, -100, 49152));
-  quad(s.cam, 0, 100, 0, 40, -30, -50, 0);
-  s.cam_walls.push_back(wall(100, 40, 0, 40, 10, -100, 0));
+  camera_room(s, 0, 0, 100, 40, 0, 100);
   return atb_build(s);
 }
 

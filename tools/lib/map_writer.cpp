@@ -163,6 +163,9 @@ void models(Out& o, const MapDesc& d) {
   for (size_t i = 0; i < d.models.size(); ++i) {
     MdlDesc md = d.models[i].mdl;
     md.name = d.models[i].name;
+    // The field draws its models culling the faces that are clockwise on
+    // the screen: a field model shows the sides wound the other way.
+    mdl_reverse_winding(md);
     const std::vector<u8> img = packed(mdl_build(md), d.models[i].pack);
     o.pad(d.models[i].pack == MapPack::Plain ? 32 : 4);
     r[i].addr.raw = static_cast<u32>(o.here());

@@ -108,6 +108,8 @@ std::vector<u8> common_pack_build(const std::vector<std::pair<std::string, std::
 MapDesc map_sample_t01();
 // The sample's tracks, lights, fog, palette timing and the parts they move.
 void map_sample_t01_play(MapDesc& d);
+// The sample's ramp, platform, gate and outer walls.
+void map_sample_t01_ground(MapDesc& d);
 MapDesc map_sample_btl00();
 std::vector<u8> common_pack_sample();
 inline constexpr s32 kCommonDoorL = 85;  // "ytobira01b"

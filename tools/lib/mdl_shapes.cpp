@@ -42,23 +42,40 @@ MdlMesh start(u16 mtl, u32 fmt) {
 }
 }  // namespace
 
+void mdl_box_side(MdlMesh& m, const f32 half[3], int axis, int sign, const u8 rgba[4]) {
+  const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+  MdlVertex c[4];
+  for (int k = 0; k < 4; ++k) {
+    f32 p[3], n[3] = {0, 0, 0};
+    p[axis] = f32(sign) * half[axis];
+    p[u] = (k == 1 || k == 2 ? 1 : -1) * half[u];
+    p[v] = (k >= 2 ? 1 : -1) * half[v];
+    n[axis] = f32(sign);
+    c[k] = vtx(p[0], p[1], p[2], n[0], n[1], n[2], k == 1 || k == 2 ? 1.0f : 0.0f, k >= 2 ? 1.0f : 0.0f);
+    if (rgba) std::copy(rgba, rgba + 4, c[k].rgba);
+  }
+  quad(m, c[0], c[1], c[2], c[3]);
+}
+
 MdlMesh mdl_box(const f32 half[3], u16 mtl, u32 vtx_format, const u8 rgba[4]) {
   MdlMesh m = start(mtl, vtx_format);
   for (int axis = 0; axis < 3; ++axis)
-    for (int sign = -1; sign <= 1; sign += 2) {
-      const int u = (axis + 1) % 3, v = (axis + 2) % 3;
-      MdlVertex c[4];
-      for (int k = 0; k < 4; ++k) {
-        f32 p[3], n[3] = {0, 0, 0};
-        p[axis] = sign * half[axis];
-        p[u] = (k == 1 || k == 2 ? 1 : -1) * half[u];
-        p[v] = (k >= 2 ? 1 : -1) * half[v];
-        n[axis] = f32(sign);
-        c[k] = vtx(p[0], p[1], p[2], n[0], n[1], n[2], k == 1 || k == 2 ? 1.0f : 0.0f, k >= 2 ? 1.0f : 0.0f);
-        if (rgba) std::copy(rgba, rgba + 4, c[k].rgba);
-      }
-      quad(m, c[0], c[1], c[2], c[3]);
-    }
+    for (int sign = -1; sign <= 1; sign += 2) mdl_box_side(m, half, axis, sign, rgba);
+  return m;
+}
+
+MdlMesh mdl_ramp(f32 hx, f32 rise, f32 hz, u16 mtl, u32 vtx_format) {
+  MdlMesh m = start(mtl, vtx_format);
+  const f32 len = std::sqrt(4 * hx * hx + rise * rise);
+  const f32 sx = -rise / len, sy = -2 * hx / len;  // the slope's normal: up and back
+  auto at = [](f32 x, f32 y, f32 z, f32 nx, f32 ny, f32 nz) { return vtx(x, y, z, nx, ny, nz, 0, 0); };
+  quad(m, at(-hx, 0, -hz, sx, sy, 0), at(hx, -rise, -hz, sx, sy, 0), at(hx, -rise, hz, sx, sy, 0),
+       at(-hx, 0, hz, sx, sy, 0));
+  quad(m, at(-hx, 0, -hz, 0, 1, 0), at(hx, 0, -hz, 0, 1, 0), at(hx, 0, hz, 0, 1, 0), at(-hx, 0, hz, 0, 1, 0));
+  quad(m, at(hx, 0, -hz, 1, 0, 0), at(hx, -rise, -hz, 1, 0, 0), at(hx, -rise, hz, 1, 0, 0), at(hx, 0, hz, 1, 0, 0));
+  for (int s = -1; s <= 1; s += 2)
+    tri(m, at(-hx, 0, f32(s) * hz, 0, 0, f32(s)), at(hx, 0, f32(s) * hz, 0, 0, f32(s)),
+        at(hx, -rise, f32(s) * hz, 0, 0, f32(s)));
   return m;
 }
 
@@ -93,6 +110,15 @@ MdlMesh mdl_cylinder(f32 radius, f32 y0, f32 y1, u32 rings, u32 segments, u16 mt
 void mdl_offset(MdlMesh& m, const f32 d[3]) {
   for (MdlVertex& v : m.verts)
     for (int i = 0; i < 3; ++i) v.pos[i] += d[i];
+}
+
+void mdl_reverse_winding(MdlDesc& d) {
+  for (MdlObject& o : d.objects)
+    for (MdlMesh& m : o.meshes)
+      for (size_t i = 0; i + 2 < m.verts.size(); i += 3) std::swap(m.verts[i + 1], m.verts[i + 2]);
+  for (MdlMorph& mo : d.morphs)
+    for (MdlMorphVertex& v : mo.verts)
+      if (v.vertex % 3) v.vertex = v.vertex % 3 == 1 ? v.vertex + 1 : v.vertex - 1;
 }
 
 void mdl_skin_two(MdlMesh& m, u16 first, u16 second, f32 y0, f32 y1) {

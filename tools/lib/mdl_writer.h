@@ -90,11 +90,20 @@ std::vector<u8> mdl_build(const MdlDesc& d);
 // Procedural meshes (triangle lists, outward normals, front faces wound as
 // the renderer expects).
 MdlMesh mdl_box(const f32 half[3], u16 mtl, u32 vtx_format = 3, const u8 rgba[4] = nullptr);
+// One side of such a box, added to m: the face at sign * half[axis] along
+// axis (sign -1 or 1), facing away from the box's centre.
+void mdl_box_side(MdlMesh& m, const f32 half[3], int axis, int sign, const u8 rgba[4] = nullptr);
+// A ramp standing on y = 0 over x -hx..hx and z -hz..hz, rising (toward -y)
+// from 0 at x = -hx to `rise` at x = hx, closed on every side.
+MdlMesh mdl_ramp(f32 hx, f32 rise, f32 hz, u16 mtl, u32 vtx_format = 3);
 MdlMesh mdl_sphere(f32 radius, u32 rings, u32 segments, u16 mtl, u32 vtx_format = 3);
 // A cylinder along y from y0 to y1 in `rings` bands.
 MdlMesh mdl_cylinder(f32 radius, f32 y0, f32 y1, u32 rings, u32 segments, u16 mtl, u32 vtx_format = 3);
 // Moves every vertex by d.
 void mdl_offset(MdlMesh& m, const f32 d[3]);
+// Turns every triangle's winding (clockwise on the screen becomes
+// counter-clockwise), keeping its normals; morph vertices follow.
+void mdl_reverse_winding(MdlDesc& d);
 // A figure 100 units tall standing head up along -y from its origin: a
 // cylinder body (radius 22, 70 tall) and a round head (radius 16), two
 // plain materials whose colours all hold some blue.
