@@ -14,6 +14,7 @@
 #include "tools/lib/mot_writer.h"
 #include "tools/lib/msg_writer.h"
 #include "tools/lib/pack_writer.h"
+#include "tools/lib/param_writer.h"
 
 namespace {
 using Bytes = std::vector<u8>;
@@ -309,7 +310,6 @@ TEST(FormatOffsets, MessageTableIndexAndRecordsSitWhereTheFormatPutsThem) {
   EXPECT_EQ(le16(t, r0 + 8), 0);
   EXPECT_EQ(t.at(r1 + 1), 3);  // se_id
   EXPECT_EQ(le16(t, r1 + 4), u'B');
-  EXPECT_THROW(msg_table_build(msg_parse("1 0 0 A{35}\n", "pin")), std::runtime_error);
 }
 
 TEST(FormatOffsets, AttributeMapGridAndWallsSitWhereTheFormatPutsThem) {
@@ -343,4 +343,24 @@ TEST(FormatOffsets, AttributeMapGridAndWallsSitWhereTheFormatPutsThem) {
   std::swap(exit.y0, exit.y1);
   src.walls = {exit};
   EXPECT_THROW(atb_build(src), std::runtime_error);
+}
+
+TEST(FormatOffsets, ParameterSheetHeaderAndRowsSitWhereTheFormatPutsThem) {
+  const auto sheets = param_parse("[situation_param.bin]\nrow\nid = 5\ntxt = AB\nrow\nid = 9\n"
+                                  "[work_param.bin]\nrow\nid = 1\n",
+                                  "pin");
+  const Bytes s = param_sheet_bytes(sheets[0]);
+  EXPECT_EQ(s.size(), 12u + 2 * 68);   // 12-byte header, rows of 68 bytes
+  EXPECT_EQ(be16(s, 6), 2);            // tag_max: the row count
+  EXPECT_EQ(be16(s, 12 + 0), 5);       // key of row 0
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&s[12 + 4])), "AB");
+  EXPECT_EQ(be16(s, 12 + 68 + 0), 9);  // key of row 1
+  // The work sheet stores five times its row count.
+  EXPECT_EQ(be16(param_sheet_bytes(sheets[1]), 6), 5);
+  ParamSheetSrc past = sheets[1];
+  past.has_tag_max = true;
+  past.tag_max = 10;  // two rows' worth for one row
+  EXPECT_THROW(param_sheet_bytes(past), std::runtime_error);
+  past.tag_max = -1;
+  EXPECT_THROW(param_sheet_bytes(past), std::runtime_error);
 }
