@@ -13,6 +13,14 @@ std::vector<u8> pack_of(s32 n, s32 empty = -1) {
   for (s32 i = 0; i < n; ++i) {
     MotDesc d = small_motion(i % 2 == 1);
     d.end_frame = f32(i);
+    // One key a frame: the keyed tracks cut or held at their last key.
+    for (MotTrack& t : d.tracks) {
+      if (!t.pos.empty()) t.pos.resize(size_t(i) + 1, t.pos.back());
+      if (!t.rot.empty()) t.rot.resize(size_t(i) + 1, t.rot.back());
+      if (!t.scl.empty()) t.scl.resize(size_t(i) + 1, t.scl.back());
+    }
+    for (MotMorph& m : d.morphs)
+      if (!m.keys.empty()) m.keys.resize(size_t(i) + 1, m.keys.back());
     ms.push_back(i == empty ? std::vector<u8>{} : mot_build(d));
   }
   return mot_list_build(ms);

@@ -2,6 +2,7 @@
 // give-up and visibility, skipped subtrees, the override counter, the
 // stored forms and name matching, refused motions.
 #include <cmath>
+#include "engine/endian.h"
 #include "engine/vq_gs.h"
 #include "engine/vq_mtx.h"
 #include "test_vq_gs_mdl_fixture.h"
@@ -28,7 +29,7 @@ std::array<f32, 4> about_y(f32 deg) {
 
 // Track 0: positions (0,0,0) (0.5,0,0) (1.5,0,0) (5,0,-10), all exact in
 // the key form; track 1: rotations about y by 0, 0, 60, 120 degrees;
-// track 2 keyed in position with two keys only.
+// track 2 keyed in position, from frame 1 on at its last value.
 MotDesc walk3(bool big = false) {
   MotDesc d;
   d.end_frame = 3;
@@ -36,8 +37,15 @@ MotDesc walk3(bool big = false) {
   d.tracks.resize(3);
   d.tracks[0].pos = {{0, 0, 0}, {0.5f, 0, 0}, {1.5f, 0, 0}, {5, 0, -10}};
   d.tracks[1].rot = {about_y(0), about_y(0), about_y(60), about_y(120)};
-  d.tracks[2].pos = {{0, 0.5f, 0}, {0, 1.5f, 0}};
+  d.tracks[2].pos = {{0, 0.5f, 0}, {0, 1.5f, 0}, {0, 1.5f, 0}, {0, 1.5f, 0}};
   return d;
+}
+
+// A written little-endian motion damaged: track `t` keeps only `n` of its
+// position keys (the writer refuses such a count).
+std::vector<u8> fewer_position_keys(std::vector<u8> image, size_t t, u16 n) {
+  store_le16(&image[48 + 80 * t], n);
+  return image;
 }
 
 class Pose : public mottest::MotTest {
@@ -70,11 +78,13 @@ using V3 = std::array<f32, 3>;
 
 TEST_F(Pose, FramesAreClampedAndKeysSampled) {
   _PS2_MODEL* mdl = model(three_objects());
-  _PS2_MOTION* mot = motion(walk3());
+  // Track 2 cut to two keys: frames past 1 read key 1, as the whole track would.
+  _PS2_MOTION* mot = InitMotionData(load_mot(fewer_position_keys(mot_build(walk3()), 2, 2)));
+  ASSERT_TRUE(motion_prepared(mot)) << last_dev_line();
   struct Case {
     f32 frame;
     V3 a;
-    f32 c_y;  // track 2 has two keys: frames past 1 read key 1
+    f32 c_y;
   };
   const Case cases[] = {
       {-1, {0, 0, 0}, 0.5f},        {0, {0, 0, 0}, 0.5f},       {1, {0.5f, 0, 0}, 1.5f},
@@ -208,13 +218,15 @@ TEST_F(Pose, MorphKeysSpareDamageMorphsAndFollowTheNearerMotion) {
   md.morphs[1].flag = 0;  // morph 1 is no damage morph
   _PS2_MODEL* mdl = model(md);
   MotDesc d1 = disc_walk_motion(), d2 = disc_walk_motion();
-  d1.morphs = {MotMorph{0, 0.5f, {}}, MotMorph{1, 0, {0.1f, 0.2f, 0.3f}}};
+  std::vector<f32> rising(25, 0.3f);  // one key a frame, 0.1 and 0.2 first
+  rising[0] = 0.1f, rising[1] = 0.2f;
+  d1.morphs = {MotMorph{0, 0.5f, {}}, MotMorph{1, 0, rising}};
   d2.morphs = {MotMorph{1, 0.9f, {}}};
   _PS2_MOTION *m1 = motion(d1), *m2 = motion(d2);
   const f32 damage = mdl->morph[0]->weight;
   CalcMotion(mdl, m1, 1.5f);  // whole frame 1: no interpolation
   EXPECT_EQ(mdl->morph[1]->weight, 0.2f);
-  CalcMotion(mdl, m1, 20);  // past the keys: the last key
+  CalcMotion(mdl, m1, 20);
   EXPECT_EQ(mdl->morph[1]->weight, 0.3f);
   EXPECT_EQ(mdl->morph[0]->weight, damage);
   EXPECT_TRUE(mdl->flag & MDL_MORPH_CHANGED);
@@ -250,7 +262,7 @@ TEST_F(Pose, RootAnimationOfAOneTrackMotionIsTheIdentity) {
     for (int c = 0; c < 4; ++c) EXPECT_EQ(RootAnimMatrix[r][c], r == c ? 1.0f : 0.0f);
   // Two tracks: track 1 at the frame, its y translation negated.
   MotDesc e = walk3();
-  e.tracks[1].pos = {{0, 0, 0}, {0, 0, 0}, {0, 0.5f, 0}};
+  e.tracks[1].pos = {{0, 0, 0}, {0, 0, 0}, {0, 0.5f, 0}, {0, 0.5f, 0}};
   SetRootAnim(motion(e), 2);
   EXPECT_EQ(RootAnimMatrix[1][3], -0.5f);
 }

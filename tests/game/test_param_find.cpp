@@ -109,7 +109,8 @@ TEST(ParamFind, CommonObjectsByIdRangeAndMoney) {
 TEST(ParamFind, EmptySheetFindsNothing) {
   fresh();
   auto bytes = param_pack_build(parse(u8"[people_rank_param.bin]\ntag_max = 0\nrow\nid = 1\n"
-                                      u8"[sweeper_param.bin]\ntag_max = -3\nrow\nid = 1\n"));
+                                      u8"[sweeper_param.bin]\nrow\nid = 1\n"));
+  set_tag_max(bytes, 1, -3);  // a negative count, which the writer refuses
   GuardedImage img(bytes);
   param_data_prepare(img.data, static_cast<u32>(bytes.size()));
   ASSERT_NE(people_rank_param_sheet, nullptr);

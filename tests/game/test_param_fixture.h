@@ -62,4 +62,14 @@ inline std::vector<ParamSheetSrc> parse(const char8_t* text) {
 }
 inline std::vector<ParamSheetSrc> parse_ascii(const std::string& text) { return param_parse(text, "test"); }
 
+// Damages a written pack: the stored count of sheet entry `entry` (the
+// writer refuses counts that do not fit the sheet).
+inline void set_tag_max(std::vector<u8>& pack, u32 entry, s16 count) {
+  const u32 loc = u32(pack[4]) | u32(pack[5]) << 8;
+  const u8* e = &pack[8 + entry * loc];
+  const u32 at = u32(e[0]) | u32(e[1]) << 8 | u32(e[2]) << 16 | u32(e[3]) << 24;
+  pack[at + 6] = u8(u16(count) >> 8);  // big-endian, after the 6-byte pass
+  pack[at + 7] = u8(count);
+}
+
 }  // namespace param_test

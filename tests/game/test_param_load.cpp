@@ -377,8 +377,9 @@ TEST(ParamLoad, TruncatedAndCorruptedFilesNeverReadPastTheEnd) {
     if (cmn_param_sheet[1]) money_check_CMN_PARAM_SHEET_TAG(param_rows<CMN_PARAM_SHEET_TAG>(cmn_param_sheet[1]));
   }
   // A count that claims more rows than the entry holds refuses that sheet.
-  auto big = parse(u8"[work_param.bin]\ntag_max = 25\nrow\nid = 1\n[job_param.bin]\nrow\nid = 2\n");
+  auto big = parse(u8"[work_param.bin]\nrow\nid = 1\n[job_param.bin]\nrow\nid = 2\n");
   auto bb = param_pack_build(big);
+  set_tag_max(bb, 0, 25);
   GuardedImage img(bb);
   fresh();
   param_data_prepare(img.data, static_cast<u32>(bb.size()));

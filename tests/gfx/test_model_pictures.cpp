@@ -119,7 +119,7 @@ TEST_F(ModelGfx, MirroredAgain) {
   const Mtx44 mirror = {{1, 0, 0, 0}, {0, -1, 0, 120}, {0, 0, 1, 0}, {0, 0, 0, 1}};
   EXPECT_EQ(DrawModelAgain(m, NormalPrim, mirror), 1);
   const GLPicture& p = shoot();
-  expect_picture(p, "model_again", 0x9a5a05507998ee66ull);
+  expect_picture(p, "model_again", 0xe0398918b388ea97ull);
 }
 
 // The prop drawn, its silhouette (vertex-coloured crate and plain post)
@@ -138,7 +138,7 @@ TEST_F(ModelGfx, ShadowOrIntoRedThenANormalModel) {
   EXPECT_EQ(pixel(p, 450, 240), 0xE8283CFFu);  // 200 or-ed into the background's red 40
   EXPECT_NE(pixel(p, 150, 240), 0x28283CFFu);  // the second prop
   EXPECT_NE(pixel(p, 300, 240), 0x28283CFFu);  // the first
-  expect_picture(p, "model_shadow", 0x8d9fdd022067a543ull);
+  expect_picture(p, "model_shadow", 0x9781fffcf0a2f213ull);
 }
 
 // ---- Motions, head turns and eyes on the disc's character ----

@@ -392,8 +392,8 @@ void map_sample_t01_play(MapDesc& d) {
                                      light_key(320, spot0, down, blue)}, 320)};
   d.fog = {play_track<_FLD_FOG_KEY>({fog_key(0, 60, 260, 0.55f, 0.6f, 0.7f), fog_key(300, 120, 320, 0.7f, 0.6f, 0.5f),
                                      fog_key(600, 60, 260, 0.55f, 0.6f, 0.7f)}, 600)};
-  d.lgt2 = {play_track<_FLD_LGT_KEY>({light_key(0, sun1, none, white)}, 10)};
-  d.fog2 = {play_track<_FLD_FOG_KEY>({fog_key(0, 80, 400, 0.4f, 0.4f, 0.45f)}, 10)};
+  d.lgt2 = {play_track<_FLD_LGT_KEY>({light_key(0, sun1, none, white), light_key(10, sun1, none, white)}, 10)};
+  d.fog2 = {play_track<_FLD_FOG_KEY>({fog_key(0, 80, 400, 0.4f, 0.4f, 0.45f), fog_key(10, 80, 400, 0.4f, 0.4f, 0.45f)}, 10)};
 }
 
 // The sample's neighbour "map/test/t01/t02": one textured floor 100 x 40 under
@@ -418,6 +418,6 @@ MapDesc map_sample_t02() {
   // A sun of its own, high in the south-west (y grows downwards), lights
   // the whole floor.
   const f32 sun[4] = {-0.5f, 1, -0.4f, 0}, none[3] = {0, 0, 0}, white[3] = {0.8f, 0.8f, 0.8f};
-  d.lgt = {play_track<_FLD_LGT_KEY>({light_key(0, sun, none, white)}, 10)};
+  d.lgt = {play_track<_FLD_LGT_KEY>({light_key(0, sun, none, white), light_key(10, sun, none, white)}, 10)};
   return d;
 }

@@ -46,7 +46,6 @@ MotDesc disc_walk_motion(bool shuffled) {
     d.tracks[4].rot.push_back(about(0, 0.2f * std::sin(2 * phase)));
     d.tracks[3].scl.push_back({1, 1 + 0.05f * std::cos(phase), 1});
   }
-  d.tracks[4].pos.push_back({0, -70, 0});  // one key: every frame reads it
   d.tracks[5].vis = {{0, 0}, {12 * 4096, 1}, {24 * 4096, 1}};
   name_tracks(d, shuffled);
   d.se = {MotSe{6, 0, 1}, MotSe{18, 0, 1}};

@@ -125,6 +125,9 @@ std::vector<u8> table_chunk(u16 id, u16 n) {
 }  // namespace
 
 std::vector<u8> atb_wall_chunk(const std::vector<_ATB_KAB>& walls, u16 chunk_id) {
+  if (walls.size() > 0xFFFF) throw std::runtime_error("atb: more than 65535 walls in a chunk");
+  for (const _ATB_KAB& k : walls)
+    if (k.y0 < k.y1) throw std::runtime_error("atb: a wall's y0 (its lower end, the larger y) above its y1");
   std::vector<_ATB_KAB> w(walls);
   std::stable_partition(w.begin(), w.end(), [](const _ATB_KAB& k) { return k.atb_id != 0; });
   _ATB_KAB_HD hd{};

@@ -22,7 +22,8 @@ struct AtbSource {
 };
 
 // The whole file; throws std::runtime_error on a floor normal with y = 0,
-// a grid of more than 255 cells a side or too many triangles.
+// a grid of more than 255 cells a side, too many triangles, or a wall whose
+// y0 (lower end, the larger y) is smaller than its y1.
 std::vector<u8> atb_build(const AtbSource& src);
 // One wall chunk in file form (id 0), as a field file's model carries it.
 std::vector<u8> atb_wall_chunk(const std::vector<_ATB_KAB>& walls, u16 chunk_id = 0);

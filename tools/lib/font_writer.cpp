@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include "tools/lib/cp932.h"
 #include "tools/lib/ft_face.h"
 
@@ -70,6 +71,10 @@ std::vector<u8> font_build(const FontDesc& desc) {
   const u32 cell_w = desc.pixel_size;
   const u32 cell_h = u32(ascent + descent);
   const u32 line_feed = std::max<u32>(cell_h, u32((face->size->metrics.height + 63) >> 6));
+  // A glyph's width is a byte and at most the cell's; a cell fits a sheet.
+  if (cell_w == 0 || cell_w > 255 || cell_h == 0 || cell_h > kSheetSide)
+    throw std::runtime_error("font: a cell of " + std::to_string(cell_w) + " x " + std::to_string(cell_h) +
+                             " does not fit the format");
   const u32 cols = kSheetSide / cell_w, rows_max = kSheetSide / cell_h;
   const u32 n = u32(chars.size());
   const u32 rows_needed = (n + cols - 1) / cols;

@@ -60,6 +60,14 @@ std::vector<u8> packed(const std::vector<u8>& data, MapPack p) {
 void track(Out& o, const MapTrack& t) {
   if (t.key_size % 4 || t.key_size == 0 || t.keys.empty() || t.keys.size() > 0x7FFF || t.key_size > 0x7FFF)
     throw std::invalid_argument("map_build: bad track");
+  // Keys rise in frame order from frame 0, the last at the end frame or
+  // later: playback finds the key in force by its frame.
+  auto frame = [&](size_t k) { return t.keys[k].empty() ? 0 : static_cast<s32>(t.keys[k][0]); };
+  if (frame(0) != 0) throw std::invalid_argument("map_build: a track's first key is not at frame 0");
+  for (size_t k = 1; k < t.keys.size(); ++k)
+    if (frame(k) < frame(k - 1)) throw std::invalid_argument("map_build: a track's keys out of frame order");
+  if (frame(t.keys.size() - 1) < t.end_frame)
+    throw std::invalid_argument("map_build: a track's last key is before its end frame");
   _FLD_MOT m{};
   m.flag = t.flag;
   m.nkey = static_cast<s16>(t.keys.size());

@@ -110,7 +110,8 @@ void Writer::check() const {
       need(m.mtx_id.empty() || o.skinned, "skinned meshes belong to a skinned object");
       need(m.vtx_format != 2 || !m.mtx_id.empty() || (d_.materials[m.mtl].flag & MTL_VTX_COLOR),
            "format 2 meshes need a vertex-colour material");
-      need(!m.verts.empty() && m.verts.size() <= 0xFFFF, "mesh vertex count");
+      need(!m.verts.empty() && m.verts.size() <= 0xFFFF && m.verts.size() % 3 == 0,
+           "mesh vertex count (whole triangles, at most 65535 vertices)");
     }
   }
   for (const MdlMaterial& m : d_.materials)
@@ -125,8 +126,21 @@ void Writer::check() const {
   }
 }
 
+// The engine's matrix code computes the writer's matrices, so that they
+// match what it computes at run time to the bit; the caller's current matrix
+// and stack level are kept (the writer works one level up).
+struct MatrixLevel {
+  MatrixLevel() {
+    if (SinTbl[2048] != 1.0f) InitMatrixSystem();  // the sine table not yet filled
+    PushMatrix();
+  }
+  ~MatrixLevel() { PopMatrix(); }
+  MatrixLevel(const MatrixLevel&) = delete;
+  MatrixLevel& operator=(const MatrixLevel&) = delete;
+};
+
 void Writer::world_matrices() {
-  InitMatrixSystem();
+  const MatrixLevel level;
   world_.resize(d_.objects.size());
   for (size_t i = 0; i < d_.objects.size(); ++i) {
     const MdlObject& o = d_.objects[i];
@@ -297,6 +311,7 @@ void Writer::base_matrices() {
   const size_t head = open_chunk(b_, MDL_CNK_BASE_MTX);
   put32(b_, 0);
   put32(b_, u32(d_.objects.size()));
+  const MatrixLevel level;
   for (size_t i = 0; i < d_.objects.size(); ++i) {
     Mtx44 m;
     UnitCurMatrix();

@@ -115,7 +115,44 @@ std::array<s16, 4> mot_quantise_quat(const std::array<f32, 4>& q) {
   return {round_s16(q[0] * 4096.0), round_s16(q[1] * 4096.0), round_s16(q[2] * 4096.0), round_s16(q[3] * 4096.0)};
 }
 
+namespace {
+[[noreturn]] void refuse(const std::string& why) { throw std::invalid_argument("mot_build: " + why); }
+
+// Keys of one kind are one per whole frame from 0 to the end frame rounded
+// up, or none (the track's base value).
+void check_count(size_t n, size_t frames, const char* what, size_t t) {
+  if (n != 0 && n != frames)
+    refuse("track " + std::to_string(t) + " has " + std::to_string(n) + " " + what + " keys where " +
+           std::to_string(frames) + " (one per whole frame) or 0 are meant");
+}
+
+// The rules of the format that a reader relies on.
+void check(const MotDesc& d) {
+  if (!(d.end_frame >= 0) || d.end_frame > 65534) refuse("end frame out of range");
+  if (d.tracks.size() > 512) refuse("more tracks than a model holds objects");
+  const size_t frames = size_t(std::ceil(d.end_frame)) + 1;
+  for (size_t t = 0; t < d.tracks.size(); ++t) {
+    const MotTrack& tr = d.tracks[t];
+    if (tr.flag & ~(ANIM_OPT12 | ANIM_NO_BASE_PS | ANIM_NO_BASE_ROT)) refuse("unknown track flag");
+    check_count(tr.pos_at.empty() ? tr.pos.size() : frames, frames, "position", t);
+    check_count(tr.rot_at.empty() ? tr.rot.size() : frames, frames, "rotation", t);
+    check_count(tr.scl_at.empty() ? tr.scl.size() : frames, frames, "scale", t);
+    if (tr.vis.size() > 0xFFFF) refuse("too many visibility keys");
+    for (size_t k = 0; k < tr.vis.size(); ++k)
+      if (k == 0 ? tr.vis[0][0] != 0 : tr.vis[k][0] <= tr.vis[k - 1][0])
+        refuse("visibility keys of track " + std::to_string(t) + " not rising from frame 0");
+  }
+  for (const MotMorph& m : d.morphs) check_count(m.keys.size(), frames, "morph weight", 0);
+  if (!d.name_crc.empty()) {
+    if (d.name_crc.size() != d.tracks.size()) refuse("one name hash per track is meant");
+    for (const auto& c : d.name_crc)
+      if (c[1] < 0 || size_t(c[1]) >= d.tracks.size()) refuse("a name hash names a track past the last");
+  }
+}
+}  // namespace
+
 std::vector<u8> mot_build(const MotDesc& d) {
+  check(d);
   Out o{{}, d.big};
   const s32 nobj = s32(d.tracks.size());
   o.take(48 + 80 * d.tracks.size());

@@ -62,8 +62,11 @@ std::array<s16, 4> mot_quantise_quat(const std::array<f32, 4>& q);
 std::vector<std::array<f32, 3>> mot_sample(const std::vector<MotKeyframe<3>>& k, f32 end_frame);
 std::vector<std::array<f32, 4>> mot_sample(const std::vector<MotKeyframe<4>>& k, f32 end_frame);
 
-// Throws std::invalid_argument when a track has both forms of one key kind,
-// or keyframes out of frame order.
+// Throws std::invalid_argument on what breaks the format's rules: a track
+// with both forms of one key kind, keyframes out of frame order, a key
+// count other than 0 or one per whole frame 0 … ceil(end_frame) (position,
+// rotation, scale, morph weight), visibility keys not rising from frame 0,
+// an unknown track flag, name hashes not one per track.
 std::vector<u8> mot_build(const MotDesc& d);
 // A motion list: a pack whose entry i is motion i (empty entries absent).
 std::vector<u8> mot_list_build(const std::vector<std::vector<u8>>& motions);

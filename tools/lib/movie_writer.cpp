@@ -61,6 +61,14 @@ std::vector<u8> movie_encode_jpeg(const MovieFrame& f, u32 w, u32 h, int quality
 }
 
 std::vector<u8> movie_build(const MovieDesc& d) {
+  // What the player accepts: a picture of 16-multiples up to 640 x 480, one
+  // or two channels in one track or more, samples whole frames of them.
+  if (d.w == 0 || d.h == 0 || d.w > 640 || d.h > 480) throw std::invalid_argument("movie: picture size");
+  if (d.channels > 2 || (d.channels && d.tracks == 0)) throw std::invalid_argument("movie: audio channels or tracks");
+  if (!(d.frame_rate > 0)) throw std::invalid_argument("movie: frame rate");
+  for (const MovieFrame& f : d.frames)
+    if (d.channels ? f.pcm.size() % d.channels : !f.pcm.empty())
+      throw std::invalid_argument("movie: samples not whole frames of the channels");
   const bool audio = d.channels > 0;
   const u32 ncomp = audio ? 2 : 1;
   // Frames first, so the header can name the largest.

@@ -9,7 +9,11 @@ std::vector<u8> pack_build(const std::vector<PackEntry>& entries, int loc_size, 
   if (loc_size == 0) loc_size = static_cast<int>(GH_ALIGN_UP(8 + longest + 1, size_t{4}));
   if (static_cast<size_t>(loc_size) < 8 + longest + 1 || loc_size > 0x7fff)
     throw std::invalid_argument("pack: directory entry too small for a name");
-  if (align <= 0 || (align & (align - 1))) throw std::invalid_argument("pack: alignment not a power of two");
+  if (align <= 0 || (align & (align - 1)) || align > 0x8000)
+    throw std::invalid_argument("pack: alignment not a power of two of 16 bits");
+  // A lookup compares whole names up to their terminator.
+  for (const PackEntry& e : entries)
+    if (e.name.find('\0') != std::string::npos) throw std::invalid_argument("pack: a name holds a zero byte");
 
   std::vector<u8> out(8 + entries.size() * loc_size, 0);
   store_le32(&out[0], static_cast<u32>(entries.size()));
@@ -27,5 +31,7 @@ std::vector<u8> pack_build(const std::vector<PackEntry>& entries, int loc_size, 
     out.insert(out.end(), e.data.begin(), e.data.end());
   }
   out.resize(GH_ALIGN_UP(out.size(), static_cast<size_t>(align)), 0);
+  // Offsets and sizes are signed 32-bit.
+  if (out.size() > 0x7FFFFFFF) throw std::invalid_argument("pack: larger than 2 GB");
   return out;
 }

@@ -235,6 +235,11 @@ std::vector<u8> param_sheet_bytes(const ParamSheetSrc& sheet) {
   std::string pass = param_utf8_to_sjis(sheet.pass);
   std::memcpy(head.pass, pass.data(), std::min(pass.size(), sizeof head.pass));
   s32 count = sheet.has_tag_max ? sheet.tag_max : static_cast<s32>(sheet.rows.size()) * d.div;
+  // The stored count (divided for some sheets) is the number of rows the
+  // finders walk: never negative, never more rows than the sheet holds.
+  if (count < 0 || count > 0x7FFF || static_cast<size_t>(count / d.div) > sheet.rows.size())
+    fail(sheet.origin, 0, sheet.file + ": tag_max " + std::to_string(count) + " does not fit the sheet's " +
+                              std::to_string(sheet.rows.size()) + " rows");
   head.tag_max = static_cast<s16>(count);
   head.tag = nullptr;
   layout_host_to_be(PARAM_SHEET_layout, &head);

@@ -27,15 +27,19 @@ void pad_to(std::vector<u8>& b, size_t align) {
 std::vector<u8> sound_archive_build(const SoundArcDesc& d) {
   const u32 np = static_cast<u32>(d.players.size()), ns = static_cast<u32>(d.sounds.size());
   const u32 ng = d.group_count, nw = static_cast<u32>(d.waves.size());
-  for (const SoundArcSound& s : d.sounds)
+  for (const SoundArcSound& s : d.sounds) {
     if (s.wave >= nw || s.player >= np) throw std::runtime_error("sound archive: sound refers past its tables");
+    if (s.volume > 127) throw std::runtime_error("sound archive: volume above 127");
+  }
   // Group blocks: each wave of the group in turn, 32-byte aligned.
   std::vector<std::vector<u8>> block(ng);
   std::vector<u32> wave_off(nw);
   for (u32 w = 0; w < nw; ++w) {
     const SoundArcWave& wv = d.waves[w];
-    if (wv.group >= ng || wv.channels < 1 || wv.channels > 2 || wv.pcm.size() % wv.channels)
+    if (wv.group >= ng || wv.channels < 1 || wv.channels > 2 || wv.pcm.size() % wv.channels || wv.rate == 0)
       throw std::runtime_error("sound archive: bad wave");
+    if (wv.loop_start && wv.loop_start >= wv.pcm.size() / wv.channels)
+      throw std::runtime_error("sound archive: loop start past the wave's end");
     std::vector<u8>& b = block[wv.group];
     pad_to(b, kArcAlign);
     wave_off[w] = static_cast<u32>(b.size());
