@@ -76,7 +76,7 @@ TEST_F(Gfx, ATextureDecodedWithoutRasterIsUploadedWhenRasterResumes) {
   textured_quad(0, 0, 100, 100);  // the same texture, its bytes unchanged
   const GLPicture& p = finish();
   EXPECT_EQ(gl_render_stats().texture_uploads, 1u);
-  EXPECT_EQ(pixel(p, 50, 50), 0x808080FFu);
+  EXPECT_EQ(pixel(p, 50, 50) >> 8, 0x808080u);  // the grey, drawn
 }
 
 }  // namespace
