@@ -32,6 +32,8 @@ bool gl_frame_open(bool headless, std::string* why) {
   }
   // Nothing shows the display buffers unless pictures are taken.
   gl_render_keep_display(!g_host_options.shot_frames.empty());
+  // With --shots-only and no screenshot nothing is rasterised at all.
+  if (g_host_options.shots_only && g_host_options.shot_frames.empty()) gl_render_set_raster(false);
   // Game threads take turns running GX: the context follows them.
   gl_render_set_context_switch(egl_headless_bind, egl_headless_release);
   egl_headless_release();
@@ -71,5 +73,8 @@ bool gl_frame_show(const void* xfb, u32 frame) {
       g_shot_failed = true;
     }
   }
+  // With --shots-only the frames after the last screenshot are not drawn.
+  if (g_host_options.shots_only && (shots.empty() || long(frame) >= *std::max_element(shots.begin(), shots.end())))
+    gl_render_set_raster(false);
   return g_windowed ? window_present() : true;
 }

@@ -135,12 +135,24 @@ class Renderer final : public gxs::Visitor {
     ++epoch_;  // textures cached from those bytes are looked at again
   }
   void end_run() override { gl_render_release(); }
+  // Rasterising turned on or off. What was not drawn is not made up: once
+  // it is on again, textures are uploaded afresh and the frame buffer is
+  // taken as drawn on everywhere (its next clear clears it whole).
+  void raster_changed() {
+    for (auto& [k, t] : textures_) t.epoch = ~0ull;
+    red_known_ = false;
+    red_copies_.clear();
+    touched_ = Box{0, 0, efb_w, efb_h};
+    gl_state_unknown();
+  }
   void read_rect(u32 x, u32 y, u32 w, u32 h, std::vector<u8>& out);
 
   GLPicture buffers[2];
   const GLPicture* display = nullptr;  // the buffer copied last
   bool keep_display = true;
   bool reuse_lists = true;
+  // Off: nothing is rasterised (gl_render_set_raster).
+  bool raster = true;
   bool limit_masks = true;
   GLRenderStats stats;
   CopyCache copies;
@@ -390,16 +402,16 @@ void Renderer::bind_textures() {
     if (s_.tev[i].map < 8) used[s_.tev[i].map] = true;
   for (u32 m = 0; m < 8; ++m) {
     map_from_copy_[m] = false;
-    glActiveTexture(GL_TEXTURE0 + m);
+    if (raster) glActiveTexture(GL_TEXTURE0 + m);
     const TexMap& t = s_.map[m];
     if (!used[m] || !t.image || !t.w || !t.h) {
-      glBindTexture(GL_TEXTURE_2D, white_tex_);
+      if (raster) glBindTexture(GL_TEXTURE_2D, white_tex_);
       continue;
     }
     const f32 max_lod = t.max_lod > 0 ? std::min(t.max_lod, f32(gxtex::kMaxLevels - 1)) : 0;  // NaN: 0
     const u32 levels = t.mip ? 1 + u32(max_lod) : 1;
     const u64 written = copies.write_backs;
-    if (levels == 1 && copies.bind(t.image, t.w, t.h, t.fmt)) {
+    if (levels == 1 && raster && copies.bind(t.image, t.w, t.h, t.fmt)) {
       map_from_copy_[m] = true;
       sampler(t, 1);
       continue;
@@ -407,13 +419,13 @@ void Renderer::bind_textures() {
     if (copies.write_backs != written) ++epoch_;  // memory changed under cached textures
     if (!gxtex::size_ok(t.w, t.h)) {
       gxs::dev_line("texture 0x%08x of %u x %u is larger than the graphics processor holds", t.image, t.w, t.h);
-      glBindTexture(GL_TEXTURE_2D, white_tex_);
+      if (raster) glBindTexture(GL_TEXTURE_2D, white_tex_);
       continue;
     }
     const u64 bytes = gxtex::chain_size(t.w, t.h, t.fmt, levels);
     if (!gxs::mem_ok(t.image, bytes)) {
       gxs::dev_line("texture 0x%08x (%llu bytes) outside game memory", t.image, (unsigned long long)bytes);
-      glBindTexture(GL_TEXTURE_2D, white_tex_);
+      if (raster) glBindTexture(GL_TEXTURE_2D, white_tex_);
       continue;
     }
     if (levels > 1) {
@@ -426,27 +438,35 @@ void Renderer::bind_textures() {
     snprintf(keybuf, sizeof keybuf, "%x:%u:%u:%u:%u:%llx", t.image, t.w, t.h, t.fmt, levels,
              (unsigned long long)(tl ? tl->hash : 0));
     TexEntry& e = textures_[keybuf];
-    if (!e.tex) glGenTextures(1, &e.tex);
-    glBindTexture(GL_TEXTURE_2D, e.tex);
+    if (raster) {
+      if (!e.tex) glGenTextures(1, &e.tex);
+      glBindTexture(GL_TEXTURE_2D, e.tex);
+    }
     if (e.epoch != epoch_) {
       const u8* src = from_addr32<const u8>(t.image);
       const u64 h = hash_bytes(src, bytes);
       if (h != e.hash || e.epoch == ~0ull) {
+        // Without rasterising the texture is decoded all the same (its
+        // faults are reported alike) but not uploaded.
+        const bool upload = raster;
         if (!gxtex::decode_chain(src, bytes, t.w, t.h, t.fmt, levels, tl ? &tl->pal : nullptr, scratch_,
-                                 [](u32 l, u32 lw, u32 lh, const u8* rgba) {
-                                   glTexImage2D(GL_TEXTURE_2D, GLint(l), GL_RGBA8, GLsizei(lw), GLsizei(lh), 0,
-                                                GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+                                 [upload](u32 l, u32 lw, u32 lh, const u8* rgba) {
+                                   if (upload)
+                                     glTexImage2D(GL_TEXTURE_2D, GLint(l), GL_RGBA8, GLsizei(lw), GLsizei(lh), 0,
+                                                  GL_RGBA, GL_UNSIGNED_BYTE, rgba);
                                  }))
           gxs::dev_line("texture 0x%08x of format 0x%x not decoded", t.image, t.fmt);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels - 1));
-        ++stats.texture_uploads;
+        if (raster) {
+          glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels - 1));
+          ++stats.texture_uploads;
+        }
         e.hash = h;
       }
       e.epoch = epoch_;
     }
-    sampler(t, levels);
+    if (raster) sampler(t, levels);
   }
-  glActiveTexture(GL_TEXTURE0);
+  if (raster) glActiveTexture(GL_TEXTURE0);
 }
 
 void Renderer::sampler(const TexMap& t, u32 levels) {
@@ -541,6 +561,11 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, cons
   }
   const std::vector<OutVertex>& src = kept ? kept->verts : verts_;
   if (src.empty()) return;
+  if (!raster) {
+    // Decoded and its textures read as for drawing; nothing more.
+    bind_textures();
+    return;
+  }
   apply_pixel_state();
   set_uniforms(program());
   bind_textures();
@@ -699,6 +724,7 @@ void Renderer::clear_to(u32 color, u32 z) {
 // both ways of clearing store alike. A buffer that already holds the
 // values everywhere (nothing drawn since) is left as it is.
 void Renderer::clear_rect(const u32 r[4]) {
+  if (!raster) return;
   const Box b = clip(r);
   const u32 color = s_.clear_color, z = s_.clear_z & 0xFFFFFF;
   const bool same = color == base_color_ && z == base_z_;
@@ -742,6 +768,16 @@ void Renderer::copy_tex(u32 dest, bool clear) {
   const bool inside = !b.empty() && b.x1 - b.x0 == r[2] && b.y1 - b.y0 == r[3];
   const u64 kept = gxtex::level_size(r[2], r[3], fmt);
   gl_state_unknown();
+  if (!raster) {
+    // Nothing was drawn to copy: game memory keeps its bytes, and a
+    // destination outside it is reported as a copy would report it.
+    const u64 bytes = gxtex::level_size(mip ? std::max(1u, r[2] / 2) : r[2], mip ? std::max(1u, r[3] / 2) : r[3], fmt);
+    if (!gxs::mem_ok(dest, bytes))
+      gxs::dev_line("copy to 0x%08x (%llu bytes) outside game memory", dest, (unsigned long long)bytes);
+    red_copies_.erase(dest);
+    ++epoch_;
+    return;
+  }
   if (CopyCache::keeps(fmt, mip) && inside && gxtex::size_ok(r[2], r[3]) && gxs::mem_ok(dest, kept)) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     copies.copy(dest, r[0], r[1], r[2], r[3], fmt, kept, opaque);
@@ -819,6 +855,13 @@ void Renderer::write_display_buffers(u32 addr, u64 size) {
 void Renderer::copy_disp(u32 dest, bool clear) {
   const u32* r = s_.disp_src;
   const std::vector<u8>* px = nullptr;
+  if (!raster) {
+    const u32 stride = std::max<u32>(s_.disp_dst_w, r[2]) * 2;
+    const u64 bytes = r[3] ? u64(stride) * (r[3] - 1) + u64(r[2]) * 2 : 0;
+    if (bytes && !gxs::mem_ok(dest, bytes))
+      gxs::dev_line("display copy to 0x%08x (%llu bytes) outside game memory", dest, (unsigned long long)bytes);
+    return;
+  }
   if (keep_display) {
     // Keep the picture of each display buffer: the video side shows one of two.
     GLPicture* b = nullptr;
@@ -1075,7 +1118,7 @@ void Renderer::state(u8 cmd, const u32* w, u32 n) {
     case gxs::kDrawSync:
       // Once a frame: textures the processor rewrote in place are noticed.
       ++epoch_;
-      glFlush();
+      if (raster) glFlush();
       break;
     default: break;  // vertex layout is kept by the stream walker; the rest needs nothing here
   }
@@ -1127,6 +1170,11 @@ const GLPicture& gl_render_display() {
 }
 void gl_render_keep_display(bool keep) {
   if (g_r) g_r->keep_display = keep;
+}
+void gl_render_set_raster(bool raster) {
+  if (!g_r || g_r->raster == raster) return;
+  g_r->raster = raster;
+  g_r->raster_changed();
 }
 void gl_render_reuse_lists(bool reuse) {
   if (g_r) g_r->reuse_lists = reuse;

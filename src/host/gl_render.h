@@ -28,6 +28,11 @@ const GLPicture* gl_render_display_at(u32 dest);
 // default). A headless run that takes no screenshots shows nothing and
 // turns it off: drawing and copies into game memory are unchanged.
 void gl_render_keep_display(bool keep);
+// Whether anything is rasterised (the default). Off, streams run as before
+// (vertices decoded, textures decoded, every fault reported alike) but
+// nothing is drawn, cleared, uploaded or copied: copies leave game memory
+// as it was. For runs whose later pictures nobody looks at.
+void gl_render_set_raster(bool raster);
 // Whether draws in display lists reuse their vertices from earlier runs
 // (the default); off, every draw is built afresh (for benchmarks).
 void gl_render_reuse_lists(bool reuse);

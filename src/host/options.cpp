@@ -24,6 +24,8 @@ void usage(FILE* f) {
                "  --input FILE        scripted controller input (docs/input.md)\n"
                "  --screenshot N      capture frame N (may repeat)\n"
                "  --screenshot-dir D  where captures are written (default: .)\n"
+               "  --shots-only        draw pictures only up to the last --screenshot (none\n"
+               "                      without one): the game runs alike, nothing is rasterised\n"
                "  --host DIR          the development host's drive C:\\ (default: no host)\n"
                "  --trace FILE        write the run's trace to FILE (- for standard output)\n"
                "exit codes: 0 stopped after --frames, 1 the disc, trace or a capture could not\n"
@@ -229,6 +231,10 @@ bool host_parse_options(int argc, char** argv, HostOptions& o, int& code) {
     }
     if (!std::strcmp(a, "--unpaced")) {
       o.unpaced = true;
+      continue;
+    }
+    if (!std::strcmp(a, "--shots-only")) {
+      o.shots_only = true;
       continue;
     }
     static const char* const kWithValue[] = {"--disc", "--nand", "--frames", "--input", "--screenshot",

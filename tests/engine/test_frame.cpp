@@ -58,7 +58,7 @@ TEST(FrameOrder, HeadlessUnpacedRunFollowsTheFixedOrder) {
   fs::path dir = temp_dir("order");
   fs::path trace = dir / "trace.txt";
   const fs::path disc = gh_test::plain_start_disc(dir);
-  ASSERT_EQ(run_gamehost("--disc " + disc.string() + " --headless --unpaced --frames 300 --trace " + trace.string()), 0);
+  ASSERT_EQ(run_gamehost("--disc " + disc.string() + " --headless --unpaced --shots-only --frames 300 --trace " + trace.string()), 0);
   std::vector<std::string> lines = read_lines(trace);
   // Start-up comes first, then frames 1..300, each in the same order.
   auto first = std::find(lines.begin(), lines.end(), "frame 1 begin");

@@ -1,18 +1,29 @@
 #!/usr/bin/env bash
 # Runs gamehost headless over a copy of the disc with each file damaged in
 # turn: missing, empty, truncated to half, its first 32 bytes zeroed, bytes
-# flipped through it, 1 MB appended. Every run must carry on (exit 0) or end
-# with a clear line (a non-zero exit with "fatal: " or "gamehost: " on
-# standard error); a crash, a sanitizer report, a hang or a silent exit
-# fails.
-#   damaged_disc.sh GAMEHOST DISC [FRAMES]
+# flipped through it, 1 MB appended. A file the walk reads (found by the
+# undamaged run) is walked damaged: the leader walks through t01 into t02
+# and back (the walk script of the scene tests), then the home menu is
+# opened and closed; a file the movie test scene reads is also played
+# damaged; any other file is damaged under the first 60 frames. Every run
+# must carry on (exit 0) or end with a clear line (a non-zero exit with
+# "fatal: " or "gamehost: " on standard error); a crash, a sanitizer report,
+# a hang or a silent exit fails.
+#   damaged_disc.sh GAMEHOST DISC LISTS undamaged
+#       the undamaged disc: the walk reaches t02 and comes back, the home
+#       menu opens, the movie plays; the files each run opened are written
+#       into the folder LISTS (every file when strace is missing)
+#   damaged_disc.sh GAMEHOST DISC LISTS K/N
+#       part K of N of the cases (file and damage, in order; the K-th of
+#       every N), after the undamaged run wrote LISTS
 # Cases listed in damaged_disc_pending.txt ("path damage" a line) are readers
 # still being mended: their failures are shown but do not fail the run, and
 # a listed case that passes is pointed out so the line can go.
 set -uo pipefail
 gamehost=${1:?gamehost}
 disc=${2:?disc directory}
-frames=${3:-90}
+lists=${3:?folder of file lists}
+part=${4:?undamaged or K/N}
 here=$(cd "$(dirname "$0")" && pwd)
 pending_list="$here/damaged_disc_pending.txt"
 work=$(mktemp -d "${TMPDIR:-/tmp}/gh_damaged.XXXXXX")
@@ -20,6 +31,19 @@ trap 'rm -rf "$work"' EXIT
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 
 damages=(missing empty truncated header_zeroed bytes_flipped appended_1mb)
+
+# The walk: into t02 by frame 330, back in t01 by 520; the home menu opens
+# at 560 and closes at 600.
+walk_frames=640
+{
+  cat "$here/../scene/walk_t01.txt"
+  echo "560 wpad0 HOME"
+  echo "600 wpad0 HOME"
+} >"$work/walk.txt"
+# The movie scene plays the full-screen movie (30 frames) and then loops
+# the small one.
+movie_frames=200
+still_frames=60
 
 damage() {  # damage FILE KIND
   local f=$1 size
@@ -45,15 +69,40 @@ PY
   esac
 }
 
-# One case: prints "PASS|FAIL path damage: what happened".
+# One run of SCENARIO (walk or movie) over a copy of the disc with REL
+# damaged by KIND; prints "PASS|FAIL path damage: what happened [scenario]"
+# and leaves the trace in $work/trace.SCENARIO when REL is empty.
 run_case() {
-  local rel=$1 kind=$2 dir
+  local scenario=$1 rel=$2 kind=$3 dir frames args
   dir=$(mktemp -d "$work/case.XXXXXX")
   cp -r "$disc" "$dir/disc"
+  if [ "$scenario" = movie ]; then
+    # The movie test scene in place of the map viewer, on the plain start.
+    cp "$dir/disc/dll/tsmovie.dll" "$dir/disc/dll/scene268.dll"
+    rm -f "$dir/disc/system/start_fld.txt"
+    frames=$movie_frames args=""
+  elif [ "$scenario" = walk ]; then
+    frames=$walk_frames args="--input $work/walk.txt"
+  else
+    frames=$still_frames args=""
+  fi
   [ -n "$rel" ] && damage "$dir/disc/$rel" "$kind"
+  # shellcheck disable=SC2086
   timeout -s KILL 120 "$gamehost" --disc "$dir/disc" --nand "$dir/nand" --headless --unpaced \
-    --frames "$frames" >"$dir/out" 2>"$dir/err"
+    --shots-only --frames "$frames" $args --trace "$dir/trace" >"$dir/out" 2>"$dir/err"
   local code=$? verdict=PASS what
+  if [ -z "$rel" ]; then
+    # The files the undamaged run opens, seen by strace (the leak check
+    # cannot run under it: that is the run above).
+    if command -v strace >/dev/null; then
+      ASAN_OPTIONS=detect_leaks=0 timeout -s KILL 120 strace -f -qq -e trace=openat -o "$dir/opened" "$gamehost" \
+        --disc "$dir/disc" --nand "$dir/nand2" --headless --unpaced --shots-only --frames "$frames" $args \
+        >/dev/null 2>&1
+      grep -o "$dir/disc/[^\"]*" "$dir/opened" | sed "s|^$dir/disc/||" | sort -u >"$lists/$scenario.txt"
+    else
+      (cd "$disc" && find . -type f -printf '%P\n' | sort) >"$lists/$scenario.txt"
+    fi
+  fi
   if grep -qE "Sanitizer|runtime error:" "$dir/err"; then
     verdict=FAIL what="sanitizer report: $(grep -m1 -E 'Sanitizer|runtime error:' "$dir/err")"
   elif [ $code -eq 137 ]; then
@@ -67,22 +116,47 @@ run_case() {
   else
     what="carries on ($(grep -c '^dev: ' "$dir/err") development lines)"
   fi
-  echo "$verdict $rel $kind: $what"
+  echo "$verdict $rel $kind: $what [$scenario]"
+  [ -z "$rel" ] && cp "$dir/trace" "$work/trace.$scenario"
   rm -rf "$dir"
 }
-export -f run_case damage
-export work disc gamehost frames
 
-# The undamaged disc first: it must carry on.
-run_case "" none >"$work/results"
-if ! grep -q "^PASS  none: carries on" "$work/results"; then
-  echo "the undamaged disc does not run: $(cat "$work/results")"
-  exit 1
+if [ "$part" = undamaged ]; then
+  mkdir -p "$lists"
+  # Each scenario carries on undamaged and gets where it is meant to.
+  fails=0
+  for scenario in walk movie; do
+    line=$(run_case "$scenario" "" none)
+    echo "$line"
+    case $line in "PASS  none: carries on"*) ;; *) fails=$((fails + 1)) ;; esac
+  done
+  expect() {  # expect SCENARIO TEXT: a trace line of the scenario starts with TEXT
+    if ! grep -q "^$2" "$work/trace.$1" 2>/dev/null; then
+      echo "FAIL: the undamaged $1 run never traced \"$2\""
+      fails=$((fails + 1))
+    fi
+  }
+  expect walk "map installed map/test/t01/t02"
+  expect walk "stub elevator arrival 1"
+  [ "$(grep -c '^map installed map/test/t01/t01' "$work/trace.walk" 2>/dev/null)" -ge 2 ] ||
+    { echo "FAIL: the undamaged walk did not come back into t01"; fails=$((fails + 1)); }
+  expect walk "home open channel"
+  expect movie "scene tsmovie full-screen movie ended"
+  expect movie "scene tsmovie small movie at"
+  [ $fails -eq 0 ]
+  exit
 fi
 
+k=${part%/*} n=${part#*/}
+for scenario in walk movie; do
+  [ -f "$lists/$scenario.txt" ] || { echo "no $lists/$scenario.txt: the undamaged run comes first"; exit 1; }
+done
 (cd "$disc" && find . -type f -printf '%P\n' | sort) | while read -r rel; do
   for kind in "${damages[@]}"; do echo "$rel $kind"; done
-done | xargs -P "${GH_JOBS:-2}" -L 1 bash -c 'run_case "$0" "$1"' >>"$work/results"
+done | awk -v k="$k" -v n="$n" '(NR - 1) % n == k - 1' | while read -r rel kind; do
+  if grep -qxF "$rel" "$lists/walk.txt"; then run_case walk "$rel" "$kind"; else run_case still "$rel" "$kind"; fi
+  if grep -qxF "$rel" "$lists/movie.txt" && ! grep -qxF "$rel" "$lists/walk.txt"; then run_case movie "$rel" "$kind"; fi
+done >"$work/results"
 
 fails=0
 while read -r verdict rel kind rest; do
@@ -99,6 +173,6 @@ while read -r verdict rel kind rest; do
   else
     echo "ok: $line"
   fi
-done < <(tail -n +2 "$work/results" | sort -k2)
-echo "$(($(wc -l <"$work/results") - 1)) damaged runs, $fails failed"
+done < <(sort -k2 "$work/results")
+echo "$(wc -l <"$work/results") damaged runs in part $part, $fails failed"
 [ $fails -eq 0 ]

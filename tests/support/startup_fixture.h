@@ -58,6 +58,9 @@ inline std::filesystem::path plain_start_disc(const std::filesystem::path& dir) 
   return disc;
 }
 
+// gamehost runs in tests are headless, unpaced and --shots-only: what no
+// screenshot shows is not rasterised.
+//
 // Runs gamehost headless and unpaced for `frames` frames on a copy of the
 // default disc (under dir/disc) whose map viewer's module is replaced by the
 // module `scene`; the start-up's first change falls back to it. Returns the
@@ -73,7 +76,7 @@ inline std::filesystem::path run_scene_on_disc_copy(const std::filesystem::path&
   fs::remove(disc / "system/start_fld.txt");  // the plain start
   fs::path trace = dir / "trace.txt";
   std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost --disc ") + disc.string() + " --nand " +
-                    (dir / "nand").string() + " --headless --unpaced --frames " + std::to_string(frames) +
+                    (dir / "nand").string() + " --headless --unpaced --shots-only --frames " + std::to_string(frames) +
                     " --trace " + trace.string() + " " + extra + " >/dev/null 2>&1";
   int st = std::system(cmd.c_str());
   return WIFEXITED(st) && WEXITSTATUS(st) == 0 ? trace : fs::path();
@@ -84,7 +87,7 @@ inline std::filesystem::path run_scene_on_disc_copy(const std::filesystem::path&
 // did not exit with 0 (the caller's assertion on them fails).
 inline std::vector<std::string> run_gamehost_trace(const std::filesystem::path& dir, int frames) {
   const std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost --disc " GH_DISC_DIR) +
-                          " --headless --unpaced --frames " + std::to_string(frames) + " --nand " +
+                          " --headless --unpaced --shots-only --frames " + std::to_string(frames) + " --nand " +
                           (dir / "nand").string() + " --trace " + (dir / "trace.txt").string() + " >/dev/null 2>&1";
   const int st = std::system(cmd.c_str());
   if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) return {};
@@ -102,7 +105,7 @@ inline bool run_gamehost_scripted(const std::filesystem::path& dir, int frames, 
   std::ofstream(dir / "input.txt") << input;
   std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost --disc " GH_DISC_DIR " ") + extra + " --nand " +
                     (dir / "nand").string() +
-                    " --headless --unpaced --frames " + std::to_string(frames) + " --input " +
+                    " --headless --unpaced --shots-only --frames " + std::to_string(frames) + " --input " +
                     (dir / "input.txt").string() + " --screenshot-dir " + dir.string() + " --trace " +
                     (dir / "trace.txt").string();
   for (int f : shots) cmd += " --screenshot " + std::to_string(f);
