@@ -41,11 +41,6 @@ u64 g_serial = 0;
 class FreshMachine : public testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo&) override {
     ++g_serial;
-    // Disc reads still in flight run to their end and land in the old
-    // memory: a late completion must not reach a record of the next test
-    // that lies where the old one lay.
-    dvd_test_reset_hooks();
-    dvd_test_wait_settled();
     // The home-button menu closed, nothing refused, its sounds stopped while
     // the memory they play from is still there.
     tHOME_test_reset();
