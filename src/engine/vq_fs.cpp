@@ -600,7 +600,13 @@ s32 FsWriteFileDlg(const char* dir, const char* filter, const char* ext, const v
   if (!fp) return -1;
   if (fp->fs_type != 0) error("FsWrite FS_TYPEが不正です\n");
   FsSync(1);
-  const s32 n = tHFIO_Write(fp->fd, data, size);
+  // A host that cannot take the file (a full folder) keeps none of it, and
+  // the game goes on.
+  const s32 n = tHFIO_WriteOrDiscard(fp->fd, data, size);
+  if (n == 0 && size > 0) {
+    fp->fd = -1;  // closed and removed already
+    fs_dev_line("Can't write %s: the host folder did not take it; nothing kept", path);
+  }
   FsClose(fp);
   return n == 0 ? -1 : size;
 }

@@ -1,5 +1,6 @@
 #include "host/host_files.h"
 #include <fnmatch.h>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -15,9 +16,11 @@ namespace fs = std::filesystem;
 namespace {
 std::string g_root;
 std::vector<FILE*> g_files;
+std::vector<std::string> g_paths;  // of this PC, beside g_files
 std::deque<s32> g_open_answers;
 bool g_cancel_dialog = false;
 std::string g_dialog_answer;
+s64 g_write_room = -1;  // bytes the host folder still takes (test hook); -1 no limit
 
 struct Search {
   std::vector<HfFound> found;
@@ -85,6 +88,8 @@ s32 hf_open(HfFileInfo& info, const std::string& path, u32 flags) {
   while (h < g_files.size() && g_files[h]) ++h;
   if (h == g_files.size()) g_files.push_back(nullptr);
   g_files[h] = f;
+  g_paths.resize(g_files.size());
+  g_paths[h] = p;
   const auto n = fs::file_size(p, ec);
   info.handle = static_cast<s32>(h);
   info.fileSize = ec || n > 0xFFFFFFFFu ? 0 : static_cast<u32>(n);
@@ -102,7 +107,14 @@ s32 hf_read(HfFileInfo& info, void* buf, u32 size, u32& done) {
 
 s32 hf_write(HfFileInfo& info, const void* buf, u32 size) {
   FILE* f = file_of(info);
-  if (!f || std::fwrite(buf, 1, size, f) != size) return info.errorCode = HF_IO_ERROR;
+  if (!f) return info.errorCode = HF_IO_ERROR;
+  // A folder with less room takes what fits, as a full disk does.
+  const u32 fits = g_write_room < 0 ? size : static_cast<u32>(std::min<s64>(size, g_write_room));
+  if (g_write_room >= 0) g_write_room -= fits;
+  // The data reaches the host before the write is answered, so a full
+  // folder shows here and not at the close.
+  if (std::fwrite(buf, 1, fits, f) != fits || std::fflush(f) != 0 || fits != size)
+    return info.errorCode = HF_IO_ERROR;
   return info.errorCode = HF_OK;
 }
 
@@ -120,6 +132,14 @@ s32 hf_close(HfFileInfo& info) {
   g_files[size_t(info.handle)] = nullptr;
   info.handle = -1;
   return info.errorCode = std::fclose(f) == 0 ? HF_OK : HF_IO_ERROR;
+}
+
+s32 hf_discard(HfFileInfo& info) {
+  FILE* f = file_of(info);
+  if (!f) return info.errorCode = HF_IO_ERROR;
+  const std::string p = g_paths[size_t(info.handle)];
+  hf_close(info);
+  return info.errorCode = std::remove(p.c_str()) == 0 ? HF_OK : HF_IO_ERROR;
 }
 
 s32 hf_find_first(const std::string& path, HfFound& out) {
@@ -197,7 +217,9 @@ s32 hf_dialog(std::string& out, const std::string& dir, s32 type, const char* ti
 void hf_test_inject_open(std::vector<s32> answers) { g_open_answers.assign(answers.begin(), answers.end()); }
 void hf_test_cancel_dialog(bool cancel) { g_cancel_dialog = cancel; }
 void hf_test_dialog_answer(const std::string& path) { g_dialog_answer = path; }
+void hf_test_write_room(s64 bytes) { g_write_room = bytes; }
 void hf_test_reset() {
+  g_write_room = -1;
   g_open_answers.clear();
   g_cancel_dialog = false;
   g_dialog_answer.clear();

@@ -43,6 +43,8 @@ s32 hf_read(HfFileInfo& info, void* buf, u32 size, u32& done);
 s32 hf_write(HfFileInfo& info, const void* buf, u32 size);
 s32 hf_seek(HfFileInfo& info, s32 offset, s32 origin);
 s32 hf_close(HfFileInfo& info);
+// Closes the file and removes it from the folder (what a failed write left).
+s32 hf_discard(HfFileInfo& info);
 
 // A search of "<folder>\<pattern>" (* and ?; "*.*" is every name). The
 // folder's "." and ".." come first, as the host lists them.
@@ -58,8 +60,10 @@ s32 hf_dialog(std::string& out, const std::string& dir, s32 type, const char* ti
               const char* ext);
 
 // Test hooks: answers given before the next opens' own; a dialog that
-// cancels; a dialog that answers the given host path.
+// cancels; a dialog that answers the given host path; a folder that takes
+// only `bytes` more bytes of writes (-1: no limit), as a full disk.
 void hf_test_inject_open(std::vector<s32> answers);
 void hf_test_cancel_dialog(bool cancel);
 void hf_test_dialog_answer(const std::string& path);
+void hf_test_write_room(s64 bytes);
 void hf_test_reset();

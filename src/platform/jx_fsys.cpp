@@ -295,6 +295,9 @@ bool tFSYS_Running() { return s_running; }
 void tFSYS_Start() {
   tFSYS_warning_msg = -1;
   tFQUE_Init();
+  // The rings start empty: no command of an earlier start is the one last
+  // looked at (a new record may lie where it lay).
+  s_prev_cmd = nullptr;
   const s32 r = fs_start_thread(tFSYS_Main, 17);
   s_running = r > 0;
   if (r == 0) fs_report("Can't create file system thread\n");

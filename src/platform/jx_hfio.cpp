@@ -97,6 +97,14 @@ s32 tHFIO_Write(s32 h, const void* buf, s32 size) {
   return size;
 }
 
+s32 tHFIO_WriteOrDiscard(s32 h, const void* buf, s32 size) {
+  HfFileInfo& info = info_of(h, "HFIO_Write");
+  if (size <= 0 || hf_write(info, buf, static_cast<u32>(size)) == HF_OK) return size;
+  hf_discard(info);
+  tHFIO_handle[h] = tHFIO_FILE_HANDLE{HfFileInfo{}, -1};
+  return 0;
+}
+
 void tHFIO_Close(s32 h) {
   HfFileInfo& info = info_of(h, "HFIO_Close");
   const s32 e = hf_close(info);

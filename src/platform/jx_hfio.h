@@ -26,6 +26,11 @@ s32 tHFIO_Seek(s32 handle, s32 offset, s32 origin);  // 0
 s32 tHFIO_Read(s32 handle, void* buf, s32 size);     // bytes read
 s32 tHFIO_Write(s32 handle, const void* buf, s32 size);
 void tHFIO_Close(s32 handle);
+// A write whose failure the caller can go on from (a developer's save):
+// `size` when the host took every byte; 0 when it refused some (a full
+// folder), after closing the file, removing what was written of it and
+// freeing the handle.
+s32 tHFIO_WriteOrDiscard(s32 handle, const void* buf, s32 size);
 // The entries of "C:\temp\dataimg/<directory>\<pattern>" (default "*.*")
 // without dot names; mode 0 all, 1 files, 2 directories. Unsorted; null
 // when none. Names are cut at 255 bytes; when the array cannot grow the

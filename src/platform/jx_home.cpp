@@ -133,6 +133,19 @@ void tHOME_Init() {
 
 void tHOME_Term() { tHOME_init_flag = 0; }
 
+void tHOME_test_reset() {
+  hbm_reset_for_test();
+  tHOME_hbm_info = HBMDataInfo{};
+  tHOME_hbm_controller = HBMControllerData{};
+  tHOME_init_flag = tHOME_button_switch = tHOME_sound_lv = 0;
+  tHOME_fade_start_tick = 0;
+  tHOME_ban_switch = tHOME_ban_lv = 0;
+  tHOME_ban_alpha = 0;
+  tHOME_ban_tick = 0;
+  tHOME_icon_tpl = nullptr;
+  tHOME_se_data = tHOME_se_buf = nullptr;
+}
+
 s32 tHOME_GetButtonMenuSwitch() { return tHOME_button_switch; }
 
 s32 tHOME_Process() {

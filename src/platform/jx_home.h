@@ -31,6 +31,9 @@ extern void* tHOME_se_buf;
 
 void tHOME_Init();
 void tHOME_Term();
+// For the test entry only: the menu layer and the menu library as at process
+// start (closed, nothing refused, no resources: they lay in game memory).
+void tHOME_test_reset();
 s32 tHOME_GetButtonMenuSwitch();
 s32 tHOME_Process();
 void tHOME_Check();

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include "engine/vq_alloc.h"
+#include "engine/vq_dbg.h"
 #include "host/trace.h"
 #include "platform/jx_nand.h"
 #include "sdk/os.h"
-#include "sdk/sc.h"
 
 char tNAND_home_dir_name[64];
 u32 tNAND_owner_id = 0xffffffffu;
@@ -70,10 +70,10 @@ void tNAND_Print(const char* fmt, ...) {
   gh_trace("nand: %s", line);
 }
 
+// A start-up failure the service cannot go on from: the engine's fatal stop
+// ("fatal: MSG" once on standard error and in the trace, exit code 70).
 [[noreturn]] void tNAND_Fatal(const char* msg) {
-  std::fputs(msg, stderr);
-  gh_trace("nand: fatal: %s", msg);
-  gh_exit(GH_EXIT_FATAL);
+  error("%s", msg);
 }
 
 void tNAND_Init() {

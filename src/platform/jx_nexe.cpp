@@ -7,7 +7,7 @@
 #include "engine/vq_alloc.h"
 #include "platform/jx_nand.h"
 
-void tNAND_Fatal(const char* msg);  // jx_nand.cpp
+[[noreturn]] void tNAND_Fatal(const char* msg);  // jx_nand.cpp
 
 s32 tNEXE_HomeDir(tNQUE_CMD* cmd) {
   auto* c = reinterpret_cast<tNQUE_CMD_HOMEDIR*>(cmd);
@@ -45,6 +45,9 @@ static s32 list_entry(const char* path, tNAND_FLIST_INFO& e) {
   if (r != NAND_RESULT_OK) return r;
   r = NANDGetStatus(path, &e.stat);
   if (r != NAND_RESULT_OK) return r;
+  // A slot or banner name taken by something that is not a plain file (a
+  // directory) cannot be read or written as one: the entry is broken.
+  if (e.record_id >= 0 && e.type != NAND_TYPE_FILE) return NAND_RESULT_EXISTS;
   if (e.type != NAND_TYPE_FILE || tNAND_CanRead(&e.stat) != 0) return 0;
   NANDFileInfo f;
   r = NANDOpen(path, &f, NAND_ACCESS_READ);

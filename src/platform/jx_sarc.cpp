@@ -58,6 +58,12 @@ void tSARC_Init() {
   tSARC_bup_vol_bgm = tSARC_bup_vol_se = 0.0f;
 }
 
+void tSARC_test_reset() {
+  tSARC_ap.dat.Shutdown();
+  tSARC_dvd_data.Close();
+  tSARC_Init();
+}
+
 int tSARC_OpenDvdData() {
   if (!tSARC_dvd_data.Open("/sound/tavrin.brsar")) return -1;
   const u32 hsize = tSARC_dvd_data.GetHeaderSize();

@@ -69,6 +69,9 @@ extern tSARC_SEARCH_DAT* tSARC_search_list;
 extern int tSARC_search_num;
 
 void tSARC_Init();
+// For the test entry only: the archive player shut down (its sounds end, so
+// every handle comes loose), the archive closed, the handles free.
+void tSARC_test_reset();
 int tSARC_OpenDvdData();
 int tSARC_SearchListReadWX();
 int tSARC_CompareSearch(const void* a, const void* b);

@@ -8,6 +8,7 @@
 #include "engine/dev.h"
 #include "engine/dev_alloc.h"
 #include "engine/s_system.h"
+#include "host/host_files.h"
 #include "host/trace.h"
 #include "tests/platform/fs_fixture.h"
 
@@ -134,4 +135,25 @@ TEST_F(CaptureTask, AnAllocationFailureSavesNothing) {
   vq_heap_set_current(old);
   EXPECT_EQ(GameFlag & GAME_FLAG_CAPTURE, 0u);
   EXPECT_TRUE(std::filesystem::is_empty(host));
+}
+
+// A host folder that fills up during the write keeps no partial file; the
+// capture says so in one line of UTF-8 and ends, and the game goes on: the
+// next capture, with room again, is saved.
+TEST_F(CaptureTask, AFullHostFolderKeepsNoPartialFile) {
+  hf_test_write_room(204800);
+  testing::internal::CaptureStderr();
+  BMPCapture();
+  for (int run = 1; run <= 6; ++run) TsGrpExec(&TsDrawGrp2);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(GameFlag & GAME_FLAG_CAPTURE, 0u);
+  EXPECT_TRUE(std::filesystem::is_empty(host));
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("out000.bmp"), std::string::npos) << err;
+  EXPECT_TRUE(std::all_of(err.begin(), err.end(), [](char c) { return static_cast<u8>(c) < 0x80; })) << err;
+
+  hf_test_write_room(-1);
+  BMPCapture();
+  for (int run = 1; run <= 6; ++run) TsGrpExec(&TsDrawGrp2);
+  EXPECT_EQ(read_whole_file(host / "out000.bmp").size(), CAPTURE_BMP_SIZE);
 }

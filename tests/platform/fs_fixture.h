@@ -23,6 +23,7 @@ class FsTest : public DiscTest {
     FsInit();
   }
   void TearDown() override {
+    hf_test_reset();
     std::filesystem::remove_all(host);
     DiscTest::TearDown();
   }

@@ -299,10 +299,11 @@ TEST_F(NandService, ReadPermission) {
 TEST_F(NandService, StartUpStopsWhenTheFlashCannotBeOpened) {
   g_host_options.nand = host(home("tavrin_usr00"));  // a file, not a folder
   put(home("tavrin_usr00"), {1});
-  EXPECT_EXIT(tNAND_Init(), testing::ExitedWithCode(70), "NANDInit\\(\\) failed");
+  EXPECT_EXIT(tNAND_Init(), testing::ExitedWithCode(70), "fatal: NANDInit\\(\\) failed");
 }
 
-// The stop says why the flash-memory folder cannot be used.
+// The stop says why the flash-memory folder cannot be used, then stops as
+// every fatal stop does: one "fatal: " line, and nothing else.
 TEST_F(NandService, StartUpFailureNamesItsCause) {
   put(home("tavrin_usr00"), {1});
   struct { std::string dir; const char* why; s32 code; } cases[] = {
@@ -315,7 +316,8 @@ TEST_F(NandService, StartUpFailureNamesItsCause) {
     g_host_options.nand = c.dir;
     EXPECT_EQ(NANDInit(), c.code);
     EXPECT_EXIT(tNAND_Init(), testing::ExitedWithCode(70),
-                std::string("flash memory ") + c.dir + "[^ ]*: " + c.why);
+                std::string("^flash memory ") + c.dir + "[^ ]*: " + c.why + " \\([^\n]*\\)\n" +
+                    "fatal: NANDInit\\(\\) failed\\.\n$");
   }
   EXPECT_STREQ(nand_host_reason(ENOSPC), "full");
   EXPECT_STREQ(nand_host_reason(EDQUOT), "full");

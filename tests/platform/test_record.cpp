@@ -289,6 +289,39 @@ TEST_F(RecordTest, ASlotWithoutRoomEndsTheSaveWithANotice) {
   EXPECT_EQ(save(8), 1);
 }
 
+// A directory under a slot's name is no usable slot: it is listed as broken,
+// and a save there is refused once, whether the directory was there at the
+// check or appeared after it (the write fails, the check runs again and
+// finds it). Answering no keeps it.
+TEST_F(RecordTest, ADirectoryUnderASlotNameIsBrokenAndRefusesTheSaveOnce) {
+  startup();
+  std::filesystem::create_directory(host(slot_file(4)));
+  std::filesystem::create_directory(host(home("banner.bin")));
+  record_stub_answers({0});
+  EXPECT_EQ(startup(), 1);
+  EXPECT_EQ(states(), (std::vector<s32>{1, 1, 1, 1, 3, 1, 1, 1}));
+  EXPECT_EQ(tRECORD_banner_lv, TRECORD_BROKEN);
+  EXPECT_EQ(tRECORD_GetSlotState(4), TRECORD_BROKEN);
+  save_env_fresh(GameEnv);
+  record_stub_answers({0});
+  size_t from = lines().size();
+  EXPECT_EQ(save(4), 1);
+  EXPECT_EQ(lines(from), (Lines{"message 999002", "message close"}));
+
+  std::filesystem::remove(host(slot_file(4)));
+  std::filesystem::remove(host(home("banner.bin")));
+  record_stub_answers({0});
+  ASSERT_EQ(startup(), 1);
+  ASSERT_EQ(tRECORD_slot_tbl[5].lv, TRECORD_EMPTY);
+  std::filesystem::create_directory(host(slot_file(5)));
+  record_stub_answers({0});
+  from = lines().size();
+  EXPECT_EQ(save(5), 1);
+  EXPECT_EQ(lines(from), (Lines{"home ban 1", "home ban 0", "message 999028", "message close", "save count 0",
+                                "message 999016", "message yes/no 0", "message 999002", "message close"}));
+  EXPECT_TRUE(std::filesystem::is_directory(host(slot_file(5))));
+}
+
 // A write that fails, falls short or moves nothing at all is a failure.
 class FailedWrite : public RecordTest, public testing::WithParamInterface<s32> {};
 INSTANTIATE_TEST_SUITE_P(Codes, FailedWrite, testing::Values(NAND_RESULT_ECC_CRIT, 4096, 0));

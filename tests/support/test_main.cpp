@@ -19,6 +19,7 @@
 #include "game/p_param.h"
 #include "game/u_effect.h"
 #include "game/u_resource.h"
+#include "platform/jx_home.h"
 #include "platform/jx_sound.h"
 #include "script/scp_if.h"
 #include "sdk/dvd.h"
@@ -40,6 +41,11 @@ u64 g_serial = 0;
 class FreshMachine : public testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo&) override {
     ++g_serial;
+    // The home-button menu closed, nothing refused, its sounds stopped while
+    // the memory they play from is still there.
+    tHOME_test_reset();
+    // The sound archive's player and handles, likewise.
+    tSARC_test_reset();
     OSResetMemoryForTest();
     gHeapInfoCount = 0;
     gCurHeap = gSmallHeap = gCacheHeap = CacheHeap = g_dll_heap = nullptr;
