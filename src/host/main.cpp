@@ -1,4 +1,5 @@
 // gamehost: the program entry on this PC.
+#include <SDL.h>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -6,6 +7,7 @@
 #include "engine/mainloop.h"
 #include "engine/run_stop.h"
 #include "engine/u_main.h"
+#include "host/audio_out.h"
 #include "host/gl_frame.h"
 #include "host/input_map.h"
 #include "host/options.h"
@@ -68,6 +70,9 @@ int main(int argc, char** argv) {
       nullptr);
   gh_trace("stop after %u frames", FrameCount2);
   gl_frame_close();
+  // The audio device's thread stops before the process ends.
+  audio_out_close();
+  SDL_Quit();
   // A run whose trace or captures were not all written has not succeeded.
   const bool written = gh_trace_close() && gl_frame_shots_written();
   const char* stopped = gh_stop_requested();
