@@ -3,6 +3,7 @@
 #include "engine/vq_disp.h"
 #include "engine/vq_pkt.h"
 #include "engine/mainloop.h"
+#include "engine/run_stop.h"
 #include "engine/dev_alloc.h"
 #include "host/trace.h"
 #include "host/gl_frame.h"
@@ -193,7 +194,8 @@ void DEMODoneRender() {
   DemoCurrentBuffer = DemoCurrentBuffer == DemoFrameBuffer1 ? DemoFrameBuffer2 : DemoFrameBuffer1;
   g_last_tick = OSGetTick();
   gh_trace("frame %u end count %u retrace %u", FrameCount2, FrameCount, g_vcount);
-  gl_frame_show(nullptr, FrameCount2);
+  // A closed window ends the run as the main loop's next frame allows.
+  if (!gl_frame_show(nullptr, FrameCount2)) gh_request_stop("as the window was closed");
 }
 
 GXRenderModeObj* DEMOGetRenderModeObj() { return Rmode; }

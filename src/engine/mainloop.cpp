@@ -1,4 +1,5 @@
 #include "engine/mainloop.h"
+#include "engine/run_stop.h"
 #include "engine/dev.h"
 #include "engine/frame_stubs.h"
 #include "game/debug_menu.h"
@@ -180,6 +181,7 @@ void game_frame() {
 void game_main() {
   for (;;) {
     if (gh_frame_limit >= 0 && FrameCount2 >= static_cast<u64>(gh_frame_limit)) return;
+    if (gh_stop_due()) return;
     game_frame();
   }
 }

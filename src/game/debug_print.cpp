@@ -1,8 +1,8 @@
 #include "game/debug_print.h"
-#include <iconv.h>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include "host/text_utf8.h"
 #include "host/trace.h"
 
 char err_print_buf[kErrPrintLines][kErrPrintLineBytes];
@@ -14,19 +14,10 @@ const char* debug_val_name[kDebugValNum];
 
 namespace {
 // Standard error is read on this PC's terminal: the Shift-JIS text is shown
-// in UTF-8 there (as it is when a byte does not convert, the rest raw).
+// in UTF-8 there.
 void print_line(const char* line, size_t n) {
-  char out[kErrPrintLineBytes * 3];
-  size_t left = sizeof out;
-  char* to = out;
-  char* from = const_cast<char*>(line);
-  size_t from_left = n;
-  iconv_t cd = iconv_open("UTF-8", "CP932");
-  if (cd != reinterpret_cast<iconv_t>(-1)) {
-    iconv(cd, &from, &from_left, &to, &left);
-    iconv_close(cd);
-  }
-  std::fprintf(stderr, "dev: %.*s%.*s\n", static_cast<int>(to - out), out, static_cast<int>(from_left), from);
+  const std::string shown = sjis_to_utf8(line, n);
+  std::fprintf(stderr, "dev: %s\n", shown.c_str());
 }
 }  // namespace
 

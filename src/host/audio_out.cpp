@@ -1,9 +1,13 @@
 #include "host/audio_out.h"
 #include <SDL.h>
 #include <cstdio>
+#include <unistd.h>
+#include <cstring>
+#include <string>
 #include <vector>
 #include "engine/endian.h"
 #include "host/audio_mixer.h"
+#include "host/trace.h"
 
 namespace {
 
@@ -34,14 +38,42 @@ void write_wav_header(std::FILE* f, u32 data_bytes) {
   std::fwrite(h, 1, sizeof h, f);
 }
 
-}  // namespace
-
-bool audio_out_open_device() {
-  audio_out_close();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "audio: no audio device (%s); sound is discarded\n", SDL_GetError());
-    return false;
+// While the audio library looks for a device, what it prints on standard
+// error (its back ends' complaints about missing cards and servers) goes to
+// the trace instead of the terminal: only our own line says what happened.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    file_ = std::tmpfile();
+    saved_ = file_ ? dup(STDERR_FILENO) : -1;
+    if (saved_ >= 0) dup2(fileno(file_), STDERR_FILENO);
   }
+  ~QuietStderr() {
+    if (saved_ >= 0) {
+      std::fflush(stderr);
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+      std::rewind(file_);
+      char line[512];
+      while (std::fgets(line, sizeof line, file_)) {
+        line[std::strcspn(line, "\n")] = 0;
+        if (*line) gh_trace("audio: library: %s", line);
+      }
+    }
+    if (file_) std::fclose(file_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  std::FILE* file_ = nullptr;
+  int saved_ = -1;
+};
+
+// Opens the device; an empty answer, else what failed.
+std::string open_device() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string("no audio device (") + SDL_GetError() + ")";
   SDL_AudioSpec want{}, have{};
   want.freq = static_cast<int>(kAudioRate);
   want.format = AUDIO_S16SYS;
@@ -50,9 +82,23 @@ bool audio_out_open_device() {
   want.callback = sdl_callback;
   g_dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (g_dev == 0) {
-    std::fprintf(stderr, "audio: cannot open the audio device (%s); sound is discarded\n",
-                 SDL_GetError());
+    std::string why = std::string("cannot open the audio device (") + SDL_GetError() + ")";
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return why;
+  }
+  return "";
+}
+}  // namespace
+
+bool audio_out_open_device() {
+  audio_out_close();
+  std::string failed;
+  {
+    QuietStderr quiet;
+    failed = open_device();
+  }
+  if (!failed.empty()) {
+    std::fprintf(stderr, "audio: %s; sound is discarded\n", failed.c_str());
     return false;
   }
   g_sink = AudioSink::device;

@@ -10,6 +10,8 @@
 
 namespace {
 constexpr u32 kEfbW = 640, kEfbH = 528;
+// The picture shown: the display buffer's size.
+constexpr u32 kPictureW = 640, kPictureH = 480;
 bool g_windowed;
 bool g_shot_failed;
 }  // namespace
@@ -17,8 +19,11 @@ bool g_shot_failed;
 bool gl_frame_open(bool headless, std::string* why) {
   g_windowed = false;
   if (!headless) {
-    if (window_open("gamehost", kEfbW, kEfbH, why)) {
+    if (window_open("gamehost", kPictureW, kPictureH, kEfbW, kEfbH, why)) {
       g_windowed = true;
+      int w = 0, h = 0;
+      window_size(&w, &h);
+      gh_trace("window open %dx%d", w, h);
       window_set_threaded(true);
       return true;
     }

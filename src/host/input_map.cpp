@@ -76,17 +76,36 @@ const ButtonRow kButtons[] = {
 // An analog trigger pulled past this also presses the classic L/R button.
 constexpr int kTriggerButtonLevel = 200;
 
+// A key or button as the game samples it: held now, or pressed since the
+// last sample. A tap that goes down and up between two samples (both events
+// in one batch) still counts as pressed for one sample.
+struct Latch {
+  bool held, tapped;
+  void set(bool down) {
+    held = down;
+    tapped |= down;
+  }
+  bool sample() const { return held || tapped; }
+};
+
 struct Slot {
   bool attached;
   SDL_JoystickID id;
   SDL_GameController* gc;  // null for a test attachment
-  bool buttons[SDL_CONTROLLER_BUTTON_MAX];
+  Latch buttons[SDL_CONTROLLER_BUTTON_MAX];
   int axis[SDL_CONTROLLER_AXIS_MAX];  // SDL range
 };
 
 bool g_keyboard;
-bool g_keys[SDL_NUM_SCANCODES];
+Latch g_keys[SDL_NUM_SCANCODES];
 Slot g_slot[4];
+
+// After a sample, only what is still held counts.
+void end_sample() {
+  for (Latch& k : g_keys) k.tapped = false;
+  for (Slot& s : g_slot)
+    for (Latch& b : s.buttons) b.tapped = false;
+}
 
 Slot* slot_of(SDL_JoystickID id) {
   for (Slot& s : g_slot)
@@ -127,11 +146,11 @@ void add(Channel& c, const Binding& b) {
 void add_keyboard(Channel& c) {
   c.present = true;
   for (const KeyRow& k : kKeys)
-    if (g_keys[k.key]) add(c, k.b);
+    if (g_keys[k.key].sample()) add(c, k.b);
   int dir[kAxes] = {};
   for (const KeyAxis& k : kKeyAxes)
-    if (g_keys[k.key]) dir[k.axis] += k.dir;
-  bool walk = g_keys[kWalkKey];
+    if (g_keys[k.key].sample()) dir[k.axis] += k.dir;
+  bool walk = g_keys[kWalkKey].sample();
   for (int a = 0; a < kAxes; ++a) {
     int full = (a == TL || a == TR) ? 255 : kClassicStickMax;
     int v = std::clamp(dir[a], -1, 1) * full;
@@ -143,7 +162,7 @@ void add_keyboard(Channel& c) {
 void add_controller(Channel& c, const Slot& s) {
   c.present = true;
   for (const ButtonRow& r : kButtons)
-    if (s.buttons[r.button]) add(c, r.b);
+    if (s.buttons[r.button].sample()) add(c, r.b);
   int lx = scale(s.axis[SDL_CONTROLLER_AXIS_LEFTX], 32767, kClassicStickMax);
   int ly = -scale(s.axis[SDL_CONTROLLER_AXIS_LEFTY], 32767, kClassicStickMax);
   int rx = scale(s.axis[SDL_CONTROLLER_AXIS_RIGHTX], 32767, kClassicStickMax);
@@ -188,7 +207,7 @@ void publish(int chan, const Channel& c) {
 
 void host_input_init(bool keyboard) {
   g_keyboard = keyboard;
-  std::memset(g_keys, 0, sizeof g_keys);
+  for (Latch& k : g_keys) k = Latch{};
   for (Slot& s : g_slot) s = Slot{};
 }
 
@@ -204,7 +223,7 @@ void host_input_handle_event(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      if (e.key.keysym.scancode < SDL_NUM_SCANCODES) g_keys[e.key.keysym.scancode] = e.type == SDL_KEYDOWN;
+      if (e.key.keysym.scancode < SDL_NUM_SCANCODES) g_keys[e.key.keysym.scancode].set(e.type == SDL_KEYDOWN);
       break;
     case SDL_CONTROLLERDEVICEADDED: {
       SDL_GameController* gc = SDL_GameControllerOpen(e.cdevice.which);
@@ -226,7 +245,7 @@ void host_input_handle_event(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
       if (Slot* s = slot_of(e.cbutton.which); s && e.cbutton.button < SDL_CONTROLLER_BUTTON_MAX)
-        s->buttons[e.cbutton.button] = e.type == SDL_CONTROLLERBUTTONDOWN;
+        s->buttons[e.cbutton.button].set(e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
     case SDL_CONTROLLERAXISMOTION:
       if (Slot* s = slot_of(e.caxis.which); s && e.caxis.axis < SDL_CONTROLLER_AXIS_MAX)
@@ -244,6 +263,7 @@ void host_input_apply() {
     if (g_slot[chan].attached) add_controller(c, g_slot[chan]);
     publish(chan, c);
   }
+  end_sample();
 }
 
 void host_input_apply_script(const HostInputScript& script, long frame) {

@@ -1,9 +1,13 @@
 // gamehost: the program entry on this PC.
+#include <SDL.h>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include "engine/mainloop.h"
+#include "engine/run_stop.h"
 #include "engine/u_main.h"
+#include "host/audio_out.h"
 #include "host/gl_frame.h"
 #include "host/input_map.h"
 #include "host/options.h"
@@ -12,6 +16,21 @@
 #include "sdk/pad.h"
 #include "sdk/sc.h"
 #include "sdk/vi.h"
+
+namespace {
+// SIGINT and SIGTERM ask the main loop to end the run cleanly (after any
+// save being written), as closing the window does.
+void on_stop_signal(int sig) { gh_request_stop(sig == SIGINT ? "by SIGINT" : "by SIGTERM"); }
+
+void catch_stop_signals() {
+  struct sigaction sa{};
+  sa.sa_handler = on_stop_signal;
+  sa.sa_flags = SA_RESTART;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   int code = 0;
@@ -25,6 +44,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gamehost: cannot write trace '%s'\n", o.trace.c_str());
     return GH_EXIT_HOST;
   }
+  catch_stop_signals();
   OSInitMemory();
   // Paced runs follow the host's clock; unpaced runs the OS's virtual clock,
   // in which the retrace comes as soon as the game waits for it.
@@ -50,9 +70,13 @@ int main(int argc, char** argv) {
       nullptr);
   gh_trace("stop after %u frames", FrameCount2);
   gl_frame_close();
+  // The audio device's thread stops before the process ends.
+  audio_out_close();
+  SDL_Quit();
   // A run whose trace or captures were not all written has not succeeded.
   const bool written = gh_trace_close() && gl_frame_shots_written();
-  std::printf("gamehost: ran %u frames%s%s\n", FrameCount2, o.headless ? " headless" : "",
-              o.unpaced ? " unpaced" : "");
+  const char* stopped = gh_stop_requested();
+  std::printf("gamehost: ran %u frames%s%s%s%s\n", FrameCount2, o.headless ? " headless" : "",
+              o.unpaced ? " unpaced" : "", stopped ? ", stopped " : "", stopped ? stopped : "");
   return written ? GH_EXIT_STOP : GH_EXIT_HOST;
 }

@@ -1,4 +1,5 @@
 #include "host/options.h"
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -21,8 +22,8 @@ void usage(FILE* f) {
                "  --headless          no window and no audio device\n"
                "  --unpaced           no retrace pacing: frames as fast as possible\n"
                "  --frames N          stop after N frames (exit code 0)\n"
-               "  --input FILE        scripted controller input (docs/input.md)\n"
-               "  --screenshot N      capture frame N (may repeat)\n"
+               "  --input FILE        scripted controller input, up to 1 MB (docs/input.md)\n"
+               "  --screenshot N      capture frame N, 1..--frames (may repeat)\n"
                "  --screenshot-dir D  where captures are written (default: .)\n"
                "  --shots-only        draw pictures only up to the last --screenshot (none\n"
                "                      without one): the game runs alike, nothing is rasterised\n"
@@ -35,6 +36,8 @@ void usage(FILE* f) {
 
 // Frame numbers are those of the frame counter: 32 bits.
 constexpr long kMaxFrame = 0xFFFFFFFFL;
+// The longest input script read.
+constexpr size_t kMaxInputScript = 1 << 20;
 
 // A whole decimal number in lo..hi: digits with an optional leading '-' and
 // nothing else; out of range is refused, never cut down.
@@ -98,15 +101,18 @@ bool parse_buttons(const std::string& s, std::span<const ButtonName> names, unsi
     bits = static_cast<unsigned>(w);
     return true;
   }
-  std::stringstream ss(s);
-  std::string name;
-  while (std::getline(ss, name, '+')) {
+  // Names joined by '+': each one known, none empty ("A+", "+A" and "A++B"
+  // are refused).
+  for (size_t from = 0;;) {
+    const size_t plus = s.find('+', from);
+    const std::string name = s.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
     bool found = false;
     for (const ButtonName& b : names)
       if (name == b.name) bits |= b.bits, found = true;
     if (!found) return false;
+    if (plus == std::string::npos) return true;
+    from = plus + 1;
   }
-  return true;
 }
 
 bool parse_pair(const std::string& v, int lo, int hi, int& x, int& y) {
@@ -144,6 +150,13 @@ bool parse_analog(const std::string& item, bool remote, HostInputState& st) {
   if (remote && key == "trig") return parse_pair(v, 0, 255, st.trig_l, st.trig_r);
   return false;
 }
+// A word as an error shows it: shortened, its control characters as '?'.
+std::string shown_word(const std::string& word) {
+  std::string shown = word.substr(0, 80);
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return shown;
+}
 }  // namespace
 
 bool HostInputScript::uses(int device) const {
@@ -169,18 +182,27 @@ bool host_parse_input(const std::string& text, HostInputScript& out, std::string
     std::string frames, dev, buttons, item;
     if (!(ls >> frames)) continue;  // blank or comment
     HostInputLine l{};
-    bool ok = parse_frames(frames, l.first, l.last) && (ls >> dev) && parse_device(dev, l.device) &&
-              (ls >> buttons) &&
-              parse_buttons(buttons, l.device >= HOST_DEV_WPAD0 ? std::span<const ButtonName>(kRemoteButtons)
-                                                                : std::span<const ButtonName>(kPadButtons),
-                            l.state.buttons);
+    // The first word that cannot be read is the one the error names.
+    const std::string* bad = &frames;
+    bool ok = parse_frames(frames, l.first, l.last);
+    if (ok) {
+      bad = &dev;
+      ok = (ls >> dev) && parse_device(dev, l.device);
+    }
+    if (ok) {
+      bad = &buttons;
+      const auto names = l.device >= HOST_DEV_WPAD0 ? std::span<const ButtonName>(kRemoteButtons)
+                                                     : std::span<const ButtonName>(kPadButtons);
+      ok = (ls >> buttons) && parse_buttons(buttons, names, l.state.buttons);
+    }
+    if (ok) bad = &item;
     while (ok && (ls >> item)) ok = parse_analog(item, l.device >= HOST_DEV_WPAD0, l.state);
     if (!ok) {
-      // The line as read, shortened and with its control characters shown as '?'.
-      std::string shown = line.substr(0, 80);
-      for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-      error = "input line " + std::to_string(no) + ": cannot read \"" + shown + "\"";
+      // Only the device and the buttons can be missing: a line has its
+      // frames, and the analog items are optional.
+      const std::string what = bad == &dev ? "device" : bad == &buttons ? "buttons" : "word";
+      error = "input line " + std::to_string(no) + ": " +
+              (bad->empty() ? "no " + what : "cannot read \"" + shown_word(*bad) + "\"");
       return false;
     }
     out.lines.push_back(l);
@@ -194,17 +216,19 @@ bool is_dir(const std::string& path) {
   return std::filesystem::is_directory(path, ec);
 }
 
-// Reads a whole file; false when it cannot be opened or read (a directory
-// among them).
-bool read_text(const std::string& path, std::string& text) {
-  if (is_dir(path)) return false;
+enum class Read { ok, failed, too_long };
+// Reads a whole file of at most `limit` bytes; failed when it cannot be
+// opened or read (a directory among them), too_long past the limit (it
+// stops reading there: a device such as /dev/zero never ends).
+Read read_text(const std::string& path, size_t limit, std::string& text) {
+  if (is_dir(path)) return Read::failed;
   FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
+  if (!f) return Read::failed;
   char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
-  const bool ok = !std::ferror(f);
+  for (size_t n; text.size() <= limit && (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+  const Read r = std::ferror(f) ? Read::failed : text.size() > limit ? Read::too_long : Read::ok;
   std::fclose(f);
-  return ok;
+  return r;
 }
 
 bool refuse(int& code, const char* fmt, const char* a, const char* b = "") {
@@ -219,12 +243,18 @@ bool refuse(int& code, const char* fmt, const char* a, const char* b = "") {
 bool host_parse_options(int argc, char** argv, HostOptions& o, int& code) {
   code = 0;
   bool disc_given = false;
+  std::vector<std::string> seen;  // options given so far
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
       usage(stdout);
       return false;
     }
+    // Only captures may be asked for more than once; any other option given
+    // twice is refused rather than one of the two silently winning.
+    if (std::strcmp(a, "--screenshot") && std::find(seen.begin(), seen.end(), a) != seen.end())
+      return refuse(code, "%s is given twice", a);
+    seen.emplace_back(a);
     if (!std::strcmp(a, "--headless")) {
       o.headless = true;
       continue;
@@ -242,11 +272,17 @@ bool host_parse_options(int argc, char** argv, HostOptions& o, int& code) {
     bool known = false;
     for (const char* name : kWithValue) known |= !std::strcmp(a, name);
     if (!known) return refuse(code, "bad option '%s' (--help lists the options)", a);
-    if (i + 1 >= argc) return refuse(code, "%s needs a value", a);
+    // A value never starts with "--": that is the next option, its own value
+    // forgotten ("--trace --headless").
+    if (i + 1 >= argc || !std::strncmp(argv[i + 1], "--", 2)) return refuse(code, "%s needs a value", a);
     const std::string v = argv[++i];
     long n = 0;
     if (!std::strcmp(a, "--frames") || !std::strcmp(a, "--screenshot")) {
-      if (!to_number(v, 0, kMaxFrame, n)) return refuse(code, "%s: '%s' is not a frame number (0..4294967295)", a, v.c_str());
+      // Frame numbers start at 1; 0 frames is a run that stops at once.
+      const long lo = std::strcmp(a, "--frames") ? 1 : 0;
+      if (!to_number(v, lo, kMaxFrame, n))
+        return refuse(code, lo ? "%s: '%s' is not a frame number (1..4294967295)"
+                               : "%s: '%s' is not a frame count (0..4294967295)", a, v.c_str());
       if (!std::strcmp(a, "--frames")) o.frames = n;
       else o.shot_frames.push_back(n);
       continue;
@@ -260,6 +296,11 @@ bool host_parse_options(int argc, char** argv, HostOptions& o, int& code) {
     else if (!std::strcmp(a, "--host")) o.host = v;
     else o.trace = v;
   }
+  for (long shot : o.shot_frames)
+    if (o.frames >= 0 && shot > o.frames) {
+      const std::string n = std::to_string(shot), last = std::to_string(o.frames);
+      return refuse(code, "--screenshot %s: the run stops after frame %s (--frames)", n.c_str(), last.c_str());
+    }
   std::error_code ec;
   if (std::filesystem::exists(o.nand, ec) && !is_dir(o.nand))
     return refuse(code, "--nand: '%s' is not a directory", o.nand.c_str());
@@ -272,7 +313,9 @@ bool host_parse_options(int argc, char** argv, HostOptions& o, int& code) {
   }
   if (!o.input.empty()) {
     std::string text, err;
-    if (!read_text(o.input, text)) return refuse(code, "--input: cannot read '%s'", o.input.c_str());
+    const Read r = read_text(o.input, kMaxInputScript, text);
+    if (r == Read::failed) return refuse(code, "--input: cannot read '%s'", o.input.c_str());
+    if (r == Read::too_long) return refuse(code, "--input: '%s' is longer than 1 MB", o.input.c_str());
     if (!host_parse_input(text, o.input_script, err)) return refuse(code, "%s: %s", o.input.c_str(), err.c_str());
   }
   return true;

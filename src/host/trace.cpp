@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include "host/text_utf8.h"
 
 namespace {
 FILE* g_trace = nullptr;
@@ -33,9 +34,28 @@ bool gh_trace_on() { return g_trace != nullptr; }
 
 void gh_trace(const char* fmt, ...) {
   if (!g_trace) return;
+  // The trace is UTF-8 throughout: lines that carry the game's Shift-JIS
+  // text are converted.
+  char small[512];
   va_list ap;
   va_start(ap, fmt);
-  const int n = std::vfprintf(g_trace, fmt, ap);
+  int n = std::vsnprintf(small, sizeof small, fmt, ap);
   va_end(ap);
-  if (n < 0 || std::fputc('\n', g_trace) == EOF || std::fflush(g_trace) != 0) g_failed = true;
+  std::string big;
+  const char* text = small;
+  if (n >= int(sizeof small)) {
+    big.resize(size_t(n) + 1);
+    va_start(ap, fmt);
+    n = std::vsnprintf(big.data(), big.size(), fmt, ap);
+    va_end(ap);
+    text = big.data();
+  }
+  if (n < 0) {
+    g_failed = true;
+    return;
+  }
+  const std::string line = host_text_utf8(text, size_t(n));
+  if (std::fwrite(line.data(), 1, line.size(), g_trace) != line.size() || std::fputc('\n', g_trace) == EOF ||
+      std::fflush(g_trace) != 0)
+    g_failed = true;
 }

@@ -18,14 +18,26 @@ bool fail(std::string* why, const std::string& what) {
 }
 }  // namespace
 
-bool window_open(const char* title, u32 efb_w, u32 efb_h, std::string* why) {
+WindowRect window_fit(u32 pic_w, u32 pic_h, int win_w, int win_h) {
+  if (!pic_w || !pic_h || win_w <= 0 || win_h <= 0) return {0, 0, 0, 0};
+  // The width the whole height allows, else the height the whole width does.
+  const s64 w_at_h = s64(win_h) * pic_w / pic_h;
+  WindowRect r{0, 0, win_w, win_h};
+  if (w_at_h <= win_w) r.w = int(w_at_h);
+  else r.h = int(s64(win_w) * pic_h / pic_w);
+  r.x = (win_w - r.w) / 2;
+  r.y = (win_h - r.h) / 2;
+  return r;
+}
+
+bool window_open(const char* title, u32 win_w, u32 win_h, u32 efb_w, u32 efb_h, std::string* why) {
   if (g_win) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(why, "SDL video");
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  g_win = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(efb_w), int(efb_h),
+  g_win = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(win_w), int(win_h),
                            SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
   if (!g_win) return fail(why, "SDL window");
   g_ctx = SDL_GL_CreateContext(g_win);
@@ -75,6 +87,11 @@ void window_close() {
 
 bool window_is_open() { return g_win != nullptr; }
 
+void window_size(int* w, int* h) {
+  *w = *h = 0;
+  if (g_win) SDL_GetWindowSize(g_win, w, h);
+}
+
 void window_bind() {
   if (g_ctx && SDL_GL_GetCurrentContext() != g_ctx) SDL_GL_MakeCurrent(g_win, g_ctx);
 }
@@ -113,7 +130,9 @@ bool window_present() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, g_fbo);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g_tex, 0);
     // The picture's row 0 is the top line; the window's is the bottom one.
-    glBlitFramebuffer(0, 0, GLint(pic.w), GLint(pic.h), 0, wh, ww, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    const WindowRect r = window_fit(pic.w, pic.h, ww, wh);
+    glBlitFramebuffer(0, 0, GLint(pic.w), GLint(pic.h), r.x, wh - r.y, r.x + r.w, wh - r.y - r.h,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   }
   SDL_GL_SwapWindow(g_win);

@@ -1,4 +1,5 @@
 #include "sdk/sc.h"
+#include <cstdio>
 #include "host/trace.h"
 
 ScSettings g_sc_settings;
@@ -27,6 +28,14 @@ void gh_exit(int code) {
   std::_Exit(code);
 }
 
-void OSRestart(u32) { gh_exit(GH_EXIT_RESTART); }
-void OSReturnToMenu() { gh_exit(GH_EXIT_MENU); }
-void OSShutdownSystem() { gh_exit(GH_EXIT_POWER_OFF); }
+namespace {
+// The game's own ways out end with one line saying which.
+[[noreturn]] void leave(int code, const char* what) {
+  std::printf("gamehost: %s (exit %d)\n", what, code);
+  gh_exit(code);
+}
+}  // namespace
+
+void OSRestart(u32) { leave(GH_EXIT_RESTART, "the game restarted"); }
+void OSReturnToMenu() { leave(GH_EXIT_MENU, "the game returned to the console menu"); }
+void OSShutdownSystem() { leave(GH_EXIT_POWER_OFF, "the game powered off"); }

@@ -25,7 +25,11 @@ TEST(Window, OpensDrawsAndPresents) {
 #endif
   if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   std::string why;
-  if (!window_open("gamehost test", 640, 480, &why)) GTEST_SKIP() << "no window: " << why;
+  if (!window_open("gamehost test", 640, 480, 640, 528, &why)) GTEST_SKIP() << "no window: " << why;
+  int w = 0, h = 0;
+  window_size(&w, &h);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 480);
   u8* fifo = static_cast<u8*>(OSGetMEM2ArenaLo());
   GXInit(fifo, 64 * 1024);
   GXSetCopyClear(GXColor{0, 128, 255, 255}, 0xFFFFFF);
@@ -41,6 +45,21 @@ TEST(Window, OpensDrawsAndPresents) {
   EXPECT_TRUE(window_present());
   window_close();
   GXHostResetForTest();
+}
+
+// The 640 x 480 picture keeps its 4:3 aspect in any window: as large as
+// fits, centred, black bars on the other axis.
+TEST(Window, PictureKeepsItsAspectWithBars) {
+  struct Case { int ww, wh; WindowRect r; };
+  const Case cases[] = {
+      {640, 480, {0, 0, 640, 480}},
+      {640, 528, {0, 24, 640, 480}},    // the frame buffer's height
+      {1280, 480, {320, 0, 640, 480}},  // wide: bars left and right
+      {800, 1000, {0, 200, 800, 600}},  // tall: bars above and below
+      {1920, 1080, {240, 0, 1440, 1080}},
+      {0, 480, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(window_fit(640, 480, c.ww, c.wh), c.r) << c.ww << "x" << c.wh;
 }
 
 // In gamehost, game threads are host threads taking turns: the context

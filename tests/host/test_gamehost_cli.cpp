@@ -68,7 +68,12 @@ TEST(GamehostOptions, BadOptionsAreRefusedWithOneClearLine) {
   fs::path dir = temp_dir("cli_bad");
   fs::create_directories(dir / "adir");
   std::ofstream(dir / "afile") << "x";
+  std::ofstream(dir / "aplus.txt") << "# a tap\n1 pad0 A+\n";
+  std::ofstream(dir / "nodevice.txt") << "\n\n3\n";
+  std::ofstream(dir / "baditem.txt") << "1 wpad0 - ext=classic battery=9\n";
+  std::ofstream(dir / "long.txt") << std::string(1 << 20, '#') << "\n";  // one byte past 1 MB
   const std::string adir = (dir / "adir").string(), afile = (dir / "afile").string();
+  const std::string input = "--input " + dir.string() + "/";
   struct Case { std::string args, names; };
   const Case cases[] = {
       {"--bogus", "--bogus"},
@@ -83,17 +88,36 @@ TEST(GamehostOptions, BadOptionsAreRefusedWithOneClearLine) {
       {"--nand " + afile, afile},
       {"--trace ''", "--trace"},
       {"--screenshot-dir ''", "--screenshot-dir"},
-      {"--screenshot 3 --screenshot-dir " + (dir / "missing").string(), (dir / "missing").string()},
-      {"--screenshot 3 --screenshot-dir " + afile, afile},
+      {"--screenshot 1 --screenshot-dir " + (dir / "missing").string(), (dir / "missing").string()},
+      {"--screenshot 1 --screenshot-dir " + afile, afile},
       {"--host ''", "--host"},
       {"--host " + (dir / "missing").string(), (dir / "missing").string()},
       {"--host " + afile, afile},
       {"--input ''", "--input"},
       {"--input " + adir, adir},
       {"--input " + (dir / "missing.txt").string(), (dir / "missing.txt").string()},
+      // A value never starts with "--": the option's own value was forgotten.
+      {"--trace --headless", "--trace"},
+      {"--disc --frames 3", "--disc"},
+      // An option given twice (the run's own --frames and --headless).
+      {"--frames 1 --frames 2", "--frames"},
+      {"--headless", "--headless"},
+      {"--nand a --nand b", "--nand"},
+      // Captures of frame 0 or past the last frame would write nothing.
+      {"--screenshot 0", "0"},
+      {"--frames 1 --screenshot 2", "--frames"},
+      // Input scripts: the word that could not be read is named; a script
+      // longer than 1 MB (or one that never ends) is refused.
+      {input + "aplus.txt", "input line 2: cannot read \"A+\""},
+      {input + "nodevice.txt", "input line 3: no device"},
+      {input + "baditem.txt", "cannot read \"battery=9\""},
+      {input + "long.txt", "longer than 1 MB"},
+      {"--input /dev/zero", "/dev/zero"},
   };
   for (const Case& c : cases) {
-    Outcome r = run_host(dir, kRun + "--frames 1 " + c.args);
+    // One frame, unless the case names its own count.
+    const bool counted = c.args.rfind("--frames", 0) == 0;
+    Outcome r = run_host(dir, kRun + (counted ? "" : "--frames 1 ") + c.args);
     EXPECT_EQ(r.code, 2) << c.args << "\n" << r.err;
     EXPECT_EQ(r.out, "") << c.args;
     ASSERT_FALSE(r.err.empty()) << c.args;

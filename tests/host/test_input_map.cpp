@@ -120,3 +120,29 @@ TEST_F(HostInput, ControllerButtonsSticksAndHotPlug) {
   EXPECT_TRUE(frame(1) & MPAD_UP);
   EXPECT_EQ(wpad_probe_ret[1], WPAD_ERR_NONE);
 }
+
+// A key or button pressed and released between two samples (both events in
+// one batch) counts as pressed for exactly one frame, then as released.
+TEST_F(HostInput, ATapBetweenTwoSamplesCountsForOneFrame) {
+  host_input_init(true);
+  host_input_attach_for_test(0, 42);
+  struct Tap { const char* what; SDL_Event down, up; u32 bit; };
+  const Tap taps[] = {
+      {"key Z", key(SDL_SCANCODE_Z, true), key(SDL_SCANCODE_Z, false), MPAD_DECIDE},
+      {"button B", button(42, SDL_CONTROLLER_BUTTON_B, true), button(42, SDL_CONTROLLER_BUTTON_B, false),
+       MPAD_CANCEL},
+  };
+  for (const Tap& t : taps) {
+    frame();
+    host_input_handle_event(t.down);
+    host_input_handle_event(t.up);
+    EXPECT_TRUE(frame() & t.bit) << t.what;
+    EXPECT_FALSE(frame() & t.bit) << t.what;
+    // Held over a sample, then released: pressed, then not.
+    host_input_handle_event(t.down);
+    EXPECT_TRUE(frame() & t.bit) << t.what;
+    host_input_handle_event(t.up);
+    EXPECT_FALSE(frame() & t.bit) << t.what;
+  }
+  host_input_detach_for_test(42);
+}

@@ -63,3 +63,30 @@ TEST(InputScript, RefusesNumbersOutOfRange) {
   for (const char* good : {"4294967295 pad0 0xffff", "1-4294967295 wpad0 - classic=0xFFFF"})
     EXPECT_TRUE(host_parse_input(good, s, err)) << good << ": " << err;
 }
+
+// Button names are joined by single '+' signs; an error names the word it
+// could not read.
+TEST(InputScript, ErrorsNameTheWordTheyCouldNotRead) {
+  struct Case { const char* line; const char* error; };
+  const Case cases[] = {
+      {"1 pad0 A+", "input line 1: cannot read \"A+\""},
+      {"1 pad0 +A", "input line 1: cannot read \"+A\""},
+      {"1 pad0 A++B", "input line 1: cannot read \"A++B\""},
+      {"1 pad0 A+Q", "input line 1: cannot read \"A+Q\""},
+      {"\n7 pad9 A", "input line 2: cannot read \"pad9\""},
+      {"0 pad0 A", "input line 1: cannot read \"0\""},
+      {"1 pad0 A stick=1", "input line 1: cannot read \"stick=1\""},
+      {"1 pad0", "input line 1: no buttons"},
+      {"1", "input line 1: no device"},
+  };
+  for (const Case& c : cases) {
+    HostInputScript s;
+    std::string err;
+    EXPECT_FALSE(host_parse_input(c.line, s, err)) << c.line;
+    EXPECT_EQ(err, c.error) << c.line;
+  }
+  HostInputScript s;
+  std::string err;
+  EXPECT_TRUE(host_parse_input("1 pad0 A+B+START", s, err)) << err;
+  EXPECT_EQ(s.lines.at(0).state.buttons, 0x1300u);
+}

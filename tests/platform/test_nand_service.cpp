@@ -8,7 +8,9 @@
 #include "engine/vq_alloc.h"
 #include "host/trace.h"
 #include "test_nand_fixture.h"
+#include "engine/run_stop.h"
 #include "platform/jx_nand.h"
+#include "platform/jx_record.h"
 #include "sdk/os_arena.h"
 #include "tools/lib/save_writer.h"
 
@@ -322,4 +324,28 @@ TEST_F(NandService, StartUpFailureNamesItsCause) {
   EXPECT_STREQ(nand_host_reason(ENOSPC), "full");
   EXPECT_STREQ(nand_host_reason(EDQUOT), "full");
   EXPECT_STREQ(nand_host_reason(EROFS), "read-only");
+}
+
+// A stop asked for from outside (window closed, SIGINT, SIGTERM) is due only
+// once nothing is being saved: neither a queued or running flash request
+// nor a save between its slot and banner writes.
+TEST_F(NandService, AStopWaitsForTheSaveBeingWritten) {
+  EXPECT_FALSE(gh_stop_due());
+  gh_request_stop("by a test");
+  EXPECT_TRUE(gh_stop_due());
+  gh_request_stop("by a second request");
+  EXPECT_STREQ(gh_stop_requested(), "by a test");
+  auto a = bytes(17408, 1);
+  s32 r = 99;
+  tNAND_RegSave(path("tavrin_usr00"), 0x30, 0, a.data(), 17408, &r);
+  EXPECT_FALSE(gh_stop_due());
+  EXPECT_EQ(drain(), 1);
+  EXPECT_EQ(r, 0);
+  EXPECT_TRUE(gh_stop_due());
+  tRECORD_SaveStat = 1;  // the slot is written, the banner not yet
+  EXPECT_FALSE(gh_stop_due());
+  tRECORD_SaveStat = 0;
+  EXPECT_TRUE(gh_stop_due());
+  gh_stop_reset();
+  EXPECT_FALSE(gh_stop_due());
 }

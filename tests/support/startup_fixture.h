@@ -103,7 +103,9 @@ inline bool run_gamehost_scripted(const std::filesystem::path& dir, int frames, 
                                   std::initializer_list<int> shots, const std::string& extra = "") {
   std::filesystem::create_directories(dir / "nand");
   std::ofstream(dir / "input.txt") << input;
-  std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost --disc " GH_DISC_DIR " ") + extra + " --nand " +
+  // The build's disc unless `extra` names one (an option is given once).
+  const std::string disc = extra.find("--disc") == std::string::npos ? "--disc " GH_DISC_DIR " " : "";
+  std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost ") + disc + extra + " --nand " +
                     (dir / "nand").string() +
                     " --headless --unpaced --shots-only --frames " + std::to_string(frames) + " --input " +
                     (dir / "input.txt").string() + " --screenshot-dir " + dir.string() + " --trace " +

@@ -1,0 +1,45 @@
+#include "host/text_utf8.h"
+#include <iconv.h>
+#include <cerrno>
+
+std::string sjis_to_utf8(const char* s, size_t n) {
+  std::string out;
+  iconv_t cd = iconv_open("UTF-8", "CP932");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(s, n);
+  char* from = const_cast<char*>(s);
+  size_t from_left = n;
+  char buf[256];
+  while (from_left > 0) {
+    char* to = buf;
+    size_t to_left = sizeof buf;
+    const size_t r = iconv(cd, &from, &from_left, &to, &to_left);
+    out.append(buf, size_t(to - buf));
+    if (r == size_t(-1) && errno != E2BIG) {
+      // A byte that is no character (or a lead byte cut off): shown as '?'.
+      out.push_back('?');
+      ++from;
+      --from_left;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  iconv_close(cd);
+  return out;
+}
+
+bool is_utf8(const char* s, size_t n) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s);
+  for (size_t i = 0; i < n;) {
+    const unsigned char b = p[i];
+    size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    // Overlong two-byte forms and lead bytes past U+10FFFF are not UTF-8.
+    if (len == 0 || b == 0xC0 || b == 0xC1 || b > 0xF4 || i + len > n) return false;
+    for (size_t k = 1; k < len; ++k)
+      if ((p[i + k] & 0xC0) != 0x80) return false;
+    i += len;
+  }
+  return true;
+}
+
+std::string host_text_utf8(const char* s, size_t n) {
+  return is_utf8(s, n) ? std::string(s, n) : sjis_to_utf8(s, n);
+}
