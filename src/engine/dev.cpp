@@ -4,9 +4,9 @@
 #include "engine/vq_pkt.h"
 #include "engine/mainloop.h"
 #include "engine/dev_alloc.h"
-#include "host/trace.h"
-#include "host/gl_frame.h"
+#include "base/trace.h"
 #include "sdk/gx.h"
+#include "sdk/host_if.h"
 #include "sdk/mtx.h"
 #include "sdk/os.h"
 
@@ -193,7 +193,7 @@ void DEMODoneRender() {
   DemoCurrentBuffer = DemoCurrentBuffer == DemoFrameBuffer1 ? DemoFrameBuffer2 : DemoFrameBuffer1;
   g_last_tick = OSGetTick();
   gh_trace("frame %u end count %u retrace %u", FrameCount2, FrameCount, g_vcount);
-  gl_frame_show(nullptr, FrameCount2);
+  if (g_host_if.frame_show) g_host_if.frame_show(nullptr, FrameCount2);
 }
 
 GXRenderModeObj* DEMOGetRenderModeObj() { return Rmode; }

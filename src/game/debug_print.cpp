@@ -1,9 +1,8 @@
 #include "game/debug_print.h"
-#include <iconv.h>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include "host/trace.h"
+#include "base/dev_line.h"
 
 char err_print_buf[kErrPrintLines][kErrPrintLineBytes];
 s32 err_print_buf_cur;
@@ -13,21 +12,8 @@ f32 debug_val[kDebugValNum];
 const char* debug_val_name[kDebugValNum];
 
 namespace {
-// Standard error is read on this PC's terminal: the Shift-JIS text is shown
-// in UTF-8 there (as it is when a byte does not convert, the rest raw).
-void print_line(const char* line, size_t n) {
-  char out[kErrPrintLineBytes * 3];
-  size_t left = sizeof out;
-  char* to = out;
-  char* from = const_cast<char*>(line);
-  size_t from_left = n;
-  iconv_t cd = iconv_open("UTF-8", "CP932");
-  if (cd != reinterpret_cast<iconv_t>(-1)) {
-    iconv(cd, &from, &from_left, &to, &left);
-    iconv_close(cd);
-  }
-  std::fprintf(stderr, "dev: %.*s%.*s\n", static_cast<int>(to - out), out, static_cast<int>(from_left), from);
-}
+// Lines found below the game (the platform stand-in) reach this list too.
+[[maybe_unused]] const bool kSinkSet = (gh_dev_line_set_sink(debug_print_add), true);
 }  // namespace
 
 s32 debug_print_add(const char* text) {
@@ -37,8 +23,7 @@ s32 debug_print_add(const char* text) {
   line[n] = 0;
   // Every mode shows the line: on standard error and in the trace too.
   const int shown = static_cast<int>(n && line[n - 1] == '\n' ? n - 1 : n);
-  print_line(line, static_cast<size_t>(shown));
-  gh_trace("dev: %.*s", shown, line);
+  gh_dev_line_print(line, static_cast<size_t>(shown));
   err_print_buf_cur = (err_print_buf_cur + 1) % kErrPrintLines;
   if (err_print_buf_max < kErrPrintLines) ++err_print_buf_max;
   err_print_chk = 1;

@@ -1,9 +1,9 @@
-#include "host/audio_out.h"
+#include "sdk/host_audio_out.h"
 #include <SDL.h>
 #include <cstdio>
 #include <vector>
-#include "engine/endian.h"
-#include "host/audio_mixer.h"
+#include "base/byte_order.h"
+#include "sdk/host_mixer.h"
 
 namespace {
 

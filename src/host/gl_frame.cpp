@@ -5,8 +5,9 @@
 #include "host/gl_png.h"
 #include "host/gl_render.h"
 #include "host/options.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "host/window_sdl.h"
+#include "sdk/host_if.h"
 
 namespace {
 constexpr u32 kEfbW = 640, kEfbH = 528;
@@ -20,6 +21,7 @@ bool gl_frame_open(bool headless, std::string* why) {
     if (window_open("gamehost", kEfbW, kEfbH, why)) {
       g_windowed = true;
       window_set_threaded(true);
+      g_host_if.frame_show = gl_frame_show;
       return true;
     }
     gh_trace("window unavailable (%s): headless", why ? why->c_str() : "");
@@ -35,6 +37,7 @@ bool gl_frame_open(bool headless, std::string* why) {
   // Game threads take turns running GX: the context follows them.
   gl_render_set_context_switch(egl_headless_bind, egl_headless_release);
   egl_headless_release();
+  g_host_if.frame_show = gl_frame_show;
   return true;
 }
 
@@ -48,6 +51,7 @@ void gl_frame_close() {
     egl_headless_close();
   }
   g_windowed = false;
+  g_host_if.frame_show = nullptr;
 }
 
 bool gl_frame_is_windowed() { return g_windowed; }

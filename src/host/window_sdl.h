@@ -3,7 +3,7 @@
 // copied to the display, scaled to the window.
 #pragma once
 #include <string>
-#include "engine/types.h"
+#include "base/types.h"
 
 // Opens the window (needs a display) and the renderer with a frame buffer
 // of efb_w x efb_h. False with a reason when it cannot.

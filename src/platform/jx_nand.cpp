@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include "engine/vq_alloc.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "platform/jx_nand.h"
 #include "sdk/os.h"
 #include "sdk/sc.h"

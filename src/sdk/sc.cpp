@@ -1,5 +1,5 @@
 #include "sdk/sc.h"
-#include "host/trace.h"
+#include "base/trace.h"
 
 ScSettings g_sc_settings;
 

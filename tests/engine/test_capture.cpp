@@ -8,7 +8,7 @@
 #include "engine/dev.h"
 #include "engine/dev_alloc.h"
 #include "engine/s_system.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "tests/platform/fs_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "engine/types.h"
+#include "base/types.h"
 
 // The source font: IPA Gothic of Debian's fonts-ipafont-gothic.
 inline constexpr const char* kFontSource = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";

@@ -1,4 +1,4 @@
-#include "host/trace.h"
+#include "base/trace.h"
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
