@@ -28,7 +28,7 @@
 #include "game/map_data.h"
 #include "host/input_map.h"
 #include "host/options.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "sdk/os.h"
 #include "sdk/pad.h"
 #include "sdk/vi.h"

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <vector>
-#include "host/audio_mixer.h"
+#include "sdk/host_mixer.h"
 
 static void BM_MixFrame64Voices(benchmark::State& state) {
   const int voices = static_cast<int>(state.range(0));

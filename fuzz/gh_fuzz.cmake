@@ -13,8 +13,8 @@ set(GH_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 # Non-PIE, like gamehost: game memory addresses live in 32-bit fields.
 # Every target gets the big-endian accessors' write stamps (endian.cpp).
 function(gh_fuzz_target name)
-  if(NOT "src/engine/endian.cpp" IN_LIST ARGN)
-    list(APPEND ARGN src/engine/endian.cpp)
+  if(NOT "src/engine/endian.cpp "src/base/byte_order.cpp" IN_LIST ARGN)
+    list(APPEND ARGN src/engine/endian.cpp src/base/byte_order.cpp)
   endif()
   list(TRANSFORM ARGN PREPEND ${GH_ROOT}/)
   add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp ${ARGN})

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sanitizer/asan_interface.h>
-#include "engine/endian.h"
+#include "base/byte_order.h"
 #include "engine/vq_mtx.h"
 #include "game/debug_print.h"
 #include "game/fy_atb.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <sanitizer/asan_interface.h>
-#include "engine/types.h"
+#include "base/types.h"
 #include "sdk/os_arena.h"
 
 // Null when the input is too large to place.

@@ -2,8 +2,8 @@
 // targets that set up players: no mixer, no output, no 3D, the master
 // volume at 1. Voices handed over are dropped.
 #pragma once
-#include "host/audio_mixer.h"
-#include "host/audio_out.h"
+#include "sdk/host_mixer.h"
+#include "sdk/host_audio_out.h"
 #include "sdk/snd.h"
 
 void audio_mixer_publish(const AudioVoiceParams*, int) {}

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <vector>
 #include "fuzz/gh_fuzz_snd.h"
+#include "engine/vqfa.h"
 #include "platform/jx_home.h"
+#include "sdk/hbm.h"
 #include "sdk/hbm_data.h"
 #include "sdk/hbm_sound.h"
 #include "sdk/dvd.h"
@@ -60,7 +62,15 @@ s32 OSWaitSemaphore(OSSemaphore* s) { return s->count--; }
 s32 OSSignalSemaphore(OSSemaphore* s) { return s->count++; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool ready = (OSInitMemory(), true);
+  static const bool ready = [] {
+    OSInitMemory();
+    HBMGameServices game;
+    game.find_in_pack = [](const void* pack, u64 size, const char* name, s32* entry_size) {
+      return vqfa_search(pack, size, name, entry_size);
+    };
+    HBMSetGameServices(game);
+    return true;
+  }();
   (void)ready;
   if (size < 1) return 0;
   const std::vector<u8> file(data + 1, data + size);

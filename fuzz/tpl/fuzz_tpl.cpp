@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
-#include "engine/endian.h"
+#include "base/byte_order.h"
 #include "engine/vqfa.h"
 #include "sdk/gx_texfmt.h"
 #include "sdk/os_arena.h"

@@ -4,7 +4,7 @@
 // and ages the volumes.
 #pragma once
 #include "battle/btl_if.h"
-#include "engine/types.h"
+#include "base/types.h"
 
 struct _PS2_MODEL;
 struct _BONBON_HIT_USER;

@@ -2,7 +2,7 @@
 // yet: src/battle/btl_stubs.cpp answers for most of it; the chance check
 // (btl_param_per.cpp) is the real one.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 struct _PC_PARAM_WORK;
 struct _PS2_MODEL;

@@ -2,7 +2,7 @@
 // no random encounter ever fires; a forced one set by a test is taken by
 // the next encounter step.
 #include "battle/btl_if.h"
-#include "host/trace.h"
+#include "base/trace.h"
 
 BtlLoopStub btl_loop_stub;
 

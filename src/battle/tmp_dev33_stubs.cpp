@@ -9,5 +9,5 @@ void battle_pos_get(f32 out[4], s32 row, s32 slot, s32 area) {
   out[3] = 1.0f;
 }
 
-#include "host/trace.h"
+#include "base/trace.h"
 void encount_tile_set(s32 id) { gh_trace("stub encount_tile_set %d", id); }

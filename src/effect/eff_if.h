@@ -2,7 +2,7 @@
 // not built yet: src/effect/eff_stubs.cpp answers for it, keeping the effect
 // models and the effect packs in resource lists of their own.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 struct _RESOURCE_WORK;
 struct _OBJECT;

@@ -10,7 +10,7 @@
 #include "engine/vqfa.h"
 #include "game/debug_print.h"
 #include "game/u_resource.h"
-#include "host/trace.h"
+#include "base/trace.h"
 
 namespace {
 _RESOURCE_WORK g_models;

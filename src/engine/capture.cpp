@@ -4,7 +4,7 @@
 #include "engine/vq_alloc.h"
 #include "engine/vq_fs.h"
 #include "game/game_env.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "sdk/gx_stream.h"
 
 namespace {

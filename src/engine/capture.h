@@ -2,7 +2,7 @@
 // host (the save dialog of the file layer). The display buffer holds the
 // frame in the video format, YUV 4:2:2 (docs/graphics.md).
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 #include "engine/vq_sys.h"
 
 inline constexpr u32 CAPTURE_W = 640, CAPTURE_H = 480;

@@ -5,9 +5,9 @@
 #include "engine/mainloop.h"
 #include "engine/run_stop.h"
 #include "engine/dev_alloc.h"
-#include "host/trace.h"
-#include "host/gl_frame.h"
+#include "base/trace.h"
 #include "sdk/gx.h"
+#include "sdk/host_if.h"
 #include "sdk/mtx.h"
 #include "sdk/os.h"
 
@@ -195,7 +195,7 @@ void DEMODoneRender() {
   g_last_tick = OSGetTick();
   gh_trace("frame %u end count %u retrace %u", FrameCount2, FrameCount, g_vcount);
   // A closed window ends the run as the main loop's next frame allows.
-  if (!gl_frame_show(nullptr, FrameCount2)) gh_request_stop("as the window was closed");
+  if (g_host_if.frame_show && !g_host_if.frame_show(nullptr, FrameCount2)) gh_request_stop("as the window was closed");
 }
 
 GXRenderModeObj* DEMOGetRenderModeObj() { return Rmode; }

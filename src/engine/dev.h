@@ -1,6 +1,6 @@
 // Video set-up and frame pacing.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 #include "sdk/vi.h"
 
 extern GXRenderModeObj* Rmode;

@@ -5,7 +5,7 @@
 // the C and C++ names. The host process's own malloc/new are left alone.
 #pragma once
 #include <cstddef>
-#include "engine/types.h"
+#include "base/types.h"
 
 // Back of the small heap, else the front of the small heap, else the current heap.
 void* _OSAlloc(u32 size);

@@ -19,8 +19,7 @@
 #include "game/game.h"
 #include "game/game_env.h"
 #include "game/main_f.h"
-#include "host/options.h"
-#include "host/trace.h"
+#include "base/trace.h"
 
 // --- packets
 void stub_set_vtx_attr_fmt7() {}

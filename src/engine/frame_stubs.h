@@ -8,7 +8,7 @@
 // the frame calls it. Entries are strong symbols on purpose: a forgotten
 // stub shows as a duplicate symbol, never as a silently used stand-in.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 struct _TsSys;
 struct _PRIM_LIST;

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <span>
-#include "engine/types.h"
+#include "base/types.h"
 
 enum class LayoutType : u8 {
   U8, S8, Bytes,          // single bytes: never converted (bit fields stay bytes)

@@ -24,7 +24,7 @@
 #include "engine/vq_sys.h"
 #include "game/game_env.h"
 #include "game/u_pad.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "platform/jx_record.h"
 #include "sdk/pad.h"
 #include "sdk/sc.h"

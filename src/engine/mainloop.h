@@ -1,6 +1,6 @@
 // The frame clocks and the main loop.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 // Advances at every frame end, also while the frame is stopped: the clock of
 // delayed frees.

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <vector>
 #include "engine/vq_alloc.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "sdk/os.h"
 
 _CELL_HEAD gSystemGrp[PRG_HEAD_COUNT];

@@ -4,7 +4,7 @@
 //
 // Main game thread only (background functions excepted); nothing is locked.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 struct _PRG_CELL;
 struct _PRG_ENTRY;

@@ -2,7 +2,7 @@
 // tools/gen/mksjis from the C library's CP932 converter; conversion is a
 // lookup, with no converter or locale at run time.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 inline constexpr u32 kSjisRows = 45;
 // Row of code_SJis per lead byte, 0xFFFF where a lead byte has no row.

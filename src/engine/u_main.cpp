@@ -27,7 +27,7 @@
 #include "game/u_effect.h"
 #include "game/u_etc.h"
 #include "game/u_pad.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "platform/jx_record.h"
 #include "sdk/os.h"
 #include "sdk/sc.h"

@@ -1,7 +1,7 @@
 // Program start-up: the entry on the main game thread and the two start-up
 // stages; the start-up warning screen.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 struct _TsSys;
 struct _U_TEX_ENTRY;

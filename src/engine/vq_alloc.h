@@ -4,7 +4,7 @@
 // is next-fit from a rover (front) or first-fit from the region's end (back),
 // and a free is a constant-time unlink. See docs/heaps.md.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 #include "sdk/os_sema.h"
 
 struct _HeapInfo;

@@ -1,6 +1,6 @@
 // Camera projection distance and camera key motions.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 #include "sdk/mtx.h"
 
 // Key frames are 20.12 fixed point: frame f is stored as f * 4096.

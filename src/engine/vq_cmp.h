@@ -1,7 +1,7 @@
 // Compressed files ("SLD"): a 12-byte little-endian header followed by an
 // "SL00" stream (our own LZSS) or an "SL01" stream (LZO1X). Format: docs/formats/sl.md.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 inline constexpr u32 kSldHeaderSize = 12;
 

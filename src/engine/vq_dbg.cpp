@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include "engine/vq_font.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "sdk/sc.h"
 
 namespace {

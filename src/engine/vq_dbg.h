@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 #include "engine/s_system.h"
-#include "engine/types.h"
+#include "base/types.h"
 
 // ---- fatal stop ----
 // Formats the message (255 characters kept), writes it and "\n" to the

@@ -1,6 +1,6 @@
 // The screen environment: the colour the frame end clears the picture with.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 struct _SCREEN_ENV {
   u32 bk_color;  // 0xRRGGBB00

@@ -8,7 +8,7 @@
 #include "engine/vq_elf.h"
 #include "engine/vq_fs.h"
 #include "engine/vq_fs_ext.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "platform/jx_fsys.h"
 
 extern "C" void* gh_rt_memcpy(void*, const void*, size_t);

@@ -1,7 +1,7 @@
 // Plug-in modules: opening, reading, linking on a background function and
 // releasing. The owner polls its handle once per frame with dll_sync.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 #include "platform/jx_fsys.h"
 
 // Size of the module heap, made at start-up from the back of the small heap.

@@ -4,7 +4,7 @@
 #include <vector>
 #include "engine/endian.h"
 #include "engine/vq_fs.h"
-#include "host/trace.h"
+#include "base/trace.h"
 
 ExpHeader* g_exp;
 

@@ -2,7 +2,7 @@
 // big-endian PowerPC, or 64-bit little-endian x86-64 as our own modules are
 // built) bound to the main program through the export list "dll/system.exp".
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 // The export list, prepared in place by elf_set_exp_symbol: host order, each
 // table descriptor's offset replaced by the table's address.

@@ -13,7 +13,7 @@
 // Main game thread only.
 #pragma once
 #include "engine/s_system.h"
-#include "engine/types.h"
+#include "base/types.h"
 
 struct _PS2_MODEL;
 struct _PSI_TEX;

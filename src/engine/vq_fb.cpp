@@ -3,7 +3,7 @@
 #include "engine/dev.h"
 #include "engine/vq_pkt.h"
 #include "game/u_effect.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "sdk/gx.h"
 
 _FADE_ENV* FadeEnv;

@@ -2,7 +2,7 @@
 // fades are program-list cells: one step per control pass, one draw a frame.
 #pragma once
 #include "engine/s_system.h"
-#include "engine/types.h"
+#include "base/types.h"
 
 struct _PRIM_LIST;
 

@@ -3,7 +3,7 @@
 // own size in the block; readers of loaded images are bounded by it, never
 // by the block.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 // Bytes of the heap block at p that a loaded file fills: the size the file
 // layer recorded, else the block's data bytes (vq_block_size); 0 when p is

@@ -11,7 +11,7 @@
 #include "engine/vq_gs_mdl.h"
 #include "engine/vq_mtx.h"
 #include "engine/vqfa.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "sdk/mtx.h"
 
 void* g_common_mdl;

@@ -9,7 +9,7 @@
 // models, their wall chunks and the FCRS body keep their own byte order.
 #pragma once
 #include "engine/layout.h"
-#include "engine/types.h"
+#include "base/types.h"
 
 struct _PS2_MODEL;
 struct _PS2_MESHSET;

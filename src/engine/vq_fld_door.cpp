@@ -10,7 +10,7 @@
 #include "engine/vq_mtx.h"
 #include "engine/vqfa.h"
 #include "game/fy_atb.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "platform/snd_if.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // list ended onto WindowPrim (dbg_font_puts: DbgFontPrim) and returns the
 // advance width in pixels. Colours are RGBA with red in the top byte.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 struct _PRIM_LIST;
 

@@ -8,7 +8,7 @@
 #include "engine/vq_file_size.h"
 #include "engine/vq_cmp.h"
 #include "engine/vq_fs_ext.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "platform/jx_fsys.h"
 #include "platform/jx_hfio.h"
 #include "sdk/dvd.h"

@@ -3,7 +3,7 @@
 // directory listings. The commands themselves are carried out by the
 // file-system thread (platform/jx_fsys.h). Also the engine's name hash.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 struct _FS_FILE;
 struct _FS_WORK;

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include "host/trace.h"
+#include "base/trace.h"
 #include "engine/s_system.h"
 #include "engine/vq_sys.h"
 #include "sdk/os.h"

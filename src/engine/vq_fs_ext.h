@@ -2,7 +2,7 @@
 // the system warning, the OS stand-in and the tasks. The defaults marked weak
 // in vq_fs_ext.cpp stand in until the units that own those names exist.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 #include "engine/vq_dbg.h"  // error
 #include "game/debug_print.h"
 // The system-warning word: the file-system thread raises the disc codes.

@@ -3,7 +3,7 @@
 // matrix, and the fog every material records. The model drawing routines
 // themselves join this unit later.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 #include "sdk/mtx.h"
 
 struct _VU1_PARAM {

@@ -1,7 +1,7 @@
 // Inside model drawing: the pieces that model, field-model and repeated
 // drawing share.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 struct _PRIM_LIST;
 struct _PS2_BBOX;

@@ -4,7 +4,7 @@
 // planes, triangles of the field that hide what lies wholly behind them as
 // seen from the camera.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 struct _PS2_MODEL;
 struct _PS2_BBOX;

@@ -13,7 +13,7 @@
 #pragma once
 #include "engine/endian.h"
 #include "engine/layout.h"
-#include "engine/types.h"
+#include "base/types.h"
 
 struct _LinearHeap;
 struct _PSI_TEX;

@@ -4,7 +4,7 @@
 #include "engine/vq_gs.h"
 #include "engine/vq_mtx.h"
 #include "engine/vq_pkt.h"
-#include "host/trace.h"
+#include "base/trace.h"
 
 _LIGHT gLight[kLightMax];
 char g_vu1_light_changed;

@@ -2,7 +2,7 @@
 // field pass, and turned into one display list for the lighting hardware
 // (the light packet), rebuilt only after a slot has changed.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 #include "sdk/gx.h"
 
 struct _GS_RGBAF {

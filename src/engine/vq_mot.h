@@ -2,7 +2,7 @@
 // lists) prepared in place, and motion lists. See docs/formats/motion.md.
 #pragma once
 #include "engine/layout.h"
-#include "engine/types.h"
+#include "base/types.h"
 
 // Motion flags.
 enum : s32 {

@@ -3,7 +3,7 @@
 // once and looked up by message number; and the decoding of a message text
 // with its new-line (10) and insertion (11, n) codes.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 // Index entry: message number and the byte offset of its record.
 struct _TBL {

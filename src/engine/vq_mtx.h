@@ -5,7 +5,7 @@
 // multiply on the right (cur := cur x R), so the newest transform applies to
 // points first. 16-bit angles: the low 16 bits of an int, 65536 to a turn.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 #include "sdk/mtx.h"
 
 constexpr int kMatrixStackDepth = 64;

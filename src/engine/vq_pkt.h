@@ -4,7 +4,7 @@
 // are issued to the graphics FIFO in priority order. Two packet buffers,
 // two sets of entry buffers and two FIFOs alternate between frames.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 #include "engine/vq_qlist.h"
 #include "sdk/gx.h"
 #include "sdk/os_sema.h"

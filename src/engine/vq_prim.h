@@ -2,7 +2,7 @@
 // display list into a primitive list; colours are 0xRRGGBBAA, positions
 // pixels of the 640 x 480 picture, origin top left.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 #include "sdk/mtx.h"
 
 struct _PRIM_LIST;

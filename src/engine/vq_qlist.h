@@ -1,7 +1,7 @@
 // Intrusive doubly linked lists with a counted head. A head doubles as the
 // list's sentinel node: an empty list's prev and next point at the head.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 struct _QLIST;
 

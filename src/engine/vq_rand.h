@@ -2,7 +2,7 @@
 // modules (modules call it as rand/srand through the export list). It is not
 // the C library's: libraries in this process must not move the game's sequence.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 // next = next * 1103515245 + 12345 (mod 2^32), kGameRandPowerOn at power-on;
 // returns (next >> 16) & 32767.

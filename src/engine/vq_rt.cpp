@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 #include "engine/dev_alloc.h"
-#include "engine/types.h"
+#include "base/types.h"
 
 extern "C" {
 void* gh_rt_memcpy(void* d, const void* s, size_t n) { return std::memcpy(d, s, n); }

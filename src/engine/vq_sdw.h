@@ -2,7 +2,7 @@
 // objects, flattened onto the floor into a mask in the red channel and laid
 // over the screen once per frame.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 #include "sdk/mtx.h"
 
 struct _PS2_MODEL;

@@ -13,7 +13,7 @@
 //
 // Everything here runs on the main game thread only; nothing is locked.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 #include "engine/vq_qlist.h"
 
 struct _TsSys;

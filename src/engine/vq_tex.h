@@ -3,7 +3,7 @@
 // and palette frames; the texture table of a model.
 #pragma once
 #include "engine/endian.h"
-#include "engine/types.h"
+#include "base/types.h"
 #include "sdk/gx.h"
 #include "sdk/tpl.h"
 

@@ -2,7 +2,7 @@
 // used in place. The directory is never converted; every access reads it in
 // file order. See docs/formats/pack.md.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 struct VqfaHeader {  // all little-endian
   u8 nfile[4];

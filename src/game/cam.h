@@ -3,7 +3,7 @@
 // The records, the current pointer, the one-level camera stack, the
 // matrices built from a record and the field follow (trace) camera's step.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 struct _OBJECT;
 struct _FLD_ENV;

@@ -4,7 +4,7 @@
 // Everything here reads GameCube pad 0 (CnData[0]).
 #pragma once
 #include "engine/s_system.h"
-#include "engine/types.h"
+#include "base/types.h"
 
 // ---- menu state ----
 using DebugMenuHandler = void (*)(s32 mode);  // mode 0 control, 1 drawing

@@ -1,6 +1,6 @@
 // Shared inside the developer menu's units.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 inline constexpr s32 kMenuLabelBytes = 64;
 

@@ -2,8 +2,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include "host/text_utf8.h"
-#include "host/trace.h"
+#include "base/dev_line.h"
 
 char err_print_buf[kErrPrintLines][kErrPrintLineBytes];
 s32 err_print_buf_cur;
@@ -13,12 +12,8 @@ f32 debug_val[kDebugValNum];
 const char* debug_val_name[kDebugValNum];
 
 namespace {
-// Standard error is read on this PC's terminal: the Shift-JIS text is shown
-// in UTF-8 there.
-void print_line(const char* line, size_t n) {
-  const std::string shown = sjis_to_utf8(line, n);
-  std::fprintf(stderr, "dev: %s\n", shown.c_str());
-}
+// Lines found below the game (the platform stand-in) reach this list too.
+[[maybe_unused]] const bool kSinkSet = (gh_dev_line_set_sink(debug_print_add), true);
 }  // namespace
 
 s32 debug_print_add(const char* text) {
@@ -28,8 +23,7 @@ s32 debug_print_add(const char* text) {
   line[n] = 0;
   // Every mode shows the line: on standard error and in the trace too.
   const int shown = static_cast<int>(n && line[n - 1] == '\n' ? n - 1 : n);
-  print_line(line, static_cast<size_t>(shown));
-  gh_trace("dev: %.*s", shown, line);
+  gh_dev_line_print(line, static_cast<size_t>(shown));
   err_print_buf_cur = (err_print_buf_cur + 1) % kErrPrintLines;
   if (err_print_buf_max < kErrPrintLines) ++err_print_buf_max;
   err_print_chk = 1;

@@ -2,7 +2,7 @@
 // are collected here (20 lines, the oldest overwritten) and shown on screen
 // by the developer tools.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 inline constexpr int kErrPrintLines = 20;
 inline constexpr int kErrPrintLineBytes = 128;

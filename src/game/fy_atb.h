@@ -5,7 +5,7 @@
 // its offsets into addresses. Format: docs/formats/atb.md.
 #pragma once
 #include "engine/layout.h"
-#include "engine/types.h"
+#include "base/types.h"
 
 struct _OBJECT;
 

@@ -3,7 +3,7 @@
 // of the data every scene needs, loading a saved game, party records.
 #pragma once
 #include <cstddef>
-#include "engine/types.h"
+#include "base/types.h"
 
 struct _TsSys;
 struct _RESOURCE_WORK;

@@ -13,7 +13,7 @@
 #include "game/map_data.h"
 #include "game/p_param.h"
 #include "game/u_etc.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "platform/snd_if.h"
 
 s32 system_data_init_proc;

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include "engine/endian.h"
 #include "engine/layout.h"
-#include "engine/types.h"
+#include "base/types.h"
 
 struct _PC_PARAM_WORK;  // a character's run-time parameter record (party rules)
 

@@ -7,7 +7,7 @@
 #include "game/pc_param.h"
 #include "engine/sjistoucs2.h"
 #include "engine/vq_msg.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "platform/jx_record_stubs.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // lists. The item sheet's load fix-ups and lookups are in the parameter
 // database (game/p_param.h).
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 #include "game/game_env.h"
 #include "game/p_param_rows.h"
 

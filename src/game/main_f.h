@@ -6,7 +6,7 @@
 // records; a scene change is a task that fades out, tears the old scene
 // down, brings the new one up in a fixed order and fades back in.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 struct _TsSys;
 struct _DLL_HANDLE;

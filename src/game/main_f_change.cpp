@@ -19,7 +19,7 @@
 #include "game/map_data.h"
 #include "game/obj.h"
 #include "game/u_etc.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "menu/ruv_if.h"
 #include "platform/snd_if.h"
 #include "script/scp_if.h"

@@ -14,7 +14,7 @@
 #include "game/map_data.h"
 #include "game/obj.h"
 #include "game/u_etc.h"
-#include "host/trace.h"
+#include "base/trace.h"
 
 _MAIN_FUNC_INFO main_func_root = {&main_func_root, &main_func_root, {}, nullptr, 0, nullptr};
 _MAIN_FUNC_INFO* CurrentMainFunc;

@@ -3,7 +3,7 @@
 // declared with the control pass in game/obj.h) and the bee-hive event
 // (game/map_hive.cpp). See docs/map_ctrl.md.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 #include "game/p_param_rows.h"
 
 // Pad to movement, menus, hover board, exits, encounters and idle motions

@@ -15,7 +15,7 @@
 #include "game/p_param.h"
 #include "game/p_param_util.h"
 #include "game/u_etc.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "script/scp_if.h"
 
 _FLD_SLOT* CurrentFld;

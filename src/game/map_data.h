@@ -3,7 +3,7 @@
 // slots' loader game/map_data.cpp (docs/map_fld.md).
 #pragma once
 #include <cstddef>
-#include "engine/types.h"
+#include "base/types.h"
 
 struct _FLD_ENV;
 struct _PS2_MODEL;

@@ -14,7 +14,7 @@
 #include "game/main_f.h"
 #include "game/map_data.h"
 #include "game/u_etc.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "platform/snd_if.h"
 
 // An empty ring: the head points at itself both ways.

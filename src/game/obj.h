@@ -3,7 +3,7 @@
 // its hooks (game/obj.cpp, game/obj_ctrl.cpp), and the object motions
 // (game/obj_mot.cpp). See docs/objects.md.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 struct _TsSys;
 struct _PS2_MODEL;

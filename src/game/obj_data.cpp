@@ -9,7 +9,7 @@
 #include "game/map_data.h"
 #include "game/u_etc.h"
 #include "game/u_resource.h"
-#include "host/trace.h"
+#include "base/trace.h"
 
 _OBJECT_DATA_PACK ObjectDataRoot = {&ObjectDataRoot, &ObjectDataRoot};
 s32 ObjectDataReadSmf;

@@ -12,7 +12,7 @@
 #include "game/map_data.h"
 #include "game/u_etc.h"
 #include "game/u_resource.h"
-#include "host/trace.h"
+#include "base/trace.h"
 
 namespace {
 constexpr s32 kFilePhaseMax = 2;

@@ -1,7 +1,7 @@
 // The developer displays of the object drawing (game/obj_draw_dev.cpp) and
 // the developer switches the drawing reads.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 struct _OBJECT;
 

@@ -1,7 +1,7 @@
 // Shared by the movement units (obj_move, obj_party, obj_pad): angle
 // conversions and the follower step the move step ends with.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 struct _OBJECT;
 

@@ -10,7 +10,7 @@
 #include "game/debug_print.h"
 #include "game/game_env.h"
 #include "game/pc_param.h"
-#include "host/trace.h"
+#include "base/trace.h"
 
 PARAM_SHEET* pc_param_sheet;
 PARAM_SHEET* enemy_area_param_sheet;

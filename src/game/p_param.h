@@ -3,7 +3,7 @@
 // message window. Row layouts: game/p_param_rows.h; file format:
 // docs/formats/param.md.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 #include "game/p_param_rows.h"
 #include "engine/vq_msg.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstring>
-#include "engine/types.h"
+#include "base/types.h"
 #include "engine/vq_rand.h"
 #include "game/game_env.h"
 

@@ -2,7 +2,7 @@
 // from the character sheet, its level-ups, the sum of its gains, equipment
 // and licences, and the values derived from them.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 #include "game/game_env.h"
 
 struct PC_PARAM_SHEET_HEAD_TAG;

@@ -3,7 +3,7 @@
 // 2D rectangles and textured 2D quads. Each drawing routine records one
 // display list into a primitive list.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 #include "engine/vq_tex.h"
 #include "sdk/gx.h"
 

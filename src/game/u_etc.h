@@ -6,7 +6,7 @@
 // opposite to their rot[1], which is why some routines add 32767.
 // The pack lookup `vqfa_search` lives in engine/vqfa.h.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 #include "sdk/mtx.h"
 
 struct _PS2_MODEL;

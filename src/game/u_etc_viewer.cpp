@@ -22,7 +22,7 @@
 #include "game/u_pad.h"
 #include "game/u_resource.h"
 #include "game/viewer.h"
-#include "host/trace.h"
+#include "base/trace.h"
 
 _VIEWER_CHARA* viewer_chara_last;
 

@@ -3,7 +3,7 @@
 // object playing the listed motions one after the other, or frame by frame.
 // See docs/objects.md.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 struct _TsSys;
 struct _OBJECT;

@@ -1,7 +1,7 @@
 // Controllers and the four virtual pads. Everything that reacts to input
 // reads MPadData only; the developer tools alone read CnData[0].
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 #include "sdk/wpad.h"
 
 // Virtual buttons.

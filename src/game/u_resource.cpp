@@ -5,7 +5,7 @@
 #include "engine/vq_fs.h"
 #include "engine/vq_sys.h"
 #include "game/debug_print.h"
-#include "host/trace.h"
+#include "base/trace.h"
 
 namespace {
 constexpr s32 kLoaderStack = 10240;

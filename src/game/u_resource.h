@@ -3,7 +3,7 @@
 // data is in and torn down by a done callback when the last user lets go.
 // Every list has its own head record (see docs/resources.md).
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 struct _RESOURCE_WORK;
 using ResourceFunc = void (*)(_RESOURCE_WORK* rec);

@@ -5,7 +5,7 @@
 // gDrawModelZ; the copies that must come before the model go into entries
 // the caller reserved (ReservePrim) before drawing it.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 struct _PS2_MODEL;
 struct _PRIM_LIST;

@@ -5,7 +5,7 @@
 // game/u_etc_viewer.h.
 #pragma once
 #include <cstddef>
-#include "engine/types.h"
+#include "base/types.h"
 #include "game/u_etc_viewer.h"
 
 struct _FLD_ENV;

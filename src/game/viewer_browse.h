@@ -4,7 +4,7 @@
 // folder cannot be listed.
 #pragma once
 #include "engine/s_system.h"
-#include "engine/types.h"
+#include "base/types.h"
 #include "game/cam.h"
 #include "game/viewer.h"
 

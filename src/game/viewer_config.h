@@ -2,7 +2,7 @@
 // the cache and the field-part listing) and the story-flag editor it opens.
 // All are debug select menus (engine/vq_dbg.h).
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 struct _DBG_SELECT;
 struct _FLD_ENV;

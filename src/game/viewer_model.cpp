@@ -15,7 +15,7 @@
 #include "game/u_etc.h"
 #include "game/u_pad.h"
 #include "game/viewer_browse.h"
-#include "host/trace.h"
+#include "base/trace.h"
 
 namespace {
 constexpr u32 kPadA = DBG_PAD_A, kPadY = 0x800;

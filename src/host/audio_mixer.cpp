@@ -1,4 +1,4 @@
-#include "host/audio_mixer.h"
+#include "sdk/host_mixer.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "host/audio_out.h"
+#include "sdk/host_audio_out.h"
 #include <SDL.h>
 #include <cstdio>
 #include <unistd.h>
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 #include "engine/endian.h"
-#include "host/audio_mixer.h"
-#include "host/trace.h"
+#include "sdk/host_mixer.h"
+#include "base/trace.h"
 
 namespace {
 

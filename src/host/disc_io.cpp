@@ -1,4 +1,4 @@
-#include "host/disc_io.h"
+#include "sdk/host_disc.h"
 #include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <new>
 #include <thread>
 #include <unordered_map>
-#include "engine/endian.h"
+#include "base/byte_order.h"
 #include "host/options.h"
 #include "sdk/dvd.h"
 #include "sdk/os.h"

@@ -11,7 +11,7 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 #include <vector>
-#include "engine/types.h"
+#include "base/types.h"
 
 namespace glr {
 

@@ -5,8 +5,9 @@
 #include "host/gl_png.h"
 #include "host/gl_render.h"
 #include "host/options.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "host/window_sdl.h"
+#include "sdk/host_if.h"
 
 namespace {
 constexpr u32 kEfbW = 640, kEfbH = 528;
@@ -25,6 +26,7 @@ bool gl_frame_open(bool headless, std::string* why) {
       window_size(&w, &h);
       gh_trace("window open %dx%d", w, h);
       window_set_threaded(true);
+      g_host_if.frame_show = gl_frame_show;
       return true;
     }
     gh_trace("window unavailable (%s): headless", why ? why->c_str() : "");
@@ -42,6 +44,7 @@ bool gl_frame_open(bool headless, std::string* why) {
   // Game threads take turns running GX: the context follows them.
   gl_render_set_context_switch(egl_headless_bind, egl_headless_release);
   egl_headless_release();
+  g_host_if.frame_show = gl_frame_show;
   return true;
 }
 
@@ -55,6 +58,7 @@ void gl_frame_close() {
     egl_headless_close();
   }
   g_windowed = false;
+  g_host_if.frame_show = nullptr;
 }
 
 bool gl_frame_is_windowed() { return g_windowed; }

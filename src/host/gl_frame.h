@@ -3,7 +3,7 @@
 // screenshots the command line asked for (docs/graphics.md).
 #pragma once
 #include <string>
-#include "engine/types.h"
+#include "base/types.h"
 
 // A window unless headless; a window that cannot open falls back to
 // headless. The frame buffer holds the largest render mode (640 x 528).

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "engine/types.h"
+#include "base/types.h"
 
 bool gl_png_write(const std::string& path, const u8* rgba, u32 w, u32 h);
 bool gl_png_read(const std::string& path, std::vector<u8>& rgba, u32& w, u32& h);

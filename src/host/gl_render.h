@@ -6,7 +6,7 @@
 // copies to the display into a host-side picture.
 #pragma once
 #include <vector>
-#include "engine/types.h"
+#include "base/types.h"
 
 struct GLPicture {
   u32 w = 0, h = 0;

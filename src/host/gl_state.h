@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "engine/types.h"
+#include "base/types.h"
 #include "sdk/gx_stream.h"
 #include "sdk/gx_texfmt.h"
 

@@ -3,7 +3,7 @@
 #include "host/gl_vcache.h"
 #include <algorithm>
 #include <cstring>
-#include "engine/endian.h"
+#include "base/byte_order.h"
 #include "sdk/gx.h"
 
 namespace glr {

@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include "engine/endian.h"
+#include "base/byte_order.h"
 #include "host/gl_state.h"
 
 namespace glr {

@@ -1,4 +1,4 @@
-#include "host/host_files.h"
+#include "sdk/host_files.h"
 #include <fnmatch.h>
 #include <algorithm>
 #include <cctype>
@@ -8,8 +8,8 @@
 #include <deque>
 #include <filesystem>
 #include <system_error>
-#include "engine/endian.h"
-#include "host/trace.h"
+#include "base/byte_order.h"
+#include "base/trace.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 // controllers on remotes 1 to 3. The mapping is docs/input_map.md.
 #pragma once
 #include <SDL2/SDL.h>
-#include "engine/types.h"
+#include "base/types.h"
 
 // Raw ranges the stand-ins use: classic sticks +-511, GameCube sticks +-127.
 inline constexpr int kClassicStickMax = 511;

@@ -7,12 +7,13 @@
 #include "engine/mainloop.h"
 #include "engine/run_stop.h"
 #include "engine/u_main.h"
-#include "host/audio_out.h"
+#include "sdk/host_audio_out.h"
 #include "host/gl_frame.h"
 #include "host/input_map.h"
 #include "host/options.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "sdk/os.h"
+#include "sdk/host_if.h"
 #include "sdk/pad.h"
 #include "sdk/sc.h"
 #include "sdk/vi.h"
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
   int code = 0;
   if (!host_parse_options(argc, argv, g_host_options, code)) return code;
   const HostOptions& o = g_host_options;
+  g_host_if.headless = o.headless;
+  g_host_if.host_dir = o.host;
   if (!std::filesystem::is_directory(o.disc)) {
     std::fprintf(stderr, "gamehost: disc directory '%s' not found\n", o.disc.c_str());
     return GH_EXIT_HOST;

@@ -4,7 +4,7 @@
 // bars fill the rest).
 #pragma once
 #include <string>
-#include "engine/types.h"
+#include "base/types.h"
 
 // Opens a win_w x win_h window (needs a display) and the renderer with a
 // frame buffer of efb_w x efb_h. False with a reason when it cannot.

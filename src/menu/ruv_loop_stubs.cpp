@@ -2,7 +2,7 @@
 // menu is a task that closes the frame after it was opened.
 #include "engine/vq_sys.h"
 #include "game/game_env.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "menu/ruv_if.h"
 
 RuvLoopStub ruv_loop_stub;

@@ -4,7 +4,7 @@
 // or invalid current slot they draw nothing and return 0. Callers wrap each
 // call in a display list and call tFONT_StartWrite first.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 #include "sdk/res_font.h"
 
 struct tFONT_CTL {

@@ -2,7 +2,7 @@
 // thread (jx_fsys).
 #include "platform/jx_fsys.h"
 #include "engine/vq_fs_ext.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "platform/jx_hfio.h"
 
 _FS_WORK FsWork;

@@ -3,7 +3,7 @@
 // out one at a time, always serving the stream ring (1) before the normal
 // ring (0), and turns the disc drive's state into system warnings.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 #include "sdk/dvd.h"
 #include "sdk/os_sema.h"
 

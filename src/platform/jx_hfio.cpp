@@ -3,8 +3,8 @@
 #include "engine/vq_alloc.h"
 #include "engine/vq_fs.h"
 #include "engine/vq_fs_ext.h"
-#include "host/options.h"
-#include "host/trace.h"
+#include "sdk/host_if.h"
+#include "base/trace.h"
 
 tHFIO_FILE_HANDLE tHFIO_handle[HFIO_HANDLE_MAX];
 
@@ -32,7 +32,7 @@ void hfio_set_root(const std::string& dir) {
 void hfio_test_cancel_dialog(bool cancel) { hf_test_cancel_dialog(cancel); }
 
 void tHFIO_Init() {
-  if (!g_root_set) hf_set_root(g_host_options.host);
+  if (!g_root_set) hf_set_root(g_host_if.host_dir);
   for (tHFIO_FILE_HANDLE& e : tHFIO_handle) e = tHFIO_FILE_HANDLE{HfFileInfo{}, -1};
   g_device_open = false;
   if (!hf_device()) {

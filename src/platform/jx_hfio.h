@@ -4,8 +4,8 @@
 // Without a host device (no --host) opens give -1 and dialogs -1.
 #pragma once
 #include <string>
-#include "engine/types.h"
-#include "host/host_files.h"
+#include "base/types.h"
+#include "sdk/host_files.h"
 
 struct sce_dirent;
 

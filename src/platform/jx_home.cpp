@@ -10,7 +10,7 @@
 #include "engine/vq_pkt.h"
 #include "game/debug_print.h"
 #include "game/u_pad.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "platform/jx_sound.h"
 #include "sdk/gx.h"
 #include "sdk/mtx.h"
@@ -91,6 +91,7 @@ const char* tHOME_LayoutName(s32 language) {
 void tHOME_Init() {
   for (HBMKPadData& k : tHOME_hbm_controller.wiiCon) k = HBMKPadData{nullptr, {0, 0}, 0};
   const s32 language = SCGetLanguage();
+  tHOME_UseGameServices();
   HBMDataInfo& i = tHOME_hbm_info;
   i = HBMDataInfo{};
   i.layoutBuf = load(tHOME_LayoutName(language), &i.layoutSize);

@@ -4,7 +4,7 @@
 // reports the choice to the reset handling and refuses HOME while a save
 // is written (a blinking prohibited icon instead). Main thread only.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 #include "sdk/hbm.h"
 
 struct TPLPalette;
@@ -30,6 +30,9 @@ extern void* tHOME_se_data;
 extern void* tHOME_se_buf;
 
 void tHOME_Init();
+// Lends the menu library what it borrows from the game (the pack lookup, the
+// 2D vertex format, the font for its labels); tHOME_Init does it first.
+void tHOME_UseGameServices();
 void tHOME_Term();
 // For the test entry only: the menu layer and the menu library as at process
 // start (closed, nothing refused, no resources: they lay in game memory).

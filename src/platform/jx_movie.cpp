@@ -2,7 +2,7 @@
 #include "platform/jx_movie.h"
 #include "engine/dev.h"
 #include "engine/vq_alloc.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "platform/thp_simple.h"
 #include "sdk/db.h"
 #include "sdk/vi.h"

@@ -3,7 +3,7 @@
 // the packet swap, tMOVIE_Update with the input read, tMOVIE_Decode after
 // the control tasks, tMOVIE_Draw after the draw tasks). Main thread only.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 #include "sdk/thp.h"
 
 struct GXRenderModeObj;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include "engine/vq_alloc.h"
 #include "engine/vq_dbg.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "platform/jx_nand.h"
 #include "sdk/os.h"
 

@@ -2,7 +2,7 @@
 // time in registration order by the flash-memory thread; the caller polls
 // tNAND_Sync once per frame and reads the result when the queue is empty.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 #include "game/game_env.h"
 #include "sdk/nand.h"
 #include "sdk/os_sema.h"

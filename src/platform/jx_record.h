@@ -3,7 +3,7 @@
 // through the flash-memory service. Three per-frame machines (start-up
 // check, save, load) are stepped by the save and load pages inside a task.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 #include "game/game_env.h"
 #include "platform/jx_nand.h"
 #include "sdk/nand.h"

@@ -4,8 +4,7 @@
 #include <sys/stat.h>
 #include <deque>
 #include <string>
-#include "host/options.h"
-#include "host/trace.h"
+#include "base/trace.h"
 
 namespace {
 std::deque<s32> g_answers;

@@ -10,7 +10,7 @@
 // shows as a duplicate symbol, never as a silently used stand-in.
 #pragma once
 #include <initializer_list>
-#include "engine/types.h"
+#include "base/types.h"
 
 // Message window (interface layer) and the script runtime's message run.
 void scp_message(s32 id);

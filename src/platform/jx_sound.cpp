@@ -1,6 +1,6 @@
 // Sound start-up and the per-frame update.
 #include "platform/jx_sound.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "engine/s_system.h"
 #include "engine/vq_sys.h"
 #include "sdk/os_interrupt.h"

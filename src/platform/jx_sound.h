@@ -3,7 +3,7 @@
 // handles (jx_sarc), 3D sound (jx_s3d) and group loads (jx_slod).
 #pragma once
 #include "engine/endian.h"
-#include "engine/types.h"
+#include "base/types.h"
 #include "sdk/snd.h"
 
 // ---- jx_sound ----

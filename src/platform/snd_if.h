@@ -2,7 +2,7 @@
 // with a change counter, counted group loads, volumes, the output mode,
 // sound-name lookup and 3D sound. Handles are 0..191; -1 means none.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 extern int CurrentBGMHD;
 extern int CurrentBGMNO;

@@ -7,8 +7,8 @@
 #include "engine/vq_fs_ext.h"
 #include "engine/vq_sys.h"
 #include "game/debug_print.h"
-#include "host/audio_mixer.h"
-#include "host/trace.h"
+#include "sdk/host_mixer.h"
+#include "base/trace.h"
 #include "platform/jx_fsys.h"
 #include "sdk/dvd.h"
 

@@ -9,7 +9,7 @@
 // volume fields.
 #pragma once
 #include <mutex>
-#include "engine/types.h"
+#include "base/types.h"
 #include "sdk/thp.h"
 
 struct _FS_FILE;

@@ -19,7 +19,7 @@
 #include "game/p_param.h"
 #include "game/pc_param.h"
 #include "game/p_param.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "script/scp_if.h"
 #include "script/scp_if.h"
 

@@ -1,7 +1,7 @@
 // The character list of a scene module and the runtime operations that read
 // it and build the scene from it (script/scp_chara.cpp). See docs/scenes.md.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 struct _TsSys;
 struct _OBJECT;

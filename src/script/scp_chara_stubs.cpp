@@ -2,7 +2,7 @@
 // call, until their units are built: each leaves a trace line and does
 // nothing else (the talk search finds nobody).
 #include "game/obj.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "script/scp_chara.h"
 
 s32 scp_pc_check_obj() { return 0; }

@@ -2,7 +2,7 @@
 // 1..64; points run from -1 to 7.
 #include <algorithm>
 #include "game/game_env.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "script/scp_if.h"
 
 namespace {

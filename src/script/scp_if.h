@@ -1,7 +1,7 @@
 // What the main program calls of the event-script runtime. The runtime
 // itself is not built yet: src/script/scp_stubs.cpp answers for most of it.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 // Ambient sound of the scene, set by the script layer during read_main
 // (-1: none), and the loaded copies the next scene change compares with.

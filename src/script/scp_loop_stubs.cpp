@@ -3,7 +3,7 @@
 // which tests set (by default nothing is found, held or won).
 #include <cstring>
 #include "game/obj.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "script/scp_if.h"
 
 ScpLoopStub scp_loop_stub;

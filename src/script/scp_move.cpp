@@ -14,7 +14,7 @@
 #include "game/p_param.h"
 #include "game/obj.h"
 #include "game/u_etc.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "script/scp_if.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // change and the game flow call these, and the answers are those of a
 // scene that asks for no music and no ambient sound (tests may set another
 // music answer, scp_stub_stage_bgm).
-#include "host/trace.h"
+#include "base/trace.h"
 #include "script/scp_if.h"
 
 s32 stage_se_grp = -1, stage_se_grp2 = -1, stage_se_id = -1, stage_se_hd = -1;

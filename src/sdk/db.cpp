@@ -1,6 +1,6 @@
 #include "sdk/db.h"
 #include <cstdio>
-#include "host/trace.h"
+#include "base/trace.h"
 #include "sdk/sc.h"
 
 // A panic ends the process at once, as every fatal stop does: no exit

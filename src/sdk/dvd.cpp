@@ -5,7 +5,7 @@
 #include <mutex>
 #include <string>
 #include <vector>
-#include "host/disc_io.h"
+#include "sdk/host_disc.h"
 
 namespace {
 std::atomic<s32> g_forced_state{-2};

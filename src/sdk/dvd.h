@@ -6,7 +6,7 @@
 #pragma once
 #include <atomic>
 #include <vector>
-#include "engine/types.h"
+#include "base/types.h"
 
 // Drive and command-block states.
 enum : s32 {

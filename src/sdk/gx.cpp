@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
-#include "engine/endian.h"
+#include "base/byte_order.h"
 #include "sdk/gx_stream.h"
 
 namespace {

@@ -5,7 +5,7 @@
 // the same stream. Nothing is drawn here: the stream is run by the host
 // renderer (src/host/gl_*) when a FIFO reaches the graphics side.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 #include "sdk/mtx.h"
 
 struct GXColor {

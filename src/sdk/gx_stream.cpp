@@ -2,8 +2,8 @@
 // the end of the list it is in, and follows display-list calls.
 #include "sdk/gx_stream.h"
 #include <cstdarg>
-#include "engine/endian.h"
-#include "host/trace.h"
+#include "base/byte_order.h"
+#include "base/trace.h"
 #include "sdk/gx.h"
 #include "sdk/os_arena.h"
 

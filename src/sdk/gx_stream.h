@@ -3,7 +3,7 @@
 // the recorder's tests and the host renderer read the stream one way.
 #pragma once
 #include <span>
-#include "engine/types.h"
+#include "base/types.h"
 
 namespace gxs {
 

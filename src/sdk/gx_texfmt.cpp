@@ -3,7 +3,7 @@
 // big-endian. RGBA8 blocks hold 16 AR pairs followed by 16 GB pairs.
 #include "sdk/gx_texfmt.h"
 #include <cstring>
-#include "engine/endian.h"
+#include "base/byte_order.h"
 #include "sdk/gx.h"
 
 namespace gxtex {

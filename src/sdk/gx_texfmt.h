@@ -3,7 +3,7 @@
 #pragma once
 #include <functional>
 #include <vector>
-#include "engine/types.h"
+#include "base/types.h"
 
 namespace gxtex {
 

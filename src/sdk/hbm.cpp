@@ -2,12 +2,8 @@
 #include "sdk/hbm.h"
 #include <algorithm>
 #include <cstring>
-#include "engine/dev.h"
-#include "engine/vq_font.h"
-#include "engine/vq_prim.h"
-#include "game/debug_print.h"
-#include "host/trace.h"
-#include "platform/jx_font.h"
+#include "base/dev_line.h"
+#include "base/trace.h"
 #include "sdk/gx.h"
 #include "sdk/hbm_data.h"
 #include "sdk/hbm_sound.h"
@@ -39,7 +35,7 @@ static_assert(kHbmSoundHandles == SE_COUNT);
 
 void refuse(const char* what) {
   g.available = false;
-  debug_print_addf("home menu: %s refused; the menu is unavailable", what);
+  gh_dev_line("home menu: %s refused; the menu is unavailable", what);
 }
 
 // A button's rectangle as drawn: the adjust flag shrinks x by adjust.x.
@@ -81,14 +77,14 @@ void quad_state() {
   GXSetAlphaCompare(GX_ALWAYS, 0, GX_AOP_AND, GX_ALWAYS, 0);
   GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
   GXSetCullMode(GX_CULL_NONE);
-  prim_textured_vertices();
+  if (auto vertices = hbm_game_services().textured_vertices) vertices();
 }
 
 void flat_quad(const f32 r[4], u32 colour) {
   quad_state();
   GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0);
   GXSetTevOp(GX_TEVSTAGE0, GX_PASSCLR);
-  GXBegin(GX_QUADS, GXVtxFmt(kPrimVtxFmt), 4);
+  GXBegin(GX_QUADS, GXVtxFmt(hbm_game_services().vtx_fmt), 4);
   const f32 xy[4][2] = {{r[0], r[3]}, {r[0], r[1]}, {r[2], r[1]}, {r[2], r[3]}};
   for (auto& v : xy) {
     GXPosition3s16(s16(v[0]), s16(v[1]), 0);
@@ -109,7 +105,7 @@ bool hbm_draw_tpl_quad(TPLPalette* tpl, u32 id, const f32 xy[4][2], const f32 st
   quad_state();
   GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0);
   GXSetTevOp(GX_TEVSTAGE0, GX_MODULATE);
-  GXBegin(GX_QUADS, GXVtxFmt(kPrimVtxFmt), 4);
+  GXBegin(GX_QUADS, GXVtxFmt(hbm_game_services().vtx_fmt), 4);
   for (int i = 0; i < 4; ++i) {
     GXPosition3s16(s16(xy[i][0]), s16(xy[i][1]), 0);
     GXColor1u32(colour);
@@ -180,25 +176,22 @@ void HBMDraw() {
     const f32 xy[4][2] = {{r[0], r[3]}, {r[0], r[1]}, {r[2], r[1]}, {r[2], r[3]}};
     hbm_draw_tpl_quad(g.layout.tpl, b.picture, xy, st, s32(i) == g.highlight ? 0xFFFF80FFu : 0xC0C0C0FFu);
   }
-  // Labels in font slot 3, in the picture's pixels (y down).
-  const s32 old = font_type_get();
-  FONT_OPT opt;
-  font_opt_get(&opt);
-  gFontWork.font_type = 3;
-  DEMOSetupScrnSpc(640, 480, 32767.0f);
-  tFONT_StartWrite();
-  for (u32 i = 0; i < g.layout.button_count; ++i) {
-    const HbmButton& b = g.layout.buttons[i];
-    f32 r[4];
-    button_rect(b, r);
-    const char* text = g.labels.text[b.label];
-    const s32 w = tFONT_GetStrDotSjis(text);
-    const s32 cx = 320 + s32((r[0] + r[2]) * 0.5f * 640.0f / (2 * kHbmHalfW));
-    const s32 cy = 240 - s32((r[1] + r[3]) * 0.5f * 480.0f / (2 * kHbmHalfH));
-    tFONT_PutsSjis(cx - w / 2, cy - tFONT_GetHeight(3) / 2, 0, 0xFFFFFFFFu, text);
+  // Labels in the game's font, in the picture's pixels (y down).
+  const HBMGameServices& game = hbm_game_services();
+  if (game.labels_begin && game.label_width && game.label_height && game.label_put) {
+    game.labels_begin();
+    for (u32 i = 0; i < g.layout.button_count; ++i) {
+      const HbmButton& b = g.layout.buttons[i];
+      f32 r[4];
+      button_rect(b, r);
+      const char* text = g.labels.text[b.label];
+      const s32 w = game.label_width(text);
+      const s32 cx = 320 + s32((r[0] + r[2]) * 0.5f * 640.0f / (2 * kHbmHalfW));
+      const s32 cy = 240 - s32((r[1] + r[3]) * 0.5f * 480.0f / (2 * kHbmHalfH));
+      game.label_put(cx - w / 2, cy - game.label_height() / 2, text);
+    }
+    if (game.labels_end) game.labels_end();
   }
-  gFontWork.font_type = old;
-  font_opt_set(&opt);
   if (g.blackout >= 0) {
     // Back in the menu's space for the cover.
     Mtx44 m;

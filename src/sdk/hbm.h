@@ -7,7 +7,7 @@
 //
 // Main thread only.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 #include "sdk/wpad.h"
 
 struct HBMVec2 {
@@ -53,6 +53,25 @@ inline constexpr u32 kHbmWorkSize = 4096;   // the part of `mem` the menu uses
 
 // Menu choices.
 enum : s32 { HBM_CLOSE = 0, HBM_SYSTEM_MENU = 1, HBM_RESET = 2, HBM_BUTTON3 = 3, HBM_BUTTON4 = 4 };
+
+// What the menu borrows from the game that runs under it: finding a named
+// entry in the layout pack, the 2D vertex format and its vertex description,
+// and the game's font for the button labels (the labels are Shift-JIS, drawn
+// in the picture's pixels, y down). The caller sets them before HBMCreate;
+// without a pack lookup every layout is refused, without a label writer the
+// labels are not drawn.
+struct HBMGameServices {
+  void* (*find_in_pack)(const void* pack, u64 size, const char* name, s32* entry_size) = nullptr;
+  u8 vtx_fmt = 0;                       // the game's 2D vertex format slot
+  void (*textured_vertices)() = nullptr;  // its position, colour, texture coordinate description
+  void (*labels_begin)() = nullptr;
+  s32 (*label_width)(const char* text) = nullptr;
+  s32 (*label_height)() = nullptr;
+  void (*label_put)(s32 x, s32 y, const char* text) = nullptr;
+  void (*labels_end)() = nullptr;
+};
+void HBMSetGameServices(const HBMGameServices& services);
+const HBMGameServices& hbm_game_services();
 
 // Checks and takes the data; false (and a development line) when any of it
 // is refused, and the menu stays unavailable.

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-#include "engine/endian.h"
-#include "engine/vqfa.h"
+#include "base/byte_order.h"
+#include "sdk/hbm.h"
 #include "sdk/tpl.h"
 
 namespace {
@@ -45,10 +45,19 @@ std::string_view trim(std::string_view s) {
 }
 }  // namespace
 
+namespace {
+HBMGameServices g_game;
+}  // namespace
+
+void HBMSetGameServices(const HBMGameServices& services) { g_game = services; }
+const HBMGameServices& hbm_game_services() { return g_game; }
+
 bool hbm_read_layout(void* pack, u64 size, u32 label_count, HbmLayout* out) {
   s32 tpl_size = 0, tab_size = 0;
-  void* tpl = vqfa_search(pack, size, "pictures.tpl", &tpl_size);
-  const u8* tab = static_cast<const u8*>(vqfa_search(pack, size, "buttons.bin", &tab_size));
+  const auto find = hbm_game_services().find_in_pack;
+  if (!find) return false;
+  void* tpl = find(pack, size, "pictures.tpl", &tpl_size);
+  const u8* tab = static_cast<const u8*>(find(pack, size, "buttons.bin", &tab_size));
   if (!tpl || !tab || tab_size < 8 || std::memcmp(tab, kButtonMagic, 4) != 0) return false;
   const u32 count = load_be32(tab + 4);
   if (count == 0 || count > kHbmMaxButtons || 8 + u64{count} * kHbmButtonRowSize > u64(tab_size)) return false;

@@ -2,7 +2,7 @@
 // the menu library stand-in and its fuzz target. Each takes the size of what
 // it reads and checks everything before it keeps anything.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 #include "sdk/hbm.h"
 
 struct TPLPalette;

@@ -4,7 +4,7 @@
 // steps and mixes it together with the game's sounds, under the same
 // master volume. Shared by the menu library stand-in and its fuzz target.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 #include "sdk/snd.h"
 
 inline constexpr u32 kHbmSoundHandles = 4;

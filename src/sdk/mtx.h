@@ -7,7 +7,7 @@
 // operation, which then reads and writes rows 0 to 2 only.
 // Every operation accepts a destination that is also one of its sources.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 typedef float Mtx[3][4];
 typedef float Mtx44[4][4];

@@ -8,8 +8,8 @@
 // NAND_RESULT_INVALID before the host directory is touched.
 #pragma once
 #include <cstddef>
-#include "engine/endian.h"
-#include "engine/types.h"
+#include "base/byte_order.h"
+#include "base/types.h"
 
 enum : s32 {
   NAND_RESULT_OK = 0,

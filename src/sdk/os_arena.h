@@ -3,7 +3,8 @@
 // addresses below 2 GB so that any game address fits a 32-bit field.
 // The address map is fixed here and nowhere else (docs/memory.md).
 #pragma once
-#include "engine/types.h"
+#include "base/byte_order.h"
+#include "base/types.h"
 
 namespace os_mem {
 // Above 1.25 GB: the kernel places the program's break (the C library's heap)
@@ -17,6 +18,8 @@ inline constexpr u32 kStackSize = 32u << 20;  // game thread stacks
 static_assert(kMem1Base + kMem1Size <= kMem2Base);
 static_assert(kMem2Base + kMem2Size <= kStackBase);
 static_assert(kStackBase + kStackSize <= 0x80000000u);
+// The write stamps of the byte-order helpers cover exactly this memory.
+static_assert(gh_written::kBase == kMem1Base && gh_written::kBase + gh_written::kSpan == kStackBase + kStackSize);
 }  // namespace os_mem
 
 // Maps game memory once; later calls do nothing. Stops the program with a

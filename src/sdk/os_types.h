@@ -1,6 +1,6 @@
 // Basic types of the OS stand-in, shaped after the console OS's own.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 using BOOL = int;  // 1 = true, 0 = false, as the console OS returns them
 using OSTime = s64;     // ticks since the clock started

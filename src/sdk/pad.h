@@ -2,7 +2,7 @@
 // layer (or a test) sets what each port reports; the game reads it through
 // PADRead as it would read the serial bus.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 enum : u16 {
   PAD_BUTTON_LEFT = 0x0001, PAD_BUTTON_RIGHT = 0x0002, PAD_BUTTON_DOWN = 0x0004,

@@ -1,5 +1,5 @@
 #include "sdk/res_font.h"
-#include "engine/endian.h"
+#include "base/byte_order.h"
 #include <algorithm>
 #include "sdk/gx.h"
 

@@ -2,7 +2,7 @@
 // through the GX stand-in: one textured quad per glyph, recorded into the
 // open display list. The font reads its data in place.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 class ResFont {
  public:

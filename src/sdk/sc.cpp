@@ -1,6 +1,6 @@
 #include "sdk/sc.h"
 #include <cstdio>
-#include "host/trace.h"
+#include "base/trace.h"
 
 ScSettings g_sc_settings;
 

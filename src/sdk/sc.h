@@ -1,7 +1,7 @@
 // Console settings and the console's buttons, as the start-up reads them.
 // The settings this PC reports are fixed here, in one place.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 enum : u8 {
   SC_STATUS_READY = 0,

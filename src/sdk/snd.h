@@ -12,7 +12,7 @@
 // Everything here runs on game threads under the run baton; only the host
 // mixer's own copy of the voices is read by the audio device's thread.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 struct AudioVoiceParams;  // host/audio_mixer.h
 

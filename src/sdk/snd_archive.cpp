@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <thread>
-#include "engine/endian.h"
+#include "base/byte_order.h"
 #include "sdk/dvd.h"
 #include "sdk/os_sema.h"
 #include "sdk/os_thread.h"

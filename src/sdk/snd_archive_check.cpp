@@ -2,7 +2,7 @@
 // shared by the disc archive and the check of whole images held in memory,
 // and the archive read from such an image.
 #include <cstring>
-#include "engine/endian.h"
+#include "base/byte_order.h"
 #include "sdk/snd.h"
 #include "sdk/snd_format.h"
 

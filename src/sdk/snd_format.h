@@ -2,7 +2,7 @@
 // and its writer (tools/lib/sound_archive_writer.cpp). All numbers big-endian;
 // see docs/formats/sound_archive.md.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 inline constexpr char kArcMagic[4] = {'G', 'H', 'S', 'A'};
 inline constexpr u32 kArcVersion = 1;

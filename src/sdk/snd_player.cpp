@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include "engine/endian.h"
-#include "host/audio_mixer.h"
-#include "host/audio_out.h"
+#include "base/byte_order.h"
+#include "sdk/host_mixer.h"
+#include "sdk/host_audio_out.h"
 #include "sdk/snd.h"
 
 void snd_run_audio_frame();  // snd_system.cpp

@@ -1,9 +1,9 @@
 // The sound system, the low audio libraries and the 3D manager.
 #include <algorithm>
 #include <cmath>
-#include "host/audio_mixer.h"
-#include "host/audio_out.h"
-#include "host/options.h"
+#include "sdk/host_mixer.h"
+#include "sdk/host_audio_out.h"
+#include "sdk/host_if.h"
 #include "sdk/snd.h"
 
 namespace {
@@ -54,7 +54,7 @@ void InitSoundSystem(s32 sound_prio, s32 dvd_prio) {
   g_mode = OUTPUT_MODE_STEREO;
   for (s32& c : g_aux_clear) c = 0;
   audio_mixer_reset();
-  audio_out_open_default(g_host_options.headless);
+  audio_out_open_default(g_host_if.headless);
 }
 
 void ShutdownSoundSystem() {

@@ -8,7 +8,7 @@
 // Every reader here takes the size of what it reads and checks before it
 // follows anything; nothing here keeps state.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 inline constexpr char kThpMagic[4] = {'T', 'H', 'P', '\0'};
 inline constexpr u32 kThpVersion = 0x11000;

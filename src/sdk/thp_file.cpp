@@ -1,6 +1,6 @@
 // Readers of the movie container (sdk/thp.h, docs/formats/movie.md).
 #include <cstring>
-#include "engine/endian.h"
+#include "base/byte_order.h"
 #include "sdk/thp.h"
 
 namespace {

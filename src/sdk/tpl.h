@@ -3,8 +3,8 @@
 // graphics side in the console's byte order); binding turns its offsets into
 // 32-bit addresses in place. Layout: docs/formats/tpl.md.
 #pragma once
-#include "engine/endian.h"
-#include "engine/types.h"
+#include "base/byte_order.h"
+#include "base/types.h"
 
 inline constexpr u32 TPL_VERSION = 2142000;  // 0x0020AF30: what TPLBind accepts in word 0
 

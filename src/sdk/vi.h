@@ -5,7 +5,7 @@
 // rate, with its virtual clock (unpaced runs, tests) at once when the game
 // threads wait for it.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 #include "sdk/sc.h"
 
 // TV modes: format << 2 | scan (0 interlaced, 1 non-interlaced, 2 progressive).

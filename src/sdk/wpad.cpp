@@ -1,5 +1,5 @@
 #include "sdk/wpad.h"
-#include "host/trace.h"
+#include "base/trace.h"
 
 namespace {
 struct Channel {

@@ -2,7 +2,7 @@
 // each a core remote alone, with a nunchuk, or with a classic controller.
 // The host layer (or a test) sets each channel's state once per frame.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 enum : s32 {
   WPAD_ERR_NONE = 0,

@@ -1,7 +1,7 @@
 // Wire shapes of the developer overlays, drawn in world space on the
 // current world-view matrix with direct graphics calls (NormalPrim).
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 // A sphere of `vertical` points a meridian (the half circle from top to
 // bottom) and `width` meridians, unit radius; the points follow the header,

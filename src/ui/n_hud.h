@@ -2,7 +2,7 @@
 // status display, the target cursor). The display itself is not built yet:
 // src/ui/n_hud_stubs.cpp answers for it.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 // ORs `bits` into the command word of gauge number `gauge` when the gauge
 // display exists and gauge >= 0 (1 = hide).

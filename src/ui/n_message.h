@@ -1,7 +1,7 @@
 // Text measuring of the message window, shared with the other 2D pieces
 // that centre text (the warning overlay).
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 // Past the leading blanks: U+3000 and U+0020 units of wide (UTF-16) text,
 // the pair 0x81 0x40 and the byte 0x20 of Shift-JIS text.

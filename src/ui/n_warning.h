@@ -4,7 +4,7 @@
 // runs only while a warning bit is up.
 #pragma once
 #include <atomic>
-#include "engine/types.h"
+#include "base/types.h"
 
 struct TEXT_SHEET_TAG;
 

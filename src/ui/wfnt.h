@@ -1,6 +1,6 @@
 // Shift-JIS text of the easy 2D layer and of the developer overlays.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 // One line of text at (x, y) in cells of w x h pixels. Nothing is drawn
 // when the colour's alpha is 0. Cells of 18 x 18 and 22 x 22 take fonts 1

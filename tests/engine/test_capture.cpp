@@ -8,8 +8,8 @@
 #include "engine/dev.h"
 #include "engine/dev_alloc.h"
 #include "engine/s_system.h"
-#include "host/host_files.h"
-#include "host/trace.h"
+#include "sdk/host_files.h"
+#include "base/trace.h"
 #include "tests/platform/fs_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_sys.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "sdk/os.h"
 #include "tests/support/startup_fixture.h"
 #include "test_tasks_fixture.h"

@@ -6,7 +6,7 @@
 #include <unistd.h>
 #include "engine/s_system.h"
 #include "fld_run_fixture.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "tools/lib/map_writer.h"
 
 using namespace fldtest;

@@ -11,7 +11,7 @@
 #include "engine/vq_lgt.h"
 #include "engine/vq_mtx.h"
 #include "engine/vq_pkt.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "test_vq_tex_record.h"
 
 using gxrec::Log;

@@ -1,7 +1,7 @@
 // The camera grid and camera walls, and the disc's sample through the file layer.
 #include <cmath>
 #include "engine/vq_fs.h"
-#include "host/disc_io.h"
+#include "sdk/host_disc.h"
 #include "platform/jx_fsys.h"
 #include "sdk/os_arena.h"
 #include "test_atb_fixture.h"

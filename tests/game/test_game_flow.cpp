@@ -18,7 +18,7 @@
 #include "game/p_param_rows.h"
 #include "game/pc_param.h"
 #include "host/options.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "engine/vq_msg.h"
 #include "platform/jx_record_stubs.h"
 #include "platform/jx_sound.h"

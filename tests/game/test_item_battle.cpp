@@ -8,7 +8,7 @@
 #include <vector>
 #include "battle/btl_if.h"
 #include "game/p_param.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "tests/game/test_party_fixture.h"
 
 using namespace party_test;

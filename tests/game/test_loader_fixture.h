@@ -11,7 +11,7 @@
 #include "engine/vq_dll.h"
 #include "engine/vq_sys.h"
 #include "game/debug_print.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "tests/platform/fs_fixture.h"
 #include "tests/support/startup_fixture.h"
 #include "tools/lib/elf_symbols.h"

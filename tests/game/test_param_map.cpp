@@ -5,7 +5,7 @@
 #include <string>
 #include "game/game_env.h"
 #include "game/map_data.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "script/scp_if.h"
 #include "test_param_fixture.h"
 #include "tests/engine/test_tasks_fixture.h"

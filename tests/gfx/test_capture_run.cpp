@@ -7,7 +7,7 @@
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_fs.h"
-#include "host/disc_io.h"
+#include "sdk/host_disc.h"
 #include "platform/jx_hfio.h"
 #include "tests/gfx/gfx_harness.h"
 #include "tools/lib/disc_writer.h"

@@ -5,6 +5,7 @@
 // over the game's saved frame.
 #include <cstring>
 #include <vector>
+#include "platform/jx_home.h"
 #include "sdk/hbm.h"
 #include "sdk/mtx.h"
 #include "sdk/tpl.h"
@@ -55,6 +56,7 @@ TEST_F(HomePicture, OpenMenuWithTheCursorOnReset) {
   info.spkSeBuf = copy_in(spk), info.spkSeSize = u32(spk.size());
   info.mem = game_alloc(kHbmWorkSize), info.memSize = kHbmWorkSize;
   info.adjust = {52.0f / 38.0f, 1.0f};
+  tHOME_UseGameServices();
   ASSERT_TRUE(HBMCreate(&info));
   HBMSetAdjustFlag(1);
   HBMInit();

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <string>
-#include "host/trace.h"
+#include "base/trace.h"
 #include "tests/support/startup_fixture.h"
 
 TEST(Trace, LinesAreUtf8) {

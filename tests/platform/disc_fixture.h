@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-#include "engine/types.h"
-#include "host/disc_io.h"
+#include "base/types.h"
+#include "sdk/host_disc.h"
 #include "tools/lib/disc_writer.h"
 
 inline std::vector<u8> pattern_bytes(size_t n, u32 seed = 1) {

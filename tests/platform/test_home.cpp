@@ -308,7 +308,10 @@ TEST(HomeData, DamagedLabelTablesAndConfigurationsAreRefused) {
 }
 
 struct HomeLayoutData : testing::Test {
-  void SetUp() override { OSResetMemoryForTest(); }
+  void SetUp() override {
+    OSResetMemoryForTest();
+    tHOME_UseGameServices();
+  }
 };
 
 // A layout pack copied into game memory (its TPL is bound in place).

@@ -7,8 +7,8 @@
 #include <vector>
 #include "engine/endian.h"
 #include "engine/mainloop.h"
-#include "host/audio_mixer.h"
-#include "host/audio_out.h"
+#include "sdk/host_mixer.h"
+#include "sdk/host_audio_out.h"
 #include "platform/jx_home.h"
 #include "platform/jx_sound.h"
 #include "sdk/hbm.h"

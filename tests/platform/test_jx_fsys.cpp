@@ -1,6 +1,6 @@
 #include <fstream>
 #include <sstream>
-#include "host/trace.h"
+#include "base/trace.h"
 #include "engine/s_system.h"
 #include "engine/vq_sys.h"
 #include "sdk/os.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include "engine/dev_alloc.h"
 #include "engine/vq_fs.h"
-#include "host/host_files.h"
+#include "sdk/host_files.h"
 #include "tests/platform/fs_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 #include "engine/endian.h"
-#include "host/audio_mixer.h"
+#include "sdk/host_mixer.h"
 #include "platform/thp_simple.h"
 #include "tests/platform/test_sound_fixture.h"
 #include "tools/lib/movie_writer.h"

@@ -8,7 +8,7 @@
 #include <vector>
 #include "engine/vq_alloc.h"
 #include "host/options.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "platform/jx_nand.h"
 #include "sdk/os_arena.h"
 #include "sdk/nand.h"

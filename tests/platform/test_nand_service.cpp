@@ -6,7 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include "engine/vq_alloc.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "test_nand_fixture.h"
 #include "engine/run_stop.h"
 #include "platform/jx_nand.h"

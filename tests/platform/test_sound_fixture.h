@@ -11,9 +11,10 @@
 #include "engine/s_system.h"
 #include "engine/vq_fs.h"
 #include "engine/vq_sys.h"
-#include "host/audio_out.h"
-#include "host/disc_io.h"
+#include "sdk/host_audio_out.h"
+#include "sdk/host_disc.h"
 #include "host/options.h"
+#include "sdk/host_if.h"
 #include "platform/jx_sound.h"
 #include "platform/snd_if.h"
 #include "sdk/os_arena.h"
@@ -86,6 +87,7 @@ class SoundTest : public HeapTest {
     disc_write_file(disc_, "sound/sound_id.bin", sound_id_table_build(ids));
     disc_set_root(disc_.string());
     g_host_options.headless = true;
+    g_host_if.headless = true;
   }
   // Runs a test body as the main game thread, after the sound start-up.
   void run(std::function<void()> body) {

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <vector>
 #include "engine/endian.h"
-#include "host/audio_mixer.h"
+#include "sdk/host_mixer.h"
 #include "tests/platform/test_sound_fixture.h"
 
 namespace {

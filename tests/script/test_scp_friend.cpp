@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include "game/game_env.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "script/scp_if.h"
 #include "tests/support/startup_fixture.h"
 

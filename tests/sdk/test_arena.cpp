@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "engine/types.h"
+#include "base/types.h"
 #include "sdk/os_arena.h"
 
 TEST(GameMemory, ArenasLieBelowTwoGigabytesAndAreWritable) {

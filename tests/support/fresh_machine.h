@@ -4,7 +4,7 @@
 // memory from a cursor of its own starts over when fresh_machine_serial()
 // changes.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 // Counts the tests started in this process (1 for the first).
 u64 fresh_machine_serial();

@@ -11,9 +11,9 @@
 #include <vector>
 #include "engine/mainloop.h"
 #include "engine/u_main.h"
-#include "host/disc_io.h"
+#include "sdk/host_disc.h"
 #include "host/options.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "sdk/os_arena.h"
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/elf_symbols.h"

@@ -1,7 +1,7 @@
 // The disc's object data, for the disc step and the tests.
 #pragma once
 #include <vector>
-#include "engine/types.h"
+#include "base/types.h"
 #include "tools/lib/mdl_writer.h"
 #include "tools/lib/mot_writer.h"
 

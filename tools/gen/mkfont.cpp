@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     const std::string name = argv[2];
     std::ofstream out(argv[1], std::ios::trunc);
     out << "// Written by mkfont from " << desc.ttf << " at " << desc.pixel_size << " pixels; do not edit.\n"
-        << "#include \"engine/types.h\"\n\n"
+        << "#include \"base/types.h\"\n\n"
         << "alignas(32) extern const u8 " << name << "[] = {";
     for (size_t i = 0; i < font.size(); ++i) {
       char b[8];

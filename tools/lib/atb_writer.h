@@ -3,7 +3,7 @@
 // all through the records' layouts, big-endian.
 #pragma once
 #include <vector>
-#include "engine/types.h"
+#include "base/types.h"
 #include "game/fy_atb.h"
 
 struct AtbTriSrc {

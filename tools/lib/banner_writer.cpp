@@ -1,7 +1,7 @@
 #include "tools/lib/banner_writer.h"
 #include <algorithm>
 #include <cstring>
-#include "engine/endian.h"
+#include "base/byte_order.h"
 #include "sdk/nand.h"
 
 std::vector<u8> banner_source_build(const char* title, const char* subtitle, u32 icons, u16 icon_speed) {

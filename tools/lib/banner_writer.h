@@ -5,7 +5,7 @@
 // `icons` icon images of 4608 bytes at 24736. Size 24736 + icons x 4608.
 #pragma once
 #include <vector>
-#include "engine/types.h"
+#include "base/types.h"
 
 // Texts are Shift-JIS (cut to 63 bytes); images are a pattern seeded by the
 // icon number, so each icon can be told from the others.

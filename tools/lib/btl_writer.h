@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "engine/types.h"
+#include "base/types.h"
 
 struct BtlDesc {
   std::string name;           // entry names: name + ".mdl", ".mtn", ".evt"

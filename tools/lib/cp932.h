@@ -3,7 +3,7 @@
 // Nothing in the program converts through it at run time.
 #pragma once
 #include <vector>
-#include "engine/types.h"
+#include "base/types.h"
 
 namespace cp932 {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-#include "engine/types.h"
+#include "base/types.h"
 
 // Writes `bytes` to root/relpath, creating folders; throws on failure. A
 // file that already holds exactly these bytes is not written again.

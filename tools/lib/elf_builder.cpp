@@ -1,7 +1,7 @@
 #include "tools/lib/elf_builder.h"
 #include <map>
 #include <stdexcept>
-#include "engine/endian.h"
+#include "base/byte_order.h"
 
 namespace {
 struct Out {

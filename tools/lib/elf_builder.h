@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "engine/types.h"
+#include "base/types.h"
 
 struct ElfBuildSym {
   std::string name;

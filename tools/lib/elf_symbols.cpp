@@ -1,7 +1,7 @@
 #include "tools/lib/elf_symbols.h"
 #include <cstring>
 #include <stdexcept>
-#include "engine/endian.h"
+#include "base/byte_order.h"
 
 namespace {
 void need(bool ok, const char* what) {

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "engine/types.h"
+#include "base/types.h"
 
 struct ElfSymbol {
   std::string name;

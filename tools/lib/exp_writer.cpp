@@ -1,7 +1,7 @@
 #include "tools/lib/exp_writer.h"
 #include <algorithm>
 #include <stdexcept>
-#include "engine/endian.h"
+#include "base/byte_order.h"
 #include "engine/vq_fs.h"
 #include "tools/lib/elf_symbols.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "engine/types.h"
+#include "base/types.h"
 
 struct ExpSymbol {
   std::string name;  // the name modules import

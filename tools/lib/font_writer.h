@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "engine/types.h"
+#include "base/types.h"
 #include "tools/lib/ft_face.h"
 
 struct FontDesc {

@@ -5,7 +5,7 @@
 #include FT_FREETYPE_H
 #include <string>
 #include <vector>
-#include "engine/types.h"
+#include "base/types.h"
 
 // The source font: IPA Gothic of Debian's fonts-ipafont-gothic.
 inline constexpr const char* kFontSource = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";

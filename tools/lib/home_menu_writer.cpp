@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
-#include "engine/endian.h"
+#include "base/byte_order.h"
 #include "sdk/gx.h"
 #include "sdk/tpl.h"
 #include "tools/lib/pack_writer.h"

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 #include <vector>
-#include "engine/types.h"
+#include "base/types.h"
 #include "tools/lib/tpl_writer.h"
 
 struct HomeMenuButton {

@@ -1,7 +1,7 @@
 // Field chunk file writer (docs/formats/map.md).
 #include "tools/lib/map_writer.h"
 #include <stdexcept>
-#include "engine/endian.h"
+#include "base/byte_order.h"
 #include "engine/layout.h"
 #include "tools/lib/atb_writer.h"
 #include "tools/lib/pack_writer.h"

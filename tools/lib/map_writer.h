@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "engine/types.h"
+#include "base/types.h"
 #include "engine/vq_fld.h"
 #include "game/fy_atb.h"
 #include "tools/lib/mdl_writer.h"

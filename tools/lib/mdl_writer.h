@@ -7,7 +7,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "engine/types.h"
+#include "base/types.h"
 
 struct MdlVertex {
   f32 pos[3] = {};

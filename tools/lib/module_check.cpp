@@ -1,7 +1,7 @@
 #include "tools/lib/module_check.h"
 #include <algorithm>
 #include <set>
-#include "engine/endian.h"
+#include "base/byte_order.h"
 #include "engine/vq_elf.h"
 #include "engine/vq_fs.h"
 #include "tools/lib/elf_symbols.h"

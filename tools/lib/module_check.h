@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "engine/types.h"
+#include "base/types.h"
 
 // Returns the problems found (empty when the module is sound): sections the
 // loader does not place, static constructors, thread-local data, unwind

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
-#include "engine/endian.h"
+#include "base/byte_order.h"
 #include "engine/vq_mot.h"
 #include "tools/lib/pack_writer.h"
 

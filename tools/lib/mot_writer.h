@@ -6,7 +6,7 @@
 #pragma once
 #include <array>
 #include <vector>
-#include "engine/types.h"
+#include "base/types.h"
 
 // A keyframe at a chosen frame.
 template <size_t N>

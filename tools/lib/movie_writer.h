@@ -3,7 +3,7 @@
 // 16-bit PCM sound at the mixer's rate, in the container the player reads.
 #pragma once
 #include <vector>
-#include "engine/types.h"
+#include "base/types.h"
 
 struct MovieFrame {
   std::vector<u8> y, cb, cr;        // w x h, w/2 x h/2, w/2 x h/2

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-#include "engine/types.h"
+#include "base/types.h"
 
 struct MsgSrc {
   s32 id = 0;

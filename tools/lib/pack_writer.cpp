@@ -1,7 +1,7 @@
 #include "tools/lib/pack_writer.h"
 #include <cstring>
 #include <stdexcept>
-#include "engine/endian.h"
+#include "base/byte_order.h"
 
 std::vector<u8> pack_build(const std::vector<PackEntry>& entries, int loc_size, int align) {
   size_t longest = 0;

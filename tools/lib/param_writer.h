@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-#include "engine/types.h"
+#include "base/types.h"
 
 struct ParamFieldSrc {
   std::string name;   // field, element (`force_tbl[3]`) or record member (`per[2].ene`)

@@ -3,7 +3,7 @@
 // in progress, and a file that cannot be loaded.
 #pragma once
 #include <vector>
-#include "engine/types.h"
+#include "base/types.h"
 #include "game/game_env.h"
 
 // Fills the headline as the save page does before it saves: version, save

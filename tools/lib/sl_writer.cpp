@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
-#include "engine/endian.h"
+#include "base/byte_order.h"
 
 namespace {
 constexpr size_t kWindow = 4096;

@@ -2,7 +2,7 @@
 #pragma once
 #include <span>
 #include <vector>
-#include "engine/types.h"
+#include "base/types.h"
 
 std::vector<u8> sl00_encode(std::span<const u8> data);
 std::vector<u8> sl01_encode(std::span<const u8> data);

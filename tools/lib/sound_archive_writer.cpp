@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
-#include "engine/endian.h"
+#include "base/byte_order.h"
 #include "engine/vq_fs.h"
 #include "sdk/snd_format.h"
 #include "tools/lib/disc_writer.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "engine/types.h"
+#include "base/types.h"
 
 struct SoundArcWave {
   std::vector<s16> pcm;  // host order, channels interleaved

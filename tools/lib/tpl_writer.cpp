@@ -3,7 +3,7 @@
 #include <cstring>
 #include <map>
 #include <stdexcept>
-#include "engine/endian.h"
+#include "base/byte_order.h"
 #include "host/gl_png.h"
 #include "sdk/gx.h"
 #include "sdk/gx_texfmt.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include "engine/types.h"
+#include "base/types.h"
 
 struct TplPicture {
   u32 w = 0, h = 0;

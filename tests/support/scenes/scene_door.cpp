@@ -8,7 +8,7 @@
 #include "game/game_env.h"
 #include "game/main_f.h"
 #include "game/map_data.h"
-#include "host/trace.h"
+#include "base/trace.h"
 
 namespace {
 constexpr int kSetUp = 20, kOpenPlain = 40, kOpenSub = 70, kClose = 120;

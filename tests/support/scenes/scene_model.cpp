@@ -10,7 +10,7 @@
 #include "engine/vq_sdw.h"
 #include "engine/vq_sys.h"
 #include "game/u_etc.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "scene_character.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/vq_mot.h"
 #include "engine/vq_sys.h"
 #include "game/u_etc.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "scene_character.h"
 
 namespace {

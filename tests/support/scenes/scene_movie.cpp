@@ -2,7 +2,7 @@
 // movie to its end, then the small one looped at (319, 197), tracing each
 // step.
 #include "game/main_f.h"
-#include "host/trace.h"
+#include "base/trace.h"
 #include "scp_src/common/scene_movie.h"
 
 namespace {

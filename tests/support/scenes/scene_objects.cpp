@@ -7,7 +7,7 @@
 #include "game/main_f.h"
 #include "game/map_data.h"
 #include "game/obj.h"
-#include "host/trace.h"
+#include "base/trace.h"
 
 namespace {
 constexpr int kSetUp = 20;

@@ -10,7 +10,7 @@
 #include "engine/vq_sys.h"
 #include "game/game_env.h"
 #include "game/main_f.h"
-#include "host/trace.h"
+#include "base/trace.h"
 
 namespace {
 struct Variant {

@@ -8,7 +8,7 @@
 #include "game/game_env.h"
 #include "game/main_f.h"
 #include "game/p_param.h"
-#include "host/trace.h"
+#include "base/trace.h"
 
 namespace {
 u8 g_bits[1] = {0x1};

@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "engine/types.h"
+#include "base/types.h"
 
 enum : s32 {
   HF_OK = 0,

@@ -1,9 +1,9 @@
-#include "host/trace.h"
+#include "base/trace.h"
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include "host/text_utf8.h"
+#include "base/text_utf8.h"
 
 namespace {
 FILE* g_trace = nullptr;

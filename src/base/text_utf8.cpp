@@ -1,4 +1,4 @@
-#include "host/text_utf8.h"
+#include "base/text_utf8.h"
 #include <iconv.h>
 #include <cerrno>
 

@@ -6,7 +6,7 @@
 // through one mutex; rendering holds it too, so once a call returns the
 // renderer no longer sees what that call removed.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 inline constexpr u32 kAudioRate = 48000;           // output sample rate
 inline constexpr u32 kAudioFrameRate = 30;         // game frames a second

@@ -3,7 +3,7 @@
 // pushes one game frame (1600 stereo frames) into a null sink or a WAV file,
 // so headless runs and tests are deterministic and never wait on a clock.
 #pragma once
-#include "engine/types.h"
+#include "base/types.h"
 
 enum class AudioSink { closed, null, wav, device };
 

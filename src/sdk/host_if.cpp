@@ -1,0 +1,3 @@
+#include "sdk/host_if.h"
+
+GhHostIf g_host_if;
