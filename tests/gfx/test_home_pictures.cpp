@@ -33,6 +33,7 @@ TEST_F(HomePicture, ProhibitedIconAtFullAlpha) {
   const std::vector<u8> icon = home_icon_build();
   auto* tpl = reinterpret_cast<TPLPalette*>(copy_in(icon));
   ASSERT_TRUE(TPLBind(tpl, u32(icon.size())));
+  tHOME_UseGameServices();
   desc_pos_clr();
   rect(0, 0, 640, 480, 0x406080FF);
   menu_projection(-304.0f, 304.0f);

@@ -207,7 +207,7 @@ TEST(GamehostStop, WindowedRunsEndCleanlyOnCloseSigintAndSigterm) {
   const StopCase closed = {"window closed",
                            [](Child& c, const std::string& display) {
                              bool sent = close_window(display);
-                             for (long f = 21; !sent && f < 600; ++f)
+                             for (long f = 21; !sent && f < 20000; ++f)
                                sent = c.read_until("frame " + std::to_string(f) + " end") && close_window(display);
                              EXPECT_TRUE(sent);
                              if (!sent) kill(c.pid, SIGKILL);

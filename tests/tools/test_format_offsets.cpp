@@ -173,8 +173,10 @@ TEST(FormatOffsets, FieldHeadPartsAndTracksSitWhereTheFormatPutsThem) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b.at(le32(b, rec + 24)))), "box");
   const u32 image = le32(b, rec + 0);
   EXPECT_EQ(Bytes(b.begin() + image, b.begin() + image + le32(b, rec + 4)), mdl_build([] {
+              // A field's models are stored wound the other way: fields cull front faces.
               MdlDesc m = pinned_field().models[0].mdl;
               m.name = "box";
+              mdl_reverse_winding(m);
               return m;
             }()));
   const size_t fog = chunk(b, "FFOg");
