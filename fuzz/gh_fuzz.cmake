@@ -11,11 +11,14 @@ endif()
 set(GH_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 
 # Non-PIE, like gamehost: game memory addresses live in 32-bit fields.
-# Every target gets the big-endian accessors' write stamps (endian.cpp).
+# Every target gets the byte-order units (the big-endian accessors' write
+# stamps live in base/byte_order.cpp).
 function(gh_fuzz_target name)
-  if(NOT "src/engine/endian.cpp "src/base/byte_order.cpp" IN_LIST ARGN)
-    list(APPEND ARGN src/engine/endian.cpp src/base/byte_order.cpp)
-  endif()
+  foreach(unit src/engine/endian.cpp src/base/byte_order.cpp)
+    if(NOT "${unit}" IN_LIST ARGN)
+      list(APPEND ARGN ${unit})
+    endif()
+  endforeach()
   list(TRANSFORM ARGN PREPEND ${GH_ROOT}/)
   add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp ${ARGN})
   target_include_directories(${name} PRIVATE ${GH_ROOT} ${GH_ROOT}/src)

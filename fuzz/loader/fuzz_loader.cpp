@@ -13,6 +13,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 #include "engine/vq_alloc.h"
 #include "engine/vq_cmp.h"
+#include "engine/vq_file_size.h"
 #include "engine/vq_fs.h"
 #include "engine/vq_fs_ext.h"
 #include "platform/jx_fsys.h"
@@ -56,6 +57,7 @@ u32 tHFIO_GetOpenFileSize(s32) { return 0; }
 s32 tHFIO_Seek(s32, s32, s32) { return -1; }
 s32 tHFIO_Read(s32, void*, s32) { return 0; }
 s32 tHFIO_Write(s32, const void*, s32) { return 0; }
+s32 tHFIO_WriteOrDiscard(s32, const void*, s32) { return 0; }
 s32 tHFIO_Dialog(char*, const char*, s32, const char*, const char*) { return 0; }
 sce_dirent* tHFIO_GetFileList(const char*, const char*, s32* count, s32) {
   *count = 0;
