@@ -2,7 +2,7 @@
 # Runs gamehost headless over a copy of the disc with each file damaged in
 # turn: missing, empty, truncated to half, its first 32 bytes zeroed, bytes
 # flipped through it, 1 MB appended. A file the walk reads (found by the
-# undamaged run) is walked damaged: the leader walks through t01 into t02
+# undamaged run) is walked missing, truncated and with bytes flipped: the leader walks through t01 into t02
 # and back (the walk script of the scene tests), then the home menu is
 # opened and closed; a file the movie test scene reads is also played
 # damaged; any other file is damaged under the first 60 frames. Every run
@@ -31,6 +31,11 @@ trap 'rm -rf "$work"' EXIT
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 
 damages=(missing empty truncated header_zeroed bytes_flipped appended_1mb)
+# The damages a file the walk reads is walked with: a file gone, one cut
+# short and one whose every part is slightly wrong reach every reader of the
+# walk; the other damages are refused or read alike at the first load, so
+# they take the 60-frame run (a walk in the sanitizer build costs ten).
+walk_damages=(missing truncated bytes_flipped)
 
 # The walk: into t02 by frame 330, back in t01 by 520; the home menu opens
 # at 560 and closes at 600.
@@ -154,7 +159,11 @@ done
 (cd "$disc" && find . -type f -printf '%P\n' | sort) | while read -r rel; do
   for kind in "${damages[@]}"; do echo "$rel $kind"; done
 done | awk -v k="$k" -v n="$n" '(NR - 1) % n == k - 1' | while read -r rel kind; do
-  if grep -qxF "$rel" "$lists/walk.txt"; then run_case walk "$rel" "$kind"; else run_case still "$rel" "$kind"; fi
+  if grep -qxF "$rel" "$lists/walk.txt" && [[ " ${walk_damages[*]} " == *" $kind "* ]]; then
+    run_case walk "$rel" "$kind"
+  else
+    run_case still "$rel" "$kind"
+  fi
   if grep -qxF "$rel" "$lists/movie.txt" && ! grep -qxF "$rel" "$lists/walk.txt"; then run_case movie "$rel" "$kind"; fi
 done >"$work/results"
 
