@@ -226,6 +226,12 @@ TEST_F(ObjMove, SlidingFloorRows) {
     EXPECT_EQ(o->pos[2], 100.0f);
     EXPECT_EQ(o->speed, 1.2f);
     EXPECT_EQ(o->pad_move[3], 0.0f);  // w is only set by the stick
+    // The facing turns from the last slide (none) to this one along +x: the
+    // angle of -x, a quarter turn; the same slide again turns it no more.
+    const s32 turn = c.dist > 0 ? -16384 : 0;
+    EXPECT_NEAR(o->rot[1], turn, 1);
+    obj_pad_move(o, 1);
+    EXPECT_NEAR(o->rot[1], turn, 1);
   }
 }
 
