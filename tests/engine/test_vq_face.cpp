@@ -241,14 +241,22 @@ TEST_F(Face, TurnsInterpolateOverTheirFrames) {
 }
 
 TEST_F(Face, AimingTurnsTowardThePoint) {
-  // A point level with the head, 45 degrees to one side: the turn's end is
-  // the yaw less the head's current angle, so a fresh head turns by 45.
+  // A point level with the head, 45 degrees from the facing (-z) toward +x:
+  // the turn's end is the yaw less the head's current angle, so a fresh
+  // head turns by -45.
   head_rotate2_lock(mdl, 1, 100, -50, -100, 0);
-  const f32 end_y = first_turn()->end[1];
-  EXPECT_NEAR(std::fabs(end_y), 45.0f, 1.0f);
+  EXPECT_NEAR(first_turn()->end[1], -45.0f, 1.0f);
   EXPECT_NEAR(first_turn()->end[0], 0.0f, 1.0f);
   frame();
-  EXPECT_NEAR(std::fabs(mdl->head_rot[1] * 360.0f / 65536.0f), 45.0f, 1.0f);
+  EXPECT_NEAR(mdl->head_rot[1] * 360.0f / 65536.0f, -45.0f, 1.0f);
+  // The same point raised by its distance (y grows downward): pitch +45;
+  // toward -x: yaw +45.
+  fresh(disc_character_model());
+  head_rotate2_lock(mdl, 1, 100, -50 - 141.42136f, -100, 0);
+  EXPECT_NEAR(first_turn()->end[0], 45.0f, 1.0f);
+  fresh(disc_character_model());
+  head_rotate2_lock(mdl, 1, -100, -50, -100, 0);
+  EXPECT_NEAR(first_turn()->end[1], 45.0f, 1.0f);
 }
 
 TEST_F(Face, ReleasingTheModelEndsItsPrograms) {

@@ -278,3 +278,22 @@ TEST_F(Draw, ASkinnedGroupCountWrittenPastItsMeshStopsTheSkinning) {
   EXPECT_EQ(m->flag & MDL_NOT_DRAWN, 0);
   EXPECT_EQ(body->dma_data.get()[0].size, GH_ALIGN_UP(kept, 32u));
 }
+
+// A damage morph alone, with no morph weights changed by a motion, is
+// applied when the model is drawn, frame after frame.
+TEST_F(Draw, ADamageMorphAloneIsAppliedWhenDrawn) {
+  MdlDesc d = two_boxes();
+  const f32 to[3] = {4.5f, -3.25f, 7.0f};
+  d.morphs = {MdlMorph{"d.01", 0, 0, {MdlMorphVertex{0, 0, 0, {to[0], to[1], to[2]}, {0, 1, 0}}}}};
+  _PS2_MODEL* m = InitModelData(load(mdl_build(d)));
+  ASSERT_EQ(m->nmorph_ref, 1);
+  SetDamageModel(m, 1);
+  ASSERT_EQ(m->flag & (MDL_DAMAGE | MDL_MORPH_CHANGED), MDL_DAMAGE);
+  _PS2_MORPH_REF* r = m->morph_ref;
+  for (int frame = 0; frame < 2; ++frame) {
+    DrawModel(m);
+    for (u32 k = 0; k < r->nref; ++k)
+      for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(load_bef32(morph_ref_targets(r)[k] + 4 * i), to[i]) << frame << "," << k << "," << i;
+  }
+}

@@ -153,3 +153,36 @@ TEST_F(DrawEnv, PlacementAndClipMarks) {
   EXPECT_FLOAT_EQ(m.bbox_real.min[0], 0.65f);
   PopMatrix();
 }
+
+// A model is turned about Z, X, then Y; a field model about Y, X, then Z.
+TEST_F(DrawEnv, ModelRotationOrderNormalAndField) {
+  heap_init();
+  FrameIndex = 0;
+  InitPktSystem(_vq_malloc(2 * 65536), 65536, _vq_malloc(2 * 65536), 65536, 2);
+  InitPacket();
+  PSMTX44Copy(kIdentity, WorldViewMatrix);
+  DrawOption = DOPT_NO_CLIP;
+  _PS2_MODEL m{};
+  m.scl[0] = m.scl[1] = m.scl[2] = 1;
+  m.pos[0] = 1, m.pos[1] = 2, m.pos[2] = 3;
+  m.rot[0] = 3000, m.rot[1] = 9000, m.rot[2] = 20000;
+  _PS2_MATERIAL mtl[1] = {};
+  m.mtl[0] = m.mtl[1] = mtl;
+  for (const bool field : {false, true}) {
+    SCOPED_TRACE(field ? "field model" : "model");
+    m.flag = field ? MDL_FIELD : 0;
+    UnitCurMatrix();
+    TranslateXYZ(1, 2, 3);
+    if (field) RotateY(9000), RotateX(3000), RotateZ(20000);
+    else RotateZ(20000), RotateX(3000), RotateY(9000);
+    Mtx44 want, got;
+    GetCurMatrix(want);
+    UnitCurMatrix();
+    ASSERT_EQ(DrawModelStart(&m, 0), 1);
+    GetCurMatrix(got);
+    PopMatrix();
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 4; ++j) EXPECT_NEAR(got[i][j], want[i][j], 1e-5f) << i << "," << j;
+  }
+  DrawOption = 0;
+}

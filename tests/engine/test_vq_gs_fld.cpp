@@ -190,6 +190,40 @@ TEST_F(Field, ZeroNormalTakesNoLight) {
   EXPECT_EQ(v[27], 255);
 }
 
+// A spot light 10 above the vertex, pointing at it: brightness
+// 1 / (ka + kb d + kc d^2), clamped to 1, times the spot term and the facing.
+TEST_F(Field, SpotLightFadesWithDistance) {
+  struct Case {
+    f32 x, ka, kb, kc, spot_c;
+    int want;
+  } cases[] = {
+      {0, 1.0f, 0.1f, 0.01f, 0.5f, 85},    // d 10: 1 / 3
+      {0, 0.5f, 0.0f, 0.0f, 0.5f, 255},    // 1 / 0.5 clamped to 1
+      {10, 1.0f, 0.1f, 0.01f, 0.5f, 20},   // d 14.14: 0.2265 x 0.5 x 0.7071
+      {10, 1.0f, 0.1f, 0.01f, 0.8f, 0},    // outside the cone
+  };
+  for (const Case& c : cases) {
+    for (_LIGHT& l : gLight) l.type = 0;
+    _LIGHT& l = gLight[1];
+    l = _LIGHT{};
+    l.type = LIGHT_POINT;
+    l.pos[1] = -10.0f;
+    l.dir[1] = -1.0f;
+    l.ka = c.ka, l.kb = c.kb, l.kc = c.kc;
+    l.spot_s = 2.0f;
+    l.spot_c = c.spot_c;
+    l.diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
+    g_emission[0] = g_emission[1] = g_emission[2] = 0.0f;
+    g_emission[3] = 1.0f;
+    u8 v[36] = {};
+    store_bef32(v, c.x);
+    store_bef32(v + 16, -1.0f);  // normal (0, -1, 0), toward the light
+    UnitCurMatrix();
+    PreLightVertex(v, gLight);
+    EXPECT_NEAR(v[24], c.want, 1) << c.x << " " << c.ka << " " << c.spot_c;
+  }
+}
+
 // Prelighting leaves 0x2000 alone: a clone made after the first model was
 // prelit is lit again on its own, under the lights of its turn.
 TEST_F(Field, AClonePrelitOnItsOwn) {

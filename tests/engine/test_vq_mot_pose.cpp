@@ -211,6 +211,48 @@ TEST_F(Pose, BlendsReadVisibilityKeysEightBytesApart) {
   EXPECT_TRUE(obj(mdl, 2)->flag & OBJ_LINK_HIDDEN);
 }
 
+// A blend never consults a track's last visibility key: past key 1 (hidden)
+// of two, key 0 (shown) stays in force.
+TEST_F(Pose, ABlendLeavesTheLastVisibilityKeyUnread) {
+  _PS2_MODEL* mdl = model(three_objects());
+  MotDesc d = walk3();
+  d.tracks[2].vis = {{0, 0}, {4096, 1}};
+  _PS2_MOTION* m = motion(d);
+  CalcMotionLink(mdl, m, m, 3, 3, 0.5f);
+  EXPECT_FALSE(obj(mdl, 2)->flag & OBJ_LINK_HIDDEN);
+}
+
+// A skipped object owns its blend record: its later sibling still takes its
+// own track, and the skipped one keeps its matrix.
+TEST_F(Pose, ASkippedObjectOwnsItsBlendRecord) {
+  _PS2_MODEL* mdl = model(three_objects());
+  _PS2_MOTION* m = motion(walk3());
+  CalcMotion(mdl, m, 0);
+  const V3 b = at(mdl, 1);
+  obj(mdl, 1)->flag |= OBJ_MOT_SKIP;
+  CalcMotionLink(mdl, m, m, 1, 1, 0.5f);
+  EXPECT_EQ(at(mdl, 1), b);
+  const V3 c = at(mdl, 2);
+  EXPECT_NEAR(c[0], 0.5f, 1e-5f);  // a's position at frame 1
+  EXPECT_NEAR(c[1], 1.5f, 1e-5f);  // c's own track at frame 1
+  EXPECT_NEAR(c[2], 0.0f, 1e-5f);
+}
+
+// A collapsed object keeps the scale it had before it was scaled to zero.
+TEST_F(Pose, ACollapsedObjectStoresItsScale) {
+  _PS2_MODEL* mdl = model(three_objects());
+  MotDesc d = walk3();
+  d.tracks[2].scl = {{1, 1, 1}, {1, 1, 1}, {2, 3, 4}, {2, 3, 4}};
+  _PS2_OBJ* c = obj(mdl, 2);
+  c->flag |= OBJ_COLLAPSED;
+  CalcMotion(mdl, motion(d), 2);
+  EXPECT_NEAR(c->scale[0], 2.0f, 1e-3f);
+  EXPECT_NEAR(c->scale[1], 3.0f, 1e-3f);
+  EXPECT_NEAR(c->scale[2], 4.0f, 1e-3f);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(c->lw_mtx[i][j], 0.0f);
+}
+
 TEST_F(Pose, MorphKeysSpareDamageMorphsAndFollowTheNearerMotion) {
   MdlDesc md = disc_character_model();
   ASSERT_EQ(md.morphs.size(), 3u);

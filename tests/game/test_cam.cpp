@@ -254,15 +254,25 @@ TEST(CamMatrix, RefusedProjectionKeepsThePreviousOne) {
     camera_calc_matrix(&c);
     EXPECT_EQ(std::memcmp(good, ViewScreenMatrix, sizeof good), 0) << bad.first << " " << bad.second;
   }
-  // The viewing direction of an unturned camera is +z; the copy is kept.
-  c = _CAMERA{};
-  camera_init(&c);
-  c.fov = 20.0f;
-  c.ry = 1.5707964f;
-  camera_calc_matrix(&c);
-  EXPECT_NEAR(std::fabs(ViewVector2[0]), 1.0f, 1e-5f);
-  EXPECT_NEAR(ViewVector2[1], 0.0f, 1e-5f);
-  EXPECT_EQ(CalcCam.ry, c.ry);
+  // The viewing direction: (0, 0, 1) turned about z by rz, y by ry and
+  // x by pi + rx, in that order; the copy is kept.
+  struct Case {
+    f32 rx, ry, rz, want[3];
+  } cases[] = {
+      {0, 0, 0, {0, 0, -1}},
+      {0, 1.5707964f, 0, {-1, 0, 0}},
+      {0.3f, 0, 0, {0, 0.29552f, -0.95534f}},
+      {0.3f, 0, 1.5707964f, {-0.29552f, 0, -0.95534f}},
+  };
+  for (const Case& k : cases) {
+    c = _CAMERA{};
+    camera_init(&c);
+    c.fov = 20.0f;
+    c.rx = k.rx, c.ry = k.ry, c.rz = k.rz;
+    camera_calc_matrix(&c);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(ViewVector2[i], k.want[i], 1e-4f) << k.rx << " " << k.ry << " " << k.rz << " " << i;
+    EXPECT_EQ(CalcCam.ry, c.ry);
+  }
 }
 
 // A projection refused frame after frame is reported once for each set of

@@ -306,7 +306,7 @@ TEST_F(ObjTest, HeightForAllKeepsYWithoutTheFloorBitButRefreshesTheTriangle) {
   EXPECT_EQ(off->pos[1], 20.0f);
   EXPECT_GE(off->atb_index, 0);
   EXPECT_GE(on->atb_index, 0);
-  EXPECT_NE(on->pos[1], 20.0f);
+  EXPECT_EQ(on->pos[1], 5.0f);  // on the floor
   atb_term(0);
 }
 }  // namespace

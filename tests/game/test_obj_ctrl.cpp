@@ -70,7 +70,7 @@ TEST_F(ObjCtrl, EachObjectInOrderHitFloorEffectPositionsMotionFloorAndPad) {
   EXPECT_EQ(o->hit_obj, nullptr);
   EXPECT_EQ(o->prev_pos2[1], 7.0f);
   EXPECT_EQ(o->prev_pos[1], 50.0f);  // before the floor height
-  EXPECT_NE(o->pos[1], 50.0f);       // then put on the floor
+  EXPECT_EQ(o->pos[1], 5.0f);        // then put on the floor
   EXPECT_EQ(other->pos[1], 50.0f);   // no 0x4: left at its height
   EXPECT_EQ(o->pad_move[2], 0.0f);
   EXPECT_EQ(o->pad_move[3], 1.0f);

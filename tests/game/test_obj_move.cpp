@@ -112,6 +112,30 @@ TEST_F(ObjMove, ContactWithASolidCharacter) {
   }
 }
 
+// A leader slides around a solid character by the part of the step that its
+// facing turns away from the character, full from 12000 angle units on.
+TEST_F(ObjMove, ALeaderCreepsByHowFarItFacesAway) {
+  f32 full = 0;
+  for (s32 t : {-1, 0, 3000, 6000, 12000, 20000}) {
+    SCOPED_TRACE(t);
+    ObjectRoot.next = ObjectRoot.prev = &ObjectRoot;
+    _OBJECT* h = add(4, 7.2f, OBJ_STAT_SOLID);
+    _OBJECT* o = add(0, 0, OBJ_STAT_SOLID);
+    if (t >= 0) {  // -1: not the leader, the whole slide
+      o->stat |= OBJ_STAT_LEADER;
+      o->rot[1] = CalcP2PAng(o->pos, h->pos) + t;
+    }
+    obj_move_calc(o, 1, 0, 0, 0, 1);
+    const f32 moved = std::hypot(o->pos[0], o->pos[2]);
+    if (t < 0) {
+      full = moved;
+      ASSERT_GT(full, 0.005f);
+    } else {
+      EXPECT_NEAR(moved, full * std::min(t / 12000.0f, 1.0f), full * 0.01f);
+    }
+  }
+}
+
 // The push out of an overlap turns away from a wall in steps of 4095 angle
 // units, the positive turn first: straight back (-z, by 5) would stand
 // within the radius of the wall at z 10, 67.5 degrees to either side
@@ -226,6 +250,12 @@ TEST_F(ObjMove, SlidingFloorRows) {
     EXPECT_EQ(o->pos[2], 100.0f);
     EXPECT_EQ(o->speed, 1.2f);
     EXPECT_EQ(o->pad_move[3], 0.0f);  // w is only set by the stick
+    // The facing turns from the last slide (none) to this one along +x: the
+    // angle of -x, a quarter turn; the same slide again turns it no more.
+    const s32 turn = c.dist > 0 ? -16384 : 0;
+    EXPECT_NEAR(o->rot[1], turn, 1);
+    obj_pad_move(o, 1);
+    EXPECT_NEAR(o->rot[1], turn, 1);
   }
 }
 

@@ -227,23 +227,24 @@ TEST_F(ShadowGfx, QueuedShadowOnASlopedFloorTriangle) {
   expect_picture(p, "shadow_slope", 0x5bb1d851c45e0bc7ull);
 }
 
-// A box standing on a translucent floor whose id has 0x1000 in 0xF000: the
-// box is drawn again mirrored in the floor plane, seen through the floor.
+// A box 40 above a translucent floor at height -30 whose id has 0x1000 in
+// 0xF000: the box is drawn again mirrored in the floor plane (40 below it),
+// seen through the floor.
 TEST_F(ShadowGfx, MirrorFloorShowsTheMirroredModel) {
   AtbSource s;
-  square(s, -160, -160, 160, 160, 0, 0, 0x1001);
+  square(s, -160, -160, 160, 160, -30, -30, 0x1001);
   floor(s, kGrey, 0.5f);
   const f32 white[3] = {1, 1, 1};
-  _PS2_MODEL* m = box(0, -40, 60, white);
+  _PS2_MODEL* m = box(0, -70, 60, white);
   object(m, OBJ_STAT_VISIBLE | OBJ_STAT_SHADOW | OBJ_STAT_FLOOR);
   const _PRIM_ENTRY* before = FloorPrim->cur;
   DrawShadowAll();
   EXPECT_GT(FloorPrim->cur, before);  // the mirrored box
   const GLPicture& p = shoot();
   // Below the floor where the mirrored box hangs: white through the grey.
-  const u32 mirrored = at(p, 0, 0, 0), plain = at(p, 120, 0, 0);
+  const u32 mirrored = at(p, 0, -30, 0), plain = at(p, 120, -30, 0);
   EXPECT_GT(red(mirrored), red(plain));
-  expect_picture(p, "shadow_mirror", 0x123494aa513ca4a3ull);
+  expect_picture(p, "shadow_mirror", 0x3b8ccf5e6b8cdb03ull);
 }
 
 // A red floor with a box's shadow: outside the shadow every pixel equals
