@@ -130,7 +130,8 @@ TEST_F(Atb, DamagedImagesAreRefused) {
   }
   EXPECT_EQ(atb_check(good.data(), good.size()), nullptr);
   // Not a heap block: no size to check against.
-  alignas(32) static u8 local[2048];
+  alignas(32) static u8 local[16384];
+  ASSERT_LE(good.size(), sizeof local);
   std::memcpy(local, good.data(), good.size());
   atb_init(local);
   EXPECT_EQ(g_atb_hd, nullptr);
