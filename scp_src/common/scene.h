@@ -10,6 +10,8 @@
 #include "game/obj.h"
 #include "script/scp_chara.h"
 #include "script/scp_if.h"
+#include "script/scp_obj.h"
+#include "script/scp_walk.h"
 
 // A definition of the shared library: weak, so that a scene's own definition
 // of the same name replaces it when the module is linked.
@@ -43,6 +45,11 @@ void npc6_func(_TsSys* task);
 void npc7_func(_TsSys* task);
 void npc8_func(_TsSys* task);
 void null3_func(_TsSys* task);
+// Starts a walk along n points once: nothing before the scene's set-up
+// (init_func_flag 0) or when *done is set; else *done = 1, the object placed
+// at the first point with its facing (normal entry) or turned towards it (a
+// loaded save), and the walk started (scp_obj_move_atb, flag 3).
+void scp_obj_move_npos(_OBJECT* obj, s32 n, f32 (*pos)[4], s32 a, f32 speed, s32 b, s32* done);
 // The set-up of the dolphin-ride and pod-gate scenes. The scenes that have
 // them define their own; the library's defaults only add a development line.
 void scp_init_func_iruka();

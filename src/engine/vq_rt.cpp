@@ -3,6 +3,7 @@
 // names (for the operators, their mangled names) to these forwarders, so
 // nothing has to interpose the C library process-wide: gamehost's own
 // allocations stay the C library's, a module's go to the engine heaps.
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,8 @@ int gh_rt_memcmp(const void* a, const void* b, size_t n) { return std::memcmp(a,
 size_t gh_rt_strlen(const char* s) { return std::strlen(s); }
 int gh_rt_strcmp(const char* a, const char* b) { return std::strcmp(a, b); }
 char* gh_rt_strcpy(char* d, const char* s) { return std::strcpy(d, s); }
+
+float gh_rt_atan2f(float y, float x) { return std::atan2(y, x); }
 
 // The console print: nothing on screen, the text (at most 255 bytes, one
 // trailing newline dropped) into the trace. Returns 0.

@@ -6,6 +6,8 @@
 #include "engine/vq_sys.h"
 #include "game/obj.h"
 #include "script/scp_if.h"
+#include "script/scp_obj.h"
+#include "script/scp_walk.h"
 #include "sdk/os_arena.h"
 #include "tests/engine/test_vq_module_fixture.h"
 #include "tests/support/modules/modnpc.h"
@@ -23,8 +25,11 @@ void exported_npc1(_TsSys*) { ++g_exported_npc1_calls; }
 // module's definition also wins over an exported name it shares.
 TEST(Module, SceneDefinitionsReplaceTheLibrarysAndWinOverExports) {
   keep_forwarders();
-  volatile auto keep_end = &_scp_event_end_ex;  // what the library's body calls
-  (void)keep_end;
+  // What the library's bodies call.
+  volatile auto keep_end = &_scp_event_end_ex;
+  volatile auto keep_posi = &scp_obj_posi;
+  volatile auto keep_move = &scp_obj_move_atb;
+  (void)keep_end, (void)keep_posi, (void)keep_move;
   heap_init();
   install_own_exports({{"_Z9npc1_funcP6_TsSys", static_cast<u32>(reinterpret_cast<uintptr_t>(&exported_npc1))}});
   const ModNpcEntry* own = load_module<ModNpcEntry>("modnpc_own.dll");
@@ -52,6 +57,15 @@ TEST(Module, SceneDefinitionsReplaceTheLibrarysAndWinOverExports) {
   EXPECT_NE(own->func_flag, lib->func_flag);
   EXPECT_EQ(*own->sib_petmsg, 1);
   EXPECT_EQ(*lib->sib_petmsg, 1);
+
+  // The library's walk start in module code (its atan2f from the runtime
+  // forwarders): after a loaded save the object turns to the point at -x.
+  *lib->init_func_flag = 1;
+  f32 point[1][4] = {{-10, 0, 0, 0}};
+  s32 done = 0;
+  lib->move_npos(&obj, 1, point, 102, 0.0f, 1, &done);
+  EXPECT_EQ(done, 1);
+  EXPECT_NEAR(obj.rot[1], 16384, 1);
 }
 
 TEST(Module, LinksCallsEngineAndKeepsItsOwnState) {

@@ -7,7 +7,7 @@ void npc1_func(_TsSys*) { func_flag = 1; }
 #endif
 
 namespace {
-const ModNpcEntry entry = {npc1_func, npc2_func, &func_flag, &sib_petmsg};
+const ModNpcEntry entry = {npc1_func, npc2_func, scp_obj_move_npos, &func_flag, &sib_petmsg, &init_func_flag};
 }  // namespace
 
 SCP_DLL_ENTRY(entry)
