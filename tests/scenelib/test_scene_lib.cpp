@@ -74,6 +74,7 @@ TEST(SceneLib, MoveNposStartsOnceAndPlacesOrTurnsByTheEntry) {
   } cases[] = {
       {0, {5, 0, 5, 100}, 0, 1, 1, 7},
       {2, {5, 0, -3, 16384}, 1, 5, -3, 16384},
+      {2, {5, 0, -3, 1e10f}, 1, 5, -3, 0x7fffffff},  // a facing past the int range saturates
       {1, {1, 0, -9, 500}, 1, 1, 1, 0},        // straight ahead along -z
       {1, {11, 0, 11, 500}, 1, 1, 1, -24576},  // behind, to +x
       {1, {-9, 0, 1, 500}, 1, 1, 1, 16384},    // to -x
