@@ -32,7 +32,7 @@ TEST(Module, SceneDefinitionsReplaceTheLibrarysAndWinOverExports) {
   (void)keep_end, (void)keep_posi, (void)keep_move;
   heap_init();
   install_own_exports({{"_Z9npc1_funcP6_TsSys", static_cast<u32>(reinterpret_cast<uintptr_t>(&exported_npc1))}});
-  const ModNpcEntry* own = load_module<ModNpcEntry>("modnpc_own.dll");
+  const ModNpcEntry* own = load_module<ModNpcEntry>("scp_src/modnpc_own.dll");
   const ModNpcEntry* lib = load_module<ModNpcEntry>("modnpc_lib.dll");
   ASSERT_NE(own, nullptr);
   ASSERT_NE(lib, nullptr);
