@@ -7,6 +7,8 @@
 #include "ui/n_easy.h"
 
 namespace {
+_EASY_FNT* g_fonts[150];
+
 void set_up_objects() {
   static bool done;
   if (done) return;
@@ -22,7 +24,7 @@ void set_up_objects() {
   for (s32 i = 0; i < 150; ++i) {
     const _EASY_FNT_TBL row = {s16(30 + (i % 5) * 120), s16(12 + (i / 5) * 15), 22, 22, 0xFFFFFFFFu, 255,
                                s16(EASY_SHADOW * (i & 1)), i % 5, "ABCDEFGHIJ", {}};
-    easy_fnt_init_one(&row, 0);
+    g_fonts[i] = easy_fnt_init_one(&row, 0);
   }
   for (s32 i = 0; i < 50; ++i) {
     const _EASY_LINE_TBL row = {0, s16(i * 9), 640, s16(480 - i * 9), 0xFF40FF40u, 200, 0, 3, {}};
@@ -30,8 +32,11 @@ void set_up_objects() {
   }
 }
 
+// range(0) 0: the texts are controlled but draw nothing (null string), to
+// show what the font layer's drawing costs.
 void BM_EasyObjectsFrame(benchmark::State& state) {
   set_up_objects();
+  for (_EASY_FNT* f : g_fonts) f->str = state.range(0) ? "ABCDEFGHIJ" : nullptr;
   for (auto _ : state) {
     WorkPkt = WorkPktTop;
     WindowPrim->cur = WindowPrim->top;
@@ -40,7 +45,7 @@ void BM_EasyObjectsFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(WorkPkt);
   }
 }
-BENCHMARK(BM_EasyObjectsFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EasyObjectsFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();
