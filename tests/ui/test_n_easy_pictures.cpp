@@ -4,26 +4,17 @@
 // phase; texts centred, right-aligned, shadowed and tightened in three cell
 // sizes, and under the font-ramp switch.
 #include <cstring>
-#include <filesystem>
 #include "engine/vq_font.h"
 #include "engine/vq_prim.h"
 #include "game/debug_menu.h"
 #include "game/game_env.h"
-#include "platform/jx_font.h"
 #include "tests/engine/draw2d_fixture.h"
-#include "tools/lib/disc_writer.h"
 #include "tools/lib/tpl_writer.h"
 #include "ui/n_easy.h"
 
 using namespace gfxtest;
 
 namespace {
-u64 bytes_hash(const std::vector<u8>& f) {
-  u64 h = 1469598103934665603ull;
-  for (u8 b : f) h = (h ^ b) * 1099511628211ull;
-  return h;
-}
-
 class EasyPictures : public Draw2D {
  protected:
   void SetUp() override {
@@ -32,18 +23,11 @@ class EasyPictures : public Draw2D {
     std::memset(&GameEnv, 0, sizeof GameEnv);
     easy_test_reset();
     font_init();
-    fonts_pinned = load_font(0, "font/TTL4JTCS4_U16_26.brfnt") == 0x1cd74b358496fdc5ull;
-    load_font(1, "font/TTL4JTCS4_U16_16.brfnt");
+    fonts_pinned = load_disc_font(0, "font/TTL4JTCS4_U16_26.brfnt") == 0x1cd74b358496fdc5ull;
+    load_disc_font(1, "font/TTL4JTCS4_U16_16.brfnt");
     font_select(0);
     FrameIndex ^= 1;
     PktSwap(s32(FrameIndex));
-  }
-  static u64 load_font(s32 slot, const char* name) {
-    const std::vector<u8> f = read_whole_file(std::filesystem::path(GH_DISC_DIR) / name);
-    void* p = _vq_malloc(u32(f.size()));
-    std::memcpy(p, f.data(), f.size());
-    EXPECT_TRUE(tFONT_CreateWait(slot, p));
-    return bytes_hash(f);
   }
   // A 64 x 32 picture: red rising to the right, green downwards, a blue
   // corner block at the top left, so every mirror shows.
