@@ -9,7 +9,6 @@
 #include "engine/vq_alloc.h"
 #include "engine/vq_fs.h"
 #include "engine/vq_sys.h"
-#include "engine/vqfa.h"
 #include "engine/vq_fld.h"
 #include "engine/vq_gs.h"
 #include "engine/vq_mtx.h"
