@@ -8,6 +8,7 @@
 #include "game/pc_param.h"
 #include "script/scp_chara.h"
 #include "script/scp_if.h"
+#include "script/scp_obj.h"
 #include "tests/game/test_obj_fixture.h"
 
 namespace {
@@ -159,6 +160,15 @@ const Case kCases[] = {
        ASSERT_NE(ScpList::follower(), nullptr);
        EXPECT_EQ(ScpList::follower()->color[3], 1.0f);
        EXPECT_FALSE(flag_bit(21));  // used once
+       // At once, clamped: the followers only, or with a null object the
+       // leader too.
+       Player1->color[3] = 0.5f;
+       scp_obj_set_alpha(Player1, 2, 1.5f);
+       EXPECT_EQ(ScpList::follower()->color[3], 1.0f);
+       EXPECT_EQ(Player1->color[3], 0.5f);
+       scp_obj_set_alpha(nullptr, 2, -1.0f);
+       EXPECT_EQ(ScpList::follower()->color[3], 0.0f);
+       EXPECT_EQ(Player1->color[3], 0.0f);
      }},
     {"CollisionRowsAndSmallCharacters",
      [](ScpList& t) {

@@ -8,7 +8,9 @@
 #include "game/p_param.h"
 #include "game/u_pad.h"
 #include "script/scp_chara.h"
+#include "script/scp_debug.h"
 #include "script/scp_if.h"
+#include "script/scp_talk.h"
 #include "tests/game/test_obj_fixture.h"
 #include "tests/script/common_wall_fixture.h"
 
@@ -268,5 +270,55 @@ TEST_F(ScpTalk, ATalkHoldsThePlayerUntilItsEndOrItsCharacterGoes) {
   EXPECT_LT(held, 200);
   ASSERT_NE(Player1, nullptr);
   EXPECT_EQ(Player1->stat & OBJ_STAT_EVENT, 0u);
+}
+}  // namespace
+
+namespace {
+// The party's event mode reaches the followers (created after the leader)
+// and no one else; the marks play the system pack's e505 and e503 above
+// the object; the debug task hands the player to the editor only while the
+// switch is set and no scene change runs.
+TEST_F(ScpTalk, PartyEventModeMarksAndTheDebugTask) {
+  _OBJECT* f1 = chara(10.0f, 0.0f, 0.0f);
+  _OBJECT* f2 = chara(20.0f, 0.0f, 0.0f);
+  f1->stat |= OBJ_STAT_PARTY;
+  f2->stat |= OBJ_STAT_PARTY;
+  _OBJECT* other = chara(30.0f, 0.0f, 0.0f);
+  // Ring order, newest first: other, f2, f1, Player1: the followers sit
+  // before the leader.
+  scp_event_mode_set_party(Player1);
+  for (const _OBJECT* o : {Player1, f1, f2}) EXPECT_NE(o->stat & OBJ_STAT_EVENT, 0u) << o->id;
+  EXPECT_EQ(other->stat & OBJ_STAT_EVENT, 0u);
+
+  Player1->pos[1] = 5.0f;
+  scp_question(Player1, -20.0f);
+  scp_exclamation(Player1, 3.0f);
+  EXPECT_EQ(trace_count("effect play e505 at 0.0 -15.0 0.0"), 1);
+  EXPECT_EQ(trace_count("effect play e503 at 0.0 8.0 0.0"), 1);
+
+  _TsCreate(&TsCtrlGrp0, scp_debug_ctrl, 0x4000);
+  flag_bit_set(3847);
+  GameFlag |= GAME_FLAG_SCENE_CHANGE;
+  frames(2);
+  EXPECT_EQ(trace_count("stub scp_dbg_obj_move 1"), 0);
+  GameFlag &= ~GAME_FLAG_SCENE_CHANGE;
+  frames(2);
+  EXPECT_EQ(trace_count("stub scp_dbg_obj_move 1"), 1);
+  EXPECT_FALSE(flag_bit(3847));
+}
+
+// The talk table's flags as the motion set-up reads them: 104 closes the
+// eyes and hides the shadow, 190 hides the shadow, an unlisted motion
+// takes the last row (neither).
+TEST(ScpTalkTable, EyeAndShadowFlags) {
+  struct {
+    s32 mot, eye, shadow;
+  } const rows[] = {{104, 1, 1}, {190, 0, 1}, {101, 0, 0}, {316, 0, 0}, {-1, 0, 0}};
+  for (const auto& r : rows) {
+    EXPECT_EQ(scp_get_motdef_eye_close(r.mot), r.eye) << r.mot;
+    EXPECT_EQ(scp_get_motdef_shadow_off(r.mot), r.shadow) << r.mot;
+  }
+  EXPECT_EQ(obj_talk_row(316).type, 2);
+  EXPECT_EQ(obj_talk_row(999).type, 1);
 }
 }  // namespace
