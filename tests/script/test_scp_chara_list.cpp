@@ -9,22 +9,16 @@
 #include "script/scp_chara.h"
 #include "script/scp_if.h"
 #include "script/scp_obj.h"
-#include "tests/game/test_obj_fixture.h"
+#include "tests/script/scp_test_fixture.h"
 
 namespace {
-class ScpList : public ObjTest {
+class ScpList : public ScpObjTest {
  public:
-  using LoaderTest::frame;
-  using LoaderTest::frames;
-  using LoaderTest::has_dev_line;
-  using LoaderTest::trace_count;
-  using ObjTest::in_task;
   chara_list list{};
   chara_list_tag added[2]{};
 
   void SetUp() override {
-    ObjTest::SetUp();
-    std::memset(err_print_buf, 0, sizeof err_print_buf);  // lines of the tests before
+    ScpObjTest::SetUp();
     // Characters 14, 119 and variant 3 of 141 have the party's pack.
     from_disc("btl/2001.btl", "btl/2014.btl");
     from_disc("btl/2001.btl", "btl/2119.btl");
@@ -38,7 +32,7 @@ class ScpList : public ObjTest {
   void TearDown() override {
     for (auto& p : GameEnv2.party_pc) p = nullptr;
     CurrentScene = nullptr;
-    ObjTest::TearDown();
+    ScpObjTest::TearDown();
   }
   // A party member in slot (character sheet row absent: the default model).
   static void member(int slot) {
@@ -79,6 +73,11 @@ const Case kCases[] = {
        EXPECT_EQ(ScpList::entry_obj(0), nullptr);
        ASSERT_NE(ScpList::entry_obj(1), nullptr);
        EXPECT_EQ(ScpList::entry_obj(1)->scp_tbl, &t.added[1]);
+       EXPECT_EQ(CurrentScene, &t.list);
+       // The module's data goes with its scene: nothing keeps pointing there.
+       scp_chara_list_release();
+       EXPECT_EQ(CurrentScene, nullptr);
+       EXPECT_EQ(ScpList::entry_obj(1)->scp_tbl, nullptr);
      }},
     {"AnEntryAddedTwiceIsRegisteredOnce",
      [](ScpList& t) {

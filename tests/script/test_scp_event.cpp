@@ -11,22 +11,16 @@
 #include "script/scp_debug.h"
 #include "script/scp_if.h"
 #include "script/scp_talk.h"
-#include "tests/game/test_obj_fixture.h"
+#include "tests/script/scp_test_fixture.h"
 #include "tests/script/common_wall_fixture.h"
 
 namespace {
-class ScpTalk : public ObjTest {
+class ScpTalk : public ScpObjTest {
  public:
-  using LoaderTest::frame;
-  using LoaderTest::frames;
-  using LoaderTest::has_dev_line;
-  using LoaderTest::trace_count;
-  using ObjTest::in_task;
   chara_list_tag tag{};  // the list entry of the character made with a model
 
   void SetUp() override {
-    ObjTest::SetUp();
-    std::memset(err_print_buf, 0, sizeof err_print_buf);  // lines of the tests before
+    ScpObjTest::SetUp();
     Player1 = obj_create(1);
     Player1->stat = OBJ_STAT_LEADER | OBJ_STAT_SOLID;
     Player1->r = Player1->char_r = 4.0f;
@@ -35,7 +29,7 @@ class ScpTalk : public ObjTest {
   }
   void TearDown() override {
     for (PARAM_SHEET*& sh : cmn_param_sheet) sh = nullptr;
-    ObjTest::TearDown();
+    ScpObjTest::TearDown();
   }
   // A talkable character at (x, y, z) facing rot.
   static inline s32 next_id_;
