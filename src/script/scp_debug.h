@@ -15,6 +15,7 @@ inline constexpr u32 kScpDebugFlag = 3847;
 void scp_debug_ctrl(_TsSys* task);
 void scp_system_ctrl(_TsSys* task);
 void scp_system_ctrl2(_TsSys* task);
-// The placement and event-camera editor. STAND-IN: a trace line, and debug
-// mode ends (the switch is cleared).
+// The placement and event-camera editor (task code). STAND-IN: a trace
+// line, then it waits, editing nothing, until debug mode ends (the switch
+// cleared, a scene change, no current camera).
 void scp_dbg_obj_move(_OBJECT* obj);

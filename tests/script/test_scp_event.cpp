@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include "engine/vq_alloc.h"
+#include "game/cam.h"
 #include "game/game_env.h"
 #include "game/p_param.h"
 #include "game/u_pad.h"
@@ -295,10 +296,17 @@ TEST_F(ScpTalk, PartyEventModeMarksAndTheDebugTask) {
   GameFlag |= GAME_FLAG_SCENE_CHANGE;
   frames(2);
   EXPECT_EQ(trace_count("stub scp_dbg_obj_move 1"), 0);
+  _CAMERA cam{};
+  CurrentCamera = &cam;
   GameFlag &= ~GAME_FLAG_SCENE_CHANGE;
+  frames(4);
+  EXPECT_EQ(trace_count("stub scp_dbg_obj_move 1"), 1);  // held there while the switch stays
+  flag_bit_clr(3847);
   frames(2);
-  EXPECT_EQ(trace_count("stub scp_dbg_obj_move 1"), 1);
-  EXPECT_FALSE(flag_bit(3847));
+  flag_bit_set(3847);
+  frames(2);
+  EXPECT_EQ(trace_count("stub scp_dbg_obj_move 1"), 2);
+  CurrentCamera = nullptr;
 }
 
 // The talk table's flags as the motion set-up reads them: 104 closes the
