@@ -22,6 +22,7 @@
 #include "base/trace.h"
 #include "menu/ruv_if.h"
 #include "platform/snd_if.h"
+#include "script/scp_chara.h"
 #include "script/scp_if.h"
 #include "ui/n_hud.h"
 
@@ -194,6 +195,7 @@ void main_func_change(const char* name_in, s32 mode, s32 time, s32 time2, s32 fr
   if (CurrentMainFunc) {
     MapJumpDoneExe();
     gh_trace("scene %s torn down", CurrentMainFunc->name);
+    scp_chara_list_release();
     CurrentMainFunc = nullptr;
     main_func_dll_clean(free);
   }

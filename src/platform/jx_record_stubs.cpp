@@ -33,6 +33,10 @@ s32 scp_message_select(const char* w0, const char* w1, const char* w2, const cha
   gh_trace("message select of %d: %d", n, a);
   return a;
 }
+s32 scp_message_wait() {
+  gh_trace("message wait");
+  return 0;
+}
 void scp_message_close() { gh_trace("message close"); }
 void scp_message2(s32 first, s32 last) {
   for (s32 id = first; id <= last; ++id) scp_message(id);
