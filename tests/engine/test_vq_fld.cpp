@@ -108,8 +108,11 @@ TEST_F(Fld, ABigEndianImageSetsUpLikeItsLittleEndianTwin) {
   fld_term(b);
 }
 
+// On this little-endian machine the swap into machine order changes no
+// byte of a little-endian image: every chunk kind's walk takes the file's
+// order (a walk that swapped as for a big-endian file would show here).
 TEST_F(Fld, ALittleEndianImageIsNotChangedByTheConversion) {
-  const std::vector<u8> img = map_build(one_part());
+  const std::vector<u8> img = map_build(every_chunk());
   std::vector<u8> copy = img;
   fld_rev(reinterpret_cast<_FLD_HDR*>(copy.data()));
   EXPECT_EQ(copy, img);
