@@ -204,7 +204,7 @@ TEST_F(ObjMove, SlidingFloorRows) {
     EXPECT_NEAR(o->pos[0], 100 + c.dist, 1e-4);
     EXPECT_EQ(o->pos[2], 100.0f);
     EXPECT_EQ(o->speed, 1.2f);
-    EXPECT_EQ(o->pad_move[3], 0.0f);  // w is only set by the stick
+    EXPECT_EQ(o->pad_move[3], 0.0f);  // our choice: w is only set by the stick
     // The facing turns from the last slide (none) to this one along +x: the
     // angle of -x, a quarter turn; the same slide again turns it no more.
     const s32 turn = c.dist > 0 ? -16384 : 0;

@@ -175,7 +175,7 @@ TEST_F(ObjMove, MovingTowardAPointInXZ) {
 }
 
 // The gap between two characters: their distance less both radii, never
-// below 0.
+// below 0 (our choice: the distance in XZ, as the name says).
 TEST_F(ObjMove, TheGapBetweenTwoCharacters) {
   struct Case {
     f32 x, z, gap;
