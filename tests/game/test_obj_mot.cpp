@@ -15,7 +15,9 @@ const std::vector<std::pair<int, f32>> kMotions = {{0, 10}, {101, 10}, {102, 20}
                                                    {157, 10}, {193, 10}, {194, 10}, {195, 10}, {301, 10}, {302, 10}};
 const std::vector<std::pair<int, f32>> kEvents = {{101, 1}, {102, 1}};  // entry 0 empty
 
-_PS2_MOTION_LIST* list_of(const std::vector<std::pair<int, f32>>& motions) { return mot_list_of(motions); }
+_PS2_MOTION_LIST* list_of(const std::vector<std::pair<int, f32>>& motions) {
+  return mot_list_of(motions, 303, motions.front().first == 0);  // the event list lacks motion 0 on purpose
+}
 
 struct Party {
   _OBJECT* leader;
