@@ -1,6 +1,7 @@
 // The game's sound interface: thin rules over the sound service.
 #include "platform/snd_if.h"
 #include "platform/jx_sound.h"
+#include "base/trace.h"
 #include "game/debug_print.h"
 
 int CurrentBGMHD = -1;
@@ -30,7 +31,10 @@ void snd_if_reset() {
 }
 
 // ---- Effects ----
-int PlaySe(int, int sound_id) { return tSARC_PlaySound(sound_id); }
+int PlaySe(int, int sound_id) {
+  gh_trace("se %d", sound_id);
+  return tSARC_PlaySound(sound_id);
+}
 void StopSe(int handle, int frame) {
   if (handle >= 0) tSARC_StopSound(handle, frame);
 }

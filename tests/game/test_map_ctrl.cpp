@@ -41,7 +41,7 @@ class MapCtrl : public ObjTest {
     CurrentCamera = &cam;
     Player1 = obj_create(1);
     Player1->stat = OBJ_STAT_LEADER;
-    Player1->mol = mot_list_of({{101, 10}, {102, 20}, {103, 30}, {116, 10}, {185, 10}, {187, 10}}, 190);
+    Player1->mol = mot_list_of({{0, 10}, {101, 10}, {102, 20}, {103, 30}, {116, 10}, {185, 10}, {187, 10}}, 190);
     obj_motion_set(Player1, 101);
     Player1->atb_index = -1;
     scp_loop_stub_reset();
