@@ -7,6 +7,9 @@ struct _TsSys;
 struct _U_TEX_ENTRY;
 
 extern char g_cur_fld[128];  // the field named by the developer start file
+// When set (gamehost --scene), the start-up's first change goes to the scene
+// "scp_src/" + this name in place of the standard first scene.
+extern const char* game_first_scene;
 
 // The program's entry on the main game thread: start-up, the first scene
 // request, then the main loop.
