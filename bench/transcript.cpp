@@ -1,5 +1,5 @@
 // The transcript's comparison of GameEnv with its shadow, run at every frame
-// end while a trace or transcript is open: a frame that changed nothing,
+// end while the transcript is open: a frame that changed nothing,
 // and one that changed a story flag (one line written, to /dev/null).
 #include <benchmark/benchmark.h>
 #include "base/trace.h"

@@ -77,9 +77,10 @@ void gh_trace(const char* fmt, ...) {
 
 bool gh_transcript_open(const char* path) { return g_transcript.open(path); }
 
-bool gh_transcript_on() { return g_trace.f || g_transcript.f; }
+bool gh_transcript_on() { return g_transcript.f != nullptr; }
 
 void gh_transcript(unsigned frame, const char* line) {
-  if (g_trace.f) gh_trace("transcript %u %s", frame, line);
-  if (g_transcript.f) g_transcript.write(host_text_utf8(line, std::strlen(line)));
+  if (!g_transcript.f) return;
+  gh_trace("transcript %u %s", frame, line);
+  g_transcript.write(host_text_utf8(line, std::strlen(line)));
 }

@@ -1,11 +1,10 @@
 // The run's trace: one line per notable event, written when gamehost is
 // given --trace. Tests read it to check the order of what happened.
 //
-// The transcript (docs/transcript.md) is the part of the trace a player
-// could follow: scene entries, map moves, talks, messages, choices and
-// changes of the game state. Its lines go into the trace as
-// "transcript FRAME LINE" and, when gamehost is given --transcript, into a
-// file of their own as LINE alone.
+// The transcript (docs/transcript.md) is what a player could follow: scene
+// entries, map moves, talks, messages, choices and changes of the game
+// state. While it is open (gamehost --transcript) its lines go into its
+// file as LINE alone and into the trace as "transcript FRAME LINE".
 #pragma once
 
 // Opens the trace ("-" = standard output); an empty path turns it off.
@@ -20,7 +19,7 @@ void gh_trace(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // Opens the transcript file ("-" = standard output); an empty path turns it
 // off. gh_trace_close closes it.
 bool gh_transcript_open(const char* path);
-// Whether transcript lines go anywhere (a trace or a transcript is open).
+// Whether the transcript is open.
 bool gh_transcript_on();
 // Writes one transcript line (UTF-8, no newline) of frame `frame`.
 void gh_transcript(unsigned frame, const char* line);

@@ -1,8 +1,8 @@
 // Hooks of the run's transcript (docs/transcript.md): what a player could
 // follow, written as trace lines (base/trace.h). Every hook first reports
 // the changes of the game state since the last line, so a change always
-// comes before the line of what followed it. Nothing is done while no
-// trace or transcript is open.
+// comes before the line of what followed it. Nothing is done while the
+// transcript is not open.
 #pragma once
 #include "base/types.h"
 
