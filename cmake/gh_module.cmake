@@ -1,7 +1,10 @@
-# The plug-in build: add_game_module(NAME SOURCES ... [DEFINES ...]) compiles a module with
-# the module flags, merges it with the shared scene library into one
-# relocatable object (cmake/module.ld), checks it against the export list and
-# installs it as dll/NAME.dll on the synthetic disc. See docs/modules.md.
+# The plug-in build (see docs/modules.md).
+#   add_game_module(NAME SOURCES ... [DEFINES ...])   -> dll/NAME.dll
+#   add_scene_module(NAME SOURCES ... [DEFINES ...])  -> dll/scp_src/NAME.dll
+# A module's own sources are compiled with the module flags and merged with
+# the shared scene library (compiled once, below) into one relocatable object
+# (cmake/module.ld); code its entry does not reach is dropped, then the object
+# is checked against the export list and installed on the synthetic disc.
 set(GH_MODULE_FLAGS
   -O2 -fno-pic -fno-pie -mcmodel=small
   -fno-exceptions -fno-rtti -fno-threadsafe-statics
@@ -9,30 +12,67 @@ set(GH_MODULE_FLAGS
   -fno-stack-protector -fcf-protection=none -fno-common
   -ffunction-sections -fdata-sections
   -funsigned-char -fwrapv -fno-strict-aliasing -ffp-contract=off
-  -msse2 -mfpmath=sse -fexec-charset=CP932)
+  -msse2 -mfpmath=sse -fexec-charset=CP932
+  # printf stays printf (the runtime forwarder), never puts or putchar.
+  -fno-builtin-printf)
 
 file(GLOB GH_SCENE_LIB_SRCS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/scp_src/common/lib/*.cpp)
 set(GH_EXPORT_LIST ${GH_DISC_DIR}/dll/system.exp)
 
-function(add_game_module name)
+# Module code is never built with the sanitizers or any other project-wide
+# option: it runs inside gamehost's memory with its own rules.
+function(_gh_module_compile target)
+  target_compile_options(${target} PRIVATE ${GH_MODULE_FLAGS})
+  target_compile_definitions(${target} PRIVATE GH_MODULE=1 ${ARGN})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# The shared scene library, compiled once for every module.
+add_library(gh_scene_lib OBJECT ${GH_SCENE_LIB_SRCS})
+_gh_module_compile(gh_scene_lib)
+
+# The same units built as host code, with the project's flags (and the
+# sanitizers in that preset), so their tables are tested in-process.
+add_library(gh_scene_lib_host STATIC ${GH_SCENE_LIB_SRCS})
+target_include_directories(gh_scene_lib_host PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
+target_link_libraries(gh_scene_lib_host PUBLIC ghcore)
+
+# The linked, not yet checked object of a module: build/<preset>/modules/NAME.o.
+# Everything _DLL_ENTRY does not reach goes (with the imports only it
+# named), so a module carries the library functions it uses and its own.
+function(gh_module_object name)
   cmake_parse_arguments(M "" "" "SOURCES;DEFINES" ${ARGN})
-  add_library(${name}_mod OBJECT ${M_SOURCES} ${GH_SCENE_LIB_SRCS})
-  # Module code is never built with the sanitizers or any other project-wide
-  # option: it runs inside gamehost's memory with its own rules.
-  target_compile_options(${name}_mod PRIVATE ${GH_MODULE_FLAGS})
-  target_compile_definitions(${name}_mod PRIVATE GH_MODULE=1 ${M_DEFINES})
-  target_include_directories(${name}_mod PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
+  add_library(${name}_mod OBJECT ${M_SOURCES})
+  _gh_module_compile(${name}_mod ${M_DEFINES})
   set(obj ${PROJECT_BINARY_DIR}/modules/${name}.o)
-  set(dll ${GH_DISC_DIR}/dll/${name}.dll)
   add_custom_command(OUTPUT ${obj}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/modules
-    COMMAND ${CMAKE_LINKER} -r -T ${PROJECT_SOURCE_DIR}/cmake/module.ld -o ${obj} $<TARGET_OBJECTS:${name}_mod>
-    DEPENDS $<TARGET_OBJECTS:${name}_mod> ${PROJECT_SOURCE_DIR}/cmake/module.ld
+    COMMAND ${CMAKE_LINKER} -r --gc-sections -e _DLL_ENTRY -T ${PROJECT_SOURCE_DIR}/cmake/module.ld
+            -o ${obj} $<TARGET_OBJECTS:${name}_mod> $<TARGET_OBJECTS:gh_scene_lib>
+    COMMAND ${CMAKE_OBJCOPY} --strip-unneeded ${obj}
+    DEPENDS $<TARGET_OBJECTS:${name}_mod> $<TARGET_OBJECTS:gh_scene_lib> ${PROJECT_SOURCE_DIR}/cmake/module.ld
     COMMAND_EXPAND_LISTS
     COMMENT "Linking module ${name}")
+  add_custom_target(module_${name}_o ALL DEPENDS ${obj})
+endfunction()
+
+function(_gh_module_install name file)
+  gh_module_object(${name} ${ARGN})
+  set(obj ${PROJECT_BINARY_DIR}/modules/${name}.o)
+  set(dll ${GH_DISC_DIR}/${file})
   add_custom_command(OUTPUT ${dll}
     COMMAND mkmod ${GH_EXPORT_LIST} ${obj} ${dll}
     DEPENDS ${obj} mkmod ${GH_EXPORT_LIST}
-    COMMENT "Checking and installing dll/${name}.dll")
+    COMMENT "Checking and installing ${file}")
   add_custom_target(module_${name} ALL DEPENDS ${dll})
+endfunction()
+
+# A system or test module: dll/NAME.dll.
+function(add_game_module name)
+  _gh_module_install(${name} dll/${name}.dll ${ARGN})
+endfunction()
+
+# A scene module, entered as "scp_src/NAME": dll/scp_src/NAME.dll.
+function(add_scene_module name)
+  _gh_module_install(${name} dll/scp_src/${name}.dll ${ARGN})
 endfunction()

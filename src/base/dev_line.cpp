@@ -19,16 +19,18 @@ void gh_dev_line_print(const char* line, std::size_t n) {
 
 void gh_dev_line_set_sink(GhDevLineSink sink) { g_sink = sink; }
 
-void gh_dev_line(const char* fmt, ...) {
+int gh_dev_vline(const char* fmt, va_list ap) {
   char line[kLineBytes];
-  va_list ap;
-  va_start(ap, fmt);
   std::vsnprintf(line, sizeof line, fmt, ap);
-  va_end(ap);
-  if (g_sink) {
-    g_sink(line);
-    return;
-  }
+  if (g_sink) return g_sink(line);
   const std::size_t n = std::strlen(line);
   gh_dev_line_print(line, n && line[n - 1] == '\n' ? n - 1 : n);
+  return 0;
+}
+
+void gh_dev_line(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  gh_dev_vline(fmt, ap);
+  va_end(ap);
 }

@@ -9,7 +9,6 @@
 #include "engine/vq_alloc.h"
 #include "engine/vq_fs.h"
 #include "engine/vq_sys.h"
-#include "engine/vqfa.h"
 #include "engine/vq_fld.h"
 #include "engine/vq_gs.h"
 #include "engine/vq_mtx.h"
@@ -45,7 +44,5 @@ void ruv_data_init(s32) {}
 void effect_sys_ctrl() {}
 void effect_sys_draw() {}
 
-// --- pack lookups of the start-up warning screen (sprites: frame_stubs_sprites.cpp)
-void* n_vqfa_search(void* pack, u64 size, const char* name, s32* entry_size) {
-  return pack ? vqfa_search(pack, size, name, entry_size) : nullptr;
-}
+// --- the menu pack
+void* get_ruv_data() { return nullptr; }

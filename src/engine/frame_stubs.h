@@ -33,31 +33,5 @@ extern s32 stub_ruv_gps_open;  // its answer, set by tests until the menu pages 
 // Effects and forces.
 void effect_sys_ctrl();
 void effect_sys_draw();
-// The start-up warning screen's sprites and pack lookups. The stand-in
-// sprites (frame_stubs_sprites.cpp) draw themselves into WindowPrim every
-// frame in priority order (a higher priority over a lower one), with the
-// row's texture index naming an entry of the shared texture table
-// (`tex_info`, -1 = a plain rectangle in the row's colour); fade-out (set)
-// and fade-in (fade-out cleared) take 15 frames; delete ends the sprite.
-// A row of the easy sprite table: centre, size, texture size, colour,
-// alpha, texture index, priority.
-struct EasySprRow {
-  s16 x, y, w, h;
-  s16 tw, th;
-  u32 colour;
-  s32 alpha;
-  s32 tex;
-  s32 pri;
-  s32 pad;
-};
-static_assert(sizeof(EasySprRow) == 32);
-void* easy_spr_init_one(const void* row);
-void easy_spr_ctrl_cmd_set(void** sprites, s32 index, u32 cmd);
-void easy_spr_ctrl_cmd_unset(void** sprites, s32 index, u32 cmd);
-// Lookup in a pack image of `size` bytes (engine/vqfa.h); null pack finds nothing.
-void* n_vqfa_search(void* pack, u64 size, const char* name, s32* entry_size = nullptr);
-// The commands a sprite has been given (what the sprite layer acts on).
-u32 stub_sprite_cmd(const void* sprite);
-// Every sprite gone and the drawing program forgotten, as at start: for a
-// start-up made again over fresh program lists.
-void stub_sprites_reset();
+// The menu pack (the easy objects' textures): none loaded yet.
+void* get_ruv_data();

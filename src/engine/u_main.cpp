@@ -8,6 +8,7 @@
 #include "platform/jx_home.h"
 #include "platform/jx_movie.h"
 #include "engine/vq_font.h"
+#include "ui/n_easy.h"
 #include "ui/n_warning.h"
 #include "engine/vq_disp.h"
 #include "game/game.h"
@@ -160,13 +161,12 @@ void game_entry() {
 // --- the start-up warning screen
 
 namespace {
-constexpr EasySprRow kStrapRows[3] = {
-    {320, 240, 640, 480, 640, 480, 0xffffffffu, 255, 0, 2, 0},  // picture a, opaque
-    {320, 240, 640, 480, 640, 480, 0xffffffffu, 0, 1, 3, 0},    // picture b, transparent
-    {320, 240, 640, 480, 0, 0, 0x000000ffu, 255, -1, 1, 0},     // backdrop
+// Texture numbers: 1 and 2 the two pictures, 0 none.
+constexpr _EASY_SPR_TBL kStrapRows[3] = {
+    {320, 240, 640, 480, 0, 0, 640, 480, 0xFFFFFFFFu, 255, 1, 2, 0},  // picture a, opaque
+    {320, 240, 640, 480, 0, 0, 640, 480, 0x00FFFFFFu, 0, 2, 3, 0},    // picture b, transparent
+    {320, 240, 640, 480, 0, 0, 0, 0, 0xFF000000u, 255, 0, 1, 0},      // backdrop
 };
-constexpr u32 kSprFadeOut = 0x400000;
-constexpr u32 kSprDelete = 0x1000000;
 constexpr const char* kStrapPictures[2] = {"strapa_640x480_256.tpl", "strapb_640x480_256.tpl"};
 }  // namespace
 
@@ -209,7 +209,11 @@ void strap_ctrl(_TsSys* task) {
     void* tpl = n_vqfa_search(w->pack, u32(pack_size), kStrapPictures[i], &size);
     w->tex[i] = tpl && size > 0 ? _u_tex_cre(WindowPrim, tpl, u32(size)) : nullptr;
   }
-  for (s32 i = 0; i < 3; ++i) w->spr[i] = easy_spr_init_one(&kStrapRows[i]);
+  for (s32 i = 0; i < 3; ++i) {
+    w->spr[i] = easy_spr_init_one(&kStrapRows[i], 0);
+    const s32 tex_no = kStrapRows[i].tex_no;
+    if (w->spr[i] && tex_no > 0 && w->tex[tex_no - 1]) w->spr[i]->spr.tex = w->tex[tex_no - 1]->tex;
+  }
   for (;;) {
     switch (w->state) {
       case 0:
@@ -224,8 +228,8 @@ void strap_ctrl(_TsSys* task) {
         } else if (w->count % 150 == 0) {
           // At 150 picture a gives way to b, at 300 b to a, and so on.
           s32 out = ((w->count / 150) & 1) ^ 1;
-          easy_spr_ctrl_cmd_set(w->spr, out, kSprFadeOut);
-          easy_spr_ctrl_cmd_unset(w->spr, out ^ 1, kSprFadeOut);
+          easy_spr_ctrl_cmd_set(w->spr, out, EASY_FADE_OUT);
+          easy_spr_ctrl_cmd_unset(w->spr, out ^ 1, EASY_FADE_OUT);
         }
         break;
       }
@@ -248,7 +252,7 @@ void strap_done(_TsSys* task) {
   auto* w = static_cast<StrapWork*>(task->work);
   for (_U_TEX_ENTRY* tex : w->tex)
     if (tex) u_tex_del(tex);
-  for (s32 i = 0; i < 3; ++i) easy_spr_ctrl_cmd_set(w->spr, i, kSprDelete);
+  for (s32 i = 0; i < 3; ++i) easy_spr_ctrl_cmd_set(w->spr, i, EASY_DELETE);
   if (w->pack) _vq_free(w->pack);
   _vq_free(w);
   gh_trace("start-up warning done");

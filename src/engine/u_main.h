@@ -5,6 +5,7 @@
 
 struct _TsSys;
 struct _U_TEX_ENTRY;
+struct _EASY_SPR;
 
 extern char g_cur_fld[128];  // the field named by the developer start file
 // When set (gamehost --scene), the start-up's first change goes to the scene
@@ -27,7 +28,7 @@ s32 start_fld_name(const char* data, s32 size, char* out, s32 out_size);
 
 struct StrapWork {
   f32 level;        // brightness 0..1
-  void* spr[3];     // picture a, picture b, backdrop
+  _EASY_SPR* spr[3];  // picture a, picture b, backdrop
   s32 state;
   s32* done;
   void* pack;

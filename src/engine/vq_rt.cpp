@@ -3,9 +3,13 @@
 // names (for the operators, their mangled names) to these forwarders, so
 // nothing has to interpose the C library process-wide: gamehost's own
 // allocations stay the C library's, a module's go to the engine heaps.
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include "engine/dev_alloc.h"
+#include "base/trace.h"
 #include "base/types.h"
 
 extern "C" {
@@ -16,6 +20,23 @@ int gh_rt_memcmp(const void* a, const void* b, size_t n) { return std::memcmp(a,
 size_t gh_rt_strlen(const char* s) { return std::strlen(s); }
 int gh_rt_strcmp(const char* a, const char* b) { return std::strcmp(a, b); }
 char* gh_rt_strcpy(char* d, const char* s) { return std::strcpy(d, s); }
+
+float gh_rt_atan2f(float y, float x) { return std::atan2(y, x); }
+
+// The console print: nothing on screen, the text (at most 255 bytes, one
+// trailing newline dropped) into the trace. Returns 0.
+int gh_rt_printf(const char* fmt, ...) {
+  char text[256];
+  va_list ap;
+  va_start(ap, fmt);
+  int n = std::vsnprintf(text, sizeof text, fmt, ap);
+  va_end(ap);
+  if (n < 0) return 0;
+  size_t len = std::strlen(text);
+  if (len && text[len - 1] == '\n') text[len - 1] = 0;
+  gh_trace("%s", text);
+  return 0;
+}
 
 void* gh_rt_malloc(size_t n) { return vq_hook_malloc(n); }
 void gh_rt_free(void* p) { vq_hook_free(p); }

@@ -31,10 +31,9 @@ s32 debug_print_add(const char* text) {
 }
 
 s32 debug_print_addf(const char* fmt, ...) {
-  char line[kErrPrintLineBytes];
   va_list ap;
   va_start(ap, fmt);
-  std::vsnprintf(line, sizeof line, fmt, ap);
+  const s32 count = gh_dev_vline(fmt, ap);  // the sink is debug_print_add
   va_end(ap);
-  return debug_print_add(line);
+  return count;
 }

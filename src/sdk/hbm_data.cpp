@@ -45,13 +45,6 @@ std::string_view trim(std::string_view s) {
 }
 }  // namespace
 
-namespace {
-HBMGameServices g_game;
-}  // namespace
-
-void HBMSetGameServices(const HBMGameServices& services) { g_game = services; }
-const HBMGameServices& hbm_game_services() { return g_game; }
-
 bool hbm_read_layout(void* pack, u64 size, u32 label_count, HbmLayout* out) {
   s32 tpl_size = 0, tab_size = 0;
   const auto find = hbm_game_services().find_in_pack;

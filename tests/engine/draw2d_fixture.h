@@ -2,12 +2,17 @@
 // picture harness, the packet system and the lists; end_frame issues the
 // lists and returns the picture.
 #pragma once
+#include <gtest/gtest.h>
+#include <cstring>
+#include <filesystem>
 #include "../gfx/gfx_harness.h"
 #include "engine/mainloop.h"
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_mtx.h"
 #include "engine/vq_pkt.h"
+#include "platform/jx_font.h"
+#include "tools/lib/disc_writer.h"
 
 namespace gfxtest {
 class Draw2D : public Gfx {
@@ -37,5 +42,17 @@ class Draw2D : public Gfx {
   }
   static constexpr s32 kPkt = 512 * 1024, kFifo = 128 * 1024;
 };
+
+// A font file of the disc (GH_DISC_DIR) put into a slot; returns the
+// file's hash, since picture hashes hold only against the pinned fonts.
+inline u64 load_disc_font(s32 slot, const char* name) {
+  const std::vector<u8> f = read_whole_file(std::filesystem::path(GH_DISC_DIR) / name);
+  void* p = _vq_malloc(u32(f.size()));
+  std::memcpy(p, f.data(), f.size());
+  EXPECT_TRUE(tFONT_CreateWait(slot, p)) << name;
+  u64 h = 1469598103934665603ull;
+  for (u8 b : f) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
 
 }  // namespace gfxtest

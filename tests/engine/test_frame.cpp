@@ -32,6 +32,7 @@
 #include "sdk/sc.h"
 #include "sdk/vi.h"
 #include "tests/support/startup_fixture.h"
+#include "ui/n_easy.h"
 
 namespace fs = std::filesystem;
 
@@ -149,7 +150,7 @@ int g_control_runs;
 struct Frames : gh_test::StartUp {
   void SetUp() override {
     g_control_runs = 0;
-    stub_sprites_reset();  // sprites and their drawing program from an earlier start-up
+    easy_test_reset();  // sprites and their drawing program from an earlier start-up
     StartUp::SetUp();
   }
 };
@@ -423,7 +424,7 @@ TEST_F(Frames, StartUpWarningScreenWaitsWhileTheDebugMenuIsOpen) {
 TEST_F(Frames, StartUpWarningScreenSwapsItsPicturesEvery150Frames) {
   constexpr u32 kFadeOut = 0x400000;
   auto bits = [] {
-    return std::pair<u32, u32>{stub_sprite_cmd(g_strap->spr[0]) & kFadeOut, stub_sprite_cmd(g_strap->spr[1]) & kFadeOut};
+    return std::pair<u32, u32>{g_strap->spr[0]->inf.flg & kFadeOut, g_strap->spr[1]->inf.flg & kFadeOut};
   };
   std::vector<std::pair<u32, u32>> seen;  // after frames 149, 150, 299, 300
   run_strap(dir, 450, [&](int f) {

@@ -3,13 +3,70 @@
 #include "engine/vq_fs.h"
 #include "game/game_env.h"
 #include "engine/endian.h"
+#include "engine/vq_sys.h"
+#include "game/obj.h"
+#include "script/scp_if.h"
+#include "script/scp_obj.h"
+#include "script/scp_walk.h"
 #include "sdk/os_arena.h"
 #include "tests/engine/test_vq_module_fixture.h"
+#include "tests/support/modules/modnpc.h"
 #include "tests/support/modules/modtest.h"
 
 namespace {
 const ModTestEntry* load(const char* name) { return load_module<ModTestEntry>(name); }
+
+int g_exported_npc1_calls = 0;
+void exported_npc1(_TsSys*) { ++g_exported_npc1_calls; }
 }  // namespace
+
+// The shared library's functions give way to a scene's own: a module that
+// defines npc1_func runs its own, one that does not runs the library's. A
+// module's definition also wins over an exported name it shares.
+TEST(Module, SceneDefinitionsReplaceTheLibrarysAndWinOverExports) {
+  keep_forwarders();
+  // What the library's bodies call.
+  volatile auto keep_end = &_scp_event_end_ex;
+  volatile auto keep_posi = &scp_obj_posi;
+  volatile auto keep_move = &scp_obj_move_atb;
+  (void)keep_end, (void)keep_posi, (void)keep_move;
+  heap_init();
+  install_own_exports({{"_Z9npc1_funcP6_TsSys", static_cast<u32>(reinterpret_cast<uintptr_t>(&exported_npc1))}});
+  const ModNpcEntry* own = load_module<ModNpcEntry>("scp_src/modnpc_own.dll");
+  const ModNpcEntry* lib = load_module<ModNpcEntry>("modnpc_lib.dll");
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(lib, nullptr);
+  Player1 = nullptr;
+  _OBJECT obj{};
+  _TsSys task{};
+  task.work = &obj;
+
+  obj.stat = OBJ_STAT_EVENT;
+  own->npc1(&task);  // the scene's own: keeps the talk
+  EXPECT_EQ(obj.stat, u32(OBJ_STAT_EVENT));
+  EXPECT_EQ(*own->func_flag, 1);
+  own->npc2(&task);  // the library's, in the same module: ends it
+  EXPECT_EQ(obj.stat, 0u);
+
+  obj.stat = OBJ_STAT_EVENT;
+  lib->npc1(&task);
+  EXPECT_EQ(obj.stat, 0u);
+  EXPECT_EQ(*lib->func_flag, 0);
+  EXPECT_EQ(g_exported_npc1_calls, 0);
+  // Each module has its own globals, as written.
+  EXPECT_NE(own->func_flag, lib->func_flag);
+  EXPECT_EQ(*own->sib_petmsg, 1);
+  EXPECT_EQ(*lib->sib_petmsg, 1);
+
+  // The library's walk start in module code (its atan2f from the runtime
+  // forwarders): after a loaded save the object turns to the point at -x.
+  *lib->init_func_flag = 1;
+  f32 point[1][4] = {{-10, 0, 0, 0}};
+  s32 done = 0;
+  lib->move_npos(&obj, 1, point, 102, 0.0f, 1, &done);
+  EXPECT_EQ(done, 1);
+  EXPECT_NEAR(obj.rot[1], 16384, 1);
+}
 
 TEST(Module, LinksCallsEngineAndKeepsItsOwnState) {
   keep_forwarders();

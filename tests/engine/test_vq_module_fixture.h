@@ -20,9 +20,12 @@ inline void keep_forwarders() {
   (void)keep;
 }
 
-// Exports of this test program, as mkexp makes them for gamehost, in a block of heap 1.
-inline void install_own_exports() {
-  auto list = exp_build(exp_symbols_of(elf_read_file(read_whole_file("/proc/self/exe"))));
+// Exports of this test program, as mkexp makes them for gamehost, and
+// `extra`, in a block of heap 1.
+inline void install_own_exports(const std::vector<ExpSymbol>& extra = {}) {
+  auto syms = exp_symbols_of(elf_read_file(read_whole_file("/proc/self/exe")));
+  syms.insert(syms.end(), extra.begin(), extra.end());
+  auto list = exp_build(syms);
   void* block = _vq_malloc(static_cast<u32>(list.size()));
   std::memcpy(block, list.data(), list.size());
   ASSERT_TRUE(elf_set_exp_symbol(block, static_cast<u32>(list.size())));

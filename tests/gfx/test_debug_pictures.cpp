@@ -27,12 +27,6 @@
 using namespace gfxtest;
 
 namespace {
-u64 bytes_hash(const std::vector<u8>& f) {
-  u64 h = 1469598103934665603ull;
-  for (u8 b : f) h = (h ^ b) * 1099511628211ull;
-  return h;
-}
-
 class DebugPictures : public Draw2D {
  protected:
   void SetUp() override {
@@ -41,11 +35,8 @@ class DebugPictures : public Draw2D {
     std::memset(&GameEnv, 0, sizeof GameEnv);
     font_init();
     // The debug font of the disc; hashes are held only against the pinned one.
-    const std::vector<u8> f = read_whole_file(std::filesystem::path(GH_DISC_DIR) / "font/MSGothic_u16_16_2.brfnt");
-    fonts_pinned = bytes_hash(f) == 0x022af3f29c9452c4ull;  // FreeType 2.12.1, fonts-ipafont-gothic 00303
-    void* p = _vq_malloc(u32(f.size()));
-    std::memcpy(p, f.data(), f.size());
-    ASSERT_TRUE(tFONT_CreateWait(2, p));
+    // FreeType 2.12.1, fonts-ipafont-gothic 00303
+    fonts_pinned = load_disc_font(2, "font/MSGothic_u16_16_2.brfnt") == 0x022af3f29c9452c4ull;
     font_select(0);
     FrameIndex ^= 1;
     PktSwap(s32(FrameIndex));

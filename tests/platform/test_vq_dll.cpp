@@ -1,5 +1,8 @@
 // Modules loaded from the disc through the file layer, linked and entered.
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include "base/trace.h"
 #include "engine/endian.h"
 #include "engine/s_system.h"
 #include "engine/vq_dll.h"
@@ -8,6 +11,7 @@
 #include "game/game_env.h"
 #include "sdk/os.h"
 #include "tests/platform/fs_fixture.h"
+#include "scp_src/common/system_scenes.h"
 #include "tests/support/modules/modtest.h"
 #include "tools/lib/elf_builder.h"
 #include "tools/lib/elf_symbols.h"
@@ -15,6 +19,7 @@
 #include "tools/lib/sl_writer.h"
 
 extern "C" char* gh_rt_strcpy(char*, const char*);
+extern "C" int gh_rt_printf(const char*, ...);
 
 namespace {
 std::vector<u8> built_module(const char* name) {
@@ -57,6 +62,52 @@ TEST_F(DllTest, LoadsLinksAndEntersAtOnceWithWait) {
   EXPECT_EQ(entry(h)->hash("abc"), 0xE925D7BCu);
   EXPECT_LE(h->befor_size, h->after_size);  // shrunk to what the linked module keeps
   dll_close(h);
+}
+
+// The two test plug-ins of the disc, opened by name and called through their
+// tables; scene269's console print goes into the trace.
+TEST_F(DllTest, SystemTestModulesAnswerThroughTheirTables) {
+  put("dll/scene269.dll", built_module("scene269.dll"));
+  put("dll/scene270.dll", built_module("scene270.dll"));
+  const std::string trace = root.string() + "_trace.txt";
+  ASSERT_TRUE(gh_trace_open(trace.c_str()));
+  dll_initWX_file();
+  _DLL_HANDLE* t = dll_open("dll/scene269.dll");
+  _DLL_HANDLE* m = dll_open("dll/scene270.dll");
+  ASSERT_EQ(dll_sync(t, 1), 0);
+  ASSERT_EQ(dll_sync(m, 1), 0);
+  EXPECT_STREQ(t->name, "dll/scene269.dll");
+  EXPECT_STREQ(m->name, "dll/scene270.dll");
+  auto* tests = static_cast<const DllTestEntry*>(t->entry.get());
+  EXPECT_EQ(tests->dll_test1(5), 1);
+  EXPECT_EQ(tests->dll_test2(-12), 2);
+  auto* movie = static_cast<const MovieTestEntry*>(m->entry.get());
+  EXPECT_EQ(movie->movie_play(), 0);
+  EXPECT_EQ(movie->movie_stop(), 0);
+  EXPECT_EQ(movie->movie_status(), 0);
+  EXPECT_EQ(movie->movie_pause(), 0);
+  ASSERT_TRUE(gh_trace_close());
+  std::stringstream text;
+  text << std::ifstream(trace).rdbuf();
+  EXPECT_NE(text.str().find("5 =========\n-12 =========\n"), std::string::npos) << text.str();
+  dll_close(t);
+  dll_close(m);
+}
+
+// The modules' printf: formatted into 256 bytes, nothing printed, the text
+// (one newline dropped) into the trace, 0 returned.
+TEST(ModulePrintf, GoesIntoTheTraceCutAt255Bytes) {
+  const std::string trace = ::testing::TempDir() + "printf_trace.txt";
+  ASSERT_TRUE(gh_trace_open(trace.c_str()));
+  const std::string long_text(300, 'x');
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(gh_rt_printf("%s|%d\n", long_text.c_str(), 7), 0);
+  EXPECT_EQ(gh_rt_printf("a\nb\n"), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  ASSERT_TRUE(gh_trace_close());
+  std::stringstream text;
+  text << std::ifstream(trace).rdbuf();
+  EXPECT_EQ(text.str(), std::string(255, 'x') + "\na\nb\n");
 }
 
 TEST_F(DllTest, MissingModuleLoadsTheFallbackAndCompressedModulesDecode) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 #include "tests/support/startup_fixture.h"
 
@@ -15,14 +16,17 @@ namespace gh_test {
 
 struct SceneRun {
   std::string scene;                 // --scene NAME
-  std::vector<std::string> modules;  // built modules ("dll/NAME.dll") put on the disc as "dll/scp_src/NAME.dll"
+  // Modules built in the system form ("dll/NAME.dll") put on the disc as
+  // scenes too ("dll/scp_src/NAME.dll"); scene-form modules are there already.
+  std::vector<std::string> modules;
+  std::vector<std::pair<std::string, std::string>> files;  // {disc path, contents} added to the disc
   std::string input;                 // the input script's text
   int frames = 0;
   std::string extra;                 // further options, as they are
 };
 
 // Runs gamehost headless, unpaced and --shots-only on dir/disc, a copy of
-// the default disc with the run's modules in place, its flash memory in
+// the default disc with the run's modules and files in place, its flash memory in
 // dir/nand; the input script, trace and transcript are dir/input.txt,
 // dir/trace.txt and dir/transcript.txt. Returns gamehost's exit code (-1:
 // it did not exit).
@@ -35,6 +39,10 @@ inline int run_scene(const std::filesystem::path& dir, const SceneRun& run) {
   for (const std::string& m : run.modules)
     fs::copy_file(disc / "dll" / (m + ".dll"), disc / "dll/scp_src" / (m + ".dll"),
                   fs::copy_options::overwrite_existing);
+  for (const auto& [path, bytes] : run.files) {
+    fs::create_directories((disc / path).parent_path());
+    std::ofstream(disc / path, std::ios::binary) << bytes;
+  }
   fs::create_directories(dir / "nand");
   std::ofstream(dir / "input.txt") << run.input;
   // The name is quoted for the shell: tests pass names a scene check refuses.

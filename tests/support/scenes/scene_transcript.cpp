@@ -1,5 +1,5 @@
 // Scene modules for the transcript tests, entered as "scp_src/tstr1" and
-// "scp_src/tstr2" (the tests copy them there on their disc). Everything
+// "scp_src/tstr2". Everything
 // they do happens on fixed frames of their main task, except the jump,
 // which waits for the decide button; the game state is written directly,
 // as scene scripts do.

@@ -1,0 +1,20 @@
+// The character functions most scenes share: a character that cannot be
+// talked to in the scene's state ends the talk at once.
+#include "scp_src/common/scene.h"
+
+namespace {
+void end_when_requested(_TsSys* task) {
+  auto* obj = static_cast<_OBJECT*>(task->work);
+  if (obj && (obj->stat & OBJ_STAT_EVENT)) _scp_event_end_ex(obj, 0);
+}
+}  // namespace
+
+SCP_LIB void npc1_func(_TsSys* task) { end_when_requested(task); }
+SCP_LIB void npc2_func(_TsSys* task) { end_when_requested(task); }
+SCP_LIB void npc3_func(_TsSys* task) { end_when_requested(task); }
+SCP_LIB void npc4_func(_TsSys* task) { end_when_requested(task); }
+SCP_LIB void npc5_func(_TsSys* task) { end_when_requested(task); }
+SCP_LIB void npc6_func(_TsSys* task) { end_when_requested(task); }
+SCP_LIB void npc7_func(_TsSys* task) { end_when_requested(task); }
+SCP_LIB void npc8_func(_TsSys* task) { end_when_requested(task); }
+SCP_LIB void null3_func(_TsSys* task) { end_when_requested(task); }

@@ -1,0 +1,18 @@
+// The start-up warning card's two pictures as easy sprites in a gamehost
+// run on the build's disc: at the swap picture a eases out by an eighth of
+// what is left each frame while b eases in over it.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include "tests/support/screenshot.h"
+#include "tests/support/startup_fixture.h"
+
+namespace fs = std::filesystem;
+
+TEST(EasyCardRun, PicturesCrossFadeAtTheSwap) {
+  fs::path dir = gh_test::temp_dir("easy_card_run");
+  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 216, "1-216 pad0 -\n", {212, 216}));
+  // 212: b coming in over a, still mostly shown; 216: b over a fading a.
+  if (!gh_test::expect_run_shots(dir.string(), {{212, 0x023c1eb433fa8217ull}, {216, 0x4133bb2bdb519de0ull}}))
+    GTEST_SKIP() << "gamehost ran without graphics";
+  fs::remove_all(dir);
+}
