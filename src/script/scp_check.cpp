@@ -1,6 +1,7 @@
 // The player's talk and check search: what lies in front (a common map
 // object's wall, a character), the hand-over of a talk through the event
 // bit, and the handlers of common map objects.
+#include <cstdio>
 #include "engine/vq_fld.h"
 #include "engine/vq_fld_run.h"
 #include "engine/vq_mtx.h"
@@ -13,6 +14,8 @@
 #include "game/u_etc.h"
 #include "game/u_pad.h"
 #include "base/trace.h"
+#include "game/transcript.h"
+#include "script/scp_chara.h"
 #include "script/scp_event.h"
 #include "script/scp_if.h"
 
@@ -96,6 +99,18 @@ void talk(_OBJECT* target) {
 
 void scp_talk_event(const _OBJECT* target, s32 begun) {
   gh_trace("talk %s %d", begun ? "begun" : "ended", target ? target->id : -1);
+  // The entry's name is copied at the start: the end may come after the
+  // character (and its entry's module data) is gone.
+  static char name[64];
+  static s32 uid;
+  if (begun) {
+    const auto* tag = target ? static_cast<const chara_list_tag*>(target->scp_tbl) : nullptr;
+    std::snprintf(name, sizeof name, "%s", tag && tag->name ? tag->name : "");
+    uid = tag ? tag->uid : -1;
+    transcript_talk_begin(name, uid);
+  } else {
+    transcript_talk_end(name, uid);
+  }
 }
 
 _OBJECT* scp_find_dir_target(_OBJECT* obj, f32* dis, s32 dir_type, s32 dir_mode) {
