@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <unordered_map>
+#include "base/byte_order.h"
 #include "host/gl_copy.h"
 #include "host/gl_mask_box.h"
 #include "host/gl_state.h"
@@ -848,6 +849,7 @@ void Renderer::write_display_buffers(u32 addr, u64 size) {
       d.rb = 0;
     }
     gl_yuv422_encode(d.rgba.data(), d.w, d.h, from_addr32<u8>(d.dest), d.stride);
+    gh_mark_written(from_addr32<u8>(d.dest), d.bytes);
     d.bytes = 0;
   }
 }
