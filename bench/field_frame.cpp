@@ -8,7 +8,8 @@
 //   counter map_ctrl_us is map_ctrl_func with map_next_read per frame,
 //   timed inside the leader's task.
 // - BM_FieldFrameHeadless: the same frame drawn headless on Mesa, the
-//   display copy shown every frame.
+//   display copy shown every frame; with dev_lines 20 the developer message
+//   list is full (20 lines of 60 characters) and drawn over the field.
 // Unpaced: the retraces run on the OS's virtual clock.
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "engine/mainloop.h"
 #include "engine/u_main.h"
 #include "engine/vq_sys.h"
+#include "game/debug_print.h"
 #include "game/game_env.h"
 #include "game/map_ctrl.h"
 #include "game/obj.h"
@@ -158,10 +160,11 @@ void prepare_host() {
 struct Run {
   benchmark::State* st;
   bool ok;
+  int dev_lines = 0;
 };
 
-void run_frames(benchmark::State& st) {
-  Run run{&st, false};
+void run_frames(benchmark::State& st, int dev_lines = 0) {
+  Run run{&st, false, dev_lines};
   OSRunMainThread([](void* p) {
     Run& r = *static_cast<Run*>(p);
     reach_field();
@@ -171,6 +174,8 @@ void run_frames(benchmark::State& st) {
       for (auto _ : *r.st) {}
       return 0;
     }
+    for (int i = 0; i < r.dev_lines; ++i)
+      debug_print_addf("atb: chunk %2d of map/test/t01/t01.atb ends past the file, refused", i);
     g_load.map_ctrl_ns = 0;
     g_load.map_ctrl_calls = 0;
     for (auto _ : *r.st) game_frame();
@@ -206,15 +211,16 @@ void BM_FieldFrameHeadless(benchmark::State& st) {
     return;
   }
   const GLRenderStats before = gl_render_stats();
-  run_frames(st);
+  run_frames(st, int(st.range(0)));
   const GLRenderStats after = gl_render_stats();
   if (st.iterations()) {
     st.counters["draws"] = double(after.draws - before.draws) / double(st.iterations());
+    st.counters["gl_draws"] = double(after.gl_draws - before.gl_draws) / double(st.iterations());
     st.counters["limited"] = double(after.draws_limited - before.draws_limited) / double(st.iterations());
   }
   gl_frame_close();
 }
-BENCHMARK(BM_FieldFrameHeadless)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FieldFrameHeadless)->ArgName("dev_lines")->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {

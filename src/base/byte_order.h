@@ -9,8 +9,9 @@
 #include <cstring>
 #include "base/types.h"
 
-// Writes into game memory that a cached decode may depend on (vertex data
-// and display lists) are stamped per 4 KB page with the current write
+// Writes into game memory that a cached decode may depend on (vertex data,
+// display lists, the texels under a frame-buffer copy the graphics side
+// keeps) are stamped per 4 KB page with the current write
 // generation. The big-endian stores below stamp themselves; other writers
 // of such bytes (file reads, list recording, freed blocks, byte-wise
 // rewrites) call gh_mark_written. A decode made in generation G of bytes

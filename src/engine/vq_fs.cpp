@@ -213,7 +213,7 @@ bool sld_size_ok(const void* data, const char* name) {
 void FsInit() {
   DVDInit();
   DVDSetAutoFatalMessaging(true);
-  fs_report("Disk number is %x\n", DVDGetCurrentDiskID()->diskNumber);
+  fs_note("Disk number is %x\n", DVDGetCurrentDiskID()->diskNumber);
   tHFIO_Init();
   FsSetType(1);
   FsWork = _FS_WORK{};

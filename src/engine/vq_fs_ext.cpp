@@ -12,11 +12,11 @@
 #include "sdk/sc.h"
 
 namespace {
-enum class Out { Dev, Report };
+enum class Out { Dev, Report, Note };
 // Formats one message and sends it where its kind goes. Development lines
-// keep 127 characters, reports 255. Development lines go through the
-// developer message list, which also writes them to standard error and the
-// trace; reports go to both directly.
+// keep 127 characters, reports and notes 255. Development lines go through
+// the developer message list, which also writes them to standard error and
+// the trace; reports go to both directly, notes to the trace only.
 void emit(Out kind, const char* fmt, va_list ap) {
   char buf[256];
   std::vsnprintf(buf, kind == Out::Dev ? 128 : sizeof buf, fmt, ap);
@@ -26,7 +26,7 @@ void emit(Out kind, const char* fmt, va_list ap) {
   }
   size_t n = std::strlen(buf);
   gh_trace("report: %.*s", static_cast<int>(n && buf[n - 1] == '\n' ? n - 1 : n), buf);
-  std::fputs(buf, stderr);
+  if (kind == Out::Report) std::fputs(buf, stderr);
 }
 }  // namespace
 
@@ -107,5 +107,12 @@ void fs_report(const char* fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
   emit(Out::Report, fmt, ap);
+  va_end(ap);
+}
+
+void fs_note(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  emit(Out::Note, fmt, ap);
   va_end(ap);
 }

@@ -27,5 +27,7 @@ extern void (*fs_test_wait_hook)();
 // Runs fn(arg) as a background function (its own thread, `stack` bytes)
 // while the calling task yields frame by frame; returns when it has ended.
 void fs_run_background(void (*fn)(void*), void* arg, u32 stack);
-// The platform's debug report.
+// The platform's debug report: standard error and the trace.
 void fs_report(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// A report of how things are, not of a fault: the trace only.
+void fs_note(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

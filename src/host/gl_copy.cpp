@@ -1,5 +1,7 @@
 #include "host/gl_copy.h"
+#include <algorithm>
 #include <cstring>
+#include "base/byte_order.h"
 #include "sdk/gx.h"
 #include "sdk/gx_stream.h"
 #include "sdk/gx_texfmt.h"
@@ -20,6 +22,11 @@ u64 hash_bytes(const u8* p, size_t n) {
 }
 
 namespace {
+bool stamped(u32 dest, u64 bytes) {
+  const std::uintptr_t p = reinterpret_cast<std::uintptr_t>(from_addr32<const u8>(dest));
+  return p >= gh_written::kBase && p - gh_written::kBase + bytes <= gh_written::kSpan;
+}
+
 bool channel(u32 fmt) { return fmt == GX_CTF_R8 || fmt == GX_CTF_G8 || fmt == GX_CTF_B8 || fmt == GX_CTF_A8; }
 
 // What a sampler of the copy sees: RGBA8 as copied, an 8-bit channel read
@@ -37,9 +44,27 @@ void swizzle(u32 fmt, bool opaque) {
 
 bool CopyCache::keeps(u32 fmt, bool mip) { return !mip && (fmt == GX_TF_RGBA8 || channel(fmt)); }
 
+// The pages a copy fills whole carry write stamps of their own bytes only;
+// its first and last page are compared by content (a stamp there may be of
+// a neighbour's write).
+// Memory the stamps do not cover is compared whole.
+u64 CopyCache::edge_hash(u32 dest, u64 bytes) {
+  constexpr u64 kPage = u64(1) << gh_written::kPageShift;
+  const u64 end = u64(dest) + bytes;
+  if (!stamped(dest, bytes)) return hash_bytes(from_addr32<const u8>(dest), bytes);
+  const u64 head_end = std::min(end, (u64(dest) + kPage) & ~(kPage - 1));
+  const u64 tail = std::max(head_end, (end - 1) & ~(kPage - 1));
+  const u8* p = from_addr32<const u8>(dest);
+  return hash_bytes(p, head_end - dest) ^ (hash_bytes(p + (tail - dest), end - tail) * 31);
+}
+
 bool CopyCache::untouched(Copy& c) {
   if (c.checked_run == run_) return true;
-  if (hash_bytes(from_addr32<const u8>(c.dest), c.bytes) != c.mem_hash) return false;
+  constexpr u64 kPage = u64(1) << gh_written::kPageShift;
+  const u64 inner = (u64(c.dest) + kPage) & ~(kPage - 1), inner_end = (u64(c.dest) + c.bytes) & ~(kPage - 1);
+  if (stamped(c.dest, c.bytes) && inner < inner_end && gh_written_stamp(from_addr32<const u8>(u32(inner)), inner_end - inner) >= c.made)
+    return false;
+  if (edge_hash(c.dest, c.bytes) != c.edge_hash) return false;
   c.checked_run = run_;
   return true;
 }
@@ -91,7 +116,9 @@ void CopyCache::copy(u32 dest, u32 x, u32 y, u32 w, u32 h, u32 fmt, u64 bytes, b
   const bool reuse = c.tex && c.tex_w == w && c.tex_h == h;
   if (!c.tex) glGenTextures(1, &c.tex);
   c.dest = dest, c.w = w, c.h = h, c.fmt = fmt, c.bytes = bytes, c.opaque = opaque;
-  c.mem_hash = hash_bytes(from_addr32<const u8>(dest), bytes);
+  // Writes from here on, this run's included, are newer than the copy.
+  c.made = gh_written_advance();
+  c.edge_hash = edge_hash(dest, bytes);
   c.checked_run = run_;
   glBindTexture(GL_TEXTURE_2D, c.tex);
   if (reuse) {  // the texture's storage is kept: the same size again

@@ -5,7 +5,9 @@
 // format, only when the processor is about to read those bytes
 // (GXHostReadBack), when a texture of another layout is read there, or
 // when too many copies are held. Memory the processor has rewritten since
-// a copy wins: that copy is forgotten.
+// a copy wins: that copy is forgotten. A write is seen by the write stamps
+// (base/byte_order.h) on the pages the copy fills whole, and by the bytes
+// themselves in its first and last page, which it may share with other data.
 // Internal to the renderer (src/host/gl_*).
 #pragma once
 #define GL_GLEXT_PROTOTYPES 1
@@ -46,12 +48,14 @@ class CopyCache {
     u32 w = 0, h = 0, fmt = 0;
     u32 tex_w = 0, tex_h = 0;  // the GL texture's storage
     u64 bytes = 0;
-    u64 mem_hash = 0;     // game memory under the copy when it was made
+    u64 edge_hash = 0;    // game memory in the copy's first and last page when it was made
+    u32 made = 0;         // the write generation begun at the copy
     u64 checked_run = 0;  // the run in which memory was last seen unchanged
     bool opaque = false;
     bool overlaps(u32 addr, u64 size) const { return u64(dest) < u64(addr) + size && u64(addr) < u64(dest) + bytes; }
   };
   bool untouched(Copy& c);
+  static u64 edge_hash(u32 dest, u64 bytes);
   void store(const Copy& c);
   std::vector<Copy> copies_;  // oldest first
   std::vector<u8> px_;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <unordered_map>
+#include "base/byte_order.h"
 #include "host/gl_copy.h"
 #include "host/gl_mask_box.h"
 #include "host/gl_state.h"
@@ -121,6 +122,7 @@ class Renderer final : public gxs::Visitor {
   void draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, const gxs::VtxState& vs) override;
   void begin_run() override {
     gl_render_bind();
+    batch_.clear();
     gl_state_unknown();  // the window's blit or host code may have changed it
     copies.new_run();
     vcache.new_run();
@@ -129,16 +131,21 @@ class Renderer final : public gxs::Visitor {
   void enter_list() override { ++list_depth_; }
   void leave_list() override { --list_depth_; }
   void read_back(u32 addr, u64 size) override {
+    flush_batch();
     gl_state_unknown();
     write_display_buffers(addr, size);
     copies.write_back(addr, size);
     ++epoch_;  // textures cached from those bytes are looked at again
   }
-  void end_run() override { gl_render_release(); }
+  void end_run() override {
+    flush_batch();
+    gl_render_release();
+  }
   // Rasterising turned on or off. What was not drawn is not made up: once
   // it is on again, textures are uploaded afresh and the frame buffer is
   // taken as drawn on everywhere (its next clear clears it whole).
   void raster_changed() {
+    batch_.clear();
     for (auto& [k, t] : textures_) t.epoch = ~0ull;
     red_known_ = false;
     red_copies_.clear();
@@ -171,6 +178,7 @@ class Renderer final : public gxs::Visitor {
     pixel_known_ = false;
     cur_program_ = nullptr;
   }
+  void flush_batch();
   void copy_tex(u32 dest, bool clear);
   void encode_copy(u32 dest, u32 fmt, bool mip, bool opaque);
   void copy_disp(u32 dest, bool clear);
@@ -194,6 +202,8 @@ class Renderer final : public gxs::Visitor {
   bool mask_boxes(const std::vector<OutVertex>& v, BoxSet& out);
   // kept: the draw's reused vertices, whose extent is kept with them.
   void track_red(u8 prim, const std::vector<OutVertex>& v, VertexCache::Entry* kept);
+  // A draw's bookkeeping once it is drawn or taken into the batch.
+  void finish_draw(u8 prim, const std::vector<OutVertex>& src, VertexCache::Entry* kept, u32 count);
 
   State s_;
   u32 list_depth_ = 0;  // draws inside called lists may reuse their vertices
@@ -203,6 +213,19 @@ class Renderer final : public gxs::Visitor {
   u32 base_color_ = 0, base_z_ = 0xFFFFFF;
   GLuint color_rb_ = 0, depth_rb_ = 0, vao_ = 0, vbo_ = 0, vs_ = 0;
   Layout vbo_layout_;              // of the buffer of draws in the FIFO
+  // Small triangle draws one after the other, with no command between
+  // them, drawn by one GL call (flush_batch): glyphs and other quads whose
+  // cost is the call's, not their pixels'.
+  struct Batch {
+    static constexpr size_t kMostVerts = 24;  // per draw taken in
+    Layout layout;
+    u32 verts = 0;
+    std::vector<f32> packed;
+    void clear() {
+      verts = 0;
+      packed.clear();
+    }
+  } batch_;
   std::vector<f32> packed_;
   GLuint read_fbo_ = 0;           // reads a display picture held in a colour buffer
   std::vector<GLuint> spare_rb_;  // colour buffers that hold nothing
@@ -239,10 +262,11 @@ class Renderer final : public gxs::Visitor {
   bool map_from_copy_[8] = {};  // texture map bound to a kept copy
 };
 
-// The vertices in the layout, one after the other.
-void pack(const std::vector<OutVertex>& in, Layout l, std::vector<f32>& out) {
-  out.resize(in.size() * l.floats());
-  f32* o = out.data();
+// The vertices in the layout, one after the other, after what out holds
+// from `from` on.
+void pack(const std::vector<OutVertex>& in, Layout l, std::vector<f32>& out, size_t from = 0) {
+  out.resize(from + in.size() * l.floats());
+  f32* o = out.data() + from;
   for (const OutVertex& v : in) {
     o = std::copy_n(v.pos, 4, o);
     for (u32 ch = 0; ch < 2; ++ch)
@@ -566,6 +590,24 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, cons
     bind_textures();
     return;
   }
+  const bool limited = limit_masks && mask_boxes(src, limit_);
+  if (mode == GL_TRIANGLES && !limited && src.size() <= Batch::kMostVerts) {
+    // An open batch was begun under this very state: no command came since.
+    const Layout l = layout_of(s_);
+    if (!batch_.verts || !(batch_.layout == l)) {
+      flush_batch();
+      apply_pixel_state();
+      set_uniforms(program());
+      bind_textures();
+      batch_.layout = l;
+    }
+    pack(src, l, batch_.packed, batch_.packed.size());
+    batch_.verts += u32(src.size());
+    touch(clip(s_.scissor));
+    finish_draw(prim, src, kept, count);
+    return;
+  }
+  flush_batch();
   apply_pixel_state();
   set_uniforms(program());
   bind_textures();
@@ -590,7 +632,7 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, cons
     if (kept) kept->uploaded = true;
     else vbo_layout_ = l;
   }
-  if (limit_masks && mask_boxes(src, limit_)) {
+  if (limited) {
     // Once within each box (they do not overlap), each time scissored there.
     u32 scissor[4];
     std::memcpy(scissor, s_.scissor, sizeof scissor);
@@ -602,18 +644,36 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, cons
       apply_pixel_state();
       touch(clip(s_.scissor));
       glDrawArrays(mode, 0, GLsizei(src.size()));
+      ++stats.gl_draws;
     }
     std::memcpy(s_.scissor, scissor, sizeof scissor);
     ++stats.draws_limited;
   } else {
     touch(clip(s_.scissor));
     glDrawArrays(mode, 0, GLsizei(src.size()));
+    ++stats.gl_draws;
   }
+  finish_draw(prim, src, kept, count);
+}
+
+void Renderer::finish_draw(u8 prim, const std::vector<OutVertex>& src, VertexCache::Entry* kept, u32 count) {
   track_red(prim, src, kept);
   ++stats.draws;
   stats.vertices += count;
   if (vcache.hits != reused_seen_) ++stats.draws_reused;
   reused_seen_ = vcache.hits;
+}
+
+void Renderer::flush_batch() {
+  if (!batch_.verts) return;
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch_.packed.size() * 4), batch_.packed.data(), GL_STREAM_DRAW);
+  if (!(batch_.layout == vbo_layout_)) vertex_layout(batch_.layout);
+  vbo_layout_ = batch_.layout;
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(batch_.verts));
+  ++stats.gl_draws;
+  batch_.clear();
 }
 
 // A draw that changes no pixel where red is 0 (an AND that clears red), or
@@ -848,6 +908,7 @@ void Renderer::write_display_buffers(u32 addr, u64 size) {
       d.rb = 0;
     }
     gl_yuv422_encode(d.rgba.data(), d.w, d.h, from_addr32<u8>(d.dest), d.stride);
+    gh_mark_written(from_addr32<u8>(d.dest), d.bytes);
     d.bytes = 0;
   }
 }
@@ -938,6 +999,7 @@ GLuint Renderer::hand_over_color(const u32 r[4]) {
 }
 
 void Renderer::state(u8 cmd, const u32* w, u32 n) {
+  flush_batch();  // the batch is drawn under the state it was begun in
   State& s = s_;
   switch (cmd) {  // what program_key reads
     case gxs::kReset: case gxs::kNumTexGens: case gxs::kNumTevStages: case gxs::kTevOrder:

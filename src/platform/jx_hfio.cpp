@@ -36,7 +36,7 @@ void tHFIO_Init() {
   for (tHFIO_FILE_HANDLE& e : tHFIO_handle) e = tHFIO_FILE_HANDLE{HfFileInfo{}, -1};
   g_device_open = false;
   if (!hf_device()) {
-    fs_report("device not found.\n");
+    fs_note("device not found.\n");
     return;
   }
   // The device object and the link's work buffer come from the current heap.

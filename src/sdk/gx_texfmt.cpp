@@ -188,7 +188,8 @@ bool decode(const u8* src, u32 w, u32 h, u32 fmt, const Palette* pal, u8* out) {
   }
 }
 
-bool encode(const u8* rgba, u32 w, u32 h, u32 fmt, u8* out) {
+namespace {
+bool encode_texels(const u8* rgba, u32 w, u32 h, u32 fmt, u8* out) {
   std::memset(out, 0, level_size(w, h, fmt));
   auto at = [&](u32 x, u32 y) -> const u8* {
     static const u8 zero[4] = {};
@@ -253,6 +254,13 @@ bool encode(const u8* rgba, u32 w, u32 h, u32 fmt, u8* out) {
     default:
       return false;
   }
+}
+}  // namespace
+
+bool encode(const u8* rgba, u32 w, u32 h, u32 fmt, u8* out) {
+  const bool ok = encode_texels(rgba, w, h, fmt, out);
+  gh_mark_written(out, level_size(w, h, fmt));  // texels the graphics side may hold copies of
+  return ok;
 }
 
 }  // namespace gxtex

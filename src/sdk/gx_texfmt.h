@@ -45,7 +45,8 @@ bool decode_chain(const u8* src, u64 avail, u32 w, u32 h, u32 fmt, u32 levels, c
                   std::vector<u8>& scratch, const LevelSink& level);
 
 // Encodes RGBA8 (w x h) into a texture or frame-buffer copy format.
-// Returns false for formats that cannot be a copy target.
+// Returns false for formats that cannot be a copy target. The bytes written
+// are stamped (gh_mark_written).
 bool encode(const u8* rgba, u32 w, u32 h, u32 fmt, u8* out);
 
 }  // namespace gxtex

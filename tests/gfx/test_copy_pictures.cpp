@@ -1,6 +1,7 @@
 // Frame-buffer copies into textures: RGBA8 and 8-bit channel copies stay on
 // the graphics side until the processor reads them, the copy's alpha
 // follows the frame buffer's pixel format, and a copy's clear.
+#include <climits>
 #include <vector>
 #include "gfx_harness.h"
 
@@ -180,4 +181,50 @@ TEST_F(CopyGfx, TheOldestCopyIsWrittenBackPastTheMostHeld) {
   EXPECT_EQ(gl_render_stats().copy_write_backs, 1u);
   EXPECT_EQ(texel(dests[0], GX_TF_RGBA8, 40, 10), kBlue);
   EXPECT_EQ(texel(dests[1], GX_TF_RGBA8, 40, 10), 0u);
+}
+
+// A copy of several pages: the processor's writes inside it win, whether
+// stamped (a big-endian store) or plain bytes in a page it shares with
+// other data; a write beside it in such a page leaves the copy drawn.
+TEST_F(CopyGfx, WritesInsideACopyWinAndWritesBesideItDoNot) {
+  constexpr u32 kW = 128, kH = 64;
+  const u32 bytes = u32(gxtex::level_size(kW, kH, GX_TF_RGBA8));
+  constexpr s32 kNone = INT32_MIN;
+  struct Case { const char* what; s32 at; bool stamped; bool copy_drawn; };
+  const Case cases[] = {
+      {"nothing written", kNone, false, true},
+      {"stamped store just before the copy", -4, true, true},
+      {"plain bytes just after the copy", s32(bytes), false, true},
+      {"stamped store in the middle", s32(bytes / 2), true, false},
+      {"plain bytes in the copy's first bytes", 0, false, false},
+      {"plain bytes in the copy's last bytes", s32(bytes) - 4, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    u8* block = game_alloc(bytes + 8192) + 4096 + 1024;  // neither end on a page boundary
+    desc_pos_clr();
+    rect(0, 0, 640, 480, kGrey);
+    rect(0, 0, kW, kH, kRed);
+    GXSetTexCopySrc(0, 0, kW, kH);
+    GXSetTexCopyDst(kW, kH, GX_TF_RGBA8, 0);
+    GXCopyTex(block, 0);
+    GXInvalidateTexAll();
+    finish();
+    if (c.at != kNone) {
+      if (c.stamped) store_be32(block + c.at, 0x12345678u);
+      else std::memset(block + c.at, 0x55, 4);
+    }
+    GXTexObj obj;
+    GXInitTexObj(&obj, block, kW, kH, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, 0);
+    GXInitTexObjFilter(&obj, GX_NEAR, GX_NEAR);
+    GXLoadTexObj(&obj, GX_TEXMAP0);
+    textured_quad_setup();
+    GXSetBlendMode(GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_LO_COPY);
+    textured_quad(200, 200, kW, kH);
+    const GLPicture& p = finish();
+    // Whatever was written, the texels far from it are the copy's red when
+    // the copy is drawn and the block's zero bytes when it is not.
+    const u32 far_texel = c.at >= s32(bytes / 4) ? 0 : 127;
+    EXPECT_EQ(pixel(p, 200 + far_texel, 200 + 10), c.copy_drawn ? (kRed | 0xFF) : 0u);
+  }
 }

@@ -804,7 +804,8 @@ TEST_F(Gfx, LinesAndPoints) {
 // on the synthetic disc. The start field is read in the background behind
 // the party's packs, so the warning screen has faded in by frame 80: it shows
 // the start-up warning screen (picture a over the backdrop), and the run
-// prints no development line.
+// prints no development line: nothing on the terminal but gamehost's own
+// last line (notes of the stand-ins go to the trace).
 // The hash covers the colour channels only (the alpha of a screenshot is
 // not part of the picture). Unpaced, the run keeps the virtual clock, so
 // what frame 80 shows does not depend on the machine's load.
@@ -824,6 +825,12 @@ TEST(DefaultRun, Frame80ShowsTheStartUpWarningScreenAndNoDevelopmentLine) {
     EXPECT_FALSE(dev) << l;
   }
   EXPECT_EQ(dev_lines, 0);
+  auto text_of = [](const std::string& path) {
+    std::ifstream f(path);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  EXPECT_EQ(text_of(dir + "/out.txt"), "gamehost: ran 80 frames headless unpaced\n");
+  EXPECT_EQ(text_of(dir + "/err.txt"), "");
   gh_test::Shot shot;
   ASSERT_TRUE(gh_test::read_shot(dir + "/frame80.png", shot));
   ASSERT_EQ(shot.w, 640u);
