@@ -4,6 +4,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 jobs=$(nproc)
+# Compiles go through ccache when it is there: a run after an earlier one
+# (CI on the same machine) rebuilds only what changed.
+if command -v ccache >/dev/null; then
+  export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
+fi
 for preset in default sanitize; do
   echo "== $preset"
   cmake --preset "$preset" >/dev/null

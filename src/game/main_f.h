@@ -70,6 +70,7 @@ s32 main_func_name_set(char* dst, const char* name);
 bool main_func_name_ok(const char* name);
 
 _TsSys* main_func_change2(const char* name, s32 mode, s32 time, s32 time2, s32 free);
+void main_func_change2_ctrl(_TsSys* task);  // the change task main_func_change2 starts
 void main_func_change(const char* name, s32 mode, s32 time, s32 time2, s32 free);  // yields: tasks only
 _MAIN_FUNC_INFO* main_func_dll_read(const char* name, s32 _new);
 _MAIN_FUNC_INFO* main_func_dll_find(const char* name);

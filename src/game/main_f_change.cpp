@@ -37,14 +37,6 @@ constexpr u32 kScreenSaveSize = 640 * 480 * 4;
 // Free while no change holds it; a change waits for it and keeps it to its end.
 s32 change_free = 1;
 
-void main_func_change2_ctrl(_TsSys* task) {
-  auto* req = static_cast<_MAIN_FUNC_REQUEST*>(task->work);
-  main_func_change(req->name, req->mode, req->time, req->time2, req->free);
-  _vq_free(req);
-  task->work = nullptr;
-  TsDoneOne(task);
-}
-
 void wait_fade_end() {
   while (!IsFadeEnd()) TsWait(1);
 }
@@ -101,6 +93,14 @@ void stage_music_start(s32 bgm_before, s32 bgm_count) {
   }
 }
 }  // namespace
+
+void main_func_change2_ctrl(_TsSys* task) {
+  auto* req = static_cast<_MAIN_FUNC_REQUEST*>(task->work);
+  main_func_change(req->name, req->mode, req->time, req->time2, req->free);
+  _vq_free(req);
+  task->work = nullptr;
+  TsDoneOne(task);
+}
 
 _TsSys* main_func_change2(const char* name, s32 mode, s32 time, s32 time2, s32 free) {
   GameFlag |= GAME_FLAG_SCENE_CHANGE;

@@ -311,6 +311,27 @@ std::vector<const DVDFileInfo*> dvd_test_served() {
   return g_served;
 }
 
+void dvd_test_drain() {
+  {
+    std::unique_lock<std::mutex> lk(g_mu);
+    g_hold = g_hold_mid_piece = false;
+    g_read_error = 0;
+    while (!g_queue.empty()) {
+      DVDFileInfo* f = g_queue.front();
+      g_queue.pop_front();
+      f->cb.state.store(DVD_STATE_CANCELED);
+      send(f, new Update{f, DVD_STATE_CANCELED, 0, true, DVD_RESULT_CANCELED});
+    }
+    if (g_running) {
+      g_running->cb.cancel.store(true);
+      resume_parked();
+    }
+    g_cv.notify_all();
+    g_settle_cv.wait(lk, [] { return g_queue.empty() && !g_running; });
+  }
+  if (!OSGetCurrentThread()) OSYieldThread();  // deliver the completions now
+}
+
 void dvd_test_reset_hooks() {
   dvd_test_set_drive_state(-2);
   dvd_test_hold_reads(false);

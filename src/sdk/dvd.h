@@ -133,3 +133,8 @@ std::vector<const DVDFileInfo*> dvd_test_served();
 // pieces) and the list of served reads emptied: for a test that starts
 // after others in the same process.
 void dvd_test_reset_hooks();
+// Ends every command: the queued ones and the running one cancelled (holds
+// and errors lifted), then, outside a run of game threads, their completions
+// delivered. For a test that ends with reads under way, before the memory
+// their records and buffers lie in is given to the next test.
+void dvd_test_drain();

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 #include "engine/vq_alloc.h"
@@ -15,26 +16,56 @@
 namespace param_test {
 
 // A copy of `bytes` in game memory whose last byte sits right before a
-// page that cannot be read, so a read past the end stops the test.
+// page that cannot be read, so a read past the end stops the test. One image
+// can take other contents of up to the size it was made for (`place`): a
+// sweep over many cuts of a file maps its pages once.
 struct GuardedImage {
   u8* map = nullptr;
   size_t map_size = 0;
   u8* data = nullptr;
   explicit GuardedImage(const std::vector<u8>& bytes) : GuardedImage(bytes.data(), bytes.size()) {}
   GuardedImage(const u8* bytes, size_t n) {
-    size_t rounded = (n + 3) & ~size_t{3};  // rows need 4-byte alignment
-    size_t pages = (rounded + 4095) / 4096 + 1;
+    size_t pages = (rounded(n) + 4095) / 4096 + 1;
     map_size = pages * 4096;
     void* p = mmap(nullptr, map_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_32BIT, -1, 0);
     EXPECT_NE(p, MAP_FAILED);
     map = static_cast<u8*>(p);
     mprotect(map + map_size - 4096, 4096, PROT_NONE);
-    data = map + map_size - 4096 - rounded;
-    if (n) std::memcpy(data, bytes, n);
+    place(bytes, n);
   }
   ~GuardedImage() { munmap(map, map_size); }
   GuardedImage(const GuardedImage&) = delete;
   GuardedImage& operator=(const GuardedImage&) = delete;
+  // The first `n` bytes of `bytes` (no more than the image was made for),
+  // ending at the guard page.
+  void place(const u8* bytes, size_t n) {
+    data = map + map_size - 4096 - rounded(n);
+    if (data < map) {
+      ADD_FAILURE() << n << " bytes do not fit the image";
+      data = map + map_size - 4096;
+      return;
+    }
+    if (n) std::memcpy(data, bytes, n);
+    std::memset(data + n, 0, rounded(n) - n);
+  }
+  static size_t rounded(size_t n) { return (n + 3) & ~size_t{3}; }  // rows need 4-byte alignment
+};
+
+// While it lives, development lines printed through stdio go nowhere: for a
+// sweep that refuses thousands of cut files. The lines still reach the
+// developer message list (dev_message), and a sanitizer report and test
+// failures are not written through this stream.
+struct QuietStderr {
+  FILE* saved = stderr;
+  QuietStderr() {
+    if (FILE* null = std::fopen("/dev/null", "w")) stderr = null;
+  }
+  ~QuietStderr() {
+    if (stderr != saved) std::fclose(stderr);
+    stderr = saved;
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
 };
 
 inline std::vector<ParamSheetSrc> disc_tables() { return param_parse_dir(param_source_dir()); }

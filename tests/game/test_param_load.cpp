@@ -347,10 +347,12 @@ TEST(ParamLoad, MissingSheetsLeaveNullsAndFindersMiss) {
 // or is refused with a developer message.
 TEST(ParamLoad, TruncatedAndCorruptedFilesNeverReadPastTheEnd) {
   auto bytes = param_pack_build(disc_tables());
+  GuardedImage cut(bytes);
+  QuietStderr quiet;  // some 500,000 refusals
   for (size_t n = 0; n <= bytes.size(); n += (n < 600 ? 1 : 7)) {
-    GuardedImage img(bytes.data(), n);
+    cut.place(bytes.data(), n);
     fresh();
-    param_data_prepare(img.data, static_cast<u32>(n));
+    param_data_prepare(cut.data, static_cast<u32>(n));
     if (n == bytes.size()) {
       EXPECT_NE(enemy_param_sheet, nullptr);
     }
@@ -368,9 +370,9 @@ TEST(ParamLoad, TruncatedAndCorruptedFilesNeverReadPastTheEnd) {
   for (int round = 0; round < 400; ++round) {
     std::vector<u8> bad = bytes;
     for (int k = 0; k < 1 + static_cast<int>(next() % 8); ++k) bad[next() % bad.size()] = static_cast<u8>(next());
-    GuardedImage img(bad);
+    cut.place(bad.data(), bad.size());
     fresh();
-    param_data_prepare(img.data, static_cast<u32>(bad.size()));
+    param_data_prepare(cut.data, static_cast<u32>(bad.size()));
     find_CMN_PARAM_SHEET(2);
     find_name_COLONY_PARAM_SHEET_uni(u"ミラ");
     find_ENEMY_ENCOUNTER_SHEET(1);

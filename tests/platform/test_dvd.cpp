@@ -1,4 +1,5 @@
 #include <unistd.h>
+#include <algorithm>
 #include <mutex>
 #include "sdk/dvd.h"
 #include "tests/platform/disc_fixture.h"
@@ -91,6 +92,26 @@ TEST_F(DvdTest, HigherPriorityIsServedFirstAndCancelWorksQueuedOrRunning) {
   EXPECT_EQ(result_of(&a), s32{DVD_RESULT_CANCELED});
   EXPECT_EQ(bb, pattern_bytes(4096));
   EXPECT_FALSE(DVDCancelAsync(&b.cb));  // already ended
+  EXPECT_EQ(DVDGetDriveStatus(), DVD_STATE_END);
+}
+
+// What a test leaves under way (a held read and one queued behind it) is
+// ended and delivered by the drain, so nothing of it reaches the next test.
+TEST_F(DvdTest, DrainEndsAndDeliversEveryCommandLeftUnderWay) {
+  put("f.bin", pattern_bytes(4096));
+  DVDFileInfo a, b;
+  for (auto* f : {&a, &b}) ASSERT_TRUE(DVDOpen("f.bin", f));
+  std::vector<u8> ba(4096), bb(4096, 0xEE);
+  dvd_test_set_piece_size(64);
+  dvd_test_hold_reads(true);
+  ASSERT_TRUE(DVDReadAsyncPrio(&a, ba.data(), 4096, 0, on_read, 2));
+  dvd_test_wait_settled();  // a is running and held
+  ASSERT_TRUE(DVDReadAsyncPrio(&b, bb.data(), 4096, 0, on_read, 2));
+  dvd_test_drain();
+  EXPECT_EQ(DVDGetFileInfoStatus(&a), DVD_STATE_CANCELED);
+  EXPECT_EQ(DVDGetFileInfoStatus(&b), DVD_STATE_CANCELED);
+  EXPECT_EQ(std::count(bb.begin(), bb.end(), 0xEE), 4096);  // b never ran
+  EXPECT_EQ(g_done.size(), 2u);
   EXPECT_EQ(DVDGetDriveStatus(), DVD_STATE_END);
 }
 

@@ -85,8 +85,12 @@ TEST_F(FsThread, CancelOfTheRunningReadStopsTheTransfer) {
   FsRead(fa, a + 32 * 1024, 32 * 1024);
   FsClose(fa);
   tFSYS_Turn();
+  dvd_test_wait_settled();  // the first read runs and is held
   FsCancel(fa);
   EXPECT_EQ(tFQUE_safeGetCancelFp(), fa);
+  // The next turn hands the cancel to the drive; only then does the hold end
+  // (ended earlier, the read could finish before the cancel reached it).
+  tFSYS_Turn();
   dvd_test_hold_reads(false);
   while (tFQUE_safeGetCancelFp()) fs_yield_frame();
   EXPECT_EQ(fa->err, DVD_STATE_CANCELED);

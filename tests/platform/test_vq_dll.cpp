@@ -42,7 +42,10 @@ class DllTest : public FsTest {
   }
   // `moved`: every address shifted, as in a list made for another build.
   void exports(const std::vector<std::string>& leave_out, u32 moved = 0) {
-    auto syms = exp_symbols_of(elf_read_file(read_whole_file("/proc/self/exe")));
+    // This program's symbols, read once a process (death tests run the test
+    // again in a child, which reads them once more).
+    static const std::vector<ExpSymbol> own = exp_symbols_of(elf_read_file(read_whole_file("/proc/self/exe")));
+    std::vector<ExpSymbol> syms = own;
     std::erase_if(syms, [&](const ExpSymbol& s) {
       return std::find(leave_out.begin(), leave_out.end(), s.name) != leave_out.end();
     });

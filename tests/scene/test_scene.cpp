@@ -17,6 +17,7 @@
 #include "game/debug_print.h"
 #include "game/game_env.h"
 #include "game/main_f.h"
+#include "game/map_data.h"
 #include "game/obj.h"
 #include "game/pc_param.h"
 #include "sdk/host_disc.h"
@@ -179,14 +180,27 @@ struct Scenes : testing::Test {
     dvd_test_wait_settled();
     OSAdvanceTicksForTest(OSMillisecondsToTicks(step_ms));
   }
-  // Frames until no change runs or holds a request; returns their number.
+  // Frames until no change runs or holds a request and no module is being
+  // read ahead; returns their number.
   int settle(int max = 3000) {
     int n = 0;
     do {
       frame();
       ++n;
-    } while (n < max && ((GameFlag & GAME_FLAG_SCENE_CHANGE) || InitializeFunc || TsDrawGrp0.cnt > 1));
+    } while (n < max && scene_work_left());
     return n;
+  }
+  // A change under way or asked for, a change or read-ahead task in the
+  // draw group (where the scenes keep tasks of their own), or object data
+  // the scene asked for still loading.
+  static bool scene_work_left() {
+    if ((GameFlag & GAME_FLAG_SCENE_CHANGE) || InitializeFunc || ObjectDataReadSmf > 0) return true;
+    for (_QNODE* n = TsDrawGrp0.next; n != qlist_end(&TsDrawGrp0); n = n->next) {
+      const _TsSys* t = reinterpret_cast<_TsSys*>(n);
+      if (t->status & TS_ST_ENDED) continue;
+      if (t->exec_func == main_func_change2_ctrl || t->exec_func == main_func_dll_read_ctrl) return true;
+    }
+    return false;
   }
   // The trace after the set-up.
   std::vector<std::string> trace() const {

@@ -156,15 +156,29 @@ k=${part%/*} n=${part#*/}
 for scenario in walk movie; do
   [ -f "$lists/$scenario.txt" ] || { echo "no $lists/$scenario.txt: the undamaged run comes first"; exit 1; }
 done
+# Every case with the runs it takes ("file damage walk|still [movie]"), in
+# file order.
 (cd "$disc" && find . -type f -printf '%P\n' | sort) | while read -r rel; do
-  for kind in "${damages[@]}"; do echo "$rel $kind"; done
-done | awk -v k="$k" -v n="$n" '(NR - 1) % n == k - 1' | while read -r rel kind; do
-  if grep -qxF "$rel" "$lists/walk.txt" && [[ " ${walk_damages[*]} " == *" $kind "* ]]; then
-    run_case walk "$rel" "$kind"
-  else
-    run_case still "$rel" "$kind"
-  fi
-  if grep -qxF "$rel" "$lists/movie.txt" && ! grep -qxF "$rel" "$lists/walk.txt"; then run_case movie "$rel" "$kind"; fi
+  for kind in "${damages[@]}"; do
+    runs=still
+    if grep -qxF "$rel" "$lists/walk.txt"; then
+      [[ " ${walk_damages[*]} " == *" $kind "* ]] && runs=walk
+    elif grep -qxF "$rel" "$lists/movie.txt"; then
+      runs="still movie"
+    fi
+    echo "$rel $kind $runs"
+  done
+done >"$work/cases"
+# The parts share the cases by their cost (a walk is ten 60-frame runs, the
+# movie four): the dearest case first, each to the part that holds least so
+# far. Every part computes the same split.
+awk '
+  { c = 0; for (i = 3; i <= NF; ++i) c += $i == "walk" ? 10 : $i == "movie" ? 4 : 1
+    printf "%d %d %s\n", c, NR, $0 }' "$work/cases" | sort -k1,1nr -k2,2n | awk -v k="$k" -v n="$n" '
+  { best = 1; for (p = 2; p <= n; ++p) if (load[p] < load[best]) best = p
+    load[best] += $1
+    if (best == k) print }' | sort -k2,2n | while read -r _ _ rel kind runs; do
+  for scenario in $runs; do run_case "$scenario" "$rel" "$kind"; done
 done >"$work/results"
 
 fails=0

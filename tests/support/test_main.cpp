@@ -41,6 +41,9 @@ u64 g_serial = 0;
 class FreshMachine : public testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo&) override {
     ++g_serial;
+    // Reads left under way end first: their completions must not land on the
+    // next test's records at the same addresses.
+    dvd_test_drain();
     // The home-button menu closed, nothing refused, its sounds stopped while
     // the memory they play from is still there.
     tHOME_test_reset();
@@ -63,6 +66,7 @@ class FreshMachine : public testing::EmptyTestEventListener {
     // the global-data loader that fills them (the next start-up loads them
     // again); the game records and state words.
     ObjectDataRoot.next = ObjectDataRoot.prev = &ObjectDataRoot;
+    ObjectDataReadSmf = 0;
     resource_head_init(effect_model_list());
     resource_head_init(effect_pack_list());
     system_data_init_proc = 0;
