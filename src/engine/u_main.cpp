@@ -3,6 +3,7 @@
 #include "engine/dev.h"
 #include "engine/dev_alloc.h"
 #include "engine/frame_stubs.h"
+#include "ui/ruv_data.h"
 #include "game/debug_menu.h"
 #include "platform/jx_home.h"
 #include "platform/jx_movie.h"
