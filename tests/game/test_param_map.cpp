@@ -415,8 +415,8 @@ TEST_F(MovePack, FadesSoundsAndJumps) {
   }
   ASSERT_TRUE(gh_trace_close());
   std::vector<std::string> lines = gh_test::read_lines(dir / "trace.txt");
-  std::vector<std::string> want = {"stub scp_fade_set 10 30 0", "stub scp_fade_set 10 30 0",
-                                   "scene request scp_src/f001 mode 3"};
+  std::vector<std::string> want = {"stub scp_fade_set 10 30 0", "stub scp_fade_set 10 30 0", "se play 92",
+                                   "se play 92", "scene request scp_src/f001 mode 3"};
   EXPECT_EQ(lines, want);
 }
 }  // namespace
