@@ -11,7 +11,9 @@
 #include "sdk/os_thread.h"
 #include "sdk/vi.h"
 #include "sdk/tpl.h"
+#include <fstream>
 #include <functional>
+#include "engine/vq_tex.h"
 #include "tests/platform/fs_fixture.h"
 #include "tools/lib/pack_writer.h"
 #include "tools/lib/sl_writer.h"
@@ -180,12 +182,11 @@ TEST(RuvSettings, VolumeCurveAndSoundModes) {
     f32 factor;
   } vol[] = {{5, 0.65f}, {10, 1.0f}, {0, 0.0f}, {11, 1.0f}, {-1, 0.0f}};
   for (auto v : vol) EXPECT_FLOAT_EQ(ruv_volume_factor(v.option), v.factor) << v.option;
-  EXPECT_EQ(RuvSoundModeToSoundLibMode(1), 3);
-  EXPECT_EQ(RuvSoundModeToSoundLibMode(0), 0);
-  EXPECT_EQ(RuvSoundModeToSoundLibMode(2), 0);
-  EXPECT_EQ(SoundLibModeToRuvSoundMode(3), 1);
-  EXPECT_EQ(SoundLibModeToRuvSoundMode(0), 0);
-  EXPECT_EQ(SoundLibModeToRuvSoundMode(1), 0);
+  // Option 1 is surround (library mode 3); everything else is stereo.
+  for (s32 v : {-1, 0, 1, 2, 3}) {
+    EXPECT_EQ(RuvSoundModeToSoundLibMode(v), v == 1 ? 3 : 0) << v;
+    EXPECT_EQ(SoundLibModeToRuvSoundMode(v), v == 3 ? 1 : 0) << v;
+  }
 }
 
 // The console's sound setting wins over the one a save brings.
@@ -270,4 +271,39 @@ TEST(RuvSettings, BattleReduceIgnoresBadRecords) {
   ruv_battle_itemfp_reduce(&r);
   r.act_type = 1;
   ruv_battle_itemfp_reduce(&r);
+}
+
+// The disc's menu pack: every texture of the list is there and binds, the
+// wallpaper pack inside is taken, and the photos of both numbers arrive.
+TEST_F(RuvData, TheDiscPackHoldsEveryListedTexture) {
+  std::filesystem::copy(std::filesystem::path(GH_DISC_DIR) / "menu", root / "menu",
+                        std::filesystem::copy_options::recursive);
+  run([&] {
+    ruv_data_init(0);
+    u32 size = 0;
+    void* pack = get_ruv_data(&size);
+    ASSERT_NE(pack, nullptr);
+    std::ifstream list(std::string(GH_SOURCE_DIR) + "/data/menu/ruv.txt");
+    int names = 0;
+    for (std::string line; std::getline(list, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      const std::string name = line.substr(0, line.find(' '));
+      s32 n = 0;
+      void* e = vqfa_search(pack, size, name.c_str(), &n);
+      ASSERT_NE(e, nullptr) << name;
+      _PSI_TEX rec{};
+      PsiTexInit(&rec, e, u32(n));
+      EXPECT_GT(rec.ntex, 0) << name;
+      ++names;
+    }
+    EXPECT_GT(names, 0);
+    ASSERT_NE(ruv_wall_data, nullptr);
+    for (const char* w : {"wallpaper01.tpl", "wallpaper02.tpl"})
+      EXPECT_NE(vqfa_search(ruv_wall_data, ruv_wall_size, w), nullptr) << w;
+    settle();
+    GameEnv.ruv_photo_no[0] = GameEnv.ruv_photo_no[1] = GameEnv.ruv_photo_no[2] = 2;
+    ruv_photo_data_init(0);
+    settle();
+    for (const RUV_PHOTO_DATA& r : ruv_photo_data) EXPECT_NE(r.data, nullptr);
+  });
 }
