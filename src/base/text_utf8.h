@@ -10,3 +10,6 @@ std::string sjis_to_utf8(const char* s, size_t n);
 // is; anything else is taken as CP932 and converted.
 std::string host_text_utf8(const char* s, size_t n);
 bool is_utf8(const char* s, size_t n);
+// UTF-16 text (host order, `n` units) in UTF-8; a lone surrogate is shown
+// as '?'.
+std::string utf16_to_utf8(const char16_t* s, size_t n);

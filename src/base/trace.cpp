@@ -6,34 +6,52 @@
 #include "base/text_utf8.h"
 
 namespace {
-FILE* g_trace = nullptr;
-std::string g_path;
-bool g_failed = false;  // a line could not be written
-}
+// A text file written a line at a time, flushed after each line so that a
+// run that stops hard keeps what it wrote.
+struct LineFile {
+  const char* what;  // "trace", "transcript": named in the failure line
+  FILE* f = nullptr;
+  std::string path;
+  bool failed = false;  // a line could not be written
 
-bool gh_trace_open(const char* path) {
-  gh_trace_close();
-  g_failed = false;
-  if (!path || !*path) return true;
-  g_path = path;
-  g_trace = std::strcmp(path, "-") == 0 ? stdout : std::fopen(path, "w");
-  return g_trace != nullptr;
-}
+  bool open(const char* p) {
+    close();
+    if (!p || !*p) return true;
+    path = p;
+    f = std::strcmp(p, "-") == 0 ? stdout : std::fopen(p, "w");
+    return f != nullptr;
+  }
+  bool close() {
+    bool ok = !failed;
+    if (f && f != stdout) ok = std::fclose(f) == 0 && ok;
+    else if (f) ok = std::fflush(f) == 0 && ok;
+    if (!ok) std::fprintf(stderr, "gamehost: cannot write %s '%s'\n", what, path.c_str());
+    f = nullptr;
+    failed = false;
+    return ok;
+  }
+  void write(const std::string& line) {
+    if (std::fwrite(line.data(), 1, line.size(), f) != line.size() || std::fputc('\n', f) == EOF ||
+        std::fflush(f) != 0)
+      failed = true;
+  }
+};
+
+LineFile g_trace{"trace"};
+LineFile g_transcript{"transcript"};
+}  // namespace
+
+bool gh_trace_open(const char* path) { return g_trace.open(path); }
 
 bool gh_trace_close() {
-  bool ok = !g_failed;
-  if (g_trace && g_trace != stdout) ok = std::fclose(g_trace) == 0 && ok;
-  else if (g_trace) ok = std::fflush(g_trace) == 0 && ok;
-  if (!ok) std::fprintf(stderr, "gamehost: cannot write trace '%s'\n", g_path.c_str());
-  g_trace = nullptr;
-  g_failed = false;
-  return ok;
+  const bool trace_ok = g_trace.close();
+  return g_transcript.close() && trace_ok;
 }
 
-bool gh_trace_on() { return g_trace != nullptr; }
+bool gh_trace_on() { return g_trace.f != nullptr; }
 
 void gh_trace(const char* fmt, ...) {
-  if (!g_trace) return;
+  if (!g_trace.f) return;
   // The trace is UTF-8 throughout: lines that carry the game's Shift-JIS
   // text are converted.
   char small[512];
@@ -51,11 +69,18 @@ void gh_trace(const char* fmt, ...) {
     text = big.data();
   }
   if (n < 0) {
-    g_failed = true;
+    g_trace.failed = true;
     return;
   }
-  const std::string line = host_text_utf8(text, size_t(n));
-  if (std::fwrite(line.data(), 1, line.size(), g_trace) != line.size() || std::fputc('\n', g_trace) == EOF ||
-      std::fflush(g_trace) != 0)
-    g_failed = true;
+  g_trace.write(host_text_utf8(text, size_t(n)));
+}
+
+bool gh_transcript_open(const char* path) { return g_transcript.open(path); }
+
+bool gh_transcript_on() { return g_transcript.f != nullptr; }
+
+void gh_transcript(unsigned frame, const char* line) {
+  if (!g_transcript.f) return;
+  gh_trace("transcript %u %s", frame, line);
+  g_transcript.write(host_text_utf8(line, std::strlen(line)));
 }

@@ -64,3 +64,7 @@ extern BtlLoopStub btl_loop_stub;
 void battle_pos_get(f32 out[4], s32 row, s32 slot, s32 area);
 // Makes the next encounter check start a battle with this encounter row (0 = none).
 void encount_tile_set(s32 id);
+
+// Chooses the encounter row of the floor (current_floor) and sets the
+// scene's encounter parameters from it. STAND-IN (battle/btl_stubs.cpp).
+void encount_set_floor(const char* floor);

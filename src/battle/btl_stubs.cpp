@@ -10,3 +10,4 @@ void force_param_calc(s32 type, _BTL_TGT_WORK*, s32 opt) { gh_trace("force_param
 void map_force_calc(s32 chara_id, s32 force_id, ITEM_PARAM_SHEET_TAG*) {
   gh_trace("map_force_calc %d %d", chara_id, force_id);
 }
+void encount_set_floor(const char* floor) { gh_trace("stub encount_set_floor %s", floor); }

@@ -33,7 +33,8 @@ _RESOURCE_WORK* effect_model_list();
 _RESOURCE_WORK* effect_pack_list();
 
 // Effect players. The stand-in plays nothing: effect_play_pac writes one
-// trace line per request ("effect play INDEX at X Y Z") and returns null.
+// trace line per request ("effect play NAME at X Y Z", or INDEX when the
+// name is null) and returns null.
 void effect_play_tp(_TsSys* group);
 
 // The developers' viewer. The stand-in loads and plays nothing: it leaves a
@@ -47,6 +48,7 @@ void effect_play_viewer(const char* name);
 // release themselves.
 void effect_all_free_viewer();
 extern s32 effect_all_free_viewer_c;
-_EFFECT_PLAYER* effect_play_pac(_RESOURCE_WORK* pack, const f32 pos[4], const s32 rot[4], s32 a, s32 b, s32 index);
+_EFFECT_PLAYER* effect_play_pac(_RESOURCE_WORK* pack, const f32 pos[4], const s32 rot[4], s32 opt, const char* name,
+                               s32 index);
 void effect_break(_EFFECT_PLAYER* player);
 void effect_stop(_EFFECT_PLAYER* player);

@@ -65,8 +65,11 @@ void effect_all_free_viewer() {
   gh_trace("effect all free viewer");
 }
 
-_EFFECT_PLAYER* effect_play_pac(_RESOURCE_WORK*, const f32 pos[4], const s32*, s32, s32, s32 index) {
-  gh_trace("effect play %d at %.1f %.1f %.1f", index, double(pos[0]), double(pos[1]), double(pos[2]));
+_EFFECT_PLAYER* effect_play_pac(_RESOURCE_WORK*, const f32 pos[4], const s32*, s32, const char* name, s32 index) {
+  if (name)
+    gh_trace("effect play %.32s at %.1f %.1f %.1f", name, double(pos[0]), double(pos[1]), double(pos[2]));
+  else
+    gh_trace("effect play %d at %.1f %.1f %.1f", index, double(pos[0]), double(pos[1]), double(pos[2]));
   return nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include "game/cam.h"
 #include "game/game.h"
 #include "game/main_f.h"
+#include "game/transcript.h"
 #include "engine/vq_fb.h"
 #include "engine/vq_gs.h"
 #include "engine/vq_pkt.h"
@@ -176,6 +177,7 @@ void game_frame() {
   gh_trace("frame %u packet send", FrameCount2);
   PktSend();
   tMOVIE_Update();
+  transcript_frame_end();
 }
 
 void game_main() {

@@ -1,5 +1,6 @@
 #include "engine/u_main.h"
 #include <cstring>
+#include <string>
 #include "engine/dev.h"
 #include "engine/dev_alloc.h"
 #include "engine/frame_stubs.h"
@@ -35,6 +36,7 @@
 #include "sdk/sc.h"
 
 char g_cur_fld[128];
+const char* game_first_scene;
 s32 InitSystemWXEnd;
 
 namespace {
@@ -144,6 +146,15 @@ void game_entry() {
     flag_bit_set(kFlagStartField);
     first = "scene268";
     gh_trace("start field \"%s\"", g_cur_fld);
+  }
+  // A chosen first scene goes through the name check here: a refused one
+  // is the fallback scene, with the check's line.
+  char scene[kMainFuncNameSize];
+  if (game_first_scene) {
+    const std::string asked = std::string("scp_src/") + game_first_scene;
+    main_func_name_set(scene, asked.c_str());
+    gh_trace("start scene \"%s\"", scene);
+    first = scene;
   }
   main_func_change2(first, 0, 0, 0, 0);
   game_main();

@@ -8,6 +8,9 @@ struct _U_TEX_ENTRY;
 struct _EASY_SPR;
 
 extern char g_cur_fld[128];  // the field named by the developer start file
+// When set (gamehost --scene), the start-up's first change goes to the scene
+// "scp_src/" + this name in place of the standard first scene.
+extern const char* game_first_scene;
 
 // The program's entry on the main game thread: start-up, the first scene
 // request, then the main loop.

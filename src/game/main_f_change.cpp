@@ -18,10 +18,12 @@
 #include "game/main_f.h"
 #include "game/map_data.h"
 #include "game/obj.h"
+#include "game/transcript.h"
 #include "game/u_etc.h"
 #include "base/trace.h"
 #include "menu/ruv_if.h"
 #include "platform/snd_if.h"
+#include "script/scp_chara.h"
 #include "script/scp_if.h"
 #include "ui/n_hud.h"
 
@@ -118,6 +120,7 @@ _TsSys* main_func_change2(const char* name, s32 mode, s32 time, s32 time2, s32 f
 void main_func_change(const char* name_in, s32 mode, s32 time, s32 time2, s32 free) {
   char name[kMainFuncNameSize];
   main_func_name_set(name, name_in);
+  const s32 arrival = scp_map_next_id;  // the new scene's entry takes it
 
   // 1-3: the music playing now, the second start-up stage, the clock; the lock.
   s32 bgm_before = GetCurrentBgmNo();
@@ -194,6 +197,7 @@ void main_func_change(const char* name_in, s32 mode, s32 time, s32 time2, s32 fr
   if (CurrentMainFunc) {
     MapJumpDoneExe();
     gh_trace("scene %s torn down", CurrentMainFunc->name);
+    scp_chara_list_release();
     CurrentMainFunc = nullptr;
     main_func_dll_clean(free);
   }
@@ -247,6 +251,7 @@ void main_func_change(const char* name_in, s32 mode, s32 time, s32 time2, s32 fr
   gh_trace("scene %s started at %d ms", name, cpu_timer_get2());
   while (MainFuncInitFlag == 0) TsWait(1);
   gh_trace("scene %s objects ready", name);
+  transcript_scene_entered(name, CurrentFld ? CurrentFld->name : nullptr, arrival);
 
   // 26-28: stage music and ambient effect.
   stage_music_start(bgm_before, bgm_count);

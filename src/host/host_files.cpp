@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <filesystem>
 #include <system_error>
 #include "base/byte_order.h"
+#include "base/dev_line.h"
 #include "base/trace.h"
 
 namespace fs = std::filesystem;
@@ -54,6 +56,15 @@ bool fold(const std::string& host_path, std::vector<std::string>& parts) {
   return true;
 }
 
+// Sizes are 64-bit here; the link's answers carry 32 bits. A file of 4 GiB
+// or more is refused with a line rather than given a wrong size.
+constexpr std::uintmax_t kMaxSize = 0xFFFFFFFFu;
+bool too_large(const std::string& p, std::uintmax_t n) {
+  if (n <= kMaxSize) return false;
+  gh_dev_line("host file %s: %llu bytes, more than a 32-bit size: refused", p.c_str(), static_cast<unsigned long long>(n));
+  return true;
+}
+
 FILE* file_of(const HfFileInfo& info) {
   return info.handle >= 0 && size_t(info.handle) < g_files.size() ? g_files[size_t(info.handle)] : nullptr;
 }
@@ -82,6 +93,9 @@ s32 hf_open(HfFileInfo& info, const std::string& path, u32 flags) {
   std::error_code ec;
   if (flags & 2) fs::create_directories(fs::path(p).parent_path(), ec);
   static const char* const modes[] = {"rb", "rb", "wb", "r+b"};
+  // Writing alone starts the file anew; what is read must have a 32-bit size.
+  const std::uintmax_t n = (flags & 3) == 2 ? 0 : fs::file_size(p, ec);
+  if (!ec && too_large(p, n)) return info.errorCode = HF_NOT_FOUND;
   FILE* f = fs::is_directory(p, ec) ? nullptr : std::fopen(p.c_str(), modes[flags & 3]);
   if (!f) return info.errorCode = HF_NOT_FOUND;
   size_t h = 0;
@@ -90,9 +104,8 @@ s32 hf_open(HfFileInfo& info, const std::string& path, u32 flags) {
   g_files[h] = f;
   g_paths.resize(g_files.size());
   g_paths[h] = p;
-  const auto n = fs::file_size(p, ec);
   info.handle = static_cast<s32>(h);
-  info.fileSize = ec || n > 0xFFFFFFFFu ? 0 : static_cast<u32>(n);
+  info.fileSize = static_cast<u32>(ec ? 0 : n);
   return info.errorCode = HF_OK;
 }
 
@@ -162,10 +175,12 @@ s32 hf_find_first(const std::string& path, HfFound& out) {
     const std::string name = it->path().filename().string();
     if (!all && fnmatch(pattern.c_str(), name.c_str(), FNM_NOESCAPE | FNM_PERIOD) != 0) continue;
     HfFound f{name, 0, 0};
-    if (it->is_directory(ec)) f.attr = 0x10;
-    else {
-      const auto n = it->file_size(ec);
-      f.size = ec || n > 0xFFFFFFFFu ? 0 : static_cast<u32>(n);
+    if (it->is_directory(ec)) {
+      f.attr = 0x10;
+    } else {
+      const std::uintmax_t n = it->file_size(ec);
+      if (!ec && too_large(it->path().string(), n)) continue;  // left out of the list
+      f.size = static_cast<u32>(ec ? 0 : n);
     }
     g_search.found.push_back(std::move(f));
   }

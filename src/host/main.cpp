@@ -47,6 +47,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gamehost: cannot write trace '%s'\n", o.trace.c_str());
     return GH_EXIT_HOST;
   }
+  if (!gh_transcript_open(o.transcript.c_str())) {
+    std::fprintf(stderr, "gamehost: cannot write transcript '%s'\n", o.transcript.c_str());
+    gh_trace_close();
+    return GH_EXIT_HOST;
+  }
+  if (!o.scene.empty()) game_first_scene = o.scene.c_str();
   catch_stop_signals();
   OSInitMemory();
   // Paced runs follow the host's clock; unpaced runs the OS's virtual clock,
@@ -76,7 +82,8 @@ int main(int argc, char** argv) {
   // The audio device's thread stops before the process ends.
   audio_out_close();
   SDL_Quit();
-  // A run whose trace or captures were not all written has not succeeded.
+  // A run whose trace, transcript or captures were not all written has not
+  // succeeded.
   const bool written = gh_trace_close() && gl_frame_shots_written();
   const char* stopped = gh_stop_requested();
   std::printf("gamehost: ran %u frames%s%s%s%s\n", FrameCount2, o.headless ? " headless" : "",

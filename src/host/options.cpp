@@ -29,9 +29,11 @@ void usage(FILE* f) {
                "                      without one): the game runs alike, nothing is rasterised\n"
                "  --host DIR          the development host's drive C:\\ (default: no host)\n"
                "  --trace FILE        write the run's trace to FILE (- for standard output)\n"
-               "exit codes: 0 stopped after --frames, 1 the disc, trace or a capture could not\n"
-               "  be read or written, 2 bad options, 70 fatal error, 80 the game restarted,\n"
-               "  81 it returned to the console menu, 82 it powered off\n");
+               "  --transcript FILE   write the run's transcript to FILE (docs/transcript.md)\n"
+               "  --scene NAME        start with the scene module scp_src/NAME (docs/scenes.md)\n"
+               "exit codes: 0 stopped after --frames, 1 the disc, trace, transcript or a capture\n"
+               "  could not be read or written, 2 bad options, 70 fatal error, 80 the game\n"
+               "  restarted, 81 it returned to the console menu, 82 it powered off\n");
 }
 
 // Frame numbers are those of the frame counter: 32 bits.
@@ -268,7 +270,8 @@ bool host_parse_options(int argc, char** argv, HostOptions& o, int& code) {
       continue;
     }
     static const char* const kWithValue[] = {"--disc", "--nand", "--frames", "--input", "--screenshot",
-                                             "--screenshot-dir", "--host", "--trace"};
+                                             "--screenshot-dir", "--host", "--trace", "--transcript",
+                                             "--scene"};
     bool known = false;
     for (const char* name : kWithValue) known |= !std::strcmp(a, name);
     if (!known) return refuse(code, "bad option '%s' (--help lists the options)", a);
@@ -287,6 +290,13 @@ bool host_parse_options(int argc, char** argv, HostOptions& o, int& code) {
       else o.shot_frames.push_back(n);
       continue;
     }
+    // A scene name is checked by the scene change, which refuses a bad one
+    // with a line of its own and starts the fallback scene.
+    if (!std::strcmp(a, "--scene")) {
+      if (v.empty()) return refuse(code, "%s: empty name", a);
+      o.scene = v;
+      continue;
+    }
     // The rest are paths.
     if (v.empty()) return refuse(code, "%s: empty path", a);
     if (!std::strcmp(a, "--disc")) o.disc = v, disc_given = true;
@@ -294,6 +304,7 @@ bool host_parse_options(int argc, char** argv, HostOptions& o, int& code) {
     else if (!std::strcmp(a, "--input")) o.input = v;
     else if (!std::strcmp(a, "--screenshot-dir")) o.shot_dir = v;
     else if (!std::strcmp(a, "--host")) o.host = v;
+    else if (!std::strcmp(a, "--transcript")) o.transcript = v;
     else o.trace = v;
   }
   for (long shot : o.shot_frames)

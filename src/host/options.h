@@ -49,6 +49,8 @@ struct HostOptions {
   std::string shot_dir = ".";      // where captures go
   std::string host;                // the development host's drive (empty: no host device)
   std::string trace;               // trace file ("-" = standard output)
+  std::string transcript;          // transcript file ("-" = standard output)
+  std::string scene;               // first scene module (scp_src/NAME), empty: the standard start
 };
 
 // Parses argv (and reads the input script); on an error or --help prints

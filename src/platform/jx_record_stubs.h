@@ -17,6 +17,8 @@ void scp_message(s32 id);
 s32 scp_message_YN();
 s32 scp_message_select(const char* word0, const char* word1, const char* word2, const char* word3,
                        const char* word4, const char* word5, const char* word6);
+// Waits for the page to be finished; the stand-in traces and answers 0.
+s32 scp_message_wait();
 void scp_message_close();
 void scp_message2(s32 first, s32 last);
 // Save and load pages.

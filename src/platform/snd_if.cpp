@@ -1,8 +1,8 @@
 // The game's sound interface: thin rules over the sound service.
 #include "platform/snd_if.h"
 #include "platform/jx_sound.h"
-#include "game/debug_print.h"
 #include "base/trace.h"
+#include "game/debug_print.h"
 
 int CurrentBGMHD = -1;
 int CurrentBGMNO = -1;

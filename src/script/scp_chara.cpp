@@ -1,6 +1,7 @@
-// The scene entry of the character list: the map and model loads of
-// read_main, the party, the leader's script task and the camera of the main
-// task, and the body of the script tasks.
+// The scene entry of the character list: the entries added in read_main,
+// the map and model loads of read_main, and what the main task builds: the
+// runtime tasks, the party, the leader's script task, the entries and the
+// camera.
 #include "script/scp_chara.h"
 #include <cstdio>
 #include <cstring>
@@ -18,15 +19,22 @@
 #include "game/obj.h"
 #include "game/p_param.h"
 #include "game/pc_param.h"
-#include "game/p_param.h"
+#include "base/dev_line.h"
 #include "base/trace.h"
+#include "battle/btl_if.h"
+#include "script/scp_chara_impl.h"
+#include "script/scp_debug.h"
 #include "script/scp_if.h"
-#include "script/scp_if.h"
+#include "script/scp_obj.h"
 
 chara_list* CurrentScene;
 s32 stage_bgm_no = -1;
+s32 stage_se_grp = -1, stage_se_grp2 = -1, stage_se_id = -1;
 char current_floor[32];
 _OBJ_TRAIL pc_work;
+_FLD_OBJ* unique_obj[kUniqueObjMax];
+_FLD_MDL_DATA* unique_data[kUniqueObjMax];
+s32 unique_enum_max;
 
 namespace {
 constexpr const char* kFallbackMap = "map/space_ship/scene257";
@@ -36,12 +44,14 @@ constexpr u32 kPartyStat = 0x2480026;
 constexpr u32 kLeaderStat = 0x1000008;
 constexpr f32 kPartySpeed = 3.24f;
 constexpr f32 kPartyTalkA = 90.0f;
-constexpr s32 kScriptStack = 0x6000;
+constexpr s32 kSystemStack = 0x2000;
 constexpr f32 kCamAtDrop = 3.186f;
 constexpr s32 kCamSettle = 30;
 // Story flags of the entry.
 constexpr u32 kFlagElvMove = 5, kFlagElvMap = 6, kFlagElvArrived = 7, kFlagKeepAlpha = 21;
 constexpr u32 kFlagPetShown = 22, kFlagPetHidden = 23;
+constexpr s32 kAlphaParty = 2;  // scp_obj_set_alpha: the members behind the leader
+constexpr s32 kPreloadAdded = 1, kEntryAdded = 2;
 
 _PC_PARAM_WORK* party(s32 slot) { return GameEnv2.party_pc[slot].get(); }
 
@@ -65,8 +75,11 @@ bool pet_shown(const MAPFLAG_PARAM_SHEET_TAG* row) {
 // Creates party slot `slot`, model `model`; the leader gets its script task.
 void party_member(chara_list* list, s32 slot, s32 model, s32 arrival) {
   const chara_list_tag& pc = list->pc;
-  _OBJECT* obj = obj_create_set(PC_MODEL_BASE, model, 0, pc.pos, static_cast<s32>(pc.pos[3]));
-  if (!obj) return;
+  _OBJECT* obj = obj_create_set(PC_MODEL_BASE, model, 0, pc.pos, f2i_sat(pc.pos[3]));
+  if (!obj) {
+    gh_dev_line("scp_chara_list_entry: party slot %d has no object (64 live)", slot);
+    return;
+  }
   obj->stat |= kPartyStat;
   if (slot == 0) {
     Player1 = obj;
@@ -82,15 +95,38 @@ void party_member(chara_list* list, s32 slot, s32 model, s32 arrival) {
   obj->speed = kPartySpeed;
   obj_update_height(obj);
   obj->talk_a = kPartyTalkA;
-  if (obj->mdl && GetModelObjID(obj->mdl, "Frame_saka") >= 0) obj->stat |= OBJ_STAT_TILT;
-  else if (obj->mdl && GetModelObjID(obj->mdl, "Frame_saka2") >= 0) obj->stat |= OBJ_STAT_RUN_TILT;
+  scp_chara::slope_nodes(obj);
   if (arrival >= 0) obj_exit_stand(obj, arrival);
   if (slot != 0 || !pc.func) return;
-  obj->func_zz = reinterpret_cast<void*>(pc.func);
-  _TsSys* task = _TsChild(TsCtrlGrp2_Dest, _scp_obj_wait_func, kScriptStack);
-  obj->tp_scp = task;
-  if (task) task->work = obj;
+  scp_chara::script_task(obj, reinterpret_cast<void*>(pc.func), scp_chara::kLeaderStack);
   gh_trace("leader script task for %d", obj->id);
+}
+
+// The three runtime tasks of every scene (they end with it).
+void system_tasks() {
+  _TsChild(TsCtrlGrp3_Dest, scp_debug_ctrl, kSystemStack);
+  _TsChild(TsCtrlGrp2_Dest, scp_system_ctrl, kSystemStack);
+  _TsChild(TsCtrlGrp3_Dest, scp_system_ctrl2, kSystemStack);
+}
+
+// The field's parts with a uid or a common id, for the developer tools.
+void enum_unique(_FLD_ENV* fld) {
+  unique_enum_max = fld_enum_unique(fld, unique_obj, unique_data, kUniqueObjMax);
+  if (unique_enum_max >= kUniqueObjMax) debug_print_add("デバッグ用のunique objテーブルを超えています");
+}
+
+// The inline and added entries; those added only during the preload are
+// left out.
+void entries(chara_list* list) {
+  const s32 n = scp_chara::entry_count(list);
+  for (s32 i = 0; i < n; ++i) {
+    chara_list_tag* added = list->tag_add[i];
+    if (added && list->tag_add_flag[i] == kPreloadAdded) continue;
+    chara_list_tag* tag = added ? added : &list->tag[i];
+    s32 word = 0;
+    const bool model = scp_chara::slot_word(list, tag->model, &word);
+    scp_chara::entry(model ? &word : nullptr, tag, i);
+  }
 }
 
 // The trace camera on the leader, started at rest behind it.
@@ -150,7 +186,7 @@ void scp_chara_list_read(chara_list* list) {
     }
   }
   const s32 type = (GameFlag & GAME_FLAG_PRELOAD) ? 4 : 2;
-  const s32 models = list->model_max < CHARA_LIST_MAX ? list->model_max : CHARA_LIST_MAX;
+  const s32 models = scp_chara::model_count(list);
   for (s32 i = 0; i < models; ++i) obj_data_read(scp_model_word_id(list->model_id[i]), type, 1);
   for (s32 i = 0; i < kPartySlots; ++i)
     if (const _PC_PARAM_WORK* rec = party(i)) obj_data_read(pc_param_model(rec), type, 1);
@@ -161,7 +197,7 @@ void scp_chara_list_entry(chara_list* list) {
   for (s32 i = 0; i < kPartySlots; ++i)
     if (const _PC_PARAM_WORK* rec = party(i); rec && rec->save && rec->save->lv == 0)
       pc_lvup_calc(0, pc_param_id(rec), 1);
-  scp_chara_entry_stub_tasks();
+  system_tasks();
   ScpExitId = ScpDoorId = 0;
   map_fld_set();
   flag_bit_clr(kFlagElvMove);
@@ -171,6 +207,8 @@ void scp_chara_list_entry(chara_list* list) {
   if (fld) {
     fld->flag |= 0x40;
     curset_MAPFLAG_PARAM_SHEET(row);
+    enum_unique(fld);
+    enum_elv_type();
   }
   const s32 arrival = scp_map_next_id;
   scp_map_come_id = arrival;
@@ -183,9 +221,11 @@ void scp_chara_list_entry(chara_list* list) {
   }
   if (arrival >= 0 && Player1 && fld) fld_door_open(fld, Player1->pos, 2);
   scp_chara_entry_stub_elevator(arrival);
+  if (flag_bit(kFlagElvArrived)) scp_obj_set_alpha(Player1, kAlphaParty, 1.0f);
+  else if (!flag_bit(kFlagKeepAlpha)) scp_obj_set_alpha(Player1, kAlphaParty, 0.0f);
   scp_map_next_id = -1;
   scp_map_move_id = -1;
-  scp_chara_entry_stub_entries(list);
+  entries(list);
   encount_set_floor(current_floor);
   obj_set_height_all();
   movepack_learning(row);
@@ -195,13 +235,40 @@ void scp_chara_list_entry(chara_list* list) {
   flag_bit_clr(kFlagKeepAlpha);
 }
 
-void _scp_obj_wait_func(_TsSys* task) {
-  auto* obj = static_cast<_OBJECT*>(task->work);
-  const auto func = obj ? reinterpret_cast<ScpFunc>(obj->func_zz) : nullptr;
-  if (!func) return;
-  while (!(GameFlag & GAME_FLAG_SCRIPT_RUN)) TsWait(1);
-  for (;;) {
-    func(task);
-    TsWait(1);
+void scp_chara_list_add(chara_list* list, s32 model, chara_list_tag* tag) {
+  const s32 models = scp_chara::model_count(list);
+  s32 slot = -1;
+  if (model != -1) {
+    for (s32 i = 0; i < models && slot < 0; ++i)
+      if (list->model_id[i] == model) slot = i;
+    if (slot < 0 && models + 1 < CHARA_LIST_MAX) {
+      list->model_id[models] = model;
+      slot = models;
+      list->model_max = models + 1;
+    } else if (slot < 0) {
+      debug_print_add("scp_chara_list_add()");
+      debug_print_add(" 追加できるモデル数を超えています");
+    }
   }
+  const s32 flag = (GameFlag & GAME_FLAG_PRELOAD) ? kPreloadAdded : kEntryAdded;
+  const s32 n = scp_chara::entry_count(list);
+  for (s32 i = 0; i < n; ++i) {
+    if (list->tag_add[i] != tag) continue;
+    list->tag_add_flag[i] = flag;
+    return;
+  }
+  if (n + 1 >= CHARA_LIST_MAX) {
+    debug_print_add("scp_chara_list_add()");
+    debug_print_add(" 追加できるキャラクタ数を超えています");
+    return;
+  }
+  list->tag_add[n] = tag;
+  list->tag_add_flag[n] = flag;
+  tag->model = slot;
+  list->entry_max = n + 1;
+}
+
+void scp_chara_list_release() {
+  CurrentScene = nullptr;
+  for (_OBJECT* o = ObjectRoot.next; o != &ObjectRoot; o = o->next) o->scp_tbl = nullptr;
 }

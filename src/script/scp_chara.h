@@ -1,7 +1,9 @@
 // The character list of a scene module and the runtime operations that read
 // it and build the scene from it (script/scp_chara.cpp). See docs/scenes.md.
 #pragma once
+#include <cstddef>
 #include "base/types.h"
+#include "script/scp_event.h"
 
 struct _TsSys;
 struct _OBJECT;
@@ -24,8 +26,19 @@ struct chara_list_tag {
   s32 pad2[2];
   alignas(16) f32 wander_pos[4];
 };
+static_assert(sizeof(chara_list_tag) == 96 && alignof(chara_list_tag) == 16);
+static_assert(offsetof(chara_list_tag, uid) == 0 && offsetof(chara_list_tag, name) == 8 &&
+              offsetof(chara_list_tag, type) == 16 && offsetof(chara_list_tag, model) == 20 &&
+              offsetof(chara_list_tag, func) == 24 && offsetof(chara_list_tag, pos) == 32 &&
+              offsetof(chara_list_tag, talk_r) == 48 && offsetof(chara_list_tag, pad) == 52 &&
+              offsetof(chara_list_tag, wander_proc) == 64 && offsetof(chara_list_tag, wander_time) == 68 &&
+              offsetof(chara_list_tag, wander_time2) == 70 && offsetof(chara_list_tag, pad2) == 72 &&
+              offsetof(chara_list_tag, wander_pos) == 80);
 
+// Table sizes; a model word or an entry is taken only while the count + 1
+// stays below CHARA_LIST_MAX, so at most CHARA_LIST_LIMIT of each.
 inline constexpr s32 CHARA_LIST_MAX = 64;
+inline constexpr s32 CHARA_LIST_LIMIT = CHARA_LIST_MAX - 1;
 struct chara_list {
   s32 model_max;
   s32 model_id[CHARA_LIST_MAX];
@@ -42,29 +55,40 @@ extern chara_list* CurrentScene;
 extern _OBJ_TRAIL pc_work;
 // The scene's music and ambient sound from its map-flag row (-1 none).
 extern s32 stage_bgm_no;
+// The local floor name of the scene's map (the path's last component).
+extern char current_floor[32];
 
+// Registers an entry added at run time (from read_main): its model word
+// (-1 none) takes a slot of model_id, the entry an index; a full table gives
+// two debug lines. An entry added again keeps its index and slot and only
+// records whether it came during the preload (tag_add_flag 1) or not (2).
+void scp_chara_list_add(chara_list* list, s32 model, chara_list_tag* tag);
 // Reads the scene's map and starts the loads of its models and the party.
 // Called from read_main (a loading task).
 void scp_chara_list_read(chara_list* list);
-// Builds the scene from the list: the party, the leader's script task, the
-// camera. Called once from the scene's main task (it yields).
+// Builds the scene from the list: the runtime tasks, the party, the
+// leader's script task, the entries and their script tasks, the camera.
+// Called once from the scene's main task (it yields).
 void scp_chara_list_entry(chara_list* list);
+// One character object from an entry (task code: the model may still be
+// loading): null for type 0, or when no object could be made.
+_OBJECT* scp_chara_entry(s32 model_word, chara_list_tag* tag, s32 index);
+// GameFlag 0x80000: the scene is being entered from a loaded save.
+u32 scp_load_check();
+// Prepares obj for motion mot: eyes and shadow by the motion's defaults
+// (eye, shadow -1) or as given, the body turn after a look (166), the
+// smaller seat of a few characters (107). Task code for 166.
+void scp_set_motion_init(_OBJECT* obj, s32 mot, s32 eye, s32 shadow);
 // The object-data id of a model word (word 0: the party leader's model).
 s32 scp_model_word_id(s32 word);
-// The body of every script task: calls the object's func_zz once a frame
-// once GameFlag 0x800000 is set.
-void _scp_obj_wait_func(_TsSys* task);
+// The scene's module goes: CurrentScene and every object's scp_tbl, which
+// point into its data, are cleared.
+void scp_chara_list_release();
 
 // STAND-INS until their units are built (script/scp_chara_stubs.cpp), each
-// leaving a trace line: the talk and check search (0: no talk), the camera
-// on an object, the scene's system events, and the entry steps not built
-// yet (debug tasks, alternate model, elevator arrival, the inline and added
-// entries).
-s32 scp_pc_check_obj();
+// leaving a trace line: the camera on an object, the scene's system events,
+// the alternate model of party character 3, the elevator arrival.
 void scp_cam_obj(_OBJECT* obj, s32 mode);
 void scp_start_system_event();
-void scp_chara_entry_stub_tasks();
 void scp_poreena_change();
 void scp_chara_entry_stub_elevator(s32 arrival);
-void scp_chara_entry_stub_entries(chara_list* list);
-void encount_set_floor(const char* floor);

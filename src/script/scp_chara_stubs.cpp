@@ -1,15 +1,11 @@
 // STAND-INS for the runtime services the scene entry and the player's script
 // call, until their units are built: each leaves a trace line and does
-// nothing else (the talk search finds nobody).
+// nothing else.
 #include "game/obj.h"
 #include "base/trace.h"
 #include "script/scp_chara.h"
 
-s32 scp_pc_check_obj() { return 0; }
 void scp_cam_obj(_OBJECT* obj, s32 mode) { gh_trace("stub scp_cam_obj %d %d", obj ? obj->id : -1, mode); }
 void scp_start_system_event() { gh_trace("stub scp_start_system_event"); }
-void scp_chara_entry_stub_tasks() { gh_trace("stub scene runtime tasks"); }
 void scp_poreena_change() { gh_trace("stub scp_poreena_change"); }
 void scp_chara_entry_stub_elevator(s32 arrival) { gh_trace("stub elevator arrival %d", arrival); }
-void scp_chara_entry_stub_entries(chara_list* list) { gh_trace("stub chara entries %d", list ? list->entry_max : 0); }
-void encount_set_floor(const char* floor) { gh_trace("stub encount_set_floor %s", floor); }

@@ -2,6 +2,7 @@
 // itself is not built yet: src/script/scp_stubs.cpp answers for most of it.
 #pragma once
 #include "base/types.h"
+#include "script/scp_event.h"
 
 // Ambient sound of the scene, set by the script layer during read_main
 // (-1: none), and the loaded copies the next scene change compares with.
@@ -90,8 +91,6 @@ struct _SCP_SUBFLD;
 
 // Control ticks since the current scene was entered.
 s32 scp_fld_change_time();
-// Puts the object into event mode (scp_prev_rot = facing, stat 0x20000000).
-void scp_event_mode_set(_OBJECT* obj);
 // The per-frame map-move check of the player: takes a pending exit. Task
 // code: a taken exit never returns (the scene change ends the task).
 void scp_map_move_func(_OBJECT* obj);
@@ -109,13 +108,9 @@ void scp_map_jump2(const char* map_name, s32 id, s32 time, s32 time2);
 // leaves a trace line and answers from scp_loop_stub.
 void setting_scp_flag();
 void _scp_tent_event(_OBJECT* obj, s32 opt);
-// Ends the object's event: the event bit of the object and of Player1 goes.
-void _scp_event_end_ex(_OBJECT* obj, s32 ex_motion);
 s32 scp_item_check_all(const char* name);
 void scp_hover_ride(s32 opt);
 void scp_hover_sys_se_sw(s32 sw);
-s32 scp_check_look(_OBJECT* obj, s32 opt);
-s32 scp_look_common_uid(s32 clear);
 void scp_message_motion(s32 msg, s32 motion, s32 return_motion, _OBJECT* obj, s32 kind, s32 option);
 // A map-field object found by its uid.
 struct _SCP_FLD_FIND {
@@ -132,8 +127,6 @@ s32 scp_battle_start(s32 id, s32 mode, s32 kind);
 
 // Test hooks: what the stand-ins above answer.
 struct ScpLoopStub {
-  s32 check_look;           // scp_check_look
-  s32 look_uid;             // kept by the look search (scp_look_common_uid)
   s32 battle_result;        // scp_battle_start
   const char* items[2];     // names the party holds one of (scp_item_check_all)
   _FLD_OBJ* fld_obj;        // found by scp_fld_find_id for any uid, null none
@@ -145,8 +138,8 @@ extern ScpLoopStub scp_loop_stub;
 void scp_loop_stub_reset();
 
 // The map-field objects of the entered scene (parts with a uid or a common
-// id) and their records, filled by the character-list entry; the developer
-// overlay walks them.
+// id) and their records, filled by the character-list entry
+// (script/scp_chara.cpp); the developer overlay walks them.
 struct _FLD_OBJ;
 struct _FLD_MDL_DATA;
 inline constexpr s32 kUniqueObjMax = 1024;
@@ -154,5 +147,14 @@ extern _FLD_OBJ* unique_obj[kUniqueObjMax];
 extern _FLD_MDL_DATA* unique_data[kUniqueObjMax];
 extern s32 unique_enum_max;
 // The handler of a common map object id, null when the id has none.
+// The handler is given the part's SCP_FLD_OBJ_PARAM (script/scp_event.h).
 using CommonObjFunc = void (*)(void*);
 CommonObjFunc common_obj_tbl_get(s32 id);
+// The built-in handler of a common object (chest, key, ore, rubbish, sign);
+// nothing for uid 0. STAND-IN: a trace line.
+void common_obj_func(s32 uid, s32 id);
+// The elevator kind of the map (1 when it has elevator parts; sets story
+// flag 6). STAND-IN: none.
+s32 enum_elv_type();
+// The hover board at scene start. STAND-IN: a trace line.
+void init_hover();

@@ -25,11 +25,6 @@ void scp_loop_stub_reset() {
 
 void setting_scp_flag() { gh_trace("stub setting_scp_flag"); }
 void _scp_tent_event(_OBJECT*, s32 opt) { gh_trace("stub _scp_tent_event %d", opt); }
-void _scp_event_end_ex(_OBJECT* obj, s32 ex_motion) {
-  gh_trace("stub _scp_event_end_ex %d", ex_motion);
-  if (obj) obj->stat &= ~OBJ_STAT_EVENT;
-  if (Player1) Player1->stat &= ~OBJ_STAT_EVENT;
-}
 s32 scp_item_check_all(const char* name) {
   for (const char* held : scp_loop_stub.items)
     if (held && name && std::strcmp(held, name) == 0) return 1;
@@ -37,12 +32,6 @@ s32 scp_item_check_all(const char* name) {
 }
 void scp_hover_ride(s32 opt) { gh_trace("stub scp_hover_ride %d", opt); }
 void scp_hover_sys_se_sw(s32 sw) { gh_trace("stub scp_hover_sys_se_sw %d", sw); }
-s32 scp_check_look(_OBJECT*, s32) { return scp_loop_stub.check_look; }
-s32 scp_look_common_uid(s32 clear) {
-  const s32 uid = scp_loop_stub.look_uid;
-  if (clear) scp_loop_stub.look_uid = 0;
-  return uid;
-}
 void scp_message_motion(s32 msg, s32 motion, s32 return_motion, _OBJECT*, s32 kind, s32 option) {
   gh_trace("stub scp_message_motion %d %d %d %d %d", msg, motion, return_motion, kind, option);
 }

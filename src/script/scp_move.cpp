@@ -12,7 +12,7 @@
 #include "game/obj.h"
 #include "game/p_param_util.h"
 #include "game/p_param.h"
-#include "game/obj.h"
+#include "game/transcript.h"
 #include "game/u_etc.h"
 #include "base/trace.h"
 #include "script/scp_if.h"
@@ -49,7 +49,8 @@ void scene_of(char (&out)[kMovePathMax], const char* name) {
 // The common end of every move and jump: player control locked, the player
 // held in event mode (its facing is not saved), the arrival id, the scene
 // change. With wait the calling task stays here until the change ends it.
-void change_scene(const char* scene, s32 next_id, s32 time, s32 time2, bool wait) {
+void change_scene(const char* scene, s32 next_id, s32 time, s32 time2, bool wait, bool is_jump) {
+  transcript_map_move(is_jump, CurrentMainFunc ? CurrentMainFunc->name : nullptr, scene, next_id);
   GameFlag |= GAME_FLAG_CTRL_LOCK;
   if (Player1) Player1->stat |= OBJ_STAT_EVENT;
   scp_map_next_id = next_id;
@@ -66,7 +67,7 @@ void step_back(_OBJECT* obj) {
 void jump(const char* map_name, s32 id, s32 time, s32 time2) {
   char scene[kMovePathMax];
   scene_of(scene, map_name ? map_name : "");
-  change_scene(scene, id >= 0 ? id : 0, time, time2, id >= 0);
+  change_scene(scene, id >= 0 ? id : 0, time, time2, id >= 0, true);
 }
 }  // namespace
 
@@ -97,7 +98,7 @@ void scp_map_move_func(_OBJECT* obj) {
   if (flag_bit(kFlagElvLinks)) gh_trace("stub elevator exit %d walked", id);
   if (CurrentMainFunc && is_map_scene(CurrentMainFunc->name)) {
     std::snprintf(g_cur_fld, sizeof g_cur_fld, "%s", path);
-    change_scene(kMainFuncFallback, id, 8, 16, true);
+    change_scene(kMainFuncFallback, id, 8, 16, true, false);
     return;
   }
   scp_map_move_change(name, name, id);
@@ -111,7 +112,7 @@ void scp_map_move_func(_OBJECT* obj) {
   }
   char scene[kMovePathMax];
   scene_of(scene, name);
-  change_scene(scene, id, 8, 16, true);
+  change_scene(scene, id, 8, 16, true, false);
 }
 
 s32 scp_map_move_change(char* dst, const char* name, s32 id) {

@@ -5,7 +5,7 @@
 #include "base/trace.h"
 #include "script/scp_if.h"
 
-s32 stage_se_grp = -1, stage_se_grp2 = -1, stage_se_id = -1, stage_se_hd = -1;
+s32 stage_se_hd = -1;
 s32 _stage_bgm_no = -1, _stage_se_grp = -1, _stage_se_grp2 = -1, _stage_se_id = -1;
 
 _EVENT_CAM_DATA* scp_event_camera;
@@ -30,12 +30,17 @@ void scp_push_stage_sound() {
 s32 scp_mapname_change(char*, const char*) { return 0; }
 void common_obj_restore() { gh_trace("stub common_obj_restore"); }
 
-// STAND-IN until the scene set-up enumerates the field's objects: none.
-_FLD_OBJ* unique_obj[kUniqueObjMax];
-_FLD_MDL_DATA* unique_data[kUniqueObjMax];
-s32 unique_enum_max;
-// STAND-IN until the common map objects land: no id has a handler.
+// STAND-INS until the common map objects land: no id has a handler, and
+// the built-in handlers only trace.
 CommonObjFunc common_obj_tbl_get(s32) { return nullptr; }
+void common_obj_func(s32 uid, s32 id) { gh_trace("stub common_obj_func %d %d", uid, id); }
+// STAND-IN until the elevators land: the map has none.
+s32 enum_elv_type() {
+  gh_trace("stub enum_elv_type");
+  return 0;
+}
+// STAND-IN until the hover board lands.
+void init_hover() { gh_trace("stub init_hover"); }
 
 void scp_stub_test_reset() {
   stage_se_grp = stage_se_grp2 = stage_se_id = stage_se_hd = -1;

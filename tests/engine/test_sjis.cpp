@@ -1,6 +1,8 @@
 // Shift-JIS to UCS-2: the pairs of note, the whole table against the C
 // library's CP932 converter, string conversion, and the UTF-16 routines.
 #include <gtest/gtest.h>
+#include <iconv.h>
+#include <map>
 #include <string>
 #include "engine/sjistoucs2.h"
 #include "engine/vq_utf.h"
@@ -37,6 +39,44 @@ TEST(Sjis, TableIsTheConvertersAnswerOrASpace) {
     for (u32 t = 0x40; t <= 0xFF; ++t) {
       const u16 want = has_row && cp932::decode(u8(lead), u8(t)) ? cp932::decode(u8(lead), u8(t)) : 0x20;
       ASSERT_EQ(pair(u8(lead), u8(t)), want) << std::hex << lead << " " << t;
+    }
+  }
+}
+
+namespace {
+// The UCS-2 value of a JIS X 0208 character by the C library's EUC-JP
+// converter (another table than the CP932 one the program's table is made
+// from), or 0x20 when it has none.
+u16 jis_x0208(u8 row, u8 cell) {
+  static iconv_t cd = iconv_open("UTF-16BE", "EUC-JP");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  char in[2] = {char(row | 0x80), char(cell | 0x80)};
+  u8 out[8] = {};
+  char* ip = in;
+  char* op = reinterpret_cast<char*>(out);
+  size_t il = 2, ol = sizeof out;
+  if (iconv(cd, &ip, &il, &op, &ol) == size_t(-1) || sizeof out - ol != 2) return 0x20;
+  return u16(out[0] << 8 | out[1]);
+}
+}  // namespace
+
+// The JIS X 0208 rows of the table against the C library's EUC-JP table,
+// reached by the Shift-JIS arithmetic: the same characters but for the
+// handful where CP932 chose full-width forms.
+TEST(Sjis, JisRowsAgreeWithAnotherConverter) {
+  ASSERT_NE(jis_x0208(0x30, 0x21), 0) << "no EUC-JP converter in the C library";
+  const std::map<u16, u16> cp932_own = {{0x815F, 0xFF3C}, {0x8160, 0xFF5E}, {0x8161, 0x2225}, {0x817C, 0xFF0D},
+                                        {0x8191, 0xFFE0}, {0x8192, 0xFFE1}, {0x81CA, 0xFFE2}};
+  for (u32 lead = 0x81; lead <= 0xEA; ++lead) {
+    if ((lead > 0x84 && lead < 0x88) || (lead > 0x9F && lead < 0xE0)) continue;
+    for (u32 t = 0x40; t <= 0xFC; ++t) {
+      if (t == 0x7F) continue;
+      const u32 r2 = 2 * (lead < 0xA0 ? lead - 0x70 : lead - 0xB0);
+      const u8 row = u8(t < 0x9F ? r2 - 1 : r2), cell = u8(t < 0x9F ? (t < 0x7F ? t - 0x1F : t - 0x20) : t - 0x7E);
+      const auto own = cp932_own.find(u16(lead << 8 | t));
+      const u16 want = own != cp932_own.end() ? own->second : jis_x0208(row, cell);
+      EXPECT_EQ(pair(u8(lead), u8(t)), want) << std::hex << lead << " " << t;
     }
   }
 }

@@ -138,6 +138,26 @@ TEST_F(Menus, UpOnTheFirstRowWrapsToTheLast) {
   EXPECT_EQ(tp->hofs, 0);
 }
 
+// With paging, Right moves the cursor and the window down by a window's
+// rows and Left up, both wrapping round the items.
+TEST_F(Menus, RightPagesDownAndLeftUpWrappingRound) {
+  Items it(50);
+  _DBG_SELECT* tp = dbg_select_create(100, 50, it.items.data(), 50, nullptr, 1);
+  tp->flag |= DBG_SEL_PAGE;
+  ASSERT_EQ(tp->h, 20);
+  frame();
+  struct Step {
+    u32 rpt;
+    s32 row, hofs;
+  } steps[] = {{DBG_PAD_RIGHT, 20, 20}, {DBG_PAD_RIGHT, 40, 40}, {DBG_PAD_RIGHT, 10, 10},
+               {DBG_PAD_LEFT, 40, 40}, {DBG_PAD_LEFT, 20, 20}, {DBG_PAD_LEFT, 0, 0}, {DBG_PAD_LEFT, 30, 30}};
+  for (const Step& st : steps) {
+    frame(0, 0, st.rpt);
+    EXPECT_EQ(tp->cursor.y, st.row);
+    EXPECT_EQ(tp->hofs, st.hofs);
+  }
+}
+
 TEST_F(Menus, HeldDirectionRepeatsAfterItsDelay) {
   Items it(30);
   _DBG_SELECT* tp = dbg_select_create(100, 50, it.items.data(), 30, nullptr, 1);

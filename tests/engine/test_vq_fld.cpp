@@ -10,6 +10,7 @@
 #include "game/fy_atb.h"
 #include "game/map_data.h"
 #include "game/obj.h"
+#include "rot_yxz.h"
 #include "test_vq_fld_fixture.h"
 #include "tools/lib/tpl_writer.h"
 #include "sdk/gx.h"
@@ -107,8 +108,11 @@ TEST_F(Fld, ABigEndianImageSetsUpLikeItsLittleEndianTwin) {
   fld_term(b);
 }
 
+// On this little-endian machine the swap into machine order changes no
+// byte of a little-endian image: every chunk kind's walk takes the file's
+// order (a walk that swapped as for a big-endian file would show here).
 TEST_F(Fld, ALittleEndianImageIsNotChangedByTheConversion) {
-  const std::vector<u8> img = map_build(one_part());
+  const std::vector<u8> img = map_build(every_chunk());
   std::vector<u8> copy = img;
   fld_rev(reinterpret_cast<_FLD_HDR*>(copy.data()));
   EXPECT_EQ(copy, img);
@@ -383,6 +387,67 @@ TEST_F(Fld, WallIdsAndAnglesOfParts) {
     EXPECT_EQ(g_atb_hd_kab, nullptr);
     fld_term(f);
   }
+}
+
+// Walls placed under the field's matrix: the part's placement (here 100
+// along x, turned -90 degrees) first, then the field's (1000 along x); by
+// default the field's matrix is left out. Hiding a part by name keeps its
+// walls; hiding it with its walls takes them away and showing it so puts
+// them back.
+TEST_F(Fld, WallsUnderTheFieldsMatrixAndHidingWithOrWithoutThem) {
+  MapDesc d = one_part();
+  d.models.push_back(model("walled"));
+  d.models[1].walls = {_ATB_KAB{-5, 0, 5, 0, 0, -10, 0, 0}};
+  d.parts[0].mdl_id = 1;
+  d.parts[0].rot[1] = -1.5707964f;
+  d.parts[0].pos[0] = 100;
+  for (s32 under : {0, 1}) {
+    SCOPED_TRACE(under);
+    g_atb_hd_kab = nullptr;
+    _FLD_ENV* f = setup(d);
+    ASSERT_TRUE(f);
+    f->mtx[0][3] = 1000.0f;
+    fld_atb_set2(f, under);
+    ASSERT_NE(g_atb_hd_kab, nullptr);
+    EXPECT_NEAR(g_atb_hd_kab->p_kab[0].x0, under ? 1100.0f : 100.0f, 1e-3f);
+    EXPECT_NEAR(g_atb_hd_kab->p_kab[0].z0, -5.0f, 1e-3f);
+    fld_atb_del(f);
+    fld_create_common_wall(f, &f->map->obj[0], under);
+    ASSERT_NE(g_atb_hd_kab, nullptr);
+    EXPECT_NEAR(g_atb_hd_kab->p_kab[0].x0, under ? 1100.0f : 100.0f, 1e-3f);
+    fld_atb_del(f);
+    fld_term(f);
+  }
+  g_atb_hd_kab = nullptr;
+  _FLD_ENV* f = setup(d);
+  fld_atb_set(f);
+  fld_obj_disp_by_name(f, "walled", 0);
+  EXPECT_TRUE(f->map->obj[0].flag & FOBJ_HIDDEN);
+  EXPECT_NE(g_atb_hd_kab, nullptr);
+  fld_obj_disp_by_name(f, "walled", 1);
+  fld_obj_disp_and_atb_by_name(f, "walled", 0);
+  EXPECT_TRUE(f->map->obj[0].flag & FOBJ_HIDDEN);
+  EXPECT_EQ(g_atb_hd_kab, nullptr);
+  fld_obj_disp_and_atb_by_name(f, "walled", 1);
+  EXPECT_FALSE(f->map->obj[0].flag & FOBJ_HIDDEN);
+  ASSERT_NE(g_atb_hd_kab, nullptr);
+  EXPECT_NEAR(g_atb_hd_kab->p_kab[0].x0, 100.0f, 1e-3f);
+  fld_atb_del(f);
+  fld_term(f);
+}
+
+// Set-up places a part turned about y, then x, then z.
+TEST_F(Fld, SetUpTurnsAPartAboutYThenXThenZ) {
+  const f32 r[3] = {0.5f, 1.0f, 0.3f};
+  MapDesc d = one_part();
+  for (int i = 0; i < 3; ++i) d.parts[0].rot[i] = r[i];
+  _FLD_ENV* f = setup(d);
+  ASSERT_TRUE(f);
+  f32 want[3][3];
+  rot_yxz(r, want);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR(f->map->obj[0].mtx[i][j], want[i][j], 1e-4f) << i << j;
+  fld_term(f);
 }
 
 TEST_F(Fld, TheTextureTableStopsAtAModelWithTexturesOfItsOwn) {

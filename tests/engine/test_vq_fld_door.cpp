@@ -206,3 +206,51 @@ TEST_F(FldDoor, SubFieldDoorWithoutPartnerAnimatesAlone) {
   g_common_mdl = nullptr;
   g_common_mdl_size = 0;
 }
+
+// A door of kind 2 takes slot 0 even when a door before it has it, so one
+// task runs, the kind-2 door's, with its sound.
+TEST_F(FldDoor, KindTwoAlwaysTakesSlotZero) {
+  _FLD_ENV* f = doors({85, 132});
+  EXPECT_EQ(fld_door_open(f, at, 1), 0);
+  EXPECT_EQ(tasks(), 1);
+  const std::vector<std::string> lines = traced("door");
+  s32 starts = 0, sounds = 0;
+  for (const std::string& l : lines) {
+    if (l.find("door task start") == std::string::npos) continue;
+    ++starts;
+    EXPECT_NE(l.find("part 1 kind 2"), std::string::npos) << l;
+  }
+  for (const std::string& l : lines) sounds += l == "door sound 407";
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(sounds, 1);
+  DeleteAllPrgList(&gSystemGrp[FLD_DOOR_CTRL_LIST]);
+}
+
+// The partner of a lone sub-field door (the next part with its unique id)
+// plays the other sub-field animation: 151 beside 150 and 150 beside 151.
+TEST_F(FldDoor, ASubFieldDoorsPartnerPlaysTheOtherAnimation) {
+  const std::vector<u8> pack = common_pack_sample();
+  g_common_mdl = _vq_malloc(u32(pack.size()));
+  std::memcpy(g_common_mdl, pack.data(), pack.size());
+  g_common_mdl_size = u32(pack.size());
+  struct Case {
+    s32 common, own, partner;
+  } cases[] = {{148, 150, 151}, {149, 151, 150}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.common);
+    _FLD_ENV* f = doors({c.common, 1, 1});
+    f->map->obj[0].uid = f->map->obj[2].uid = 4;
+    f->map->obj[1].uid = 5;
+    EXPECT_EQ(fld_door_open(f, at, 1), 0);
+    EXPECT_EQ(tasks(), 2);
+    const std::vector<std::string> set_up = traced("door sub-field set up");
+    ASSERT_EQ(set_up.size(), 2u);
+    EXPECT_NE(set_up[0].find("model " + std::to_string(c.own)), std::string::npos) << set_up[0];
+    EXPECT_NE(set_up[1].find("model " + std::to_string(c.partner)), std::string::npos) << set_up[1];
+    EXPECT_TRUE(f->map->obj[2].flag & FOBJ_HIDDEN);
+    EXPECT_FALSE(f->map->obj[1].flag & FOBJ_HIDDEN);
+    DeleteAllPrgList(&gSystemGrp[FLD_DOOR_CTRL_LIST]);
+  }
+  g_common_mdl = nullptr;
+  g_common_mdl_size = 0;
+}

@@ -5,6 +5,7 @@
 #include "engine/vq_gs_fld.h"
 #include "engine/vq_lgt.h"
 #include "fld_run_fixture.h"
+#include "rot_yxz.h"
 
 using namespace fldtest;
 
@@ -205,6 +206,23 @@ TEST_F(FldDraw, BillboardKeepsThePartsPlace) {
   EXPECT_NEAR(f->map->obj[0].mtx[0][0], -1.0f, 1e-4f);
   EXPECT_NEAR(f->map->obj[0].mtx[2][2], -1.0f, 1e-4f);
   PSMTX44Copy(mdltest::kIdentity, BillboardMatrixY);
+}
+
+// A part turned about two axes at once, and about all three, is drawn
+// turned about y, then x, then z.
+TEST_F(FldDraw, APartTurnsAboutYThenXThenZ) {
+  const f32 turns[][3] = {{0.5f, 1.0f, 0}, {0.5f, 0, 0.3f}, {0, 1.0f, 0.3f}, {0.5f, 1.0f, 0.3f}};
+  for (const auto& r : turns) {
+    SCOPED_TRACE(testing::Message() << r[0] << " " << r[1] << " " << r[2]);
+    _FLD_ENV* f = parts({10});
+    for (int i = 0; i < 3; ++i) f->map->obj[0].rot[i] = r[i];
+    fld_draw(f);
+    f32 want[3][3];
+    rot_yxz(r, want);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) EXPECT_NEAR(f->map->obj[0].mtx[i][j], want[i][j], 1e-4f) << i << j;
+    EXPECT_NEAR(f->map->obj[0].mtx[0][3], 10.0f, 1e-4f);
+  }
 }
 
 TEST_F(FldDraw, NoRoomForTheDrawRecordsDrawsNothing) {

@@ -366,3 +366,55 @@ TEST_F(Track, SequenceOfShapesThatDoNotFitIsNotPlayed) {
     EXPECT_NE(mdltest::last_dev_line().find("fld_seq_func"), std::string::npos);
   }
 }
+
+// The loop key of a sequence: with the loop flag the last key takes the
+// shape of the first key when the part returns to it, else of the key
+// before it, and keeps it; without the flag the last key is not played
+// (frame 15 holds the shape of key 1 instead of blending toward key 2's).
+// Either way the track keeps its key count.
+TEST_F(Track, SequenceLoopKeyAndKeyCount) {
+  struct Case {
+    u16 track_flag;
+    s32 part_flag;
+    s32 last_shape;  // after the update
+    f32 half;        // of the shown copy at frame 15
+  } cases[] = {
+      {FMOT_LOOP_KEY, FOBJ_SEQ_RETURN, 1, 2},  // halfway from shape 0 to shape 1
+      {FMOT_LOOP_KEY, 0, 0, 1},               // shape 0 to shape 0
+      {0, 0, 1, 1},                           // key 1 held, the last key as it was
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.track_flag * 10 + c.part_flag);
+    _PS2_MODEL* m = InitModelData(load(seq_model(3)));
+    _FLD_ENV* f = seq_field(m, {{0, 1}, {10, 1}, {20, 1}}, 15);
+    _FLD_MOT* mot = f->seq_data[0]->grp[0].get();
+    // Key 1 shows shape 0 with the first key's shape 1 kept apart from it.
+    reinterpret_cast<_FLD_SEQ_KEY*>(fld_mot_key(mot, 1))->shape_id = 0;
+    mot->flag = c.track_flag;
+    f->map->obj[0].flag |= c.part_flag;
+    FrameIndex = 0;
+    fld_update(f);
+    EXPECT_EQ(mot->nkey, 3);
+    EXPECT_EQ(reinterpret_cast<_FLD_SEQ_KEY*>(fld_mot_key(mot, 2))->shape_id, c.last_shape);
+    const std::vector<f32> p = positions(m->root_obj[0]);
+    ASSERT_FALSE(p.empty());
+    for (f32 v : p) EXPECT_EQ(std::fabs(v), c.half);
+  }
+}
+
+// A sub-field updates its part moves, sequences and palettes only: its
+// camera, fog and light tracks stay where they are.
+TEST_F(Track, ASubFieldLeavesItsCameraFogAndLights) {
+  for (u32 sub : {0u, u32(FLD_SUB)}) {
+    SCOPED_TRACE(sub);
+    _FLD_ENV* f = field(1);
+    _FLD_EMV_KEY e0{0, {5, 6, 7}, {0, 0, 1}, {0, 1, 0}};
+    f->emv = group<_FLD_EMV>({track(std::vector<_FLD_EMV_KEY>{e0}, 10)});
+    f->camera_no = 1;
+    f->pmv = group<_FLD_PMV>({track(ramp(), 10)});
+    f->flag |= sub;
+    fld_update(f);
+    EXPECT_EQ(f->cam_pos[0], sub ? 0.0f : 5.0f);
+    EXPECT_EQ(f->pmv->pmv_mot[0].get()->cur_frame, 2);  // the part move runs in both
+  }
+}

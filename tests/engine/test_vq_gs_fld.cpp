@@ -105,7 +105,9 @@ TEST_F(Field, PrelitModelsShareOneUnlitPacketOfItsRealSize) {
   EXPECT_EQ(chan[2], GX_SRC_VTX);   // ambient from the vertices
   EXPECT_EQ(chan[3], GX_SRC_VTX);   // material from the vertices
   EXPECT_EQ(gLightPacketData == nullptr || !listed(NormalPrim, gLightPacketData, u32(gLightPacketSize)), true);
-  EXPECT_EQ(DrawOption & DOPT_UNLIT, 0);  // ends with the model
+  // Our choice: the caller's unlit option comes back after the model, so a
+  // prelit model leaves the next one lit (docs/graphics.md).
+  EXPECT_EQ(DrawOption & DOPT_UNLIT, 0);
 
   // A lit model after it is lit; flag 0x200000 lights a prelit one.
   InitPacket();

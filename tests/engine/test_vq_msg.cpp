@@ -16,6 +16,10 @@ namespace {
 std::vector<u8> table(const char8_t* src) {
   return msg_table_build(msg_parse(reinterpret_cast<const char*>(src), "test"));
 }
+// A table whose texts may break the writer's rules on purpose.
+std::vector<u8> raw_table(const char8_t* src) {
+  return msg_table_build_unchecked(msg_parse(reinterpret_cast<const char*>(src), "test"));
+}
 
 // A prepared copy of a table in guarded memory.
 struct Prepared : GuardedImage {
@@ -70,7 +74,7 @@ TEST(Msg, InsertionsAndLines) {
   clear_num();
   std::memcpy(gNum[0], u"zero", 10);
   std::memcpy(gNum[12], u"12", 6);
-  Prepared t(table(u8"1 0 0 <{1}>\n2 0 0 <{0}>\n3 0 0 <{5}>\n4 0 0 a\\n\\nb\n5 0 0 one line\n"
+  Prepared t(raw_table(u8"1 0 0 <{1}>\n2 0 0 <{0}>\n3 0 0 <{5}>\n4 0 0 a\\n\\nb\n5 0 0 one line\n"
                    u8"6 0 0 <{35}><{65535}><{34}>\n7 0 0 {12}ブロック\n"));
   s32 lines = 0;
   EXPECT_EQ(decode(msgGetData(t.data, 1), &lines), u"<タヴリン>");

@@ -239,6 +239,132 @@ TEST_F(Cam, TraceStepCases) {
   }
 }
 
+// The lower half of a trace step from a still start: the object at the
+// origin, the eye 90 behind it along +z at the object's height, the
+// smoothed target and eye where they are. The expected values follow the
+// step's formulas with its named values (target 3.186 above the feet,
+// look-up 22, near distance 89.5445, look-up limits 31.377 and 40).
+TEST_F(Cam, TraceLowerStepsFromAStillStart) {
+  constexpr f32 kAt = -3.186f, kUpMin = 31.377f, kLow = 27.2889f, kLowUp = 5.97716f;
+  constexpr f32 kDown = -5.364f, kUp = -0.607f;
+  // The eye after the vertical stick and the low eye (steps 10, 11), from
+  // at height at_y and the shift.
+  auto eye = [&](f32 at_y, f32 shift, f32 valf, f32 out[3]) {
+    const f32 d[3] = {0, at_y - 22.0f + shift - at_y, 90};
+    const f32 len = std::sqrt(d[1] * d[1] + d[2] * d[2]);
+    const f32 e[3] = {0, kLowUp, kLow * d[2] / len};
+    for (int i = 0; i < 3; ++i) out[i] = (i == 1 ? at_y : 0.0f) + d[i] + valf * (e[i] - d[i]);
+  };
+  struct Case {
+    const char* what;
+    s8 ary;
+    u32 flag;
+    f32 valf0, valf2_0, shift0;
+    f32 valf, valf2, shift, at_height;
+  } cases[] = {
+      {"stick up", 127, 0, 0, 0, 0, 0.04f, 0.08f, 0.08f * kUpMin, 0.08f * (kDown + kUp)},
+      {"stick down", -127, 0, 0, 0, 0, 0.0f, -0.08f, -0.08f * 40, 0},
+      {"released", 0, 0, 0.5f, 0.5f, 0, 0.5f * 0.8131f, 0.5f * 0.8131f, 0.5f * 0.8131f * kUpMin,
+       0.5f * 0.8131f * (kDown + kUp)},
+      {"vertical look mode, shift kept and limited", -127, 0x2, 0, 0, -50, 0, -0.1f, -40, 0},
+      {"vertical look mode, limited above", 127, 0x2, 0, 0, 50, 0, 0.1f, kUpMin, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset();
+    MPadData[0].stick[1][3] = c.ary;
+    w.flag = c.flag;
+    w.valf = c.valf0;
+    w.valf2 = c.valf2_0;
+    w.shift[1] = c.shift0;
+    steps(1);
+    EXPECT_NEAR(w.valf, c.valf, 1e-5);
+    EXPECT_NEAR(w.valf2, c.valf2, 1e-5);
+    EXPECT_NEAR(w.shift[1], c.shift, 1e-4);
+    EXPECT_NEAR(w.at_height, c.at_height, 1e-5);
+    f32 look[3];
+    eye(kAt, c.shift, c.valf, look);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(w.look1[i], look[i], 1e-3) << i;
+    // Step 12: the smoothed points a third of the way from where they were.
+    EXPECT_NEAR(w.at2[1], 0.33f * kAt, 1e-5);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(w.look2[i], (i == 2 ? 90.0f : 0.0f) + 0.33f * (look[i] - (i == 2 ? 90.0f : 0.0f)), 1e-3) << i;
+    // Step 17: the view and the target.
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(w.cam.view[i], w.look2[i]) << i;
+      EXPECT_EQ(w.cam.base[i], w.at2[i]) << i;
+    }
+    if (c.flag & 0x2) {  // the second camera: the same eye, its target by the XZ distance (90) below or above it
+      const f32 v = w.cam.view[1], b = w.at2[1];
+      EXPECT_NEAR(w.b_at[1], c.valf2 < 0 ? std::max(v + 90.0f, b) : std::min(v - 0.272f * 90.0f, b), 1e-3);
+      EXPECT_NEAR(w.blend, 0.1f, 1e-6);
+    }
+    // Step 18: from the view toward the target moved by the camera's look
+    // offset: looking down (toward larger y) is a negative rx, the view
+    // along -z an ry of a half turn.
+    const f32 dy = w.at2[1] + w.cam.look[1] - w.cam.view[1], dz = w.at2[2] - w.cam.view[2];
+    EXPECT_NEAR(w.cam.rx, -std::atan2(dy, std::fabs(dz)), 1e-5);
+    EXPECT_NEAR(std::fabs(w.cam.ry), 3.1415927f, 1e-5);
+  }
+}
+
+// Step 16: an eye held in by the distance easing comes that much nearer
+// the target in XZ, and its height above the target shrinks by the ratio
+// of the new distance to the near distance, more so the higher the shift
+// (the cosine of a quarter turn times shift / 31.377).
+TEST_F(Cam, AnEyeHeldInSinksTowardTheTarget) {
+  for (f32 valf2 : {0.0f, 0.5f}) {
+    SCOPED_TRACE(valf2);
+    reset();
+    w.dist_smooth = 30.0f;  // eased by 15 toward 0 in this step
+    w.valf2 = valf2;
+    steps(1);
+    EXPECT_EQ(w.dist_smooth, 15.0f);
+    EXPECT_NEAR(w.cam.view[2], 90.0f - 15.0f, 1e-4);
+    EXPECT_EQ(w.look2[2], w.cam.view[2]);
+    const f32 shift = valf2 * 0.8131f * 31.377f;
+    const f32 at2_y = 0.33f * -3.186f, eye_y = 0.33f * (-3.186f - 22.0f + shift);
+    const f32 q = 75.0f / 89.5445f, cs = std::cos(shift / 31.377f * 3.1415927f / 2);
+    EXPECT_NEAR(w.cam.view[1], at2_y + (eye_y - at2_y) * ((1 - cs) + cs * q), 2e-3);
+  }
+}
+
+// Step 14: a camera wall that the line from the target to the eye crosses
+// at a grazing angle (67.5 degrees off its normal) while the object walks
+// starts a wall turn away from it: nine steps of 355 toward 3200 units, the
+// side given by the wall's lean; the distance is not eased in that frame.
+// Met head-on, the wall turns nothing and the eye is eased in to it.
+TEST_F(Cam, AGrazedCameraWallTurnsTheEye) {
+  static _ATB_KAB walls[1];
+  static _ATB_KAB_HD hd;
+  struct Case {
+    s32 lean;  // the wall's direction from +z, 16-bit units
+    u16 blocks;
+    s32 proc, rot_end, rot_add;
+    f32 eased;
+  } cases[] = {{0x1000, 0x5000, 4, -3200, -355, 0}, {-0x1000, 0xB000, 4, 3200, 355, 0}, {0x4000, 0x8000, 0, 0, 0, 45}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lean);
+    reset();
+    const f32 dx = 30.0f * vq_sin(c.lean), dz = 30.0f * vq_cos(c.lean);
+    walls[0] = {dx, -45.0f + dz, -dx, -45.0f - dz, 100, -100, c.blocks, 0};
+    hd = _ATB_KAB_HD{};
+    hd.n_kab = 1;
+    hd.p_kab = walls;
+    g_atb_hd_ckb = &hd;
+    place_eye(0x8000, 90.0f);  // the eye at z -90, the wall crossing z -45
+    f.obj.move_frame = 0;     // walking
+    steps(1);
+    EXPECT_EQ(w.proc, c.proc);
+    if (c.proc == 4) {
+      EXPECT_EQ(w.rot, 0);
+      EXPECT_EQ(w.rot_end, c.rot_end);
+      EXPECT_EQ(w.rot_add, c.rot_add);
+    }
+    EXPECT_NEAR(w.dist_smooth, c.eased, 0.01f);
+    g_atb_hd_ckb = nullptr;
+  }
+}
+
 TEST(CamMatrix, RefusedProjectionKeepsThePreviousOne) {
   InitMatrixSystem();
   _CAMERA c{};

@@ -308,7 +308,8 @@ TEST_F(FreeCamera, DefaultsOfTheViewerCamera) {
 }
 
 // Made current by the free-camera switch, the viewer camera moves by the
-// pad in the frame's camera step, and the matrices follow it.
+// pad in the frame's camera step, and the matrices follow it. Our choice:
+// the viewer camera has the type the step steers (docs/cameras.md).
 TEST_F(FreeCamera, MovesInTheFrameStep) {
   CurrentCamera = gViewerCaemra;
   CnData[0].aly = -100;  // stick forward: half a unit along the view (ry 0: +z)

@@ -227,7 +227,8 @@ TEST_F(DebugEdit, EncounterBrowserStepsByOneAndTenAndHandsTheIdOver) {
   enemy_encounter_sheet = nullptr;
 }
 // Every way out of the developer menu gives the pad back to the player:
-// switch 3851 is clear on the next frame, whichever handler was current.
+// switch 3851 is clear on the next frame, whichever handler was current
+// (our choice: not only the main menu's handler clears it).
 TEST_F(DebugEdit, EveryWayOutOfTheMenuClearsItsPadSwitch) {
   auto* sheet = static_cast<PARAM_SHEET*>(_vq_malloc(sizeof(PARAM_SHEET)));
   auto* rows = static_cast<ENEMY_ENCOUNTER_SHEET_TAG*>(_vq_malloc(sizeof(ENEMY_ENCOUNTER_SHEET_TAG)));

@@ -15,6 +15,7 @@
 #include "game/u_pad.h"
 #include "menu/ruv_if.h"
 #include "script/scp_if.h"
+#include "tests/script/common_wall_fixture.h"
 #include "tests/game/test_atb_fixture.h"
 #include "tests/game/test_mot_list_fixture.h"
 #include "tests/game/test_obj_fixture.h"
@@ -40,7 +41,7 @@ class MapCtrl : public ObjTest {
     CurrentCamera = &cam;
     Player1 = obj_create(1);
     Player1->stat = OBJ_STAT_LEADER;
-    Player1->mol = mot_list_of({{101, 10}, {102, 20}, {103, 30}, {116, 10}, {185, 10}, {187, 10}}, 190);
+    Player1->mol = mot_list_of({{0, 10}, {101, 10}, {102, 20}, {103, 30}, {116, 10}, {185, 10}, {187, 10}}, 190);
     obj_motion_set(Player1, 101);
     Player1->atb_index = -1;
     scp_loop_stub_reset();
@@ -220,7 +221,8 @@ const Case kCases[] = {
      [](MapCtrl& t) {
        t.stick(0, -50);
        t.tick(3);
-       scp_loop_stub.check_look = 1;
+       Player1->r = 4.0f;
+       const CommonWall chest(Player1, 1005, 3);
        MPadData[0].trg = kCheck;
        t.tick(1);
        EXPECT_EQ(Player1->motnum, 101);

@@ -8,6 +8,7 @@
 #include "game/p_param.h"
 #include "script/scp_if.h"
 #include "tests/game/maplink_fixture.h"
+#include "tests/script/common_wall_fixture.h"
 #include "tests/game/test_atb_fixture.h"
 #include "tests/game/test_obj_fixture.h"
 
@@ -159,15 +160,17 @@ class Hive : public ObjTest {
     part.rot[1] = -1.0f;
     part.rot[2] = std::nanf("");
     scp_loop_stub_reset();
-    scp_loop_stub.check_look = 1;
-    scp_loop_stub.look_uid = 1005;
+    Player1->r = 4.0f;
+    wall.emplace(Player1, 1005, 1);  // the hive in front of the player
     scp_loop_stub.fld_obj = &part;
     scp_loop_stub.fld_name = "beehive01";
   }
   void TearDown() override {
+    wall.reset();
     param_data_reset();
     ObjTest::TearDown();
   }
+  std::optional<CommonWall> wall;
   static inline s32 result_;
   s32 touch() {
     in_task([] { result_ = move_hit_eve(); });
@@ -198,7 +201,6 @@ TEST_F(Hive, WonBattleFreesTheBeesAndOpensTheHive) {
   EXPECT_TRUE(word_bit(GameEnv.common_open, 5));
   EXPECT_EQ(part.flag & FOBJ_NOT_DRAWN, 0);
   // Opened: touching it again does nothing.
-  scp_loop_stub.look_uid = 1005;
   EXPECT_EQ(touch(), 0);
   EXPECT_EQ(count("stub scp_message_motion 770064 184 101 2 1"), 1);
 }
@@ -210,7 +212,6 @@ TEST_F(Hive, LostBattleLeavesTheHiveToBeTouchedAgain) {
   EXPECT_EQ(count("stub scp_subfld_free 0"), 0);
   EXPECT_FALSE(word_bit(GameEnv.common_open, 5));
   EXPECT_EQ(part.flag & FOBJ_NOT_DRAWN, 0);
-  scp_loop_stub.look_uid = 1005;
   EXPECT_EQ(touch(), 1);
   EXPECT_EQ(count("stub scp_battle_start 42 0 0: 0"), 2);
 }
@@ -231,11 +232,10 @@ TEST_F(Hive, NoEventOutsideTheOpenedMarksOrWithoutAHiveRow) {
   } cases[] = {{999, 999}, {1000 + s32(sizeof GameEnv.common_open) * 8, 999}, {1005, 998}, {1006, 999}, {0, 999}};
   for (auto c : cases) {
     param_rows<CMN_PARAM_SHEET_TAG>(cmn_param_sheet[1])->msg = c.msg;
-    scp_loop_stub.look_uid = c.uid;
+    wall->map->obj[0].uid = c.uid;
     EXPECT_EQ(touch(), 0) << c.uid;
   }
-  scp_loop_stub.look_uid = 1005;
-  scp_loop_stub.check_look = 0;
+  wall.reset();  // nothing in front
   EXPECT_EQ(touch(), 0);
   EXPECT_EQ(count("stub scp_message_motion 770064 184 101 2 1"), 0);
   for (u32 w : GameEnv.common_open) EXPECT_EQ(w, 0u);

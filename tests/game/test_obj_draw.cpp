@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 #include "engine/vq_fld_run.h"
+#include "tests/game/test_mot_list_fixture.h"
 #include "tests/game/test_obj_draw_fixture.h"
 #include "tools/lib/atb_writer.h"
 
@@ -136,6 +137,29 @@ TEST_F(ObjDraw, UnseenObjectCollapsesItsParts) {
     EXPECT_EQ(mdl->root_obj[i].lw_mtx[0][3], 7.0f) << i;
     EXPECT_EQ(mdl->root_obj[i].lw_mtx[2][3], -100.0f) << i;
   }
+}
+
+// A script's talk pose on an unseen object still computes its pose: the
+// model stands at the position moved by the draw shift, turned and scaled
+// as the object.
+TEST_F(ObjDraw, AnUnseenObjectInATalkPoseComputesItsPose) {
+  _PS2_MOTION_LIST* mol = mot_list_of({{0, 10}}, 1);
+  _OBJECT* o = add(1, -100);  // behind the eye
+  o->mot = GetMotion(mol, 0);
+  o->scp_stat |= OBJ_SCP_TALK_POSE;
+  const f32 pos[3] = {7, 2, -100}, shift[3] = {0.5f, -1, 3}, scale[3] = {2, 3, 4};
+  const s32 rot[3] = {100, 200, 300};
+  for (int i = 0; i < 3; ++i) o->pos[i] = pos[i], o->draw_shift[i] = shift[i], o->scale[i] = scale[i], o->rot[i] = rot[i];
+  mdl->flag &= ~MDL_MTX_DONE;
+  obj_draw();
+  EXPECT_TRUE(g_drawn.empty());
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(mdl->pos[i], pos[i] + shift[i]) << i;
+    EXPECT_EQ(mdl->rot[i], rot[i]) << i;
+    EXPECT_EQ(mdl->scl[i], scale[i]) << i;
+  }
+  EXPECT_TRUE(mdl->flag & MDL_MTX_DONE);
+  _vq_free(mol);
 }
 
 // The floor tilt on a ramp rising toward +z settles over frames; a

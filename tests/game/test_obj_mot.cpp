@@ -15,7 +15,9 @@ const std::vector<std::pair<int, f32>> kMotions = {{0, 10}, {101, 10}, {102, 20}
                                                    {157, 10}, {193, 10}, {194, 10}, {195, 10}, {301, 10}, {302, 10}};
 const std::vector<std::pair<int, f32>> kEvents = {{101, 1}, {102, 1}};  // entry 0 empty
 
-_PS2_MOTION_LIST* list_of(const std::vector<std::pair<int, f32>>& motions) { return mot_list_of(motions); }
+_PS2_MOTION_LIST* list_of(const std::vector<std::pair<int, f32>>& motions) {
+  return mot_list_of(motions, 303, motions.front().first == 0);  // the event list lacks motion 0 on purpose
+}
 
 struct Party {
   _OBJECT* leader;
@@ -324,4 +326,38 @@ TEST_F(ObjMot, EveryChangeAndEveryWrapPlaysTheMotionEffectOfVisibleObjects) {
   obj_all_release();
   _vq_free(mol);
 }
+// Waiting for a motion yields until the motion has stepped onto its whole
+// end frame, and longer while a fade is pending; without a motion it
+// returns at once.
+TEST_F(ObjMot, WaitingForTheMotionsEnd) {
+  static _OBJECT* o;
+  static bool waited;
+  _PS2_MOTION_LIST* mol = list_of(kMotions);
+  o = obj_create(1);
+  o->mol = mol;
+  auto start_wait = [] {
+    waited = false;
+    _TsCreate(&TsCtrlGrp0, [](_TsSys* t) {
+      obj_motion_wait(o);
+      waited = true;
+      TsDoneOne(t);
+    }, 0x4000);
+  };
+  obj_motion_set(o, 110);  // end frame 5
+  start_wait();
+  int steps = 0;
+  for (frame(); !waited && steps < 20; frame()) obj_motion_update(o), ++steps;
+  EXPECT_EQ(steps, 5);
+  obj_motion_link(o, 102);  // the outgoing motion is at its end, the fade pending
+  start_wait();
+  frames(3);
+  EXPECT_FALSE(waited);
+  o->mot = nullptr;
+  o->motlnk.p = nullptr;
+  frame();
+  EXPECT_TRUE(waited);
+  obj_all_release();
+  _vq_free(mol);
+}
+
 }  // namespace

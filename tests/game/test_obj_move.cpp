@@ -13,57 +13,12 @@
 #include "game/u_pad.h"
 #include "script/scp_if.h"
 #include "tests/game/maplink_fixture.h"
-#include "tests/game/test_atb_fixture.h"
+#include "tests/game/obj_move_fixture.h"
 
 namespace {
 using atbtest::wall;
-
-class ObjMove : public atbtest::Atb {
- protected:
-  void SetUp() override {
-    Atb::SetUp();
-    InitVqTsCommonGrp();
-    ObjectRoot.next = ObjectRoot.prev = &ObjectRoot;
-    Player1 = nullptr;
-    std::memset(GameEnv.bit_flag, 0, sizeof GameEnv.bit_flag);
-    BattleSpeedScale = 1.0f;
-    ScpExitId = ScpDoorId = 0;
-    scp_map_move_id = -1;
-    CurrentFld = nullptr;
-    CurrentCamera = nullptr;
-  }
-  // A new object at the ring's front (newest), like obj_create.
-  _OBJECT* add(f32 x, f32 z, u32 stat, f32 char_r = 4.0f) {
-    _OBJECT& o = objs.emplace_back(atbtest::at(x, 0, z, 4.0f));
-    o.stat = stat;
-    o.char_r = char_r;
-    o.speed = 1.2f;
-    o.color[3] = 1.0f;
-    o.next = ObjectRoot.next;
-    o.prev = &ObjectRoot;
-    ObjectRoot.next->prev = &o;
-    ObjectRoot.next = &o;
-    return &o;
-  }
-  // One flat floor over [0, 200] x [0, 200]; surface kind srf with the
-  // sliding vector (ax, 0, az).
-  void floor200(u16 srf = 0, f32 ax = 0, f32 az = 0, std::vector<_ATB_KAB> walls = {}) {
-    AtbSource s;
-    s.floor.push_back({{{0, 0, 0}, {200, 0, 0}, {200, 0, 200}}, 1, srf, {ax, 0, az}});
-    s.floor.push_back({{{0, 0, 0}, {200, 0, 200}, {0, 0, 200}}, 1, srf, {ax, 0, az}});
-    s.cell = 50.0f;
-    s.walls = std::move(walls);
-    install(s);
-  }
-  static f32 xz(const _OBJECT* a, const _OBJECT* b) { return std::hypot(a->pos[0] - b->pos[0], a->pos[2] - b->pos[2]); }
-  std::deque<_OBJECT> objs;
-};
-
-s32 d2_ang(f32 x, f32 z) {
-  f32 ov[2];
-  GetD2Ang(ov, x, z);
-  return f2i_sat(ov[0] * 10430.4f);
-}
+using objmovetest::ObjMove;
+using objmovetest::d2_ang;
 
 // Contact with a standing solid character (char_r 4 each).
 TEST_F(ObjMove, ContactWithASolidCharacter) {
@@ -249,7 +204,7 @@ TEST_F(ObjMove, SlidingFloorRows) {
     EXPECT_NEAR(o->pos[0], 100 + c.dist, 1e-4);
     EXPECT_EQ(o->pos[2], 100.0f);
     EXPECT_EQ(o->speed, 1.2f);
-    EXPECT_EQ(o->pad_move[3], 0.0f);  // w is only set by the stick
+    EXPECT_EQ(o->pad_move[3], 0.0f);  // our choice: w is only set by the stick
     // The facing turns from the last slide (none) to this one along +x: the
     // angle of -x, a quarter turn; the same slide again turns it no more.
     const s32 turn = c.dist > 0 ? -16384 : 0;

@@ -391,7 +391,16 @@ struct MovePack : TaskSystemTest {};
 // the same but no jump.
 TEST_F(MovePack, FadesSoundsAndJumps) {
   std::filesystem::path dir = gh_test::temp_dir("movepack");
-  ASSERT_TRUE(gh_trace_open((dir / "trace.txt").c_str()));
+  // The trace read so far, taken in pieces: each cut closes it and opens the next.
+  std::vector<std::string> lines;
+  int piece = 0;
+  ASSERT_TRUE(gh_trace_open((dir / "trace0.txt").c_str()));
+  auto cut = [&] {
+    EXPECT_TRUE(gh_trace_close());
+    for (auto& l : gh_test::read_lines(dir / ("trace" + std::to_string(piece) + ".txt"))) lines.push_back(l);
+    ++piece;
+    EXPECT_TRUE(gh_trace_open((dir / ("trace" + std::to_string(piece) + ".txt")).c_str()));
+  };
   auto bytes = param_pack_build(parse(kLinks));
   GuardedImage img(bytes);
   param_data_reset();
@@ -412,11 +421,15 @@ TEST_F(MovePack, FadesSoundsAndJumps) {
     // Without a row the task returns; the jump never returns to its task
     // (the scene change ends it).
     EXPECT_EQ(ended, f == 61 ? 1 : 0) << "frame " << f;
+    if (f == 30 || f == 31) {  // the sound comes after the fade's 30 frames
+      cut();
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), "se play 92"), f == 31 ? 2 : 0) << "frame " << f;
+    }
   }
+  cut();
   ASSERT_TRUE(gh_trace_close());
-  std::vector<std::string> lines = gh_test::read_lines(dir / "trace.txt");
-  std::vector<std::string> want = {"stub scp_fade_set 10 30 0", "stub scp_fade_set 10 30 0", "se play 92",
-                                   "se play 92", "scene request scp_src/f001 mode 3"};
+  std::vector<std::string> want = {"stub scp_fade_set 10 30 0", "stub scp_fade_set 10 30 0", "se play 92", "se play 92",
+                                   "scene request scp_src/f001 mode 3"};
   EXPECT_EQ(lines, want);
 }
 }  // namespace

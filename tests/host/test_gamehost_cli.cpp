@@ -87,6 +87,8 @@ TEST(GamehostOptions, BadOptionsAreRefusedWithOneClearLine) {
       {"--nand ''", "--nand"},
       {"--nand " + afile, afile},
       {"--trace ''", "--trace"},
+      {"--transcript ''", "--transcript"},
+      {"--scene ''", "--scene"},
       {"--screenshot-dir ''", "--screenshot-dir"},
       {"--screenshot 1 --screenshot-dir " + (dir / "missing").string(), (dir / "missing").string()},
       {"--screenshot 1 --screenshot-dir " + afile, afile},
@@ -145,11 +147,24 @@ TEST(GamehostOptions, HelpGoesToStandardOutputOnceAndNamesTheExitCodes) {
 // ---------------------------------------------------------------------------
 // Write failures
 
-TEST(GamehostWrites, TraceOnAFullDiskIsAFailure) {
+TEST(GamehostWrites, TraceOrTranscriptThatCannotBeWrittenIsAFailure) {
   fs::path dir = temp_dir("cli_full");
-  Outcome r = run_host(dir, kRun + "--frames 3 --trace /dev/full");
-  EXPECT_NE(r.code, 0);
-  EXPECT_NE(r.err.find("/dev/full"), std::string::npos) << r.err;
+  const std::string missing = (dir / "missing/out.txt").string();
+  struct Case { std::string args, line; };
+  const Case cases[] = {
+      {"--trace /dev/full", "gamehost: cannot write trace '/dev/full'"},
+      {"--transcript /dev/full", "gamehost: cannot write transcript '/dev/full'"},
+      {"--transcript " + missing, "gamehost: cannot write transcript '" + missing + "'"},
+      // Both open: the one that fails is named.
+      {"--trace " + (dir / "trace.txt").string() + " --transcript /dev/full",
+       "gamehost: cannot write transcript '/dev/full'"},
+  };
+  for (const Case& c : cases) {
+    Outcome r = run_host(dir, kRun + "--frames 3 " + c.args);
+    EXPECT_EQ(r.code, GH_EXIT_HOST) << c.args;
+    EXPECT_NE(r.err.find(c.line + "\n"), std::string::npos) << c.args << "\n" << r.err;
+    EXPECT_EQ(count(r.err, "cannot write"), 1u) << c.args << "\n" << r.err;
+  }
   fs::remove_all(dir);
 }
 

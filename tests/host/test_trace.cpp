@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <string>
+#include "base/text_utf8.h"
 #include "base/trace.h"
 #include "tests/support/startup_fixture.h"
 
@@ -32,4 +33,16 @@ TEST(Trace, LinesAreUtf8) {
   for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(lines[i], cases[i].out) << i;
   EXPECT_EQ(lines.back(), std::string(600, 'x') + "\xe3\x82\xb9");
   std::filesystem::remove_all(dir);
+}
+
+// Message texts are UTF-16: characters past the first plane come as
+// surrogate pairs; a surrogate without its partner is shown as '?'.
+TEST(Trace, Utf16TextsInUtf8) {
+  struct Case { std::u16string in; const char* out; };
+  const Case cases[] = {
+      {u"A\u00e9\u30bf", "A\xc3\xa9\xe3\x82\xbf"},
+      {u"\U0001F600!", "\xf0\x9f\x98\x80!"},
+      {std::u16string(1, char16_t(0xD83D)) + u"x" + char16_t(0xDE00), "?x?"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(utf16_to_utf8(c.in.data(), c.in.size()), c.out);
 }

@@ -4,8 +4,12 @@
 #include <algorithm>
 #include <fstream>
 #include <set>
+#include <fcntl.h>
+#include <unistd.h>
 #include "engine/dev_alloc.h"
 #include "engine/vq_fs.h"
+#include "base/dev_line.h"
+#include "game/debug_print.h"
 #include "sdk/host_files.h"
 #include "tests/platform/fs_fixture.h"
 
@@ -160,6 +164,47 @@ TEST_F(HostFiles, ListsSkipDotNamesAndHonourModes) {
   FsSetType(0);
   d = FsGetFileList("l", nullptr, &n, 1);
   EXPECT_EQ(names(d, n), (std::set<std::string>{"a.txt", "b.bin"}));
+}
+
+// Host files of 4 GiB or more (sparse, so they cost nothing) are refused
+// with a line, as missing and left out of lists, instead of passing as
+// files of size 0; one byte less still opens with its size.
+TEST_F(HostFiles, FilesOfFourGibibytesOrMoreAreRefused) {
+  static std::vector<std::string> lines;
+  lines.clear();
+  struct Sink {  // the lines come here for the test, then to the game's list again
+    Sink() {
+      gh_dev_line_set_sink([](const char* t) {
+        lines.push_back(t);
+        return 0;
+      });
+    }
+    ~Sink() { gh_dev_line_set_sink(debug_print_add); }
+  } sink;
+  put("temp/dataimg/big/max.bin", "");
+  put("temp/dataimg/big/over.bin", "");
+  for (auto [name, size] : {std::pair{"max.bin", 0xFFFFFFFFll}, std::pair{"over.bin", 0x100000000ll}}) {
+    const int fd = ::open((host / "temp/dataimg/big" / name).c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, size), 0);
+    ::close(fd);
+  }
+  const s32 h = tHFIO_Open("dataimg/big/max.bin", 0, 1);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(tHFIO_GetOpenFileSize(h), 0xFFFFFFFFu);
+  tHFIO_Close(h);
+  EXPECT_TRUE(lines.empty());
+  for (s32 type : {0, 2}) {  // read, and read with write
+    lines.clear();
+    EXPECT_EQ(tHFIO_Open("dataimg/big/over.bin", type, 1), -1) << type;
+    ASSERT_EQ(lines.size(), 1u) << type;
+    EXPECT_NE(lines[0].find("over.bin: 4294967296 bytes"), std::string::npos) << lines[0];
+  }
+  s32 n = 0;
+  sce_dirent* d = tHFIO_GetFileList("big", nullptr, &n, 1);
+  ASSERT_EQ(n, 1);
+  EXPECT_STREQ(d[0].d_name, "max.bin");
+  EXPECT_EQ(d[0].d_stat.st_size, 0xFFFFFFFFu);
 }
 
 // A list whose array cannot grow ends there with what it has; a name longer

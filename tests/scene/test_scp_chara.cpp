@@ -23,12 +23,11 @@ TEST(ScpChara, ModelWordsNameTheirObjectData) {
   GameEnv.party_id[0] = 0;
 }
 
-TEST(ScpChara, TheTalkSearchStandInFindsNobody) {
-  EXPECT_EQ(scp_pc_check_obj(), 0);
+TEST(ScpChara, WhatSceneModulesCallIsLinked) {
   // What scene268 calls, linked into this program (volatile: kept, not folded).
   void* volatile linked[] = {reinterpret_cast<void*>(&scp_chara_list_read), reinterpret_cast<void*>(&scp_chara_list_entry),
                              reinterpret_cast<void*>(&scp_cam_obj), reinterpret_cast<void*>(&scp_start_system_event),
-                             reinterpret_cast<void*>(&map_ctrl_func)};
+                             reinterpret_cast<void*>(&map_ctrl_func), reinterpret_cast<void*>(&scp_pc_check_obj)};
   for (void* f : linked) EXPECT_NE(f, nullptr);
 }
 }  // namespace

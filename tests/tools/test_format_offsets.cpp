@@ -314,6 +314,30 @@ TEST(FormatOffsets, MessageTableIndexAndRecordsSitWhereTheFormatPutsThem) {
   EXPECT_EQ(le16(t, r1 + 4), u'B');
 }
 
+// Insertions name one of the 35 number slots (1 the player name); a text
+// may hold no 0 unit and no insertion cut off before its slot.
+TEST(FormatOffsets, MessageTextsBreakingTheRulesAreRefused) {
+  EXPECT_NO_THROW(msg_table_build(msg_parse("1 0 0 {0}{1}{34}\n", "pin")));
+  for (const char* bad : {"1 0 0 {35}\n", "1 0 0 {65535}\n"}) {
+    EXPECT_THROW(msg_table_build(msg_parse(bad, "pin")), std::runtime_error) << bad;
+    EXPECT_NO_THROW(msg_table_build_unchecked(msg_parse(bad, "pin"))) << bad;
+  }
+  MsgSrc cut{1, 0, 0, {u'a', 11}};
+  EXPECT_THROW(msg_table_build({cut}), std::runtime_error);
+  MsgSrc zero{1, 0, 0, {u'a', 0, u'b'}};
+  EXPECT_THROW(msg_table_build({zero}), std::runtime_error);
+}
+
+// A motion list holds motion 0, the motion every look-up of a missing
+// number falls back to.
+TEST(FormatOffsets, MotionListsWithoutMotionZeroAreRefused) {
+  const std::vector<u8> m = mot_build(pinned_motion());
+  EXPECT_NO_THROW(mot_list_build({m, {}, m}));
+  EXPECT_THROW(mot_list_build({{}, m}), std::invalid_argument);
+  EXPECT_THROW(mot_list_build({}), std::invalid_argument);
+  EXPECT_NO_THROW(mot_list_build_unchecked({{}, m}));
+}
+
 TEST(FormatOffsets, AttributeMapGridAndWallsSitWhereTheFormatPutsThem) {
   AtbSource src;
   AtbTriSrc a{{{0, 0, 0}, {40, 0, 0}, {0, 0, 20}}, 7};

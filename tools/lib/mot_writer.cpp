@@ -237,6 +237,11 @@ std::vector<u8> mot_build(const MotDesc& d) {
 }
 
 std::vector<u8> mot_list_build(const std::vector<std::vector<u8>>& motions) {
+  if (motions.empty() || motions[0].empty()) throw std::invalid_argument("mot_list_build: motion 0 (the fallback) absent");
+  return mot_list_build_unchecked(motions);
+}
+
+std::vector<u8> mot_list_build_unchecked(const std::vector<std::vector<u8>>& motions) {
   std::vector<PackEntry> e;
   for (size_t i = 0; i < motions.size(); ++i) e.push_back({"m" + std::to_string(i) + ".mot", motions[i]});
   return pack_build(e);

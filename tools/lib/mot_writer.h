@@ -69,4 +69,8 @@ std::vector<std::array<f32, 4>> mot_sample(const std::vector<MotKeyframe<4>>& k,
 // an unknown track flag, name hashes not one per track.
 std::vector<u8> mot_build(const MotDesc& d);
 // A motion list: a pack whose entry i is motion i (empty entries absent).
+// Throws std::invalid_argument when motion 0, the motion every look-up of
+// a missing number falls back to, is absent.
 std::vector<u8> mot_list_build(const std::vector<std::vector<u8>>& motions);
+// The same without that rule, for tests that need such a list on purpose.
+std::vector<u8> mot_list_build_unchecked(const std::vector<std::vector<u8>>& motions);

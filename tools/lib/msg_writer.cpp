@@ -109,19 +109,26 @@ std::vector<MsgSrc> msg_parse_file(const std::filesystem::path& path) {
 }
 
 std::vector<u8> msg_table_build(std::vector<MsgSrc> msgs) {
+  // A 0 unit ends the text (swapping and decoding stop there); an insertion
+  // code takes the unit after it as its slot number, one of the 35 number
+  // slots (1 standing for the player name).
+  constexpr u16 kNumSlots = 35;
+  for (const MsgSrc& m : msgs)
+    for (size_t k = 0; k < m.text.size(); ++k) {
+      const std::string what = "message " + std::to_string(m.id);
+      if (m.text[k] == 0) throw std::runtime_error(what + " holds a 0 unit");
+      if (m.text[k] != 11) continue;
+      if (k + 1 == m.text.size()) throw std::runtime_error(what + ": insertion without its slot number");
+      if (m.text[++k] >= kNumSlots) throw std::runtime_error(what + ": insertion slot " + std::to_string(m.text[k]) + " past the 35 slots");
+    }
+  return msg_table_build_unchecked(std::move(msgs));
+}
+
+std::vector<u8> msg_table_build_unchecked(std::vector<MsgSrc> msgs) {
   std::stable_sort(msgs.begin(), msgs.end(), [](const MsgSrc& a, const MsgSrc& b) { return a.id < b.id; });
   for (size_t i = 1; i < msgs.size(); ++i)
     if (msgs[i].id == msgs[i - 1].id)
       throw std::runtime_error("message " + std::to_string(msgs[i].id) + " given twice");
-  // A 0 unit ends the text (swapping and decoding stop there); an insertion
-  // code takes the unit after it as its slot number.
-  for (const MsgSrc& m : msgs)
-    for (size_t k = 0; k < m.text.size(); ++k) {
-      if (m.text[k] == 0) throw std::runtime_error("message " + std::to_string(m.id) + " holds a 0 unit");
-      if (m.text[k] == 11 && k + 1 == m.text.size())
-        throw std::runtime_error("message " + std::to_string(m.id) + ": insertion without its slot number");
-      if (m.text[k] == 11) ++k;
-    }
   std::vector<u8> out(4 + 8 * msgs.size());
   put32(out, 0, static_cast<u32>(msgs.size()));
   for (size_t i = 0; i < msgs.size(); ++i) {

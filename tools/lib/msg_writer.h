@@ -24,8 +24,11 @@ std::vector<MsgSrc> msg_parse(const std::string& text, const std::string& origin
 std::vector<MsgSrc> msg_parse_file(const std::filesystem::path& path);
 // The table image: count, index in ascending id order, records on even
 // offsets in the same order. Throws on a repeated id, a 0 unit inside a
-// text (outside an insertion's slot number), and an insertion (code 11)
-// without its slot number.
+// text (outside an insertion's slot number), an insertion (code 11)
+// without its slot number, and a slot number past the 35 number slots.
 std::vector<u8> msg_table_build(std::vector<MsgSrc> msgs);
+// The same keeping only the repeated-id rule, for tests that feed texts
+// breaking the others on purpose.
+std::vector<u8> msg_table_build_unchecked(std::vector<MsgSrc> msgs);
 // The image as a C++ source defining system_msg_data and its size.
 std::string msg_table_cpp(const std::vector<u8>& image, const std::string& origin);

@@ -1,0 +1,58 @@
+// Transcripts of scene runs (docs/transcript.md): a run from a chosen first
+// scene with scripted input gives the transcript written by hand in
+// tests/scene/<name>.expected, the same bytes every time; a refused first
+// scene starts the fallback with the refusal's line.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include "tests/support/scene_run.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+// The talk, the state changes, the jump on the decide press and the second
+// scene's own changes, in order; twice, byte for byte.
+TEST(SceneRun, TranscriptOfTheTestScenesIsTheHandWrittenOneEveryRun) {
+  const fs::path dir = gh_test::temp_dir("transcript");
+  const gh_test::SceneRun run{"tstr1", {}, {}, "120 wpad0 A\n", 200, ""};
+  std::string first;
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(gh_test::run_scene(dir, run), 0) << slurp(dir / "out.txt");
+    EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "tstr"));
+    // Transcript lines are the trace's "transcript FRAME " lines.
+    std::vector<std::string> from_trace;
+    for (const std::string& l : gh_test::read_lines(dir / "trace.txt"))
+      if (l.rfind("transcript ", 0) == 0) from_trace.push_back(l.substr(l.find(' ', 11) + 1));
+    EXPECT_EQ(from_trace, gh_test::read_lines(dir / "transcript.txt"));
+    if (i == 0) first = slurp(dir / "transcript.txt");
+  }
+  EXPECT_EQ(slurp(dir / "transcript.txt"), first);
+  fs::remove_all(dir);
+}
+
+// A name the scene check refuses starts the fallback scene, the map viewer
+// on the developer start field, with the check's line.
+TEST(SceneRun, RefusedFirstSceneStartsTheFallbackWithTheRefusalLine) {
+  const std::string names[] = {"../tstr1", "a..b", std::string(32, 'x')};
+  for (const std::string& name : names) {
+    const fs::path dir = gh_test::temp_dir("transcript_refused");
+    ASSERT_EQ(gh_test::run_scene(dir, {name, {}, {}, "", 60, ""}), 0) << name << slurp(dir / "out.txt");
+    const auto trace = gh_test::read_lines(dir / "trace.txt");
+    const auto refused = std::find(trace.begin(), trace.end(), "scene name refused, scene268 instead");
+    ASSERT_NE(refused, trace.end()) << name;
+    EXPECT_NE(std::find(refused, trace.end(), "start scene \"scene268\""), trace.end()) << name;
+    EXPECT_NE(slurp(dir / "out.txt").find("scene name refused: scp_src/" + name.substr(0, 23)), std::string::npos)
+        << name << slurp(dir / "out.txt");
+    const auto lines = gh_test::read_lines(dir / "transcript.txt");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "scene scene268 map map/test/t01/t01 link -1"), lines.end())
+        << name;
+    fs::remove_all(dir);
+  }
+}
+}  // namespace

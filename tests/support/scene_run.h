@@ -1,0 +1,87 @@
+// Scene tests (docs/transcript.md): gamehost runs a scene module from the
+// start (--scene) with scripted input on a copy of the default disc, and its
+// transcript is compared with one written by hand beside the test,
+// tests/scene/<name>.expected.
+#pragma once
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+#include "tests/support/startup_fixture.h"
+
+namespace gh_test {
+
+struct SceneRun {
+  std::string scene;                 // --scene NAME
+  // Modules built in the system form ("dll/NAME.dll") put on the disc as
+  // scenes too ("dll/scp_src/NAME.dll"); scene-form modules are there already.
+  std::vector<std::string> modules;
+  std::vector<std::pair<std::string, std::string>> files;  // {disc path, contents} added to the disc
+  std::string input;                 // the input script's text
+  int frames = 0;
+  std::string extra;                 // further options, as they are
+};
+
+// Runs gamehost headless, unpaced and --shots-only on dir/disc, a copy of
+// the default disc with the run's modules and files in place, its flash memory in
+// dir/nand; the input script, trace and transcript are dir/input.txt,
+// dir/trace.txt and dir/transcript.txt. Returns gamehost's exit code (-1:
+// it did not exit).
+inline int run_scene(const std::filesystem::path& dir, const SceneRun& run) {
+  namespace fs = std::filesystem;
+  const fs::path disc = dir / "disc";
+  fs::remove_all(disc);
+  fs::copy(GH_DISC_DIR, disc, fs::copy_options::recursive);
+  fs::create_directories(disc / "dll/scp_src");
+  for (const std::string& m : run.modules)
+    fs::copy_file(disc / "dll" / (m + ".dll"), disc / "dll/scp_src" / (m + ".dll"),
+                  fs::copy_options::overwrite_existing);
+  for (const auto& [path, bytes] : run.files) {
+    fs::create_directories((disc / path).parent_path());
+    std::ofstream(disc / path, std::ios::binary) << bytes;
+  }
+  fs::create_directories(dir / "nand");
+  std::ofstream(dir / "input.txt") << run.input;
+  // The name is quoted for the shell: tests pass names a scene check refuses.
+  const std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost --disc ") + disc.string() + " --nand " +
+                          (dir / "nand").string() + " --headless --unpaced --shots-only --frames " +
+                          std::to_string(run.frames) + " --scene '" + run.scene + "' --input " +
+                          (dir / "input.txt").string() + " --trace " + (dir / "trace.txt").string() +
+                          " --transcript " + (dir / "transcript.txt").string() + " " + run.extra +
+                          " >" + (dir / "out.txt").string() + " 2>&1";
+  const int st = std::system(cmd.c_str());
+  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+// The lines of an expected transcript: '#' starts a comment line, blank
+// lines are skipped (no transcript line is either).
+inline std::vector<std::string> expected_transcript(const std::string& name) {
+  std::vector<std::string> out;
+  for (const std::string& l : read_lines(GH_SOURCE_DIR "/tests/scene/" + name + ".expected"))
+    if (!l.empty() && l[0] != '#') out.push_back(l);
+  return out;
+}
+
+// Compares a run's transcript with tests/scene/<name>.expected. On a
+// mismatch the failure names the first line that differs, and the actual
+// transcript is kept as tests/<name>.transcript in the build folder.
+inline testing::AssertionResult transcript_matches(const std::filesystem::path& actual, const std::string& name) {
+  const std::vector<std::string> want = expected_transcript(name);
+  const std::vector<std::string> got = read_lines(actual);
+  if (want.empty()) return testing::AssertionFailure() << "no expected transcript " << name;
+  if (want == got) return testing::AssertionSuccess();
+  size_t i = 0;
+  while (i < want.size() && i < got.size() && want[i] == got[i]) ++i;
+  const std::filesystem::path kept = GH_BINARY_DIR "/tests/" + name + ".transcript";
+  std::error_code ec;
+  std::filesystem::copy_file(actual, kept, std::filesystem::copy_options::overwrite_existing, ec);
+  return testing::AssertionFailure() << "transcript " << name << " differs at line " << i + 1 << "\n  expected: "
+                                     << (i < want.size() ? want[i] : "(end)")
+                                     << "\n  actual:   " << (i < got.size() ? got[i] : "(end)")
+                                     << "\n  the actual transcript is kept in " << kept.string();
+}
+
+}  // namespace gh_test
