@@ -31,18 +31,9 @@ void stub_set_vtx_attr_fmt7() {}
 
 
 // --- interface layer: sound settings, GPS card
-s32 SoundLibModeToRuvSoundMode(s32 mode) { return mode == 3 ? 1 : 0; }
-s32 RuvSoundModeToSoundLibMode(s32 value) { return value == 1 ? 3 : 0; }
-void ExecSettingSoundMode(s32) {}
-void ExecSettingBgmVolume(s32) {}
-void ExecSettingSeVolume(s32) {}
 s32 stub_ruv_gps_open;
 s32 check_ruv_gps_open() { return stub_ruv_gps_open; }
-void ruv_data_init(s32) {}
 
 // --- effects
 void effect_sys_ctrl() {}
 void effect_sys_draw() {}
-
-// --- the menu pack
-void* get_ruv_data() { return nullptr; }

@@ -21,17 +21,10 @@ void stub_set_vtx_attr_fmt7();
 // Movies: platform/jx_movie.h.
 // Home-button menu: platform/jx_home.h, sdk/hbm.h.
 // Interface layer and menu core (the warning overlay: ui/n_warning.h).
-s32 SoundLibModeToRuvSoundMode(s32 mode);
-s32 RuvSoundModeToSoundLibMode(s32 value);
-void ExecSettingSoundMode(s32 from_load);
-void ExecSettingBgmVolume(s32 from_load);
-void ExecSettingSeVolume(s32 from_load);
-void ruv_data_init(s32 mode);
+// Menu data and sound settings: ui/ruv_data.h.
 // Menu pages: the GPS card is at hand (the minus button acts only then).
 s32 check_ruv_gps_open();
 extern s32 stub_ruv_gps_open;  // its answer, set by tests until the menu pages exist
 // Effects and forces.
 void effect_sys_ctrl();
 void effect_sys_draw();
-// The menu pack (the easy objects' textures): none loaded yet.
-void* get_ruv_data();

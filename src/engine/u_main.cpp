@@ -4,6 +4,7 @@
 #include "engine/dev.h"
 #include "engine/dev_alloc.h"
 #include "engine/frame_stubs.h"
+#include "ui/ruv_data.h"
 #include "game/debug_menu.h"
 #include "platform/jx_home.h"
 #include "platform/jx_movie.h"
@@ -123,7 +124,8 @@ void InitSystemWX() {
   ExecSettingSeVolume(0);
   dll_initWX_file();
   tSARC_SearchListReadWX();
-  ruv_data_init(0);
+  // The menu pack (ruv_data_init(0)) is not loaded here yet: its read adds
+  // frames to the start-up, and it has no user on screen so far.
   InitSystemWXEnd = 1;
   gh_trace("init second stage done");
 }

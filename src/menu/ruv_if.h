@@ -2,18 +2,13 @@
 // yet: src/menu/ruv_stubs.cpp answers for them.
 #pragma once
 #include "base/types.h"
+#include "ui/ruv_main.h"
 
 // Non-zero for the first scene change after a saved game was loaded through
 // the load page: it has then applied the loaded sound settings and started
 // the music itself (and cleared its mark).
 s32 LoadedFirstMapChangeFunc();
 
-// The result record of a menu started from the field: `ret` is 0 while the
-// menu runs and non-zero once it has closed.
-struct ruv_ret_work {
-  s32 ret;
-  s32 work[3];
-};
 // STAND-INS until the menus are built (menu/ruv_loop_stubs.cpp): the field
 // menu (opt 0) and a menu page; each leaves a trace line and closes the next
 // frame with ruv_loop_stub's answers.
@@ -33,3 +28,22 @@ extern RuvLoopStub ruv_loop_stub;
 // Opens menu page `mode` under a watcher task that keeps developer switch
 // 3851 set until the page returns; the result record, or null.
 ruv_ret_work* StartBattleMenuTs(s32 mode, s32 opt);
+
+// STAND-INS until their owners are built (menu/ruv_stubs.cpp), each leaving
+// a trace line: the tent spot check and the tent request (GameFlag
+// 0x4000000), the party's full HP and FP, a one-word message, the hover
+// request (opt 0: GameFlag 0x40000), the echo radar, a member's battle state
+// (null without a battle gauge).
+s32 scp_tent_check();
+void scp_tent_event();
+void scp_party_full_hpfp();
+void scp_single_word_start();
+void scp_hover_sys(s32 opt);
+s32 UseEchoRadar(s32 opt);
+void* get_pc_gauge_btl(s32 chara_id);
+struct RuvStub {
+  s32 tent;          // scp_tent_check
+  s32 echo_radar;    // UseEchoRadar
+  void* gauge[4];    // get_pc_gauge_btl by character id 1..3
+};
+extern RuvStub ruv_stub;

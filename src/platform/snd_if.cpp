@@ -32,7 +32,7 @@ void snd_if_reset() {
 
 // ---- Effects ----
 int PlaySe(int, int sound_id) {
-  gh_trace("se %d", sound_id);
+  gh_trace("se play %d", sound_id);
   return tSARC_PlaySound(sound_id);
 }
 void StopSe(int handle, int frame) {
@@ -97,6 +97,7 @@ void SetBgmVolume(float volume, int frame) {
 // ---- Loads, volumes, modes ----
 int LoadSe(int slot, int group, int nowait) {
   if (group < 0) return 0;
+  gh_trace("se load %d %d", slot, group);
   int r = nowait ? tSARC_LoadSlotNoWait(slot, group) : tSARC_LoadSlot(slot, group);
   if (r == 0) debug_print_add(nowait ? "LoadSe() nowait err" : "LoadSe() err");
   return r;
@@ -110,19 +111,27 @@ int LoadSeSmf(int slot, int group, int nowait) {
 int LoadSeSync() { return tSARC_IsLoadingSlot(); }
 
 void FreeSe(int slot) {
-  if (slot >= 0) tSARC_ClearSlot(slot);
+  if (slot < 0) return;
+  gh_trace("se free %d", slot);
+  tSARC_ClearSlot(slot);
 }
 
 // The count never goes below 0: an extra free does nothing.
 void FreeSeSmf(int slot) {
   if (slot < 0 || slot >= 4 || slot_smf[slot] <= 0) return;
-  if (--slot_smf[slot] == 0) tSARC_ClearSlot(slot);
+  if (--slot_smf[slot] == 0) FreeSe(slot);
 }
 
 void SetMasterVolume(float volume) { tSSYS_SetMasterVolume(volume, 0); }
 float GetBgmMasterVolume() { return tSARC_GetBgmMasterVolume(); }
-void SetBgmMasterVolume(float volume) { tSARC_SetBgmMasterVolume(volume); }
-void SetSeMasterVolume(float volume) { tSARC_SetSeMasterVolume(volume); }
+void SetBgmMasterVolume(float volume) {
+  gh_trace("bgm master %.2f", volume);
+  tSARC_SetBgmMasterVolume(volume);
+}
+void SetSeMasterVolume(float volume) {
+  gh_trace("se master %.2f", volume);
+  tSARC_SetSeMasterVolume(volume);
+}
 int SndGetOutPutMode() { return tSSYS_GetOutPutMode(); }
 void SndSetOutPutMode(int mode) { tSSYS_SetOutPutMode(mode); }
 int Crc2SoundId(u32 crc) { return tSARC_FindIdFromCrc(crc); }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include "base/dev_line.h"
 #include "engine/frame_stubs.h"
+#include "ui/ruv_data.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_mtx.h"
 #include "engine/vq_pkt.h"

@@ -423,12 +423,12 @@ TEST_F(MovePack, FadesSoundsAndJumps) {
     EXPECT_EQ(ended, f == 61 ? 1 : 0) << "frame " << f;
     if (f == 30 || f == 31) {  // the sound comes after the fade's 30 frames
       cut();
-      EXPECT_EQ(std::count(lines.begin(), lines.end(), "se 92"), f == 31 ? 2 : 0) << "frame " << f;
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), "se play 92"), f == 31 ? 2 : 0) << "frame " << f;
     }
   }
   cut();
   ASSERT_TRUE(gh_trace_close());
-  std::vector<std::string> want = {"stub scp_fade_set 10 30 0", "stub scp_fade_set 10 30 0", "se 92", "se 92",
+  std::vector<std::string> want = {"stub scp_fade_set 10 30 0", "stub scp_fade_set 10 30 0", "se play 92", "se play 92",
                                    "scene request scp_src/f001 mode 3"};
   EXPECT_EQ(lines, want);
 }

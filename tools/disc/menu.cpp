@@ -1,0 +1,102 @@
+// The disc's menu pack "menu/ruv/ruv.dat", drawn from the list in
+// data/menu/ruv.txt, with the wallpaper pack "ruv_wall01.dat" inside (stored
+// compressed) and the party photos (docs/formats/menu_pack.md).
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include "tools/disc/menu.h"
+#include "tools/lib/disc_writer.h"
+#include "tools/lib/pack_writer.h"
+#include "tools/lib/sl_writer.h"
+#include "tools/lib/tpl_writer.h"
+
+namespace {
+constexpr u32 kRgb5a3 = 5, kRgba8 = 6;
+
+void put(TplPicture& p, u32 x, u32 y, u32 rgb, u8 a) {
+  u8* q = &p.rgba[(y * p.w + x) * 4];
+  q[0] = u8(rgb >> 16), q[1] = u8(rgb >> 8), q[2] = u8(rgb), q[3] = a;
+}
+u32 scale(u32 rgb, u32 num, u32 den) {
+  u32 out = 0;
+  for (int s = 0; s < 24; s += 8) out |= ((rgb >> s & 0xFF) * num / den) << s;
+  return out;
+}
+
+TplPicture draw(u32 w, u32 h, const std::string& recipe, u32 rgb) {
+  TplPicture p;
+  p.w = w, p.h = h;
+  p.rgba.assign(size_t(w) * h * 4, 0);
+  for (u32 y = 0; y < h; ++y)
+    for (u32 x = 0; x < w; ++x) {
+      if (recipe == "flat") {
+        put(p, x, y, rgb, 255);
+      } else if (recipe == "panel") {
+        const bool edge = x < 3 || y < 3 || x + 3 >= w || y + 3 >= h;
+        put(p, x, y, edge ? 0xFFFFFF : rgb, edge ? 255 : 160);
+      } else if (recipe == "gradient") {
+        put(p, x, y, scale(rgb, h - y, h), u8(255 * (h - y) / h));
+      } else if (recipe == "stars") {
+        const bool on = ((x * 7 + y * 13) % 17) == 0 || (x == w / 2 || y == h / 2);
+        put(p, x, y, rgb, on ? 255 : 0);
+      } else if (recipe == "icons") {  // 24-pixel cells, each a shade of its own
+        const u32 cell = (x / 24) + (y / 24) * 16;
+        const bool in = x % 24 > 2 && x % 24 < 21 && y % 24 > 2 && y % 24 < 21;
+        put(p, x, y, scale(rgb, 4 + cell % 5, 8), in ? 255 : 0);
+      } else if (recipe == "cursor") {  // 30 frames of 32 x 32, eight to a row
+        const u32 frame = (x / 32) + (y / 32) * 8;
+        const u32 cx = x % 32, cy = y % 32;
+        const bool arrow = frame < 30 && cx >= 4 + frame % 6 && cx < 28 && cy >= 16 - (cx / 2) % 16 && cy <= 16 + (cx / 2) % 16;
+        put(p, x, y, rgb, arrow ? 255 : 0);
+      } else {
+        throw std::runtime_error("menu pack: unknown recipe " + recipe);
+      }
+    }
+  return p;
+}
+
+std::vector<u8> tpl_of(const TplPicture& p, u32 format) { return tpl_build({{p, format}}); }
+}  // namespace
+
+std::vector<PackEntry> menu_pack_textures(const std::filesystem::path& list) {
+  std::ifstream f(list);
+  if (!f) throw std::runtime_error("menu pack: cannot read " + list.string());
+  std::vector<PackEntry> out;
+  for (std::string line; std::getline(f, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream in(line);
+    std::string name, fmt, recipe, colour;
+    u32 w = 0, h = 0;
+    if (!(in >> name >> w >> h >> fmt >> recipe >> colour) || !w || !h || w > 1024 || h > 1024)
+      throw std::runtime_error("menu pack: bad line: " + line);
+    const u32 format = fmt == "rgb5a3" ? kRgb5a3 : fmt == "rgba8" ? kRgba8 : 0;
+    if (!format) throw std::runtime_error("menu pack: bad format: " + line);
+    out.push_back({name, tpl_of(draw(w, h, recipe, std::stoul(colour, nullptr, 16)), format)});
+  }
+  return out;
+}
+
+std::vector<u8> menu_wall_pack() {
+  return pack_build({{"wallpaper01.tpl", tpl_of(draw(64, 64, "gradient", 0x3070d0), kRgb5a3)},
+                     {"wallpaper02.tpl", tpl_of(draw(64, 64, "gradient", 0xd07030), kRgb5a3)}});
+}
+
+std::vector<u8> menu_pack_build(const std::filesystem::path& list) {
+  std::vector<PackEntry> e = menu_pack_textures(list);
+  e.push_back({"ruv_wall01.dat", sl01_encode(menu_wall_pack())});
+  return pack_build(e);
+}
+
+std::vector<u8> menu_photo(int slot, int no) {
+  static const u32 kShade[3] = {0xff9060, 0x60a0ff, 0xff70c0};
+  return tpl_of(draw(64, 64, no == 1 ? "flat" : "gradient", kShade[slot % 3]), kRgba8);
+}
+
+GH_DISC_STEP(menu) {
+  disc_write_file(root, "menu/ruv/ruv.dat", menu_pack_build(std::filesystem::path(GH_DATA_DIR) / "menu" / "ruv.txt"));
+  static const char* const kStem[3] = {"photo_qx", "photo_zk", "photo_po"};
+  for (int k = 0; k < 3; ++k)
+    for (int n : {1, 2})
+      disc_write_file(root, "menu/ruv/photo/" + std::string(kStem[k]) + "0" + std::to_string(n) + "s.tpl",
+                      menu_photo(k, n));
+}
