@@ -6,6 +6,11 @@
 #include <cstring>
 #include <vector>
 #include "platform/jx_record.h"
+#include "game/transcript.h"
+
+// The save layer's message stand-ins report to the run's transcript, which
+// is never open here.
+void transcript_message(TranscriptMsg, s32, const char*) {}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > sizeof(NANDBanner) + 4096) return 0;
