@@ -25,7 +25,7 @@
 #include "script/scp_chara_impl.h"
 #include "script/scp_debug.h"
 #include "script/scp_if.h"
-#include "script/scp_obj.h"
+#include "script/scp_place.h"
 
 chara_list* CurrentScene;
 s32 stage_bgm_no = -1;

@@ -20,3 +20,18 @@ const OBJ_TALK_TAG& obj_talk_row(s32 mot);
 
 s32 scp_get_motdef_eye_close(s32 mot);
 s32 scp_get_motdef_shadow_off(s32 mot);
+
+// ---- The talk poses (script/scp_talk_pose.cpp) ----
+struct _OBJECT;
+
+// The turn point of obj: the world position of its model's node
+// "Frame_turn2"; the object's position without a model or such a node.
+// dst w is the object's w.
+void obj_turn_point(const _OBJECT* obj, f32 dst[4]);
+// Head angles towards p from the turn point q of an object facing `facing`,
+// in whole degrees: the tilt (positive up) and the turn.
+s32 head_tilt_deg(const f32 q[4], const f32 p[4]);
+s32 head_yaw_deg(const f32 q[4], const f32 p[4], s32 facing);
+// Aims obj's head at p over n frames (scp_stat 0x800 set); nothing without a
+// model. Returns at once: the head program moves the head.
+void scp_head_aim(_OBJECT* obj, const f32 p[4], s32 n);
