@@ -8,10 +8,15 @@
 #include "engine/s_system.h"
 #include "engine/vq_face.h"
 #include "engine/vq_gs_mdl.h"
+#include "engine/vq_mtx.h"
 #include "tests/script/scp_test_fixture.h"
 
 class ScpPoseTest : public ScpObjTest {
  public:
+  void SetUp() override {
+    ScpObjTest::SetUp();
+    InitMatrixSystem();  // the sine table of the turns and rows
+  }
   // The character at (x, 0, z) facing rot in motion 101, with its head node
   // matrix placed (the drawing would do it): 10 above its feet.
   static _OBJECT* modelled(s32 id, f32 x, f32 z, s32 rot) {
