@@ -76,6 +76,13 @@ class ScpPoseTest : public ScpObjTest {
     const auto v = heads();
     return v.empty() ? nullptr : v.back();
   }
+  // The newest head program of obj's model, or null.
+  static _HEAD_PRG* head_of(const _OBJECT* obj) {
+    _HEAD_PRG* found = nullptr;
+    for (_HEAD_PRG* h : heads())
+      if (obj->mdl && h->mdl == obj->mdl) found = h;
+    return found;
+  }
   static inline void (*body_)();
   static inline bool task_done_;
 };
