@@ -88,10 +88,12 @@ s32 scp_movie_play(const char* name, s32 skip, s32 opt) {
   const u32 bk = ScreenEnv.bk_color;
   if (skip) MPadData[0].trg &= ~kDecide;
   tMOVIE_Open(name);
+  // Event mode first: the stat kept by the hiding then holds it, so that the
+  // restore does not take it away.
+  if (Player1) Player1->stat |= OBJ_STAT_EVENT;
   obj_stat_del(OBJ_STAT_VISIBLE);
   scp_task_switch_all(0);
   if (CurrentFld) CurrentFld->draw = 0;
-  if (Player1) Player1->stat |= OBJ_STAT_EVENT;
   GameFlag |= GAME_FLAG_MOVIE;
   SetBkColor(0);
   THPSimpleSetVolume(f2i_sat(127.0f * GetBgmMasterVolume()), 0);
