@@ -23,6 +23,7 @@
 #include "script/scp_chara.h"
 #include "script/scp_find.h"
 #include "script/scp_talk.h"
+#include "tests/script/scp_head_node.h"
 #include "tests/support/obj_record.h"
 #include "tools/disc/models.h"
 #include "tools/lib/mdl_writer.h"
@@ -43,18 +44,6 @@ void* heap_copy(const std::vector<u8>& file) {
   return mem;
 }
 
-// The character's head node 10 above its feet, as the drawing leaves it.
-void place_head(_OBJECT* o) {
-  const s32 id = GetModelObjID(o->mdl, "Frame_turn2");
-  if (id < 0) return;
-  f32(&m)[4][4] = o->mdl->root_obj[id].lw_mtx;
-  std::memset(m, 0, sizeof m);
-  for (int i = 0; i < 4; ++i) m[i][i] = 1.0f;
-  m[0][3] = o->pos[0];
-  m[1][3] = o->pos[1] - 10.0f;
-  m[2][3] = o->pos[2];
-}
-
 Scene& scene() {
   static Scene s;
   if (s.a) return s;
@@ -70,7 +59,7 @@ Scene& scene() {
     o->scp_tbl = &s.tags[i];
     o->turn_mot = OBJ_MOTNUM_WALK;
     o->motnum = OBJ_MOTNUM_STAND;
-    if (mdl) place_head(o);
+    if (mdl) scp_place_head_node(o);
   }
   s.a = &s.objs[0];
   s.b = &s.objs[1];

@@ -9,6 +9,7 @@
 #include "engine/vq_face.h"
 #include "engine/vq_gs_mdl.h"
 #include "engine/vq_mtx.h"
+#include "tests/script/scp_head_node.h"
 #include "tests/script/scp_test_fixture.h"
 
 class ScpPoseTest : public ScpObjTest {
@@ -35,16 +36,7 @@ class ScpPoseTest : public ScpObjTest {
     place_head(made);
     return made;
   }
-  static void place_head(_OBJECT* o) {
-    const s32 id = GetModelObjID(o->mdl, "Frame_turn2");
-    if (id < 0) return;
-    f32(&m)[4][4] = o->mdl->root_obj[id].lw_mtx;
-    std::memset(m, 0, sizeof m);
-    for (int i = 0; i < 4; ++i) m[i][i] = 1.0f;
-    m[0][3] = o->pos[0];
-    m[1][3] = o->pos[1] - 10.0f;
-    m[2][3] = o->pos[2];
-  }
+  static void place_head(_OBJECT* o) { scp_place_head_node(o); }
   // Runs body in a task of its own, frame by frame (the head programs run
   // too); `each` sees the frame number between frames. Answers the frames
   // the call held its task: 0 when it returned in its first run.

@@ -105,6 +105,16 @@ const Case kCases[] = {
        g_o->model_id = 2004;  // not one of the riders
        scp_obj_get_head_height(dst, g_o, 1);
        EXPECT_EQ(dst[1], top);
+       // opt 0: the node "Frame_a" where the drawing left it.
+       const s32 node = GetModelObjID(g_o->mdl, "Frame_a");
+       ASSERT_GE(node, 0);
+       f32(&m)[4][4] = g_o->mdl->root_obj[node].lw_mtx;
+       std::memset(m, 0, sizeof m);
+       for (int i = 0; i < 4; ++i) m[i][i] = 1.0f;
+       m[0][3] = 3.0f, m[1][3] = -26.0f, m[2][3] = 4.0f;
+       EXPECT_EQ(scp_obj_get_head_height(dst, g_o, 0), 1);
+       EXPECT_EQ(dst[1], -26.0f);
+       EXPECT_EQ(dst[3], 99.0f);
        _OBJECT* bare = obj_create(5);
        f32 kept[4] = {1, 2, 3, 4};
        EXPECT_EQ(scp_obj_get_head_height(kept, bare, 0), 0);

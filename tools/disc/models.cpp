@@ -76,12 +76,7 @@ MdlDesc disc_character_model() {
   glow.parent = 0;
   const f32 glow_half[3] = {40, 2, 40};
   glow.meshes = {mdl_box(glow_half, 2)};
-  // The top of the head, where scripts put what shows above a character.
-  MdlObject top;
-  top.name = "Frame_a";
-  top.parent = 4;
-  top.pos[1] = -20;
-  d.objects = {root, turn1, turn2, body, head, glow, top};
+  d.objects = {root, turn1, turn2, body, head, glow};
 
   // Damage morphs on the head: "d.01" flattens its top ring, "d.02" swells
   // its middle ring. "m.01", no damage morph, drops the front of the lower

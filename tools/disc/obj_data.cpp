@@ -53,6 +53,13 @@ MotDesc disc_party_scaled(MotDesc d) {
 
 std::vector<u8> disc_party_pack(int number) {
   MdlDesc m = disc_character_model();
+  // The top of the head (above the head node's sphere), where scripts put
+  // what shows above a character.
+  MdlObject top;
+  top.name = "Frame_a";
+  top.parent = 4;
+  top.pos[1] = -20;
+  m.objects.push_back(top);
   disc_party_scale(m);
   m.name = "p00" + std::to_string(number - 2000);
   std::vector<std::vector<u8>> mots;
