@@ -61,6 +61,14 @@ TEST(WalkT01, TheLeaderWalksIntoT02ThroughExit1AndBack) {
                           [](const std::string& l) { return l.find("menu/strap/") != std::string::npos; }),
             0);
   for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+  // Each sample field brings its music and ambience (music 3, group 2,
+  // ambient 7 in t01; 6, 3, 8 in t02), loaded again at every change.
+  std::vector<std::string> stage;
+  for (const auto& l : lines)
+    if (l.rfind("stage sound push ", 0) == 0 || l.rfind("scene ambient groups ", 0) == 0) stage.push_back(l);
+  EXPECT_EQ(stage, (std::vector<std::string>{"scene ambient groups 2 -1", "stage sound push 3 2 -1 7",
+                                             "scene ambient groups 3 -1", "stage sound push 6 3 -1 8",
+                                             "scene ambient groups 2 -1", "stage sound push 3 2 -1 7"}));
 
   // Standing, walking in with the camera behind, at the exit, in t02.
   if (!gh_test::expect_run_shots(dir.string(), {{140, 0x8be98c8863d14e08ull}, {160, 0x2df0c001985b1c00ull}, {300, 0x71af029e28104eb3ull}, {420, 0xeba2a155047bf660ull}}))
