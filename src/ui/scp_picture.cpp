@@ -80,16 +80,22 @@ void delay_guard_done(_TsSys* t) {
   }
 }
 
+// However the cell goes, its guard goes with it.
+void delay_se_dest(void* addr) {
+  auto* d = static_cast<DelaySe*>(addr);
+  if (_TsSys* g = d->guard) {
+    d->guard = nullptr;
+    g->work = nullptr;
+    TsDoneOne(g);
+  }
+}
+
 void delay_play_se_ctrl(void* addr, _PRG_CELL*) {
   auto* d = static_cast<DelaySe*>(addr);
   if (--d->delay > 0) return;
   const s32 h = PlaySe(d->slot_id, d->se_id);
   if (d->se_hd) *d->se_hd = h;
   gh_trace("delayed se played %d %d", d->se_id, h);
-  if (_TsSys* g = d->guard) {
-    g->work = nullptr;
-    TsDoneOne(g);
-  }
   DeletePrgList(&d->cell);
 }
 }  // namespace
@@ -174,7 +180,8 @@ void scp_picture_off(s32 id) {
 
 _PRG_ENTRY* DelayPlaySe(s32 slot_id, s32 se_id, s32 delay, s32* se_hd) {
   if (se_hd) *se_hd = -1;
-  auto* d = reinterpret_cast<DelaySe*>(EntryPrgList(&gSystemGrp[PRG_CTRL0 + 2], delay_play_se_ctrl, sizeof(DelaySe)));
+  auto* d = reinterpret_cast<DelaySe*>(
+      EntryPrgList2(&gSystemGrp[PRG_CTRL0 + 2], delay_play_se_ctrl, nullptr, delay_se_dest, sizeof(DelaySe)));
   if (!d) return nullptr;
   d->slot_id = slot_id;
   d->se_id = se_id;
