@@ -10,6 +10,7 @@
 #include "script/scp_walk.h"
 #include "script/scp_find_stubs.h"
 #include "script/scp_look_stubs.h"
+#include "script/scp_chara.h"
 #include "script/scp_talk.h"
 #include "engine/vq_face.h"
 #include "sdk/os_arena.h"
@@ -39,8 +40,9 @@ TEST(Module, SceneDefinitionsReplaceTheLibrarysAndWinOverExports) {
   volatile auto keep_shadow = &scp_obj_shadow;
   volatile auto keep_eye_close = &scp_get_motdef_eye_close;
   volatile auto keep_head = &head_rotate2;
+  volatile auto keep_seat = &scp_seat_shrink;
   (void)keep_end, (void)keep_posi, (void)keep_move, (void)keep_turn, (void)keep_shadow, (void)keep_eye_close,
-      (void)keep_head;
+      (void)keep_head, (void)keep_seat;
   heap_init();
   install_own_exports({{"_Z9npc1_funcP6_TsSys", static_cast<u32>(reinterpret_cast<uintptr_t>(&exported_npc1))},
                        {"_Z11scp_obj_eyeP7_OBJECTi", static_cast<u32>(reinterpret_cast<uintptr_t>(&exported_eye))}});

@@ -7,8 +7,6 @@
 namespace {
 constexpr s32 kLookMotion = 166, kSeatMotion = 107;
 constexpr s32 kLookTurnMin = 800, kLookFrames = 15;
-// Characters whose seat takes less room (model word - 2000).
-constexpr s32 kSeatShrink[] = {44, 45, 50, 51, 52, 99};
 }  // namespace
 
 SCP_LIB void scp_set_motion_init(_OBJECT* obj, s32 mot, s32 eye, s32 shadow) {
@@ -25,13 +23,5 @@ SCP_LIB void scp_set_motion_init(_OBJECT* obj, s32 mot, s32 eye, s32 shadow) {
       scp_obj_turn2(obj, static_cast<s32>(static_cast<u32>(obj->rot[1]) + static_cast<u32>(ry)), kLookFrames);
     }
   }
-  if (mot == kSeatMotion) {
-    const s32 c = static_cast<u16>(obj->model_id) - 2000;
-    for (s32 k : kSeatShrink) {
-      if (k != c) continue;
-      const f32 r = obj->char_r;
-      obj->char_r = obj->r = 0.5f * (r + r * 3.0f / 7.0f);
-      break;
-    }
-  }
+  if (mot == kSeatMotion) scp_seat_shrink(obj);
 }
