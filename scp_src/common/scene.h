@@ -4,15 +4,22 @@
 // pieces. See docs/modules.md and docs/scripts.md.
 #pragma once
 #include "base/types.h"
+#include "battle/btl_if.h"
+#include "engine/vq_face.h"
+#include "engine/vq_gs_mdl.h"
 #include "engine/vq_sys.h"
+#include "game/game.h"
 #include "game/game_env.h"
 #include "game/main_f.h"
+#include "game/map_ctrl.h"
 #include "game/obj.h"
+#include "platform/jx_record_stubs.h"
 #include "script/scp_chara.h"
 #include "script/scp_if.h"
 #include "script/scp_find.h"
 #include "script/scp_look.h"
 #include "script/scp_place.h"
+#include "script/scp_talk.h"
 #include "script/scp_walk.h"
 
 // A definition of the shared library: weak, so that a scene's own definition
@@ -29,6 +36,13 @@ extern s32 func_flag;
 extern s32 sib_petmsg, sib_petflag, scp_skip_pet_dashiire_msg;
 // Revival state of the save stand.
 extern s32 stand_start, zenmetsu_tiryoudai, zenmetsu_genYokin;
+// The scene's own character list, defined by every scene source that uses
+// the templates (the variable hides the type's name: the type is then
+// written `struct chara_list`).
+extern struct chara_list chara_list;
+// The save stand's row (uid 2400, no model, never talked to), added first by
+// every read_main.
+extern chara_list_tag save_stand_entry;
 
 // ---- Scene entry points and script functions of the library ----
 // The standard done_func: init_func_flag 0, story flag 13 cleared, and the
@@ -56,9 +70,117 @@ void scp_obj_move_npos(_OBJECT* obj, s32 n, f32 (*pos)[4], s32 a, f32 speed, s32
 // them define their own; the library's defaults only add a development line.
 void scp_init_func_iruka();
 void scp_init_func_podgate2();
+// The player's script: nothing in event mode; else the talk and check search
+// and, when that started nothing, the field control and the search again.
+void pc_func(_TsSys* task);
+// The same, doing nothing while func_flag is not 0 (SCP_PC_FUNC_FLAG).
+void scp_pc_func_flag(_TsSys* task);
+// Exit 900 with the hover board: while story flag 11 is set, stepping on it
+// shows message 720053 in a short event, and wall 900 is switched to 2 (back
+// to 0 when the flag is cleared).
+void pcNull_func(_TsSys* task);
+// Trigger bodies (defined under the scene's own names with the macros
+// below). A hand-over trigger, when requested, puts its named character into
+// event mode and clears its own request (the character's script then runs
+// the talk); without the character the talk ends at once.
+void scp_handover_trigger(_TsSys* task, const char* name);
+// The same, and while not requested it stands at the character's position
+// with facing 47331 every frame.
+void scp_handover_follow(_TsSys* task, const char* name);
+// When requested the event ends; while *motion_check is 1, party member 1
+// plays motion 189 over and over until it is 2, then motion 101 and
+// *motion_check 0 (at once without a party member 1).
+void scp_motion189_trigger(_TsSys* task, s32* motion_check);
+// A sign: when requested the player turns to it over 15 frames, messages 5
+// and 6 are shown and the event ends.
+void scp_sign_trigger(_TsSys* task);
 
-// ---- Template pieces ----
+// ---- Save stand, set-up and pet messages ----
+// scp_chara_list_add of save_stand_entry without a model, to the module's
+// list (scp_read_main_a) or to a given one.
+void scp_read_main_a();
+void scp_chara_list_add_save_stand(struct chara_list* list);
+// The first step of every scene's set-up: init_func_flag 1 when the scene
+// is entered from a loaded save, else 2. The scene-entry commands and the
+// revival are STAND-INS (a trace line).
+void scp_init_bgm(s32 unused);
+// STAND-INS (a trace line): the save stand's script and the pet messages.
+void save_stand_func(_TsSys* task);
+void scp_init_pet_dashiire();
+// main_ctrl's first step (flags 22 and 23 cleared, 23 set again while flag
+// 398 is) and its last ones (the flags cleared, the pet message when
+// sib_petmsg is 1).
+void scp_main_ctrl_a();
+void scp_main_ctrl_b();
+
+// ---- Template bodies and their variants ----
+// The set-up step of main_ctrl and the body of init_func: the scene's own
+// init_func (main_ctrl only), or scp_init_bgm(0) and then the dolphin ride,
+// the pod gate or the named characters put into a motion.
+struct ScpSetup {
+  enum Kind : s32 { own, bgm_only, dolphin, pod_gate, posed } kind;
+  s32 motion = 0;
+  const char* names[2] = {};
+};
+constexpr ScpSetup SCP_TEMPLATE{ScpSetup::own};
+constexpr ScpSetup SCP_BGM_ONLY{ScpSetup::bgm_only};
+constexpr ScpSetup SCP_DOLPHIN{ScpSetup::dolphin};
+constexpr ScpSetup SCP_POD_GATE{ScpSetup::pod_gate};
+// Named characters (one or two) in motion 107, or one in another motion.
+constexpr ScpSetup scp_seated(const char* name, const char* name2 = nullptr) {
+  return {ScpSetup::posed, 107, {name, name2}};
+}
+constexpr ScpSetup scp_posed(const char* name, s32 motion) { return {ScpSetup::posed, motion, {name, nullptr}}; }
+void scp_tpl_setup(_TsSys* task, const ScpSetup& setup);
+// The standard read_main: the save stand, up to two further rows without a
+// model (a ride's or a pod gate's), then scp_chara_list_read.
+void scp_tpl_read_main(chara_list_tag* extra0 = nullptr, chara_list_tag* extra1 = nullptr);
+// The standard main_ctrl: flags, encounters off, the list's entry, done_func,
+// the set-up, loaded objects and hover board, MainFuncInitFlag and GameFlag
+// 0x800004, the system events, the pet message, then a frame at a time.
+void scp_tpl_main_ctrl(_TsSys* task, const ScpSetup& setup);
+// The scene's own set-up called by the template main_ctrl (the library's:
+// SCP_BGM_ONLY).
+void init_func(_TsSys* task);
+
+// ---- Template pieces: one line of a scene source each ----
+// read_main: SCP_READ_MAIN() or with the extra rows, SCP_READ_MAIN(&ride_entry).
+#define SCP_READ_MAIN(...) \
+  void read_main() { scp_tpl_read_main(__VA_ARGS__); }
+// main_ctrl: SCP_MAIN_CTRL(SCP_TEMPLATE) (the scene's init_func),
+// SCP_BGM_ONLY, SCP_DOLPHIN, SCP_POD_GATE or scp_seated("name").
+#define SCP_MAIN_CTRL(setup) \
+  void main_ctrl(_TsSys* task) { scp_tpl_main_ctrl(task, setup); }
+// init_func: SCP_INIT_FUNC(SCP_BGM_ONLY), SCP_DOLPHIN, SCP_POD_GATE,
+// scp_seated("a"), scp_seated("a", "b"), scp_posed("a", 143) ...
+#define SCP_INIT_FUNC(setup)                                                    \
+  static_assert((setup).kind != ScpSetup::own, "init_func cannot call itself"); \
+  void init_func(_TsSys* task) { scp_tpl_setup(task, setup); }
+// done_func that also switches random encounters back on.
+#define SCP_DONE_FUNC_BATTLE_ON() \
+  void done_func(_TsSys*) {       \
+    scp_done_func();              \
+    scp_battle_on();              \
+  }
+// pc_func that waits while func_flag is not 0.
+#define SCP_PC_FUNC_FLAG() \
+  void pc_func(_TsSys* task) { scp_pc_func_flag(task); }
+// Trigger functions under the scene's names.
+#define SCP_HANDOVER_FUNC(fn, name) \
+  void fn(_TsSys* task) { scp_handover_trigger(task, name); }
+#define SCP_HANDOVER_FOLLOW_FUNC(fn, name) \
+  void fn(_TsSys* task) { scp_handover_follow(task, name); }
+#define SCP_MOTION189_FUNC(fn, check) \
+  void fn(_TsSys* task) { scp_motion189_trigger(task, &(check)); }
+#define SCP_SIGN_FUNC(fn) \
+  void fn(_TsSys* task) { scp_sign_trigger(task); }
 // The module's entry function (the first function of its code): returns the
 // address of its entry table.
 #define SCP_DLL_ENTRY(table) \
   extern "C" const decltype(table)* _DLL_ENTRY() { return &table; }
+// The entry table of a scene, {read_main, main_ctrl}, and its entry function.
+#define SCP_SCENE_ENTRY()                                  \
+  void read_main();                                        \
+  void main_ctrl(_TsSys* task);                            \
+  const _MAIN_FUNC_ENTRY entry = {read_main, main_ctrl}; \
+  SCP_DLL_ENTRY(entry)

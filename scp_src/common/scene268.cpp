@@ -5,26 +5,13 @@
 // entered again. The first time it runs it also shows the start-up warning
 // screen, so that a run of the synthetic disc begins with it (once a run:
 // the module's own statics start over at every entry).
-#include "engine/vq_sys.h"
 #include "engine/u_main.h"
-#include "game/game_env.h"
-#include "game/main_f.h"
-#include "game/map_ctrl.h"
-#include "game/obj.h"
-#include "script/scp_chara.h"
+#include "scp_src/common/scene.h"
 
 namespace {
-// The standard player script: the talk and check search, else the field
-// control, then the search once more.
-void pc_func(_TsSys*) {
-  if (!Player1 || (Player1->stat & OBJ_STAT_EVENT)) return;
-  if (scp_pc_check_obj() != 0) return;
-  map_ctrl_func();
-  scp_pc_check_obj();
-}
-
-// Only the player, at the origin facing 0 (module data: constant-initialised).
-constinit chara_list g_list = {
+// Only the player, at the origin facing 0, with the library's pc_func
+// (module data: constant-initialised).
+constinit struct chara_list g_list = {
     .model_max = 1,
     .model_id = {0},
     .pc = {.uid = 0, .name = "主人公", .type = 1, .model = 0, .func = pc_func, .pos = {0.0f, 0.0f, 0.0f, 0.0f}},

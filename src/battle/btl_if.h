@@ -68,3 +68,5 @@ void encount_tile_set(s32 id);
 // Chooses the encounter row of the floor (current_floor) and sets the
 // scene's encounter parameters from it. STAND-IN (battle/btl_stubs.cpp).
 void encount_set_floor(const char* floor);
+// The scene's random-encounter maximum and rate. STAND-IN (battle/btl_stubs.cpp).
+void encount_param_set(s32 max, f32 rate);

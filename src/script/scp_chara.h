@@ -80,6 +80,8 @@ u32 scp_load_check();
 // (eye, shadow -1) or as given, the body turn after a look (166), the
 // smaller seat of a few characters (107). Task code for 166.
 void scp_set_motion_init(_OBJECT* obj, s32 mot, s32 eye, s32 shadow);
+// The seat's smaller collision of the characters that have one (motion 107).
+void scp_seat_shrink(_OBJECT* obj);
 // The object-data id of a model word (word 0: the party leader's model).
 s32 scp_model_word_id(s32 word);
 // The scene's module goes: CurrentScene and every object's scp_tbl, which

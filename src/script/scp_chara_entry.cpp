@@ -173,14 +173,17 @@ void scp_set_motion_init(_OBJECT* obj, s32 mot, s32 eye, s32 shadow) {
       turn_after_look(obj, ry);
     }
   }
-  if (mot == kSeatMotion) {
-    const s32 c = static_cast<u16>(obj->model_id) - 2000;
-    for (s32 k : kSeatShrink) {
-      if (k != c) continue;
-      const f32 r = obj->char_r;
-      obj->char_r = obj->r = 0.5f * (r + r * 3.0f / 7.0f);
-      break;
-    }
+  if (mot == kSeatMotion) scp_seat_shrink(obj);
+}
+
+void scp_seat_shrink(_OBJECT* obj) {
+  if (!obj) return;
+  const s32 c = static_cast<u16>(obj->model_id) - 2000;
+  for (s32 k : kSeatShrink) {
+    if (k != c) continue;
+    const f32 r = obj->char_r;
+    obj->char_r = obj->r = 0.5f * (r + r * 3.0f / 7.0f);
+    break;
   }
 }
 

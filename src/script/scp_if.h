@@ -45,6 +45,12 @@ void scp_effect_set_prim(s32 n);
 // Non-zero when job licence n (0..127) is held; any other n is not held.
 s32 scp_license_get(s32 n);
 
+// Random encounters switched back on. STAND-IN (script/scp_stubs.cpp).
+void scp_battle_on();
+// Every wall of the current map numbered wall takes the state's bits (0
+// open, 1, other). STAND-IN (script/scp_stubs.cpp).
+void scp_change_wall_atb(s32 wall, s32 state);
+
 // ---- friendship points (script/scp_friend.cpp) ----
 // Friend k (1..64) has a point -1..7. A friend id outside 1..64 reads -1
 // and is never stored: set and add answer -1 and change nothing.

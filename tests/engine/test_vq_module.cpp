@@ -8,6 +8,11 @@
 #include "script/scp_if.h"
 #include "script/scp_place.h"
 #include "script/scp_walk.h"
+#include "script/scp_find.h"
+#include "script/scp_look.h"
+#include "script/scp_chara.h"
+#include "script/scp_talk.h"
+#include "engine/vq_face.h"
 #include "sdk/os_arena.h"
 #include "tests/engine/test_vq_module_fixture.h"
 #include "tests/support/modules/modnpc.h"
@@ -18,6 +23,8 @@ const ModTestEntry* load(const char* name) { return load_module<ModTestEntry>(na
 
 int g_exported_npc1_calls = 0;
 void exported_npc1(_TsSys*) { ++g_exported_npc1_calls; }
+int g_exported_eye = -1;
+void exported_eye(_OBJECT*, s32 anime) { g_exported_eye = anime; }
 }  // namespace
 
 // The shared library's functions give way to a scene's own: a module that
@@ -29,9 +36,16 @@ TEST(Module, SceneDefinitionsReplaceTheLibrarysAndWinOverExports) {
   volatile auto keep_end = &_scp_event_end_ex;
   volatile auto keep_posi = &scp_obj_posi;
   volatile auto keep_move = &scp_obj_move_atb;
-  (void)keep_end, (void)keep_posi, (void)keep_move;
+  volatile auto keep_turn = &scp_obj_turn2;
+  volatile auto keep_shadow = &scp_obj_shadow;
+  volatile auto keep_eye_close = &scp_get_motdef_eye_close;
+  volatile auto keep_head = &head_rotate2;
+  volatile auto keep_seat = &scp_seat_shrink;
+  (void)keep_end, (void)keep_posi, (void)keep_move, (void)keep_turn, (void)keep_shadow, (void)keep_eye_close,
+      (void)keep_head, (void)keep_seat;
   heap_init();
-  install_own_exports({{"_Z9npc1_funcP6_TsSys", static_cast<u32>(reinterpret_cast<uintptr_t>(&exported_npc1))}});
+  install_own_exports({{"_Z9npc1_funcP6_TsSys", static_cast<u32>(reinterpret_cast<uintptr_t>(&exported_npc1))},
+                       {"_Z11scp_obj_eyeP7_OBJECTi", static_cast<u32>(reinterpret_cast<uintptr_t>(&exported_eye))}});
   const ModNpcEntry* own = load_module<ModNpcEntry>("scp_src/modnpc_own.dll");
   const ModNpcEntry* lib = load_module<ModNpcEntry>("modnpc_lib.dll");
   ASSERT_NE(own, nullptr);
@@ -57,6 +71,16 @@ TEST(Module, SceneDefinitionsReplaceTheLibrarysAndWinOverExports) {
   EXPECT_NE(own->func_flag, lib->func_flag);
   EXPECT_EQ(*own->sib_petmsg, 1);
   EXPECT_EQ(*lib->sib_petmsg, 1);
+
+  // The motion set-up: the scene's own records the motion; the library's
+  // copy (not the main program's, which sets a model's eyes itself) closes
+  // the eyes through the eye operation, even of an object without a model.
+  own->set_motion(&obj, 107, 1, 0);
+  EXPECT_EQ(*own->func_flag, 107);
+  EXPECT_EQ(g_exported_eye, -1);
+  lib->set_motion(&obj, 107, 1, 0);
+  EXPECT_EQ(g_exported_eye, 2);
+  EXPECT_EQ(*lib->func_flag, 0);
 
   // The library's walk start in module code (its atan2f from the runtime
   // forwarders): after a loaded save the object turns to the point at -x.

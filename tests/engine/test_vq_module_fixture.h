@@ -21,9 +21,13 @@ inline void keep_forwarders() {
 }
 
 // Exports of this test program, as mkexp makes them for gamehost, and
-// `extra`, in a block of heap 1.
+// `extra` (in place of the program's own of the same name), in a block of
+// heap 1.
 inline void install_own_exports(const std::vector<ExpSymbol>& extra = {}) {
   auto syms = exp_symbols_of(elf_read_file(read_whole_file("/proc/self/exe")));
+  std::erase_if(syms, [&](const ExpSymbol& s) {
+    return std::any_of(extra.begin(), extra.end(), [&](const ExpSymbol& e) { return e.name == s.name; });
+  });
   syms.insert(syms.end(), extra.begin(), extra.end());
   auto list = exp_build(syms);
   void* block = _vq_malloc(static_cast<u32>(list.size()));

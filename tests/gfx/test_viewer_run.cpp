@@ -45,7 +45,7 @@ TEST(ViewerRun, TheMapBrowserChoosesAFieldForTheMapViewer) {
   ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 480, input, {332, 479}));
   EXPECT_EQ(lines_with(dir / "trace.txt", "scene request scene268 mode 3").size(), 1u);
   EXPECT_EQ(lines_with(dir / "trace.txt", "fld set up \"t02\"").size(), 1u);
-  gh_test::expect_run_shots(dir.string(), {{332, 0x07b769967dee99ecull}, {479, 0x8c762ef2be8677d7ull}});
+  gh_test::expect_run_shots(dir.string(), {{332, 0x182333c09ffb07a3ull}, {479, 0x8c762ef2be8677d7ull}});
   fs::remove_all(dir);
 }
 

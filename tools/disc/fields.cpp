@@ -51,8 +51,8 @@ void camera_room(AtbSource& s, f32 x0, f32 z0, f32 x1, f32 z1, f32 xa, f32 xb) {
 // over the ground from x 120 to 160; each over z -30..40. The start, the
 // origin, lies 30 inside the outer walls at x -30 and z -30. Exit 1 and the
 // closed gate 2 lead the wall table; a low wall keeps ground walkers from
-// under the platform.
-std::vector<u8> atb_sample_t01() {
+// under the platform. The sample scene's copy numbers its exit otherwise.
+std::vector<u8> atb_sample_t01(u16 exit_id) {
   constexpr f32 x0 = -30, z0 = -30;
   AtbSource s;
   quad(s.floor, x0, 40, z0, 40, 0, 0, 1);
@@ -63,7 +63,7 @@ std::vector<u8> atb_sample_t01() {
   s.cell = 20.0f;
   box(s.walls, x0, z0, 160, 40, 10, -100);
   s.walls.push_back(wall(160, z0, 160, 10, 10, -100, 16384));
-  s.walls.push_back(wall(160, 10, 160, 30, 10, -100, 16384, ATB_KAB_EXIT | 1));
+  s.walls.push_back(wall(160, 10, 160, 30, 10, -100, 16384, u16(ATB_KAB_EXIT | exit_id)));
   s.walls.push_back(wall(160, 30, 160, 40, 10, -100, 16384));
   s.walls.push_back(wall(20, 10, 20, 30, 10, -100, 16384, ATB_KAB_CLOSE | 2));
   s.walls.push_back(wall(120, 40, 120, z0, 10, -8, 16384));
@@ -84,6 +84,10 @@ GH_DISC_STEP(fields) {
   disc_write_file(root, "map/test/t01/t01.atb", atb_sample_t01());
   disc_write_file(root, "map/btl/btl00/btl00.atb", atb_sample_btl00());
   disc_write_file(root, "map/test/t01/t01.map", map_build(map_sample_t01()));
+  // The sample scene "tst01" finds its map by its own name; its exit is 3
+  // (exit 1 of the map-link rows is t01's).
+  disc_write_file(root, "map/test/t01/tst01.atb", atb_sample_t01(3));
+  disc_write_file(root, "map/test/t01/tst01.map", map_build(map_sample_t01()));
   disc_write_file(root, "map/btl/btl00/btl00.map", map_build(map_sample_btl00()));
   disc_write_file(root, "common/common.mdl", sl01_encode(common_pack_sample()));  // the loader decodes it
   const std::string start = "map/test/t01/t01\r\n";

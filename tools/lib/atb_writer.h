@@ -29,7 +29,7 @@ std::vector<u8> atb_build(const AtbSource& src);
 std::vector<u8> atb_wall_chunk(const std::vector<_ATB_KAB>& walls, u16 chunk_id = 0);
 
 // The disc's samples (tools/disc/fields.cpp), for the tests as well.
-std::vector<u8> atb_sample_t01();
+std::vector<u8> atb_sample_t01(u16 exit_id = 1);  // exit_id: the number of its exit
 std::vector<u8> atb_sample_btl00();
 // t01's neighbour "map/test/t01/t02".
 std::vector<u8> atb_sample_t02();

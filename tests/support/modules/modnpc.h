@@ -1,5 +1,5 @@
 // The entry table of the scene-library test modules: one scene with its own
-// npc1_func, one taking the library's.
+// npc1_func and scp_set_motion_init, one taking the library's.
 #pragma once
 #include "base/types.h"
 
@@ -12,4 +12,5 @@ struct ModNpcEntry {
   s32* func_flag;
   s32* sib_petmsg;
   s32* init_func_flag;
+  void (*set_motion)(_OBJECT* obj, s32 mot, s32 eye, s32 shadow);
 };

@@ -1,0 +1,58 @@
+// Trigger bodies: markers that hand a talk over to a character, the one
+// that follows its character, the motion-189 pair and the sign.
+#include "scp_src/common/scene.h"
+
+namespace {
+constexpr s32 kFollowFacing = 47331;
+constexpr s32 kPartyMotion = 189;
+constexpr s32 kSignTurnFrames = 15, kSignFirst = 5, kSignLast = 6;
+
+_OBJECT* self_of(_TsSys* task) { return static_cast<_OBJECT*>(task->work); }
+bool requested(const _OBJECT* obj) { return obj && (obj->stat & OBJ_STAT_EVENT); }
+}  // namespace
+
+SCP_LIB void scp_handover_trigger(_TsSys* task, const char* name) {
+  _OBJECT* self = self_of(task);
+  _OBJECT* chara = scp_find_object(name);
+  if (!requested(self)) return;
+  if (!chara) {
+    _scp_event_end_ex(self, nullptr);
+    return;
+  }
+  scp_event_mode_set(chara);
+  self->stat &= ~u32(OBJ_STAT_EVENT);
+}
+
+SCP_LIB void scp_handover_follow(_TsSys* task, const char* name) {
+  _OBJECT* self = self_of(task);
+  _OBJECT* chara = scp_find_object(name);
+  if (self && chara && !requested(self)) scp_obj_posi(self, kFollowFacing, chara->pos[0], chara->pos[1], chara->pos[2]);
+  scp_handover_trigger(task, name);
+}
+
+SCP_LIB void scp_motion189_trigger(_TsSys* task, s32* motion_check) {
+  _OBJECT* self = self_of(task);
+  if (requested(self)) {
+    _scp_event_end_ex(self, nullptr);
+    return;
+  }
+  if (*motion_check != 1) return;
+  // Party member 1 plays the motion until the scripts say 2. In a party of
+  // one (or once the member is gone) there is nobody to wait for.
+  _OBJECT* member = nullptr;
+  while (*motion_check == 1 && (member = scp_find_object_party(Player1, 1))) {
+    obj_motion_set2(member, kPartyMotion);
+    obj_motion_wait(member);
+    TsWait(1);
+  }
+  if (member) obj_motion_set2(member, OBJ_MOTNUM_STAND);
+  *motion_check = 0;
+}
+
+SCP_LIB void scp_sign_trigger(_TsSys* task) {
+  _OBJECT* self = self_of(task);
+  if (!requested(self)) return;
+  scp_obj_turn(Player1, self->pos, kSignTurnFrames);
+  scp_message2(kSignFirst, kSignLast);
+  _scp_event_end_ex(self, nullptr);
+}

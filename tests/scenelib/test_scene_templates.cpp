@@ -1,0 +1,206 @@
+// The template pieces of the shared scene library, in-process on the
+// field-object fixture: the player's script and its func_flag variant, the
+// hover-board exit, the trigger bodies and the first set-up step.
+#include <gtest/gtest.h>
+#include <string>
+#include "game/u_pad.h"
+#include "scp_src/common/scene.h"
+#include "tests/game/test_mot_list_fixture.h"
+#include "tests/script/scp_test_fixture.h"
+
+// The library's templates read the scene's own list; the tests give it one.
+struct chara_list chara_list = {};
+
+namespace {
+class SceneTpl : public ScpObjTest {
+ public:
+  chara_list_tag tag{};  // the entry the named character was made from
+
+  void SetUp() override {
+    ScpObjTest::SetUp();
+    Player1 = obj_create(1);
+    Player1->stat = OBJ_STAT_LEADER | OBJ_STAT_PARTY;
+    std::memset(MPadData, 0, sizeof MPadData);
+    func_flag = 0;
+    ScpExitId = 0;
+  }
+  // A character made from an entry named name, in front of the player.
+  _OBJECT* named(const char* name) {
+    tag.name = name;
+    _OBJECT* o = obj_create(1001);
+    o->scp_tbl = &tag;
+    o->pos[0] = 5.0f;
+    o->pos[2] = -12.0f;
+    return o;
+  }
+  // A trigger marker whose script task's work is the object.
+  _OBJECT* trigger(_TsSys& task) {
+    _OBJECT* o = obj_create(1002);
+    task.work = o;
+    return o;
+  }
+  // Runs body in a task until it returns.
+  static inline void (*body_)();
+  static void in_task_body(void (*body)()) {
+    body_ = body;
+    in_task([] { body_(); });
+  }
+};
+
+// A requested hand-over trigger wakes its character and steps aside, the
+// player staying held; without the character the talk ends at once. The
+// follower stands on its character, facing 47331, while not requested.
+TEST_F(SceneTpl, HandOverTriggersWakeTheirCharacterOrEndTheTalk) {
+  _TsSys task{};
+  _OBJECT* bell = trigger(task);
+  scp_handover_trigger(&task, "店員");
+  EXPECT_EQ(bell->stat & OBJ_STAT_EVENT, 0u);  // not requested: nothing
+
+  Player1->stat |= OBJ_STAT_EVENT;
+  bell->stat |= OBJ_STAT_EVENT;
+  scp_handover_trigger(&task, "店員");  // the character is not there
+  EXPECT_EQ(bell->stat & OBJ_STAT_EVENT, 0u);
+  EXPECT_EQ(Player1->stat & OBJ_STAT_EVENT, 0u);
+
+  _OBJECT* clerk = named("店員");
+  scp_handover_follow(&task, "店員");
+  EXPECT_EQ(bell->pos[0], clerk->pos[0]);
+  EXPECT_EQ(bell->pos[2], clerk->pos[2]);
+  EXPECT_EQ(bell->rot[1], 47331);
+
+  Player1->stat |= OBJ_STAT_EVENT;
+  bell->stat |= OBJ_STAT_EVENT;
+  clerk->pos[0] = 9.0f;
+  scp_handover_follow(&task, "店員");
+  EXPECT_NE(clerk->stat & OBJ_STAT_EVENT, 0u);  // the character's script takes the talk
+  EXPECT_EQ(bell->stat & OBJ_STAT_EVENT, 0u);
+  EXPECT_NE(Player1->stat & OBJ_STAT_EVENT, 0u);  // held until that script ends it
+  EXPECT_EQ(bell->pos[0], 5.0f);                  // a requested follower stays put
+}
+
+// The motion-189 pair: in a party of one there is no member to wait for, so
+// the check goes back to 0 at once; a request ends the event.
+TEST_F(SceneTpl, Motion189PairWithoutAPartyMemberEndsAtOnce) {
+  static s32 check;
+  static _TsSys task;
+  task = {};
+  _OBJECT* marker = trigger(task);
+  check = 1;
+  in_task_body([] { scp_motion189_trigger(&task, &check); });
+  EXPECT_EQ(check, 0);
+
+  // With member 1 (made right after its leader) it plays 189 until the
+  // scripts say 2, then 101 and 0.
+  Player1 = obj_create(3);
+  Player1->stat = OBJ_STAT_LEADER | OBJ_STAT_PARTY;
+  _OBJECT* member = obj_create(4);
+  member->stat = OBJ_STAT_PARTY;
+  member->mol = mot_list_of({{0, 10}, {101, 10}, {189, 10}}, 190);
+  check = 1;
+  static bool done;
+  done = false;
+  _TsCreate(&TsCtrlGrp0, [](_TsSys* t) {
+    scp_motion189_trigger(&task, &check);
+    done = true;
+    TsDoneOne(t);
+  }, 0x4000);
+  // Frames with the member's motion played on, as the object loop does.
+  auto play = [&](int n) {
+    for (int i = 0; i < n && !done; ++i) {
+      frame();
+      obj_motion_update(member);
+    }
+  };
+  play(30);  // three plays of the 10-frame motion
+  EXPECT_FALSE(done);
+  EXPECT_EQ(member->motnum, 189);
+  check = 2;
+  play(30);
+  ASSERT_TRUE(done);
+  EXPECT_EQ(member->motnum, OBJ_MOTNUM_STAND);
+  EXPECT_EQ(check, 0);
+
+  marker->stat |= OBJ_STAT_EVENT;
+  Player1->stat |= OBJ_STAT_EVENT;
+  check = 1;
+  scp_motion189_trigger(&task, &check);
+  EXPECT_EQ(marker->stat & OBJ_STAT_EVENT, 0u);
+  EXPECT_EQ(Player1->stat & OBJ_STAT_EVENT, 0u);
+  EXPECT_EQ(check, 1);
+}
+
+// The sign: the player turns to it, messages 5 and 6, the event ends.
+TEST_F(SceneTpl, SignTurnsThePlayerAndShowsItsTwoMessages) {
+  _TsSys task{};
+  _OBJECT* sign = trigger(task);
+  sign->pos[0] = 10.0f;  // east of the player, who faces north
+  sign->stat |= OBJ_STAT_EVENT;
+  Player1->stat |= OBJ_STAT_EVENT;
+  scp_sign_trigger(&task);
+  EXPECT_NE(trace_at("message 5"), -1);
+  EXPECT_GT(trace_at("message 6"), trace_at("message 5"));
+  EXPECT_EQ(sign->stat & OBJ_STAT_EVENT, 0u);
+  EXPECT_EQ(Player1->stat & OBJ_STAT_EVENT, 0u);
+  EXPECT_NE(Player1->rot[1], 0);
+}
+
+// Exit 900 with the hover board: stepped on while flag 11 is set, message
+// 720053 once in a short event; wall 900 follows the flag (2 riding, 0 not),
+// switched only when the flag changes; nothing while the player is held.
+TEST_F(SceneTpl, HoverExitShowsItsMessageOnceAndSwitchesWall900WithFlag11) {
+  ScpExitId = 900;
+  pcNull_func(nullptr);  // not riding: the exit does nothing, the wall stays
+  EXPECT_EQ(trace_count("message 720053"), 0);
+  EXPECT_EQ(ScpExitId, 900);
+
+  flag_bit_set(11);
+  Player1->stat |= OBJ_STAT_EVENT;
+  pcNull_func(nullptr);  // held by an event: nothing
+  EXPECT_EQ(trace_count("stub scp_change_wall_atb 900 2"), 0);
+  Player1->stat &= ~u32(OBJ_STAT_EVENT);
+
+  in_task_body([] {
+    for (int i = 0; i < 3; ++i) {
+      pcNull_func(nullptr);
+      TsWait(1);
+    }
+  });
+  EXPECT_EQ(trace_count("message 720053"), 1);
+  EXPECT_EQ(ScpExitId, 0);
+  EXPECT_EQ(Player1->stat & OBJ_STAT_EVENT, 0u);
+  EXPECT_EQ(trace_count("stub scp_change_wall_atb 900 2"), 1);
+
+  flag_bit_clr(11);
+  pcNull_func(nullptr);
+  pcNull_func(nullptr);
+  EXPECT_EQ(trace_count("stub scp_change_wall_atb 900 0"), 1);
+}
+
+// The func_flag variant of the player's script: while a scene script holds
+// func_flag the check button starts no search; idle, the same press does.
+TEST_F(SceneTpl, PcFuncFlagVariantDoesNotSearchWhileFuncFlagIsSet) {
+  for (s32 flag : {1, 0}) {
+    func_flag = flag;
+    MPadData[0].trg = MPAD_DECIDE2;
+    in_task_body([] { scp_pc_func_flag(nullptr); });
+    EXPECT_EQ(trace_count("stub common_obj_func 0 0") > 0, flag == 0) << "func_flag " << flag;
+  }
+}
+
+// The first set-up step records how the scene was entered; done_func ends it.
+TEST(SceneLibInit, InitBgmMarksTheEntryAndDoneFuncClearsIt) {
+  const struct {
+    u32 game_flag;
+    s32 want;
+  } cases[] = {{0, 2}, {GAME_FLAG_LOAD, 1}, {GAME_FLAG_LOAD | GAME_FLAG_SCRIPT_RUN, 1}, {GAME_FLAG_SCRIPT_RUN, 2}};
+  for (const auto& c : cases) {
+    GameFlag = c.game_flag;
+    init_func_flag = 0;
+    scp_init_bgm(0);
+    EXPECT_EQ(init_func_flag, c.want) << std::hex << c.game_flag;
+    done_func();
+    EXPECT_EQ(init_func_flag, 0);
+  }
+  GameFlag = 0;
+}
+}  // namespace
