@@ -131,12 +131,13 @@ TEST_F(SceneTpl, Motion189PairWithoutAPartyMemberEndsAtOnce) {
 
 // The sign: the player turns to it, messages 5 and 6, the event ends.
 TEST_F(SceneTpl, SignTurnsThePlayerAndShowsItsTwoMessages) {
-  _TsSys task{};
+  static _TsSys task;
+  task = {};
   _OBJECT* sign = trigger(task);
   sign->pos[0] = 10.0f;  // east of the player, who faces north
   sign->stat |= OBJ_STAT_EVENT;
   Player1->stat |= OBJ_STAT_EVENT;
-  scp_sign_trigger(&task);
+  in_task_body([] { scp_sign_trigger(&task); });  // the turn waits its frames
   EXPECT_NE(trace_at("message 5"), -1);
   EXPECT_GT(trace_at("message 6"), trace_at("message 5"));
   EXPECT_EQ(sign->stat & OBJ_STAT_EVENT, 0u);
