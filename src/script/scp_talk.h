@@ -20,3 +20,7 @@ const OBJ_TALK_TAG& obj_talk_row(s32 mot);
 
 s32 scp_get_motdef_eye_close(s32 mot);
 s32 scp_get_motdef_shadow_off(s32 mot);
+
+// Shows messages first..last one after the other (scp_message each);
+// nothing when first is greater than last.
+void scp_message2(s32 first, s32 last);
