@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include "tests/support/scene_run.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -26,8 +27,9 @@ constexpr const char* kInput =
     "240 wpad0 - classic=UP\n"
     "245 wpad0 - classic=A\n"
     "290 wpad0 - classic=A\n"
-    "310 wpad0 - classic=A\n"
-    "330 wpad0 - classic=A\n";
+    "315 wpad0 - classic=A\n"
+    "335 wpad0 - classic=A\n"
+    "360 wpad0 - classic=A\n";
 
 TEST(SceneRun, MessageSceneTranscriptAndWindowLinesInOrder) {
   const fs::path dir = gh_test::temp_dir("msg_talk");
@@ -40,8 +42,8 @@ TEST(SceneRun, MessageSceneTranscriptAndWindowLinesInOrder) {
       "se play 87", "msg page 480001 done", "msg ack", "msg start 480002 flg 7", "msg page 480002 done",
       "msg ack", "msg start 480003 flg 128", "msg ack", "msg start 480004 flg 0", "se play 78",
       "msg choice 2 words -> 1", "msg start 480005 flg 0", "se play 84", "se play 80", "se play 78",
-      "msg choice 3 words -> 1", utf8(u8"msg slot 3 －７"), utf8(u8"msg slot 4 ソ表"), "msg start 480010 flg 0", "msg ack",
-      "msg start 480011 flg 0", "msg queue 480012", "msg page 480011 done", "msg start 480012 flg 0",
+      "msg choice 4 words -> 1", utf8(u8"msg slot 3 －７"), utf8(u8"msg slot 4 ソ表"), "msg start 480010 flg 0", "msg ack",
+      "msg start 480002 flg 24", "msg page 480002 done", "msg ack", "msg start 480011 flg 0", "msg queue 480012", "msg page 480011 done", "msg start 480012 flg 0",
       "msg page 480012 done", "msg close"};
   const std::vector<std::string> trace = gh_test::read_lines(dir / "trace.txt");
   size_t at = 0;
@@ -54,6 +56,24 @@ TEST(SceneRun, MessageSceneTranscriptAndWindowLinesInOrder) {
     EXPECT_NE(l.rfind("msg slot 40", 0), 0u) << "slot 40 lies outside the table";
     EXPECT_NE(l.rfind("msg start 0 ", 0), 0u) << "message 0 shows nothing";
   }
+  fs::remove_all(dir);
+}
+
+// The window on screen (looked at): mid-typing (75); the whole sample page
+// with Nel's hearts at point 3 while the page-end cursor waits (105); the
+// centred line (130); the right-aligned third line (172); the yes/no box
+// (199); the four-word box on its first word (232); the centre window
+// without frame (310); the window half faded after the close (364).
+TEST(SceneRun, MessageScenePictures) {
+  const fs::path dir = gh_test::temp_dir("msg_talk_shots");
+  std::string extra = "--screenshot-dir " + dir.string();
+  for (int f : {75, 105, 130, 172, 199, 232, 310, 364}) extra += " --screenshot " + std::to_string(f);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsmsg", {}, {}, kInput, 370, extra}), 0);
+  if (!gh_test::expect_run_shots(dir.string(), {{75, 0x34423b38cc4b264e}, {105, 0x523e38fca03d692},
+                                                {130, 0x8f32cb00d64c3284}, {172, 0x361be8ef7574f602},
+                                                {199, 0x53fd7e80138b12d9}, {232, 0x3e98b6474b4ad119},
+                                                {310, 0x6e63d77dc08a5d41}, {364, 0xc4b9c59d9b5f772f}}))
+    GTEST_SKIP() << "no graphics";
   fs::remove_all(dir);
 }
 }  // namespace

@@ -33,11 +33,15 @@ class MsgTest : public gh_test::StartUp {
     easy_test_reset();
     StartUp::SetUp();
     run_second_stage();
-    in_task([] {
+    // The loads, each frame waiting for the disc's reads in flight (the
+    // frame count then does not hang on the machine's load).
+    script([] {
       ruv_data_init(0);
       global_data_read(1);
       global_data_read_wait();
     });
+    for (int i = 0; i < 600 && !done_; ++i) frame();
+    ASSERT_TRUE(done_);
     MPadFuncTbl[0] = [](int id, _MPAD_DATA* d) {
       if (id != 0) return 0;
       *d = {};
@@ -52,10 +56,12 @@ class MsgTest : public gh_test::StartUp {
     StartUp::TearDown();
   }
 
-  // One frame with these pad bits (trigger, held, repeated).
+  // One frame with these pad bits (trigger, held, repeated); the disc's
+  // reads in flight (sound groups) are done before the next.
   static void frame(u32 trg = 0, u32 cnt = 0, u32 rpt = 0) {
     trg_ = trg, cnt_ = cnt, rpt_ = rpt;
     game_frame();
+    dvd_test_wait_settled();
     trg_ = cnt_ = rpt_ = 0;
   }
   // Frames until `done` holds, at most `max`; false when it never did.
