@@ -152,6 +152,9 @@ void msg_se_end_dest(_TsSys* tp);
 
 // Shared by the window, the print task and the script interface.
 _MSG_WORK* message_print_create();  // the print task and its cleared work
+// One frame of the print task (while its message number is 0 or more); it
+// may wait inside for the message's opening sounds (task code).
+void message_print_frame(_MSG_WORK* w);
 void message_window_fade_all(_MSG_WND_WORK* w);  // all 14 sprites and 7 words
 void message_choice_fade(_MSG_WND_WORK* w);      // sprites 10..13 and the words
 // Pending word k (0..6): at most 63 bytes, never cut inside a double-byte

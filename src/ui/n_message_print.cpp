@@ -244,7 +244,9 @@ void page_complete(_MSG_WORK* w) {
   play_close_sound(row);
 }
 
-void print_frame(_MSG_WORK* w) {
+}  // namespace
+
+void message_print_frame(_MSG_WORK* w) {
   _MSG_WND_WORK* wnd = msg_wnd_work;
   // 1. window position and the no-frame bit
   if (wnd) {
@@ -276,6 +278,7 @@ void print_frame(_MSG_WORK* w) {
   }
 }
 
+namespace {
 void draw_line(const TEXT_LINE* l, s32 n, s32 x, s32 y, s32 layout, s32 k) {
   const char16_t* s = static_cast<const char16_t*>(str_top_space_cut(l->str, 1));
   const s32 skip = s32(s - l->str);
@@ -327,7 +330,7 @@ _MSG_WORK* message_print_create() {
 void MessagePrintCtrl(_TsSys* tp) {
   for (;;) {
     auto* w = static_cast<_MSG_WORK*>(tp->work);
-    if (w && w->msg_id >= 0) print_frame(w);
+    if (w && w->msg_id >= 0) message_print_frame(w);
     TsWait(1);
   }
 }
