@@ -15,6 +15,10 @@
 #include "game/obj.h"
 #include "game/u_pad.h"
 
+// The follow camera holds still while a message choice is open: no message
+// window in these targets.
+s32 MessageSelecting() { return 0; }
+
 inline bool gh_fuzz_cam_finite(const _TRACE_CAMERA& w) {
   for (int i = 0; i < 3; ++i)
     if (!std::isfinite(w.cam.view[i]) || !std::isfinite(w.look1[i]) || !std::isfinite(w.look2[i]) ||

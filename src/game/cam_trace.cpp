@@ -15,6 +15,7 @@
 #include "game/obj.h"
 #include "game/u_etc.h"
 #include "game/u_pad.h"
+#include "ui/n_message.h"
 
 namespace {
 constexpr f32 AT_HEI_VAL = -3.186f;
@@ -29,9 +30,6 @@ constexpr u32 kCameraLockSwitch = 3841;
 constexpr u32 kTurnBackBit = 0x100000;
 // Camera values of a field beyond this (or not numbers) are damaged.
 constexpr f32 kEtcBound = 100000.0f;
-
-// STAND-IN until the message unit lands: no message choice is ever open.
-s32 MessageSelecting() { return 0; }
 
 f32 xz_len(f32 x, f32 z) { return std::sqrt(x * x + z * z); }
 

@@ -47,3 +47,8 @@ struct RuvStub {
   void* gauge[4];    // get_pc_gauge_btl by character id 1..3
 };
 extern RuvStub ruv_stub;
+
+// Registration hooks of the art catalogue and the word list: every message
+// the window shows passes its number here.
+void check_raisonne_msg_id(s32 msg_id);
+void check_word_msg_id(s32 msg_id);

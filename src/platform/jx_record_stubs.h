@@ -12,19 +12,23 @@
 #include <initializer_list>
 #include "base/types.h"
 
-// Message window (interface layer) and the script runtime's message run.
-void scp_message(s32 id);
-s32 scp_message_YN();
-s32 scp_message_select(const char* word0, const char* word1, const char* word2, const char* word3,
-                       const char* word4, const char* word5, const char* word6);
-// Waits for the page to be finished; the stand-in traces and answers 0.
-s32 scp_message_wait();
-void scp_message_close();
-void scp_message2(s32 first, s32 last);
+// The message operations are the window's own; the talk-pose unit runs a
+// message series.
+#include "script/scp_talk.h"
+#include "ui/scp_msg.h"
+// The save machines still step outside a task and cannot wait for the
+// window: their notices and questions go through these, with answers from
+// the list below.
+void record_message(s32 id);
+s32 record_message_YN();
+s32 record_message_select(const char* word0, const char* word1, const char* word2, const char* word3,
+                          const char* word4, const char* word5, const char* word6);
+void record_message_close();
+void record_message2(s32 first, s32 last);
 // Save and load pages.
 void set_save_count(u32 count);
 // Home-button menu: platform/jx_home.h.
 
-// Test hooks: answers given, in order, by scp_message_YN (1 yes, 0 no) and
-// scp_message_select (the chosen index). An empty list answers 1 and 0.
+// Test hooks: answers given, in order, by record_message_YN (1 yes, 0 no)
+// and record_message_select (the chosen index). An empty list answers 1 and 0.
 void record_stub_answers(std::initializer_list<s32> answers);

@@ -1,8 +1,7 @@
-// STAND-INS for the message window's advance check and the room-name
-// display, until their units land (script/scp_camera_stubs.cpp).
+// STAND-INS for the room-name display until its unit lands
+// (script/scp_camera_stubs.cpp). The message window's advance check is
+// ui/n_message.h's.
 #pragma once
 #include "base/types.h"
+#include "ui/n_message.h"
 
-// 1 when the message-advance input is present this frame (virtual pad 0:
-// newly pressed 0x8 or 0x10, or held 0x2200), else 0.
-s32 MessageSendTrgCheck();

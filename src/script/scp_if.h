@@ -99,7 +99,6 @@ void _scp_tent_event(_OBJECT* obj, s32 opt);
 s32 scp_item_check_all(const char* name);
 void scp_hover_ride(s32 opt);
 void scp_hover_sys_se_sw(s32 sw);
-void scp_message_motion(s32 msg, s32 motion, s32 return_motion, _OBJECT* obj, s32 kind, s32 option);
 // A map-field object found by its uid.
 struct _SCP_FLD_FIND {
   _FLD_OBJ* obj;  // position, rotation in radians, flag (0x1000000 not drawn)

@@ -32,9 +32,6 @@ s32 scp_item_check_all(const char* name) {
 }
 void scp_hover_ride(s32 opt) { gh_trace("stub scp_hover_ride %d", opt); }
 void scp_hover_sys_se_sw(s32 sw) { gh_trace("stub scp_hover_sys_se_sw %d", sw); }
-void scp_message_motion(s32 msg, s32 motion, s32 return_motion, _OBJECT*, s32 kind, s32 option) {
-  gh_trace("stub scp_message_motion %d %d %d %d %d", msg, motion, return_motion, kind, option);
-}
 s32 scp_fld_find_id(_SCP_FLD_FIND* out, s32 uid) {
   std::memset(out, 0, sizeof *out);
   if (!scp_loop_stub.fld_obj) return 0;

@@ -1,6 +1,7 @@
 // The talk table: for each motion a character may stand in, how it turns to
 // talk and whether the motion closes the eyes or hides the shadow.
 #include "script/scp_talk.h"
+#include "ui/scp_msg.h"
 
 const OBJ_TALK_TAG obj_talk[kObjTalkRows] = {
     {0, 2, 0, 0},   {104, 2, 1, 1}, {190, 3, 0, 1}, {107, 3, 0, 0}, {144, 2, 0, 0}, {214, 4, 0, 0}, {118, 4, 0, 0},
@@ -17,3 +18,7 @@ const OBJ_TALK_TAG& obj_talk_row(s32 mot) {
 
 s32 scp_get_motdef_eye_close(s32 mot) { return obj_talk_row(mot).eye_close; }
 s32 scp_get_motdef_shadow_off(s32 mot) { return obj_talk_row(mot).shadow_off; }
+
+void scp_message2(s32 first, s32 last) {
+  for (s32 id = first; id <= last; ++id) scp_message(id);
+}

@@ -56,3 +56,6 @@ void scp_pos_talk_every(_OBJECT* obj, const f32 pos[4], s32 opt, s32 flag);
 // The workers of flags 0, 1 and 4 (no_rot 0: the 80-degree limit).
 void _scp_obj_talk(_OBJECT* obj, _OBJECT* obj2, s32 opt, s32 no_rot);
 void _scp_pos_talk(_OBJECT* obj, const f32 pos[4], s32 opt, s32 no_rot);
+// Shows messages first..last one after the other (scp_message each);
+// nothing when first is greater than last.
+void scp_message2(s32 first, s32 last);

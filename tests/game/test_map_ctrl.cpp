@@ -91,6 +91,17 @@ class MapCtrl : public ObjTest {
     MPadData[0].stick[1][1] = y;
   }
   int count(const std::string& line) { return trace_count(line); }
+  // n frames with the message window's advance input held (stick down):
+  // an event's end waits for its message to be acknowledged.
+  void tick_talk(int n) {
+    MPadData[0].cnt = MPAD_STICK_DOWN;
+    tick(n);
+    MPadData[0].cnt = 0;
+  }
+  // Message id started or queued behind a page still on show.
+  int shown(s32 id) {
+    return count("msg start " + std::to_string(id) + " flg 0") + count("msg queue " + std::to_string(id));
+  }
   // The player stands on a floor whose triangles carry `id`.
   void floor(u16 id) {
     AtbSource s;
@@ -156,8 +167,8 @@ const Case kCases[] = {
      [](MapCtrl& t) {
        t.floor(0x2005);
        GameFlag |= GAME_FLAG_HOVER_REQ;
-       t.tick(2);
-       EXPECT_EQ(t.count("message 720050"), 1);
+       t.tick_talk(60);
+       EXPECT_EQ(t.shown(720050), 1);
        EXPECT_EQ(t.count("stub scp_hover_ride 0"), 0);
        EXPECT_EQ(Player1->stat & OBJ_STAT_EVENT, 0u);  // the event ended
        EXPECT_EQ(GameFlag & GAME_FLAG_HOVER_REQ, 0u);
@@ -167,7 +178,7 @@ const Case kCases[] = {
        t.floor(0x2002);
        GameFlag |= GAME_FLAG_HOVER_REQ;
        t.tick(2);
-       EXPECT_EQ(t.count("message 720050"), 0);
+       EXPECT_EQ(t.shown(720050), 0);
        const int on = t.trace_at("stub scp_hover_sys_se_sw 1"), ride = t.trace_at("stub scp_hover_ride 0"),
                  off = t.trace_at("stub scp_hover_sys_se_sw 0");
        EXPECT_TRUE(on >= 0 && on < ride && ride < off) << on << " " << ride << " " << off;
@@ -176,12 +187,12 @@ const Case kCases[] = {
      [](MapCtrl& t) {
        flag_bit_set(25);
        GameFlag |= GAME_FLAG_HOVER_REQ;
-       t.tick(12);
+       t.tick_talk(60);
        flag_bit_clr(25);
        param_bits_set(&t.map_row, MAPFLAG_BITS[0], 2);
        GameFlag |= GAME_FLAG_HOVER_REQ;
-       t.tick(12);
-       EXPECT_EQ(t.count("message 720050"), 2);
+       t.tick_talk(60);
+       EXPECT_EQ(t.shown(720050), 2);
        EXPECT_EQ(t.count("stub scp_hover_ride 0"), 0);
      }},
     {"HoverButtonNeedsOneOfTheTwoItems",
@@ -256,8 +267,8 @@ const Case kCases[] = {
      [](MapCtrl& t) {
        flag_bit_set(35);
        t.stick(0, -50);
-       t.tick(30);
-       EXPECT_EQ(t.count("message 760020"), 1);
+       t.tick_talk(60);
+       EXPECT_EQ(t.shown(760020), 1);
        EXPECT_FALSE(flag_bit(35));
        EXPECT_EQ(Player1->motnum, 102);  // walking again afterwards
      }},

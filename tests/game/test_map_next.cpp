@@ -6,6 +6,7 @@
 #include "game/fy_atb.h"
 #include "game/map_ctrl.h"
 #include "game/p_param.h"
+#include "game/u_pad.h"
 #include "script/scp_if.h"
 #include "tests/game/maplink_fixture.h"
 #include "tests/script/common_wall_fixture.h"
@@ -172,8 +173,11 @@ class Hive : public ObjTest {
   }
   std::optional<CommonWall> wall;
   static inline s32 result_;
+  // The decide button is held down: the talk's close waits for it.
   s32 touch() {
+    MPadData[0].trg = MPAD_DECIDE;
     in_task([] { result_ = move_hit_eve(); });
+    MPadData[0].trg = 0;
     return result_;
   }
   int count(const std::string& line) { return trace_count(line); }
@@ -184,8 +188,8 @@ TEST_F(Hive, WonBattleFreesTheBeesAndOpensTheHive) {
   EXPECT_EQ(touch(), 1);
   const auto& t = trace();
   const std::vector<std::string> want = {
-      "stub scp_message_motion 770064 184 101 2 1",
-      "message close",
+      "msg start 770064 flg 0",
+      "msg close",
       "stub scp_subfld_entry common/search/a_beehive01.map: 0",
       "stub scp_subfld_entry common/search/a_bee_attack01a.map: 1",
       "stub scp_subfld_entry common/search/a_bee_attack01b.map: 2",
@@ -202,7 +206,7 @@ TEST_F(Hive, WonBattleFreesTheBeesAndOpensTheHive) {
   EXPECT_EQ(part.flag & FOBJ_NOT_DRAWN, 0);
   // Opened: touching it again does nothing.
   EXPECT_EQ(touch(), 0);
-  EXPECT_EQ(count("stub scp_message_motion 770064 184 101 2 1"), 1);
+  EXPECT_EQ(count("msg start 770064 flg 0"), 1);
 }
 
 TEST_F(Hive, LostBattleLeavesTheHiveToBeTouchedAgain) {
@@ -237,7 +241,7 @@ TEST_F(Hive, NoEventOutsideTheOpenedMarksOrWithoutAHiveRow) {
   }
   wall.reset();  // nothing in front
   EXPECT_EQ(touch(), 0);
-  EXPECT_EQ(count("stub scp_message_motion 770064 184 101 2 1"), 0);
+  EXPECT_EQ(count("msg start 770064 flg 0"), 0);
   for (u32 w : GameEnv.common_open) EXPECT_EQ(w, 0u);
 }
 }  // namespace

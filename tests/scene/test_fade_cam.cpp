@@ -39,7 +39,6 @@ TEST(SceneRun, FadesCamerasAndPicturesOfTheTestScene) {
       "event camera turn ", "tsfc turned frame 238",  // 16 frames and the return
       "event camera end",
       "picture set 1", "picture set 2",
-      "stub MessageSendTrgCheck 1",    // the A press on frame 400 ends scp_key_wait
       "picture off 1", "tsfc first off frame 399",
       "picture off 2", "tsfc second off frame 414",
       "se play 1", "delayed se played 1 ",

@@ -20,7 +20,12 @@ std::string slurp(const fs::path& p) {
 // scene's own changes, in order; twice, byte for byte.
 TEST(SceneRun, TranscriptOfTheTestScenesIsTheHandWrittenOneEveryRun) {
   const fs::path dir = gh_test::temp_dir("transcript");
-  const gh_test::SceneRun run{"tstr1", {}, {}, "120 wpad0 A\n", 200, ""};
+  // A classic controller: yes, then up to the first word and decide, then
+  // the decide press that jumps.
+  const gh_test::SceneRun run{"tstr1", {}, {},
+                              "90 wpad0 - ext=classic classic=A\n140 wpad0 - classic=UP\n"
+                              "145 wpad0 - classic=A\n170 wpad0 - classic=A\n",
+                              260, ""};
   std::string first;
   for (int i = 0; i < 2; ++i) {
     ASSERT_EQ(gh_test::run_scene(dir, run), 0) << slurp(dir / "out.txt");

@@ -15,6 +15,7 @@
 #include <functional>
 #include "engine/vq_tex.h"
 #include "tests/platform/fs_fixture.h"
+#include "tests/ui/msg_fixture.h"
 #include "tools/lib/pack_writer.h"
 #include "tools/lib/sl_writer.h"
 #include "tools/lib/tpl_writer.h"
@@ -234,25 +235,38 @@ TEST(RuvSettings, UseCheckTable) {
   EXPECT_EQ(ruv_item_force_use_check(&w, 6), 1);
 }
 
-TEST(RuvSettings, MapItemResults) {
+// The refusals show their messages in the real window: each use runs as a
+// script, the messages acknowledged with the decide button.
+using RuvSettingsTalk = MsgTest;
+TEST_F(RuvSettingsTalk, MapItemResults) {
+  const auto use = [](s32 id) {
+    static s32 item, result;
+    item = id;
+    script([] { result = ruv_map_item_use(item); });
+    for (int i = 0; i < 600 && !done_; ++i) frame(0x8);
+    EXPECT_TRUE(done_) << id;
+    return result;
+  };
   GameEnv = {};
   GameFlag = 0;
   ruv_stub.tent = 1;
-  EXPECT_EQ(ruv_map_item_use(36), 4);
+  EXPECT_EQ(use(36), 4);
   EXPECT_TRUE(GameFlag & 0x4000000);
   ruv_stub.tent = 0;
-  EXPECT_EQ(ruv_map_item_use(36), 2);
+  EXPECT_EQ(use(36), 2);
   ruv_stub.echo_radar = 1;
-  EXPECT_EQ(ruv_map_item_use(38), 1);
+  EXPECT_EQ(use(38), 1);
   ruv_stub.echo_radar = 0;
-  EXPECT_EQ(ruv_map_item_use(38), 2);
-  EXPECT_EQ(ruv_map_item_use(40), 2);
+  EXPECT_EQ(use(38), 2);
+  EXPECT_EQ(use(40), 2);
   EXPECT_FALSE(flag_bit(35));
-  EXPECT_EQ(ruv_map_item_use(46), 3);
+  EXPECT_EQ(use(46), 3);
   EXPECT_TRUE(flag_bit(35));
-  EXPECT_EQ(ruv_map_item_use(120), 0);
+  EXPECT_EQ(use(120), 0);
   EXPECT_TRUE(GameFlag & 0x40000);
-  EXPECT_EQ(ruv_map_item_use(37), 0);
+  EXPECT_EQ(use(37), 0);
+  EXPECT_EQ(count_trace("msg start 760012 flg 0"), 1);
+  EXPECT_EQ(count_trace("msg start 760017 flg 0"), 1);
 }
 
 // A record naming no character, or a slot outside the battle items, does

@@ -3,10 +3,12 @@
 // sounds; groups 2 and 114 are the system groups the first global-data
 // stage loads, each with one effect; groups 2 and 3 hold the ambient loops
 // of the sample fields t01 and t02 ("grp_amb_t01", "grp_amb_t02" in the
-// id table); the groups between are empty.
-#include "engine/vq_fs.h"
+// id table); group 4 holds the message window's talk sounds (loaded into
+// slot 3 by a message's sound row); the other groups between are empty. Sounds 6..77 are unnamed fillers so that the
+// menu and message sounds get their fixed ids 78..84.
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/sound_archive_writer.h"
+#include "engine/vq_fs.h"
 
 namespace {
 SoundArcDesc disc_sounds() {
@@ -48,6 +50,23 @@ SoundArcDesc disc_sounds() {
       {"se_amb_t01", 1, 60, true, wave(sound_tone(kRate, kRate, 110.0f, 3000.0f), kAmbientT01)},
       {"se_amb_t02", 1, 60, true, wave(sound_tone(kRate, kRate, 165.0f, 3000.0f), kAmbientT02)},
   };
+  // Fixed ids: 78 decide, 79 cancel, 80 cursor, 81..83 typing, 84 refused;
+  // then 85..88 the talk sounds of group 4.
+  constexpr u32 kTalkGroup = 4;
+  const u32 filler = d.sounds[1].wave;
+  while (d.sounds.size() < 78) d.sounds.push_back({"", 1, 127, false, filler});
+  auto tone = [&](u32 len, f32 hz) { return sound_tone(kRate, kRate * len / 1000, hz, 9000.0f); };
+  d.sounds.push_back({"se_decide", 1, 127, false, wave(tone(100, 1500.0f), 1)});
+  d.sounds.push_back({"se_cancel", 1, 127, false, wave(tone(100, 600.0f), 1)});
+  d.sounds.push_back({"se_cursor", 2, 127, false, wave(tone(40, 1800.0f), 1)});
+  d.sounds.push_back({"se_type1", 2, 100, false, wave(tone(30, 2400.0f), 1)});
+  d.sounds.push_back({"se_type2", 2, 100, false, wave(tone(30, 2000.0f), 1)});
+  d.sounds.push_back({"se_type3", 2, 100, false, wave(tone(30, 1600.0f), 1)});
+  d.sounds.push_back({"se_refuse", 1, 127, false, wave(tone(200, 300.0f), 1)});
+  d.sounds.push_back({"se_talk_in", 3, 120, false, wave(tone(200, 523.25f), kTalkGroup)});
+  d.sounds.push_back({"se_talk_on", 3, 120, false, wave(tone(300, 659.25f), kTalkGroup)});
+  d.sounds.push_back({"se_talk_more", 3, 120, false, wave(tone(200, 783.99f), kTalkGroup)});
+  d.sounds.push_back({"se_talk_out", 3, 120, false, wave(tone(250, 1046.5f), kTalkGroup)});
   return d;
 }
 }  // namespace
@@ -55,11 +74,14 @@ SoundArcDesc disc_sounds() {
 GH_DISC_STEP(sound) {
   SoundArcDesc d = disc_sounds();
   disc_write_file(root, "sound/tavrin.brsar", sound_archive_build(d));
-  // The table also names the sample fields' ambient groups (the map-flag
-  // sheet keeps groups by name too).
+  // Names of the table: every named sound, and the groups that sheets name
+  // (the map-flag sheet its ambient groups, message sound rows the talk
+  // group).
   std::vector<std::pair<u32, s32>> ids;
-  for (size_t i = 0; i < d.sounds.size(); ++i) ids.emplace_back(calc_crc_code(d.sounds[i].name.c_str()), s32(i));
+  for (size_t i = 0; i < d.sounds.size(); ++i)
+    if (!d.sounds[i].name.empty()) ids.emplace_back(calc_crc_code(d.sounds[i].name.c_str()), static_cast<s32>(i));
   ids.emplace_back(calc_crc_code("grp_amb_t01"), 2);
   ids.emplace_back(calc_crc_code("grp_amb_t02"), 3);
+  ids.emplace_back(calc_crc_code("grp_talk"), 4);
   disc_write_file(root, "sound/sound_id.bin", sound_id_table_build(std::move(ids)));
 }

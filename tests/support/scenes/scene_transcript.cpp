@@ -4,8 +4,9 @@
 // which waits for the decide button; the game state is written directly,
 // as scene scripts do.
 //   1 "tstr1": frame 5: story flag 100 set, then a talk of "テスト" (uid 7)
-//              begins: message 999302 (in the disc's table), a yes/no and a
-//              list choice; frame 6: money, a bag count, an integer flag,
+//              begins: message 999302 (in the disc's table) with a yes/no,
+//              then again with a list choice (each answered by input);
+//              frame 6: money, a bag count, an integer flag,
 //              party slot 1, licence 9 and a friendship point change, the
 //              talk ends; then, on the first decide press, flag 101 and a
 //              jump to tstr2, arrival link 3.
@@ -40,6 +41,7 @@ void main_ctrl(_TsSys*) {
       transcript_talk_begin("テスト", 7);
       scp_message(999302);
       scp_message_YN();
+      scp_message(999302);
       scp_message_select("はい", "いいえ", nullptr, nullptr, nullptr, nullptr, nullptr);
     }
     if (frame == 6) {

@@ -1,0 +1,79 @@
+// The message test scene (tsmsg): every message operation through the
+// export list, answered by scripted input; its transcript is the one
+// written by hand, and its trace has the window's lines and the hooks in
+// the order they must come.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+#include "tests/support/scene_run.h"
+#include "tests/support/screenshot.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// The trace is UTF-8; narrow literals here are Shift-JIS.
+std::string utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
+// A classic controller on remote 0: A to acknowledge and to decide, B (the
+// refused cancel), up one word.
+constexpr const char* kInput =
+    "110 wpad0 - ext=classic classic=A\n"
+    "135 wpad0 - classic=A\n"
+    "175 wpad0 - classic=A\n"
+    "200 wpad0 - classic=A\n"
+    "235 wpad0 - classic=B\n"
+    "240 wpad0 - classic=UP\n"
+    "245 wpad0 - classic=A\n"
+    "290 wpad0 - classic=A\n"
+    "315 wpad0 - classic=A\n"
+    "335 wpad0 - classic=A\n"
+    "360 wpad0 - classic=A\n";
+
+TEST(SceneRun, MessageSceneTranscriptAndWindowLinesInOrder) {
+  const fs::path dir = gh_test::temp_dir("msg_talk");
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsmsg", {}, {}, kInput, 420, ""}), 0);
+  EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "msg_talk"));
+  // Each line begins with its needle and comes after the one before.
+  const std::vector<std::string> order = {
+      utf8(u8"msg slot 12 ３"), "msg start 480001 flg 0", "stub check_raisonne_msg_id 480001",
+      "stub check_word_msg_id 480001", "transcript", "se load 3 4", "se play 85", "se play 86", "se play 81",
+      "se play 87", "msg page 480001 done", "msg ack", "msg start 480002 flg 7", "msg page 480002 done",
+      "msg ack", "msg start 480003 flg 128", "msg ack", "msg start 480004 flg 0", "se play 78",
+      "msg choice 2 words -> 1", "msg start 480005 flg 0", "se play 84", "se play 80", "se play 78",
+      "msg choice 4 words -> 1", utf8(u8"msg slot 3 －７"), utf8(u8"msg slot 4 ソ表"), "msg start 480010 flg 0", "msg ack",
+      "msg start 480002 flg 24", "msg page 480002 done", "msg ack", "msg start 480011 flg 0", "msg queue 480012", "msg page 480011 done", "msg start 480012 flg 0",
+      "msg page 480012 done", "msg close"};
+  const std::vector<std::string> trace = gh_test::read_lines(dir / "trace.txt");
+  size_t at = 0;
+  for (const std::string& want : order) {
+    while (at < trace.size() && trace[at].rfind(want, 0) != 0) ++at;
+    ASSERT_LT(at, trace.size()) << "no \"" << want << "\" in order";
+    ++at;
+  }
+  for (const std::string& l : trace) {
+    EXPECT_NE(l.rfind("msg slot 40", 0), 0u) << "slot 40 lies outside the table";
+    EXPECT_NE(l.rfind("msg start 0 ", 0), 0u) << "message 0 shows nothing";
+  }
+  fs::remove_all(dir);
+}
+
+// The window on screen (looked at): mid-typing (75); the whole sample page
+// with Nel's hearts at point 3 while the page-end cursor waits (105); the
+// centred line (130); the right-aligned third line (172); the yes/no box
+// (199); the four-word box on its first word (232); the centre window
+// without frame (310); the window half faded after the close (364).
+TEST(SceneRun, MessageScenePictures) {
+  const fs::path dir = gh_test::temp_dir("msg_talk_shots");
+  std::string extra = "--screenshot-dir " + dir.string();
+  for (int f : {75, 105, 130, 172, 199, 232, 310, 364}) extra += " --screenshot " + std::to_string(f);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsmsg", {}, {}, kInput, 370, extra}), 0);
+  if (!gh_test::expect_run_shots(dir.string(), {{75, 0x34423b38cc4b264e}, {105, 0x523e38fca03d692},
+                                                {130, 0x8f32cb00d64c3284}, {172, 0x361be8ef7574f602},
+                                                {199, 0x53fd7e80138b12d9}, {232, 0x3e98b6474b4ad119},
+                                                {310, 0x6e63d77dc08a5d41}, {364, 0xc4b9c59d9b5f772f}}))
+    GTEST_SKIP() << "no graphics";
+  fs::remove_all(dir);
+}
+}  // namespace
