@@ -2,6 +2,7 @@
 #include "base/byte_order.h"
 #include <algorithm>
 #include "sdk/gx.h"
+#include "sdk/gx_record.h"
 
 
 namespace {
@@ -95,7 +96,8 @@ const u8* ResFont::SheetData(u32 sheet) const {
   return data_ && sheet < sheet_count_ ? sheets_ + u64(sheet) * sheet_bytes_ : nullptr;
 }
 
-void CharWriter::SetupGX() {
+namespace {
+void setup_calls() {
   GXClearVtxDesc();
   GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
   GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
@@ -116,6 +118,16 @@ void CharWriter::SetupGX() {
   GXSetTevColorOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, 1, GX_TEVPREV);
   GXSetTevAlphaOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, 1, GX_TEVPREV);
   GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
+}
+}  // namespace
+
+// The set-up is the same commands every time (texts set it up for every
+// glyph): recorded once, then copied.
+void CharWriter::SetupGX() {
+  static u8 recorded[512];
+  static const u32 n = gx_record(setup_calls, recorded, sizeof recorded);
+  if (n) gx_put_recorded(recorded, n);
+  else setup_calls();
   loaded_sheet_ = -1;
 }
 

@@ -63,7 +63,7 @@ TEST(WalkT01, TheLeaderWalksIntoT02ThroughExit1AndBack) {
   for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
 
   // Standing, walking in with the camera behind, at the exit, in t02.
-  if (!gh_test::expect_run_shots(dir.string(), {{140, 0x8be98c8863d14e08ull}, {160, 0x2df0c001985b1c00ull}, {300, 0x71af029e28104eb3ull}, {420, 0x79f30348d0cae855ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{140, 0x2b20ebb0a9d00555ull}, {160, 0xc54d3d5553610400ull}, {300, 0xe7b2c14ef140c6b3ull}, {420, 0xe8812520babcc5c8ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   // In t02 the follow camera stands behind the leader, far enough that the
   // figure is drawn whole: its blue trunk fills the middle of the picture

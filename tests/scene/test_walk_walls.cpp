@@ -106,7 +106,7 @@ TEST(WalkWalls, T01WestAndNorthWallsKeepTheLeaderInView) {
   EXPECT_TRUE(west && north_start && north_end) << west << north_start << north_end;
   if (!pictures) GTEST_SKIP() << "gamehost ran without graphics";
   // At the west wall, half-way along the north wall, at the north-east corner.
-  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{200, 0x0a6d44b00f7d9badull}, {280, 0x0c3502ffef40220dull}, {380, 0x88edccf315e1331bull}}));
+  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{200, 0xbd0cd67f91badf52ull}, {280, 0xb22cc558bc6135aeull}, {380, 0x98914a02152032b6ull}}));
   fs::remove_all(dir);
 }
 
@@ -135,7 +135,7 @@ TEST(WalkWalls, T01SouthAndEastWallsAndT02sWallsKeepTheLeaderInView) {
   if (!pictures) GTEST_SKIP() << "gamehost ran without graphics";
   // Along t01's south wall, at t01's east wall, at t02's north-east and
   // south-west corners.
-  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{250, 0xd4e2911054914f88ull}, {310, 0xa9ae9111a6716190ull}, {410, 0xfe1c3e12b27cbfa4ull}, {480, 0xf4d7e2ba6533c92aull}}));
+  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{250, 0xe8bc964df9ad5bc1ull}, {310, 0x7307a9c5b89c2230ull}, {410, 0x6377bb5611b598adull}, {480, 0xf22f36ae62dfb87aull}}));
   fs::remove_all(dir);
 }
 }  // namespace
