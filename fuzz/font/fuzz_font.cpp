@@ -8,6 +8,7 @@
 #include <vector>
 #include "sdk/gx.h"
 #include "sdk/res_font.h"
+#include "sdk/gx_record.h"
 
 namespace {
 const u8* g_lo;
@@ -16,6 +17,11 @@ const u8* g_hi;
 
 // What the writer records, checked instead of recorded.
 void GXClearVtxDesc() {}
+u32 gx_record(void (*calls)(), u8*, u32) {
+  calls();
+  return 0;
+}
+void gx_put_recorded(const u8*, u32) {}
 void GXSetVtxDesc(GXAttr, GXAttrType) {}
 void GXSetVtxAttrFmt(GXVtxFmt, GXAttr, GXCompCnt, GXCompType, u8) {}
 void GXSetNumChans(u8) {}

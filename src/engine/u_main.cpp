@@ -124,8 +124,7 @@ void InitSystemWX() {
   ExecSettingSeVolume(0);
   dll_initWX_file();
   tSARC_SearchListReadWX();
-  // The menu pack (ruv_data_init(0)) is not loaded here yet: its read adds
-  // frames to the start-up, and it has no user on screen so far.
+  ruv_data_init(0);
   InitSystemWXEnd = 1;
   gh_trace("init second stage done");
 }

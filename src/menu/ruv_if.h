@@ -32,23 +32,25 @@ ruv_ret_work* StartBattleMenuTs(s32 mode, s32 opt);
 // STAND-INS until their owners are built (menu/ruv_stubs.cpp), each leaving
 // a trace line: the tent spot check and the tent request (GameFlag
 // 0x4000000), the party's full HP and FP, a one-word message, the hover
-// request (opt 0: GameFlag 0x40000), the echo radar, a member's battle state
-// (null without a battle gauge).
+// request (opt 0: GameFlag 0x40000), a member's battle state (null without
+// a battle gauge); the word and catalogue checks of every printed message.
 s32 scp_tent_check();
 void scp_tent_event();
 void scp_party_full_hpfp();
 void scp_single_word_start();
 void scp_hover_sys(s32 opt);
-s32 UseEchoRadar(s32 opt);
 void* get_pc_gauge_btl(s32 chara_id);
+// Registration hooks of the word list and the art catalogue: every message
+// the window shows passes its number here.
+void check_word_msg_id(s32 msg_id);
+void check_raisonne_msg_id(s32 msg_id);
 struct RuvStub {
   s32 tent;          // scp_tent_check
-  s32 echo_radar;    // UseEchoRadar
   void* gauge[4];    // get_pc_gauge_btl by character id 1..3
 };
 extern RuvStub ruv_stub;
 
-// Registration hooks of the art catalogue and the word list: every message
-// the window shows passes its number here.
-void check_raisonne_msg_id(s32 msg_id);
-void check_word_msg_id(s32 msg_id);
+// The echo radar in the current dungeon (menu/ruv_gps.cpp): 1 when the
+// dungeon has a GPS row not yet registered and a free entry is left; with
+// opt 0 the row's number is then registered.
+s32 UseEchoRadar(s32 opt);

@@ -22,10 +22,8 @@ void scp_hover_sys(s32 opt) {
   gh_trace("stub scp_hover_sys %d", opt);
   if (opt == 0) GameFlag |= 0x40000;
 }
-s32 UseEchoRadar(s32 opt) {
-  gh_trace("stub UseEchoRadar %d %d", opt, ruv_stub.echo_radar);
-  return ruv_stub.echo_radar;
-}
+void check_word_msg_id(s32 msg_id) { gh_trace("stub check_word_msg_id %d", msg_id); }
+void check_raisonne_msg_id(s32 msg_id) { gh_trace("stub check_raisonne_msg_id %d", msg_id); }
 void* get_pc_gauge_btl(s32 chara_id) {
   return chara_id >= 1 && chara_id <= 3 ? ruv_stub.gauge[chara_id] : nullptr;
 }

@@ -2,6 +2,7 @@
 // FIFO. FIFOs run when they reach the graphics side (GXSetGPFifo, or at
 // GXFlush / GXDrawDone / GXSetDrawSync while one FIFO serves both sides).
 #include "sdk/gx.h"
+#include "sdk/gx_record.h"
 #include <bit>
 #include <span>
 #include <cmath>
@@ -198,6 +199,18 @@ u32 GXEndDisplayList() {
   gh_mark_written(g_list.base, g_list.pos);  // a list drawn before from here is new
   return g_list.pos;
 }
+u32 gx_record(void (*calls)(), u8* out, u32 cap) {
+  const Sink saved = g_list;
+  const bool saved_in = g_in_list;
+  g_list = Sink{out, cap, 0, false};
+  g_in_list = true;
+  calls();
+  const u32 n = g_list.overflow ? 0 : g_list.pos;
+  g_list = saved;
+  g_in_list = saved_in;
+  return n;
+}
+void gx_put_recorded(const u8* bytes, u32 n) { put(bytes, n); }
 void GXCallDisplayList(const void* list, u32 nbytes) {
   u8 b[9];
   b[0] = gxs::kOpCallList;

@@ -1,7 +1,10 @@
 #include "sdk/res_font.h"
 #include "base/byte_order.h"
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include "sdk/gx.h"
+#include "sdk/gx_record.h"
 
 
 namespace {
@@ -95,7 +98,15 @@ const u8* ResFont::SheetData(u32 sheet) const {
   return data_ && sheet < sheet_count_ ? sheets_ + u64(sheet) * sheet_bytes_ : nullptr;
 }
 
-void CharWriter::SetupGX() {
+namespace {
+// A big-endian word into a local buffer (not game memory: no write stamp).
+u8* put_be32(u8* p, u32 v) {
+  const u32 be = be32_to_host(v);
+  std::memcpy(p, &be, 4);
+  return p + 4;
+}
+
+void setup_calls() {
   GXClearVtxDesc();
   GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
   GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
@@ -116,6 +127,16 @@ void CharWriter::SetupGX() {
   GXSetTevColorOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, 1, GX_TEVPREV);
   GXSetTevAlphaOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, 1, GX_TEVPREV);
   GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
+}
+}  // namespace
+
+// The set-up is the same commands every time (texts set it up for every
+// glyph): recorded once, then copied.
+void CharWriter::SetupGX() {
+  static u8 recorded[512];
+  static const u32 n = gx_record(setup_calls, recorded, sizeof recorded);
+  if (n) gx_put_recorded(recorded, n);
+  else setup_calls();
   loaded_sheet_ = -1;
 }
 
@@ -152,11 +173,18 @@ f32 CharWriter::Print(u16 code) {
     const f32 t0 = f32(row * ch) * ih, t1 = f32(row * ch + ch) * ih;
     const f32 x0 = x_ + f32(g.left) * sx_, x1 = x0 + f32(g.width) * sx_;
     const f32 y0 = y_, y1 = y_ + f32(ch) * sy_;
+    // The four vertices (position, colour, texture coordinate) as the
+    // vertex writes would put them, in one copy.
+    const f32 corner[4][4] = {{x0, y0, s0, t0}, {x1, y0, s1, t0}, {x1, y1, s1, t1}, {x0, y1, s0, t1}};
+    u8 quad[4 * 24];
+    u8* q = quad;
+    for (const auto& c : corner) {
+      for (f32 f : {c[0], c[1], z_}) q = put_be32(q, std::bit_cast<u32>(f));
+      q = put_be32(q, color_);
+      for (f32 f : {c[2], c[3]}) q = put_be32(q, std::bit_cast<u32>(f));
+    }
     GXBegin(GX_QUADS, kFmt, 4);
-    GXPosition3f32(x0, y0, z_); GXColor1u32(color_); GXTexCoord2f32(s0, t0);
-    GXPosition3f32(x1, y0, z_); GXColor1u32(color_); GXTexCoord2f32(s1, t0);
-    GXPosition3f32(x1, y1, z_); GXColor1u32(color_); GXTexCoord2f32(s1, t1);
-    GXPosition3f32(x0, y1, z_); GXColor1u32(color_); GXTexCoord2f32(s0, t1);
+    gx_put_recorded(quad, sizeof quad);
     GXEnd();
   }
   x_ += adv;

@@ -146,6 +146,9 @@ bool TPLIsBound(const TPLPalette* tpl, u32 size) {
   if (it == bound_files().end()) return false;
   const auto* base = reinterpret_cast<const u8*>(tpl);
   const u64 limit = std::min<u64>(it->second.size, size == TPL_SIZE_UNKNOWN ? ~u64{0} : size);
+  // A record left by a file once bound at this address says nothing of
+  // the bytes here now: the header is read only when they hold one.
+  if (limit < sizeof(TPLPalette)) return false;
   return tpl->descriptorArray == it->second.table && file_ok(base, limit, addr32(base));
 }
 

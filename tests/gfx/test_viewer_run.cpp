@@ -61,7 +61,7 @@ TEST(ViewerRun, TheModelViewerShowsAChosenModel) {
                                          "B", "UP", "UP", "UP", "UP", "A", "A", "DOWN", "DOWN", "A"});
   ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 440, input, {439}));
   EXPECT_EQ(lines_with(dir / "trace.txt", "model viewer: character/c001/c001_base.mdl, 24 frames").size(), 1u);
-  gh_test::expect_run_shots(dir.string(), {{439, 0x8f350c245299df96ull}});
+  gh_test::expect_run_shots(dir.string(), {{439, 0x9dca9b92603d5772ull}});
   fs::remove_all(dir);
 }
 
@@ -121,6 +121,6 @@ TEST(ViewerRun, AViewerCharacterPlaysItsListedMotionsInTurn) {
   const std::vector<std::pair<int, int>> want_steps = {{605, 9},  {640, 10}, {644, 11}, {648, 12},
                                                        {652, 11}, {656, 10}, {660, 9},  {664, 8}};
   EXPECT_EQ(stepped, want_steps);
-  gh_test::expect_run_shots(dir.string(), {{358, 0xe909964c927e3712ull}, {678, 0xfabf531deca79abcull}});
+  gh_test::expect_run_shots(dir.string(), {{358, 0xad7db62542e55eefull}, {678, 0x7b1cc5f5f7cf1c3bull}});
   fs::remove_all(dir);
 }

@@ -9,15 +9,15 @@
 
 namespace fs = std::filesystem;
 
-// The remote reports an empty battery from frame 60, when the start-up
+// The remote reports an empty battery from frame 66, when the start-up
 // warning screen (picture a) is up; its status is asked for every 30 frames.
 TEST(DefaultRun, EmptyRemoteBatteryStopsWithTheNoticeOverTheSavedFrame) {
   fs::path dir = gh_test::temp_dir("battery_run");
-  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 100,
-                                             "# the remote is there from the start; its battery is empty from frame 60\n"
-                                             "1-59    wpad0  -\n"
-                                             "60-100  wpad0  -  battery=0\n",
-                                             {100}));
+  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 106,
+                                             "# the remote is there from the start; its battery is empty from frame 66\n"
+                                             "1-65    wpad0  -\n"
+                                             "66-106  wpad0  -  battery=0\n",
+                                             {106}));
   int stops = 0;
   for (const std::string& l : gh_test::read_lines(dir / "trace.txt")) {
     stops += l.find("warning stop 0x8") != std::string::npos;
@@ -25,7 +25,7 @@ TEST(DefaultRun, EmptyRemoteBatteryStopsWithTheNoticeOverTheSavedFrame) {
   }
   EXPECT_EQ(stops, 1);
   gh_test::Shot shot;
-  if (!gh_test::read_shot((dir / "frame100.png").string(), shot)) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::read_shot((dir / "frame106.png").string(), shot)) GTEST_SKIP() << "gamehost ran without graphics";
   ASSERT_EQ(shot.w, 640u);
   ASSERT_EQ(shot.h, 480u);
   // Picture a's red title bar beside its title, darkened by the veil (black

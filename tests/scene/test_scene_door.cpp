@@ -22,8 +22,8 @@ s32 count(const std::vector<std::string>& lines, const std::string& part) {
 
 TEST(SceneRun, DoorSceneOpensAndClosesThePlainAndSubFieldPairs) {
   fs::path dir = gh_test::temp_dir("scene_door");
-  const std::string shots = "--screenshot-dir " + dir.string() + " --screenshot 70 --screenshot 92 --screenshot 130 --screenshot 250";
-  fs::path trace = gh_test::run_scene_on_disc_copy(dir, "tsdoor", 260, shots);
+  const std::string shots = "--screenshot-dir " + dir.string() + " --screenshot 76 --screenshot 98 --screenshot 136 --screenshot 256";
+  fs::path trace = gh_test::run_scene_on_disc_copy(dir, "tsdoor", 266, shots);
   ASSERT_FALSE(trace.empty());
   const std::vector<std::string> lines = gh_test::read_lines(trace);
   for (const std::string& l : lines) EXPECT_EQ(l.rfind("dev:", 0), std::string::npos) << l;
@@ -48,13 +48,13 @@ TEST(SceneRun, DoorSceneOpensAndClosesThePlainAndSubFieldPairs) {
   EXPECT_TRUE(has(lines, "door task end: part 6 shown on update 31"));
   // Before, the plain pair sliding, the sub-field pair swinging, after.
   gh_test::Shot before, during, swing, after;
-  if (!gh_test::read_shot((dir / "frame70.png").string(), before)) GTEST_SKIP() << "gamehost ran without graphics";
-  ASSERT_TRUE(gh_test::read_shot((dir / "frame92.png").string(), during));
-  ASSERT_TRUE(gh_test::read_shot((dir / "frame130.png").string(), swing));
-  ASSERT_TRUE(gh_test::read_shot((dir / "frame250.png").string(), after));
-  gh_test::expect_shot_hash(before, 0xa4f092f0c0328fdfull, "doors before");
-  gh_test::expect_shot_hash(during, 0xe463bd1fef8ebb01ull, "doors during");
-  gh_test::expect_shot_hash(swing, 0xc53bf8e5933c9991ull, "doors swinging");
-  gh_test::expect_shot_hash(after, 0x7a8f4cb552915583ull, "doors after");
+  if (!gh_test::read_shot((dir / "frame76.png").string(), before)) GTEST_SKIP() << "gamehost ran without graphics";
+  ASSERT_TRUE(gh_test::read_shot((dir / "frame98.png").string(), during));
+  ASSERT_TRUE(gh_test::read_shot((dir / "frame136.png").string(), swing));
+  ASSERT_TRUE(gh_test::read_shot((dir / "frame256.png").string(), after));
+  gh_test::expect_shot_hash(before, 0x22eaf8e2594c9e40ull, "doors before");
+  gh_test::expect_shot_hash(during, 0x47d042bcb2cea460ull, "doors during");
+  gh_test::expect_shot_hash(swing, 0x24718dcda26e07beull, "doors swinging");
+  gh_test::expect_shot_hash(after, 0x8d5059355de98f87ull, "doors after");
   fs::remove_all(dir);
 }

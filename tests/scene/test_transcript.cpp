@@ -47,7 +47,7 @@ TEST(SceneRun, RefusedFirstSceneStartsTheFallbackWithTheRefusalLine) {
   const std::string names[] = {"../tstr1", "a..b", std::string(32, 'x')};
   for (const std::string& name : names) {
     const fs::path dir = gh_test::temp_dir("transcript_refused");
-    ASSERT_EQ(gh_test::run_scene(dir, {name, {}, {}, "", 60, ""}), 0) << name << slurp(dir / "out.txt");
+    ASSERT_EQ(gh_test::run_scene(dir, {name, {}, {}, "", 70, ""}), 0) << name << slurp(dir / "out.txt");
     const auto trace = gh_test::read_lines(dir / "trace.txt");
     const auto refused = std::find(trace.begin(), trace.end(), "scene name refused, scene268 instead");
     ASSERT_NE(refused, trace.end()) << name;

@@ -106,7 +106,7 @@ TEST(WalkWalls, T01WestAndNorthWallsKeepTheLeaderInView) {
   EXPECT_TRUE(west && north_start && north_end) << west << north_start << north_end;
   if (!pictures) GTEST_SKIP() << "gamehost ran without graphics";
   // At the west wall, half-way along the north wall, at the north-east corner.
-  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{200, 0x0a6d44b00f7d9badull}, {280, 0x0c3502ffef40220dull}, {380, 0x88edccf315e1331bull}}));
+  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{200, 0xbd0cd67f91badf52ull}, {280, 0xb22cc558bc6135aeull}, {380, 0x98914a02152032b6ull}}));
   fs::remove_all(dir);
 }
 

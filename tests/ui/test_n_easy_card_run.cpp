@@ -10,9 +10,9 @@ namespace fs = std::filesystem;
 
 TEST(EasyCardRun, PicturesCrossFadeAtTheSwap) {
   fs::path dir = gh_test::temp_dir("easy_card_run");
-  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 216, "1-216 pad0 -\n", {212, 216}));
-  // 212: b coming in over a, still mostly shown; 216: b over a fading a.
-  if (!gh_test::expect_run_shots(dir.string(), {{212, 0x023c1eb433fa8217ull}, {216, 0x4133bb2bdb519de0ull}}))
+  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 222, "1-222 pad0 -\n", {218, 222}));
+  // 218: b coming in over a, still mostly shown; 222: b over a fading a.
+  if (!gh_test::expect_run_shots(dir.string(), {{218, 0x023c1eb433fa8217ull}, {222, 0x4133bb2bdb519de0ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   fs::remove_all(dir);
 }

@@ -254,10 +254,7 @@ TEST_F(RuvSettingsTalk, MapItemResults) {
   EXPECT_TRUE(GameFlag & 0x4000000);
   ruv_stub.tent = 0;
   EXPECT_EQ(use(36), 2);
-  ruv_stub.echo_radar = 1;
-  EXPECT_EQ(use(38), 1);
-  ruv_stub.echo_radar = 0;
-  EXPECT_EQ(use(38), 2);
+  EXPECT_EQ(use(38), 2);  // no field: the echo radar is refused (used: RuvGps)
   EXPECT_EQ(use(40), 2);
   EXPECT_FALSE(flag_bit(35));
   EXPECT_EQ(use(46), 3);

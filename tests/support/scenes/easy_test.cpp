@@ -1,0 +1,77 @@
+// Scene module for the easy-object and menu-data test, entered as
+// "scp_src/tseasy". Everything happens on fixed frames of its main task and
+// is logged into the run's trace:
+//   frame 2: a sprite, a text ("007" with leading zeros blanked) and a line
+//            made from rows; the volume options applied;
+//   frame 3: the tent used where no tent can stand (message 760012), then
+//            with the tent check answering yes (tent request, HP/FP restore);
+//   frame 4: the card item 46 (messages 760017-760018, story flag 35) and
+//            the hover board (hover request);
+//   frame 5: a menu sound; the three objects deleted by command;
+//   frame 6: the draw list is empty again.
+#include "base/trace.h"
+#include "engine/vq_sys.h"
+#include "game/game_env.h"
+#include "game/main_f.h"
+#include "menu/ruv_if.h"
+#include "platform/snd_if.h"
+#include "ui/n_easy.h"
+#include "ui/ruv_data.h"
+
+namespace {
+const _EASY_SPR_TBL kSpr = {320, 240, 64, 32, 0, 0, 0, 0, 0xFF4080C0u, 255, 0, 40, 0};
+const _EASY_FNT_TBL kFnt = {320, 300, 22, 22, 0xFFFFFFFFu, 255, 0, 41, nullptr, {}};
+const _EASY_LINE_TBL kLine = {100, 400, 540, 400, 0xFFFFFFFFu, 255, 0, 42, {}};
+
+char g_num[8] = "007";
+_EASY_SPR* g_spr[1];
+_EASY_FNT* g_fnt[1];
+_EASY_LINE* g_line[1];
+
+bool draw_list_empty() { return root.next == &root; }
+
+void read_main() {}
+
+void main_ctrl(_TsSys*) {
+  MainFuncInitFlag = 1;
+  for (int frame = 1;; ++frame) {
+    if (frame == 2) {
+      strnum_han2zen(g_num, sizeof g_num, 1);
+      _EASY_FNT_TBL fnt = kFnt;
+      fnt.str = g_num;
+      g_spr[0] = easy_spr_init_one(&kSpr, 0);
+      g_fnt[0] = easy_fnt_init_one(&fnt, 0);
+      g_line[0] = easy_line_init_one(&kLine, 0);
+      gh_trace("scene tseasy made sprite %d text %d line %d listed %d", g_spr[0] != nullptr, g_fnt[0] != nullptr,
+               g_line[0] != nullptr, !draw_list_empty());
+      GameEnv.opt_vol_bgm = 10;
+      GameEnv.opt_vol_se = 0;
+      ExecSettingBgmVolume(0);
+      ExecSettingSeVolume(0);
+    }
+    if (frame == 3) {
+      ruv_stub.tent = 0;
+      gh_trace("scene tseasy tent refused %d", ruv_map_item_use(36));
+      ruv_stub.tent = 1;
+      gh_trace("scene tseasy tent used %d", ruv_map_item_use(36));
+    }
+    if (frame == 4) {
+      gh_trace("scene tseasy card %d", ruv_map_item_use(46));
+      gh_trace("scene tseasy hover %d", ruv_map_item_use(120));
+    }
+    if (frame == 5) {
+      PlaySe(0, 79);
+      easy_spr_ctrl_cmd_set(g_spr, 0, EASY_DELETE);
+      easy_fnt_ctrl_cmd_set(g_fnt, 0, EASY_DELETE);
+      easy_line_ctrl_cmd_set(g_line, 0, EASY_DELETE);
+      gh_trace("scene tseasy delete asked");
+    }
+    if (frame == 6) gh_trace("scene tseasy deleted %d", draw_list_empty());
+    TsWait(1);
+  }
+}
+
+const _MAIN_FUNC_ENTRY kEntry = {read_main, main_ctrl};
+}  // namespace
+
+extern "C" const _MAIN_FUNC_ENTRY* _DLL_ENTRY() { return &kEntry; }

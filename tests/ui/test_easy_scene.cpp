@@ -1,0 +1,47 @@
+// A scene module uses the easy objects and the menu data through the export
+// list: its transcript is the hand-written one, and its trace shows the
+// objects made and deleted, the stand-ins' requests and the sound lines in
+// the order the module made them.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+#include "tests/support/scene_run.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+TEST(EasyScene, ObjectsAndMapItemsThroughTheExportList) {
+  const fs::path dir = gh_test::temp_dir("easy_scene");
+  ASSERT_EQ(gh_test::run_scene(dir, {"tseasy", {}, {}, "", 200, ""}), 0);
+  EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "easy_menu_data"));
+  const std::vector<std::string> want = {
+      "scene tseasy made sprite 1 text 1 line 1 listed 1",
+      "bgm master 1.00",
+      "se master 0.00",
+      "stub scp_tent_check 0",
+      "message close",
+      "scene tseasy tent refused 2",
+      "stub scp_tent_check 1",
+      "stub scp_tent_event",
+      "stub scp_party_full_hpfp",
+      "scene tseasy tent used 4",
+      "message close",
+      "scene tseasy card 3",
+      "stub scp_hover_sys 0",
+      "scene tseasy hover 0",
+      "se play 79",
+      "scene tseasy delete asked",
+      "scene tseasy deleted 1",
+  };
+  // Each wanted line, in order, among the trace's lines.
+  const std::vector<std::string> trace = gh_test::read_lines(dir / "trace.txt");
+  auto at = trace.begin();
+  for (const std::string& w : want) {
+    at = std::find(at, trace.end(), w);
+    ASSERT_NE(at, trace.end()) << "missing or out of order: " << w;
+  }
+  fs::remove_all(dir);
+}
+}  // namespace
