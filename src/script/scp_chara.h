@@ -87,8 +87,7 @@ void scp_chara_list_release();
 
 // STAND-INS until their units are built (script/scp_chara_stubs.cpp), each
 // leaving a trace line: the camera on an object, the scene's system events,
-// the alternate model of party character 3, the elevator arrival.
+// the elevator arrival.
 void scp_cam_obj(_OBJECT* obj, s32 mode);
 void scp_start_system_event();
-void scp_poreena_change();
 void scp_chara_entry_stub_elevator(s32 arrival);
