@@ -78,8 +78,9 @@ inline std::string sheets(const std::string& single = single_rows()) {
 // heap, which the loader fixture already has); GameEnv cleared.
 struct StateSheets {
   std::unique_ptr<param_test::GuardedImage> img;
-  explicit StateSheets(const std::string& text) {
-    const std::vector<u8> bytes = param_pack_build(param_test::parse_ascii(text));
+  explicit StateSheets(const std::string& text) : StateSheets(param_pack_build(param_test::parse_ascii(text))) {}
+  // A param.bin image as it is.
+  explicit StateSheets(const std::vector<u8>& bytes) {
     img = std::make_unique<param_test::GuardedImage>(bytes);
     std::memset(&GameEnv, 0, sizeof GameEnv);
     param_data_reset();
