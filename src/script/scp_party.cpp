@@ -163,8 +163,10 @@ s32 scp_party_move_insert(_OBJECT* obj) {
     end = end->prev;
     if (end == Player1) break;  // every object of the ring is a member
   }
-  unlink(obj);
-  link_after(end, obj);
+  if (end != obj) {  // the object just behind the last follower stays where it is
+    unlink(obj);
+    link_after(end, obj);
+  }
   obj->stat = (obj->stat | OBJ_STAT_PARTY | OBJ_STAT_FLOOR) & ~(OBJ_STAT_SOLID | OBJ_STAT_WALL);
   return 0;
 }

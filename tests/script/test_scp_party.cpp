@@ -194,13 +194,18 @@ TEST_F(Party, FollowerChainInsertAndDeleteKeepTheRingAndSetTheBits) {
   EXPECT_EQ(r.obj[0].prev, &r.obj[2]);  // the chain closes up
   EXPECT_EQ(r.obj[0].next->next, &r.obj[1]);  // right after the leader's next neighbour
   EXPECT_EQ(r.obj[1].stat, OBJ_STAT_WALL | OBJ_STAT_FLOOR | OBJ_STAT_SOLID | OBJ_STAT_VISIBLE);
+  // The object right behind the last follower joins where it stands.
+  EXPECT_EQ(scp_party_move_insert(&r.obj[3]), 0);
+  EXPECT_TRUE(r.sound());
+  EXPECT_EQ(r.obj[4].prev, &r.obj[3]);
+  EXPECT_NE(r.obj[3].stat & OBJ_STAT_PARTY, 0u);
   // A null object, or no leader: nothing.
   EXPECT_EQ(scp_party_move_insert(nullptr), 0);
   EXPECT_EQ(scp_party_move_delete(nullptr), 0);
   Player1 = nullptr;
-  const u32 stat = r.obj[3].stat;
-  EXPECT_EQ(scp_party_move_insert(&r.obj[3]), 0);
-  EXPECT_EQ(r.obj[3].stat, stat);
+  const u32 stat = r.obj[1].stat;
+  EXPECT_EQ(scp_party_move_insert(&r.obj[1]), 0);
+  EXPECT_EQ(r.obj[1].stat, stat);
   EXPECT_TRUE(r.sound());
 }
 
