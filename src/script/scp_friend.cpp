@@ -2,6 +2,7 @@
 // 1..64; points run from -1 to 7. The friend sheet's texts, and the state
 // that full friendships with the whole cast bring.
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include "game/game_env.h"
 #include "game/p_param.h"
@@ -58,17 +59,29 @@ const char* const friend_param_name[5] = {"ＨＰ", "ＦＰ", "パワー", "健�
 namespace {
 constexpr const char* kNoRowName = "デバッグ";
 
+// A text field of a sheet row as a string: the field itself when it ends
+// within its width, else a terminated copy (one of four kept in turn).
+const char* sheet_text(const char* field, size_t n) {
+  static char copies[4][65];
+  static u32 next;
+  if (strnlen(field, n) < n) return field;
+  char* c = copies[next++ % 4];
+  std::memcpy(c, field, std::min(n, sizeof copies[0] - 1));
+  c[std::min(n, sizeof copies[0] - 1)] = 0;
+  return c;
+}
+
 // param_type 1..5 as an index 0..4, -1 outside.
 s32 param_index(const COLONY_PARAM_SHEET_TAG& r) { return r.param_type >= 1 && r.param_type <= 5 ? r.param_type - 1 : -1; }
 }  // namespace
 
 const char* scp_friend_name_get(s32 k) {
   const COLONY_PARAM_SHEET_TAG* r = find_COLONY_PARAM_SHEET(k);
-  return r ? r->name : nullptr;
+  return r ? sheet_text(r->name, sizeof r->name) : nullptr;
 }
 const char* scp_friend_type_get(s32 k) {
   const COLONY_PARAM_SHEET_TAG* r = find_COLONY_PARAM_SHEET(k);
-  return r ? r->type : nullptr;
+  return r ? sheet_text(r->type, sizeof r->type) : nullptr;
 }
 const char* scp_get_friend_type(s32 k) { return scp_friend_type_get(k); }
 s32 scp_friend_param_up_get(s32 k) {

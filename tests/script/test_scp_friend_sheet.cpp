@@ -2,6 +2,7 @@
 // and the named constants of the game-state operations.
 #include <gtest/gtest.h>
 #include <cstring>
+#include <string>
 #include <vector>
 #include "game/p_param.h"
 #include "menu/ruv_pages.h"
@@ -45,6 +46,18 @@ TEST_F(FriendSheet, ReadersWithAndWithoutARow) {
     EXPECT_EQ(scp_friend_param_type_get(c.id), c.param);
     EXPECT_STREQ(scp_friend_param_name_get(c.id), c.param_name);
   }
+}
+
+TEST_F(FriendSheet, TextsFillingTheirFieldsEndWithinThem) {
+  // The writer keeps a terminator in every text: damaged after loading.
+  COLONY_PARAM_SHEET_TAG* row = find_COLONY_PARAM_SHEET(1);
+  ASSERT_NE(row, nullptr);
+  std::memset(row->name, 'a', sizeof row->name);
+  std::memset(row->type, 'b', sizeof row->type);
+  std::memset(row->place, 'c', sizeof row->place);
+  EXPECT_EQ(std::string(scp_friend_name_get(1)), std::string(32, 'a'));
+  EXPECT_EQ(std::string(scp_friend_type_get(1)), std::string(20, 'b'));
+  EXPECT_EQ(std::string(scp_get_friend_type(1)), std::string(20, 'b'));
 }
 
 TEST_F(FriendSheet, FullFriendshipsTwiceLeaveOneCopyOfEachGivenItem) {
