@@ -10,7 +10,9 @@
 #include "game/obj.h"
 #include "script/scp_chara.h"
 #include "script/scp_if.h"
-#include "script/scp_obj.h"
+#include "script/scp_find.h"
+#include "script/scp_look.h"
+#include "script/scp_place.h"
 #include "script/scp_walk.h"
 
 // A definition of the shared library: weak, so that a scene's own definition

@@ -163,7 +163,7 @@ void game_load_obj_set() {
       o->pos[2] = s.z;
       o->stat = s.stat;
     }
-    scp_cam_set(static_cast<u32>(GameEnv.camera_y), 1);
+    scp_cam_set(GameEnv.camera_y, 1);
   }
   GameFlag &= ~GAME_FLAG_LOAD;
 }

@@ -25,7 +25,7 @@
 #include "script/scp_chara_impl.h"
 #include "script/scp_debug.h"
 #include "script/scp_if.h"
-#include "script/scp_obj.h"
+#include "script/scp_place.h"
 
 chara_list* CurrentScene;
 s32 stage_bgm_no = -1;
@@ -45,8 +45,6 @@ constexpr u32 kLeaderStat = 0x1000008;
 constexpr f32 kPartySpeed = 3.24f;
 constexpr f32 kPartyTalkA = 90.0f;
 constexpr s32 kSystemStack = 0x2000;
-constexpr f32 kCamAtDrop = 3.186f;
-constexpr s32 kCamSettle = 30;
 // Story flags of the entry.
 constexpr u32 kFlagElvMove = 5, kFlagElvMap = 6, kFlagElvArrived = 7, kFlagKeepAlpha = 21;
 constexpr u32 kFlagPetShown = 22, kFlagPetHidden = 23;
@@ -133,18 +131,7 @@ void entries(chara_list* list) {
 void camera_on_leader() {
   if (!Player1) return;
   trace_camera_set(Player1);
-  _TRACE_CAMERA& t = trace_cam;
-  const _OBJECT* o = t.cam.obj ? t.cam.obj : Player1;
-  for (f32* at : {t.at1, t.at2}) {
-    for (int i = 0; i < 4; ++i) at[i] = o->pos[i];
-    at[1] += t.at_height - kCamAtDrop;
-  }
-  const s32 a = scp_cam_keep_rot();
-  for (f32* look : {t.look1, t.look2}) {
-    look[0] = o->pos[0] + t.dis * vq_sin(a);
-    look[2] = o->pos[2] + t.dis * vq_cos(a);
-  }
-  for (int i = 0; i < kCamSettle; ++i) trace_camera2_calc(&t);
+  scp_cam_place(CameraRotKeep);
   gh_trace("trace camera on %d", Player1->id);
 }
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include "base/types.h"
+#include "script/scp_camera.h"
 #include "script/scp_event.h"
 
 struct _TsSys;
@@ -86,8 +87,6 @@ s32 scp_model_word_id(s32 word);
 void scp_chara_list_release();
 
 // STAND-INS until their units are built (script/scp_chara_stubs.cpp), each
-// leaving a trace line: the camera on an object, the scene's system events,
-// the elevator arrival.
-void scp_cam_obj(_OBJECT* obj, s32 mode);
+// leaving a trace line: the scene's system events, the elevator arrival.
 void scp_start_system_event();
 void scp_chara_entry_stub_elevator(s32 arrival);

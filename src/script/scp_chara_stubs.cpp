@@ -5,6 +5,5 @@
 #include "base/trace.h"
 #include "script/scp_chara.h"
 
-void scp_cam_obj(_OBJECT* obj, s32 mode) { gh_trace("stub scp_cam_obj %d %d", obj ? obj->id : -1, mode); }
 void scp_start_system_event() { gh_trace("stub scp_start_system_event"); }
 void scp_chara_entry_stub_elevator(s32 arrival) { gh_trace("stub elevator arrival %d", arrival); }

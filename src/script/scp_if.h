@@ -2,24 +2,15 @@
 // itself is not built yet: src/script/scp_stubs.cpp answers for most of it.
 #pragma once
 #include "base/types.h"
+#include "script/scp_camera.h"
 #include "script/scp_event.h"
+#include "script/scp_fade.h"
 #include "script/scp_state.h"
 
-// Ambient sound of the scene, set by the script layer during read_main
-// (-1: none), and the loaded copies the next scene change compares with.
-extern s32 stage_se_grp, stage_se_grp2, stage_se_id, stage_se_hd;
-extern s32 _stage_bgm_no, _stage_se_grp, _stage_se_grp2, _stage_se_id;
-// Test hook: the ambient sound and music words above, the stand-ins'
+// Test hook: the stage sound words (script/scp_fade.h), the stand-ins'
 // answers and their enumerated field objects and event camera back to their
 // start, for a test that starts after others in the same process.
 void scp_stub_test_reset();
-
-// The active event-camera key track, null when none.
-struct _EVENT_CAM_DATA;
-extern _EVENT_CAM_DATA* scp_event_camera;
-// Plays the active event-camera track one frame into the event camera's
-// eye, target and field of view; 1 when it has ended.
-s32 scp_event_cam_calc();
 
 void scp_jump_work_init();
 
@@ -49,17 +40,8 @@ s32 scp_map_exit_get();
 void scp_map_exit_clr();
 s32 scp_map_door_get();
 void scp_map_door_clr();
-// Screen fade of a kind over frames (fill 0: no extra quad).
-void scp_fade_set(s32 type, s32 frames, s32 fill);
 void scp_bref_z_scale_offset(f32 scale, f32 offset);
 void scp_effect_set_prim(s32 n);
-s32 scp_cam_keep_rot();
-void scp_cam_set(u32 word, s32 mode);
-s32 scp_get_stage_bgm();
-// Test hook of the stand-in: the music number scp_get_stage_bgm answers, as
-// a scene's read_main would have asked for it (-1, none, by default).
-extern s32 scp_stub_stage_bgm;
-void scp_push_stage_sound();
 
 // Map-file redirection: for a few maps, by story flags and chapter, writes
 // the path of a replacement ".map" file into dst (room for 128 bytes) and

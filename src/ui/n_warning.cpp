@@ -1,11 +1,13 @@
 // The system warning overlay (see n_warning.h).
 #include "ui/n_warning.h"
+#include <algorithm>
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_font.h"
 #include "engine/vq_pkt.h"
 #include "engine/vq_prim.h"
 #include "game/p_param.h"
+#include "ui/n_easy.h"
 #include "ui/n_message.h"
 
 std::atomic<u32> warning_flag;
@@ -19,7 +21,8 @@ WarningCell* g_cell;
 
 constexpr s32 kFontSlot = 3, kCharSize = 26;
 constexpr s32 kTextLeft = 34, kTextWidth = 572, kTextTop = 200, kLineStep = 25;
-constexpr u32 kVeil = 0x000000C0;  // black at alpha 192
+// The veil: 640 x 480 black at alpha 192 over the whole screen, untextured.
+const _EASY_SPR_TBL spr_tbl_warning = {320, 240, 640, 480, 0, 0, 640, 480, 0xC0000000u, 192, 0, 1000, 0};
 constexpr u32 kTextColor = 0xFFFFFFFF;
 
 void ctrl_warning(void* addr, _PRG_CELL*) {
@@ -33,10 +36,10 @@ void ctrl_warning(void* addr, _PRG_CELL*) {
   }
   _PRIM_LIST* saved = WindowPrim;
   WindowPrim = SysErrFontPrim;
-  // The veil stands in for the overlay's easy sprite (640 x 480 black at
-  // alpha 192 x alpha_scale), drawn the same way every frame.
-  prim_draw_square(0, 0, 640, 480, 0,
-                   (kVeil & ~0xFFu) | static_cast<u32>(static_cast<f32>(kVeil & 0xFF) * w.alpha_scale));
+  if (_EASY_SPR* veil = w.spr_ctrl) {
+    veil->spr.col = veil->inf.col | std::min<u32>(f2u_sat(veil->inf.alpha_now * w.alpha_scale), 255) << 24;
+    n_DrawSprite2D(&veil->spr, veil->inf.flg, nullptr, SysErrFontPrim);
+  }
   s32 prev = font_select(kFontSlot);
   for (int k = 0; w.text && k < kTextLines; ++k) {
     TEXT_LINE* line = w.text->txt[k];
@@ -59,7 +62,7 @@ s32 warning_message(u32 bits) {
 void InitWarning() {
   g_cell = reinterpret_cast<WarningCell*>(EntryPrgList(&gSystemGrp[PRG_WARNING], ctrl_warning, sizeof(WarningCell)));
   if (!g_cell) return;
-  g_cell->work = {0, 0, -139, 1.0f, nullptr};
+  g_cell->work = {0, 0, -139, 1.0f, nullptr, easy_spr_init_one(&spr_tbl_warning, 1)};
 }
 
 void SetWarning(u32 bits) { warning_flag.fetch_or(bits, std::memory_order_relaxed); }

@@ -7,6 +7,7 @@
 #include "base/types.h"
 
 struct TEXT_SHEET_TAG;
+struct _EASY_SPR;
 
 // Warning bits: 0x1, 0x2 and 0x4 disc states (file-system thread, cleared
 // together with 7), 0x8 the first remote is not connected (pad code).
@@ -18,6 +19,7 @@ struct WARNING_WORK {
   s32 x, y;  // 0 and -139, kept
   f32 alpha_scale;
   TEXT_SHEET_TAG* text;  // the decoded page
+  _EASY_SPR* spr_ctrl;   // the veil (spr_tbl_warning), drawn by the cell
 };
 
 // Creates the warning cell; once, at start-up.

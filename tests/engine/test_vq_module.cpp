@@ -6,7 +6,7 @@
 #include "engine/vq_sys.h"
 #include "game/obj.h"
 #include "script/scp_if.h"
-#include "script/scp_obj.h"
+#include "script/scp_place.h"
 #include "script/scp_walk.h"
 #include "sdk/os_arena.h"
 #include "tests/engine/test_vq_module_fixture.h"

@@ -90,7 +90,7 @@ TEST_F(ObjData, APartyCharacterLoadsItsPackMotionsAndEffectPack) {
   EXPECT_EQ(p->mdl->version, 1);
   ASSERT_NE(p->mol, nullptr);
   auto* mol = static_cast<_PS2_MOTION_LIST*>(p->mol);
-  EXPECT_EQ(mol->nmot, 188);
+  EXPECT_EQ(mol->nmot, 205);  // up to the pose 204
   for (size_t n : kPartyMotions) EXPECT_TRUE(CheckMotion(mol, s32(n))) << n;
   EXPECT_FALSE(CheckMotion(mol, 1));
   EXPECT_NE(p->mol_m, nullptr);

@@ -428,7 +428,7 @@ TEST_F(MovePack, FadesSoundsAndJumps) {
   }
   cut();
   ASSERT_TRUE(gh_trace_close());
-  std::vector<std::string> want = {"stub scp_fade_set 10 30 0", "stub scp_fade_set 10 30 0", "se play 92", "se play 92",
+  std::vector<std::string> want = {"fade 10 30 0", "fade 10 30 0", "se play 92", "se play 92",
                                    "scene request scp_src/f001 mode 3"};
   EXPECT_EQ(lines, want);
 }

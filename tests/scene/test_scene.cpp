@@ -424,7 +424,7 @@ TEST_F(Scenes, StageMusicStartsUnlessPlayingOrStartedMeanwhileAndStopsForNone) {
       {"music started meanwhile wins", kMusic, true, -1, 1},
   };
   for (const Case& c : cases) {
-    scp_stub_stage_bgm = c.bgm;
+    scp_set_stage_sound(c.bgm, 0, 0, 0);
     s32 before = GetBgmCount();
     s32 handle = CurrentBGMHD;
     main_func_change2("tsc", 0, 0, 0, 1);
@@ -443,7 +443,7 @@ TEST_F(Scenes, StageMusicStartsUnlessPlayingOrStartedMeanwhileAndStopsForNone) {
       }
     }
   }
-  scp_stub_stage_bgm = -1;
+  stage_bgm_no = -1;
 }
 
 TEST_F(Scenes, AmbientGroupsLoadOnlyWhenChangedAndTheAmbientPlays) {

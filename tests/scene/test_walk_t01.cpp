@@ -26,7 +26,7 @@ TEST(WalkT01, TheLeaderWalksIntoT02ThroughExit1AndBack) {
       "obj created 2000 model 2001",
       "leader script task for 2000",
       "trace camera on 2000",
-      "stub scp_cam_obj 2000 1",
+      "camera on object 2000",
       "scene scene268 objects ready",
       "effect play 102 at ",  // walking
       "effect play 103 at ",  // running
@@ -42,7 +42,7 @@ TEST(WalkT01, TheLeaderWalksIntoT02ThroughExit1AndBack) {
       "effect play 103 at 8.0 0.0 20.0",  // one step east of link 1 (4 units inside the exit's middle)
       "scene request scene268 mode 3",    // back through exit 1
       "map installed map/test/t01/t01",
-      "effect play 103 at 152.0 -20.0 20.0",  // at link 1 of t01 on the platform
+      "effect play 103 at 152.0 -20.0 20.0",  // a step west from link 1 of t01 on the forward stick: the camera kept its angle
   };
   std::vector<size_t> at;
   auto from = lines.begin();
@@ -61,9 +61,17 @@ TEST(WalkT01, TheLeaderWalksIntoT02ThroughExit1AndBack) {
                           [](const std::string& l) { return l.find("menu/strap/") != std::string::npos; }),
             0);
   for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+  // Each sample field brings its music and ambience (music 3, group 2,
+  // ambient 7 in t01; 6, 3, 8 in t02), loaded again at every change.
+  std::vector<std::string> stage;
+  for (const auto& l : lines)
+    if (l.rfind("stage sound push ", 0) == 0 || l.rfind("scene ambient groups ", 0) == 0) stage.push_back(l);
+  EXPECT_EQ(stage, (std::vector<std::string>{"scene ambient groups 2 -1", "stage sound push 3 2 -1 7",
+                                             "scene ambient groups 3 -1", "stage sound push 6 3 -1 8",
+                                             "scene ambient groups 2 -1", "stage sound push 3 2 -1 7"}));
 
   // Standing, walking in with the camera behind, at the exit, in t02.
-  if (!gh_test::expect_run_shots(dir.string(), {{140, 0x8be98c8863d14e08ull}, {160, 0x2df0c001985b1c00ull}, {300, 0x71af029e28104eb3ull}, {420, 0x79f30348d0cae855ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{140, 0x8be98c8863d14e08ull}, {160, 0x2df0c001985b1c00ull}, {300, 0x71af029e28104eb3ull}, {420, 0xeba2a155047bf660ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   // In t02 the follow camera stands behind the leader, far enough that the
   // figure is drawn whole: its blue trunk fills the middle of the picture

@@ -134,8 +134,9 @@ TEST(WalkWalls, T01SouthAndEastWallsAndT02sWallsKeepTheLeaderInView) {
       << south << east << t02_north << t02_east << t02_south;
   if (!pictures) GTEST_SKIP() << "gamehost ran without graphics";
   // Along t01's south wall, at t01's east wall, at t02's north-east and
-  // south-west corners.
-  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{250, 0xd4e2911054914f88ull}, {310, 0xa9ae9111a6716190ull}, {410, 0xfe1c3e12b27cbfa4ull}, {480, 0xf4d7e2ba6533c92aull}}));
+  // south-west corners (in t02 the camera keeps the angle it had at t01's
+  // exit).
+  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{250, 0xd4e2911054914f88ull}, {310, 0xa9ae9111a6716190ull}, {410, 0xd5489303b09e9d28ull}, {480, 0xcb574579bd1fbe03ull}}));
   fs::remove_all(dir);
 }
 }  // namespace

@@ -8,7 +8,7 @@
 #include "game/pc_param.h"
 #include "script/scp_chara.h"
 #include "script/scp_if.h"
-#include "script/scp_obj.h"
+#include "script/scp_place.h"
 #include "tests/script/scp_test_fixture.h"
 
 namespace {

@@ -3,6 +3,7 @@
 // the effect pack of character 2001, the three effect models the global data
 // registers, and the attribute image beside the prop "map/001/001.mdl".
 #include "tools/disc/obj_data.h"
+#include <algorithm>
 #include "tools/disc/models.h"
 #include "tools/disc/motions.h"
 #include "tools/lib/atb_writer.h"
@@ -12,8 +13,16 @@
 #include "tools/lib/pack_writer.h"
 
 // The motion numbers a party character's list holds: stand, the walks and
-// runs, and the battle poses the field uses.
-const std::vector<size_t> kPartyMotions = {0, 101, 102, 103, 116, 184, 185, 187};
+// runs (102 is also every object's turn motion), the battle poses the field
+// uses, then the poses the talk table and the motion set-up name: 104
+// seated (eyes closed, no shadow), 107 the pose that never turns, 143 and
+// 204 poses handed back after a talk, 166 the look turn, 190 without a
+// shadow.
+const std::vector<size_t> kPartyMotions = {0, 101, 102, 103, 116, 184, 185, 187, 104, 107, 143, 166, 190, 204};
+namespace {
+// The first entries alternate idle and walk; the poses after them hold.
+constexpr size_t kPartyMovingMotions = 8;
+}  // namespace
 
 namespace {
 // The party's figures stand about 20 units tall, the size the follow
@@ -44,15 +53,23 @@ MotDesc disc_party_scaled(MotDesc d) {
 
 std::vector<u8> disc_party_pack(int number) {
   MdlDesc m = disc_character_model();
+  // The top of the head (above the head node's sphere), where scripts put
+  // what shows above a character.
+  MdlObject top;
+  top.name = "Frame_a";
+  top.parent = 4;
+  top.pos[1] = -20;
+  m.objects.push_back(top);
   disc_party_scale(m);
   m.name = "p00" + std::to_string(number - 2000);
   std::vector<std::vector<u8>> mots;
   for (size_t i = 0; i < kPartyMotions.size(); ++i)
-    mots.push_back(mot_build(disc_party_scaled(i % 2 ? disc_walk_motion() : disc_idle_motion())));
+    mots.push_back(mot_build(
+        disc_party_scaled(i % 2 && i < kPartyMovingMotions ? disc_walk_motion() : disc_idle_motion())));
   BtlDesc d;
   d.name = m.name;
   d.model = mdl_build(m);
-  d.motions = btl_motion_list(kPartyMotions.back() + 1, kPartyMotions, mots);
+  d.motions = btl_motion_list(*std::max_element(kPartyMotions.begin(), kPartyMotions.end()) + 1, kPartyMotions, mots);
   d.events = mot_list_build({mot_build(disc_party_scaled(disc_walk_motion(true)))});
   return btl_build(d);
 }

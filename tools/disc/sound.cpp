@@ -1,7 +1,10 @@
 // The disc's sound archive and sound-id table: a few generated effects and
-// one looping music piece. Group 1 (loaded at start-up) holds the common
+// two looping music pieces. Group 1 (loaded at start-up) holds the common
 // sounds; groups 2 and 114 are the system groups the first global-data
-// stage loads, each with one effect; the groups between are empty.
+// stage loads, each with one effect; groups 2 and 3 hold the ambient loops
+// of the sample fields t01 and t02 ("grp_amb_t01", "grp_amb_t02" in the
+// id table); the groups between are empty.
+#include "engine/vq_fs.h"
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/sound_archive_writer.h"
 
@@ -12,6 +15,7 @@ SoundArcDesc disc_sounds() {
   // Players 0 and 4..6 play music, 1..3 effects.
   d.players = {{2, 0}, {32, 0}, {16, 0}, {16, 0}, {2, 0}, {2, 0}, {2, 0}};
   constexpr u32 kSystemGroup = 114;
+  constexpr u32 kAmbientT01 = 2, kAmbientT02 = 3;  // ambient groups of the sample fields
   d.group_count = kSystemGroup + 1;
   auto wave = [&](std::vector<s16> pcm, u32 group, u16 ch = 1) {
     SoundArcWave w;
@@ -29,6 +33,10 @@ SoundArcDesc disc_sounds() {
   std::vector<s16> music = sound_tone(kRate, kRate, 220.0f, 7000.0f);
   std::vector<s16> second = sound_tone(kRate, kRate, 277.18f, 7000.0f);
   music.insert(music.end(), second.begin(), second.end());
+  // The second sample field's music: the figure a fifth higher.
+  std::vector<s16> town = sound_tone(kRate, kRate, 330.0f, 7000.0f);
+  std::vector<s16> town2 = sound_tone(kRate, kRate, 415.3f, 7000.0f);
+  town.insert(town.end(), town2.begin(), town2.end());
   d.sounds = {
       {"se_beep", 1, 127, false, wave(sound_tone(kRate, kRate * 15 / 100, 880.0f, 12000.0f), 1)},
       {"se_click", 2, 127, false, wave(sound_tone(kRate, kRate / 20, 2000.0f, 10000.0f), 1)},
@@ -36,6 +44,9 @@ SoundArcDesc disc_sounds() {
       {"bgm_field", 0, 100, true, wave(std::move(music), 1)},
       {"se_extra", 1, 127, false, wave(sound_tone(kRate, kRate / 4, 440.0f, 10000.0f), 2)},
       {"se_system", 1, 127, false, wave(sound_tone(kRate, kRate / 8, 1320.0f, 8000.0f), kSystemGroup)},
+      {"bgm_town", 0, 100, true, wave(std::move(town), 1)},
+      {"se_amb_t01", 1, 60, true, wave(sound_tone(kRate, kRate, 110.0f, 3000.0f), kAmbientT01)},
+      {"se_amb_t02", 1, 60, true, wave(sound_tone(kRate, kRate, 165.0f, 3000.0f), kAmbientT02)},
   };
   return d;
 }
@@ -44,5 +55,11 @@ SoundArcDesc disc_sounds() {
 GH_DISC_STEP(sound) {
   SoundArcDesc d = disc_sounds();
   disc_write_file(root, "sound/tavrin.brsar", sound_archive_build(d));
-  disc_write_file(root, "sound/sound_id.bin", sound_id_table_for(d));
+  // The table also names the sample fields' ambient groups (the map-flag
+  // sheet keeps groups by name too).
+  std::vector<std::pair<u32, s32>> ids;
+  for (size_t i = 0; i < d.sounds.size(); ++i) ids.emplace_back(calc_crc_code(d.sounds[i].name.c_str()), s32(i));
+  ids.emplace_back(calc_crc_code("grp_amb_t01"), 2);
+  ids.emplace_back(calc_crc_code("grp_amb_t02"), 3);
+  disc_write_file(root, "sound/sound_id.bin", sound_id_table_build(std::move(ids)));
 }
