@@ -1,9 +1,12 @@
 // Fuzzes the party and item rules with a damaged GameEnv: the input is a
 // list of byte patches (offset u16 little-endian modulo the record's size,
-// then the value) over a new game's record with three party members, items
-// and licences. The sheets are made once by the sheet writer. Then the party
+// then the value) over the save image of a new game's record with three
+// party members, items and licences, read back through the save-image
+// reader. The sheets are made once by the sheet writer. Then the party
 // refresh, level-ups, equipment updates, item uses and moves run on every
-// character number and slot, in range or not.
+// character number and slot, in range or not, and every game-state
+// operation of the scripts runs with arguments taken from the input within
+// their documented ranges.
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -15,7 +18,16 @@
 #include "engine/vq_msg.h"
 #include "engine/vq_rand.h"
 #include "sdk/os_arena.h"
-#include "tests/game/party_sheets.h"
+#include "tests/script/state_exercise.h"
+#include "tests/script/state_sheets.h"
+#include "engine/vq_sys.h"
+#include "game/map_data.h"
+#include "game/obj.h"
+#include "script/scp_state.h"
+#include "ui/ruv_data.h"
+#include "ui/n_hud.h"
+#include "platform/jx_record_stubs.h"
+#include "base/dev_line.h"
 #include "tools/lib/param_writer.h"
 
 #include "fuzz/param_stubs.h"
@@ -30,13 +42,60 @@ void SJIStoUCS2_fromCode2(char16_t* dst, const char* src) {
   dst[i] = 0;
 }
 
+// What the game-state operations take of units this target leaves out:
+// no tasks, no portraits, no message window, the map's row below.
+_TsGrp TsCtrlGrp1;
+_TsSys* TsCtrlGrp1_Dest;
+_TsSys* _TsCreate(_TsGrp*, TsFunc, s32) { return nullptr; }
+_TsSys* _TsChild(_TsSys*, TsFunc, s32) { return nullptr; }
+void TsDoneOne(_TsSys*) {}
+void gh_dev_line(const char*, ...) {}
+void ruv_photo_data_init(s32) {}
+void scp_message(s32) {}
+s32 scp_message_wait() { return 0; }
+void scp_message_close() {}
+s32 CenterStrListAdd(const char*, s32) { return 0; }
+s32 CenterStrListSub(const char*) { return 0; }
+void CenterStrListEnd() {}
+_FLD_SLOT* CurrentFld;
+_OBJECT* Player1;
+MAPFLAG_PARAM_SHEET_TAG* find2_MAPFLAG_PARAM_SHEET(const char* name) {
+  return std::strcmp(name, "t01") == 0 && CurrentFld ? static_cast<MAPFLAG_PARAM_SHEET_TAG*>(CurrentFld->map_flag)
+                                                      : nullptr;
+}
+void movepack_learning2(const MAPFLAG_PARAM_SHEET_TAG*) {}
+
 namespace {
 
 _GAME_ENV g_base;
+u8 g_image[GAME_ENV_SIZE];
+_FLD_SLOT g_slot;
+MAPFLAG_PARAM_SHEET_TAG g_map;
+// The leader, two followers and a bystander in a ring with the root.
+_OBJECT g_root, g_obj[4];
+_OBJ_TRAIL g_trail;
+
+void ring_init(const u8* data, size_t size) {
+  _OBJECT* order[] = {&g_root, &g_obj[3], &g_obj[2], &g_obj[1], &g_obj[0]};
+  for (size_t i = 0; i < 5; ++i) {
+    order[i]->next = order[(i + 1) % 5];
+    order[i]->prev = order[(i + 4) % 5];
+  }
+  for (s32 i = 0; i < 4; ++i) {
+    _OBJECT& o = g_obj[i];
+    o.stat = i < 3 ? OBJ_STAT_PARTY : OBJ_STAT_SOLID;
+    for (s32 k = 0; k < 3; ++k) o.pos[k] = size > size_t(i * 3 + k) ? f32(s8(data[i * 3 + k])) * 7.5f : 0.0f;
+    o.rot[1] = size > size_t(12 + i) ? data[12 + i] * 1000 : 0;
+  }
+  g_obj[0].speed = size > 16 ? f32(s8(data[16])) * 0.05f : 1.0f;
+  g_obj[0].scp_work = &g_trail;
+  g_trail.tmp_pos_max = size > 17 ? data[17] * 2 : 0;
+  Player1 = &g_obj[0];
+}
 
 void load_sheets() {
   OSInitMemory();
-  std::vector<u8> pack = param_pack_build(param_parse(party_test::all_sheets(), "fuzz"));
+  std::vector<u8> pack = param_pack_build(param_parse(state_test::sheets(), "fuzz"));
   auto* image = static_cast<u8*>(OSGetMEM1ArenaLo());
   std::memcpy(image, pack.data(), pack.size());
   fuzz_param_alloc_reset();
@@ -56,6 +115,10 @@ void load_sheets() {
   }
   for (u32 id : {1u, 4u, 5u}) byte_bit_set(GameEnv.license, id, true);
   std::memcpy(&g_base, &GameEnv, sizeof GameEnv);
+  std::memcpy(g_map.fld_file, "t01", 4);
+  std::memcpy(g_map.single_name, "port", 5);
+  g_slot.map_flag = &g_map;
+  CurrentFld = &g_slot;
 }
 
 }  // namespace
@@ -63,10 +126,9 @@ void load_sheets() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = (load_sheets(), true);
   (void)ready;
-  std::memcpy(&GameEnv, &g_base, sizeof GameEnv);
-  auto* env = reinterpret_cast<u8*>(&GameEnv);
-  for (size_t i = 0; i + 3 <= size; i += 3)
-    env[(data[i] | data[i + 1] << 8) % sizeof GameEnv] = data[i + 2];
+  game_env_to_image(g_base, g_image);
+  for (size_t i = 0; i + 3 <= size; i += 3) g_image[(data[i] | data[i + 1] << 8) % GAME_ENV_SIZE] = data[i + 2];
+  game_env_from_image(g_image, GameEnv);
   game_srand(size);
   party_change_end();
   party_full_hpfp();
@@ -95,5 +157,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       map_item_add(k, n);
     }
   }
+  ring_init(data, size);
+  stock_id = size > 68 ? data[68] : 0;
+  state_test::exercise(data, size, &g_obj[3], &g_obj[1 + (size ? data[0] % 3 : 0)]);
   return 0;
 }

@@ -70,3 +70,15 @@ void encount_tile_set(s32 id);
 void encount_set_floor(const char* floor);
 // The scene's random-encounter maximum and rate. STAND-IN (battle/btl_stubs.cpp).
 void encount_param_set(s32 max, f32 rate);
+
+// The one countdown timer (whole seconds, one a 30 frames while running and
+// not paused, held at 0). STAND-IN (battle/btl_stubs.cpp): a task that
+// counts and draws nothing, with trace lines. StartBattleTimer2 does nothing
+// while a timer exists; flg bit 0 puts it in control group 1, which outlives
+// the scene's tasks, bit 1 starts it paused. The others answer -1 without a
+// timer.
+void StartBattleTimer2(s32 time, s32 max, s32 flg);
+s32 PauseBattleTimer();
+s32 DePauseBattleTimer();
+s32 GetBattleTimer();
+void EndBattleTimer2();

@@ -2,6 +2,7 @@
 // operation leaves a trace line. (The field side is btl_field_stubs.cpp.)
 #include "battle/btl_if.h"
 #include "base/trace.h"
+#include "engine/vq_sys.h"
 
 void battle_pc_equip_end(_BTL_CHARA_STATE*, _PC_PARAM_WORK*) { gh_trace("battle_pc_equip_end"); }
 void battle_equip_break_add(ITEM_PARAM_SHEET_TAG*) { gh_trace("battle_equip_break_add"); }
@@ -12,3 +13,52 @@ void map_force_calc(s32 chara_id, s32 force_id, ITEM_PARAM_SHEET_TAG*) {
 }
 void encount_set_floor(const char* floor) { gh_trace("stub encount_set_floor %s", floor); }
 void encount_param_set(s32 max, f32 rate) { gh_trace("stub encount_param_set %d %.1f", max, double(rate)); }
+
+namespace {
+constexpr s32 kTimerFramesPerSecond = 30;
+struct BattleTimer {
+  _TsSys* task;
+  s32 value, max, paused, frames;
+};
+BattleTimer g_timer;
+
+void timer_ctrl(_TsSys*) {
+  if (g_timer.paused || g_timer.value <= 0) return;
+  if (++g_timer.frames < kTimerFramesPerSecond) return;
+  g_timer.frames = 0;
+  --g_timer.value;
+  gh_trace("battle timer %d", g_timer.value);
+}
+void timer_done(_TsSys*) {
+  gh_trace("battle timer end");
+  g_timer = {};
+}
+}  // namespace
+
+void StartBattleTimer2(s32 time, s32 max, s32 flg) {
+  if (g_timer.task) return;
+  _TsSys* t = (flg & 1) ? _TsCreate(&TsCtrlGrp1, timer_ctrl, 0) : _TsChild(TsCtrlGrp1_Dest, timer_ctrl, 0);
+  if (!t) {
+    gh_trace("battle timer: no task");
+    return;
+  }
+  t->done_func = timer_done;
+  g_timer = {t, time, max, (flg & 2) ? 1 : 0, 0};
+  gh_trace("battle timer start %d %d %d", time, max, flg);
+}
+s32 PauseBattleTimer() {
+  if (!g_timer.task) return -1;
+  g_timer.paused = 1;
+  gh_trace("battle timer pause %d", g_timer.value);
+  return g_timer.value;
+}
+s32 DePauseBattleTimer() {
+  if (!g_timer.task) return -1;
+  g_timer.paused = 0;
+  gh_trace("battle timer resume %d", g_timer.value);
+  return g_timer.value;
+}
+s32 GetBattleTimer() { return g_timer.task ? g_timer.value : -1; }
+void EndBattleTimer2() {
+  if (g_timer.task) TsDoneOne(g_timer.task);
+}

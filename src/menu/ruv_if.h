@@ -3,6 +3,7 @@
 #pragma once
 #include "base/types.h"
 #include "ui/ruv_main.h"
+#include "script/scp_state.h"
 
 // Non-zero for the first scene change after a saved game was loaded through
 // the load page: it has then applied the loaded sound settings and started
@@ -31,13 +32,10 @@ ruv_ret_work* StartBattleMenuTs(s32 mode, s32 opt);
 
 // STAND-INS until their owners are built (menu/ruv_stubs.cpp), each leaving
 // a trace line: the tent spot check and the tent request (GameFlag
-// 0x4000000), the party's full HP and FP, a one-word message, the hover
-// request (opt 0: GameFlag 0x40000), a member's battle state (null without
-// a battle gauge); the word and catalogue checks of every printed message.
+// 0x4000000), the hover request (opt 0: GameFlag 0x40000), a member's
+// battle state (null without a battle gauge).
 s32 scp_tent_check();
 void scp_tent_event();
-void scp_party_full_hpfp();
-void scp_single_word_start();
 void scp_hover_sys(s32 opt);
 void* get_pc_gauge_btl(s32 chara_id);
 // Registration hooks of the word list and the art catalogue: every message

@@ -16,8 +16,6 @@ void scp_tent_event() {
   gh_trace("stub scp_tent_event");
   GameFlag |= 0x4000000;
 }
-void scp_party_full_hpfp() { gh_trace("stub scp_party_full_hpfp"); }
-void scp_single_word_start() { gh_trace("stub scp_single_word_start"); }
 void scp_hover_sys(s32 opt) {
   gh_trace("stub scp_hover_sys %d", opt);
   if (opt == 0) GameFlag |= 0x40000;

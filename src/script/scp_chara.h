@@ -89,8 +89,6 @@ s32 scp_model_word_id(s32 word);
 void scp_chara_list_release();
 
 // STAND-INS until their units are built (script/scp_chara_stubs.cpp), each
-// leaving a trace line: the scene's system events, the alternate model of
-// party character 3, the elevator arrival.
+// leaving a trace line: the scene's system events, the elevator arrival.
 void scp_start_system_event();
-void scp_poreena_change();
 void scp_chara_entry_stub_elevator(s32 arrival);

@@ -6,5 +6,4 @@
 #include "script/scp_chara.h"
 
 void scp_start_system_event() { gh_trace("stub scp_start_system_event"); }
-void scp_poreena_change() { gh_trace("stub scp_poreena_change"); }
 void scp_chara_entry_stub_elevator(s32 arrival) { gh_trace("stub elevator arrival %d", arrival); }

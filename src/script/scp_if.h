@@ -5,6 +5,7 @@
 #include "script/scp_camera.h"
 #include "script/scp_event.h"
 #include "script/scp_fade.h"
+#include "script/scp_state.h"
 
 // Test hook: the stage sound words (script/scp_fade.h), the stand-ins'
 // answers and their enumerated field objects and event camera back to their
@@ -42,27 +43,11 @@ void scp_map_door_clr();
 void scp_bref_z_scale_offset(f32 scale, f32 offset);
 void scp_effect_set_prim(s32 n);
 
-// Non-zero when job licence n (0..127) is held; any other n is not held.
-s32 scp_license_get(s32 n);
-
 // Random encounters switched back on. STAND-IN (script/scp_stubs.cpp).
 void scp_battle_on();
 // Every wall of the current map numbered wall takes the state's bits (0
 // open, 1, other). STAND-IN (script/scp_stubs.cpp).
 void scp_change_wall_atb(s32 wall, s32 state);
-
-// ---- friendship points (script/scp_friend.cpp) ----
-// Friend k (1..64) has a point -1..7. A friend id outside 1..64 reads -1
-// and is never stored: set and add answer -1 and change nothing.
-s32 scp_friend_point_get(s32 k);
-// Stores the point clamped to -1..7; answers the clamped point.
-s32 scp_friend_point_set(s32 k, s32 point);
-// Moves the point by amount within -1..7; answers the new point.
-s32 scp_friend_point_add(s32 k, s32 amount);
-// Mode 0 set, 1 add, 2 get; -1 for another mode or for id 0, except mode 2
-// with id 0: the developer value pending in flag_int 124 (once, when flag_int
-// 123 is set, which it clears), else -1.
-s32 friend_point(s32 mode, s32 k, s32 value);
 
 // Map-file redirection: for a few maps, by story flags and chapter, writes
 // the path of a replacement ".map" file into dst (room for 128 bytes) and
@@ -96,7 +81,6 @@ void scp_map_jump2(const char* map_name, s32 id, s32 time, s32 time2);
 // leaves a trace line and answers from scp_loop_stub.
 void setting_scp_flag();
 void _scp_tent_event(_OBJECT* obj, s32 opt);
-s32 scp_item_check_all(const char* name);
 void scp_hover_ride(s32 opt);
 void scp_hover_sys_se_sw(s32 sw);
 // A map-field object found by its uid.
@@ -115,7 +99,6 @@ s32 scp_battle_start(s32 id, s32 mode, s32 kind);
 // Test hooks: what the stand-ins above answer.
 struct ScpLoopStub {
   s32 battle_result;        // scp_battle_start
-  const char* items[2];     // names the party holds one of (scp_item_check_all)
   _FLD_OBJ* fld_obj;        // found by scp_fld_find_id for any uid, null none
   const char* fld_name;
   const char* subfld_fail;  // a sub-field file that does not load

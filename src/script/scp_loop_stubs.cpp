@@ -25,11 +25,6 @@ void scp_loop_stub_reset() {
 
 void setting_scp_flag() { gh_trace("stub setting_scp_flag"); }
 void _scp_tent_event(_OBJECT*, s32 opt) { gh_trace("stub _scp_tent_event %d", opt); }
-s32 scp_item_check_all(const char* name) {
-  for (const char* held : scp_loop_stub.items)
-    if (held && name && std::strcmp(held, name) == 0) return 1;
-  return 0;
-}
 void scp_hover_ride(s32 opt) { gh_trace("stub scp_hover_ride %d", opt); }
 void scp_hover_sys_se_sw(s32 sw) { gh_trace("stub scp_hover_sys_se_sw %d", sw); }
 s32 scp_fld_find_id(_SCP_FLD_FIND* out, s32 uid) {

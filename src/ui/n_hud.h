@@ -11,3 +11,9 @@ void n_SetGaugeCmd(s32 gauge, u32 bits);
 void EndStatus();
 // Switches a shown target cursor to its closing state and clears its target.
 void TargetCurOff();
+// The centred string list. STAND-IN (ui/n_hud_stubs.cpp): trace lines
+// "strlist add STR TIME", "strlist sub STR", "strlist end"; add and sub
+// answer 0.
+s32 CenterStrListAdd(const char* str, s32 erase_time);
+s32 CenterStrListSub(const char* str);
+void CenterStrListEnd();

@@ -322,7 +322,7 @@ TEST(ItemParam, LicenceBonusesAndNegativeItemBonuses) {
   EXPECT_EQ(b.sincerity, -9);
   // The licence query holds 128 licences.
   byte_bit_set(GameEnv.license, 4, true);
-  EXPECT_EQ(scp_license_get(4), 1);
+  EXPECT_EQ(scp_license_get(4), 16);  // the bit as it is masked, not 1
   EXPECT_EQ(scp_license_get(128), 0);
   EXPECT_EQ(scp_license_get(-1), 0);
 }

@@ -19,6 +19,7 @@
 #include "tests/game/test_atb_fixture.h"
 #include "tests/game/test_mot_list_fixture.h"
 #include "tests/game/test_obj_fixture.h"
+#include "tests/script/scp_state_fixture.h"
 
 namespace {
 constexpr u32 kMenu = 0x2, kCheck = 0x4, kHover = 0x20, kGps = 0x40;
@@ -197,15 +198,17 @@ const Case kCases[] = {
      }},
     {"HoverButtonNeedsOneOfTheTwoItems",
      [](MapCtrl& t) {
+       state_test::StateSheets sheets(state_test::utf8(u8"[item_param.bin]\nrow\nid = 0\nname = none\nrow\nid = 7\nname = ホバーボード\n"));
+       flag_bit_set(0);
        MPadData[0].trg = kHover;
        t.tick(2);
        EXPECT_EQ(t.count("stub scp_hover_ride 0"), 0);
-       scp_loop_stub.items[0] = "ホバーボード";
+       GameEnv.item[7] = 1;
        MPadData[0].trg = kHover;
        t.tick(2);
        EXPECT_EQ(t.count("stub scp_hover_ride 0"), 1);
        CnData[0].trg = 0x400;  // the developer key needs no item
-       scp_loop_stub.items[0] = nullptr;
+       GameEnv.item[7] = 0;
        t.tick(2);
        EXPECT_EQ(t.count("stub scp_hover_ride 0"), 2);
      }},
