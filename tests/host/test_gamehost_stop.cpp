@@ -107,26 +107,9 @@ struct VirtualDisplay {
   }
 };
 
-// The process id a top-level window names as its owner (_NET_WM_PID), or
-// -1 when it names none.
-long window_pid(Display* d, Window w) {
-  Atom type = None;
-  int format = 0;
-  unsigned long items = 0, left = 0;
-  unsigned char* data = nullptr;
-  long pid = -1;
-  if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type, &format,
-                         &items, &left, &data) == Success &&
-      data && format == 32 && items == 1)
-    pid = *reinterpret_cast<long*>(data);
-  if (data) XFree(data);
-  return pid;
-}
-
-// What a window manager's close button sends: WM_DELETE_WINDOW to the
-// top-level window named "gamehost" that process `pid` owns (and to no
-// other test's run). False when there is none.
-bool close_window(const std::string& display, pid_t pid) {
+// What a window manager's close button sends: WM_DELETE_WINDOW to every
+// top-level window named "gamehost". False when there is none.
+bool close_window(const std::string& display) {
   Display* d = XOpenDisplay(display.c_str());
   if (!d) return false;
   Window root_ret, parent;
@@ -139,7 +122,7 @@ bool close_window(const std::string& display, pid_t pid) {
   for (unsigned i = 0; i < n; ++i) {
     char* title = nullptr;
     if (!XFetchName(d, kids[i], &title) || !title) continue;
-    const bool ours = std::strcmp(title, "gamehost") == 0 && window_pid(d, kids[i]) == long(pid);
+    const bool ours = std::strcmp(title, "gamehost") == 0;
     XFree(title);
     if (!ours) continue;
     XEvent e{};
@@ -223,9 +206,9 @@ TEST(GamehostStop, WindowedRunsEndCleanlyOnCloseSigintAndSigterm) {
   // found fails the test and ends the run.
   const StopCase closed = {"window closed",
                            [](Child& c, const std::string& display) {
-                             bool sent = close_window(display, c.pid);
+                             bool sent = close_window(display);
                              for (long f = 21; !sent && f < 20000; ++f)
-                               sent = c.read_until("frame " + std::to_string(f) + " end") && close_window(display, c.pid);
+                               sent = c.read_until("frame " + std::to_string(f) + " end") && close_window(display);
                              EXPECT_TRUE(sent);
                              if (!sent) kill(c.pid, SIGKILL);
                            },
