@@ -8,6 +8,10 @@ jobs=$(nproc)
 # (CI on the same machine) rebuilds only what changed.
 if command -v ccache >/dev/null; then
   export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
+  # Paths under the checkout are hashed relative to the build folder (and no
+  # unit's text names the checkout: tests/support/paths.h), so a clone in
+  # another folder reuses what an earlier build there compiled.
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 fi
 for preset in default sanitize; do
   echo "== $preset"

@@ -44,7 +44,7 @@ using gh_test::temp_dir;
 // Runs gamehost; returns its exit code.
 // Each run gets flash memory of its own: runs of parallel tests never share it.
 int run_gamehost(const std::string& args) {
-  std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost ") + args + " --nand " + temp_dir("nand").string() +
+  std::string cmd = std::string(GH_BINARY_DIR) + "/src/gamehost " + args + " --nand " + temp_dir("nand").string() +
                     " >/dev/null 2>&1";
   int st = std::system(cmd.c_str());
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
@@ -122,7 +122,7 @@ TEST(FrameStart, InputScriptIsReadBeforeTheRun) {
   fs::path dir = temp_dir("input");
   std::ofstream(dir / "good.txt") << "1-10 pad0 A\n";
   std::ofstream(dir / "bad.txt") << "1 pad0 A\n2 pad9 A\n";
-  std::string common = "--disc " GH_DISC_DIR " --headless --unpaced --frames 5 --input ";
+  std::string common = std::string("--disc ") + GH_DISC_DIR + " --headless --unpaced --frames 5 --input ";
   EXPECT_EQ(run_gamehost(common + (dir / "good.txt").string()), 0);
   EXPECT_EQ(run_gamehost(common + (dir / "bad.txt").string()), 2);
   EXPECT_EQ(run_gamehost(common + (dir / "missing.txt").string()), 2);

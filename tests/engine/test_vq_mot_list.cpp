@@ -131,12 +131,12 @@ TEST_F(MotTest, TheCopyFormCopiesThePreparedMotionsOfAPack) {
 
 // The disc's walk and the character's two motion lists prepare cleanly.
 TEST_F(MotTest, TheDiscMotionsPrepare) {
-  _PS2_MOTION* walk = InitMotionData(load_mot(read_whole_file(GH_DISC_DIR "/character/m066/m066_test.mot")));
+  _PS2_MOTION* walk = InitMotionData(load_mot(read_whole_file(std::string(GH_DISC_DIR) + "/character/m066/m066_test.mot")));
   EXPECT_TRUE(motion_prepared(walk)) << last_dev_line();
   EXPECT_EQ(walk->nobj, 6);
   EXPECT_EQ(walk->end_frame, 24.0f);
   EXPECT_EQ(walk->anim[0].npos, 25);
-  const std::vector<u8> btl = read_whole_file(GH_DISC_DIR "/btl/1031.btl");
+  const std::vector<u8> btl = read_whole_file(std::string(GH_DISC_DIR) + "/btl/1031.btl");
   u8* pack = load(btl);
   ASSERT_TRUE(vqfa_check(pack, btl.size()));
   for (s32 e : {1, 2}) {

@@ -813,7 +813,7 @@ TEST(DefaultRun, Frame80ShowsTheStartUpWarningScreenAndNoDevelopmentLine) {
   const std::string dir = std::string(GH_BINARY_DIR) + "/default_run_shot";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir + "/nand");
-  const std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost --disc " GH_DISC_DIR " --nand ") + dir +
+  const std::string cmd = std::string(GH_BINARY_DIR) + "/src/gamehost --disc " + GH_DISC_DIR + " --nand " + dir +
                           "/nand --headless --unpaced --frames 80 --screenshot 80 --screenshot-dir " + dir + " --trace " +
                           dir + "/trace.txt >" + dir + "/out.txt 2>" + dir + "/err.txt";
   ASSERT_EQ(std::system(cmd.c_str()), 0);

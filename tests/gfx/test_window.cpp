@@ -105,8 +105,8 @@ TEST(GlFrame, GamehostWritesScreenshots) {
   const std::string dir = std::string(GH_BINARY_DIR) + "/gfx_shots";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  const std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost --headless --unpaced --frames 6 --screenshot 4 "
-                                      "--screenshot-dir ") + dir + " >/dev/null 2>&1";
+  const std::string cmd = std::string(GH_BINARY_DIR) + "/src/gamehost --headless --unpaced --frames 6 --screenshot 4 "
+                          "--screenshot-dir " + dir + " >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   std::vector<u8> rgba;
   u32 w = 0, h = 0;

@@ -37,7 +37,7 @@ std::string slurp(const fs::path& p) {
 // one) and keeps what it printed. A run that hangs is killed after a minute.
 Outcome run_host(const fs::path& dir, const std::string& args) {
   const std::string nand = args.find("--nand") == std::string::npos ? " --nand " + (dir / "nand").string() : "";
-  const std::string cmd = "timeout -s KILL 60 " GH_BINARY_DIR "/src/gamehost " + args + nand + " >" +
+  const std::string cmd = std::string("timeout -s KILL 60 ") + GH_BINARY_DIR + "/src/gamehost " + args + nand + " >" +
                           (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
   const int st = std::system(cmd.c_str());
   Outcome r;
@@ -59,7 +59,7 @@ bool mentions(const std::vector<std::string>& lines, const std::string& needle) 
   return false;
 }
 
-const std::string kRun = "--disc " GH_DISC_DIR " --headless --unpaced ";
+const std::string kRun = std::string("--disc ") + GH_DISC_DIR + " --headless --unpaced ";
 
 // ---------------------------------------------------------------------------
 // Options

@@ -155,7 +155,7 @@ const StopCase kSignals[] = {
 // and checks the way it ended.
 void run_and_stop(const StopCase& c, const std::string& display, const fs::path& dir) {
   Child host;
-  std::vector<std::string> args = {GH_BINARY_DIR "/src/gamehost", "--disc", GH_DISC_DIR, "--nand",
+  std::vector<std::string> args = {std::string(GH_BINARY_DIR) + "/src/gamehost", "--disc", GH_DISC_DIR, "--nand",
                                    (dir / "nand").string(), "--unpaced", "--trace", "-"};
   if (display.empty()) args.push_back("--headless");
   const fs::path err = dir / "err.txt";

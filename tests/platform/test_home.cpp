@@ -385,7 +385,7 @@ TEST(HomeData, SoundArchivesAreCheckedWhole) {
 int run_with_input(const fs::path& dir, const std::string& script) {
   const fs::path in = dir / "input.txt";
   std::ofstream(in) << script;
-  const std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost --disc " GH_DISC_DIR) +
+  const std::string cmd = std::string(GH_BINARY_DIR) + "/src/gamehost --disc " + GH_DISC_DIR +
                           " --headless --unpaced --shots-only --frames 400 --nand " + (dir / "nand").string() +
                           " --trace " + (dir / "trace.txt").string() + " --input " + in.string() +
                           " >/dev/null 2>&1";

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 TEST(WalkT01, TheLeaderWalksIntoT02ThroughExit1AndBack) {
   const fs::path dir = gh_test::temp_dir("walk_t01");
-  std::ifstream in(GH_SOURCE_DIR "/tests/scene/walk_t01.txt");
+  std::ifstream in(std::string(GH_SOURCE_DIR) + "/tests/scene/walk_t01.txt");
   const std::string input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(input.empty());
   ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 900, input, {140, 160, 300, 420}));

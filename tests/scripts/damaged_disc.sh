@@ -157,18 +157,20 @@ for scenario in walk movie; do
   [ -f "$lists/$scenario.txt" ] || { echo "no $lists/$scenario.txt: the undamaged run comes first"; exit 1; }
 done
 # Every case with the runs it takes ("file damage walk|still [movie]"), in
-# file order.
-(cd "$disc" && find . -type f -printf '%P\n' | sort) | while read -r rel; do
-  for kind in "${damages[@]}"; do
-    runs=still
-    if grep -qxF "$rel" "$lists/walk.txt"; then
-      [[ " ${walk_damages[*]} " == *" $kind "* ]] && runs=walk
-    elif grep -qxF "$rel" "$lists/movie.txt"; then
-      runs="still movie"
-    fi
-    echo "$rel $kind $runs"
-  done
-done >"$work/cases"
+# file order: one pass over the lists, not a search per case.
+(cd "$disc" && find . -type f -printf '%P\n' | sort) | awk -v walk="$lists/walk.txt" -v movie="$lists/movie.txt" \
+  -v damages="${damages[*]}" -v walk_damages="${walk_damages[*]}" '
+  BEGIN {
+    while ((getline l < walk) > 0) in_walk[l] = 1
+    while ((getline l < movie) > 0) in_movie[l] = 1
+    nd = split(damages, d, " "); split(walk_damages, w, " "); for (i in w) walked[w[i]] = 1
+  }
+  { for (i = 1; i <= nd; ++i) {
+      runs = "still"
+      if ($0 in in_walk) { if (d[i] in walked) runs = "walk" }
+      else if ($0 in in_movie) runs = "still movie"
+      print $0, d[i], runs
+  } }' >"$work/cases"
 # The parts share the cases by their cost (a walk is ten 60-frame runs, the
 # movie four): the dearest case first, each to the part that holds least so
 # far. Every part computes the same split.

@@ -46,7 +46,7 @@ inline int run_scene(const std::filesystem::path& dir, const SceneRun& run) {
   fs::create_directories(dir / "nand");
   std::ofstream(dir / "input.txt") << run.input;
   // The name is quoted for the shell: tests pass names a scene check refuses.
-  const std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost --disc ") + disc.string() + " --nand " +
+  const std::string cmd = std::string(GH_BINARY_DIR) + "/src/gamehost --disc " + disc.string() + " --nand " +
                           (dir / "nand").string() + " --headless --unpaced --shots-only --frames " +
                           std::to_string(run.frames) + " --scene '" + run.scene + "' --input " +
                           (dir / "input.txt").string() + " --trace " + (dir / "trace.txt").string() +
@@ -60,7 +60,7 @@ inline int run_scene(const std::filesystem::path& dir, const SceneRun& run) {
 // lines are skipped (no transcript line is either).
 inline std::vector<std::string> expected_transcript(const std::string& name) {
   std::vector<std::string> out;
-  for (const std::string& l : read_lines(GH_SOURCE_DIR "/tests/scene/" + name + ".expected"))
+  for (const std::string& l : read_lines(std::string(GH_SOURCE_DIR) + "/tests/scene/" + name + ".expected"))
     if (!l.empty() && l[0] != '#') out.push_back(l);
   return out;
 }
@@ -75,7 +75,7 @@ inline testing::AssertionResult transcript_matches(const std::filesystem::path& 
   if (want == got) return testing::AssertionSuccess();
   size_t i = 0;
   while (i < want.size() && i < got.size() && want[i] == got[i]) ++i;
-  const std::filesystem::path kept = GH_BINARY_DIR "/tests/" + name + ".transcript";
+  const std::filesystem::path kept = std::string(GH_BINARY_DIR) + "/tests/" + name + ".transcript";
   std::error_code ec;
   std::filesystem::copy_file(actual, kept, std::filesystem::copy_options::overwrite_existing, ec);
   return testing::AssertionFailure() << "transcript " << name << " differs at line " << i + 1 << "\n  expected: "

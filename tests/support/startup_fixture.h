@@ -75,7 +75,7 @@ inline std::filesystem::path run_scene_on_disc_copy(const std::filesystem::path&
                 fs::copy_options::overwrite_existing);
   fs::remove(disc / "system/start_fld.txt");  // the plain start
   fs::path trace = dir / "trace.txt";
-  std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost --disc ") + disc.string() + " --nand " +
+  std::string cmd = std::string(GH_BINARY_DIR) + "/src/gamehost --disc " + disc.string() + " --nand " +
                     (dir / "nand").string() + " --headless --unpaced --shots-only --frames " + std::to_string(frames) +
                     " --trace " + trace.string() + " " + extra + " >/dev/null 2>&1";
   int st = std::system(cmd.c_str());
@@ -86,7 +86,7 @@ inline std::filesystem::path run_scene_on_disc_copy(const std::filesystem::path&
 // frames, flash memory in dir/nand; the lines of its trace, or none when it
 // did not exit with 0 (the caller's assertion on them fails).
 inline std::vector<std::string> run_gamehost_trace(const std::filesystem::path& dir, int frames) {
-  const std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost --disc " GH_DISC_DIR) +
+  const std::string cmd = std::string(GH_BINARY_DIR) + "/src/gamehost --disc " + GH_DISC_DIR +
                           " --headless --unpaced --shots-only --frames " + std::to_string(frames) + " --nand " +
                           (dir / "nand").string() + " --trace " + (dir / "trace.txt").string() + " >/dev/null 2>&1";
   const int st = std::system(cmd.c_str());
@@ -104,8 +104,8 @@ inline bool run_gamehost_scripted(const std::filesystem::path& dir, int frames, 
   std::filesystem::create_directories(dir / "nand");
   std::ofstream(dir / "input.txt") << input;
   // The build's disc unless `extra` names one (an option is given once).
-  const std::string disc = extra.find("--disc") == std::string::npos ? "--disc " GH_DISC_DIR " " : "";
-  std::string cmd = std::string(GH_BINARY_DIR "/src/gamehost ") + disc + extra + " --nand " +
+  const std::string disc = extra.find("--disc") == std::string::npos ? std::string("--disc ") + GH_DISC_DIR + " " : "";
+  std::string cmd = std::string(GH_BINARY_DIR) + "/src/gamehost " + disc + extra + " --nand " +
                     (dir / "nand").string() +
                     " --headless --unpaced --shots-only --frames " + std::to_string(frames) + " --input " +
                     (dir / "input.txt").string() + " --screenshot-dir " + dir.string() + " --trace " +
