@@ -23,7 +23,7 @@ It find_from(It from, const Lines& lines, const std::string& text) {
 
 TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
   const fs::path dir = gh_test::temp_dir("tst01");
-  std::ifstream in(GH_SOURCE_DIR "/tests/scene/talk_tst01.txt");
+  std::ifstream in(std::string(GH_SOURCE_DIR) + "/tests/scene/talk_tst01.txt");
   const std::string input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(input.empty());
   const std::string shots = "--screenshot 90 --screenshot 120 --screenshot 180 --screenshot-dir " + dir.string();
