@@ -8,6 +8,7 @@
 
 void* message_data;
 void gh_trace(const char*, ...) {}
+void gh_dev_line(const char*, ...) {}
 void debug_print_add(const char*) {}
 void debug_print_addf(const char*, ...) {}
 static u8* g_next;

@@ -49,7 +49,6 @@ _TsSys* TsCtrlGrp1_Dest;
 _TsSys* _TsCreate(_TsGrp*, TsFunc, s32) { return nullptr; }
 _TsSys* _TsChild(_TsSys*, TsFunc, s32) { return nullptr; }
 void TsDoneOne(_TsSys*) {}
-void gh_dev_line(const char*, ...) {}
 void ruv_photo_data_init(s32) {}
 void scp_message(s32) {}
 s32 scp_message_wait() { return 0; }

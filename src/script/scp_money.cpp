@@ -2,7 +2,6 @@
 // file name; the shared look-ups of the game-state operations.
 #include <algorithm>
 #include <cstring>
-#include "base/dev_line.h"
 #include "game/game_env.h"
 #include "game/map_data.h"
 #include "game/pc_param.h"
@@ -30,13 +29,6 @@ const MAPFLAG_PARAM_SHEET_TAG* scp_state_map_row() {
 s32 scp_state_turn(s32 a, s32 b) {
   s32 d = s32((u32(b) - u32(a)) & 0xFFFFu);
   return d > 32768 ? d - 65536 : d;
-}
-
-bool scp_state_index_ok(const char* what, s64 n, s64 lo, s64 hi) {
-  if (n >= lo && n <= hi) return true;
-  gh_dev_line("%s: %lld outside %lld..%lld", what, static_cast<long long>(n), static_cast<long long>(lo),
-              static_cast<long long>(hi));
-  return false;
 }
 
 s32 scp_get_money() { return GameEnv.money; }
