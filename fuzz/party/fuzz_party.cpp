@@ -159,5 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ring_init(data, size);
   stock_id = size > 68 ? data[68] : 0;
   state_test::exercise(data, size, &g_obj[3], &g_obj[1 + (size ? data[0] % 3 : 0)]);
+  // The window is left out here (the stand-ins above return at once).
+  scp_single_word_start();
   return 0;
 }

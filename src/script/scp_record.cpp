@@ -10,7 +10,7 @@
 #include "game/p_param.h"
 #include "game/p_param_util.h"
 #include "menu/ruv_pages.h"
-#include "platform/jx_record_stubs.h"
+#include "ui/scp_msg.h"
 #include "script/scp_state.h"
 #include "script/scp_state_impl.h"
 #include "ui/n_hud.h"

@@ -11,7 +11,8 @@ struct _OBJECT;
 namespace state_test {
 
 // Every game-state operation once, with arguments from the input within
-// their documented ranges.
+// their documented ranges; the one-word box's start (task code) by its
+// record part.
 inline void exercise(const u8* data, size_t size, _OBJECT* joining, _OBJECT* leaving) {
   auto byte = [&](size_t i) -> s32 { return size ? data[i % size] : 0; };
   const s32 c = 1 + byte(0) % 3, mode = byte(1) % 4;
@@ -76,7 +77,10 @@ inline void exercise(const u8* data, size_t size, _OBJECT* joining, _OBJECT* lea
   scp_movepack_flag_operation(byte(62) % 6);
   scp_single_word_check();
   scp_single_word_set();
-  scp_single_word_start();
+  // What the box's start does to the records; the start itself then shows
+  // messages and waits for the player, which only a task can (callers that
+  // stand the window in run it after this).
+  scp_single_word_get();
   scp_timer_start(byte(63));
   scp_timer_get();
   scp_strlist_add("s", 1);

@@ -7,7 +7,9 @@
 //   6  characters 2 and 3 join; 7 the party splits (mode 0: goods put
 //      aside); 8 it rejoins (mode 2) and 2 and 3 join again;
 //   9  the pet of kind 1 joins; 10 a one-word box is given, word 2 stored
-//      and shown; 11 the full-friendship set-up.
+//      and shown (the task waits there until the player has acknowledged
+//      the messages, so later passes come that much later); 11 the
+//      full-friendship set-up.
 // Every other operation is called once on frame 12 with arguments that
 // change nothing the transcript follows.
 #include "engine/vq_sys.h"
