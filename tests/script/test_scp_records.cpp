@@ -287,20 +287,6 @@ TEST_F(Words, TheBoxHoldsAHundredAndDamagedEntriesAreSkipped) {
   EXPECT_EQ(GameEnv.single_word_c, 0);
 }
 
-// Off until it runs over the real message window (a script task, the menu
-// pack, the decide button): its lines are the old stand-in's. The scene
-// test of the game-state operations shows the word's branch for real.
-TEST_F(Words, DISABLED_StartShowsTheWordOrTheEmptyBoxMessageAndWaits) {
-  scp_single_word_start();
-  fill();
-  scp_single_word_start();
-  std::vector<std::string> lines;
-  for (const auto& l : trace())
-    if (l.rfind("message", 0) == 0) lines.push_back(l);
-  EXPECT_EQ(lines, (std::vector<std::string>{"message 810006", "message wait", "message close", "message 810008",
-                                              "message 300004", "message wait", "message close"}));
-}
-
 TEST_F(Records, TimerCountsSecondsOutlivesTheSceneAndEnds) {
   EXPECT_EQ(scp_timer_get(), -1);
   EXPECT_EQ(scp_timer_pause(), -1);
