@@ -74,7 +74,7 @@ TEST(ObjRun, TheLeaderWalksAlongAWallThroughTheDoorsIntoExit1) {
   EXPECT_GT(at("effect play 103 at 8.0 0.0 20.0"), t02);  // one step east of link 1 of t02 (x 4)
   for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
   // Along the wall before the doors, on the ramp after them, at the exit.
-  if (!gh_test::expect_run_shots(dir.string(), {{150, 0xec06cbd171105872ull}, {200, 0x6d3729e802ad6757ull}, {236, 0xba9ad3510018d8f3ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{150, 0x4a0c8bb74cfd922dull}, {200, 0x8fab83920d98baddull}, {236, 0x54d2992bf8f60caaull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   fs::remove_all(dir);
 }

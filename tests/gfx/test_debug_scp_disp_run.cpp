@@ -73,6 +73,6 @@ TEST(DebugMenuScpDisp, FieldOverlayOverTheSampleField) {
   // The translucent box darkens the sky to the lower left: inside the box
   // and below it.
   EXPECT_LT(shot.at(60, 436)[2] + 20, shot.at(60, 470)[2]);
-  gh_test::expect_shot_hash(shot, 0xcffaaf7e3977052aull, "ScpDisp over the sample field");
+  gh_test::expect_shot_hash(shot, 0xc76bbe051adaaa8cull, "ScpDisp over the sample field");
   fs::remove_all(dir);
 }

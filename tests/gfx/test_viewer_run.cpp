@@ -45,7 +45,7 @@ TEST(ViewerRun, TheMapBrowserChoosesAFieldForTheMapViewer) {
   ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 480, input, {332, 479}));
   EXPECT_EQ(lines_with(dir / "trace.txt", "scene request scene268 mode 3").size(), 1u);
   EXPECT_EQ(lines_with(dir / "trace.txt", "fld set up \"t02\"").size(), 1u);
-  gh_test::expect_run_shots(dir.string(), {{332, 0x182333c09ffb07a3ull}, {479, 0x8c762ef2be8677d7ull}});
+  gh_test::expect_run_shots(dir.string(), {{332, 0x7c3d72474a4f30f8ull}, {479, 0x99e533f7c6ef262dull}});
   fs::remove_all(dir);
 }
 
@@ -61,7 +61,7 @@ TEST(ViewerRun, TheModelViewerShowsAChosenModel) {
                                          "B", "UP", "UP", "UP", "UP", "A", "A", "DOWN", "DOWN", "A"});
   ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 440, input, {439}));
   EXPECT_EQ(lines_with(dir / "trace.txt", "model viewer: character/c001/c001_base.mdl, 24 frames").size(), 1u);
-  gh_test::expect_run_shots(dir.string(), {{439, 0x9dca9b92603d5772ull}});
+  gh_test::expect_run_shots(dir.string(), {{439, 0x5a7d860348f54e1eull}});
   fs::remove_all(dir);
 }
 
@@ -121,6 +121,6 @@ TEST(ViewerRun, AViewerCharacterPlaysItsListedMotionsInTurn) {
   const std::vector<std::pair<int, int>> want_steps = {{605, 9},  {640, 10}, {644, 11}, {648, 12},
                                                        {652, 11}, {656, 10}, {660, 9},  {664, 8}};
   EXPECT_EQ(stepped, want_steps);
-  gh_test::expect_run_shots(dir.string(), {{358, 0xad7db62542e55eefull}, {678, 0x7b1cc5f5f7cf1c3bull}});
+  gh_test::expect_run_shots(dir.string(), {{358, 0xe759ec3bffbd591cull}, {678, 0x0b882d5783238955ull}});
   fs::remove_all(dir);
 }

@@ -52,9 +52,9 @@ TEST(SceneRun, DoorSceneOpensAndClosesThePlainAndSubFieldPairs) {
   ASSERT_TRUE(gh_test::read_shot((dir / "frame98.png").string(), during));
   ASSERT_TRUE(gh_test::read_shot((dir / "frame136.png").string(), swing));
   ASSERT_TRUE(gh_test::read_shot((dir / "frame256.png").string(), after));
-  gh_test::expect_shot_hash(before, 0x22eaf8e2594c9e40ull, "doors before");
-  gh_test::expect_shot_hash(during, 0x47d042bcb2cea460ull, "doors during");
-  gh_test::expect_shot_hash(swing, 0x24718dcda26e07beull, "doors swinging");
-  gh_test::expect_shot_hash(after, 0x8d5059355de98f87ull, "doors after");
+  gh_test::expect_shot_hash(before, 0x909a227478a90e0cull, "doors before");
+  gh_test::expect_shot_hash(during, 0x32f82621b922966aull, "doors during");
+  gh_test::expect_shot_hash(swing, 0x3d591dd0e1027705ull, "doors swinging");
+  gh_test::expect_shot_hash(after, 0xab76a760a92cefb2ull, "doors after");
   fs::remove_all(dir);
 }

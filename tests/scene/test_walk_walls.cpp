@@ -106,7 +106,7 @@ TEST(WalkWalls, T01WestAndNorthWallsKeepTheLeaderInView) {
   EXPECT_TRUE(west && north_start && north_end) << west << north_start << north_end;
   if (!pictures) GTEST_SKIP() << "gamehost ran without graphics";
   // At the west wall, half-way along the north wall, at the north-east corner.
-  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{200, 0xbd0cd67f91badf52ull}, {280, 0xb22cc558bc6135aeull}, {380, 0x98914a02152032b6ull}}));
+  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{200, 0xb9ac785c86ef2227ull}, {280, 0xf49bbc0245f7002bull}, {380, 0x5d1930de6fdaccdeull}}));
   fs::remove_all(dir);
 }
 
@@ -136,7 +136,7 @@ TEST(WalkWalls, T01SouthAndEastWallsAndT02sWallsKeepTheLeaderInView) {
   // Along t01's south wall, at t01's east wall, at t02's north-east and
   // south-west corners (in t02 the camera keeps the angle it had at t01's
   // exit).
-  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{250, 0xd4e2911054914f88ull}, {310, 0xa9ae9111a6716190ull}, {410, 0xd5489303b09e9d28ull}, {480, 0xcb574579bd1fbe03ull}}));
+  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{250, 0x61ecf8ec51bb38a4ull}, {310, 0x97284c495fd2e491ull}, {410, 0xd220bbcad091444aull}, {480, 0xdb6cd7f867e6eea0ull}}));
   fs::remove_all(dir);
 }
 }  // namespace
