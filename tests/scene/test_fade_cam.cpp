@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 TEST(SceneRun, FadesCamerasAndPicturesOfTheTestScene) {
   const fs::path dir = gh_test::temp_dir("fade_cam");
   std::string shots = "--screenshot-dir " + dir.string();
-  for (int f : {90, 130, 162, 192, 222, 241, 260, 414}) shots += " --screenshot " + std::to_string(f);
-  const gh_test::SceneRun run{"tsfc", {}, {}, "400 wpad0 A\n", 450, shots};
+  for (int f : {97, 137, 169, 199, 229, 248, 267, 421}) shots += " --screenshot " + std::to_string(f);
+  const gh_test::SceneRun run{"tsfc", {}, {}, "407 wpad0 A\n", 457, shots};
   ASSERT_EQ(gh_test::run_scene(dir, run), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "tsfc"));
   const auto lines = gh_test::read_lines(dir / "trace.txt");
@@ -29,21 +29,21 @@ TEST(SceneRun, FadesCamerasAndPicturesOfTheTestScene) {
       "stage sound push 3 2 -1 4",
       "stage se stop ",
       "tsfc ambient stopped 0",
-      "fade 8 20 0", "tsfc black out frame 80",
-      "fade 4 20 0", "tsfc black in frame 100",  // polled to the end: 20 frames
+      "fade 8 20 0", "tsfc black out frame 87",
+      "fade 4 20 0", "tsfc black in frame 107",  // polled to the end: 20 frames
       "fade 9 20 1", "fade 5 20 1",
       "day passed 1 tick 0 bank 20100 0",
       "time set 4 tick 27000 bank 20400 0",
-      "event camera track set 3 60.0", "tsfc track set frame 161",
-      "event camera track ended", "tsfc track ended frame 221",
-      "event camera turn ", "tsfc turned frame 238",  // 16 frames and the return
+      "event camera track set 3 60.0", "tsfc track set frame 168",
+      "event camera track ended", "tsfc track ended frame 228",
+      "event camera turn ", "tsfc turned frame 245",  // 16 frames and the return
       "event camera end",
       "picture set 1", "picture set 2",
-      "picture off 1", "tsfc first off frame 399",
-      "picture off 2", "tsfc second off frame 414",
+      "picture off 1", "tsfc first off frame 406",
+      "picture off 2", "tsfc second off frame 421",
       "se play 1", "delayed se played 1 ",
       "picture freed 1", "picture freed 2",
-      "tsfc done frame 445",
+      "tsfc done frame 452",
   };
   auto from = lines.begin();
   for (const auto& step : road) {
@@ -56,14 +56,14 @@ TEST(SceneRun, FadesCamerasAndPicturesOfTheTestScene) {
   // middle and last views; the two pictures on the first frame of their
   // fade-in (nothing yet) and the twentieth; the first 15 frames after its
   // removal, half gone.
-  if (!gh_test::expect_run_shots(dir.string(), {{90, 0xb37205b15db44a44ull},
-                                                 {130, 0xd14aebf069ff4c9bull},
-                                                 {162, 0x749b5ee93d1a3eb3ull},
-                                                 {192, 0x89a2a3eef92b16bcull},
-                                                 {222, 0x7351eb4512c67c01ull},
-                                                 {241, 0xb91d136886e97257ull},
-                                                 {260, 0x585ba78630144b12ull},
-                                                 {414, 0x554f224471d55a0bull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{97, 0xb37205b15db44a44ull},
+                                                 {137, 0xd14aebf069ff4c9bull},
+                                                 {169, 0x749b5ee93d1a3eb3ull},
+                                                 {199, 0x89a2a3eef92b16bcull},
+                                                 {229, 0x7351eb4512c67c01ull},
+                                                 {248, 0xb91d136886e97257ull},
+                                                 {267, 0x585ba78630144b12ull},
+                                                 {421, 0x554f224471d55a0bull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   fs::remove_all(dir);
 }

@@ -16,13 +16,13 @@ namespace fs = std::filesystem;
 
 TEST(SceneRun, LookSceneCallsEveryOperationThroughTheExportList) {
   const fs::path dir = gh_test::temp_dir("scene_look");
-  // Frame 92: the pose just ended (both turned towards each other); 106: the
-  // character's head 45 degrees aside and 20 up; 176: the party row at
-  // alpha 0.5; 215: the first movie (full screen over the black backdrop).
+  // Frame 99: the pose just ended (both turned towards each other); 113: the
+  // character's head 45 degrees aside and 20 up; 183: the party row at
+  // alpha 0.5; 222: the first movie (full screen over the black backdrop).
   std::string shots = "--screenshot-dir " + dir.string();
-  for (const int f : {92, 106, 176, 215}) shots += " --screenshot " + std::to_string(f);
+  for (const int f : {99, 113, 183, 222}) shots += " --screenshot " + std::to_string(f);
   // The decide press falls inside the second movie.
-  const gh_test::SceneRun run{"tslook", {}, {}, "262 pad0 A\n", 280, shots};
+  const gh_test::SceneRun run{"tslook", {}, {}, "269 pad0 A\n", 287, shots};
   ASSERT_EQ(gh_test::run_scene(dir, run), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "look"));
   std::vector<std::string> steps;
@@ -39,25 +39,25 @@ TEST(SceneRun, LookSceneCallsEveryOperationThroughTheExportList) {
                        "tslook find 1 1 1 1 1",
                        "tslook motdef 1 0 1",
                        "tslook talk took 20 ex 0 204",
-                       "tslook posed frame 92 pc 101 facing 1 npc 101 facing 32768",
-                       "tslook head frame 106 3640 -8192",
-                       "tslook turned frame 125 pc 101 facing 1 npc 101 facing 49152",
-                       "tslook turned2 frame 133 pc 101 facing 1 npc 101 facing 32768",
-                       "tslook every frame 174 pc 101 facing 1 npc 101 facing 0",
+                       "tslook posed frame 99 pc 101 facing 1 npc 101 facing 32768",
+                       "tslook head frame 113 3640 -8192",
+                       "tslook turned frame 132 pc 101 facing 1 npc 101 facing 49152",
+                       "tslook turned2 frame 140 pc 101 facing 1 npc 101 facing 32768",
+                       "tslook every frame 181 pc 101 facing 1 npc 101 facing 0",
                        "tslook motions 1 101 height 1 -18.5 1 -24.0",
-                       "tslook row frame 176",
+                       "tslook row frame 183",
                        "tslook alpha 1.00 1.00 anim 1 scale 0.0",
                        "tslook switches 80007 0",
                        "scp movie movie/scene022_01.thp started",
                        "scp movie movie/scene022_01.thp ended: 0",
-                       "tslook movie 0 frame 243",
+                       "tslook movie 0 frame 250",
                        "scp movie movie/scene022_01.thp started",
                        "scp movie skipped at frame 6",
                        "scp movie movie/scene022_01.thp ended: 1",
-                       "tslook movie 1 frame 263",
+                       "tslook movie 1 frame 270",
                        "tslook done visible 1",
                    }));
-  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{92, 0xf08bfff3d10e9ee9ull}, {106, 0xfa0484aeb2643124ull}, {176, 0xf42452f2298e0f81ull}, {215, 0x2ac951b5a13007c3ull}}))
+  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{99, 0xf08bfff3d10e9ee9ull}, {113, 0x0591fb1f0ca80108ull}, {183, 0x706bdd0ce4ea56e6ull}, {222, 0x2ac951b5a13007c3ull}}))
       << "gamehost ran without graphics";
   fs::remove_all(dir);
 }

@@ -59,7 +59,7 @@ TEST(SceneRun, MessageSceneTranscriptAndWindowLinesInOrder) {
   fs::remove_all(dir);
 }
 
-// The window on screen (looked at): mid-typing (75); the whole sample page
+// The window on screen, textured from the menu pack (looked at): mid-typing (75); the whole sample page
 // with Nel's hearts at point 3 while the page-end cursor waits (105); the
 // centred line (130); the right-aligned third line (172); the yes/no box
 // (199); the four-word box on its first word (232); the centre window
@@ -69,10 +69,10 @@ TEST(SceneRun, MessageScenePictures) {
   std::string extra = "--screenshot-dir " + dir.string();
   for (int f : {75, 105, 130, 172, 199, 232, 310, 364}) extra += " --screenshot " + std::to_string(f);
   ASSERT_EQ(gh_test::run_scene(dir, {"tsmsg", {}, {}, kInput, 370, extra}), 0);
-  if (!gh_test::expect_run_shots(dir.string(), {{75, 0x34423b38cc4b264e}, {105, 0x523e38fca03d692},
-                                                {130, 0x8f32cb00d64c3284}, {172, 0x361be8ef7574f602},
-                                                {199, 0x53fd7e80138b12d9}, {232, 0x3e98b6474b4ad119},
-                                                {310, 0x6e63d77dc08a5d41}, {364, 0xc4b9c59d9b5f772f}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{75, 0x5c66acde4659f949}, {105, 0x4822295f238bf952},
+                                                {130, 0x231bebe91b3f8b30}, {172, 0xa495de0b7b9df3ee},
+                                                {199, 0x1eec567976e7496d}, {232, 0x8232db4bc750a0bc},
+                                                {310, 0x5f17dce0699bff55}, {364, 0x62fd152d9ee3543b}}))
     GTEST_SKIP() << "no graphics";
   fs::remove_all(dir);
 }

@@ -26,8 +26,8 @@ TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
   std::ifstream in(std::string(GH_SOURCE_DIR) + "/tests/scene/talk_tst01.txt");
   const std::string input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(input.empty());
-  const std::string shots = "--screenshot 90 --screenshot 120 --screenshot 180 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 800, shots}), 0);
+  const std::string shots = "--screenshot 90 --screenshot 120 --screenshot 200 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 880, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "talk_tst01"));
 
   const Lines lines = gh_test::read_lines(dir / "trace.txt");
@@ -66,8 +66,9 @@ TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
   EXPECT_NE(std::find(bell, bell_end, "effect play 102 at -20.0 0.0 20.0"), bell_end);
 
   // Standing at the start, the camera at rest; the villager turned to the
-  // player just after the talk; turned back.
-  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x54254e9df85ee63bull}, {120, 0x3e4ef6c880e3a6daull}, {180, 0xf57c156e1bb0a24full}}))
+  // player in the talk, its message typing in the window; the talk closed,
+  // turned back.
+  if (!gh_test::expect_run_shots(dir.string(), {{90, 0xa9b2072f06257be6ull}, {120, 0x0ad4398becf961fdull}, {200, 0xac0f7ac3f02dcff7ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -6,6 +6,8 @@
 #include "game/u_pad.h"
 #include "scp_src/common/scene.h"
 #include "tests/game/test_mot_list_fixture.h"
+#include "ui/n_easy.h"
+#include "ui/n_message.h"
 #include "tests/script/scp_test_fixture.h"
 
 // The library's templates read the scene's own list; the tests give it one.
@@ -23,6 +25,13 @@ class SceneTpl : public ScpObjTest {
     std::memset(MPadData, 0, sizeof MPadData);
     func_flag = 0;
     ScpExitId = 0;
+    // An earlier test's message window went with its heap.
+    message_test_reset();
+    easy_test_reset();
+  }
+  void TearDown() override {
+    message_test_reset();
+    ScpObjTest::TearDown();
   }
   // A character made from an entry named name, in front of the player.
   _OBJECT* named(const char* name) {
@@ -44,6 +53,13 @@ class SceneTpl : public ScpObjTest {
   static void in_task_body(void (*body)()) {
     body_ = body;
     in_task([] { body_(); });
+  }
+  // The same with the decide button pressed on every frame: the message
+  // window waits for it before its next page and before it closes.
+  static void in_task_decided(void (*body)()) {
+    MPadData[0].trg = 0x8;
+    in_task_body(body);
+    MPadData[0].trg = 0;
   }
 };
 
@@ -137,9 +153,10 @@ TEST_F(SceneTpl, SignTurnsThePlayerAndShowsItsTwoMessages) {
   sign->pos[0] = 10.0f;  // east of the player, who faces north
   sign->stat |= OBJ_STAT_EVENT;
   Player1->stat |= OBJ_STAT_EVENT;
-  in_task_body([] { scp_sign_trigger(&task); });  // the turn waits its frames
-  EXPECT_NE(trace_at("message 5"), -1);
-  EXPECT_GT(trace_at("message 6"), trace_at("message 5"));
+  in_task_decided([] { scp_sign_trigger(&task); });  // the turn waits its frames
+  EXPECT_NE(trace_at("msg start 5 flg 0"), -1);
+  EXPECT_GT(trace_at("msg start 6 flg 0"), trace_at("msg start 5 flg 0"));
+  EXPECT_GT(trace_at("msg close"), trace_at("msg start 6 flg 0"));
   EXPECT_EQ(sign->stat & OBJ_STAT_EVENT, 0u);
   EXPECT_EQ(Player1->stat & OBJ_STAT_EVENT, 0u);
   EXPECT_NE(Player1->rot[1], 0);
@@ -151,7 +168,7 @@ TEST_F(SceneTpl, SignTurnsThePlayerAndShowsItsTwoMessages) {
 TEST_F(SceneTpl, HoverExitShowsItsMessageOnceAndSwitchesWall900WithFlag11) {
   ScpExitId = 900;
   pcNull_func(nullptr);  // not riding: the exit does nothing, the wall stays
-  EXPECT_EQ(trace_count("message 720053"), 0);
+  EXPECT_EQ(trace_count("msg start 720053 flg 0"), 0);
   EXPECT_EQ(ScpExitId, 900);
 
   flag_bit_set(11);
@@ -160,13 +177,14 @@ TEST_F(SceneTpl, HoverExitShowsItsMessageOnceAndSwitchesWall900WithFlag11) {
   EXPECT_EQ(trace_count("stub scp_change_wall_atb 900 2"), 0);
   Player1->stat &= ~u32(OBJ_STAT_EVENT);
 
-  in_task_body([] {
+  in_task_decided([] {
     for (int i = 0; i < 3; ++i) {
       pcNull_func(nullptr);
       TsWait(1);
     }
   });
-  EXPECT_EQ(trace_count("message 720053"), 1);
+  EXPECT_EQ(trace_count("msg start 720053 flg 0"), 1);
+  EXPECT_EQ(trace_count("msg close"), 1);
   EXPECT_EQ(ScpExitId, 0);
   EXPECT_EQ(Player1->stat & OBJ_STAT_EVENT, 0u);
   EXPECT_EQ(trace_count("stub scp_change_wall_atb 900 2"), 1);

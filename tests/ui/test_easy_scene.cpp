@@ -14,20 +14,20 @@ namespace fs = std::filesystem;
 
 TEST(EasyScene, ObjectsAndMapItemsThroughTheExportList) {
   const fs::path dir = gh_test::temp_dir("easy_scene");
-  ASSERT_EQ(gh_test::run_scene(dir, {"tseasy", {}, {}, "", 200, ""}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tseasy", {}, {}, "80 wpad0 A\n110 wpad0 A\n140 wpad0 A\n", 200, ""}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "easy_menu_data"));
   const std::vector<std::string> want = {
       "scene tseasy made sprite 1 text 1 line 1 listed 1",
       "bgm master 1.00",
       "se master 0.00",
       "stub scp_tent_check 0",
-      "message close",
+      "msg close",
       "scene tseasy tent refused 2",
       "stub scp_tent_check 1",
       "stub scp_tent_event",
       "stub scp_party_full_hpfp",
       "scene tseasy tent used 4",
-      "message close",
+      "msg close",
       "scene tseasy card 3",
       "stub scp_hover_sys 0",
       "scene tseasy hover 0",

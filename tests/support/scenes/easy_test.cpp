@@ -8,7 +8,8 @@
 //   frame 4: the card item 46 (messages 760017-760018, story flag 35) and
 //            the hover board (hover request);
 //   frame 5: a menu sound; the three objects deleted by command;
-//   frame 6: the draw list is empty again.
+//   frame 6: the draw list is empty again (once the message window has
+//            faded out).
 #include "base/trace.h"
 #include "engine/vq_sys.h"
 #include "game/game_env.h"
@@ -16,6 +17,7 @@
 #include "menu/ruv_if.h"
 #include "platform/snd_if.h"
 #include "ui/n_easy.h"
+#include "ui/n_message.h"
 #include "ui/ruv_data.h"
 
 namespace {
@@ -66,7 +68,11 @@ void main_ctrl(_TsSys*) {
       easy_line_ctrl_cmd_set(g_line, 0, EASY_DELETE);
       gh_trace("scene tseasy delete asked");
     }
-    if (frame == 6) gh_trace("scene tseasy deleted %d", draw_list_empty());
+    if (frame == 6) {
+      // The closed message window's sprites fade out on the list first.
+      while (msg_wnd_work) TsWait(1);
+      gh_trace("scene tseasy deleted %d", draw_list_empty());
+    }
     TsWait(1);
   }
 }
