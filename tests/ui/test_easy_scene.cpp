@@ -25,7 +25,7 @@ TEST(EasyScene, ObjectsAndMapItemsThroughTheExportList) {
       "scene tseasy tent refused 2",
       "stub scp_tent_check 1",
       "stub scp_tent_event",
-      "stub scp_party_full_hpfp",
+      // (the party's HP and FP are filled here: the real operation leaves no line)
       "scene tseasy tent used 4",
       "msg close",
       "scene tseasy card 3",
