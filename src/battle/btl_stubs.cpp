@@ -2,7 +2,6 @@
 // operation leaves a trace line. (The field side is btl_field_stubs.cpp.)
 #include "battle/btl_if.h"
 #include "base/trace.h"
-#include "engine/vq_sys.h"
 
 void battle_pc_equip_end(_BTL_CHARA_STATE*, _PC_PARAM_WORK*) { gh_trace("battle_pc_equip_end"); }
 void battle_equip_break_add(ITEM_PARAM_SHEET_TAG*) { gh_trace("battle_equip_break_add"); }

@@ -12,7 +12,7 @@
 #include "game/game_env.h"
 #include "game/obj.h"
 #include "game/u_etc.h"
-#include "script/scp_camera_stubs.h"
+#include "ui/n_message.h"
 
 _EVENT_CAM_DATA* scp_event_camera;
 f32 scp_event_camera_fspd = 1.0f;

@@ -1,6 +1,5 @@
 // STAND-INS until the field display lands: the room-name display only
 // leaves a trace line.
-#include "script/scp_camera_stubs.h"
 #include "base/trace.h"
 #include "script/scp_camera.h"
 

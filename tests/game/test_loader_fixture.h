@@ -4,6 +4,7 @@
 // background functions and the frame-end releases.
 #pragma once
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 #include "engine/s_system.h"
@@ -19,6 +20,19 @@
 
 class LoaderTest : public FsTest {
  protected:
+  // Starts body as task code in control group 0 (it may yield);
+  // task_done_ holds once it has returned. The test steps the frames.
+  static void start_task(std::function<void()> body) {
+    task_body_ = std::move(body);
+    task_done_ = false;
+    _TsCreate(&TsCtrlGrp0, [](_TsSys* t) {
+      task_body_();
+      task_done_ = true;
+      TsDoneOne(t);
+    }, 0x4000);
+  }
+  static inline std::function<void()> task_body_;
+  static inline bool task_done_;
   std::filesystem::path trace_path;
   void SetUp() override {
     FsTest::SetUp();

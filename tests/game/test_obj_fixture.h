@@ -35,20 +35,12 @@ class ObjTest : public LoaderTest {
   }
   // Runs body as task code (it may yield) until it returns.
   static void in_task(void (*body)()) {
-    body_ = body;
-    done_ = false;
-    _TsCreate(&TsCtrlGrp0, [](_TsSys* t) {
-      body_();
-      done_ = true;
-      TsDoneOne(t);
-    }, 0x4000);
-    ASSERT_TRUE(run_until([] { return done_; }));
+    start_task(body);
+    ASSERT_TRUE(run_until([] { return task_done_; }));
   }
   static s32 live() {
     s32 n = 0;
     for (_OBJECT* o = ObjectRoot.next; o != &ObjectRoot; o = o->next) ++n;
     return n;
   }
-  static inline void (*body_)();
-  static inline bool done_;
 };

@@ -49,11 +49,7 @@ class SceneTpl : public ScpObjTest {
     return o;
   }
   // Runs body in a task until it returns.
-  static inline void (*body_)();
-  static void in_task_body(void (*body)()) {
-    body_ = body;
-    in_task([] { body_(); });
-  }
+  static void in_task_body(void (*body)()) { in_task(body); }
   // The same with the decide button pressed on every frame: the message
   // window waits for it before its next page and before it closes.
   static void in_task_decided(void (*body)()) {

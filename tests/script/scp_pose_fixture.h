@@ -41,13 +41,7 @@ class ScpPoseTest : public ScpObjTest {
   // too); `each` sees the frame number between frames. Answers the frames
   // the call held its task: 0 when it returned in its first run.
   static int frames_of(void (*body)(), const std::function<void(int)>& each = {}) {
-    body_ = body;
-    task_done_ = false;
-    _TsCreate(&TsCtrlGrp0, [](_TsSys* t) {
-      body_();
-      task_done_ = true;
-      TsDoneOne(t);
-    }, 0x4000);
+    start_task(body);
     int n = 0;
     for (; n < 300 && !task_done_; ++n) {
       frame();
@@ -75,6 +69,4 @@ class ScpPoseTest : public ScpObjTest {
       if (obj->mdl && h->mdl == obj->mdl) found = h;
     return found;
   }
-  static inline void (*body_)();
-  static inline bool task_done_;
 };

@@ -63,23 +63,13 @@ class EventCam : public LoaderTest {
     return scp_cam.at[0] == want[0] && scp_cam.at[1] == want[1] && scp_cam.at[2] == want[2];
   }
   // Starts body as task code; the test steps the frames itself.
-  static void start(std::function<void()> body) {
-    body_ = std::move(body);
-    done_ = false;
-    _TsCreate(&TsCtrlGrp0, [](_TsSys* t) {
-      body_();
-      done_ = true;
-      TsDoneOne(t);
-    }, 0x4000);
-  }
+  static void start(std::function<void()> body) { start_task(std::move(body)); }
   // Frames until the task has returned (at most 200).
   static s32 frames_to_end() {
     s32 n = 0;
-    while (!done_ && n < 200) frame(), ++n;
+    while (!task_done_ && n < 200) frame(), ++n;
     return n;
   }
-  static inline std::function<void()> body_;
-  static inline bool done_;
 };
 
 TEST_F(EventCam, TrackStepCases) {

@@ -74,16 +74,8 @@ class ScpTalk : public ScpObjTest {
   }
   // Runs body in a task of its own, frame by frame; between frames `each`
   // sees the frame number. Answers the frames the task took.
-  static inline void (*task_body_)();
-  static inline bool task_done_;
   static int frames_of(void (*body)(), const std::function<void(int)>& each = {}) {
-    task_body_ = body;
-    task_done_ = false;
-    _TsCreate(&TsCtrlGrp0, [](_TsSys* t) {
-      task_body_();
-      task_done_ = true;
-      TsDoneOne(t);
-    }, 0x4000);
+    start_task(body);
     int n = 0;
     for (; n < 200 && !task_done_; ++n) {
       frame();
