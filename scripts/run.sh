@@ -6,8 +6,9 @@
 #
 # Without a display and without arguments, the run presses A (check) on the
 # remote once the scene is on screen, which talks to the villager in front
-# of the party, writes two frames as PNGs (the scene at rest, and the
-# villager turned back after the talk) and names them in its last lines.
+# of the party, and A again to close its message; it writes two frames as
+# PNGs (the scene at rest, and the villager turned back after the talk) and
+# names them in its last lines.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -24,19 +25,20 @@ if (($#)); then
 fi
 
 # Headless: the scene is on screen from frame 90 on; A at frame 100 talks to
-# the villager, who turns back to its own facing some 50 frames later.
+# the villager, A at 125 closes its message and ends the talk, and the
+# villager turns back to its own facing after its wait.
 out=$b/run
 rm -rf "$out"
 mkdir -p "$out"
-echo "100 wpad0 A" >"$out/input.txt"
-"${run[@]}" --headless --unpaced --frames 180 --input "$out/input.txt" --trace "$out/trace.txt" \
-  --transcript "$out/transcript.txt" --screenshot-dir "$out" --screenshot 90 --screenshot 180 --shots-only
-if [ ! -e "$out/frame90.png" ] || [ ! -e "$out/frame180.png" ]; then
+printf "100 wpad0 A\n125 wpad0 A\n" >"$out/input.txt"
+"${run[@]}" --headless --unpaced --frames 210 --input "$out/input.txt" --trace "$out/trace.txt" \
+  --transcript "$out/transcript.txt" --screenshot-dir "$out" --screenshot 90 --screenshot 200 --shots-only
+if [ ! -e "$out/frame90.png" ] || [ ! -e "$out/frame200.png" ]; then
   echo "run.sh: no pictures were written (see $out/trace.txt)" >&2
   exit 1
 fi
 mv "$out/frame90.png" "$out/field.png"
-mv "$out/frame180.png" "$out/talked.png"
+mv "$out/frame200.png" "$out/talked.png"
 grep '^talk ' "$out/transcript.txt" || true
 echo "run.sh: the scene at rest: $out/field.png"
 echo "run.sh: after the talk: $out/talked.png"
