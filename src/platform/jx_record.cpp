@@ -1,6 +1,8 @@
 // Save slots and banner: the start-up check, the save, load and banner
-// machines and the slot table. Each machine is stepped once per frame and
-// never blocks the frame; flash work runs on the flash-memory thread, and
+// machines and the slot table. Each machine is stepped once per frame from
+// a task and never blocks the frame; a step that shows a notice or asks a
+// question waits in that task, frame by frame, for the message window and
+// the player's answer. Flash work runs on the flash-memory thread, and
 // buffers and path strings handed to a request stay untouched until the
 // queue has been seen empty.
 #include "platform/jx_record.h"
@@ -13,6 +15,8 @@
 #include "engine/sjistoucs2.h"
 #include "engine/vq_msg.h"
 #include "platform/jx_record_stubs.h"
+#include "script/scp_talk.h"
+#include "ui/scp_msg.h"
 #include "engine/frame_stubs.h"
 #include "platform/jx_home.h"
 #include "engine/vq_sys.h"
@@ -85,7 +89,7 @@ void free_file_list() {
 bool stop_if_full(s32 result, s32& lv) {
   if (result != NAND_RESULT_MAXBLOCKS && result != NAND_RESULT_MAXFILES) return false;
   fade();
-  record_message(result == NAND_RESULT_MAXBLOCKS ? 999034 : 999036);
+  scp_message(result == NAND_RESULT_MAXBLOCKS ? 999034 : 999036);
   lv = kHalted;
   return true;
 }
@@ -97,8 +101,9 @@ void save_ended_writing() {
 
 // Start without saving, or back to the console menu.
 void start_or_menu(s32 from) {
-  s32 sel = record_message_select("セーブなしで始める", "Wiiメニュー画面に戻る", nullptr, nullptr, nullptr,
-                               nullptr, nullptr);
+  // Any answer but the first, a cancel included, leaves the game.
+  s32 sel = scp_message_select("セーブなしで始める", "Wiiメニュー画面に戻る", nullptr, nullptr, nullptr, nullptr,
+                               nullptr);
   if (sel != 0) OSReturnToMenu();
   sttup_ret_lv = from;
   tRECORD_sttup_exe_lv = 18;
@@ -205,8 +210,8 @@ s32 tRECORD_ExeSttup() {
     }
     case 7:
       fade();
-      record_message(999016);
-      tRECORD_sttup_exe_lv = record_message_YN() == 1 ? 8 : 4;
+      scp_message(999016);
+      tRECORD_sttup_exe_lv = scp_message_YN() == 1 ? 8 : 4;
       return 0;
     case 8: {
       s32 id = -1;
@@ -273,26 +278,26 @@ s32 tRECORD_ExeSttup() {
       s32 blocks = (tRECORD_banner_org_size + 262144 + 8191) / 131072;
       itoUTF16(gNum[12], blocks);
       fade();
-      record_message2(999006, 999007);
+      scp_message2(999006, 999007);
       start_or_menu(21);
       return 0;
     }
     case 22:
       fade();
-      record_message2(999010, 999011);
+      scp_message2(999010, 999011);
       start_or_menu(22);
       return 0;
     case 20:
       fade();
-      record_message(999002);
-      record_message_close();
+      scp_message(999002);
+      scp_message_close();
       sttup_ret_lv = 20;
       tRECORD_sttup_exe_lv = 18;
       return 0;
     case 18:
       fade();
-      record_message(999014);
-      if (record_message_YN() == 1) {
+      scp_message(999014);
+      if (scp_message_YN() == 1) {
         tRECORD_save_enable_flg = 0;
         sttup_ret_lv = 16;
         tRECORD_sttup_exe_lv = 16;
@@ -302,8 +307,8 @@ s32 tRECORD_ExeSttup() {
       return 0;
     case 19:
       fade();
-      record_message(999004);
-      record_message_close();
+      scp_message(999004);
+      scp_message_close();
       tRECORD_sttup_exe_lv = kHalted;
       return 0;
     case 16:
@@ -325,8 +330,8 @@ s32 tRECORD_ExeSave() {
       tRECORD_save_exe_lv = tRECORD_save_enable_flg ? 4 : 1;
       return 0;
     case 1:
-      record_message(999020);
-      if (record_message_YN() == 1) {
+      scp_message(999020);
+      if (scp_message_YN() == 1) {
         tRECORD_save_exe_lv = 2;
       } else {
         save_ret_lv = 1;
@@ -347,7 +352,7 @@ s32 tRECORD_ExeSave() {
       } else {
         // The check has left no room for this slot (or found it broken):
         // the save cannot be made, so say so and end rather than wait.
-        record_message(999002);
+        scp_message(999002);
         tRECORD_save_exe_lv = 14;
       }
       return 0;
@@ -380,8 +385,8 @@ s32 tRECORD_ExeSave() {
       if (!stop_if_full(save_result, tRECORD_save_exe_lv)) tRECORD_save_exe_lv = 11;
       return 0;
     case 11:
-      record_message(999028);
-      record_message_close();
+      scp_message(999028);
+      scp_message_close();
       tRECORD_save_exe_lv = 2;
       return 0;
     case 7:
@@ -405,18 +410,18 @@ s32 tRECORD_ExeSave() {
       }
       return 0;
     case 12:
-      record_message(999030);
-      record_message_close();
+      scp_message(999030);
+      scp_message_close();
       tRECORD_save_exe_lv = 14;
       return 0;
     case 13:
-      record_message(999022);
-      tRECORD_save_exe_lv = record_message_YN() == 1 ? 14 : save_ret_lv;
+      scp_message(999022);
+      tRECORD_save_exe_lv = scp_message_YN() == 1 ? 14 : save_ret_lv;
       return 0;
     case 14:
       _vq_free(tRECORD_save_buff_addr);
       tRECORD_save_buff_addr = nullptr;
-      record_message_close();
+      scp_message_close();
       tRECORD_save_exe_lv = kSaveEnded;
       return 1;
     case kSaveEnded:
@@ -461,8 +466,8 @@ s32 tRECORD_ExeLoad() {
       tRECORD_load_buff_addr = nullptr;
       return 0;
     case 7:
-      record_message(999032);
-      record_message_close();
+      scp_message(999032);
+      scp_message_close();
       tRECORD_load_exe_lv = 10;
       return 0;
     case 9:

@@ -14,22 +14,8 @@
 #include "sdk/nand.h"
 #include "sdk/nand_host.h"
 
-class NandDirTest : public testing::Test {
- protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/gh_nand_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
-    g_host_options.nand = root_;
-    nand_test_reset();
-    ASSERT_EQ(NANDInit(), NAND_RESULT_OK);
-  }
-  void TearDown() override {
-    nand_test_reset();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-
+// Host files of a flash-memory directory rooted at root_.
+struct NandFiles {
   // Host path of a flash path.
   std::string host(const std::string& flash) const { return root_ + flash; }
   std::string home(const char* name) const { return std::string(kNandHomeDir) + "/" + name; }
@@ -53,6 +39,23 @@ class NandDirTest : public testing::Test {
   }
 
   std::string root_;
+};
+
+class NandDirTest : public testing::Test, public NandFiles {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/gh_nand_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root_ = tmpl;
+    g_host_options.nand = root_;
+    nand_test_reset();
+    ASSERT_EQ(NANDInit(), NAND_RESULT_OK);
+  }
+  void TearDown() override {
+    nand_test_reset();
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
 };
 
 // The same with fresh heaps, an empty request queue and the trace in a file.

@@ -5,6 +5,8 @@
 #include "engine/frame_stubs.h"
 #include "platform/jx_home.h"
 #include "engine/mainloop.h"
+#include "engine/vq_fb.h"
+#include "engine/vq_msg.h"
 #include "sdk/sc.h"
 #include "test_record_fixture.h"
 
@@ -25,24 +27,25 @@ TEST_F(RecordTest, FreshFlashSavesAndLoadsTheRecordExactly) {
   EXPECT_EQ(tRECORD_flist_buf, nullptr);      // the list is given back
 
   save_env_mid_game(GameEnv);
-  EXPECT_EQ(save(3), 1);
-  EXPECT_EQ(get(slot_file(3)), save_image(GameEnv));
+  std::vector<u8> written;
+  EXPECT_EQ(save(3, &written), 1);
+  EXPECT_EQ(get(slot_file(3)), written);
   NANDStatus st;
   ASSERT_EQ(NANDGetStatus(slot_file(3).c_str(), &st), 0);
   EXPECT_EQ(st.permission, 0x30);
   EXPECT_EQ(get(home("banner.bin")).size(), 61600u);
-  EXPECT_EQ(lines(1), (Lines{"home ban 1", "home ban 0", "message 999030", "message close", "message close"}));
+  EXPECT_EQ(lines(1), (Lines{"home ban 1", "home ban 0", "msg start 999030 flg 0", "msg close"}));
   EXPECT_EQ(tRECORD_Saving(), 0);
 
   std::memset(&LoadGameEnv, 0, sizeof LoadGameEnv);
   EXPECT_EQ(load(3), 1);
-  EXPECT_EQ(std::memcmp(&LoadGameEnv, &GameEnv, sizeof GameEnv), 0);
+  EXPECT_EQ(save_image(LoadGameEnv), written);
   EXPECT_EQ(tRECORD_ExeLoad(), 1);
 
   // The next check sees the slot with its headline.
   EXPECT_EQ(startup(), 1);
   EXPECT_EQ(tRECORD_slot_tbl[3].lv, TRECORD_VALID);
-  EXPECT_EQ(std::memcmp(&tRECORD_slot_tbl[3].headline, &GameEnv.headline, sizeof GameEnv.headline), 0);
+  EXPECT_EQ(std::memcmp(&tRECORD_slot_tbl[3].headline, &LoadGameEnv.headline, sizeof LoadGameEnv.headline), 0);
   EXPECT_EQ(tRECORD_banner_lv, TRECORD_VALID);
   EXPECT_EQ(tRECORD_GetSaveDataPresence(), 1);
 }
@@ -59,7 +62,7 @@ TEST_F(RecordTest, SlotFilesOfAnyOtherSizeAreNotLoaded) {
     std::memset(&LoadGameEnv, 0x77, sizeof LoadGameEnv);
     size_t from = lines().size();
     EXPECT_EQ(load(0), -1);
-    EXPECT_EQ(lines(from), (Lines{"message 999032", "message close"}));
+    EXPECT_EQ(lines(from), (Lines{"msg start 999032 flg 0", "msg close"}));
     // The failure stays: a caller asking again is not told the slot is loaded.
     EXPECT_EQ(tRECORD_ExeLoad(), -1);
     EXPECT_EQ(tRECORD_ExeLoad(), -1);
@@ -73,7 +76,7 @@ TEST_F(RecordTest, BrokenSlotsAreDeletedHighestFirstThenListedAgain) {
   startup();  // home identity
   put_valid(0, 1);
   for (int s : {1, 4, 6}) put(slot_file(s), std::vector<u8>(10, 1));  // too short for a headline
-  record_stub_answers({1});
+  answer({"A"});  // yes: delete them
   tRECORD_StartSttup();
   std::vector<int> deleted;
   auto alive = [&] {
@@ -81,20 +84,21 @@ TEST_F(RecordTest, BrokenSlotsAreDeletedHighestFirstThenListedAgain) {
     for (int s : {1, 4, 6}) if (exists(slot_file(s))) r.push_back(s);
     return r;
   };
-  for (int frame = 0; frame < 200 && tRECORD_ExeSttup() == 0; ++frame) {
-    auto before = alive();
-    while (tNAND_ThreadStep()) {
-    }
+  // Each step sees what the flash queue deleted since the step before.
+  std::vector<int> before = alive();
+  EXPECT_EQ(run([&] {
     for (int s : before)
       if (!exists(slot_file(s))) deleted.push_back(s);
-  }
+    before = alive();
+    return tRECORD_ExeSttup();
+  }), 1);
   EXPECT_EQ(deleted, (std::vector<int>{6, 4, 1}));
   EXPECT_EQ(states(), (std::vector<s32>{2, 1, 1, 1, 1, 1, 1, 1}));
-  EXPECT_EQ(lines(1), (Lines{"save count 1", "message 999016", "message yes/no 1", "save count 1"}));
+  EXPECT_EQ(lines(1), (Lines{"save count 1", "msg start 999016 flg 0", "msg choice 2 words -> 1", "save count 1"}));
 
   // Answering no keeps them and classifies them as broken.
   for (int s : {2, 5}) put(slot_file(s), std::vector<u8>(10, 1));
-  record_stub_answers({0});
+  answer({"UA"});
   EXPECT_EQ(startup(), 1);
   EXPECT_EQ(states(), (std::vector<s32>{2, 1, 3, 1, 1, 3, 1, 1}));
   EXPECT_TRUE(exists(slot_file(2)));
@@ -125,31 +129,47 @@ TEST_F(RecordTest, NoRoomAtAllOffersToStartWithoutSaving) {
   room(1, 100);
   // First answer "start without saving", then "no" at the question whether
   // to go on without saving: the space notice comes again; then yes.
-  record_stub_answers({0, 0, 0, 1});
+  // The box starts on its last word: up once for the first.
+  answer({"UA", "UA", "UA", "A"});
   tRECORD_StartSttup2();
+  static bool faded, seen;
+  faded = seen = false;
+  each_frame_ = [] {
+    if (msg_work && !seen) faded = FadeEnv != nullptr, seen = true;
+  };
   EXPECT_EQ(run(tRECORD_ExeSttup), 1);
   EXPECT_EQ(tRECORD_GetSavePossible(), 0);
-  EXPECT_NE(FadeEnv, nullptr);  // the screen was faded before the first notice
-  Lines want = {"save count 0", "message 999006", "message 999007", "message select of 2: 0",
-                "message 999014", "message yes/no 0", "message 999006", "message 999007",
-                "message select of 2: 0", "message 999014", "message yes/no 1"};
+  EXPECT_TRUE(faded);  // the screen was faded before the first notice
+  Lines want = {"save count 0", "msg start 999006 flg 0", "msg start 999007 flg 0", "msg choice 2 words -> 0",
+                "msg start 999014 flg 0", "msg choice 2 words -> 0", "msg start 999006 flg 0",
+                "msg start 999007 flg 0", "msg choice 2 words -> 0", "msg start 999014 flg 0",
+                "msg choice 2 words -> 1"};
   EXPECT_EQ(lines(1), want);
   EXPECT_EQ(gNum[12][0], 0xFF10 | 2);  // (61600 + 262144 + 8191) / 131072 = 2 blocks
   EXPECT_EQ(gNum[12][1], 0);
 
   // Too few files rather than blocks: the file notices.
   room(100, 0);
-  record_stub_answers({0, 1});
+  answer({"UA", "A"});
   EXPECT_EQ(startup(), 1);
-  EXPECT_TRUE(shown("message 999010"));
-  EXPECT_TRUE(shown("message 999011"));
+  EXPECT_TRUE(shown("msg start 999010 flg 0"));
+  EXPECT_TRUE(shown("msg start 999011 flg 0"));
 }
 
-TEST_F(RecordTest, SecondChoiceReturnsToTheConsoleMenu) {
+// Any answer but the first, a cancel included, at the question after the
+// space or file notices returns to the console menu.
+TEST_F(RecordTest, EveryOtherAnswerReturnsToTheConsoleMenu) {
   startup();
-  room(1, 100);
-  record_stub_answers({1});
-  EXPECT_EXIT(startup(), testing::ExitedWithCode(81), "");
+  struct Case {
+    u32 blocks, files;
+    const char* keys;
+  };
+  for (const Case& c : {Case{1, 100, "A"}, Case{1, 100, "B"}, Case{100, 0, "A"}, Case{100, 0, "B"},
+                        Case{100, 0, "UUA"}}) {
+    room(c.blocks, c.files);
+    answer({c.keys});
+    EXPECT_EXIT(startup(), testing::ExitedWithCode(GH_EXIT_MENU), "") << c.blocks << " " << c.keys;
+  }
 }
 
 TEST_F(RecordTest, DamagedFlashStopsWithItsNotice) {
@@ -157,16 +177,17 @@ TEST_F(RecordTest, DamagedFlashStopsWithItsNotice) {
   put_valid(1, 1);
   nand_test_inject(NandOp::Open, NAND_RESULT_CORRUPT);
   tRECORD_StartSttup();
-  EXPECT_EQ(run(tRECORD_ExeSttup, 50), 0);  // waits for ever
-  EXPECT_EQ(lines(1), (Lines{"message 999004", "message close"}));
+  EXPECT_EQ(run(tRECORD_ExeSttup, 300), 0);  // waits for ever
+  EXPECT_EQ(lines(1), (Lines{"msg start 999004 flg 0", "msg close"}));
 }
 
 TEST_F(RecordTest, OtherFailuresOfferToGoOnWithoutSaving) {
   startup();
   nand_test_inject(NandOp::ReadDir, NAND_RESULT_ECC_CRIT);
-  record_stub_answers({1});
+  answer({"A"});
   EXPECT_EQ(startup(), 1);
-  EXPECT_EQ(lines(1), (Lines{"message 999002", "message close", "message 999014", "message yes/no 1"}));
+  EXPECT_EQ(lines(1), (Lines{"msg start 999002 flg 0", "msg close", "msg start 999014 flg 0",
+                             "msg choice 2 words -> 1"}));
   EXPECT_EQ(tRECORD_GetSavePossible(), 0);
 }
 
@@ -283,7 +304,7 @@ TEST_F(RecordTest, ASlotWithoutRoomEndsTheSaveWithANotice) {
   ASSERT_EQ(tRECORD_slot_tbl[5].lv, TRECORD_NOROOM);
   size_t from = lines().size();
   EXPECT_EQ(save(5), 1);
-  EXPECT_EQ(lines(from), (Lines{"message 999002", "message close"}));
+  EXPECT_EQ(lines(from), (Lines{"msg start 999002 flg 0", "msg close"}));
   EXPECT_FALSE(exists(slot_file(5)));
   EXPECT_EQ(save(-1), 1);  // a slot outside the table ends the same way
   EXPECT_EQ(save(8), 1);
@@ -297,28 +318,27 @@ TEST_F(RecordTest, ADirectoryUnderASlotNameIsBrokenAndRefusesTheSaveOnce) {
   startup();
   std::filesystem::create_directory(host(slot_file(4)));
   std::filesystem::create_directory(host(home("banner.bin")));
-  record_stub_answers({0});
+  answer({"UA"});
   EXPECT_EQ(startup(), 1);
   EXPECT_EQ(states(), (std::vector<s32>{1, 1, 1, 1, 3, 1, 1, 1}));
   EXPECT_EQ(tRECORD_banner_lv, TRECORD_BROKEN);
   EXPECT_EQ(tRECORD_GetSlotState(4), TRECORD_BROKEN);
   save_env_fresh(GameEnv);
-  record_stub_answers({0});
   size_t from = lines().size();
   EXPECT_EQ(save(4), 1);
-  EXPECT_EQ(lines(from), (Lines{"message 999002", "message close"}));
+  EXPECT_EQ(lines(from), (Lines{"msg start 999002 flg 0", "msg close"}));
 
   std::filesystem::remove(host(slot_file(4)));
   std::filesystem::remove(host(home("banner.bin")));
-  record_stub_answers({0});
   ASSERT_EQ(startup(), 1);
   ASSERT_EQ(tRECORD_slot_tbl[5].lv, TRECORD_EMPTY);
   std::filesystem::create_directory(host(slot_file(5)));
-  record_stub_answers({0});
+  answer({"UA"});
   from = lines().size();
   EXPECT_EQ(save(5), 1);
-  EXPECT_EQ(lines(from), (Lines{"home ban 1", "home ban 0", "message 999028", "message close", "save count 0",
-                                "message 999016", "message yes/no 0", "message 999002", "message close"}));
+  EXPECT_EQ(lines(from), (Lines{"home ban 1", "home ban 0", "msg start 999028 flg 0", "msg close", "save count 0",
+                                "msg start 999016 flg 0", "msg choice 2 words -> 0", "msg start 999002 flg 0",
+                                "msg close"}));
   EXPECT_TRUE(std::filesystem::is_directory(host(slot_file(5))));
 }
 
@@ -337,18 +357,20 @@ TEST_P(FailedWrite, IsRetriedAfterANewCheck) {
   tRECORD_StartSave2(0);
   // Run frame by frame: after the failure the old file is still whole.
   bool checked = false;
+  std::vector<u8> written;
   s32 r = run([&] {
     if (tRECORD_save_exe_lv == 11) {
       EXPECT_EQ(get(slot_file(0)), before);
       checked = true;
     }
+    if (tRECORD_save_exe_lv == 9) written = save_image(GameEnv);
     return tRECORD_ExeSave();
   });
   EXPECT_EQ(r, 1);
   EXPECT_TRUE(checked);
-  EXPECT_EQ(get(slot_file(0)), save_image(GameEnv));
-  EXPECT_EQ(lines(from), (Lines{"home ban 1", "home ban 0", "message 999028", "message close", "save count 1",
-                                "home ban 1", "home ban 0", "message 999030", "message close", "message close"}));
+  EXPECT_EQ(get(slot_file(0)), written);
+  EXPECT_EQ(lines(from), (Lines{"home ban 1", "home ban 0", "msg start 999028 flg 0", "msg close", "save count 1",
+                                "home ban 1", "home ban 0", "msg start 999030 flg 0", "msg close"}));
 }
 
 // Saving over a slot file longer than the record leaves exactly the record,
@@ -362,11 +384,12 @@ TEST_F(RecordTest, SavingOverALongerSlotFileLeavesExactlyTheRecord) {
   ASSERT_EQ(startup(), 1);
   ASSERT_EQ(tRECORD_slot_tbl[2].lv, TRECORD_VALID);
   save_env_mid_game(GameEnv);
-  ASSERT_EQ(save(2), 1);
-  EXPECT_EQ(get(slot_file(2)), save_image(GameEnv));
+  std::vector<u8> written;
+  ASSERT_EQ(save(2, &written), 1);
+  EXPECT_EQ(get(slot_file(2)), written);
   std::memset(&LoadGameEnv, 0, sizeof LoadGameEnv);
   EXPECT_EQ(load(2), 1);
-  EXPECT_EQ(std::memcmp(&LoadGameEnv, &GameEnv, sizeof GameEnv), 0);
+  EXPECT_EQ(save_image(LoadGameEnv), written);
 }
 
 TEST_F(RecordTest, OutOfSpaceWhileWritingStopsWithItsNotice) {
@@ -374,8 +397,8 @@ TEST_F(RecordTest, OutOfSpaceWhileWritingStopsWithItsNotice) {
   nand_test_inject(NandOp::Write, NAND_RESULT_MAXFILES);
   size_t from = lines().size();
   tRECORD_StartSave2(0);
-  EXPECT_EQ(run(tRECORD_ExeSave, 50), 0);
-  EXPECT_EQ(lines(from), (Lines{"home ban 1", "home ban 0", "message 999036"}));
+  EXPECT_EQ(run(tRECORD_ExeSave, 300), 0);
+  EXPECT_EQ(lines(from), (Lines{"home ban 1", "home ban 0", "msg start 999036 flg 0"}));
   EXPECT_EQ(tRECORD_Saving(), 0);
 }
 
@@ -383,25 +406,26 @@ TEST_F(RecordTest, SavingSwitchedOff) {
   startup();
   tRECORD_save_enable_flg = 0;
   // No to "check again", yes to "give up saving".
-  record_stub_answers({0, 1});
+  answer({"UA", "A"});
   size_t from = lines().size();
   EXPECT_EQ(save(0), 1);
-  EXPECT_EQ(lines(from), (Lines{"message 999020", "message yes/no 0", "message 999022", "message yes/no 1",
-                                "message close"}));
+  EXPECT_EQ(lines(from), (Lines{"msg start 999020 flg 0", "msg choice 2 words -> 0", "msg start 999022 flg 0",
+                                "msg choice 2 words -> 1", "msg close"}));
   EXPECT_FALSE(exists(slot_file(0)));
   // Yes to "check again" runs the check, but saving stays off until the
   // next start of the system: the question comes again.
-  record_stub_answers({1, 0, 1});
+  answer({"A", "UA", "A"});
   from = lines().size();
   EXPECT_EQ(save(0), 1);
-  EXPECT_EQ(lines(from), (Lines{"message 999020", "message yes/no 1", "save count 0", "message 999020",
-                                "message yes/no 0", "message 999022", "message yes/no 1", "message close"}));
+  EXPECT_EQ(lines(from), (Lines{"msg start 999020 flg 0", "msg choice 2 words -> 1", "save count 0",
+                                "msg start 999020 flg 0", "msg choice 2 words -> 0", "msg start 999022 flg 0",
+                                "msg choice 2 words -> 1", "msg close"}));
   EXPECT_FALSE(exists(slot_file(0)));
 }
 
 
 // A reset or power-off pressed while a slot file is written is held until the
-// save has ended and acted on in the first frame after it.
+// save has ended and acted on at the end of the first frame after it.
 TEST_F(RecordTest, ResetAndPowerOffWaitForTheSaveToEnd) {
   struct Case { const char* what; u8* pressed; int code; };
   const Case cases[] = {{"reset", &reset_called, GH_EXIT_RESTART}, {"power", &power_called, GH_EXIT_POWER_OFF}};
@@ -412,23 +436,21 @@ TEST_F(RecordTest, ResetAndPowerOffWaitForTheSaveToEnd) {
           save_env_mid_game(GameEnv);
           tHOME_init_flag = 1;  // the home-button layer is set up
           tRECORD_StartSave2(3);
-          bool held = false;
-          for (int i = 0; i < 500; ++i) {
-            tRECORD_ExeSave();
+          static bool held;
+          static u8* pressed;
+          held = false;
+          pressed = c.pressed;
+          run([] {
+            const s32 r = tRECORD_ExeSave();
             if (tRECORD_Saving()) {
-              *c.pressed = 1;
+              if (!held) std::fprintf(stderr, "held while saving\n");
+              *pressed = 1;
               held = true;
-              std::fprintf(stderr, "held while saving\n");
             } else if (held) {
               std::fprintf(stderr, "save ended\n");
             }
-            CheckReset();  // the frame's reset check, after the frame end
-            if (held && !tRECORD_Saving()) break;
-            while (tNAND_ThreadStep()) {
-            }
-            dvd_test_wait_settled();
-            fs_yield_frame();
-          }
+            return r;
+          });
           std::fprintf(stderr, "not acted on\n");
           std::exit(0);
         },

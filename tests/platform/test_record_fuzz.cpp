@@ -40,7 +40,7 @@ TEST_F(RecordFuzz, DamagedSlotFilesNeverCrashTheReaders) {
       put(slot_file(slot), b);
       sizes.push_back(b.size());
     }
-    record_stub_answers({0});  // keep the broken files
+    answer({"UA"});  // no: keep the broken files
     ASSERT_EQ(startup(), 1);
     for (int slot = 0; slot < 8; ++slot) {
       SCOPED_TRACE(sizes[slot]);

@@ -1,6 +1,6 @@
 // The save layer with the real flash-memory thread under the run baton: the
-// main thread steps the machines once a frame and sleeps a retrace between
-// frames, which is when the thread (priority 31) runs.
+// main thread runs the frames whose task steps the machines, and sleeps a
+// retrace between frames, which is when the thread (priority 31) runs.
 #include <cstring>
 #include "engine/s_system.h"
 #include "engine/vq_sys.h"
@@ -8,32 +8,24 @@
 #include "sdk/os.h"
 
 namespace {
+using Lines = std::vector<std::string>;
 constexpr OSTime kFrame = OS_TIMER_CLOCK * 1001 / 60000;
-
-template <class F>
-s32 frames(F step, int max = 500) {
-  for (int i = 0; i < max; ++i) {
-    if (s32 r = step()) return r;
-    fs_yield_frame();  // a frame: the file layer's turn, then a retrace
-  }
-  return 0;
-}
 
 using RecordThread = RecordTest;
 }  // namespace
 
 TEST_F(RecordThread, SaveAndLoadThroughTheFlashThread) {
   save_env_mid_game(GameEnv);
-  static s32 sync_after_reg, sync_after_frame, result;
+  static s32 sync_after_reg, sync_after_frame, result, removed;
+  static std::vector<u8> written;
   static int rc;
-  rc = OSRunMainThread([](void*) -> int {
-    tRECORD_Init();
-    tRECORD_StartSttup();
-    if (frames(tRECORD_ExeSttup) != 1) return 1;
-    tRECORD_StartSave2(2);
-    if (frames(tRECORD_ExeSave) != 1) return 2;
-    tRECORD_StartLoad2(2);
-    if (frames(tRECORD_ExeLoad) != 1) return 3;
+  rc = OSRunMainThread([](void* self) -> int {
+    auto* t = static_cast<RecordThread*>(self);
+    tRECORD_Init();  // on the game's main thread: the flash-memory thread starts
+    flash_thread_ = true;
+    if (t->startup() != 1) return 1;
+    if (t->save(2, &written) != 1) return 2;
+    if (t->load(2) != 1) return 3;
     // A request counts until its executor has finished on the thread.
     static char path[64];
     std::snprintf(path, sizeof path, "%s/tavrin_usr02", tNAND_GetHomeDirPath());
@@ -43,24 +35,14 @@ TEST_F(RecordThread, SaveAndLoadThroughTheFlashThread) {
     OSSleepTicks(kFrame);
     sync_after_frame = tNAND_Sync(0);
     // The pages delete from a task, which waits frame by frame.
-    static s32 removed;
     removed = -1;
-    InitListAll();
-    InitVqTsCommonGrp();
-    _TsCreate(&TsCtrlGrp0, [](_TsSys* t) {
-      removed = tRECORD_RemoveSaveData(-1);
-      TsDoneOne(t);
-    }, 0x1000);
-    for (int i = 0; i < 100 && removed < 0; ++i) {
-      TsGrpExec(&TsCtrlGrp0);
-      vq_alloc_sync();
-      OSSleepTicks(kFrame);
-    }
-    if (removed != 1) return 4;
-    return 0;
-  }, nullptr);
+    script([] { removed = tRECORD_RemoveSaveData(-1); });
+    for (int i = 0; i < 100 && !done_; ++i) record_frame();
+    return removed == 1 ? 0 : 4;
+  }, this);
   EXPECT_EQ(rc, 0);
-  EXPECT_EQ(std::memcmp(&LoadGameEnv, &GameEnv, sizeof GameEnv), 0);
+  EXPECT_EQ(save_image(LoadGameEnv), written);
+  EXPECT_EQ(lines(), (Lines{"save count 0", "home ban 1", "home ban 0", "msg start 999030 flg 0", "msg close"}));
   EXPECT_EQ(sync_after_reg, 1);
   EXPECT_EQ(sync_after_frame, 0);
   EXPECT_EQ(result, 0);
