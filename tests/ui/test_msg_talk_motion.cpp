@@ -59,10 +59,12 @@ TEST_F(MsgTalkMotion, TypeThreeEndsAtTheNextPageTheQueuedPageOrTheClose) {
   enum End { next_message, queued_page, close };
   struct Case {
     End end;
+    const char* name;
     s32 motion_at_return;  // when scp_message_motion has returned
   };
-  for (const Case& c : {Case{next_message, kTalk}, Case{queued_page, kStand}, Case{close, kTalk}}) {
-    SCOPED_TRACE(c.end);
+  for (const Case& c : {Case{next_message, "next message", kTalk}, Case{queued_page, "queued page", kStand},
+                        Case{close, "close", kTalk}}) {
+    SCOPED_TRACE(c.name);
     talker_ = characters(1)[0];
     ASSERT_NE(talker_, nullptr);
     static End end;
@@ -123,7 +125,7 @@ TEST_F(MsgTalkMotion, TheReturnWaitsForTheTalkMotionToEnd) {
 // nothing is settled.
 TEST_F(MsgTalkMotion, PartyChainSettlesOnTheIdleMotion) {
   for (const bool leader : {true, false}) {
-    SCOPED_TRACE(leader);
+    SCOPED_TRACE(leader ? "leader" : "no leader bit");
     // Oldest first: the leader, two followers behind it (prev), then a
     // stranger after the chain.
     const std::vector<_OBJECT*> o = characters(4);
