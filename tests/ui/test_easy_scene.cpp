@@ -18,6 +18,7 @@ TEST(EasyScene, ObjectsAndMapItemsThroughTheExportList) {
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "easy_menu_data"));
   const std::vector<std::string> want = {
       "scene tseasy made sprite 1 text 1 line 1 listed 1",
+      "scene tseasy overlay made 1 flags 0x21",
       "bgm master 1.00",
       "se master 0.00",
       "stub scp_tent_check 0",
@@ -33,6 +34,7 @@ TEST(EasyScene, ObjectsAndMapItemsThroughTheExportList) {
       "scene tseasy hover 0",
       "se play 79",
       "scene tseasy delete asked",
+      "scene tseasy overlay drawn 1 freed",
       "scene tseasy deleted 1",
   };
   // Each wanted line, in order, among the trace's lines.
