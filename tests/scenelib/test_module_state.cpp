@@ -32,13 +32,10 @@ TEST(SceneRun, ModuleGlobalsAreFreshAtEachLoadAndAPreloadKeepsItsState) {
       "scene tsms1 read_main preload 0 func_flag 3 calls 2",
       "scene tsms1 main_ctrl func_flag 3 calls 2 entries 1",
   };
+  EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt", want));
+  // the preload's module was never let go
   const std::vector<std::string> trace = gh_test::read_lines(dir / "trace.txt");
-  auto at = trace.begin();
-  for (const std::string& w : want) {
-    at = std::find(at, trace.end(), w);
-    ASSERT_NE(at, trace.end()) << "missing or out of order: " << w;
-  }
-  EXPECT_EQ(std::count(trace.begin(), trace.end(), "scene preload scp_src/tsms1 released"), 0);
+  EXPECT_EQ(std::find(trace.begin(), trace.end(), "scene preload scp_src/tsms1 released"), trace.end());
   fs::remove_all(dir);
 }
 }  // namespace

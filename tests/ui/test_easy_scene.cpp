@@ -3,7 +3,6 @@
 // objects made and deleted, the stand-ins' requests and the sound lines in
 // the order the module made them.
 #include <gtest/gtest.h>
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,13 +36,7 @@ TEST(EasyScene, ObjectsAndMapItemsThroughTheExportList) {
       "scene tseasy overlay drawn 1 freed",
       "scene tseasy deleted 1",
   };
-  // Each wanted line, in order, among the trace's lines.
-  const std::vector<std::string> trace = gh_test::read_lines(dir / "trace.txt");
-  auto at = trace.begin();
-  for (const std::string& w : want) {
-    at = std::find(at, trace.end(), w);
-    ASSERT_NE(at, trace.end()) << "missing or out of order: " << w;
-  }
+  EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt", want));
   fs::remove_all(dir);
 }
 }  // namespace
