@@ -8,6 +8,7 @@
 #include "engine/vq_alloc.h"
 #include "engine/vq_font.h"
 #include "engine/vq_pkt.h"
+#include "bench/bench_setup.h"
 #include "game/game_env.h"
 #include "platform/jx_font.h"
 #include "sdk/os.h"
@@ -30,8 +31,7 @@ inline void set_up() {
   static bool done;
   if (done) return;
   done = true;
-  OSInitMemory();
-  heap_init();
+  bench_setup::heaps();
   GXInit(_vq_malloc(kFifo), kFifo);
   InitPktSystem(_vq_malloc(2 * kPkt), kPkt, _vq_malloc(2 * kFifo), kFifo, 2);
   InitPacket();

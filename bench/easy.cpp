@@ -14,7 +14,7 @@ void set_up_objects() {
   if (done) return;
   done = true;
   bench_text::set_up();
-  InitListAll();
+  bench_setup::machine();
   for (s32 i = 0; i < 100; ++i) {
     const _EASY_SPR_TBL row = {s16(20 + i * 6), s16(40 + (i % 10) * 40), 48, 24, 0, 0, 0, 0, 0x80FF8040u, 255, 0, i % 7, 0};
     _EASY_SPR* s = easy_spr_init_one(&row, 0);

@@ -15,8 +15,7 @@ void set_up() {
   if (done) return;
   done = true;
   bench_text::set_up();
-  InitListAll();
-  InitVqTsCommonGrp();
+  bench_setup::machine();
   std::memset(MPadData, 0, sizeof MPadData);
   MessagePrintStartPro(999300, 0);  // three lines of the built-in table
   for (s32 k = 0; k < 4; ++k) message_word_set(k, "ことば");

@@ -43,7 +43,7 @@ void set_up_pictures() {
   if (done) return;
   done = true;
   bench_text::set_up();
-  InitListAll();
+  bench_setup::machine();
   TplPicture pic{128, 128, std::vector<u8>(128 * 128 * 4, 0x80)};
   const std::vector<u8> tpl = tpl_build({TplImage{pic, 0x5}});
   for (int i = 0; i < 8; ++i) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+#include "bench/bench_setup.h"
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_mtx.h"
@@ -18,7 +19,6 @@
 #include "game/obj.h"
 #include "game/u_pad.h"
 #include "script/scp_chara.h"
-#include "sdk/os_arena.h"
 #include "tools/lib/atb_writer.h"
 
 namespace {
@@ -50,10 +50,7 @@ void set_up() {
   static bool done;
   if (done) return;
   done = true;
-  OSInitMemory();
-  heap_init();
-  InitListAll();
-  InitVqTsCommonGrp();
+  bench_setup::machine();
   InitMatrixSystem();
   atb_init(heap_copy(atb_sample_t01()));
   camera_init(&g_cam);

@@ -1,25 +1,13 @@
 // Task switching: one TsWait round trip (scheduler -> task -> scheduler),
 // reported as ns per round trip; and the walk of a group of minimum-size tasks.
 #include <benchmark/benchmark.h>
-#include "engine/s_system.h"
-#include "engine/vq_alloc.h"
-#include "engine/vq_sys.h"
-#include "sdk/os_arena.h"
+#include "bench/bench_setup.h"
 
 namespace {
-
-void setup() {
-  static bool done;
-  if (done) return;
-  done = true;
-  OSInitMemory();
-  heap_init();
-  InitListAll();
-  InitVqTsCommonGrp();
-}
+using bench_setup::machine;
 
 void BM_TsWaitRoundTrip(benchmark::State& state) {
-  setup();
+  machine();
   _TsGrp grp;
   init_qlist(&grp);
   _TsSys* t = _TsCreate(&grp, [](_TsSys*) {
@@ -33,7 +21,7 @@ void BM_TsWaitRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_TsWaitRoundTrip);
 
 void BM_MinimumTaskRun(benchmark::State& state) {
-  setup();
+  machine();
   _TsGrp grp;
   init_qlist(&grp);
   static int runs;

@@ -99,13 +99,6 @@ const u8* ResFont::SheetData(u32 sheet) const {
 }
 
 namespace {
-// A big-endian word into a local buffer (not game memory: no write stamp).
-u8* put_be32(u8* p, u32 v) {
-  const u32 be = be32_to_host(v);
-  std::memcpy(p, &be, 4);
-  return p + 4;
-}
-
 void setup_calls() {
   GXClearVtxDesc();
   GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
@@ -151,6 +144,33 @@ void CharWriter::SetFontSize(f32 w, f32 h) {
   sy_ = h / f32(font_->GetHeight());
 }
 
+namespace {
+const GXTexObj* g_recording;
+void load_recording() { GXLoadTexObj(g_recording, GX_TEXMAP0); }
+}  // namespace
+
+// The sheet's texture load, recorded once for a sheet and filter and then
+// copied: the same bytes GXLoadTexObj writes.
+void CharWriter::LoadSheet(u16 sheet, s32 filter) {
+  const u8* data = font_->SheetData(sheet);
+  const u32 size = u32(font_->SheetWidth()) << 16 | font_->SheetHeight();
+  if (data != tex_cmd_sheet_ || filter != tex_cmd_filter_ || size != tex_cmd_size_ || !tex_cmd_n_) {
+    GXTexObj obj;
+    GXInitTexObj(&obj, data, font_->SheetWidth(), font_->SheetHeight(), GX_TF_I4, GX_CLAMP, GX_CLAMP, 0);
+    GXInitTexObjFilter(&obj, linear_min_ ? GX_LINEAR : GX_NEAR, linear_mag_ ? GX_LINEAR : GX_NEAR);
+    g_recording = &obj;
+    tex_cmd_n_ = gx_record(load_recording, tex_cmd_, sizeof tex_cmd_);
+    tex_cmd_sheet_ = data;
+    tex_cmd_filter_ = filter;
+    tex_cmd_size_ = size;
+    if (!tex_cmd_n_) {
+      GXLoadTexObj(&obj, GX_TEXMAP0);
+      return;
+    }
+  }
+  gx_put_recorded(tex_cmd_, tex_cmd_n_);
+}
+
 f32 CharWriter::Print(u16 code) {
   ResFont::Glyph g;
   if (!font_ || !font_->FindGlyph(code, &g)) return 0;
@@ -158,11 +178,7 @@ f32 CharWriter::Print(u16 code) {
   if (g.width > 0) {
     const s32 filter = s32(linear_min_) | s32(linear_mag_) << 1;
     if (loaded_sheet_ != s32(g.sheet) || loaded_filter_ != filter) {
-      GXTexObj obj;
-      GXInitTexObj(&obj, font_->SheetData(g.sheet), font_->SheetWidth(), font_->SheetHeight(), GX_TF_I4, GX_CLAMP,
-                   GX_CLAMP, 0);
-      GXInitTexObjFilter(&obj, linear_min_ ? GX_LINEAR : GX_NEAR, linear_mag_ ? GX_LINEAR : GX_NEAR);
-      GXLoadTexObj(&obj, GX_TEXMAP0);
+      LoadSheet(g.sheet, filter);
       loaded_sheet_ = g.sheet;
       loaded_filter_ = filter;
     }
@@ -174,17 +190,15 @@ f32 CharWriter::Print(u16 code) {
     const f32 x0 = x_ + f32(g.left) * sx_, x1 = x0 + f32(g.width) * sx_;
     const f32 y0 = y_, y1 = y_ + f32(ch) * sy_;
     // The four vertices (position, colour, texture coordinate) as the
-    // vertex writes would put them, in one copy.
-    const f32 corner[4][4] = {{x0, y0, s0, t0}, {x1, y0, s1, t0}, {x1, y1, s1, t1}, {x0, y1, s0, t1}};
-    u8 quad[4 * 24];
-    u8* q = quad;
-    for (const auto& c : corner) {
-      for (f32 f : {c[0], c[1], z_}) q = put_be32(q, std::bit_cast<u32>(f));
-      q = put_be32(q, color_);
-      for (f32 f : {c[2], c[3]}) q = put_be32(q, std::bit_cast<u32>(f));
-    }
+    // vertex writes would put them: each value swapped once, copied at once.
+    auto be = [](f32 f) { return be32_to_host(std::bit_cast<u32>(f)); };
+    const u32 c = be32_to_host(color_), z = be(z_);
+    const u32 bx0 = be(x0), bx1 = be(x1), by0 = be(y0), by1 = be(y1);
+    const u32 bs0 = be(s0), bs1 = be(s1), bt0 = be(t0), bt1 = be(t1);
+    const u32 quad[24] = {bx0, by0, z, c, bs0, bt0, bx1, by0, z, c, bs1, bt0,
+                          bx1, by1, z, c, bs1, bt1, bx0, by1, z, c, bs0, bt1};
     GXBegin(GX_QUADS, kFmt, 4);
-    gx_put_recorded(quad, sizeof quad);
+    gx_put_recorded(reinterpret_cast<const u8*>(quad), sizeof quad);
     GXEnd();
   }
   x_ += adv;

@@ -88,6 +88,14 @@ class CharWriter {
   bool linear_min_ = true, linear_mag_ = true;
   s32 loaded_sheet_ = -1;  // the sheet bound since SetupGX, -1 none
   s32 loaded_filter_ = 0;
+
+ private:
+  void LoadSheet(u16 sheet, s32 filter);
+  u8 tex_cmd_[96];  // the recorded load of tex_cmd_sheet_ with tex_cmd_filter_
+  u32 tex_cmd_n_ = 0;
+  const u8* tex_cmd_sheet_ = nullptr;
+  s32 tex_cmd_filter_ = -1;
+  u32 tex_cmd_size_ = 0;  // sheet width << 16 | height
 };
 
 // Whole strings: a line feed goes back to the start x, one line down.

@@ -190,6 +190,37 @@ void* n_vqfa_search(void* pack, u64 size, const char* name, s32* entry_size = nu
 void* n_get_eff_data();  // the loaded menu pack
 void n_eff_data_init();
 
+struct _PS2_MODEL;
+struct _PS2_MOTION;
+
+// A model drawn as a 2D overlay: on Window3dPrim, under its own projection
+// (40 degrees, near 1, far 10000) with the camera at the origin looking
+// along +z, y down, the model 2 units ahead at the screen position.
+struct _N_OBJ {
+  _PS2_MODEL* _mdl;  // the model handed in
+  _PS2_MODEL* mdl;   // the one drawn: _mdl or its clone
+  _PS2_MOTION* mot;  // or null: the bare model
+  f32 f;             // motion frame
+  f32 u, v;          // texture scroll, with N_OBJ_SCROLL
+  f32 alpha;         // below 1: constant alpha, the outline's too
+  u32 flg;
+};
+enum : u32 {
+  N_OBJ_SCROLL = 0x4,  // texture scroll (u, v)
+  N_OBJ_LIGHTS = 0x8,  // the overlay's own three lights
+  N_OBJ_CREATED = 0x21,
+};
+inline constexpr u32 kNObjOutline = 0x161605FF;  // 0xRRGGBBAA
+// opt bit 0 draws a clone of the model. A null model gives null; motion
+// data that cannot be prepared leaves the object without motion.
+_N_OBJ* n_init_obj(_PS2_MODEL* _mdl, void* _mot, s32 opt);
+// In the draw phase: the object at the screen position pos (x, y).
+void n_draw_obj_2d(_N_OBJ* obj, const f32* pos);
+// Frees the drawn model (the clone, or the model handed in) and the record.
+void n_dest_obj(_N_OBJ* obj);
+// The overlay's model placement for the screen position (x, y).
+void n_obj_2d_place(f32 out[3], f32 x, f32 y);
+
 // Half-width digits to full-width in place (at most 255 bytes read): flg
 // bit 0 blanks leading zeros of a run, bit 1 doubles half-width spaces.
 // Output fits in max bytes, terminated; max below 1 writes nothing.

@@ -800,8 +800,9 @@ TEST_F(Gfx, LinesAndPoints) {
   EXPECT_EQ(pixel(p, 510, 300), 0x000000FFu);
 }
 
-// The default run, as scripts/run.sh starts it without a display: headless,
-// on the synthetic disc. The start field is read in the background behind
+// gamehost started headless on the synthetic disc with no first scene named
+// (scripts/run.sh names the sample scene tst01; the start-up warning screen
+// comes before the first scene either way). The start field is read in the background behind
 // the party's packs, so the warning screen has faded in by frame 80: it shows
 // the start-up warning screen (picture a over the backdrop), and the run
 // prints no development line: nothing on the terminal but gamehost's own

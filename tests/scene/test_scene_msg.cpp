@@ -59,9 +59,10 @@ TEST(SceneRun, MessageSceneTranscriptAndWindowLinesInOrder) {
   fs::remove_all(dir);
 }
 
-// The window on screen, textured from the menu pack (looked at): mid-typing (75); the whole sample page
-// with Nel's hearts at point 3 while the page-end cursor waits (105); the
-// centred line (130); the right-aligned third line (172); the yes/no box
+// The window on screen, textured from the menu pack (looked at): mid-typing (75, Nel's hearts fading
+// in); the whole sample page with Nel's hearts at point 3 (four full, four
+// empty) while the page-end cursor waits (105); the centred line (130, the
+// hearts fading out); the right-aligned third line (172); the yes/no box
 // (199); the four-word box on its first word (232); the centre window
 // without frame (310); the window half faded after the close (364).
 TEST(SceneRun, MessageScenePictures) {
@@ -69,9 +70,9 @@ TEST(SceneRun, MessageScenePictures) {
   std::string extra = "--screenshot-dir " + dir.string();
   for (int f : {75, 105, 130, 172, 199, 232, 310, 364}) extra += " --screenshot " + std::to_string(f);
   ASSERT_EQ(gh_test::run_scene(dir, {"tsmsg", {}, {}, kInput, 370, extra}), 0);
-  if (!gh_test::expect_run_shots(dir.string(), {{75, 0x5c66acde4659f949}, {105, 0x4822295f238bf952},
-                                                {130, 0x231bebe91b3f8b30}, {172, 0xa495de0b7b9df3ee},
-                                                {199, 0x1eec567976e7496d}, {232, 0x8232db4bc750a0bc},
+  if (!gh_test::expect_run_shots(dir.string(), {{75, 0xeaa39eb1e5928bd8}, {105, 0x1ff82dfa4c36b37f},
+                                                {130, 0x775f4854c5cf6ead}, {172, 0xa495de0b7b9df3ee},
+                                                {199, 0x5d3b1ae9255ff4b1}, {232, 0xa3800b38c7c255d1},
                                                 {310, 0x5f17dce0699bff55}, {364, 0x62fd152d9ee3543b}}))
     GTEST_SKIP() << "no graphics";
   fs::remove_all(dir);

@@ -3,6 +3,10 @@
 // hover-board exit, the trigger bodies and the first set-up step.
 #include <gtest/gtest.h>
 #include <string>
+#include <cmath>
+#include "game/cam.h"
+#include "game/map_data.h"
+#include "game/p_param.h"
 #include "game/u_pad.h"
 #include "scp_src/common/scene.h"
 #include "tests/game/test_mot_list_fixture.h"
@@ -200,6 +204,33 @@ TEST_F(SceneTpl, PcFuncFlagVariantDoesNotSearchWhileFuncFlagIsSet) {
     in_task_body([] { scp_pc_func_flag(nullptr); });
     EXPECT_EQ(trace_count("stub common_obj_func 0 0") > 0, flag == 0) << "func_flag " << flag;
   }
+}
+
+// Nor does it move the player: with the stick held for five frames the
+// player walks while func_flag is 0 and stays where it stands while set.
+TEST_F(SceneTpl, PcFuncFlagVariantDoesNotMoveWhileFuncFlagIsSet) {
+  _FLD_SLOT slot{};
+  MAPFLAG_PARAM_SHEET_TAG row{};
+  slot.fld = reinterpret_cast<_FLD_ENV*>(&row);  // a field is there: only its presence is read
+  slot.map_flag = &row;
+  CurrentFld = &slot;
+  _CAMERA cam{};
+  camera_init(&cam);
+  CurrentCamera = &cam;  // the stick moves the leader relative to the camera
+  Player1->atb_index = -1;
+  for (s32 flag : {1, 0}) {
+    func_flag = flag;
+    Player1->pos[0] = Player1->pos[1] = Player1->pos[2] = 0.0f;
+    MPadData[0].stick[1][1] = -50;
+    start_task([] { scp_pc_func_flag(nullptr); });
+    frames(5);
+    MPadData[0].stick[1][1] = 0;
+    ASSERT_TRUE(run_until([] { return task_done_; })) << "func_flag " << flag;
+    const f32 walked = std::hypot(Player1->pos[0], Player1->pos[2]);
+    EXPECT_EQ(walked > 1.0f, flag == 0) << "func_flag " << flag << ": walked " << walked;
+  }
+  CurrentFld = nullptr;
+  CurrentCamera = nullptr;
 }
 
 // The first set-up step records how the scene was entered; done_func ends it.

@@ -1,6 +1,7 @@
 // Heads, eyes, looks and the body turns of scripts, over the party's
 // character: frames held, facings frame by frame, motions during and after,
 // the head programs started. Facing 0 looks towards -z, 0x4000 towards -x.
+#include "tests/support/named_case.h"
 #include <climits>
 #include <functional>
 #include <vector>
@@ -10,10 +11,7 @@
 namespace {
 class ScpLook : public ScpPoseTest {};
 
-struct Case {
-  const char* name;
-  std::function<void(ScpLook&)> run;
-};
+using Case = gh_test::NamedCase<ScpLook>;
 
 // The facing of o after each frame of body, and whether it ever stood in
 // its turn motion.
@@ -187,7 +185,6 @@ const Case kCases[] = {
 
 class ScpLookCases : public ScpLook, public ::testing::WithParamInterface<Case> {};
 TEST_P(ScpLookCases, Run) { GetParam().run(*this); }
-INSTANTIATE_TEST_SUITE_P(Table, ScpLookCases, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ScpLookCases, ::testing::ValuesIn(kCases), gh_test::case_name);
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Placement, the party row, saved motions, head heights, alpha fades and
 // the fly-to-a-point of scripts. Facing 0 looks towards -z: behind it is +z.
+#include "tests/support/named_case.h"
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -28,10 +29,7 @@ class ScpPlace : public ScpPoseTest {
   }
 };
 
-struct Case {
-  const char* name;
-  std::function<void(ScpPlace&)> run;
-};
+using Case = gh_test::NamedCase<ScpPlace>;
 
 _OBJECT* g_o;
 const Case kCases[] = {
@@ -196,6 +194,5 @@ const Case kCases[] = {
 
 class ScpPlaceCases : public ScpPlace, public ::testing::WithParamInterface<Case> {};
 TEST_P(ScpPlaceCases, Run) { GetParam().run(*this); }
-INSTANTIATE_TEST_SUITE_P(Table, ScpPlaceCases, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ScpPlaceCases, ::testing::ValuesIn(kCases), gh_test::case_name);
 }  // namespace

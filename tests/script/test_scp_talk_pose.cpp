@@ -1,6 +1,7 @@
 // The talk poses, frames counted on the calling task: the two-party pose of
 // the player (at the origin) and a character 50 units towards -z, and the
 // one-sided poses towards an object or a point.
+#include "tests/support/named_case.h"
 #include <functional>
 #include "engine/vq_face.h"
 #include "game/u_etc.h"
@@ -43,10 +44,7 @@ class ScpTalkPose : public ScpPoseTest {
   }
 };
 
-struct Case {
-  const char* name;
-  std::function<void(ScpTalkPose&)> run;
-};
+using Case = gh_test::NamedCase<ScpTalkPose>;
 
 const Case kCases[] = {
     {"ThirtyDegreesAwayTurnsTheHeadsOnlyIn20Frames",
@@ -172,8 +170,7 @@ const Case kCases[] = {
 
 class ScpTalkPoseCases : public ScpTalkPose, public ::testing::WithParamInterface<Case> {};
 TEST_P(ScpTalkPoseCases, Run) { GetParam().run(*this); }
-INSTANTIATE_TEST_SUITE_P(Table, ScpTalkPoseCases, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ScpTalkPoseCases, ::testing::ValuesIn(kCases), gh_test::case_name);
 
 // The one-sided pose towards another object by flag and angle: whether the
 // body turned, and the frames the call held.

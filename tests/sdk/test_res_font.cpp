@@ -5,6 +5,10 @@
 #include <functional>
 #include "engine/endian.h"
 #include "sdk/gx.h"
+#include "sdk/gx_record.h"
+#include "sdk/os_arena.h"
+#include <algorithm>
+#include <cstring>
 #include "sdk/gx_texfmt.h"
 #include "sdk/res_font.h"
 #include "tools/lib/font_writer.h"
@@ -124,5 +128,57 @@ TEST(ResFont, ThinGlyphsKeepTheirInk) {
       // at least one row of the glyph at half intensity or more
       EXPECT_GE(glyph_ink(font, c), g.width * 255u / 2) << "U+" << std::hex << c << " at " << std::dec << pixels;
     }
+  }
+}
+
+// A glyph's print starts with the load of its sheet, the same bytes
+// GXLoadTexObj writes, recorded once and then copied: a changed filter, or
+// another font whose sheets lie at the same address with another size,
+// loads what GXLoadTexObj would load for them.
+namespace {
+CharWriter* g_pen;
+void print_a() { g_pen->Print(u'A'); }
+const ResFont* g_font;
+bool g_linear;
+void direct_load() {
+  GXTexObj obj;
+  GXInitTexObj(&obj, g_font->SheetData(0), g_font->SheetWidth(), g_font->SheetHeight(), GX_TF_I4, GX_CLAMP, GX_CLAMP,
+               0);
+  GXInitTexObjFilter(&obj, g_linear ? GX_LINEAR : GX_NEAR, g_linear ? GX_LINEAR : GX_NEAR);
+  GXLoadTexObj(&obj, GX_TEXMAP0);
+}
+std::vector<u8> recorded(void (*calls)()) {
+  std::vector<u8> out(512);
+  out.resize(gx_record(calls, out.data(), u32(out.size())));
+  return out;
+}
+}  // namespace
+
+TEST(ResFont, GlyphPrintLoadsItsSheetAsTheTextureCallWould) {
+  FontDesc big;
+  big.pixel_size = 26;
+  big.chars = {u'A', u'B', u'あ', 0x3000};  // as the small font: its sheets start at the same offset
+  const std::vector<u8> small = small_font(), large = font_build(big);
+  u8* at = static_cast<u8*>(OSGetMEM2ArenaLo());  // game memory: the sheets' addresses are 32-bit
+  ResFont font;
+  CharWriter pen;
+  g_pen = &pen, g_font = &font;
+  const struct {
+    const std::vector<u8>* file;
+    bool linear;
+  } steps[] = {{&small, true}, {&small, true}, {&small, false}, {&large, false}, {&large, true}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(testing::Message() << "font of " << s.file->size() << " bytes, linear " << s.linear);
+    font.RemoveResource();
+    std::memcpy(at, s.file->data(), s.file->size());
+    ASSERT_TRUE(font.SetResource(at, s.file->size()));
+    pen.SetFont(&font);
+    pen.EnableLinearFilter(s.linear, s.linear);
+    pen.SetupGX();  // forgets the bound sheet: every print below loads it
+    g_linear = s.linear;
+    const std::vector<u8> want = recorded(direct_load), got = recorded(print_a);
+    ASSERT_GT(want.size(), 0u);
+    ASSERT_GE(got.size(), want.size());
+    EXPECT_TRUE(std::equal(want.begin(), want.end(), got.begin()));
   }
 }

@@ -3,6 +3,7 @@
 // transcript is compared with one written by hand beside the test,
 // tests/scene/<name>.expected.
 #pragma once
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <cstdlib>
@@ -82,6 +83,20 @@ inline testing::AssertionResult transcript_matches(const std::filesystem::path& 
                                      << (i < want.size() ? want[i] : "(end)")
                                      << "\n  actual:   " << (i < got.size() ? got[i] : "(end)")
                                      << "\n  the actual transcript is kept in " << kept.string();
+}
+
+// Whether each wanted line is among a trace file's lines, in that order
+// (other lines between them); the failure names the first one missing or
+// out of order.
+inline testing::AssertionResult lines_in_order(const std::filesystem::path& trace,
+                                               const std::vector<std::string>& want) {
+  const std::vector<std::string> lines = read_lines(trace);
+  auto at = lines.begin();
+  for (const std::string& w : want) {
+    at = std::find(at, lines.end(), w);
+    if (at == lines.end()) return testing::AssertionFailure() << "missing or out of order: " << w;
+  }
+  return testing::AssertionSuccess();
 }
 
 }  // namespace gh_test

@@ -3,7 +3,6 @@
 // objects made and deleted, the stand-ins' requests and the sound lines in
 // the order the module made them.
 #include <gtest/gtest.h>
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@ TEST(EasyScene, ObjectsAndMapItemsThroughTheExportList) {
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "easy_menu_data"));
   const std::vector<std::string> want = {
       "scene tseasy made sprite 1 text 1 line 1 listed 1",
+      "scene tseasy overlay made 1 flags 0x21",
       "bgm master 1.00",
       "se master 0.00",
       "stub scp_tent_check 0",
@@ -33,15 +33,10 @@ TEST(EasyScene, ObjectsAndMapItemsThroughTheExportList) {
       "scene tseasy hover 0",
       "se play 79",
       "scene tseasy delete asked",
+      "scene tseasy overlay drawn 1 freed",
       "scene tseasy deleted 1",
   };
-  // Each wanted line, in order, among the trace's lines.
-  const std::vector<std::string> trace = gh_test::read_lines(dir / "trace.txt");
-  auto at = trace.begin();
-  for (const std::string& w : want) {
-    at = std::find(at, trace.end(), w);
-    ASSERT_NE(at, trace.end()) << "missing or out of order: " << w;
-  }
+  EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt", want));
   fs::remove_all(dir);
 }
 }  // namespace

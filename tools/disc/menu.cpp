@@ -23,7 +23,33 @@ u32 scale(u32 rgb, u32 num, u32 den) {
   return out;
 }
 
+// The message window's friendship hearts beside the window picture: a full
+// heart in rows 0-14 and an empty one in rows 16-30, 16 pixels wide from
+// x 479 (a heart inside (x^2 + y^2 - 1)^3 <= x^2 y^3, y up).
+constexpr u32 kHeartX = 479, kHeartFullY = 0, kHeartEmptyY = 16, kHeartW = 16, kHeartH = 15;
+bool in_heart(f32 x, f32 y) {
+  const f32 a = x * x + y * y - 1.0f;
+  return a * a * a <= x * x * y * y * y;
+}
+void hearts(TplPicture& p) {
+  for (u32 i = 0; i < kHeartW; ++i) put(p, kHeartX + i, kHeartFullY + kHeartH, 0, 0);  // the row between
+  for (u32 y = 0; y < kHeartH; ++y)
+    for (u32 x = 0; x < kHeartW; ++x) {
+      const f32 hx = (f32(x) + 0.5f - 8.0f) / 6.5f, hy = (7.0f - (f32(y) + 0.5f)) / 6.5f + 0.15f;
+      const f32 d = 1.0f / 6.5f;  // one pixel
+      const bool in = in_heart(hx, hy);
+      const bool edge = in && !(in_heart(hx - d, hy) && in_heart(hx + d, hy) && in_heart(hx, hy - d) && in_heart(hx, hy + d));
+      put(p, kHeartX + x, kHeartFullY + y, edge ? 0xFFFFFF : 0xF03050, in ? 255 : 0);
+      put(p, kHeartX + x, kHeartEmptyY + y, edge ? 0xFFFFFF : 0x602030, edge ? 255 : in ? 96 : 0);
+    }
+}
+
 TplPicture draw(u32 w, u32 h, const std::string& recipe, u32 rgb) {
+  if (recipe == "window") {  // a framed panel with the hearts beside it
+    TplPicture p = draw(w, h, "panel", rgb);
+    if (w >= kHeartX + kHeartW && h >= kHeartEmptyY + kHeartH) hearts(p);
+    return p;
+  }
   TplPicture p;
   p.w = w, p.h = h;
   p.rgba.assign(size_t(w) * h * 4, 0);

@@ -7,13 +7,17 @@
 //            with the tent check answering yes (tent request, HP/FP restore);
 //   frame 4: the card item 46 (messages 760017-760018, story flag 35) and
 //            the hover board (hover request);
-//   frame 5: a menu sound; the three objects deleted by command;
+//   frame 5: a menu sound; the three objects deleted by command; the
+//            model overlay (made on frame 2 from the disc's prop, drawn
+//            by a draw cell of its own) freed;
 //   frame 6: the draw list is empty again (once the message window has
 //            faded out).
 #include "base/trace.h"
+#include "engine/vq_fs.h"
 #include "engine/vq_sys.h"
 #include "game/game_env.h"
 #include "game/main_f.h"
+#include "game/u_etc.h"
 #include "menu/ruv_if.h"
 #include "platform/snd_if.h"
 #include "ui/n_easy.h"
@@ -29,6 +33,16 @@ char g_num[8] = "007";
 _EASY_SPR* g_spr[1];
 _EASY_FNT* g_fnt[1];
 _EASY_LINE* g_line[1];
+
+_N_OBJ* g_obj;
+_PRG_ENTRY* g_obj_cell;
+s32 g_obj_drawn;
+
+void obj_draw_cell(void*, _PRG_CELL*) {
+  static const f32 at[2] = {520, 400};
+  n_draw_obj_2d(g_obj, at);
+  ++g_obj_drawn;
+}
 
 bool draw_list_empty() { return root.next == &root; }
 
@@ -46,6 +60,9 @@ void main_ctrl(_TsSys*) {
       g_line[0] = easy_line_init_one(&kLine, 0);
       gh_trace("scene tseasy made sprite %d text %d line %d listed %d", g_spr[0] != nullptr, g_fnt[0] != nullptr,
                g_line[0] != nullptr, !draw_list_empty());
+      g_obj = n_init_obj(u_mdl_init(FsAllocWX("map/001/001.mdl", nullptr)), nullptr, 1);
+      g_obj_cell = EntryPrgList2(&gSystemGrp[PRG_DRAW0], obj_draw_cell, nullptr, nullptr, sizeof(_PRG_ENTRY));
+      gh_trace("scene tseasy overlay made %d flags 0x%x", g_obj != nullptr, g_obj ? g_obj->flg : 0);
       GameEnv.opt_vol_bgm = 10;
       GameEnv.opt_vol_se = 0;
       ExecSettingBgmVolume(0);
@@ -67,6 +84,9 @@ void main_ctrl(_TsSys*) {
       easy_fnt_ctrl_cmd_set(g_fnt, 0, EASY_DELETE);
       easy_line_ctrl_cmd_set(g_line, 0, EASY_DELETE);
       gh_trace("scene tseasy delete asked");
+      DeletePrgList(g_obj_cell);
+      n_dest_obj(g_obj);
+      gh_trace("scene tseasy overlay drawn %d freed", g_obj_drawn > 0);
     }
     if (frame == 6) {
       // The closed message window's sprites fade out on the list first.

@@ -1,0 +1,22 @@
+// The machine set-up the benchmarks share, each step done once per program
+// however many benchmarks ask for it: game memory and the heaps; then the
+// program lists and the common task groups. The text benchmarks add the
+// packets and fonts of bench_font.h on top.
+#pragma once
+#include "engine/s_system.h"
+#include "engine/vq_alloc.h"
+#include "engine/vq_sys.h"
+#include "sdk/os_arena.h"
+
+namespace bench_setup {
+inline void heaps() {
+  static const bool done = (OSInitMemory(), heap_init(), true);
+  (void)done;
+}
+// The heaps, the program lists and the common task groups.
+inline void machine() {
+  heaps();
+  static const bool done = (InitListAll(), InitVqTsCommonGrp(), true);
+  (void)done;
+}
+}  // namespace bench_setup
