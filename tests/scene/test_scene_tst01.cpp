@@ -4,6 +4,7 @@
 // and each talk's road.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,13 +22,22 @@ It find_from(It from, const Lines& lines, const std::string& text) {
   return std::find_if(from, lines.end(), [&](const std::string& l) { return l.rfind(text, 0) == 0; });
 }
 
+// The frame of a trace line: that of the last "frame N" line before it.
+int frame_of(const Lines& lines, It at) {
+  while (at != lines.begin()) {
+    --at;
+    if (at->rfind("frame ", 0) == 0) return std::atoi(at->c_str() + 6);
+  }
+  return -1;
+}
+
 TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
   const fs::path dir = gh_test::temp_dir("tst01");
   std::ifstream in(std::string(GH_SOURCE_DIR) + "/tests/scene/talk_tst01.txt");
   const std::string input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(input.empty());
   const std::string shots = "--screenshot 90 --screenshot 120 --screenshot 200 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 880, shots}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 2060, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "talk_tst01"));
 
   const Lines lines = gh_test::read_lines(dir / "trace.txt");
@@ -65,10 +75,38 @@ TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
   EXPECT_NE(std::find(bell, bell_end, "effect play e505 at -20.0 20.0 20.0"), bell_end);
   EXPECT_NE(std::find(bell, bell_end, "effect play 102 at -20.0 0.0 20.0"), bell_end);
 
+  // The characters of the strip by the ramp, in the order of the run: the
+  // passer looks at the player while it is near; the movie is skipped; the
+  // seated character is still seated after its talk; the photographer's
+  // camera track, its two fades and its picture, which is freed 29 frames
+  // after it was taken away (it fades for 30); the traveller follows.
+  const Lines road = {"scp movie movie/scene022_01.thp started",
+                      "scp movie skipped at frame",
+                      "scp movie movie/scene022_01.thp ended: 1",
+                      "tst01 seated in motion 104 shadow 0",
+                      "event camera track set 3 60.0",
+                      "event camera track ended",
+                      "fade 10 20 0",
+                      "fade 6 20 0",
+                      "picture set 1",
+                      "picture off 1",
+                      "picture freed 1",
+                      "tst01 traveller follows the leader"};
+  at = bell_end;
+  for (const std::string& step : road) {
+    at = find_from(at, lines, step);
+    ASSERT_NE(at, lines.end()) << "missing, or out of order: " << step;
+  }
+  It near = find_from(bell_end, lines, "tst01 passer looks at the player");
+  EXPECT_NE(find_from(near, lines, "tst01 passer looks ahead"), lines.end());
+  EXPECT_EQ(frame_of(lines, find_from(lines.begin(), lines, "picture freed 1")) -
+                frame_of(lines, find_from(lines.begin(), lines, "picture off 1")),
+            29);
+
   // Standing at the start, the camera at rest; the villager turned to the
-  // player in the talk, its message typing in the window; the talk closed,
+  // player in the talk, its message in the window; the talk closed,
   // turned back.
-  if (!gh_test::expect_run_shots(dir.string(), {{90, 0xa9b2072f06257be6ull}, {120, 0x0ad4398becf961fdull}, {200, 0xac0f7ac3f02dcff7ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{90, 0xb7eb3bd9b04240c2ull}, {120, 0xc0abefc04eaaab1dull}, {200, 0x91b2d4c9cca94779ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
