@@ -110,4 +110,61 @@ TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
+
+// Two short runs from the start to the characters by the ramp, for their
+// pictures: each walks to its characters and talks with them; the
+// transcript shows each talk ended, and the pictures are pinned.
+struct ShotRun {
+  const char* name;
+  const char* input;
+  int frames;
+  std::vector<int> talks;                        // the uids whose talks end, in order
+  std::vector<std::pair<int, u64>> shots;
+};
+
+TEST(SceneRun, Tst01TalksByTheRampOnScreen) {
+  const std::vector<ShotRun> runs = {
+      // North-east round the villager, east, south into Nel; her talk as in
+      // the scripted run (the pad's DOWN moves the list's arrow).
+      {"nel",
+       "100-108 pad0 - stick=-90,90\n112-117 pad0 - stick=-127,0\n126-131 pad0 - stick=-60,-127\n138 wpad0 A\n"
+       "186 wpad0 A\n226 wpad0 A\n266 wpad0 A\n306 wpad0 A\n346 wpad0 A\n376 pad0 DOWN\n400 wpad0 A\n",
+       430,
+       {106},
+       // Her first page whole, her hearts at point 3 beside it; the yes/no
+       // on its start word; the list, its arrow on word 1 after DOWN.
+       {{198, 0xe28388be2d4da156ull}, {338, 0xb2ea96d7b273f935ull}, {395, 0xf92d7489ea24f5e9ull}}},
+      // South to the wall, east to the fisher, a turn north, A; then a step
+      // west to the photographer.
+      {"photo",
+       "100-115 pad0 - stick=0,-127\n120-135 pad0 - stick=-127,0\n146-147 pad0 - stick=90,90\n152 wpad0 A\n"
+       "199 wpad0 A\n210-213 pad0 - stick=0,-127\n218-219 pad0 - stick=90,90\n224 wpad0 A\n260 wpad0 A\n"
+       "430 wpad0 A\n",
+       450,
+       {110, 109},
+       // The pose taken (20 frames after the press), its message starting;
+       // the event camera at frame 30 of its track; the picture at frame
+       // 20 of its fade-in under its message; half faded 15 frames after
+       // it was taken away, with the window.
+       {{172, 0xc2f07ef10aca63d9ull}, {290, 0x240a0afdb077cc9dull}, {381, 0x7143a1a0feaeaa2bull}, {445, 0x1e46f6017a6baf2aull}}},
+  };
+  for (const ShotRun& r : runs) {
+    SCOPED_TRACE(r.name);
+    const fs::path dir = gh_test::temp_dir((std::string("tst01_") + r.name).c_str());
+    std::string shots = "--screenshot-dir " + dir.string();
+    for (const auto& [frame, hash] : r.shots) shots += " --screenshot " + std::to_string(frame);
+    ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, r.input, r.frames, shots}), 0);
+    const Lines said = gh_test::read_lines(dir / "transcript.txt");
+    It at = said.begin();
+    for (int uid : r.talks) {
+      const std::string tail = " uid " + std::to_string(uid);
+      at = std::find_if(at, said.end(), [&](const std::string& l) {
+        return l.rfind("talk end ", 0) == 0 && l.size() > tail.size() && l.ends_with(tail);
+      });
+      EXPECT_NE(at, said.end()) << "no end of the talk with uid " << uid;
+    }
+    if (!gh_test::expect_run_shots(dir.string(), r.shots)) GTEST_SKIP() << "gamehost ran without graphics";
+    if (!HasFailure()) fs::remove_all(dir);
+  }
+}
 }  // namespace
