@@ -1,6 +1,7 @@
-// The talking characters of the sample scene tst01, in the strip between the
-// gate wall and the ramp (x 30..75, z 8..30), added by read_main through
-// tst01_talk_rows():
+// The talking characters of the sample scene tst01, east of the sliding
+// ground and west of the map's doors (x 61..104, z 8..24, and the sign on the
+// ramp), added by read_main through tst01_talk_rows(); each script prints
+// the steps a test cannot see in the transcript ("tst01 ..." lines):
 //   ネル (uid 106): friend 7, her point set to 3 so her hearts show; the
 //       sample talk: slot 12 set, a page waited for, a centred page sent, a
 //       page with its last line right-aligned, a yes/no, a three-word list,
@@ -8,12 +9,12 @@
 //   商人 (uid 107): the first talk pays 500 and gives a ミネラルウォーター
 //       (flag 1304); later talks only speak.
 //   旅人 (uid 108): after its talk character 2 joins the party and this
-//       character walks behind the leader as its last follower.
+//       character walks behind the leader as its last follower (flag 1305).
 //   写真家 (uid 109): takes the camera over a three-key track, fades out and
 //       in, then shows a picture while its message stands.
 //   漁師 (uid 110): the talk pose (heads first, bodies beyond 80 degrees).
-//   座る人 (uid 111): seated in motion 104 (eyes closed); its talk turns
-//       the player only.
+//   座る人 (uid 111): seated in motion 104 (eyes closed, no shadow); its talk
+//       turns the player only.
 //   通行人 (uid 112): never talked to; looks at the player while it is near.
 //   映写技師 (uid 113): plays the disc's short movie, skippable.
 //   看板 (uid 114): a sign without a model: the player turns to it, two
@@ -36,6 +37,7 @@ constexpr s32 kTraveller = 2;     // the character who joins
 constexpr s32 kSmallWord = 120;   // a small character's model word
 constexpr s32 kSeated = 104;      // the seated motion (eyes closed)
 constexpr f32 kLookNear = 40.0f;  // 通行人 looks at a player this near
+constexpr f32 kGoneFar = 40.0f;   // a follower this far from its place has left it
 
 _OBJECT* self_of(_TsSys* task) { return static_cast<_OBJECT*>(task->work); }
 bool requested(const _OBJECT* self) { return self && (self->stat & OBJ_STAT_EVENT); }
@@ -89,7 +91,7 @@ void traveller_func(_TsSys* task) {
   if (flag_bit(kFlagJoined) && !followed && (self->stat & OBJ_STAT_PARTY)) {
     const auto* tag = static_cast<const chara_list_tag*>(self->scp_tbl);
     const f32 dx = self->pos[0] - tag->pos[0], dz = self->pos[2] - tag->pos[2];
-    followed = dx * dx + dz * dz > kLookNear * kLookNear;
+    followed = dx * dx + dz * dz > kGoneFar * kGoneFar;
     if (followed) printf("tst01 traveller follows the leader");
   }
   if (!requested(self)) return;
@@ -103,8 +105,8 @@ void traveller_func(_TsSys* task) {
   scp_party_move_reset();
 }
 
-// Eye keys sweeping from the west over the strip to the east, looking at
-// the strip's middle line; the track's own fov.
+// Eye keys sweeping west to east north of the field, high in the middle,
+// looking along the line z 20 towards the rows; the track's own fov.
 _EVENT_CAM_DATA g_sweep = {
     0.0f, 60.0f, 20.0f, 3,
     {{0, -40, -40, 0}, {50, -60, -50, 0}, {110, -40, -40, 0}},
@@ -164,7 +166,7 @@ void seated_func(_TsSys* task) {
   }
   if (!requested(self)) return;
   pose_talk(self, 990112);
-  printf("tst01 seated in motion %d shadow %d", self->motnum, (self->stat & 0x20) ? 1 : 0);
+  printf("tst01 seated in motion %d shadow %d", self->motnum, (self->stat & OBJ_STAT_SHADOW) ? 1 : 0);
 }
 
 void passer_func(_TsSys* task) {
