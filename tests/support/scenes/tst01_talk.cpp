@@ -45,6 +45,16 @@ void face_player(_OBJECT* self) {
   if (Player1) scp_obj_turn(self, Player1->pos, 8);
 }
 
+// The opening of a talk that goes on without the window: the character
+// faces the player, its message is typed out, and the window closes on the
+// next press.
+void say_first(_OBJECT* self, s32 msg) {
+  face_player(self);
+  scp_message(msg);
+  scp_message_wait();
+  scp_message_close();
+}
+
 void nel_func(_TsSys* task) {
   _OBJECT* self = self_of(task);
   if (!requested(self)) return;
@@ -122,10 +132,7 @@ void fade_and_wait(s32 type) {
 void photographer_func(_TsSys* task) {
   _OBJECT* self = self_of(task);
   if (!requested(self)) return;
-  face_player(self);
-  scp_message(990109);
-  scp_message_wait();
-  scp_message_close();
+  say_first(self, 990109);
   scp_cam_pad_off();
   scp_event_cam_start();
   g_sweep.frame = 0.0f;
@@ -189,10 +196,7 @@ void passer_func(_TsSys* task) {
 void projectionist_func(_TsSys* task) {
   _OBJECT* self = self_of(task);
   if (!requested(self)) return;
-  face_player(self);
-  scp_message(990113);
-  scp_message_wait();
-  scp_message_close();
+  say_first(self, 990113);
   scp_movie_play("movie/scene022_01.thp", 1, 0);
   scp_message(990114);
   _scp_event_end_ex(self, nullptr);
