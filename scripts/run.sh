@@ -6,9 +6,12 @@
 #
 # Without a display and without arguments, the run presses A (check) on the
 # remote once the scene is on screen, which talks to the villager in front
-# of the party, and A again to close its message; it writes two frames as
-# PNGs (the scene at rest, and the villager turned back after the talk) and
-# names them in its last lines.
+# of the party, and A again to close its message; then it walks to Nel by
+# the ramp and talks with her (her pages, a yes/no and a list answered with
+# the pad's DOWN: the remote alone moves no choice arrow). It writes four
+# frames as PNGs (the scene at rest, the villager turned back after the
+# talk, Nel's first page with her hearts, her list) and names them in its
+# last lines.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -26,19 +29,44 @@ fi
 
 # Headless: the scene is on screen from frame 90 on; A at frame 100 talks to
 # the villager, A at 125 closes its message and ends the talk, and the
-# villager turns back to its own facing after its wait.
+# villager turns back to its own facing after its wait. From 210 the party
+# runs north-east round it, east and south into Nel; A at 248 talks to her,
+# each later A moves her talk on, DOWN at 486 steps her list to word 1.
 out=$b/run
 rm -rf "$out"
 mkdir -p "$out"
-printf "100 wpad0 A\n125 wpad0 A\n" >"$out/input.txt"
-"${run[@]}" --headless --unpaced --frames 210 --input "$out/input.txt" --trace "$out/trace.txt" \
-  --transcript "$out/transcript.txt" --screenshot-dir "$out" --screenshot 90 --screenshot 200 --shots-only
-if [ ! -e "$out/frame90.png" ] || [ ! -e "$out/frame200.png" ]; then
-  echo "run.sh: no pictures were written (see $out/trace.txt)" >&2
-  exit 1
-fi
+cat >"$out/input.txt" <<'END'
+100      wpad0 A
+125      wpad0 A
+210-218  pad0  -  stick=-90,90
+222-227  pad0  -  stick=-127,0
+236-241  pad0  -  stick=-60,-127
+248      wpad0 A
+296      wpad0 A
+336      wpad0 A
+376      wpad0 A
+416      wpad0 A
+456      wpad0 A
+486      pad0  DOWN
+510      wpad0 A
+END
+shots=(90 200 308 505)
+args=()
+for f in "${shots[@]}"; do args+=(--screenshot "$f"); done
+"${run[@]}" --headless --unpaced --frames 530 --input "$out/input.txt" --trace "$out/trace.txt" \
+  --transcript "$out/transcript.txt" --screenshot-dir "$out" "${args[@]}" --shots-only
+for f in "${shots[@]}"; do
+  if [ ! -e "$out/frame$f.png" ]; then
+    echo "run.sh: no pictures were written (see $out/trace.txt)" >&2
+    exit 1
+  fi
+done
 mv "$out/frame90.png" "$out/field.png"
 mv "$out/frame200.png" "$out/talked.png"
-grep '^talk ' "$out/transcript.txt" || true
+mv "$out/frame308.png" "$out/nel.png"
+mv "$out/frame505.png" "$out/choice.png"
+grep '^talk \|^answer ' "$out/transcript.txt" || true
 echo "run.sh: the scene at rest: $out/field.png"
 echo "run.sh: after the talk: $out/talked.png"
+echo "run.sh: Nel's first page and her hearts: $out/nel.png"
+echo "run.sh: Nel's list, the arrow on word 1: $out/choice.png"

@@ -77,13 +77,14 @@ void bits(const char* name, Byte (&now)[N], Byte (&was)[N]) {
   }
 }
 
-// Numbered values; `bias` is subtracted from what is stored.
+// Numbered values: entry i is numbered first + i; `bias` is subtracted from
+// what is stored.
 template <size_t N, typename T>
-void values(const char* name, const T (&now)[N], T (&was)[N], int bias = 0) {
+void values(const char* name, const T (&now)[N], T (&was)[N], int bias = 0, size_t first = 0) {
   if (std::memcmp(now, was, sizeof now) == 0) return;
   for (size_t i = 0; i < N; ++i) {
     if (now[i] == was[i]) continue;
-    line("%s %zu %d -> %d", name, i, int(was[i]) - bias, int(now[i]) - bias);
+    line("%s %zu %d -> %d", name, first + i, int(was[i]) - bias, int(now[i]) - bias);
     was[i] = now[i];
   }
 }
@@ -116,8 +117,9 @@ void transcript_state_check() {
   value("coupon", e.coupon, s.coupon);
   values("party", e.party_id, s.party_id);
   bits("licence", e.license, s.license);
-  // Kept as the friendship point + 1; reported as the point.
-  values("friendship", e.friend_level, s.friend_level, 1);
+  // Friend ids 1..64 are kept from index 0, as the point + 1; reported by
+  // id, as the point.
+  values("friendship", e.friend_level, s.friend_level, 1, 1);
 }
 
 void transcript_frame_end() {

@@ -4,6 +4,7 @@
 // and each talk's road.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,13 +22,22 @@ It find_from(It from, const Lines& lines, const std::string& text) {
   return std::find_if(from, lines.end(), [&](const std::string& l) { return l.rfind(text, 0) == 0; });
 }
 
+// The frame of a trace line: that of the last "frame N" line before it.
+int frame_of(const Lines& lines, It at) {
+  while (at != lines.begin()) {
+    --at;
+    if (at->rfind("frame ", 0) == 0) return std::atoi(at->c_str() + 6);
+  }
+  return -1;
+}
+
 TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
   const fs::path dir = gh_test::temp_dir("tst01");
   std::ifstream in(std::string(GH_SOURCE_DIR) + "/tests/scene/talk_tst01.txt");
   const std::string input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(input.empty());
   const std::string shots = "--screenshot 90 --screenshot 120 --screenshot 200 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 880, shots}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 2060, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "talk_tst01"));
 
   const Lines lines = gh_test::read_lines(dir / "trace.txt");
@@ -65,11 +75,96 @@ TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
   EXPECT_NE(std::find(bell, bell_end, "effect play e505 at -20.0 20.0 20.0"), bell_end);
   EXPECT_NE(std::find(bell, bell_end, "effect play 102 at -20.0 0.0 20.0"), bell_end);
 
+  // The characters of the strip by the ramp, in the order of the run: the
+  // passer looks at the player while it is near; the movie is skipped; the
+  // seated character is still seated after its talk; the photographer's
+  // camera track, its two fades and its picture, which is freed 29 frames
+  // after it was taken away (it fades for 30); the traveller follows.
+  const Lines road = {"scp movie movie/scene022_01.thp started",
+                      "scp movie skipped at frame",
+                      "scp movie movie/scene022_01.thp ended: 1",
+                      "tst01 seated in motion 104 shadow 0",
+                      "event camera track set 3 60.0",
+                      "event camera track ended",
+                      "fade 10 20 0",
+                      "fade 6 20 0",
+                      "picture set 1",
+                      "picture off 1",
+                      "picture freed 1",
+                      "tst01 traveller follows the leader"};
+  at = bell_end;
+  for (const std::string& step : road) {
+    at = find_from(at, lines, step);
+    ASSERT_NE(at, lines.end()) << "missing, or out of order: " << step;
+  }
+  It near = find_from(bell_end, lines, "tst01 passer looks at the player");
+  EXPECT_NE(find_from(near, lines, "tst01 passer looks ahead"), lines.end());
+  EXPECT_EQ(frame_of(lines, find_from(lines.begin(), lines, "picture freed 1")) -
+                frame_of(lines, find_from(lines.begin(), lines, "picture off 1")),
+            29);
+
   // Standing at the start, the camera at rest; the villager turned to the
-  // player in the talk, its message typing in the window; the talk closed,
+  // player in the talk, its message in the window; the talk closed,
   // turned back.
-  if (!gh_test::expect_run_shots(dir.string(), {{90, 0xa9b2072f06257be6ull}, {120, 0x0ad4398becf961fdull}, {200, 0xac0f7ac3f02dcff7ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{90, 0xb7eb3bd9b04240c2ull}, {120, 0xc0abefc04eaaab1dull}, {200, 0x91b2d4c9cca94779ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
+}
+
+// Two short runs from the start to the characters by the ramp, for their
+// pictures: each walks to its characters and talks with them; the
+// transcript shows each talk ended, and the pictures are pinned.
+struct ShotRun {
+  const char* name;
+  const char* input;
+  int frames;
+  std::vector<int> talks;                        // the uids whose talks end, in order
+  std::vector<std::pair<int, u64>> shots;
+};
+
+TEST(SceneRun, Tst01TalksByTheRampOnScreen) {
+  const std::vector<ShotRun> runs = {
+      // North-east round the villager, east, south into Nel; her talk as in
+      // the scripted run (the pad's DOWN moves the list's arrow).
+      {"nel",
+       "100-108 pad0 - stick=-90,90\n112-117 pad0 - stick=-127,0\n126-131 pad0 - stick=-60,-127\n138 wpad0 A\n"
+       "186 wpad0 A\n226 wpad0 A\n266 wpad0 A\n306 wpad0 A\n346 wpad0 A\n376 pad0 DOWN\n400 wpad0 A\n",
+       430,
+       {106},
+       // Her first page whole, her hearts at point 3 beside it; the yes/no
+       // on its start word; the list, its arrow on word 1 after DOWN.
+       {{198, 0xe28388be2d4da156ull}, {338, 0xb2ea96d7b273f935ull}, {395, 0xf92d7489ea24f5e9ull}}},
+      // South to the wall, east to the fisher, a turn north, A; then a step
+      // west to the photographer.
+      {"photo",
+       "100-115 pad0 - stick=0,-127\n120-135 pad0 - stick=-127,0\n146-147 pad0 - stick=90,90\n152 wpad0 A\n"
+       "199 wpad0 A\n210-213 pad0 - stick=0,-127\n218-219 pad0 - stick=90,90\n224 wpad0 A\n260 wpad0 A\n"
+       "430 wpad0 A\n",
+       450,
+       {110, 109},
+       // The pose taken (20 frames after the press), its message starting;
+       // the event camera at frame 30 of its track; the picture at frame
+       // 20 of its fade-in under its message; half faded 15 frames after
+       // it was taken away, with the window.
+       {{172, 0xc2f07ef10aca63d9ull}, {290, 0x240a0afdb077cc9dull}, {381, 0x7143a1a0feaeaa2bull}, {445, 0x1e46f6017a6baf2aull}}},
+  };
+  for (const ShotRun& r : runs) {
+    SCOPED_TRACE(r.name);
+    const fs::path dir = gh_test::temp_dir((std::string("tst01_") + r.name).c_str());
+    std::string shots = "--screenshot-dir " + dir.string();
+    for (const auto& [frame, hash] : r.shots) shots += " --screenshot " + std::to_string(frame);
+    ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, r.input, r.frames, shots}), 0);
+    const Lines said = gh_test::read_lines(dir / "transcript.txt");
+    It at = said.begin();
+    for (int uid : r.talks) {
+      const std::string tail = " uid " + std::to_string(uid);
+      at = std::find_if(at, said.end(), [&](const std::string& l) {
+        return l.rfind("talk end ", 0) == 0 && l.size() > tail.size() && l.ends_with(tail);
+      });
+      EXPECT_NE(at, said.end()) << "no end of the talk with uid " << uid;
+    }
+    if (!gh_test::expect_run_shots(dir.string(), r.shots)) GTEST_SKIP() << "gamehost ran without graphics";
+    if (!HasFailure()) fs::remove_all(dir);
+  }
 }
 }  // namespace

@@ -89,6 +89,8 @@ std::vector<u8> prop_atb() {
 
 GH_DISC_STEP(obj_data) {
   for (int n : {2001, 2002, 2003}) disc_write_file(root, "btl/" + std::to_string(n) + ".btl", disc_party_pack(n));
+  // The sample scene's small character (model word 120), the party's figure.
+  disc_write_file(root, "btl/2120.btl", disc_party_pack(2120));
   disc_write_file(root, "effects/chara/p001.bin", pack_build({}));
   for (const char* e : {"o000", "c000", "p000"}) {
     MdlDesc m = disc_prop_model();

@@ -108,6 +108,7 @@ struct chara_list chara_list = {
 
 void read_main() {
   scp_chara_list_add(&chara_list, -1, &save_stand_entry);
+  { void tst01_talk_rows(); tst01_talk_rows(); }  // tst01_talk.cpp
   if (flag_bit(kFlagMet)) scp_chara_list_add(&chara_list, -1, &guest_entry);
   scp_chara_list_read(&chara_list);
 }
