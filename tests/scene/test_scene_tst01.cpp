@@ -133,7 +133,7 @@ TEST(SceneRun, Tst01TalksByTheRampOnScreen) {
        {106},
        // Her first page whole, her hearts at point 3 beside it; the yes/no
        // on its start word; the list, its arrow on word 1 after DOWN.
-       {{198, 0xe28388be2d4da156ull}, {338, 0xb2ea96d7b273f935ull}, {395, 0xf92d7489ea24f5e9ull}}},
+       {{198, 0xd467ef81b90a1252ull}, {338, 0xcb54346d4e40bc2ull}, {395, 0x9f199bbee7527162ull}}},
       // South to the wall, east to the fisher, a turn north, A; then a step
       // west to the photographer.
       {"photo",
