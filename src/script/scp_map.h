@@ -76,3 +76,6 @@ void scp_go_bed();
 const char* scp_call_map_name2();
 // After a won battle: nothing.
 void scp_go_map_battle_win();
+// The revival point's map name (a save's text: up to 32 bytes, maybe
+// without an end). STAND-IN until the revival points land: a trace line.
+const char* scp_revival_map_get();
