@@ -153,4 +153,8 @@ GH_DISC_STEP(field_t02) {
   // The sample scene "tst02" on the same field under its own name.
   disc_write_file(root, "map/test/t01/tst02.atb", atb_sample_tst02());
   disc_write_file(root, "map/test/t01/tst02.map", map_build(map_sample_t02()));
+  // The field behind tst01's exit 2, whose scene has no module: its map is
+  // there (the neighbours' maps are read ahead), the move is refused.
+  disc_write_file(root, "map/test/t01/tst09.atb", atb_sample_t02());
+  disc_write_file(root, "map/test/t01/tst09.map", map_build(map_sample_t02()));
 }
