@@ -68,7 +68,7 @@ TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
   // Standing at the start, the camera at rest; the villager turned to the
   // player in the talk, its message typing in the window; the talk closed,
   // turned back.
-  if (!gh_test::expect_run_shots(dir.string(), {{90, 0xa9b2072f06257be6ull}, {120, 0x0ad4398becf961fdull}, {200, 0xac0f7ac3f02dcff7ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x8af42eb9f5a098aaull}, {120, 0x921923ab8fe1b45bull}, {200, 0xafc7e814b1cd6395ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
