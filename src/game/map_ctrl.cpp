@@ -15,6 +15,7 @@
 #include "game/u_pad.h"
 #include "menu/ruv_if.h"
 #include "platform/jx_record_stubs.h"
+#include "script/scp_chapter.h"
 #include "script/scp_if.h"
 
 namespace {

@@ -23,7 +23,6 @@ void scp_loop_stub_reset() {
   for (_SCP_SUBFLD& s : g_sub) s = {};
 }
 
-void setting_scp_flag() { gh_trace("stub setting_scp_flag"); }
 void _scp_tent_event(_OBJECT*, s32 opt) { gh_trace("stub _scp_tent_event %d", opt); }
 void scp_hover_ride(s32 opt) { gh_trace("stub scp_hover_ride %d", opt); }
 void scp_hover_sys_se_sw(s32 sw) { gh_trace("stub scp_hover_sys_se_sw %d", sw); }

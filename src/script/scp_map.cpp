@@ -2,8 +2,14 @@
 // scene to the next, and the exit switches scripts set. A switch is the
 // bit 0 of the exit's link row `flag`, cleared for every exit at each scene
 // change (init_work_maplink).
+#include <cstdio>
+#include <cstring>
+#include "engine/vq_fld_run.h"
 #include "game/debug_print.h"
+#include "game/game_env.h"
+#include "game/map_data.h"
 #include "game/p_param.h"
+#include "script/scp_chapter.h"
 #include "script/scp_if.h"
 
 s32 ScpExitId, ScpDoorId;
@@ -45,4 +51,29 @@ void scp_map_exit_sw(s32 id, s32 sw) {
     return;
   }
   l->flag = static_cast<u8>(sw ? l->flag | kExitClosed : l->flag & ~kExitClosed);
+}
+
+namespace {
+_FLD_ENV* current_field() { return CurrentFld ? CurrentFld->fld : nullptr; }
+}  // namespace
+
+void scp_map_door_sw(f32 x, f32 y, f32 z, s32 sw) {
+  const f32 p[3] = {x, y, z};
+  if (_FLD_ENV* fld = current_field()) fld_door_lock(fld, p, sw);
+}
+
+void scp_map_door_open(f32 x, f32 y, f32 z, s32 sw) {
+  const f32 p[3] = {x, y, z};
+  if (_FLD_ENV* fld = current_field()) fld_door_open(fld, p, sw);
+}
+
+s32 scp_mapname_change(char* dst, const char* name) {
+  if (!dst || !name) return 0;
+  const char* to = nullptr;
+  if (std::strcmp(name, "scene236") == 0 && flag_bit(1375)) to = "map/dungeon/d08/a_scene236_1.map";
+  else if (std::strcmp(name, "scene109") == 0 && flag_bit(1375)) to = "map/dungeon/d08/a_scene109_1.map";
+  else if (std::strcmp(name, "scene152") == 0 && get_chapter() >= 45) to = "map/city/c03/sceneq02.map";
+  if (!to) return 0;
+  std::snprintf(dst, 128, "%s", to);
+  return 1;
 }

@@ -1,6 +1,7 @@
 // Map moves and map jumps: the per-frame check that takes a pending exit,
 // the pit redirection of a few moves, the jumps of the scripts, and the
 // reset of the exit switches at every scene change.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include "engine/u_main.h"
@@ -132,3 +133,13 @@ s32 scp_map_move_change_rot() { return g_change_rot; }
 
 void scp_map_jump(const char* map_name, s32 id) { jump(map_name, id, 30, 50); }
 void scp_map_jump2(const char* map_name, s32 id, s32 time, s32 time2) { jump(map_name, id, time, time2); }
+
+s32 scp_movepack_jump(s32 id) {
+  constexpr s32 kMovePackItem = 37;
+  if (GameEnv.item[kMovePackItem] > 0) --GameEnv.item[kMovePackItem];
+  movepack_func(id);
+  return 1;
+}
+
+f32 scp_fabsf(f32 x) { return std::fabs(x); }
+f32 scp_atan2f(f32 y, f32 x) { return std::atan2(y, x); }

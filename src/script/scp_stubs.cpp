@@ -6,7 +6,6 @@
 void scp_bref_z_scale_offset(f32, f32) {}
 void scp_effect_set_prim(s32) {}
 
-s32 scp_mapname_change(char*, const char*) { return 0; }
 void common_obj_restore() { gh_trace("stub common_obj_restore"); }
 
 // STAND-INS until the common map objects land: no id has a handler, and

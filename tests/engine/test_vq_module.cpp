@@ -84,9 +84,11 @@ TEST(Module, SceneDefinitionsReplaceTheLibrarysAndWinOverExports) {
 
   // The library's walk start in module code (its atan2f from the runtime
   // forwarders): after a loaded save the object turns to the point at -x.
+  // Its talk (the event bit) stops the walk after its first step.
   *lib->init_func_flag = 1;
   f32 point[1][4] = {{-10, 0, 0, 0}};
   s32 done = 0;
+  obj.stat = OBJ_STAT_EVENT;
   lib->move_npos(&obj, 1, point, 102, 0.0f, 1, &done);
   EXPECT_EQ(done, 1);
   EXPECT_NEAR(obj.rot[1], 16384, 1);

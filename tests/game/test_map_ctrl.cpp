@@ -275,13 +275,22 @@ const Case kCases[] = {
        EXPECT_FALSE(flag_bit(35));
        EXPECT_EQ(Player1->motnum, 102);  // walking again afterwards
      }},
-    {"TentAndChapterRequests",
+    {"TentRequest",
+     [](MapCtrl& t) {
+       GameFlag |= GAME_FLAG_TENT_REQ;
+       t.tick(2);
+       EXPECT_EQ(t.count("stub _scp_tent_event 0"), 1);
+       EXPECT_EQ(GameFlag & GAME_FLAG_TENT_REQ, 0u);
+     }},
+    // The chapter tool comes first and starts with the global data, which no
+    // loader reads here: the tent waits behind it.
+    {"ChapterRequestRunsTheChapterToolFirst",
      [](MapCtrl& t) {
        GameFlag |= GAME_FLAG_TENT_REQ | GAME_FLAG_DEV_CHAPTER;
        t.tick(2);
-       EXPECT_EQ(t.count("stub _scp_tent_event 0"), 1);
-       EXPECT_EQ(t.count("stub setting_scp_flag"), 1);
-       EXPECT_EQ(GameFlag & (GAME_FLAG_TENT_REQ | GAME_FLAG_DEV_CHAPTER), 0u);
+       EXPECT_EQ(t.count("global data stage 3"), 1);
+       EXPECT_EQ(t.count("stub _scp_tent_event 0"), 0);
+       EXPECT_EQ(GameFlag & GAME_FLAG_DEV_CHAPTER, 0u);
      }},
     {"NothingWithoutAnInstalledFieldOrDuringASceneChange",
      [](MapCtrl& t) {

@@ -6,6 +6,8 @@
 #include <vector>
 #include "base/trace.h"
 #include "scp_src/common/scene.h"
+#include "engine/vq_mtx.h"
+#include "tests/script/scp_test_fixture.h"
 
 namespace {
 // The story flags done_func reads and writes.
@@ -47,54 +49,64 @@ TEST(SceneLib, DoneFuncClearsFlag13AndCarriesTheFiveFlags) {
 }
 
 namespace {
-// Trace lines of the walk's stand-in while `body` runs.
-template <class F>
-int walks_started(F body) {
-  const std::string path = ::testing::TempDir() + "scene_lib_trace.txt";
-  EXPECT_TRUE(gh_trace_open(path.c_str()));
-  body();
-  EXPECT_TRUE(gh_trace_close());
-  std::ifstream in(path);
-  int n = 0;
-  for (std::string line; std::getline(in, line);) n += line.rfind("stub scp_obj_move_atb 2 points motion 102 speed 1 flag 3", 0) == 0;
-  return n;
-}
+class SceneLibWalk : public ScpObjTest {
+  void SetUp() override {
+    ScpObjTest::SetUp();
+    InitMatrixSystem();  // the sine table of the steps
+  }
+};
 }  // namespace
 
 // A walk started from a script function called every frame: once, and only
 // after the set-up; a normal entry puts the object on the first point with
-// its facing, a loaded save keeps the place and turns towards the point.
-TEST(SceneLib, MoveNposStartsOnceAndPlacesOrTurnsByTheEntry) {
+// its facing, a loaded save keeps the place and turns towards the point. The
+// walk then holds the script's task: after the first frame an object placed
+// on its point turns there, one turned towards it has made its first step
+// of 1.5.
+TEST_F(SceneLibWalk, MoveNposStartsOnceAndPlacesOrTurnsByTheEntry) {
   struct Case {
     s32 entry;      // init_func_flag
     f32 point[4];   // the first point
     s32 started;    // walks started over three calls
-    f32 x, z;       // where the object stands then
+    f32 x, z;       // where the object stands after the first frame
     s32 facing;
   } cases[] = {
       {0, {5, 0, 5, 100}, 0, 1, 1, 7},
       {2, {5, 0, -3, 16384}, 1, 5, -3, 16384},
       {2, {5, 0, -3, 1e10f}, 1, 5, -3, 0x7fffffff},  // a facing past the int range saturates
-      {1, {1, 0, -9, 500}, 1, 1, 1, 0},        // straight ahead along -z
-      {1, {11, 0, 11, 500}, 1, 1, 1, -24576},  // behind, to +x
-      {1, {-9, 0, 1, 500}, 1, 1, 1, 16384},    // to -x
+      {1, {1, 0, -9, 500}, 1, 1, -0.5f, 0},                // straight ahead along -z
+      {1, {11, 0, 11, 500}, 1, 2.06066f, 2.06066f, -24576},  // behind, to +x
+      {1, {-9, 0, 1, 500}, 1, -0.5f, 1, 16384},             // to -x
   };
+  static f32 points[2][4];
+  static s32 done;
+  static _OBJECT* obj;
   for (const Case& c : cases) {
-    _OBJECT obj{};
-    obj.pos[0] = obj.pos[2] = 1;
-    obj.rot[1] = 7;
-    f32 points[2][4] = {{c.point[0], c.point[1], c.point[2], c.point[3]}, {0, 0, 0, -1}};
-    s32 done = 0;
+    chara_list_tag tag{};
+    obj = obj_create(1001);
+    obj->scp_tbl = &tag;
+    obj->pos[0] = obj->pos[2] = 1;
+    obj->rot[1] = 7;
+    std::copy_n(c.point, 4, points[0]);
+    points[1][3] = -1;
+    done = 0;
     init_func_flag = c.entry;
-    const int started = walks_started([&] {
-      for (int frame = 0; frame < 3; ++frame) scp_obj_move_npos(&obj, 2, points, 102, 0.0f, 1, &done);
-    });
+    _TsCreate(&TsCtrlGrp0, [](_TsSys* t) {
+      for (int frame = 0; frame < 3; ++frame) {
+        scp_obj_move_npos(obj, 2, points, 102, 0.0f, 1, &done);
+        TsWait(1);
+      }
+      TsDoneOne(t);
+    }, 0x4000);
+    frame();
     SCOPED_TRACE(c.entry);
-    EXPECT_EQ(started, c.started);
+    EXPECT_EQ(tag.wander_proc == 3, c.started == 1);  // the route runs
     EXPECT_EQ(done, c.started);
-    EXPECT_EQ(obj.pos[0], c.x);
-    EXPECT_EQ(obj.pos[2], c.z);
-    EXPECT_NEAR(obj.rot[1], c.facing, 1);
+    EXPECT_NEAR(obj->pos[0], c.x, 0.01f);
+    EXPECT_NEAR(obj->pos[2], c.z, 0.01f);
+    EXPECT_NEAR(obj->rot[1], c.facing, 1);
+    TsGrpDone(&TsCtrlGrp0);
+    obj_all_release();
   }
   init_func_flag = 0;
 }

@@ -52,7 +52,8 @@ void camera_room(AtbSource& s, f32 x0, f32 z0, f32 x1, f32 z1, f32 xa, f32 xb) {
 // origin, lies 30 inside the outer walls at x -30 and z -30. Exit 1 and the
 // closed gate 2 lead the wall table; a low wall keeps ground walkers from
 // under the platform. The sample scene's copy numbers its exit otherwise.
-std::vector<u8> atb_sample_t01(u16 exit_id) {
+namespace {
+AtbSource source_t01(u16 exit_id) {
   constexpr f32 x0 = -30, z0 = -30;
   AtbSource s;
   quad(s.floor, x0, 40, z0, 40, 0, 0, 1);
@@ -68,6 +69,20 @@ std::vector<u8> atb_sample_t01(u16 exit_id) {
   s.walls.push_back(wall(20, 10, 20, 30, 10, -100, 16384, ATB_KAB_CLOSE | 2));
   s.walls.push_back(wall(120, 40, 120, z0, 10, -8, 16384));
   camera_room(s, x0, z0, 160, 40, 0, 160);
+  return s;
+}
+}  // namespace
+
+std::vector<u8> atb_sample_t01(u16 exit_id) { return atb_build(source_t01(exit_id)); }
+
+// The exit at x 160 split in two: exit 3 (to tst02) at z 10..20, exit 2 (to
+// a scene without a module) at z 20..30. Exit 1 of the world's link rows is
+// t01's, and a link id serves both of its ends.
+std::vector<u8> atb_sample_tst01() {
+  AtbSource s = source_t01(3);
+  for (_ATB_KAB& w : s.walls)
+    if (w.atb_id == u16(ATB_KAB_EXIT | 3)) w.z1 = 20;
+  s.walls.push_back(wall(160, 20, 160, 30, 10, -100, 16384, u16(ATB_KAB_EXIT | 2)));
   return atb_build(s);
 }
 
@@ -84,9 +99,9 @@ GH_DISC_STEP(fields) {
   disc_write_file(root, "map/test/t01/t01.atb", atb_sample_t01());
   disc_write_file(root, "map/btl/btl00/btl00.atb", atb_sample_btl00());
   disc_write_file(root, "map/test/t01/t01.map", map_build(map_sample_t01()));
-  // The sample scene "tst01" finds its map by its own name; its exit is 3
-  // (exit 1 of the map-link rows is t01's).
-  disc_write_file(root, "map/test/t01/tst01.atb", atb_sample_t01(3));
+  // The sample scene "tst01" finds its map by its own name; its exits 3 and
+  // 2 lead to the scene "tst02" and to a scene without a module.
+  disc_write_file(root, "map/test/t01/tst01.atb", atb_sample_tst01());
   disc_write_file(root, "map/test/t01/tst01.map", map_build(map_sample_t01()));
   disc_write_file(root, "map/btl/btl00/btl00.map", map_build(map_sample_btl00()));
   disc_write_file(root, "common/common.mdl", sl01_encode(common_pack_sample()));  // the loader decodes it
@@ -98,7 +113,8 @@ GH_DISC_STEP(fields) {
 // of floor effect 1 (0x2001) at x 20..40 and a patch where no hover board may
 // be taken (0x2005) at x 60..80. Exit 1, back to t01, is the middle of the
 // wall at x 0.
-std::vector<u8> atb_sample_t02() {
+namespace {
+AtbSource source_t02() {
   AtbSource s;
   quad(s.floor, 0, 20, 0, 40, 0, 0, 1);
   quad(s.floor, 20, 40, 0, 40, 0, 0, 0x2001);
@@ -113,10 +129,32 @@ std::vector<u8> atb_sample_t02() {
   s.walls.push_back(wall(0, 40, 0, 30, 10, -100, 49152));
   s.walls.push_back(wall(0, 10, 0, 0, 10, -100, 49152));
   camera_room(s, 0, 0, 100, 40, 0, 100);
+  return s;
+}
+}  // namespace
+
+std::vector<u8> atb_sample_t02() { return atb_build(source_t02()); }
+
+// The second sample scene's copy: its exit numbered 3 (back to tst01), and
+// a wall standing free across x 50 from the north side to z 25, blocking
+// both ways, for the wanderers and the straight-way test.
+std::vector<u8> atb_sample_tst02() {
+  AtbSource s = source_t02();
+  for (_ATB_KAB& w : s.walls)
+    if (w.atb_id == u16(ATB_KAB_EXIT | 1)) w.atb_id = u16(ATB_KAB_EXIT | 3);
+  s.walls.push_back(wall(50, 0, 50, 25, 10, -100, 16384));
+  s.walls.push_back(wall(50, 25, 50, 0, 10, -100, 49152));
   return atb_build(s);
 }
 
 GH_DISC_STEP(field_t02) {
   disc_write_file(root, "map/test/t01/t02.atb", atb_sample_t02());
   disc_write_file(root, "map/test/t01/t02.map", map_build(map_sample_t02()));
+  // The sample scene "tst02" on the same field under its own name.
+  disc_write_file(root, "map/test/t01/tst02.atb", atb_sample_tst02());
+  disc_write_file(root, "map/test/t01/tst02.map", map_build(map_sample_t02()));
+  // The field behind tst01's exit 2, whose scene has no module: its map is
+  // there (the neighbours' maps are read ahead), the move is refused.
+  disc_write_file(root, "map/test/t01/tst09.atb", atb_sample_t02());
+  disc_write_file(root, "map/test/t01/tst09.map", map_build(map_sample_t02()));
 }

@@ -17,5 +17,5 @@ SCP_LIB void scp_obj_move_npos(_OBJECT* obj, s32 n, f32 (*pos)[4], s32 a, f32 sp
     const f32 dz = pos[0][2] - obj->pos[2];
     obj->rot[1] = f2i_sat(std::atan2(-dx, -dz) * kAngPerRad);
   }
-  scp_obj_move_atb(obj, n, pos, a, speed, b, 3);
+  scp_obj_move_atb(obj, n, pos, a, speed, static_cast<ScpMoveSpeed>(b), 3);
 }

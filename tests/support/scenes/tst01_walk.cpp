@@ -1,0 +1,46 @@
+// tst01's walkers, in the strip north of the start (z -30..0, x 0..75):
+//   散歩の人 (uid 111): wanders a disc of radius 8 about (30, -15).
+//   花壇の人 (uid 112): wanders a rectangle of half widths 4 and 5 about
+//       (70, -8).
+//   巡回の人 (uid 113): walks a round of three points, stopping facing west
+//       at the second; a talk stops it (message 990111) and it walks on
+//       from where it stopped.
+#include "scp_src/common/scene.h"
+#include "script/scp_walk.h"
+#include "tests/support/scenes/tst01_walk.h"
+
+namespace {
+constexpr s32 kMsgRound = 990111;
+
+_OBJECT* self_of(_TsSys* task) { return static_cast<_OBJECT*>(task->work); }
+
+void stroller_func(_TsSys* task) { scp_wandering(self_of(task), OBJ_MOTNUM_WALK, 0, 8.0f); }
+void gardener_func(_TsSys* task) { scp_wandering_rectangle(self_of(task), OBJ_MOTNUM_WALK, 0, 4.0f, 5.0f); }
+
+f32 g_round[3][4] = {{62.0f, 0.0f, -27.0f, -1.0f}, {74.0f, 0.0f, -27.0f, 16384.0f}, {62.0f, 0.0f, -18.0f, -1.0f}};
+
+void round_func(_TsSys* task) {
+  _OBJECT* self = self_of(task);
+  if (!self) return;
+  if (self->stat & OBJ_STAT_EVENT) {
+    if (Player1) scp_obj_turn(self, Player1->pos, 8);
+    scp_message(kMsgRound);
+    _scp_event_end_ex(self, nullptr);
+    return;
+  }
+  scp_obj_move_atb(self, 3, g_round, OBJ_MOTNUM_WALK, 0.0f, ScpMoveSpeed::Slow, 3);
+}
+
+chara_list_tag g_walkers[] = {
+    {.uid = 111, .name = "散歩の人", .type = 1, .model = 2, .func = stroller_func, .pos = {30.0f, 0.0f, -15.0f, 0.0f}},
+    {.uid = 112, .name = "花壇の人", .type = 1, .model = 1, .func = gardener_func, .pos = {70.0f, 0.0f, -8.0f, 0.0f}},
+    {.uid = 113, .name = "巡回の人", .type = 1, .model = 2, .func = round_func, .pos = {62.0f, 0.0f, -27.0f, 49152.0f}},
+};
+}  // namespace
+
+// Each with its model word (the list's words 1 and 2): the add sets the
+// entry's slot from it.
+void tst01_walk_add(struct chara_list* list) {
+  const s32 words[] = {2, 1, 2};
+  for (int i = 0; i < 3; ++i) scp_chara_list_add(list, words[i], &g_walkers[i]);
+}
