@@ -6,6 +6,7 @@
 #include "script/scp_event.h"
 #include "script/scp_fade.h"
 #include "script/scp_state.h"
+#include "script/scp_subfld.h"
 
 // Test hook: the stage sound words (script/scp_fade.h), the stand-ins'
 // answers and their enumerated field objects and event camera back to their
@@ -40,7 +41,6 @@ s32 scp_map_exit_get();
 void scp_map_exit_clr();
 s32 scp_map_door_get();
 void scp_map_door_clr();
-void scp_bref_z_scale_offset(f32 scale, f32 offset);
 void scp_effect_set_prim(s32 n);
 
 // Random encounters switched back on. STAND-IN (script/scp_stubs.cpp).
@@ -83,28 +83,14 @@ void setting_scp_flag();
 void _scp_tent_event(_OBJECT* obj, s32 opt);
 void scp_hover_ride(s32 opt);
 void scp_hover_sys_se_sw(s32 sw);
-// A map-field object found by its uid.
-struct _SCP_FLD_FIND {
-  _FLD_OBJ* obj;  // position, rotation in radians, flag (0x1000000 not drawn)
-  const char* name;
-  s32 no, uid, common_id;
-};
-s32 scp_fld_find_id(_SCP_FLD_FIND* out, s32 uid);
-_SCP_SUBFLD* scp_subfld_entry(const char* file);  // null when it cannot be loaded
-void scp_subfld_flag(_SCP_SUBFLD* sub, s32 a, s32 b);
-void scp_subfld_free(_SCP_SUBFLD* sub);
-void scp_subfld_pos_rot(_SCP_SUBFLD* sub, const f32 pos[4], const s32 rot[4]);
 s32 scp_battle_start(s32 id, s32 mode, s32 kind);
 
 // Test hooks: what the stand-ins above answer.
 struct ScpLoopStub {
   s32 battle_result;        // scp_battle_start
-  _FLD_OBJ* fld_obj;        // found by scp_fld_find_id for any uid, null none
-  const char* fld_name;
-  const char* subfld_fail;  // a sub-field file that does not load
 };
 extern ScpLoopStub scp_loop_stub;
-// The answers above and the stand-in's sub-field slots back to their start.
+// The answers above back to their start.
 void scp_loop_stub_reset();
 
 // The map-field objects of the entered scene (parts with a uid or a common

@@ -3,7 +3,6 @@
 #include "base/trace.h"
 #include "script/scp_if.h"
 
-void scp_bref_z_scale_offset(f32, f32) {}
 void scp_effect_set_prim(s32) {}
 
 s32 scp_mapname_change(char*, const char*) { return 0; }
