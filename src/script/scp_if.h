@@ -6,6 +6,7 @@
 #include "script/scp_event.h"
 #include "script/scp_fade.h"
 #include "script/scp_state.h"
+#include "script/scp_hover.h"
 #include "script/scp_subfld.h"
 
 // Test hook: the stage sound words (script/scp_fade.h), the stand-ins'
@@ -81,8 +82,6 @@ void scp_map_jump2(const char* map_name, s32 id, s32 time, s32 time2);
 // leaves a trace line and answers from scp_loop_stub.
 void setting_scp_flag();
 void _scp_tent_event(_OBJECT* obj, s32 opt);
-void scp_hover_ride(s32 opt);
-void scp_hover_sys_se_sw(s32 sw);
 s32 scp_battle_start(s32 id, s32 mode, s32 kind);
 
 // Test hooks: what the stand-ins above answer.
@@ -112,5 +111,3 @@ void common_obj_func(s32 uid, s32 id);
 // The elevator kind of the map (1 when it has elevator parts; sets story
 // flag 6). STAND-IN: none.
 s32 enum_elv_type();
-// The hover board at scene start. STAND-IN: a trace line.
-void init_hover();

@@ -11,8 +11,6 @@ void scp_loop_stub_reset() { scp_loop_stub = {}; }
 
 void setting_scp_flag() { gh_trace("stub setting_scp_flag"); }
 void _scp_tent_event(_OBJECT*, s32 opt) { gh_trace("stub _scp_tent_event %d", opt); }
-void scp_hover_ride(s32 opt) { gh_trace("stub scp_hover_ride %d", opt); }
-void scp_hover_sys_se_sw(s32 sw) { gh_trace("stub scp_hover_sys_se_sw %d", sw); }
 s32 scp_battle_start(s32 id, s32 mode, s32 kind) {
   gh_trace("stub scp_battle_start %d %d %d: %d", id, mode, kind, scp_loop_stub.battle_result);
   return scp_loop_stub.battle_result;

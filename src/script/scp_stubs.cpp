@@ -17,8 +17,6 @@ s32 enum_elv_type() {
   gh_trace("stub enum_elv_type");
   return 0;
 }
-// STAND-IN until the hover board lands.
-void init_hover() { gh_trace("stub init_hover"); }
 
 void scp_stub_test_reset() {
   stage_se_grp = stage_se_grp2 = stage_se_id = stage_se_hd = -1;

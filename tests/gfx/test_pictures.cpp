@@ -803,7 +803,8 @@ TEST_F(Gfx, LinesAndPoints) {
 // The default run, as scripts/run.sh starts it without a display: headless,
 // on the synthetic disc. The start field is read in the background behind
 // the party's packs, so the warning screen has faded in by frame 80: it shows
-// the start-up warning screen (picture a over the backdrop), and the run
+// the start-up warning screen (picture a over the backdrop) under the start
+// field's room name (the system event of its scene ran), and the run
 // prints no development line: nothing on the terminal but gamehost's own
 // last line (notes of the stand-ins go to the trace).
 // The hash covers the colour channels only (the alpha of a screenshot is
@@ -838,5 +839,5 @@ TEST(DefaultRun, Frame80ShowsTheStartUpWarningScreenAndNoDevelopmentLine) {
   EXPECT_GT(shot.at(100, 88)[0], 150);  // picture a's red title bar, beside its title
   EXPECT_LT(shot.at(100, 88)[1], 80);
   EXPECT_GT(shot.at(61, 240)[2], 180);  // its light frame
-  gh_test::expect_shot_hash(shot, 0x7a17799bb7aaf8caull, "frame 80");
+  gh_test::expect_shot_hash(shot, 0xa2d59826b78a9c55ull, "frame 80");
 }

@@ -33,10 +33,11 @@ TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
   const Lines lines = gh_test::read_lines(dir / "trace.txt");
   for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
   // The template main_ctrl, in its order: encounters off, the list's entry,
-  // the scene's init_func (a normal entry: 2), the hover board, the system
-  // events, the pet message, and only then the scene is ready.
+  // the scene's init_func (a normal entry: 2), the system event (the hover
+  // board before it leaves no line while nobody rides), the pet message, and
+  // only then the scene is ready.
   const Lines setup = {"stub encount_param_set 0 0.0", "leader script task for 2000", "stub scp_init_bgm entry 2",
-                       "stub init_hover",           "stub scp_start_system_event", "stub scp_init_pet_dashiire",
+                       "system event",              "status start",                "stub scp_init_pet_dashiire",
                        "scene scp_src/tst01 objects ready"};
   It at = lines.begin();
   for (const std::string& step : setup) {
@@ -65,10 +66,11 @@ TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
   EXPECT_NE(std::find(bell, bell_end, "effect play e505 at -20.0 20.0 20.0"), bell_end);
   EXPECT_NE(std::find(bell, bell_end, "effect play 102 at -20.0 0.0 20.0"), bell_end);
 
-  // Standing at the start, the camera at rest; the villager turned to the
-  // player in the talk, its message typing in the window; the talk closed,
-  // turned back.
-  if (!gh_test::expect_run_shots(dir.string(), {{90, 0xa9b2072f06257be6ull}, {120, 0x0ad4398becf961fdull}, {200, 0xac0f7ac3f02dcff7ull}}))
+  // Standing at the start, the camera at rest, the room name's box at the
+  // top; the villager turned to the player in the talk, its message typing
+  // in the window, the room name still up; the talk closed, turned back, the
+  // room name gone.
+  if (!gh_test::expect_run_shots(dir.string(), {{90, 0xb694f81adba76a03ull}, {120, 0xa4e5c188f4b0d6a1ull}, {200, 0xac0f7ac3f02dcff7ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
