@@ -106,8 +106,10 @@ struct chara_list chara_list = {
     },
 };
 
+void tst01_hover_read();
 void read_main() {
   scp_chara_list_add(&chara_list, -1, &save_stand_entry);
+  tst01_hover_read();
   if (flag_bit(kFlagMet)) scp_chara_list_add(&chara_list, -1, &guest_entry);
   scp_chara_list_read(&chara_list);
 }
