@@ -107,8 +107,22 @@ void delete_objects(_EASY_SPR** spr, s32 ns, _EASY_FNT** fnt, s32 nf) {
   }
 }
 
-_TsSys* per_map_task(_TsSys* anchor, _TsGrp* grp, TsFunc ctrl) {
-  return anchor ? _TsChild(anchor, ctrl, 0) : _TsCreate(grp, ctrl, 0);
+// A task under a per-map anchor (its group's when there is none) with a
+// cleared work of W and its done function; null when either cannot be had.
+template <class W>
+W* per_map_work(_TsSys* anchor, _TsGrp* grp, TsFunc ctrl, TsFunc done) {
+  _TsSys* tp = anchor ? _TsChild(anchor, ctrl, 0) : _TsCreate(grp, ctrl, 0);
+  if (!tp) return nullptr;
+  auto* w = static_cast<W*>(_vq_malloc(sizeof(W)));
+  if (!w) {
+    TsDoneOne(tp);
+    return nullptr;
+  }
+  std::memset(w, 0, sizeof *w);
+  w->tp = tp;
+  tp->work = w;
+  tp->done_func = done;
+  return w;
 }
 
 void* menu_texture(const char* name) {
@@ -194,18 +208,9 @@ void status_refresh(STATUS_WORK* w) {
 
 STR_LIST_WORK* CenterStrListStart() {
   if (str_list_work) return str_list_work;
-  _TsSys* tp = per_map_task(TsCtrlGrp1_Dest, &TsCtrlGrp1, ctrl_roomname);
-  if (!tp) return nullptr;
-  auto* w = static_cast<STR_LIST_WORK*>(_vq_malloc(sizeof(STR_LIST_WORK)));
-  if (!w) {
-    TsDoneOne(tp);
-    return nullptr;
-  }
-  std::memset(w, 0, sizeof *w);
-  w->tp = tp;
+  auto* w = per_map_work<STR_LIST_WORK>(TsCtrlGrp1_Dest, &TsCtrlGrp1, ctrl_roomname, dest_roomname);
+  if (!w) return nullptr;
   w->alpha_scale = 1.0f;
-  tp->work = w;
-  tp->done_func = dest_roomname;
   str_list_work = w;
   void* tex = menu_texture("yesno.tpl");
   for (s32 k = 0; k < 3; ++k) {
@@ -361,18 +366,9 @@ void RoomNameDisplay() {
 
 void StartStatus() {
   if (status_work) return;
-  _TsSys* tp = per_map_task(TsCtrlGrp0_Dest, &TsCtrlGrp0, status_ctrl);
-  if (!tp) return;
-  auto* w = static_cast<STATUS_WORK*>(_vq_malloc(sizeof(STATUS_WORK)));
-  if (!w) {
-    TsDoneOne(tp);
-    return;
-  }
-  std::memset(w, 0, sizeof *w);
-  w->tp = tp;
-  tp->work = w;
-  tp->done_func = dest_status;
-  tp->draw_func = draw_status;
+  auto* w = per_map_work<STATUS_WORK>(TsCtrlGrp0_Dest, &TsCtrlGrp0, status_ctrl, dest_status);
+  if (!w) return;
+  w->tp->draw_func = draw_status;
   status_work = w;
   std::memcpy(w->pos, kPanelPos, sizeof w->pos);
   void* tex[6] = {};
