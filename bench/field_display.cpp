@@ -23,6 +23,7 @@
 #include "game/u_resource.h"
 #include "script/scp_hover.h"
 #include "script/scp_subfld.h"
+#include "tools/disc/effect_pack.h"
 #include "tools/lib/map_writer.h"
 #include "tools/lib/pack_writer.h"
 #include "ui/n_easy.h"
@@ -133,14 +134,7 @@ void BM_HoverRiders3(benchmark::State& state) {
   set_up();
   static _OBJECT riders[3];
   static _RESOURCE_WORK pack;
-  MdlDesc board;
-  MdlObject o;
-  o.name = "board";
-  const f32 half[3] = {4, 0.6f, 7};
-  o.meshes = {mdl_box(half, 0)};
-  board.objects = {o};
-  board.materials = {MdlMaterial{}};
-  const std::vector<u8> img = pack_build({{"hover_board.mdl", mdl_build(board)}});
+  const std::vector<u8> img = pack_build(effect_pack_entries());
   pack.file = _vq_malloc(u32(img.size()));
   std::memcpy(pack.file, img.data(), img.size());
   std::strcpy(pack.fname, "system/effect.bin");

@@ -5,6 +5,7 @@
 // no models; the motion is the disc character's walk. The particle sets are optional and not written.
 #include <cstring>
 #include <tuple>
+#include "tools/disc/effect_pack.h"
 #include "tools/disc/motions.h"
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/map_writer.h"
@@ -13,7 +14,7 @@
 
 // The common effect pack holds the hover boards' models: a flat board 8 wide
 // and 14 long, plain blue and the jet's orange.
-static std::vector<PackEntry> effect_pack_entries() {
+std::vector<PackEntry> effect_pack_entries() {
   std::vector<PackEntry> out;
   for (auto [name, r, g, b] : {std::tuple{"hover_board.mdl", 0.25f, 0.45f, 0.9f}, std::tuple{"hover_jet.mdl", 0.95f, 0.5f, 0.15f}}) {
     MdlDesc d;
