@@ -16,10 +16,6 @@ void scp_tent_event() {
   gh_trace("stub scp_tent_event");
   GameFlag |= 0x4000000;
 }
-void scp_hover_sys(s32 opt) {
-  gh_trace("stub scp_hover_sys %d", opt);
-  if (opt == 0) GameFlag |= 0x40000;
-}
 void check_word_msg_id(s32 msg_id) { gh_trace("stub check_word_msg_id %d", msg_id); }
 void check_raisonne_msg_id(s32 msg_id) { gh_trace("stub check_raisonne_msg_id %d", msg_id); }
 void* get_pc_gauge_btl(s32 chara_id) {

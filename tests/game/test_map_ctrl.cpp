@@ -161,7 +161,7 @@ const Case kCases[] = {
        ruv_loop_stub.game_flag_on_close = GAME_FLAG_HOVER_REQ;
        MPadData[0].trg = kMenu;
        t.tick(4);
-       EXPECT_EQ(t.count("stub scp_hover_ride 0"), 1);
+       EXPECT_EQ(t.count("hover on 1"), 1);
        EXPECT_EQ(GameFlag & GAME_FLAG_HOVER_REQ, 0u);
      }},
     {"HoverRequestOnFloorKind5IsRefusedWith720050",
@@ -170,7 +170,7 @@ const Case kCases[] = {
        GameFlag |= GAME_FLAG_HOVER_REQ;
        t.tick_talk(60);
        EXPECT_EQ(t.shown(720050), 1);
-       EXPECT_EQ(t.count("stub scp_hover_ride 0"), 0);
+       EXPECT_EQ(t.count("hover on 1"), 0);
        EXPECT_EQ(Player1->stat & OBJ_STAT_EVENT, 0u);  // the event ended
        EXPECT_EQ(GameFlag & GAME_FLAG_HOVER_REQ, 0u);
      }},
@@ -180,9 +180,9 @@ const Case kCases[] = {
        GameFlag |= GAME_FLAG_HOVER_REQ;
        t.tick(2);
        EXPECT_EQ(t.shown(720050), 0);
-       const int on = t.trace_at("stub scp_hover_sys_se_sw 1"), ride = t.trace_at("stub scp_hover_ride 0"),
-                 off = t.trace_at("stub scp_hover_sys_se_sw 0");
-       EXPECT_TRUE(on >= 0 && on < ride && ride < off) << on << " " << ride << " " << off;
+       // The ride starts with the getting-off sound switched on for it.
+       EXPECT_EQ(t.count("hover on 1"), 1);
+       EXPECT_EQ(scp_hover_sys_se_sw_flag, 1);
      }},
     {"HoverRefusedByFlag25AndByTheMapRow",
      [](MapCtrl& t) {
@@ -194,7 +194,7 @@ const Case kCases[] = {
        GameFlag |= GAME_FLAG_HOVER_REQ;
        t.tick_talk(60);
        EXPECT_EQ(t.shown(720050), 2);
-       EXPECT_EQ(t.count("stub scp_hover_ride 0"), 0);
+       EXPECT_EQ(t.count("hover on 1"), 0);
      }},
     {"HoverButtonNeedsOneOfTheTwoItems",
      [](MapCtrl& t) {
@@ -202,15 +202,16 @@ const Case kCases[] = {
        flag_bit_set(0);
        MPadData[0].trg = kHover;
        t.tick(2);
-       EXPECT_EQ(t.count("stub scp_hover_ride 0"), 0);
+       EXPECT_EQ(t.count("hover on 1"), 0);
        GameEnv.item[7] = 1;
        MPadData[0].trg = kHover;
        t.tick(2);
-       EXPECT_EQ(t.count("stub scp_hover_ride 0"), 1);
+       EXPECT_EQ(t.count("hover on 1"), 1);
+       t.tick(120);  // the boarding show runs inside the field control
        CnData[0].trg = 0x400;  // the developer key needs no item
        GameEnv.item[7] = 0;
        t.tick(2);
-       EXPECT_EQ(t.count("stub scp_hover_ride 0"), 2);
+       EXPECT_EQ(t.count("hover on 1") + t.count("hover off 1"), 2);  // the second press toggles
      }},
     {"HeldStickWalksInsideOneCallAndTheReleaseLinks101",
      [](MapCtrl& t) {

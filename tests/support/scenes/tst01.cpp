@@ -107,9 +107,11 @@ struct chara_list chara_list = {
     },
 };
 
+void tst01_hover_read();
 void read_main() {
   scp_chara_list_add(&chara_list, -1, &save_stand_entry);
   { void tst01_talk_rows(); tst01_talk_rows(); }  // tst01_talk.cpp
+  tst01_hover_read();
   if (flag_bit(kFlagMet)) scp_chara_list_add(&chara_list, -1, &guest_entry);
   tst01_walk_add(&chara_list);
   scp_chara_list_read(&chara_list);

@@ -1,16 +1,16 @@
 // tst01's walkers, in the strip north of the start (z -30..0, x 0..75):
-//   散歩の人 (uid 111): wanders a disc of radius 8 about (30, -15).
-//   花壇の人 (uid 112): wanders a rectangle of half widths 4 and 5 about
+//   散歩の人 (uid 121): wanders a disc of radius 8 about (30, -15).
+//   花壇の人 (uid 122): wanders a rectangle of half widths 4 and 5 about
 //       (70, -8).
-//   巡回の人 (uid 113): walks a round of three points, stopping facing west
-//       at the second; a talk stops it (message 990111) and it walks on
+//   巡回の人 (uid 123): walks a round of three points, stopping facing west
+//       at the second; a talk stops it (message 990121) and it walks on
 //       from where it stopped.
 #include "scp_src/common/scene.h"
 #include "script/scp_walk.h"
 #include "tests/support/scenes/tst01_walk.h"
 
 namespace {
-constexpr s32 kMsgRound = 990111;
+constexpr s32 kMsgRound = 990121;
 
 _OBJECT* self_of(_TsSys* task) { return static_cast<_OBJECT*>(task->work); }
 
@@ -32,9 +32,9 @@ void round_func(_TsSys* task) {
 }
 
 chara_list_tag g_walkers[] = {
-    {.uid = 111, .name = "散歩の人", .type = 1, .model = 2, .func = stroller_func, .pos = {30.0f, 0.0f, -15.0f, 0.0f}},
-    {.uid = 112, .name = "花壇の人", .type = 1, .model = 1, .func = gardener_func, .pos = {70.0f, 0.0f, -8.0f, 0.0f}},
-    {.uid = 113, .name = "巡回の人", .type = 1, .model = 2, .func = round_func, .pos = {62.0f, 0.0f, -27.0f, 49152.0f}},
+    {.uid = 121, .name = "散歩の人", .type = 1, .model = 2, .func = stroller_func, .pos = {30.0f, 0.0f, -15.0f, 0.0f}},
+    {.uid = 122, .name = "花壇の人", .type = 1, .model = 1, .func = gardener_func, .pos = {70.0f, 0.0f, -8.0f, 0.0f}},
+    {.uid = 123, .name = "巡回の人", .type = 1, .model = 2, .func = round_func, .pos = {62.0f, 0.0f, -27.0f, 49152.0f}},
 };
 }  // namespace
 
