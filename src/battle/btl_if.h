@@ -82,3 +82,7 @@ s32 PauseBattleTimer();
 s32 DePauseBattleTimer();
 s32 GetBattleTimer();
 void EndBattleTimer2();
+
+// Sets the battle 2D draw flag word; -1 switches all battle 2D drawing on.
+// STAND-IN (battle/btl_stubs.cpp) with a trace line.
+void SetBtl2DDrawFlg(s32 flg);
