@@ -1,6 +1,7 @@
 // Menu page 01: one party member's status.
 #include "ui/ruv_01.h"
 #include <cstring>
+#include "base/trace.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_sys.h"
 #include "game/game_env.h"
@@ -166,6 +167,7 @@ _TsSys* init_menu_01(_RUV_WORK* w) {
   p->jump[0] = v - 1 < -1 ? w->party_num - 1 : v - 1;
   p->jump[1] = v + 1 >= w->party_num ? -1 : v + 1;
   ruv_page_bar(w, p->jump, &p->alpha_scale);
+  gh_trace("menu page 01 start %d", p->member);
   return tp;
 }
 

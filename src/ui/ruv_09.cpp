@@ -1,6 +1,7 @@
 // Menu page 09: the party overview.
 #include "ui/ruv_09.h"
 #include <cstring>
+#include "base/trace.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_sys.h"
 #include "game/game_env.h"
@@ -192,6 +193,7 @@ _TsSys* init_menu_09(_RUV_WORK* w) {
   p->jump[1] = w->party_num > 0 ? 0 : -1;
   p->proc = 1;
   ruv_page_bar(w, p->jump, &p->alpha_scale);
+  gh_trace("menu page 09 start");
   return tp;
 }
 
