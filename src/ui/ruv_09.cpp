@@ -55,12 +55,12 @@ const _EASY_FNT_TBL fnt_tbl_09[15] = {
 #undef LABEL
 
 // Relative to the column: x = kColX + font_09_pos_tbl[k] + x.
-#define VAL(x, y, f, a) {s16(x), s16(y), 18, 18, 0xffffffffu, a, f, 51, "", {}}
+#define VAL(x, y, s, f, a, ...) {s16(x), s16(y), s, s, 0xffffffffu, a, f, 51, "" __VA_ARGS__, {}}
 const _EASY_FNT_TBL fnt_tbl2_09[11] = {
-    VAL(40, kRowY[0], 0, 255),      VAL(130, kRowY[1], 0x200, 255), VAL(60, kRowY[2], 0x200, 255),
-    VAL(130, kRowY[2], 0x200, 255), VAL(60, kRowY[3], 0x200, 255),  VAL(130, kRowY[3], 0x200, 255),
-    VAL(130, kRowY[4], 0x200, 255), VAL(130, kRowY[5], 0x200, 255), VAL(130, kRowY[6], 0x200, 255),
-    VAL(64, kRowY[2], 0, 0),        VAL(64, kRowY[3], 0, 0),
+    VAL(40, kRowY[0], 18, 0, 255),      VAL(130, kRowY[1], 18, 0x200, 255), VAL(74, kRowY[2], 14, 0x200, 255),
+    VAL(134, kRowY[2], 14, 0x200, 255), VAL(74, kRowY[3], 14, 0x200, 255),  VAL(134, kRowY[3], 14, 0x200, 255),
+    VAL(130, kRowY[4], 18, 0x200, 255), VAL(130, kRowY[5], 18, 0x200, 255), VAL(130, kRowY[6], 18, 0x200, 255),
+    VAL(76, kRowY[2], 14, 0, 0, "／"),   VAL(76, kRowY[3], 14, 0, 0, "／"),
 };
 #undef VAL
 

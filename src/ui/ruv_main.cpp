@@ -22,6 +22,7 @@
 #include "script/scp_event.h"
 #include "script/scp_talk.h"
 #include "ui/ruv_common.h"
+#include "ui/ruv_cursor.h"
 #include "ui/ruv_pages.h"
 #include "ui/scp_msg.h"
 
@@ -157,6 +158,10 @@ void build_objects(_RUV_WORK* w) {
         wspr[k][i]->inf.flg |= EASY_PARENT_ADD;
       }
   if (battle_mode(w->mode) && w->spr_ctrl[0]) w->spr_ctrl[0]->inf.alpha_max = 0.0f;
+  if (w->spr_ctrl[22]) {
+    w->spr_ctrl[22]->inf.flg |= EASY_MOVE;
+    w->cur_tp = ruv_cursor_anime(w->spr_ctrl[22]);
+  }
   if (w->fnt_ctrl[7]) w->fnt_ctrl[7]->str = "";
   if (w->fnt_ctrl[9]) w->fnt_ctrl[9]->str = "";
   carousel(w);
@@ -458,6 +463,7 @@ void set_before_sub_icon(_RUV_WORK* w, s32 slot, s32 cat, s32 current) {
     if (s) {
       s->spr.v = kEntryIcon.v1 - (cur ? 0 : 32);
       s->inf.alpha_max = !titled ? 0.0f : cur ? 255.0f : 153.0f;
+      if (!titled) s->inf.alpha_now = 0.0f;
     }
   }
 }
@@ -551,6 +557,8 @@ void ruv_done_func(_TsSys* tp) {
   auto* w = static_cast<_RUV_WORK*>(tp->work);
   if (ruv_ts == tp) ruv_ts = nullptr;
   if (!w) return;
+  if (w->cur_tp) TsDoneOne(w->cur_tp);
+  w->cur_tp = nullptr;
   if (w->sub_ctrl_ts2) TsDoneOne(w->sub_ctrl_ts2);
   if (w->sub_ctrl_ts) TsDoneOne(w->sub_ctrl_ts);
   w->sub_ctrl_ts = w->sub_ctrl_ts2 = nullptr;

@@ -41,7 +41,7 @@ struct _RUV_WORK {
   s32 entry;
   s32 start_frames;  // frames since the start (the pause waits for 15)
   s32 cat_hold;      // a held right/left stopped at category 0
-  char explain_buf[128];
+  _TsSys* cur_tp;  // the entry cursor's flip-book
 };
 enum : s32 {
   RUV_FLG_PAGE = 0x1,
