@@ -70,8 +70,11 @@ s32 slot_x(s32 slot) { return kSlotX0 + kSlotPitch * slot; }
 s32 wrap_cat(s32 c) { return ((c % RUV_CATS) + RUV_CATS) % RUV_CATS; }
 bool battle_mode(s32 mode) { return mode == 2 || mode == 3 || mode == 5; }
 
-ruv_ret_work* refuse(const char* why, s32 mode) {
-  debug_print_addf("RUV mode %d: %s", mode, why);
+// A refused opening: the record cleared and closed at once, so that a
+// caller waiting on ret goes on. Refusals other than the GPS test's are
+// faults of the caller: a development line names them.
+ruv_ret_work* refuse(const char* why, s32 mode, bool dev = true) {
+  if (dev) debug_print_addf("RUV mode %d: %s", mode, why);
   gh_trace("menu refused %d %s", mode, why);
   ruv_ret = {};
   ruv_ret.ret = 1;
@@ -471,7 +474,7 @@ void set_before_sub_icon(_RUV_WORK* w, s32 slot, s32 cat, s32 current) {
 ruv_ret_work* _StartRUV(s32 mode, s32 opt) {
   gh_trace("menu start %d %d", mode, opt);
   if (mode == kModeGps && (!Player1 || !ruv_party_holds(kItemGps) || !CheckGPSDisplay()))
-    return refuse("no GPS here", mode);
+    return refuse("no GPS here", mode, false);
   const s32 c = mode >> 4, e = mode & 15;
   if (mode != 0 && (mode < 0 || c > 4 || e < 1 || e > 5 || !_init_func_info[c][e - 1].func))
     return refuse("no such page", mode);
