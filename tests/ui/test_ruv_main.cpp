@@ -11,6 +11,8 @@
 #include "ui/ruv_09.h"
 #include "ui/ruv_common.h"
 #include "ui/ruv_cursor.h"
+#include "ui/ruv_data.h"
+#include "ui/ruv_pages.h"
 #include "ui/ruv_main.h"
 
 namespace {
@@ -285,5 +287,98 @@ TEST_F(RuvMenu, PageTexts) {
   for (s32 k = 1; k <= 7; ++k) EXPECT_EQ(spr[k]->inf.alpha_max, 0.0f);
   spr[8] = nullptr;
   ruv_spr_free_all(spr, 8);
+}
+}  // namespace
+
+namespace {
+// Hostile save values: the party list, the fortune, the people rank and
+// the photo numbers of a damaged save. The top menu, page 09 and each
+// member's page 01 read only GameEnv, the records and the tables (the
+// sanitizer build checks every access).
+TEST_F(RuvMenu, HostileSaveValuesReadNothingOutside) {
+  struct Case {
+    const char* what;
+    s32 party[3];
+    s16 uranai;
+    s32 rank;
+    s32 photo;
+  };
+  const Case cases[] = {
+      {"ids past the records", {20, 127, 3}, 0, 0, 1},
+      {"negative ids", {-1, -128, 1}, -1, -1, -1},
+      {"id 19 has no record", {19, 0, 2}, 6, 256, 100000},
+      {"extremes", {0x7fffffff, int(0x80000000), 0}, 32767, 0x7fffffff, int(0x80000000)},
+      {"min fortune", {1, 2, 3}, -32768, 8, 0},
+  };
+  for (const Case& c : cases) {
+    for (s32 i = 0; i < 3; ++i) GameEnv.party_id[i] = c.party[i];
+    GameEnv.int_flag[8] = c.uranai;
+    GameEnv.people_rank_id[0] = c.rank;
+    for (s32& p : GameEnv.ruv_photo_no) p = c.photo;
+    ruv_photo_data_init(0);
+    ruv_ret_work* r = StartBattleMenu(0x01, 0);  // page 09 directly
+    for (int i = 0; i < 40; ++i) frame();
+    for (int k = 0; k < 4; ++k) {  // through the ring
+      frame(kRight, 0, kRight);
+      for (int i = 0; i < 40; ++i) frame();
+    }
+    frame(kCancel);
+    EXPECT_TRUE(closes(r)) << c.what;
+    for (int i = 0; i < 3; ++i) frame();
+  }
+}
+
+// Page 01 waits for a photo that is on its way, and shows none (a hidden
+// portrait) for one that failed; it does not wait for ever.
+TEST_F(RuvMenu, PageOneWaitsForThePhotoAndNotForOneThatFailed) {
+  party({1});
+  _RUV_WORK* w = nullptr;
+  StartBattleMenu(0x01, 0);
+  frame();
+  w = work();
+  ASSERT_NE(w, nullptr);
+  RUV_PHOTO_DATA& ph = ruv_photo_data[0];
+  ASSERT_TRUE(frames_until([&] { return ph.data || ph.failed; }, 200));
+  void* kept = ph.data;
+  // A read still pending: the page keeps waiting.
+  ph.data = nullptr;
+  ph.failed = 0;
+  ph.w = &ph;  // any non-null pending read
+  w->view_party_no = 0;
+  _TsSys* page = init_menu_01(w);
+  for (int i = 0; i < 30; ++i) frame();
+  auto* p = static_cast<RUV_01_WORK*>(page->work);
+  EXPECT_EQ(p->fnt_ctrl[0], nullptr);  // fonts come after the photo
+  // The read fails: the page goes on without a portrait.
+  ph.w = nullptr;
+  ph.failed = 1;
+  frame();
+  frame();
+  EXPECT_NE(p->fnt_ctrl[0], nullptr);
+  EXPECT_EQ(p->spr_ctrl[1]->inf.alpha_max, 0.0f);
+  TsDoneOne(page);
+  ph.data = kept;
+  ph.failed = 0;
+}
+
+// An empty party: page 01 hands back at once with sound 84.
+TEST_F(RuvMenu, PageOneWithAnEmptyPartyHandsBack) {
+  party({});
+  StartRUV(0);
+  for (int i = 0; i < 5; ++i) frame();
+  _RUV_WORK* w = work();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->proc, 2);
+  from = trace_size();
+  w->view_party_no = 0;  // as the menu starts a page (state 3)
+  w->sub_ctrl_ts = init_menu_01(w);
+  w->flg |= RUV_FLG_PAGE;
+  w->proc = 4;
+  frame();
+  frame();
+  EXPECT_TRUE(has("se play 84"));
+  EXPECT_EQ(w->sub_ctrl_ts, nullptr);
+  EXPECT_EQ(w->flg & RUV_FLG_PAGE, 0);
+  EXPECT_TRUE(frames_until([] { return work()->proc == 2; }, 30));  // back on the top menu
 }
 }  // namespace
