@@ -19,7 +19,6 @@ namespace {
 constexpr f32 kPlateTurn = -1.5708f;
 constexpr s32 kMarks = 7, kFirstMark = 3, kFirstValue = 28;
 constexpr u32 kWhite = 0xffffffffu, kLabel = 0xffccffccu;
-constexpr char kNoNext[] = "＊＊＊＊＊＊";
 }  // namespace
 
 const s32 slide_part_no_01[2] = {10, 11};
@@ -72,22 +71,6 @@ void people_rank_icon_set(_EASY_SPR** spr, s32 first, s32 rank) {
   }
 }
 
-void ruv_01_texts(RUV_01_WORK* p, s32 id) {
-  const _PC_PARAM_WORK* pc = pc_param_rec(id);
-  for (auto& t : p->fnt_data) t[0] = 0;
-  if (!pc) return;
-  const _PC_SAVE& s = *pc->save;
-  const _PC_PARAM_BLOCK& n = pc->now;
-  const s32 v[18] = {s.lv,          s.hp,       n.hp_max,          s.fp,       n.force_max,  pc_param_attack(&n),
-                     pc_param_defense(&n), n.power, n.speed,         n.attention, n.intelligent, n.luck,
-                     n.health,      n.affection, n.sincerity,      n.celebrity, n.artistic,  s.exp};
-  for (s32 i = 0; i < 18; ++i) ruv_fmt_zen(p->fnt_data[i], 16, "%d", v[i]);
-  const PC_PARAM_SHEET_LV_TAG* next = s.lv < PC_LV_MAX ? find_PC_PARAM_SHEET_LV(id, s.lv + 1) : nullptr;
-  if (next) ruv_fmt_zen(p->fnt_data[18], 16, "%d", s32(next->experience) - s.exp);
-  else ruv_fmt_zen(p->fnt_data[18], 16, "%s", kNoNext);
-  ruv_fmt_zen(p->fnt_data[20], 16, "%d", s32(game_day(GameEnv.headline)));
-}
-
 namespace {
 void build(RUV_01_WORK* p, s32 id) {
   f32* as = &p->alpha_scale;
@@ -121,22 +104,15 @@ void photo(_TsSys*, RUV_01_WORK* p, s32 id) {
 
 void fonts(RUV_01_WORK* p, s32 id) {
   ruv_fnt_make_all(p->fnt_ctrl, fnt_tbl_01, 49, &p->alpha_scale);
-  if (const _PC_PARAM_WORK* pc = pc_param_rec(id)) {
-    const size_t n = strnlen(pc->chara_tag->name, sizeof pc->chara_tag->name);
-    std::memcpy(p->name, pc->chara_tag->name, n);
-    p->name[n] = 0;
-    if (p->fnt_ctrl[0]) p->fnt_ctrl[0]->str = p->name;
-  }
+  ruv_01_texts(p, id);
+  if (p->name[0] && p->fnt_ctrl[0]) p->fnt_ctrl[0]->str = p->name;
   for (s32 i = 0; i < 21; ++i)
     if (_EASY_FNT* f = p->fnt_ctrl[kFirstValue + i]) f->str = p->fnt_data[i];
-  if (const PEOPLE_RANK_PARAM_SHEET_TAG* r = find_PEOPLE_RANK_PARAM_SHEET(GameEnv.people_rank_id[0])) {
-    const size_t n = strnlen(r->name, sizeof r->name);
-    std::memcpy(p->rank_name, r->name, n);
-    p->rank_name[n] = 0;
+  const s32 rank = ruv_01_rank(p);
+  if (rank >= 0) {
     if (p->fnt_ctrl[27]) p->fnt_ctrl[27]->str = p->rank_name;
-    people_rank_icon_set(p->spr_ctrl, kFirstMark, r->rank);
+    people_rank_icon_set(p->spr_ctrl, kFirstMark, rank);
   }
-  ruv_01_texts(p, id);
 }
 
 s32 input() {

@@ -30,5 +30,9 @@ void dest_menu_01(_TsSys* tp);
 // Seven rank marks from spr[first]: rank < 0 hides them; else the first
 // min(rank, 7) show "star.tpl", the rest "ten.tpl".
 void people_rank_icon_set(_EASY_SPR** spr, s32 first, s32 rank);
-// The value texts of character id (all empty without its record).
+// The value texts and the name of character id, all empty without its
+// record (ui/ruv_texts.cpp).
 void ruv_01_texts(RUV_01_WORK* p, s32 id);
+// The people rank's name into p->rank_name and its number of marks; -1
+// when no row has the stored id.
+s32 ruv_01_rank(RUV_01_WORK* p);

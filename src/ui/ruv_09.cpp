@@ -19,12 +19,10 @@ constexpr s32 kCols = 3, kColX = 120, kColW = 136, kColPitch = 144, kColTop = 10
 constexpr s32 kRowY[7] = {118, 150, 178, 206, 234, 262, 290};  // name, level, HP, FP, fortune, attack, defence
 constexpr u32 kCol = 0x66c98b47u, kMoney = 0x663495fau, kFrame = 0x66e2cdd4u, kLabel = 0xffccffccu;
 constexpr f32 kQuarter = 1.5708f;
-constexpr s32 kFlagUranai = 8;
 }  // namespace
 
 const s16 font_09_pos_tbl[3] = {0, 144, 288};
 const s32 slide_part_no_09[6] = {0, 3, 6, 9, 10, 11};
-const char* const uranai_name[6] = {"？？？", "へいおん", "すがすがしい", "さわやか", "どんより", "あらし"};
 
 #define COLUMN(k)                                                                                          \
   {s16(kColX + kColPitch * k), (kColTop + kColBottom) / 2, kColW, kColBottom - kColTop, 0, 0, 0, 0, kCol, 102, 0, 40, 0}, \
@@ -78,8 +76,6 @@ const _EASY_LINE_TBL line_tbl_09[16] = {
 #undef BOX
 #undef FRAME
 
-const char* ruv_uranai_name(s32 n) { return uranai_name[n >= 1 && n <= 5 ? n : 0]; }
-
 namespace {
 const char* plate_icon(s32 id) {
   static const char* const kIcons[4] = {"bon_qx.tpl", "bon_zk.tpl", "bon_po.tpl", "bon_blue.tpl"};
@@ -88,10 +84,8 @@ const char* plate_icon(s32 id) {
 s32 plate_row(s32 id) { return id >= 1 && id <= 3 ? 32 * (id - 1) : 0; }
 
 void column(RUV_09_WORK* p, s32 k) {
-  _RUV_WORK* w = p->w;
-  const s32 id = k < w->party_num ? w->party_id[k] : 0;
-  const _PC_PARAM_WORK* pc = id ? pc_param_rec(id) : nullptr;
-  if (!pc) {
+  const s32 id = ruv_09_column_texts(p, k);
+  if (!id) {
     for (s32 i = 0; i < 3; ++i)
       if (p->spr_ctrl[3 * k + i]) p->spr_ctrl[3 * k + i]->inf.alpha_max = 0.0f;
     for (s32 i = 0; i < 4; ++i)
@@ -100,21 +94,10 @@ void column(RUV_09_WORK* p, s32 k) {
   }
   for (s32 i = 9; i <= 10; ++i)
     if (_EASY_FNT* f = p->fnt_ctrl2[k][i]) f->inf.alpha_max = f->inf.alpha_now = 255.0f;
-  const size_t n = strnlen(pc->chara_tag->name, sizeof pc->chara_tag->name);
-  std::memcpy(p->name[k], pc->chara_tag->name, n);
-  p->name[k][n] = 0;
   if (p->fnt_ctrl2[k][0]) p->fnt_ctrl2[k][0]->str = p->name[k];
-  char(&t)[11][16] = p->fnt_data2[k];
-  const _PC_SAVE& s = *pc->save;
-  const s32 vals[8] = {s.lv, s.hp, pc->now.hp_max, s.fp, pc->now.force_max, 0, pc_param_attack(&pc->now),
-                       pc_param_defense(&pc->now)};
-  for (s32 i = 0; i < 8; ++i) {
-    if (i == 5) ruv_fmt_zen(t[i], sizeof t[i], "%s", ruv_uranai_name(GameEnv.int_flag[kFlagUranai]));
-    else ruv_fmt_zen(t[i], sizeof t[i], "%d", vals[i]);
-  }
-  // Fonts 1..8 show t[0..7].
+  // Fonts 1..8 show the figures and the fortune.
   for (s32 i = 1; i <= 8; ++i)
-    if (p->fnt_ctrl2[k][i]) p->fnt_ctrl2[k][i]->str = t[i - 1];
+    if (p->fnt_ctrl2[k][i]) p->fnt_ctrl2[k][i]->str = p->fnt_data2[k][i - 1];
   ruv_spr_tex_name(p->spr_ctrl[3 * k + 2], plate_icon(id));
   if (_EASY_SPR* plate = p->spr_ctrl[3 * k + 1]) plate->spr.v = plate_row(id);
 }
@@ -140,17 +123,9 @@ void build(RUV_09_WORK* p) {
   if (p->fnt_ctrl[9]) p->fnt_ctrl[9]->str = p->fnt_data[0];
   if (p->fnt_ctrl[10]) p->fnt_ctrl[10]->str = p->fnt_data[1];
   for (s32 k = 0; k < kCols; ++k) column(p, k);
-  if (const auto* row = CurrentFld ? static_cast<const MAPFLAG_PARAM_SHEET_TAG*>(CurrentFld->map_flag) : nullptr) {
-    const char* src[2] = {row->fld_name, row->fld_name2};
-    for (s32 i = 0; i < 2; ++i) {
-      const size_t n = strnlen(src[i], 48);
-      std::memcpy(p->map_name[i], src[i], n);
-      p->map_name[i][n] = 0;
+  if (ruv_09_texts(p))
+    for (s32 i = 0; i < 2; ++i)
       if (p->fnt_ctrl[13 + i]) p->fnt_ctrl[13 + i]->str = p->map_name[i];
-    }
-  }
-  ruv_fmt_zen(p->fnt_data[0], sizeof p->fnt_data[0], "%d", GameEnv.money);
-  ruv_fmt_zen(p->fnt_data[1], sizeof p->fnt_data[1], "%d", GameEnv.bank);
   ruv_length_scale = 0.0f;
 }
 

@@ -35,3 +35,10 @@ void ctrl_menu_09(_TsSys* tp);
 void dest_menu_09(_TsSys* tp);
 // The fortune name of int_flag[8]: 1..5 name it, anything else "？？？".
 const char* ruv_uranai_name(s32 n);
+// The texts of column k (ui/ruv_texts.cpp): the member's name and figures
+// into p->name[k] and p->fnt_data2[k]; the character id, or 0 for a slot
+// without a member (its texts empty).
+s32 ruv_09_column_texts(RUV_09_WORK* p, s32 k);
+// The money and bank figures, and the map's two name lines; true when
+// there is a field to name.
+bool ruv_09_texts(RUV_09_WORK* p);

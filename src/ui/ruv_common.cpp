@@ -1,7 +1,5 @@
 // The menu page framework (see ruv_common.h).
 #include "ui/ruv_common.h"
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include "engine/vq_alloc.h"
 #include "engine/vq_sys.h"
@@ -178,15 +176,6 @@ bool ruv_fade_out(f32* a, f32 floor) {
   if (*a > floor) return false;
   *a = 0.0f;
   return true;
-}
-
-void ruv_fmt_zen(char* buf, s32 size, const char* fmt, ...) {
-  if (!buf || size < 1) return;
-  va_list ap;
-  va_start(ap, fmt);
-  std::vsnprintf(buf, size_t(size), fmt, ap);
-  va_end(ap);
-  strnum_han2zen(buf, size, 0);
 }
 
 s32 ruv_cur_ctrl(s32 dir, s32* row, s32* offset, s32 rows, s32 count, u32 trg) {

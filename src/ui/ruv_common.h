@@ -81,7 +81,7 @@ bool ruv_fade_in(f32* a);
 bool ruv_fade_out(f32* a, f32 floor = 0.01f);
 
 // "%d" (or any format) into a page's text buffer of `size` bytes, then its
-// digits made full-width, all within the buffer.
+// digits made full-width, all within the buffer (ui/ruv_texts.cpp).
 void ruv_fmt_zen(char* buf, s32 size, const char* fmt, ...);
 
 // The list cursor: dir < 0 up, > 0 down; row is the line on screen

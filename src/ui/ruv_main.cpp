@@ -35,14 +35,13 @@ RUV_FONT_SET ruv_font_main_set[RUV_CATS][1 + RUV_ENTRIES];
 
 namespace {
 constexpr s32 kModeGps = 65, kModeLoad = 37;
-constexpr s32 kItemHover1 = 120, kItemHover2 = 121, kItemGps = 247;
-constexpr u32 kFlagSecretKey = 4, kFlagNet = 3776, kFlagTv = 191, kFlagWatch = 3851;
+constexpr s32 kItemGps = 247;
+constexpr u32 kFlagNet = 3776, kFlagTv = 191, kFlagWatch = 3851;
 constexpr s32 kMsgNetShop = 720040, kMsgNetShopEnd = 720042, kMsgTv = 720044, kMsgTvEnd = 720046, kMsgGps = 720057;
 constexpr s32 kPauseFrames = 15;
 constexpr s32 kSlots = 6, kSlotPitch = 122, kSlotY = 143, kEntryY = 178, kEntryPitch = 39;
 constexpr s32 kSlotX0 = 76;  // slot 0 shows the previous category, slot 1 the current
 constexpr s32 kLateFree = 32;
-constexpr s32 kEntryHover = 3;  // category 1's "のりもの"
 
 // Fonts: 0..5 category titles, 6 heading, 7..9 bottom bar, 10 explanation.
 const _EASY_FNT_TBL kFnt[11] = {
@@ -84,31 +83,10 @@ ruv_ret_work* refuse(const char* why, s32 mode, bool dev = true) {
 const MAPFLAG_PARAM_SHEET_TAG* map_row() {
   return CurrentFld ? static_cast<const MAPFLAG_PARAM_SHEET_TAG*>(CurrentFld->map_flag) : nullptr;
 }
-bool hover_held() { return ruv_party_holds(kItemHover1) || ruv_party_holds(kItemHover2); }
 bool hover_usable() {
-  if (!hover_held() || !Player1) return false;
+  if (!ruv_hover_held() || !Player1) return false;
   f32 v[4] = {};
   return obj_get_atb_auto_nml(Player1, v) == 0;
-}
-
-// The entries of this opening, skipped ones closed up.
-void build_tables() {
-  std::memset(init_func_info, 0, sizeof init_func_info);
-  for (s32 c = 0; c < RUV_CATS; ++c) {
-    ruv_font_main_set[c][0] = _ruv_font_main_set[c][0];
-    for (s32 e = 0; e < RUV_ENTRIES; ++e) ruv_font_main_set[c][1 + e] = {"", "", ""};
-    s32 n = 0;
-    for (s32 e = 0; e < RUV_ENTRIES; ++e) {
-      bool take = true;
-      if (c == 1) take = e < 3 || (e == kEntryHover && hover_held());
-      else if (c == 3) take = (e == 0 && flag_bit(kFlagSecretKey)) || (e == 1 && flag_bit(kFlagNet)) || e == 2;
-      else if (c == 4) take = e < 4 && ruv_party_holds(card_item_no[e]);
-      if (!take) continue;
-      init_func_info[c][n] = _init_func_info[c][e];
-      ruv_font_main_set[c][1 + n] = _ruv_font_main_set[c][1 + e];
-      ++n;
-    }
-  }
 }
 
 bool has_title(s32 c, s32 e) { return ruv_font_main_set[c][1 + e].name[0] != 0; }
@@ -440,18 +418,6 @@ void watch_done(_TsSys* tp) {
 }
 }  // namespace
 
-s32 ruv_party_holds(s32 item_no) { return check_item_num_all(item_no) > 0; }
-
-s32 ruv_party_list(s32 ids[3]) {
-  s32 n = 0;
-  for (s32 i = 0; i < 3; ++i) {
-    const s32 id = GameEnv.party_id[i];
-    if (id >= 1 && id < PC_PARAM_NUM) ids[n++] = id;
-  }
-  for (s32 i = n; i < 3; ++i) ids[i] = 0;
-  return n;
-}
-
 void set_before_sub_icon(_RUV_WORK* w, s32 slot, s32 cat, s32 current) {
   if (slot < 0 || slot >= kSlots) return;
   cat = wrap_cat(cat);
@@ -543,7 +509,7 @@ void InitRUVSelectAction() { ruv_action_type = ruv_action_no = 0; }
 
 void ruv_ctrl_func(_TsSys* tp) {
   auto* w = static_cast<_RUV_WORK*>(tp->work);
-  build_tables();
+  ruv_top_tables();
   if (w->mode == 0) first_entry(w);
   build_objects(w);
   if (w->mode == 0 || w->mode == 1 || w->mode == 4 || w->mode >= 6) se(RUV_SE_OPEN);

@@ -109,8 +109,15 @@ void ruv_done_func(_TsSys* tp);
 // The entry titles of carousel slot `slot` from category `cat`; the
 // current category bright, the others dimmed.
 void set_before_sub_icon(_RUV_WORK* w, s32 slot, s32 cat, s32 current);
-// 1 when the party holds the item: bag count or a member's battle items.
+// 1 when the party holds the item: bag count or a member's battle items
+// (ui/ruv_texts.cpp, with the two below).
 s32 ruv_party_holds(s32 item_no);
+// 1 when the party holds the hover board (item 120 or 121).
+s32 ruv_hover_held();
+// init_func_info and ruv_font_main_set of this opening from the tables:
+// categories 0 and 2 whole, "のりもの" only with the board held, category
+// 3's first two by story flags 4 and 3776, the cards held; closed up.
+void ruv_top_tables();
 // The members of the party: valid GameEnv party entries (1..19) in order.
 s32 ruv_party_list(s32 ids[3]);
 
