@@ -30,8 +30,6 @@ _TsSys* ruv_ts;
 s32 ruv_ts_flg;
 s32 ruv_action_type, ruv_action_no;
 ruv_ret_work ruv_ret;
-RUV_INIT_FUNC init_func_info[RUV_CATS][RUV_ENTRIES];
-RUV_FONT_SET ruv_font_main_set[RUV_CATS][1 + RUV_ENTRIES];
 
 namespace {
 constexpr s32 kModeGps = 65, kModeLoad = 37;

@@ -45,6 +45,9 @@ const RUV_FONT_SET _ruv_font_main_set[RUV_CATS][1 + RUV_ENTRIES] = {
      {"", "", ""}},
 };
 
+RUV_INIT_FUNC init_func_info[RUV_CATS][RUV_ENTRIES];
+RUV_FONT_SET ruv_font_main_set[RUV_CATS][1 + RUV_ENTRIES];
+
 const s32 card_item_no[4] = {247, 248, 249, 250};
 const s16 mini_icon_tbl[RUV_CATS][2] = {{208, 0}, {232, 0}, {208, 24}, {208, 48}, {232, 24}};
 
