@@ -115,23 +115,6 @@ void fonts(RUV_01_WORK* p, s32 id) {
   }
 }
 
-s32 input() {
-  const u32 trg = MPadData[0].trg;
-  if (trg & RUV_KEY_DECIDE) return -2;
-  if (trg & RUV_KEY_CANCEL) {
-    PlaySe(0, RUV_SE_CANCEL);
-    return -1;
-  }
-  if (trg & RUV_KEY_LEFT) {
-    PlaySe(0, RUV_SE_MOVE);
-    return 0;
-  }
-  if (trg & RUV_KEY_RIGHT) {
-    PlaySe(0, RUV_SE_MOVE);
-    return 1;
-  }
-  return -2;
-}
 }  // namespace
 
 _TsSys* init_menu_01(_RUV_WORK* w) {
@@ -176,7 +159,7 @@ void ctrl_menu_01(_TsSys* tp) {
         }
         break;
       case 4:
-        if (const s32 r = input(); r >= -1) {
+        if (const s32 r = ruv_status_input(); r != RUV_INPUT_NONE) {
           p->result = r;
           p->proc = 6;
         }
@@ -189,7 +172,7 @@ void ctrl_menu_01(_TsSys* tp) {
         if (!ruv_fade_out(&p->alpha_scale)) break;
         p->proc = 7;
         _RUV_WORK* w = p->w;
-        if (p->result < 0) ruv_page_hand_back(tp, 0);
+        if (p->result == RUV_INPUT_CANCEL) ruv_page_hand_back(tp, 0);
         const s32 target = p->jump[p->result];
         w->view_party_no = target;
         ruv_page_replace(tp, target < 0 ? init_menu_09(w) : init_menu_01(w));

@@ -139,24 +139,6 @@ void fade_in_done(RUV_09_WORK* p) {
     }
 }
 
-// -1 nothing; else the result (-1 cancel is 2 here: 0 left, 1 right, 2 cancel).
-s32 input() {
-  const u32 trg = MPadData[0].trg;
-  if (trg & RUV_KEY_DECIDE) return -1;
-  if (trg & RUV_KEY_CANCEL) {
-    PlaySe(0, RUV_SE_CANCEL);
-    return 2;
-  }
-  if (trg & RUV_KEY_LEFT) {
-    PlaySe(0, RUV_SE_MOVE);
-    return 0;
-  }
-  if (trg & RUV_KEY_RIGHT) {
-    PlaySe(0, RUV_SE_MOVE);
-    return 1;
-  }
-  return -1;
-}
 }  // namespace
 
 _TsSys* init_menu_09(_RUV_WORK* w) {
@@ -192,7 +174,7 @@ void ctrl_menu_09(_TsSys* tp) {
         }
         break;
       case 4:
-        if (const s32 r = input(); r >= 0) {
+        if (const s32 r = ruv_status_input(); r != RUV_INPUT_NONE) {
           p->result = r;
           p->proc = 5;
         }
@@ -203,7 +185,7 @@ void ctrl_menu_09(_TsSys* tp) {
         break;
       default:
         if (!ruv_fade_out(&p->alpha_scale)) break;
-        if (p->result == 2) ruv_page_hand_back(tp, 0);
+        if (p->result == RUV_INPUT_CANCEL) ruv_page_hand_back(tp, 0);
         const s32 target = p->jump[p->result];
         _RUV_WORK* w = p->w;
         if (target < 0) ruv_page_replace(tp, init_menu_09(w));

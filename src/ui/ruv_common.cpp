@@ -10,6 +10,7 @@
 #include "ui/n_easy.h"
 #include "ui/ruv_data.h"
 #include "ui/ruv_main.h"
+#include "platform/snd_if.h"
 
 const char* const tex_name[RUV_TEX_NAMES] = {
     "",               "wallpaper01.tpl", "haikei02.tpl",   "",               "hikari.tpl",     "icon.tpl",
@@ -204,6 +205,18 @@ s32 ruv_cur_ctrl(s32 dir, s32* row, s32* offset, s32 rows, s32 count, u32 trg) {
   }
   return 0;
 }
+s32 ruv_status_input() {
+  const u32 trg = MPadData[0].trg;
+  if (trg & RUV_KEY_DECIDE) return RUV_INPUT_NONE;
+  if (trg & RUV_KEY_CANCEL) {
+    PlaySe(0, RUV_SE_CANCEL);
+    return RUV_INPUT_CANCEL;
+  }
+  const s32 r = (trg & RUV_KEY_LEFT) ? 0 : (trg & RUV_KEY_RIGHT) ? 1 : RUV_INPUT_NONE;
+  if (r != RUV_INPUT_NONE) PlaySe(0, RUV_SE_MOVE);
+  return r;
+}
+
 s32 ruv_cur_ctrl(s32 dir, s32* row, s32* offset, s32 rows, s32 count) {
   return ruv_cur_ctrl(dir, row, offset, rows, count, MPadData[0].trg);
 }

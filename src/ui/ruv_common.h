@@ -84,6 +84,12 @@ bool ruv_fade_out(f32* a, f32 floor = 0.01f);
 // digits made full-width, all within the buffer (ui/ruv_texts.cpp).
 void ruv_fmt_zen(char* buf, s32 size, const char* fmt, ...);
 
+// The status pages' input of a frame, from the first pad's new presses:
+// 0 left, 1 right (sound 80), RUV_INPUT_CANCEL (sound 79), RUV_INPUT_NONE
+// for nothing, and for anything in a frame in which decide is pressed.
+inline constexpr s32 RUV_INPUT_NONE = -2, RUV_INPUT_CANCEL = -1;
+s32 ruv_status_input();
+
 // The list cursor: dir < 0 up, > 0 down; row is the line on screen
 // (0..rows-1), offset the first entry shown. At either end only a new press
 // (trg, the pad's trigger bits) wraps. -1 when count or dir is 0.
