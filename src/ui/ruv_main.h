@@ -2,10 +2,10 @@
 // and the menu services (ui/ruv_data.h).
 #pragma once
 #include "base/types.h"
+#include "battle/btl_if.h"
 #include "ui/n_easy.h"
 
 struct _TsSys;
-struct _BTL_TGT_WORK;
 
 // The menu work: allocated and cleared when a menu starts, handed to every
 // page, freed late when the menu ends.
@@ -60,7 +60,7 @@ struct ruv_ret_work {
   s8 act_chara;  // the acting member's character id
   s8 act_slot;   // the battle-item slot used
   s32 act_no;    // force or item id
-  _BTL_TGT_WORK* w;
+  _BTL_TGT_WORK w;  // the action work of the battle formulas
 };
 
 // The top menu's sprite rows.

@@ -382,3 +382,19 @@ TEST_F(RuvMenu, PageOneWithAnEmptyPartyHandsBack) {
   EXPECT_TRUE(frames_until([] { return work()->proc == 2; }, 30));  // back on the top menu
 }
 }  // namespace
+
+namespace {
+// The watcher of StartBattleMenuTs: story flag 3851 and get_ruv_ts_run
+// while the menu runs, both cleared once it has closed.
+TEST_F(RuvMenu, TheWatcherMarksTheRunningMenu) {
+  ruv_ret_work* r = StartBattleMenuTs(0x21, 0);
+  EXPECT_EQ(get_ruv_ts_run(), 1);
+  frame();
+  EXPECT_TRUE(flag_bit(3851));
+  ASSERT_TRUE(closes(r));
+  frame();
+  frame();
+  EXPECT_FALSE(flag_bit(3851));
+  EXPECT_EQ(get_ruv_ts_run(), 0);
+}
+}  // namespace
