@@ -117,8 +117,11 @@ void read_main() {
   scp_chara_list_read(&chara_list);
 }
 
+void tst01_menu_state();
+
 void init_func(_TsSys*) {
   scp_init_bgm(0);
+  tst01_menu_state();
   if (_OBJECT* guard = scp_find_object("見張り")) guard->talk_a = 90.0f;
 }
 
