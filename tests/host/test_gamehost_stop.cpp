@@ -218,7 +218,10 @@ TEST(GamehostStop, HeadlessRunsEndCleanlyOnSigintAndSigterm) {
 TEST(GamehostStop, WindowedRunsEndCleanlyOnCloseSigintAndSigterm) {
   const fs::path dir = gh_test::temp_dir("stop_window");
   VirtualDisplay x(dir / "xvfb.txt");
-  if (x.name.empty()) GTEST_SKIP() << "no virtual X display (Xvfb)";
+  if (x.name.empty()) {
+    fs::remove_all(dir);
+    GTEST_SKIP() << "no virtual X display (Xvfb)";
+  }
   // The window's name may reach the display server a few frames after the
   // window: each frame that passes, it is looked for again. A window never
   // found fails the test and ends the run.
