@@ -124,10 +124,12 @@ struct ShotRun {
 
 TEST(SceneRun, Tst01TalksByTheRampOnScreen) {
   const std::vector<ShotRun> runs = {
-      // North-east round the villager, east, south into Nel; her talk as in
-      // the scripted run (the pad's DOWN moves the list's arrow).
+      // A step north beside the villager, east along z -4..-7 (clear of the
+      // walkers' strip beyond z -10; the sliding ground carries the party
+      // on) to the front of Nel, a turn south into her; her talk as in the
+      // scripted run (the pad's DOWN moves the list's arrow).
       {"nel",
-       "100-108 pad0 - stick=-90,90\n112-117 pad0 - stick=-127,0\n126-131 pad0 - stick=-60,-127\n138 wpad0 A\n"
+       "100 pad0 - stick=0,127\n101-112 pad0 - stick=-127,25\n118 pad0 - stick=0,-127\n138 wpad0 A\n"
        "186 wpad0 A\n226 wpad0 A\n266 wpad0 A\n306 wpad0 A\n346 wpad0 A\n376 pad0 DOWN\n400 wpad0 A\n",
        430,
        {106},
