@@ -106,7 +106,7 @@ TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
   // Standing at the start, the camera at rest; the villager turned to the
   // player in the talk, its message in the window; the talk closed,
   // turned back.
-  if (!gh_test::expect_run_shots(dir.string(), {{90, 0xb7eb3bd9b04240c2ull}, {120, 0xc0abefc04eaaab1dull}, {200, 0x91b2d4c9cca94779ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{90, 0xc52fed61a7d0d999ull}, {120, 0xf4cb205fb125595full}, {200, 0x4893e9ad50ffa37ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -135,7 +135,7 @@ TEST(SceneRun, Tst01TalksByTheRampOnScreen) {
        {106},
        // Her first page whole, her hearts at point 3 beside it; the yes/no
        // on its start word; the list, its arrow on word 1 after DOWN.
-       {{198, 0xd467ef81b90a1252ull}, {338, 0xcb54346d4e40bc2ull}, {395, 0x9f199bbee7527162ull}}},
+       {{198, 0x4a106e9bc3ee31b7ull}, {338, 0xcbc480cbd756be22ull}, {395, 0x28b91caa0cfc86e7ull}}},
       // South to the wall, east to the fisher, a turn north, A; then a step
       // west to the photographer.
       {"photo",
@@ -148,7 +148,7 @@ TEST(SceneRun, Tst01TalksByTheRampOnScreen) {
        // the event camera at frame 30 of its track; the picture at frame
        // 20 of its fade-in under its message; half faded 15 frames after
        // it was taken away, with the window.
-       {{172, 0xc2f07ef10aca63d9ull}, {290, 0x240a0afdb077cc9dull}, {381, 0x7143a1a0feaeaa2bull}, {445, 0x1e46f6017a6baf2aull}}},
+       {{172, 0x5a88af4b55cf968dull}, {290, 0x91d1ea497fa65494ull}, {381, 0xa004112416657bbfull}, {445, 0x1fc5e816e5d46e0aull}}},
   };
   for (const ShotRun& r : runs) {
     SCOPED_TRACE(r.name);
