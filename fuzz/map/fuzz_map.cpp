@@ -7,7 +7,10 @@
 // given, so that an extent past the image shows. The field then plays: its
 // tracks for a few updates (light sets inside and outside the five), frame
 // controls, and a draw pass recorded from a camera in the field; the follow
-// camera runs steps over the field's own camera and spare values.
+// camera runs steps over the field's own camera and spare values. Last, the
+// same bytes are a script's sub-field from memory over that field: flags,
+// placement, alpha, camera track, control and draw passes, the part
+// operations by name and uid with fuzzed arguments, and its free.
 #include <cstdint>
 #include <cstring>
 #include "engine/mainloop.h"
@@ -32,9 +35,11 @@
 #include "game/cam.h"
 #include "game/fy_atb.h"
 #include "game/map_data.h"
+#include "script/scp_subfld.h"
 #include "game/game_env.h"
 #include "sdk/os_arena.h"
 #include "sdk/os_sema.h"
+#include "sdk/os_thread.h"
 #include "sdk/tpl.h"
 
 _GAME_ENV GameEnv;  // the hide-wall switch reads a story flag
@@ -71,6 +76,19 @@ _CAMERA* CurrentCamera;
 f32 BillboardMatrixY[4][4];
 static _FLD_ENV* g_main;
 _FLD_ENV* map_fld_get(s32) { return g_main; }
+
+// What the sub-field steps reach beyond the field: the follow camera's
+// blend target, the program lists (no background functions run here) and a
+// development line.
+_TRACE_CAMERA trace_cam;
+void fld_add_sub_fld() {}
+void fld_del_sub_fld() {}
+void gh_dev_line(const char*, ...) {}
+void* _vq_small_alloc(u32 n) { return _vq_malloc(n); }
+BOOL OSCreateThread(OSThread*, void* (*)(void*), void*, void*, u32, OSPriority, u16) { return 0; }
+s32 OSResumeThread(OSThread*) { return 0; }
+OSThread* OSGetCurrentThread() { return nullptr; }
+BOOL OSIsThreadTerminated(OSThread*) { return 1; }
 
 // The follow camera over this target's field: no attribute map is
 // installed here, so no camera surface and no camera walls.
@@ -114,6 +132,60 @@ static void play(_FLD_ENV* f) {
   g_main = nullptr;
 }
 
+// A script's sub-field of the same bytes over the field f as the current map.
+static void sub_steps(const uint8_t* data, size_t size, _FLD_ENV* f) {
+  FuzzedDataProvider q(data, size);
+  static bool lists = (InitListAll(), true);
+  (void)lists;
+  static _FLD_SLOT slot;
+  slot = {};
+  slot.fld = f;
+  CurrentFld = &slot;
+  void* copy = _vq_malloc(u32(size));
+  _SCP_SUBFLD* sub = nullptr;
+  if (copy) {
+    std::memcpy(copy, data, size);
+    sub = scp_subfld_entry_mem(copy, &gSystemGrp[SUBFLD_CTRL_LIST], q.ConsumeBool());
+  }
+  const char* name = f->map->nobj > 0 ? fld_obj_name(f, &f->map->obj[0]) : nullptr;
+  for (int i = 0; i < 6; ++i) {
+    const s32 uid = q.ConsumeIntegral<s16>();
+    const f32 v[3] = {f32(q.ConsumeIntegral<s8>()), q.ConsumeFloatingPoint<f32>(), f32(q.ConsumeIntegral<s8>())};
+    const f32 alpha = q.ConsumeFloatingPoint<f32>();
+    scp_subfld_flag(sub, q.ConsumeBool(), q.ConsumeBool());
+    scp_subfld_pos_rot_scl(sub, v, v, v);
+    scp_subfld_alpha(sub, alpha);
+    scp_subfld_camera_no_set(sub, q.ConsumeIntegralInRange<s32>(-1, 3));
+    scp_subfld_camera_update(sub);
+    scp_subfld_frame(sub);
+    scp_subfld_endframe(sub);
+    if (q.ConsumeBool()) scp_subfld_atb_create(sub);
+    scp_sub_fld_disp_uid2(sub, uid, q.ConsumeBool());
+    scp_fld_disp_uid2(uid, q.ConsumeBool());
+    scp_fld_disp_name2(name, q.ConsumeBool());
+    scp_fld_disp_group(uid, q.ConsumeBool());
+    scp_fld_pos_rot_uid(uid, v, v, q.ConsumeBool());
+    scp_fld_pos_rot(name, v, v);
+    scp_fld_alpha_uid(uid, alpha);
+    scp_fld_alpha_name(name, alpha);
+    _SCP_FLD_FIND found{};
+    scp_fld_find_id(&found, uid);
+    scp_fld_find_name(&found, name);
+    _FLD_OBJ* list[4];
+    scp_fld_enum_id(list, q.ConsumeIntegralInRange<s32>(-1, 4), uid);
+    GameFlag = q.ConsumeBool() ? 0x2u : 0u;
+    ExecPrgList(&gSystemGrp[SUBFLD_CTRL_LIST]);
+    ExecPrgList(&gSystemGrp[SUBFLD_MEM_DRAW_LIST]);
+  }
+  GameFlag = 0;
+  scp_subfld_atb_delete(sub);
+  scp_subfld_free(sub);
+  scp_subfld_free(sub);
+  ExecPrgList(&gSystemGrp[SUBFLD_CTRL_LIST]);
+  DeleteAllPrgList(&gSystemGrp[SUBFLD_CTRL_LIST]);
+  CurrentFld = nullptr;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   u8* image = gh_fuzz_place_image(data, size);
   if (!image) return 0;
@@ -139,6 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < 3; ++i) o.pos[i] = f32(q.ConsumeIntegral<s8>());
     gh_fuzz_trace_steps(q, f, &o);
   }
+  sub_steps(data, size, f);
   // Set-up again over the prepared image: refused, or (without offsets) harmless.
   fld_term(fld_init2_size(hdr, size, 1));
   fld_term(f);

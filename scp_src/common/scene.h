@@ -21,6 +21,7 @@
 #include "script/scp_place.h"
 #include "script/scp_talk.h"
 #include "script/scp_walk.h"
+#include "ui/n_field.h"
 
 // A definition of the shared library: weak, so that a scene's own definition
 // of the same name replaces it when the module is linked.

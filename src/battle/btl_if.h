@@ -20,12 +20,16 @@ inline constexpr s32 BTL_STAT_POWER_UP = 0x04000000;    // power doubled
 inline constexpr s32 BTL_STAT_SPEED_DOWN = 0x08000000;  // speed halved
 
 // The work of one battle action: its targets and what it does to them. Only
-// the fields the item rules read are here; the battle unit completes the
-// record.
+// the fields the item rules and the menu's target page use are here; the
+// battle unit completes the record.
 inline constexpr s32 BTL_TGT_MAX = 33;  // targets of one action
 struct _BTL_TGT_WORK {
-  s32 tgt_c;                     // number of targets, 0..BTL_TGT_MAX
-  FORCE_PARAM_SHEET_TAG* force;  // the force used (or the item's force)
+  _BTL_CHARA_STATE* main_tgt;     // the chosen main target
+  s32 tgt_c;                      // number of targets, 0..BTL_TGT_MAX
+  _BTL_CHARA_STATE* tgt[BTL_TGT_MAX];
+  _BTL_CHARA_STATE* bw;           // the acting combatant
+  FORCE_PARAM_SHEET_TAG* force;   // the force used (or the item's force)
+  ITEM_PARAM_SHEET_TAG* item;     // the item used, if any
 };
 
 void battle_free();
@@ -82,3 +86,7 @@ s32 PauseBattleTimer();
 s32 DePauseBattleTimer();
 s32 GetBattleTimer();
 void EndBattleTimer2();
+
+// Sets the battle 2D draw flag word; -1 switches all battle 2D drawing on.
+// STAND-IN (battle/btl_stubs.cpp) with a trace line.
+void SetBtl2DDrawFlg(s32 flg);

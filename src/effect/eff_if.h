@@ -8,13 +8,48 @@ struct _RESOURCE_WORK;
 struct _OBJECT;
 struct _TsSys;
 
-// What the callers see of an effect player: when the player ends it writes
-// 1 to *eff_back and clears the member; obj is the owning object.
+struct _PS2_MODEL;
+
+// Per model of an effect: col[3] is the model's alpha (0..1).
+struct _EFFECT_MODEL_ARG {
+  f32 col[4];
+  u32 flag;
+};
+inline constexpr s32 kEffectModels = 32;
+
+// Bits of an effect work's flag.
+enum : u32 {
+  EFF_VISIBLE = 0x2,
+  EFF_END_CB1 = 0x10000000,  // end-callback kinds, set with `done` by the owner
+  EFF_END_CB2 = 0x20000000,
+  EFF_END_CB0 = 0x40000000,
+  EFF_END_CB_MASK = 0x70000000,
+};
+
+// An effect work: what a playing effect is to its callers. When the player
+// ends it (its entry's length run out, a stop, a fade-out's end or a scene
+// change) it runs `done` and writes 1 to *eff_back; the work is freed then.
+// obj is the owning object.
 struct _EFFECT_PLAYER {
   s32* eff_back;
   _OBJECT* obj;
   void* bobj;  // owning battle object
+  f32 pos[4];
+  s32 rot[4];  // 65536 to a turn
+  f32 scl[4];
+  _PS2_MODEL* model[kEffectModels];
+  _EFFECT_MODEL_ARG model_arg[kEffectModels];
+  u32 flag;
+  void (*ctrl)(_EFFECT_PLAYER* eff);  // each frame, or null
+  void (*done)(_EFFECT_PLAYER* eff);  // at the end, or null
+  _OBJECT* user;
+  f32 shadow_pos[4];
+  // The player's own: frames run, the entry's length (0: until stopped),
+  // frames of a fade-out left (0 none) and its length, the index played.
+  s32 time, length, fade, fade_len, index;
+  _TsSys* tp;
 };
+using _EFFECT_WORK = _EFFECT_PLAYER;
 
 void CC_EFM_EffectScene(s32 n);
 // Registers "<name>.mdl" with the resource loader (resident when permanent).
@@ -32,9 +67,12 @@ _RESOURCE_WORK* pac_file_find_wait(const char* name, s32 mode);
 _RESOURCE_WORK* effect_model_list();
 _RESOURCE_WORK* effect_pack_list();
 
-// Effect players. The stand-in plays nothing: effect_play_pac writes one
-// trace line per request ("effect play NAME at X Y Z", or INDEX when the
-// name is null) and returns null.
+// Effect players. The stand-in writes one trace line per request ("effect
+// play NAME at X Y Z", or INDEX when the name is null). Only the entries of
+// its table (indices of the pack "system/effect.bin": the hover boards) give
+// an effect work, whose model[0] is made from the pack's entry and which
+// runs its ctrl each frame in control group 3 until it ends; every other
+// request answers null. Nothing is drawn by the player.
 void effect_play_tp(_TsSys* group);
 
 // The developers' viewer. The stand-in loads and plays nothing: it leaves a
@@ -50,5 +88,12 @@ void effect_all_free_viewer();
 extern s32 effect_all_free_viewer_c;
 _EFFECT_PLAYER* effect_play_pac(_RESOURCE_WORK* pack, const f32 pos[4], const s32 rot[4], s32 opt, const char* name,
                                s32 index);
+// Ends the effect at once (null does nothing).
 void effect_break(_EFFECT_PLAYER* player);
 void effect_stop(_EFFECT_PLAYER* player);
+// Fades the alpha of every model out over `frames` frames (at least 1), then
+// ends the effect.
+void effect_fade_stop(_EFFECT_PLAYER* player, s32 frames);
+// The table entry's length of an index (frames; 0 loops until stopped), -1
+// for an index outside the table.
+s32 effect_entry_length(s32 index);

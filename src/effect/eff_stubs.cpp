@@ -1,20 +1,90 @@
 // STAND-IN for the effect system until it is built. Effect models and effect
-// packs are loaded for real into resource lists of their own; nothing is
-// played (a request leaves a trace line). A pack is "prepared" once its directory has been checked; particle
-// sets are not registered.
+// packs are loaded for real into resource lists of their own; a request
+// leaves a trace line, and only the entries of a small table of the common
+// pack are played, as effect works without particles (see eff_if.h). A
+// pack is "prepared" once its directory has been checked; particle sets are
+// not registered.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include "effect/eff_if.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_file_size.h"
+#include "engine/vq_sys.h"
 #include "engine/vqfa.h"
 #include "game/debug_print.h"
+#include "game/u_etc.h"
 #include "game/u_resource.h"
 #include "base/trace.h"
 
 namespace {
 _RESOURCE_WORK g_models;
 _RESOURCE_WORK g_packs;
+
+// The played entries of the common pack: index, model entry of the pack,
+// length in frames (0 loops until stopped).
+struct EffEntry {
+  s32 index;
+  const char* model;
+  s32 length;
+};
+constexpr const char* kCommonPack = "system/effect.bin";
+constexpr EffEntry kTable[] = {
+    {200, "hover_board.mdl", 0}, {201, "hover_board.mdl", 24}, {202, "hover_board.mdl", 24},
+    {205, "hover_jet.mdl", 0},   {206, "hover_jet.mdl", 24},   {207, "hover_jet.mdl", 24},
+};
+const EffEntry* entry_of(const _RESOURCE_WORK* pack, const char* name, s32 index) {
+  if (name || !pack || !pack->file || std::strcmp(pack->fname, kCommonPack) != 0) return nullptr;
+  for (const EffEntry& e : kTable)
+    if (e.index == index) return &e;
+  return nullptr;
+}
+
+// Models made from the pack's entries, once each; dropped with the pack.
+struct Made {
+  const void* entry;
+  _PS2_MODEL* mdl;
+};
+constexpr int kMadeMax = 8;
+Made g_made[kMadeMax];
+int g_made_n;
+
+_PS2_MODEL* pack_model(_RESOURCE_WORK* pack, const char* name) {
+  s32 n = 0;
+  void* e = vqfa_search(pack->file, vq_file_size(pack->file), name, &n);
+  if (!e || n <= 0) return nullptr;
+  for (int i = 0; i < g_made_n; ++i)
+    if (g_made[i].entry == e) return g_made[i].mdl;
+  if (g_made_n >= kMadeMax) return nullptr;
+  _PS2_MODEL* m = u_mdl_init(e);
+  if (m) g_made[g_made_n++] = {e, m};
+  return m;
+}
+
+void eff_end(_TsSys* tp) {
+  auto* e = static_cast<_EFFECT_PLAYER*>(tp->work);
+  if (!e) return;
+  tp->work = nullptr;
+  gh_trace("effect end %d", e->index);
+  if (e->done) e->done(e);
+  if (e->eff_back) *e->eff_back = 1;
+  _vq_free(e);
+}
+
+void eff_ctrl(_TsSys* tp) {
+  auto* e = static_cast<_EFFECT_PLAYER*>(tp->work);
+  if (!e) return;
+  if (e->ctrl) e->ctrl(e);
+  ++e->time;
+  if (e->fade > 0) {
+    --e->fade;
+    const f32 k = f32(e->fade) / f32(e->fade_len);
+    for (_EFFECT_MODEL_ARG& a : e->model_arg) a.col[3] = std::min(a.col[3], k);
+    if (e->fade == 0) TsDoneOne(tp);
+    return;
+  }
+  if (e->length > 0 && e->time >= e->length) TsDoneOne(tp);
+}
 
 void check_pack(_RESOURCE_WORK* r) {
   if (!vqfa_check(r->file, vq_file_size(r->file))) debug_print_addf("effect pack %s: damaged directory", r->fname);
@@ -65,13 +135,49 @@ void effect_all_free_viewer() {
   gh_trace("effect all free viewer");
 }
 
-_EFFECT_PLAYER* effect_play_pac(_RESOURCE_WORK*, const f32 pos[4], const s32*, s32, const char* name, s32 index) {
+_EFFECT_PLAYER* effect_play_pac(_RESOURCE_WORK* pack, const f32 pos[4], const s32* rot, s32, const char* name,
+                                s32 index) {
   if (name)
     gh_trace("effect play %.32s at %.1f %.1f %.1f", name, double(pos[0]), double(pos[1]), double(pos[2]));
   else
     gh_trace("effect play %d at %.1f %.1f %.1f", index, double(pos[0]), double(pos[1]), double(pos[2]));
-  return nullptr;
+  const EffEntry* t = entry_of(pack, name, index);
+  if (!t) return nullptr;
+  _TsSys* tp = TsCtrlEff_Dest ? _TsChild(TsCtrlEff_Dest, eff_ctrl, 0) : _TsCreate(&TsCtrlGrp3, eff_ctrl, 0);
+  if (!tp) return nullptr;
+  auto* e = static_cast<_EFFECT_PLAYER*>(_vq_malloc(sizeof(_EFFECT_PLAYER)));
+  if (!e) {
+    TsDoneOne(tp);
+    return nullptr;
+  }
+  std::memset(e, 0, sizeof *e);
+  for (int i = 0; i < 4; ++i) {
+    e->pos[i] = pos[i];
+    e->rot[i] = rot ? rot[i] : 0;
+    e->scl[i] = 1.0f;
+  }
+  for (_EFFECT_MODEL_ARG& a : e->model_arg) a.col[0] = a.col[1] = a.col[2] = a.col[3] = 1.0f;
+  e->model[0] = pack_model(pack, t->model);
+  e->flag = EFF_VISIBLE;
+  e->length = t->length;
+  e->index = index;
+  e->tp = tp;
+  tp->work = e;
+  tp->done_func = eff_end;
+  return e;
 }
 
-void effect_break(_EFFECT_PLAYER*) {}
-void effect_stop(_EFFECT_PLAYER*) {}
+s32 effect_entry_length(s32 index) {
+  for (const EffEntry& e : kTable)
+    if (e.index == index) return e.length;
+  return -1;
+}
+
+void effect_break(_EFFECT_PLAYER* e) { effect_stop(e); }
+void effect_stop(_EFFECT_PLAYER* e) {
+  if (e && e->tp) TsDoneOne(e->tp);
+}
+void effect_fade_stop(_EFFECT_PLAYER* e, s32 frames) {
+  if (!e) return;
+  e->fade_len = e->fade = frames > 0 ? frames : 1;
+}

@@ -77,6 +77,10 @@ struct KindAnim {
 constexpr KindAnim kKindAnim[11] = {{0, 0},   {0, 0},   {14, 15}, {10, 11}, {12, 13}, {20, 21},
                                     {22, 23}, {24, 25}, {26, 27}, {150, 150}, {151, 151}};
 
+void sub_fld_main(_FLD_DOOR_WORK* tp);
+void sub_fld_draw(_FLD_DOOR_WORK* tp);
+void sub_fld_done(_FLD_DOOR_WORK* tp);
+
 void task_main(void* addr, _PRG_CELL*) { sub_fld_main(static_cast<_FLD_DOOR_WORK*>(addr)); }
 void task_draw(void* addr, _PRG_CELL*) { sub_fld_draw(static_cast<_FLD_DOOR_WORK*>(addr)); }
 void task_done(void* cell) { sub_fld_done(static_cast<_FLD_DOOR_WORK*>(cell)); }
@@ -320,6 +324,7 @@ s32 fld_door_open(_FLD_ENV* fld, const f32 pos[3], s32 sw) {
   return 0;
 }
 
+namespace {
 void sub_fld_main(_FLD_DOOR_WORK* tp) {
   _FLD_OBJ* part = tp->mobj;
   if (tp->fld) {
@@ -365,6 +370,7 @@ void sub_fld_done(_FLD_DOOR_WORK* tp) {
     tp->mot = nullptr;
   }
 }
+}  // namespace
 
 void fld_add_sub_fld() {}
 void fld_del_sub_fld() {}

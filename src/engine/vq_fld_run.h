@@ -170,8 +170,5 @@ s32 fld_door_open(_FLD_ENV* fld, const f32 pos[3], s32 sw);
 // A part-move track from a duration table (nkey at least 1), from the heap;
 // null when it has no room.
 _FLD_MOT* fld_pmv_create(_FLD_OBJ* mobj, const _FLD_PMV_KEY* key, s32 nkey);
-void sub_fld_main(_FLD_DOOR_WORK* tp);
-void sub_fld_draw(_FLD_DOOR_WORK* tp);
-void sub_fld_done(_FLD_DOOR_WORK* tp);
 void fld_add_sub_fld();
 void fld_del_sub_fld();

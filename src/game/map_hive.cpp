@@ -19,7 +19,6 @@ constexpr u32 kCommonOpenBits = sizeof GameEnv.common_open * 8;
 constexpr s32 kMsgHive = 770064, kMotHive = 184;
 constexpr s32 kSeHive = 250;
 constexpr s32 kHiveWait = 100;
-constexpr f32 kRadToAngle = 65536.0f / 6.28318530718f;
 
 constexpr const char* kHive1[3] = {"common/search/a_beehive01.map", "common/search/a_bee_attack01a.map",
                                    "common/search/a_bee_attack01b.map"};
@@ -46,8 +45,7 @@ s32 move_hit_eve() {
   scp_message_motion(kMsgHive, kMotHive, OBJ_MOTNUM_STAND, Player1, 2, 1);
   scp_message_close();
   const f32 pos[4] = {o->pos[0], o->pos[1], o->pos[2], 1.0f};
-  const s32 rot[4] = {f2i_sat(o->rot[0] * kRadToAngle), f2i_sat(o->rot[1] * kRadToAngle),
-                      f2i_sat(o->rot[2] * kRadToAngle), 0};
+  const f32 rot[3] = {o->rot[0], o->rot[1], o->rot[2]};
   const char* const* files = found.name && std::strcmp(found.name, "beehive01") == 0 ? kHive1 : kHive2;
   _SCP_SUBFLD* sub[3];
   for (int i = 0; i < 3; ++i) sub[i] = scp_subfld_entry(files[i]);

@@ -1,5 +1,5 @@
-// What the main program calls of the menu pages. The pages are not built
-// yet: src/menu/ruv_stubs.cpp answers for them.
+// What the main program calls of the menu pages; the menu task and its
+// entry points are in ui/ruv_main.h.
 #pragma once
 #include "base/types.h"
 #include "ui/ruv_main.h"
@@ -10,25 +10,30 @@
 // the music itself (and cleared its mark).
 s32 LoadedFirstMapChangeFunc();
 
-// STAND-INS until the menus are built (menu/ruv_loop_stubs.cpp): the field
-// menu (opt 0) and a menu page; each leaves a trace line and closes the next
-// frame with ruv_loop_stub's answers.
-ruv_ret_work* StartRUV(s32 opt);
-ruv_ret_work* StartBattleMenu(s32 mode, s32 opt);
-// 1 while a menu of StartBattleMenuTs runs.
-s32 get_ruv_ts_run();
+// The menu pages of the cards, the net and the settings: STAND-INS
+// (menu/ruv_stubs.cpp) until they are built, each a page that leaves a
+// trace line and hands back on its second frame.
+struct _TsSys;
+struct _RUV_WORK;
+_TsSys* init_menu_21(_RUV_WORK* w);
+_TsSys* init_menu_22(_RUV_WORK* w);
+_TsSys* init_menu_23(_RUV_WORK* w);
+_TsSys* init_menu_31(_RUV_WORK* w);
+_TsSys* init_menu_32(_RUV_WORK* w);
+_TsSys* init_menu_33(_RUV_WORK* w);
+_TsSys* init_menu_34(_RUV_WORK* w);
+_TsSys* init_menu_35(_RUV_WORK* w);
+_TsSys* init_menu_41(_RUV_WORK* w);
+_TsSys* init_menu_42(_RUV_WORK* w);
+_TsSys* init_menu_44(_RUV_WORK* w);
+_TsSys* init_menu_45(_RUV_WORK* w);
+_TsSys* init_menu_46(_RUV_WORK* w);
 
-// Test hooks.
-struct RuvLoopStub {
-  s32 ts_run;               // get_ruv_ts_run
-  s32 ret;                  // the closed menu's ret (0 counts as 1)
-  u32 game_flag_on_close;   // GameFlag bits the menu leaves set when it closes
-};
-extern RuvLoopStub ruv_loop_stub;
 
-// Opens menu page `mode` under a watcher task that keeps developer switch
-// 3851 set until the page returns; the result record, or null.
-ruv_ret_work* StartBattleMenuTs(s32 mode, s32 opt);
+// 1 when the GPS map of the current field may be shown (menu/ruv_gps.cpp):
+// 0 without a field; 1 outside dungeons; in a dungeon 1 when the party
+// holds the echo radar or the dungeon's GPS row is registered.
+s32 CheckGPSDisplay();
 
 // STAND-INS until their owners are built (menu/ruv_stubs.cpp), each leaving
 // a trace line: the tent spot check and the tent request (GameFlag

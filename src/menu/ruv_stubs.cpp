@@ -3,6 +3,7 @@
 #include "menu/ruv_if.h"
 #include "base/trace.h"
 #include "game/game_env.h"
+#include "ui/ruv_pages.h"
 
 s32 LoadedFirstMapChangeFunc() { return 0; }
 
@@ -16,12 +17,21 @@ void scp_tent_event() {
   gh_trace("stub scp_tent_event");
   GameFlag |= 0x4000000;
 }
-void scp_hover_sys(s32 opt) {
-  gh_trace("stub scp_hover_sys %d", opt);
-  if (opt == 0) GameFlag |= 0x40000;
-}
 void check_word_msg_id(s32 msg_id) { gh_trace("stub check_word_msg_id %d", msg_id); }
 void check_raisonne_msg_id(s32 msg_id) { gh_trace("stub check_raisonne_msg_id %d", msg_id); }
 void* get_pc_gauge_btl(s32 chara_id) {
   return chara_id >= 1 && chara_id <= 3 ? ruv_stub.gauge[chara_id] : nullptr;
 }
+_TsSys* init_menu_21(_RUV_WORK* w) { return ruv_stand_in_page(w, "21"); }
+_TsSys* init_menu_22(_RUV_WORK* w) { return ruv_stand_in_page(w, "22"); }
+_TsSys* init_menu_23(_RUV_WORK* w) { return ruv_stand_in_page(w, "23"); }
+_TsSys* init_menu_31(_RUV_WORK* w) { return ruv_stand_in_page(w, "31"); }
+_TsSys* init_menu_32(_RUV_WORK* w) { return ruv_stand_in_page(w, "32"); }
+_TsSys* init_menu_33(_RUV_WORK* w) { return ruv_stand_in_page(w, "33"); }
+_TsSys* init_menu_34(_RUV_WORK* w) { return ruv_stand_in_page(w, "34"); }
+_TsSys* init_menu_35(_RUV_WORK* w) { return ruv_stand_in_page(w, "35"); }
+_TsSys* init_menu_41(_RUV_WORK* w) { return ruv_stand_in_page(w, "41"); }
+_TsSys* init_menu_42(_RUV_WORK* w) { return ruv_stand_in_page(w, "42"); }
+_TsSys* init_menu_44(_RUV_WORK* w) { return ruv_stand_in_page(w, "44"); }
+_TsSys* init_menu_45(_RUV_WORK* w) { return ruv_stand_in_page(w, "45"); }
+_TsSys* init_menu_46(_RUV_WORK* w) { return ruv_stand_in_page(w, "46"); }

@@ -1,6 +1,7 @@
 // The character list of a scene module and the runtime operations that read
 // it and build the scene from it (script/scp_chara.cpp). See docs/scenes.md.
 #pragma once
+#include "script/scp_hover.h"
 #include <cstddef>
 #include "base/types.h"
 #include "script/scp_camera.h"
@@ -89,6 +90,5 @@ s32 scp_model_word_id(s32 word);
 void scp_chara_list_release();
 
 // STAND-INS until their units are built (script/scp_chara_stubs.cpp), each
-// leaving a trace line: the scene's system events, the elevator arrival.
-void scp_start_system_event();
+// leaving a trace line: the elevator arrival. The system event: script/scp_hover.h.
 void scp_chara_entry_stub_elevator(s32 arrival);

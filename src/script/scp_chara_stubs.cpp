@@ -4,6 +4,7 @@
 #include "game/obj.h"
 #include "base/trace.h"
 #include "script/scp_chara.h"
+#include "script/scp_hover.h"
 
-void scp_start_system_event() { gh_trace("stub scp_start_system_event"); }
+void scp_elv_out_obj(_OBJECT*) { gh_trace("stub scp_elv_out_obj"); }
 void scp_chara_entry_stub_elevator(s32 arrival) { gh_trace("stub elevator arrival %d", arrival); }

@@ -3,7 +3,6 @@
 #include "base/trace.h"
 #include "script/scp_if.h"
 
-void scp_bref_z_scale_offset(f32, f32) {}
 void scp_effect_set_prim(s32) {}
 
 void common_obj_restore() { gh_trace("stub common_obj_restore"); }
@@ -17,8 +16,6 @@ s32 enum_elv_type() {
   gh_trace("stub enum_elv_type");
   return 0;
 }
-// STAND-IN until the hover board lands.
-void init_hover() { gh_trace("stub init_hover"); }
 
 void scp_stub_test_reset() {
   stage_se_grp = stage_se_grp2 = stage_se_id = stage_se_hd = -1;

@@ -23,6 +23,7 @@
 
 namespace {
 constexpr u32 kMenu = 0x2, kCheck = 0x4, kHover = 0x20, kGps = 0x40;
+constexpr u32 kDecide = 0x8, kCancel = 0x10, kDown = 0x2200, kRight = 0x8800;  // menu input
 
 // The cases of the table reach into the fixture.
 class MapCtrl : public ObjTest {
@@ -46,7 +47,7 @@ class MapCtrl : public ObjTest {
     obj_motion_set(Player1, 101);
     Player1->atb_index = -1;
     scp_loop_stub_reset();
-    ruv_loop_stub = {};
+    ruv_main_test_reset();
     btl_loop_stub = {};
     map_ctrl_idle_reset();
     std::memset(MPadData, 0, sizeof MPadData);
@@ -86,6 +87,20 @@ class MapCtrl : public ObjTest {
       MPadData[0].trg = 0;
       CnData[0].trg = 0;
     }
+  }
+  // True when `then` is traced after the first `first`.
+  bool after(const std::string& first, const std::string& then) {
+    const auto& tr = trace();
+    const int a = trace_at(first);
+    for (size_t i = a < 0 ? tr.size() : size_t(a); i < tr.size(); ++i)
+      if (tr[i] == then) return true;
+    return false;
+  }
+  // One frame with the buttons newly pressed and repeated.
+  void press(u32 bits) {
+    MPadData[0].trg = MPadData[0].rpt = bits;
+    tick(1);
+    MPadData[0].rpt = 0;
   }
   void stick(s16 x, s16 y) {
     MPadData[0].stick[1][0] = x;
@@ -127,41 +142,54 @@ const Case kCases[] = {
          MPadData[0].trg = kMenu;
          t.tick(1);
        }
-       EXPECT_EQ(t.count("stub StartRUV 0 0"), 0);
+       EXPECT_EQ(t.count("menu start 0 0"), 0);
        MPadData[0].trg = kMenu;  // tick 5
        t.tick(3);
-       EXPECT_EQ(t.count("stub StartRUV 0 0"), 1);
-       EXPECT_EQ(t.count("stub menu closed 1"), 1);
+       EXPECT_EQ(t.count("menu start 0 0"), 1);
+       t.press(kCancel);
+       t.tick(12);
+       EXPECT_EQ(t.count("menu ret 1"), 1);
+       EXPECT_TRUE(t.after("menu ret 1", "ctrl return"));  // the field runs again
      }},
-    {"GpsButtonWithFlag0ClearOpensNothing",
+    // Without the GPS card the GPS button's menu is refused: the record says
+    // closed at once and the field loop goes on.
+    {"GpsButtonWithFlag0ClearOpensNothingAndARefusalEndsTheWait",
      [](MapCtrl& t) {
        flag_bit_clr(0);
        MPadData[0].trg = kGps;
        t.tick(3);
-       EXPECT_EQ(t.count("stub StartBattleMenu 65 0"), 0);
+       EXPECT_EQ(t.count("menu start 65 0"), 0);
        flag_bit_set(0);
        MPadData[0].trg = kGps | kMenu;
        t.tick(3);
-       EXPECT_EQ(t.count("stub StartBattleMenu 65 0"), 1);
-       EXPECT_EQ(t.count("stub StartRUV 0 0"), 0);
+       EXPECT_EQ(t.count("menu start 65 0"), 1);
+       EXPECT_EQ(t.count("menu refused 65 no GPS here"), 1);
+       EXPECT_EQ(t.count("menu start 0 0"), 0);
+       EXPECT_TRUE(t.after("menu refused 65 no GPS here", "ctrl return"));
      }},
     {"NoMenuWhileAMenuTaskRunsOrDeveloperSwitch3847",
      [](MapCtrl& t) {
-       ruv_loop_stub.ts_run = 1;
+       ruv_ts_flg = 1;
        MPadData[0].trg = kMenu;
        t.tick(2);
-       ruv_loop_stub.ts_run = 0;
+       ruv_ts_flg = 0;
        flag_bit_set(3847);
        MPadData[0].trg = kMenu;
        t.tick(2);
-       EXPECT_EQ(t.count("stub StartRUV 0 0"), 0);
+       EXPECT_EQ(t.count("menu start 0 0"), 0);
      }},
+    // The hover board held: the top menu's "のりもの" (category 1, entry 4)
+    // requests the ride and closes; the field loop takes it at once.
     {"AHoverRideChosenInTheMenuIsTakenAtOnce",
      [](MapCtrl& t) {
-       ruv_loop_stub.game_flag_on_close = GAME_FLAG_HOVER_REQ;
+       GameEnv.item[120] = 1;
        MPadData[0].trg = kMenu;
-       t.tick(4);
-       EXPECT_EQ(t.count("stub scp_hover_ride 0"), 1);
+       t.tick(3);
+       t.press(kRight);
+       for (int i = 0; i < 3; ++i) t.press(kDown);
+       t.press(kDecide);
+       t.tick(12);
+       EXPECT_EQ(t.count("hover on 1"), 1);
        EXPECT_EQ(GameFlag & GAME_FLAG_HOVER_REQ, 0u);
      }},
     {"HoverRequestOnFloorKind5IsRefusedWith720050",
@@ -170,7 +198,7 @@ const Case kCases[] = {
        GameFlag |= GAME_FLAG_HOVER_REQ;
        t.tick_talk(60);
        EXPECT_EQ(t.shown(720050), 1);
-       EXPECT_EQ(t.count("stub scp_hover_ride 0"), 0);
+       EXPECT_EQ(t.count("hover on 1"), 0);
        EXPECT_EQ(Player1->stat & OBJ_STAT_EVENT, 0u);  // the event ended
        EXPECT_EQ(GameFlag & GAME_FLAG_HOVER_REQ, 0u);
      }},
@@ -180,9 +208,9 @@ const Case kCases[] = {
        GameFlag |= GAME_FLAG_HOVER_REQ;
        t.tick(2);
        EXPECT_EQ(t.shown(720050), 0);
-       const int on = t.trace_at("stub scp_hover_sys_se_sw 1"), ride = t.trace_at("stub scp_hover_ride 0"),
-                 off = t.trace_at("stub scp_hover_sys_se_sw 0");
-       EXPECT_TRUE(on >= 0 && on < ride && ride < off) << on << " " << ride << " " << off;
+       // The ride starts with the getting-off sound switched on for it.
+       EXPECT_EQ(t.count("hover on 1"), 1);
+       EXPECT_EQ(scp_hover_sys_se_sw_flag, 1);
      }},
     {"HoverRefusedByFlag25AndByTheMapRow",
      [](MapCtrl& t) {
@@ -194,7 +222,7 @@ const Case kCases[] = {
        GameFlag |= GAME_FLAG_HOVER_REQ;
        t.tick_talk(60);
        EXPECT_EQ(t.shown(720050), 2);
-       EXPECT_EQ(t.count("stub scp_hover_ride 0"), 0);
+       EXPECT_EQ(t.count("hover on 1"), 0);
      }},
     {"HoverButtonNeedsOneOfTheTwoItems",
      [](MapCtrl& t) {
@@ -202,15 +230,16 @@ const Case kCases[] = {
        flag_bit_set(0);
        MPadData[0].trg = kHover;
        t.tick(2);
-       EXPECT_EQ(t.count("stub scp_hover_ride 0"), 0);
+       EXPECT_EQ(t.count("hover on 1"), 0);
        GameEnv.item[7] = 1;
        MPadData[0].trg = kHover;
        t.tick(2);
-       EXPECT_EQ(t.count("stub scp_hover_ride 0"), 1);
+       EXPECT_EQ(t.count("hover on 1"), 1);
+       t.tick(120);  // the boarding show runs inside the field control
        CnData[0].trg = 0x400;  // the developer key needs no item
        GameEnv.item[7] = 0;
        t.tick(2);
-       EXPECT_EQ(t.count("stub scp_hover_ride 0"), 2);
+       EXPECT_EQ(t.count("hover on 1") + t.count("hover off 1"), 2);  // the second press toggles
      }},
     {"HeldStickWalksInsideOneCallAndTheReleaseLinks101",
      [](MapCtrl& t) {

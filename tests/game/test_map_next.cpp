@@ -1,5 +1,6 @@
 // The read-ahead of the next map near an exit, and the bee hives.
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include "engine/vq_fld.h"
@@ -12,6 +13,7 @@
 #include "tests/script/common_wall_fixture.h"
 #include "tests/game/test_atb_fixture.h"
 #include "tests/game/test_obj_fixture.h"
+#include "tools/lib/map_writer.h"
 
 namespace {
 // Field t01 of world "test": exit 20 leads to t02, exit 21 to a scene name
@@ -134,7 +136,6 @@ TEST_F(MapNext, ADestinationSceneNameTheChangeWouldRefuseIsNotPreloaded) {
 
 class Hive : public ObjTest {
  protected:
-  _FLD_OBJ part{};
   void SetUp() override {
     ObjTest::SetUp();
     Player1 = obj_create(1);
@@ -154,24 +155,41 @@ class Hive : public ObjTest {
       row->msg2 = 42;
       cmn_param_sheet[i] = sh;
     }
-    part.pos[0] = 1.0f;
-    part.pos[1] = 2.0f;
-    part.pos[2] = 3.0f;
-    part.rot[0] = 1.0f;
-    part.rot[1] = -1.0f;
-    part.rot[2] = std::nanf("");
     scp_loop_stub_reset();
     Player1->r = 4.0f;
     wall.emplace(Player1, 1005, 1);  // the hive in front of the player
-    scp_loop_stub.fld_obj = &part;
-    scp_loop_stub.fld_name = "beehive01";
+    _FLD_OBJ& o = part();
+    o.pos[0] = 1.0f;
+    o.pos[1] = 2.0f;
+    o.pos[2] = 3.0f;
+    o.rot[0] = 1.0f;
+    o.rot[1] = -1.0f;
+    o.rot[2] = std::nanf("");
+    // The part's model record, named as a hive.
+    mdl = static_cast<_FLD_MDL*>(_vq_malloc(sizeof(_FLD_MDL)));
+    std::memset(mdl, 0, sizeof *mdl);
+    mdl->nmdl = 1;
+    mdl->data[0].name = name;
+    wall->env.mdl = mdl;
+    hive_name("beehive01");
+    // The bees' sub-fields on the disc.
+    for (const char* f : {"common/search/a_beehive01.map", "common/search/a_bee_attack01a.map",
+                          "common/search/a_bee_attack01b.map", "common/search/a_beehive02.map",
+                          "common/search/a_bee_attack02a.map", "common/search/a_bee_attack02b.map"})
+      put(f, map_build(map_sample_sub01()));
   }
   void TearDown() override {
+    DeleteAllPrgList(&gSystemGrp[SUBFLD_CTRL_LIST]);
     wall.reset();
+    _vq_free(mdl);
     param_data_reset();
     ObjTest::TearDown();
   }
   std::optional<CommonWall> wall;
+  _FLD_MDL* mdl = nullptr;
+  static inline char name[16];
+  _FLD_OBJ& part() { return wall->map->obj[0]; }
+  static void hive_name(const char* n) { std::snprintf(name, sizeof name, "%s", n); }
   static inline s32 result_;
   // The decide button is held down: the talk's close waits for it.
   s32 touch() {
@@ -190,42 +208,43 @@ TEST_F(Hive, WonBattleFreesTheBeesAndOpensTheHive) {
   const std::vector<std::string> want = {
       "msg start 770064 flg 0",
       "msg close",
-      "stub scp_subfld_entry common/search/a_beehive01.map: 0",
-      "stub scp_subfld_entry common/search/a_bee_attack01a.map: 1",
-      "stub scp_subfld_entry common/search/a_bee_attack01b.map: 2",
-      "stub scp_subfld_pos_rot 0 1.0 2.0 3.0 10430 -10430 0",
-      "stub scp_subfld_flag 0 1 1",
+      "subfld entry common/search/a_beehive01.map",
+      "subfld entry common/search/a_bee_attack01a.map",
+      "subfld entry common/search/a_bee_attack01b.map",
+      "subfld flag 1 1",
   };
   size_t at = 0;
   for (const auto& l : t)
     if (at < want.size() && l == want[at]) ++at;
   EXPECT_EQ(at, want.size()) << "missing: " << (at < want.size() ? want[at] : "");
   EXPECT_EQ(count("stub scp_battle_start 42 0 0: 1"), 1);
-  EXPECT_EQ(count("stub scp_subfld_free 2"), 1);
+  EXPECT_EQ(count("subfld flag 0 0"), 3);
+  EXPECT_EQ(count("subfld free"), 3);
   EXPECT_TRUE(word_bit(GameEnv.common_open, 5));
-  EXPECT_EQ(part.flag & FOBJ_NOT_DRAWN, 0);
+  EXPECT_EQ(part().flag & FOBJ_NOT_DRAWN, 0);
   // Opened: touching it again does nothing.
   EXPECT_EQ(touch(), 0);
   EXPECT_EQ(count("msg start 770064 flg 0"), 1);
 }
 
 TEST_F(Hive, LostBattleLeavesTheHiveToBeTouchedAgain) {
-  scp_loop_stub.fld_name = "beehive02";
+  hive_name("beehive02");
   EXPECT_EQ(touch(), 1);
-  EXPECT_EQ(count("stub scp_subfld_entry common/search/a_beehive02.map: 0"), 1);
-  EXPECT_EQ(count("stub scp_subfld_free 0"), 0);
+  EXPECT_EQ(count("subfld entry common/search/a_beehive02.map"), 1);
+  EXPECT_EQ(count("subfld free"), 0);
   EXPECT_FALSE(word_bit(GameEnv.common_open, 5));
-  EXPECT_EQ(part.flag & FOBJ_NOT_DRAWN, 0);
+  EXPECT_EQ(part().flag & FOBJ_NOT_DRAWN, 0);
   EXPECT_EQ(touch(), 1);
   EXPECT_EQ(count("stub scp_battle_start 42 0 0: 0"), 2);
 }
 
 TEST_F(Hive, ASubFieldThatFailedToLoadIsSkipped) {
   scp_loop_stub.battle_result = 1;
-  scp_loop_stub.subfld_fail = "common/search/a_bee_attack01a.map";
+  put("common/search/a_bee_attack01a.map", {1, 2, 3});
   EXPECT_EQ(touch(), 1);
-  EXPECT_EQ(count("stub scp_subfld_flag 0 1 1") + count("stub scp_subfld_flag 1 1 1"), 2);
-  EXPECT_EQ(count("stub scp_subfld_free 0") + count("stub scp_subfld_free 1"), 2);
+  EXPECT_EQ(count("subfld entry refused common/search/a_bee_attack01a.map"), 1);
+  EXPECT_EQ(count("subfld flag 1 1"), 2);
+  EXPECT_EQ(count("subfld free"), 2);
   EXPECT_TRUE(word_bit(GameEnv.common_open, 5));
 }
 

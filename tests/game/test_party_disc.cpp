@@ -36,12 +36,15 @@ TEST(PartyDisc, SheetsLoadWithoutADevelopmentLine) {
   EXPECT_EQ(item_param_sheet->tag_max, 256);
 }
 
+// Characters 2 and 3 have five levels; character 1 goes on to level 99
+// (the status page's last level).
 TEST(PartyDisc, ThreeCharactersOfFiveLevels) {
   DiscSheets d;
   for (int n = 1; n <= 3; ++n) {
+    const int top = n == 1 ? 99 : 5;
     ASSERT_NE(pc_param_rec(n), nullptr) << n;
-    EXPECT_EQ(pc_param_work[n].lv_num, 5) << n;
-    for (int lv = 1; lv <= 5; ++lv) EXPECT_NE(find_PC_PARAM_SHEET_LV(n, lv), nullptr) << n << " " << lv;
+    EXPECT_EQ(pc_param_work[n].lv_num, top) << n;
+    for (int lv = 1; lv <= top; ++lv) EXPECT_NE(find_PC_PARAM_SHEET_LV(n, lv), nullptr) << n << " " << lv;
   }
   // Character 1's first level: speed with equal bounds, luck a reversed pair.
   const PC_PARAM_SHEET_LV_TAG& one = *find_PC_PARAM_SHEET_LV(1, 1);

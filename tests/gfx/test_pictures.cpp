@@ -804,7 +804,8 @@ TEST_F(Gfx, LinesAndPoints) {
 // (scripts/run.sh names the sample scene tst01; the start-up warning screen
 // comes before the first scene either way). The start field is read in the background behind
 // the party's packs, so the warning screen has faded in by frame 80: it shows
-// the start-up warning screen (picture a over the backdrop), and the run
+// the start-up warning screen (picture a over the backdrop) under the start
+// field's room name (the system event of its scene ran), and the run
 // prints no development line: nothing on the terminal but gamehost's own
 // last line (notes of the stand-ins go to the trace).
 // The hash covers the colour channels only (the alpha of a screenshot is
@@ -839,5 +840,5 @@ TEST(DefaultRun, Frame80ShowsTheStartUpWarningScreenAndNoDevelopmentLine) {
   EXPECT_GT(shot.at(100, 88)[0], 150);  // picture a's red title bar, beside its title
   EXPECT_LT(shot.at(100, 88)[1], 80);
   EXPECT_GT(shot.at(61, 240)[2], 180);  // its light frame
-  gh_test::expect_shot_hash(shot, 0x7a17799bb7aaf8caull, "frame 80");
+  gh_test::expect_shot_hash(shot, 0xa2d59826b78a9c55ull, "frame 80");
 }

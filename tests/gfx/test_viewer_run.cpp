@@ -121,6 +121,8 @@ TEST(ViewerRun, AViewerCharacterPlaysItsListedMotionsInTurn) {
   const std::vector<std::pair<int, int>> want_steps = {{605, 9},  {640, 10}, {644, 11}, {648, 12},
                                                        {652, 11}, {656, 10}, {660, 9},  {664, 8}};
   EXPECT_EQ(stepped, want_steps);
-  gh_test::expect_run_shots(dir.string(), {{358, 0xe759ec3bffbd591cull}, {678, 0x0b882d5783238955ull}});
+  // (Y on the first pad is also the field's menu button: the field menu is
+  // open over the stepped character at 678.)
+  gh_test::expect_run_shots(dir.string(), {{358, 0xe759ec3bffbd591cull}, {678, 0xe0efafdfe569774eull}});
   fs::remove_all(dir);
 }

@@ -43,10 +43,11 @@ TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
   const Lines lines = gh_test::read_lines(dir / "trace.txt");
   for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
   // The template main_ctrl, in its order: encounters off, the list's entry,
-  // the scene's init_func (a normal entry: 2), the hover board, the system
-  // events, the pet message, and only then the scene is ready.
+  // the scene's init_func (a normal entry: 2), the system event (the hover
+  // board before it leaves no line while nobody rides), the pet message, and
+  // only then the scene is ready.
   const Lines setup = {"stub encount_param_set 0 0.0", "leader script task for 2000", "stub scp_init_bgm entry 2",
-                       "stub init_hover",           "stub scp_start_system_event", "stub scp_init_pet_dashiire",
+                       "system event",              "status start",                "stub scp_init_pet_dashiire",
                        "scene scp_src/tst01 objects ready"};
   It at = lines.begin();
   for (const std::string& step : setup) {

@@ -19,7 +19,7 @@ TEST(SceneRun, Tst02WalksOnItsOwn) {
   for (const auto& l : gh_test::read_lines(dir / "trace.txt")) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
   // Seen from the start at the west end: the three characters near it at
   // frame 100; by frame 599 they have walked into other places.
-  if (!gh_test::expect_run_shots(dir.string(), {{100, 0xea4fb273da9ec81dull}, {599, 0xec435ba1db76e397ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{100, 0x287fa2b54a0eb140ull}, {599, 0xec435ba1db76e397ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace

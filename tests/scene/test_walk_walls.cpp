@@ -136,7 +136,7 @@ TEST(WalkWalls, T01SouthAndEastWallsAndT02sWallsKeepTheLeaderInView) {
   // Along t01's south wall, at t01's east wall, at t02's north-east and
   // south-west corners (in t02 the camera keeps the angle it had at t01's
   // exit).
-  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{250, 0x61ecf8ec51bb38a4ull}, {310, 0x97284c495fd2e491ull}, {410, 0xd220bbcad091444aull}, {480, 0xdb6cd7f867e6eea0ull}}));
+  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{250, 0x61ecf8ec51bb38a4ull}, {310, 0x97284c495fd2e491ull}, {410, 0x9fa451177358f7b4ull}, {480, 0xdb6cd7f867e6eea0ull}}));
   fs::remove_all(dir);
 }
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/vq_sys.h"
 #include "script/scp_map.h"
 #include "script/scp_pod.h"
+#include "ui/n_field.h"
 #include "tests/script/scp_state_fixture.h"
 
 namespace {
@@ -120,14 +121,15 @@ TEST_F(ScpMapNext, WakeUpSceneByTheFirstRuleThatHolds) {
     flags({});
     for (u32 f : c.on) flag_bit_set(f);
     const int requests = trace_count(std::string("scene request ") + c.scene + " mode 3");
-    const int off = trace_count("stub scp_roomname_disp_switch 0");
+    RoomNameDisplayFlag = 1;
     scp_go_bed();
     EXPECT_EQ(trace_count(std::string("scene request ") + c.scene + " mode 3"), requests + 1);
-    EXPECT_EQ(trace_count("stub scp_roomname_disp_switch 0"), off + (c.room_off ? 1 : 0));
+    EXPECT_EQ(RoomNameDisplayFlag, c.room_off ? 0 : 1);
     for (u32 f : c.cleared) EXPECT_FALSE(flag_bit(f)) << f;
     for (u32 f : c.set) EXPECT_TRUE(flag_bit(f)) << f;
     GameFlag = 0;
   }
+  RoomNameDisplayFlag = 1;
 }
 
 // With flag 38 the revival point's map wakes the party, behind "scp_src/"

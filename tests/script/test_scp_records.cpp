@@ -313,11 +313,12 @@ TEST_F(Records, TimerCountsSecondsOutlivesTheSceneAndEnds) {
 }
 
 TEST_F(Records, StringListCallsPassThrough) {
-  EXPECT_EQ(scp_strlist_add("abc", 30), 0);
-  EXPECT_EQ(scp_strlist_sub("abc"), 0);
+  EXPECT_EQ(scp_strlist_add("abc", 30), 1);
+  EXPECT_EQ(scp_strlist_add("de", 10), 2);
+  EXPECT_EQ(scp_strlist_sub("abc"), 1);
   scp_strlist_end();
-  EXPECT_EQ(trace_count("strlist add abc 30"), 1);
-  EXPECT_EQ(trace_count("strlist sub abc"), 1);
+  EXPECT_EQ(trace_count("strlist add abc 30 -> 1"), 1);
+  EXPECT_EQ(trace_count("strlist sub abc -> 1"), 1);
   EXPECT_EQ(trace_count("strlist end"), 1);
 }
 }  // namespace

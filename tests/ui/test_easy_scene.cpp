@@ -29,7 +29,7 @@ TEST(EasyScene, ObjectsAndMapItemsThroughTheExportList) {
       "scene tseasy tent used 4",
       "msg close",
       "scene tseasy card 3",
-      "stub scp_hover_sys 0",
+      // (the hover request is raised here: the real operation leaves no line)
       "scene tseasy hover 0",
       "se play 79",
       "scene tseasy delete asked",

@@ -82,3 +82,23 @@ TEST(RuvGps, AFullListRefusesWithADevelopmentLine) {
   EXPECT_EQ(UseEchoRadar(0), 1);
   EXPECT_EQ(GameEnv.gps_dungeon_flag[95], 2);
 }
+
+// The GPS map of the current field: none without a field; shown outside
+// dungeons; in a dungeon only when its row is registered or the echo radar
+// is held.
+TEST(RuvGps, TheMapIsShownOutsideDungeonsAndInARegisteredOne) {
+  Field f;
+  CurrentFld = nullptr;
+  EXPECT_EQ(CheckGPSDisplay(), 0);
+  f.at("t01");
+  EXPECT_EQ(CheckGPSDisplay(), 1);
+  f.at("d002");
+  EXPECT_EQ(CheckGPSDisplay(), 0);  // no row
+  f.at("d001");
+  EXPECT_EQ(CheckGPSDisplay(), 0);  // not registered
+  GameEnv.gps_dungeon_flag[5] = 2;  // d001 is the sheet's second row
+  EXPECT_EQ(CheckGPSDisplay(), 1);
+  GameEnv.gps_dungeon_flag[5] = 0;
+  GameEnv.item[216] = 1;  // the echo radar
+  EXPECT_EQ(CheckGPSDisplay(), 1);
+}

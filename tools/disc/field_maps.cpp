@@ -4,6 +4,7 @@
 #include <cstdio>
 #include "engine/vq_gs_mdl.h"
 #include "sdk/gx.h"
+#include "tools/lib/disc_writer.h"
 #include "tools/lib/map_writer.h"
 #include "tools/lib/tpl_writer.h"
 
@@ -421,3 +422,25 @@ MapDesc map_sample_t02() {
   d.lgt = {play_track<_FLD_LGT_KEY>({light_key(0, sun, none, white), light_key(10, sun, none, white)}, 10)};
   return d;
 }
+
+// The scripts' sample sub-field "common/system/test_sub01.map": a door
+// (uid 7, walls of its own) that swings a quarter turn once over 30 frames,
+// two lids sharing one model name (uid 8 and 9), and camera track 1 gliding
+// along x over 30 frames.
+MapDesc map_sample_sub01() {
+  MapDesc d;
+  d.name = "test_sub01";
+  MapModel lid;
+  lid.name = "sub_lid";
+  lid.mdl = box_model(2, 1, 2);
+  d.models = {door("sub_door"), lid};
+  d.parts = {part(0, 0, 0, 0), part(1, 12, 0, 0), part(1, -12, 0, 0)};
+  d.parts[0].uid = 7;
+  d.parts[1].uid = 8;
+  d.parts[2].uid = 9;
+  d.pmv = std::vector<MapTrack>{door_swing(0)};
+  d.emv = std::vector<MapTrack>{play_track<_FLD_EMV_KEY>({cam_key(0, 0), cam_key(60, 30)}, 60, 1)};
+  return d;
+}
+
+GH_DISC_STEP(sub_fields) { disc_write_file(root, "common/system/test_sub01.map", map_build(map_sample_sub01())); }

@@ -1,17 +1,42 @@
 // The data the staged global loader reads at start-up: the three common
 // effect packs, the field images of common field objects and the dance
 // motion. Small stand-ins of the right kind: the effect packs are empty
-// packs, each field image (from the map writer) is a field with no parts and
+// packs but for the hover boards' models in the common one, each field image (from the map writer) is a field with no parts and
 // no models; the motion is the disc character's walk. The particle sets are optional and not written.
 #include <cstring>
+#include <tuple>
+#include "tools/disc/effect_pack.h"
 #include "tools/disc/motions.h"
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/map_writer.h"
+#include "tools/lib/mdl_writer.h"
 #include "tools/lib/pack_writer.h"
 
+// The common effect pack holds the hover boards' models: a flat board 8 wide
+// and 14 long, plain blue and the jet's orange.
+std::vector<PackEntry> effect_pack_entries() {
+  std::vector<PackEntry> out;
+  for (auto [name, r, g, b] : {std::tuple{"hover_board.mdl", 0.25f, 0.45f, 0.9f}, std::tuple{"hover_jet.mdl", 0.95f, 0.5f, 0.15f}}) {
+    MdlDesc d;
+    MdlObject o;
+    o.name = "board";
+    const f32 half[3] = {4, 0.6f, 7};
+    o.meshes = {mdl_box(half, 0)};
+    d.objects = {o};
+    MdlMaterial m;
+    m.diffuse[0] = m.ambient[0] = r;
+    m.diffuse[1] = m.ambient[1] = g;
+    m.diffuse[2] = m.ambient[2] = b;
+    d.materials = {m};
+    out.push_back({name, mdl_build(d)});
+  }
+  return out;
+}
+
 GH_DISC_STEP(global_data) {
-  for (const char* pack : {"system/effect.bin", "system/coating.bin", "system/force.bin"})
+  for (const char* pack : {"system/coating.bin", "system/force.bin"})
     disc_write_file(root, pack, pack_build({}));
+  disc_write_file(root, "system/effect.bin", pack_build(effect_pack_entries()));
   for (const char* map : {"common/system/a_t_box01_1.map", "common/system/hkey02.map", "common/search/a_kouseki_1.map",
                           "common/search/a_kouseki_aft_1.map", "common/search/gomikm.map",
                           "common/search/gomikn.map", "common/search/gomijw.map"}) {

@@ -67,6 +67,14 @@ SoundArcDesc disc_sounds() {
   d.sounds.push_back({"se_talk_on", 3, 120, false, wave(tone(300, 659.25f), kTalkGroup)});
   d.sounds.push_back({"se_talk_more", 3, 120, false, wave(tone(200, 783.99f), kTalkGroup)});
   d.sounds.push_back({"se_talk_out", 3, 120, false, wave(tone(250, 1046.5f), kTalkGroup)});
+  // 93..98 the hover board: getting on, the hum (looping), getting off; then
+  // the same with the hover jet.
+  while (d.sounds.size() < 93) d.sounds.push_back({"", 1, 127, false, filler});
+  for (f32 base : {196.0f, 261.63f}) {
+    d.sounds.push_back({"", 1, 120, false, wave(tone(300, base * 2), 1)});
+    d.sounds.push_back({"", 1, 70, true, wave(sound_tone(kRate, kRate / 2, base, 3000.0f), 1)});
+    d.sounds.push_back({"", 1, 120, false, wave(tone(300, base * 1.5f), 1)});
+  }
   return d;
 }
 }  // namespace

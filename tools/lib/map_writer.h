@@ -117,3 +117,5 @@ inline constexpr s32 kCommonDoorR = 86;  // "ytobira01c"
 inline constexpr int kCommonEntries = 151;
 // t01's neighbour "map/test/t01/t02".
 MapDesc map_sample_t02();
+// The scripts' sample sub-field "common/system/test_sub01.map".
+MapDesc map_sample_sub01();

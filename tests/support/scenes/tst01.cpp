@@ -107,16 +107,21 @@ struct chara_list chara_list = {
     },
 };
 
+void tst01_hover_read();
 void read_main() {
   scp_chara_list_add(&chara_list, -1, &save_stand_entry);
   { void tst01_talk_rows(); tst01_talk_rows(); }  // tst01_talk.cpp
+  tst01_hover_read();
   if (flag_bit(kFlagMet)) scp_chara_list_add(&chara_list, -1, &guest_entry);
   tst01_walk_add(&chara_list);
   scp_chara_list_read(&chara_list);
 }
 
+void tst01_menu_state();
+
 void init_func(_TsSys*) {
   scp_init_bgm(0);
+  tst01_menu_state();
   if (_OBJECT* guard = scp_find_object("見張り")) guard->talk_a = 90.0f;
 }
 

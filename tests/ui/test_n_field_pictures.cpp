@@ -1,0 +1,101 @@
+// The string list's box drawn through the packets and the renderer, held to
+// exact hashes on the pinned renderer and the disc's fonts and menu pack:
+// the room name of one and two lines, one mid-fade, and a four-line
+// line-mode list.
+#include <cstring>
+#include "engine/vq_cmp.h"
+#include "engine/vq_font.h"
+#include "engine/vq_prim.h"
+#include "engine/vq_sys.h"
+#include "game/game_env.h"
+#include "tests/engine/draw2d_fixture.h"
+#include "ui/n_easy.h"
+#include "ui/n_field.h"
+#include "ui/ruv_data.h"
+
+using namespace gfxtest;
+
+namespace {
+class FieldPictures : public Draw2D {
+ protected:
+  void SetUp() override {
+    Draw2D::SetUp();
+    if (IsSkipped()) return;
+    std::memset(&GameEnv, 0, sizeof GameEnv);
+    easy_test_reset();
+    InitVqTsCommonGrp();
+    str_list_work = nullptr;
+    font_init();
+    fonts_pinned = load_disc_font(0, "font/TTL4JTCS4_U16_26.brfnt") == 0x1cd74b358496fdc5ull;
+    load_disc_font(1, "font/TTL4JTCS4_U16_16.brfnt");
+    load_disc_font(2, "font/MSGothic_u16_16_2.brfnt");
+    font_select(0);
+    // The menu pack, decoded when it is compressed.
+    const std::vector<u8> f = read_whole_file(std::filesystem::path(GH_DISC_DIR) / "menu/ruv/ruv.dat");
+    u32 size = u32(f.size());
+    if (isSldFile(f.data())) size = sld_decode_size(f.data());
+    void* p = _vq_malloc(size);
+    if (isSldFile(f.data()))
+      sld_decode_mem(f.data(), f.size(), static_cast<u8*>(p), size);
+    else
+      std::memcpy(p, f.data(), f.size());
+    ruv_data = p;
+    ruv_data_size = size;
+    FrameIndex ^= 1;
+    PktSwap(s32(FrameIndex));
+  }
+  void TearDown() override {
+    ruv_data = nullptr;
+    ruv_data_size = 0;
+    str_list_work = nullptr;
+    Draw2D::TearDown();
+  }
+  // Frames of the list's task and objects (each object is drawn from its
+  // second), then the picture over a mid-grey ground.
+  const GLPicture& shoot(int frames = 12) {
+    for (int i = 0; i < frames; ++i) {
+      TsGrpExec(&TsCtrlGrp1);
+      ExecPrgList(&gSystemGrp[1]);
+    }
+    prim_draw_square2(FloorPrim, 0, 0, 640, 0, 0, 480, 640, 480, 0x606870FF);
+    ExecPrgList(&gSystemGrp[16]);
+    ExecPrgList(&gSystemGrp[16]);
+    return end_frame();
+  }
+  bool fonts_pinned = false;
+};
+}  // namespace
+
+TEST_F(FieldPictures, RoomNameBoxes) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> lines;
+    int frames;
+    u64 hash;
+  };
+  const Case cases[] = {
+      {"field_room_one", {"試験の村"}, 12, 0x479c82f4f22b8bcaull},
+      {"field_room_two", {"試験の村", "ひがしの　ひろば"}, 12, 0xe400caef1c058142ull},
+  };
+  for (const Case& c : cases) {
+    for (const char* l : c.lines) CenterStrListAdd(l, 0);
+    const GLPicture& p = shoot(c.frames);
+    if (fonts_pinned) expect_picture(p, c.name, c.hash);
+    CenterStrListEnd();
+    ExecPrgList(&gSystemGrp[1]);
+  }
+}
+
+TEST_F(FieldPictures, MidFadeAndLineMode) {
+  CenterStrListAdd("試験の村", 1);
+  const GLPicture& p = shoot(5);  // 0.8^3 of its alpha left
+  if (fonts_pinned) expect_picture(p, "field_room_fade", 0xdccee2ba7b57c6b5ull);
+  CenterStrListEnd();
+  ExecPrgList(&gSystemGrp[1]);
+  CenterStrListCtrl("のこり 12", 0);
+  CenterStrListCtrl("ひろった 3", 1);
+  CenterStrListCtrl("", 2);
+  CenterStrListCtrl("スコア 120", 3);
+  const GLPicture& q = shoot();
+  if (fonts_pinned) expect_picture(q, "field_line_mode", 0xfd961a9d1b914599ull);
+}

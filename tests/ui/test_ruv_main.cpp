@@ -1,0 +1,400 @@
+// The menu task on the real start-up (menu pack, parameter sheets, message
+// window): its modes and sounds, the field's pause, the top menu's
+// availability and carousel, the refusals, and the status pages 09 and 01.
+#include <algorithm>
+#include <functional>
+#include "game/obj.h"
+#include "game/pc_param.h"
+#include "menu/ruv_if.h"
+#include "tests/ui/msg_fixture.h"
+#include "ui/ruv_01.h"
+#include "ui/ruv_09.h"
+#include "ui/ruv_common.h"
+#include "ui/ruv_cursor.h"
+#include "ui/ruv_data.h"
+#include "ui/ruv_pages.h"
+#include "ui/ruv_main.h"
+
+namespace {
+constexpr u32 kDecide = 0x8, kCancel = 0x10, kRight = 0x8800, kDown = 0x2200;
+
+class RuvMenu : public MsgTest {
+ public:
+  size_t from = 0;
+  void SetUp() override {
+    MsgTest::SetUp();
+    ruv_main_test_reset();
+    ruv_common_test_reset();
+    party({1, 2, 3});
+    from = trace_size();
+  }
+  void TearDown() override {
+    if (ruv_ts) DestRUV();
+    frame();
+    MsgTest::TearDown();
+  }
+  static void party(std::initializer_list<s32> ids) {
+    s32 k = 0;
+    for (s32& p : GameEnv.party_id) p = 0;
+    for (s32 id : ids) GameEnv.party_id[k++] = id;
+    for (s32 id = 1; id <= 3; ++id) {
+      GameEnv.pc_param_work[id].save.lv = 1;
+      pc_param_update(id);
+    }
+  }
+  static _RUV_WORK* work() { return ruv_ts ? static_cast<_RUV_WORK*>(ruv_ts->work) : nullptr; }
+  // Lines from the start of the test that begin with prefix.
+  std::vector<std::string> lines(const std::string& prefix) { return trace_from(from, prefix); }
+  int count(const std::string& line) {
+    const auto l = lines(line);
+    return int(std::count(l.begin(), l.end(), line));
+  }
+  bool has(const std::string& line) { return count(line) > 0; }
+  // Frames until the record says closed, at most max.
+  static bool closes(ruv_ret_work* r, int max = 200, u32 trg = 0) {
+    for (int i = 0; i < max && r->ret == 0; ++i) frame(trg);
+    return r->ret == 1;
+  }
+};
+
+// A direct mode runs its page and closes; the field menu's opening and
+// closing sounds only outside the battle modes; no top-menu input.
+TEST_F(RuvMenu, DirectModesRunTheirPageAndCloseWithOrWithoutSounds) {
+  struct Case {
+    s32 mode;
+    const char* page;
+    bool sounds;
+  };
+  for (const Case& c : {Case{0x21, "menu page 22 stand-in", true}, Case{2, "menu page 03b stand-in", false},
+                        Case{3, "menu page 02b stand-in", false}, Case{5, "menu page 05b stand-in", false}}) {
+    from = trace_size();
+    ruv_ret_work* r = StartBattleMenu(c.mode, 0);
+    frame(kRight, 0, kRight | kDown);  // the top menu takes no input in a direct mode
+    ASSERT_TRUE(closes(r)) << c.mode;
+    EXPECT_EQ(count(c.page), 1) << c.mode;
+    EXPECT_EQ(has("se play 85"), c.sounds) << c.mode;
+    EXPECT_EQ(has("se play 86"), c.sounds) << c.mode;
+    EXPECT_FALSE(has("se play 80")) << c.mode;
+    frame();
+    EXPECT_EQ(ruv_ts, nullptr);
+  }
+}
+
+// Within 15 frames the field is never paused; from the 15th frame it is,
+// and closing undoes it.
+TEST_F(RuvMenu, OpeningAndClosingWithin15FramesNeverPauses) {
+  ruv_ret_work* r = StartRUV(0);
+  for (int i = 0; i < 10; ++i) {
+    frame();
+    EXPECT_EQ(GameFlag & GAME_FLAG_MENU, 0u) << i;
+  }
+  frame(kCancel);
+  ASSERT_TRUE(closes(r));
+  EXPECT_FALSE(has("menu pause on"));
+  EXPECT_EQ(count("se play 85"), 1);
+  EXPECT_EQ(count("se play 86"), 1);
+
+  from = trace_size();
+  r = StartRUV(0);
+  for (int i = 0; i < 20; ++i) frame();
+  EXPECT_NE(GameFlag & GAME_FLAG_MENU, 0u);
+  EXPECT_EQ(count("menu pause on"), 1);
+  frame(kCancel);
+  ASSERT_TRUE(closes(r));
+  EXPECT_EQ(GameFlag & GAME_FLAG_MENU, 0u);
+  EXPECT_EQ(count("menu pause off"), 1);
+}
+
+// Ended from outside after the pause began, the menu still undoes it.
+TEST_F(RuvMenu, DestRuvAtFrame20LeavesTheFieldRunning) {
+  ruv_ret_work* r = StartRUV(0);
+  for (int i = 0; i < 20; ++i) frame();
+  ASSERT_TRUE(has("menu pause on"));
+  DestRUV();
+  EXPECT_EQ(r->ret, 1);
+  EXPECT_EQ(ruv_ts, nullptr);
+  EXPECT_EQ(count("menu pause off"), 1);
+  EXPECT_EQ(GameFlag & GAME_FLAG_MENU, 0u);
+  EXPECT_TRUE(has("stub SetBtl2DDrawFlg -1"));
+}
+
+// The member a page shows first: opt's index in the party, -1 when opt is
+// not in it, 0 for opt 0; party entries outside 1..19 are no members.
+TEST_F(RuvMenu, TheViewedMemberAndThePartyList) {
+  struct Case {
+    std::initializer_list<s32> ids;
+    s32 opt, num, view;
+  };
+  for (const Case& c : {Case{{1}, 2, 1, -1}, Case{{1, 3}, 3, 2, 1}, Case{{2, 3}, 0, 2, 0}}) {
+    party(c.ids);
+    StartRUV(c.opt);
+    ASSERT_NE(work(), nullptr);
+    EXPECT_EQ(work()->party_num, c.num);
+    EXPECT_EQ(work()->view_party_no, c.view);
+    DestRUV();
+  }
+  GameEnv.party_id[0] = 20, GameEnv.party_id[1] = -1, GameEnv.party_id[2] = 2;
+  StartRUV(0);
+  EXPECT_EQ(work()->party_num, 1);
+  EXPECT_EQ(work()->party_id[0], 2);
+}
+
+// Category 4 takes the held cards in the table's order, closed up; holding
+// right from category 3 reaches 4, then 0, and stops there.
+TEST_F(RuvMenu, CardsListedInOrderAndHeldRightStopsAtCategory0) {
+  GameEnv.item[250] = 1;
+  GameEnv.item[248] = 1;
+  StartRUV(0);
+  frame();
+  EXPECT_STREQ(ruv_font_main_set[4][1].name, "ことば辞典");
+  EXPECT_STREQ(ruv_font_main_set[4][2].name, "レゾネ");
+  EXPECT_STREQ(ruv_font_main_set[4][3].name, "");
+  EXPECT_EQ(init_func_info[4][1].func, init_menu_34);
+  EXPECT_STREQ(ruv_font_main_set[1][4].name, "");  // no hover board held: no "のりもの"
+  frame();
+  for (int i = 0; i < 3; ++i) frame(kRight, kRight, kRight);
+  ASSERT_EQ(work()->cat, 3);
+  std::vector<s32> cats;
+  for (int i = 0; i < 4; ++i) {
+    frame(0, kRight, kRight);
+    cats.push_back(work()->cat);
+  }
+  EXPECT_EQ(cats, (std::vector<s32>{4, 0, 0, 0}));
+}
+
+// Entries refused in the field menu: the menu stays on the top menu.
+TEST_F(RuvMenu, EachRefusalKeepsTheTopMenu) {
+  struct Case {
+    const char* what;
+    s32 cat, entry;
+    std::function<void()> setup;
+    const char* want;  // a trace line that must appear
+  };
+  const Case cases[] = {
+      {"board held, no player", 1, 3, [] { GameEnv.item[121] = 1; }, "se play 84"},
+      {"net shop without a field", 2, 0, [] {}, "se play 84"},
+      {"TV with flag 191 clear", 2, 2, [] {}, "msg start 720046 flg 0"},
+      {"GPS without a field", 4, 0, [] { GameEnv.item[247] = 1; }, "msg start 720057 flg 0"},
+  };
+  for (const Case& c : cases) {
+    from = trace_size();
+    c.setup();
+    ruv_ret_work* r = StartRUV(0);
+    frame();
+    frame();
+    work()->cat = c.cat;
+    work()->entry = c.entry;
+    frame(kDecide);
+    for (int i = 0; i < 300 && !has(c.want); ++i) frame(kDecide);
+    for (int i = 0; i < 60; ++i) frame(kDecide);
+    EXPECT_TRUE(has(c.want)) << c.what;
+    EXPECT_EQ(work()->proc, 2) << c.what;
+    EXPECT_EQ(work()->sub_ctrl_ts, nullptr) << c.what;
+    EXPECT_EQ(r->ret, 0) << c.what;
+    DestRUV();
+    frame();
+  }
+}
+
+// Refused opens: the GPS shortcut without a player or card, direct modes
+// naming no page, the save page without a field: each gives ret 1.
+TEST_F(RuvMenu, RefusedOpensAndDirectEntriesEndWithRet1) {
+  for (s32 mode : {65, 0x51, 0x26, 0x14, 0x10, -1}) {
+    ruv_ret.ret = 0;
+    ruv_ret_work* r = StartBattleMenu(mode, 0);
+    EXPECT_EQ(r->ret, 1) << mode;
+    EXPECT_EQ(ruv_ts, nullptr) << mode;
+  }
+  ruv_ret_work* r = StartBattleMenu(0x24, 0);  // save, no field
+  ASSERT_TRUE(closes(r));
+  EXPECT_TRUE(has("se play 84"));
+  EXPECT_FALSE(has("menu page 45 stand-in"));
+}
+
+// "ステータス" starts page 09; right walks the members' pages 01 and comes
+// back to 09; cancel twice closes the menu.
+TEST_F(RuvMenu, TheStatusRingAndClose) {
+  ruv_ret_work* r = StartRUV(0);
+  for (int i = 0; i < 3; ++i) frame();
+  frame(kDecide);
+  auto until = [&](const char* line) {
+    for (int i = 0; i < 120 && !has(line); ++i) frame();
+    return has(line);
+  };
+  ASSERT_TRUE(frames_until([] { return work()->sub_ctrl_ts != nullptr; }, 60));
+  for (int i = 0; i < 60; ++i) frame();  // wipe-in and fade-in
+  for (int step = 0; step < 4; ++step) {
+    frame(kRight, 0, kRight);
+    for (int i = 0; i < 60; ++i) frame();
+  }
+  EXPECT_EQ(count("se play 78"), 1);
+  EXPECT_EQ(count("se play 80"), 4);
+  EXPECT_TRUE(until("menu page start 0 0"));
+  EXPECT_EQ(lines("menu page 0"), (std::vector<std::string>{"menu page 09 start", "menu page 01 start 0",
+                                                            "menu page 01 start 1", "menu page 01 start 2",
+                                                            "menu page 09 start"}));
+  frame(kCancel);
+  for (int i = 0; i < 60; ++i) frame();
+  frame(kCancel);
+  ASSERT_TRUE(closes(r));
+  EXPECT_EQ(count("menu page back 0"), 1);
+  EXPECT_EQ(count("se play 79"), 1);
+  EXPECT_EQ(count("se play 86"), 1);
+}
+
+// The cursor flip-book: cells 0..29, eight to a texture row, then 0 again.
+TEST_F(RuvMenu, CursorFlipBookWraps) {
+  const _EASY_SPR_TBL row = {0, 0, 32, 32, 0, 0, 32, 32, 0xffffffffu, 255, 0, 0, 0};
+  _EASY_SPR* spr[1] = {easy_spr_init_one(&row, 0)};
+  _TsSys* tp = ruv_cursor_anime(spr[0]);
+  ASSERT_NE(tp, nullptr);
+  for (int n = 0; n < 31; ++n) {
+    frame();
+    const int cell = n % 30;
+    EXPECT_EQ(spr[0]->spr.u, 32 * (cell % 8)) << n;
+    EXPECT_EQ(spr[0]->spr.v, 32 * (cell / 8)) << n;
+  }
+  TsDoneOne(tp);
+  ruv_spr_free_all(spr, 1);
+}
+
+// Page 09's fortune and figures; page 01's texts at level 99 and without a
+// next level row; at most seven rank marks.
+TEST_F(RuvMenu, PageTexts) {
+  for (const auto& [n, want] : {std::pair{0, "？？？"}, {-1, "？？？"}, {6, "？？？"}, {1, "へいおん"}, {5, "あらし"}})
+    EXPECT_STREQ(ruv_uranai_name(n), want) << n;
+  RUV_01_WORK p{};
+  GameEnv.pc_param_work[1].save.lv = 99;
+  ruv_01_texts(&p, 1);
+  EXPECT_STREQ(p.fnt_data[0], "９９");
+  EXPECT_STREQ(p.fnt_data[18], "＊＊＊＊＊＊");
+  GameEnv.pc_param_work[1].save.lv = 5;
+  GameEnv.pc_param_work[1].save.exp = 1000;
+  ruv_01_texts(&p, 1);
+  EXPECT_STREQ(p.fnt_data[18], "７２０");  // level 6 needs 1720
+  GameEnv.pc_param_work[2].save.lv = 5;  // character 2 has no row for level 6
+  ruv_01_texts(&p, 2);
+  EXPECT_STREQ(p.fnt_data[18], "＊＊＊＊＊＊");
+  const _EASY_SPR_TBL row = {0, 0, 8, 8, 0, 0, 8, 8, 0xffffffffu, 255, 0, 0, 0};
+  _EASY_SPR* spr[10] = {};
+  for (s32 k = 1; k <= 7; ++k) spr[k] = easy_spr_init_one(&row, 0);
+  auto* canary = reinterpret_cast<_EASY_SPR*>(0x1);
+  spr[8] = canary;
+  people_rank_icon_set(spr, 1, 200);
+  EXPECT_EQ(spr[8], canary);
+  for (s32 k = 1; k <= 7; ++k) EXPECT_EQ(spr[k]->inf.alpha_max, 255.0f);
+  people_rank_icon_set(spr, 1, -1);
+  for (s32 k = 1; k <= 7; ++k) EXPECT_EQ(spr[k]->inf.alpha_max, 0.0f);
+  spr[8] = nullptr;
+  ruv_spr_free_all(spr, 8);
+}
+}  // namespace
+
+namespace {
+// Hostile save values: the party list, the fortune, the people rank and
+// the photo numbers of a damaged save. The top menu, page 09 and each
+// member's page 01 read only GameEnv, the records and the tables (the
+// sanitizer build checks every access).
+TEST_F(RuvMenu, HostileSaveValuesReadNothingOutside) {
+  struct Case {
+    const char* what;
+    s32 party[3];
+    s16 uranai;
+    s32 rank;
+    s32 photo;
+  };
+  const Case cases[] = {
+      {"ids past the records", {20, 127, 3}, 0, 0, 1},
+      {"negative ids", {-1, -128, 1}, -1, -1, -1},
+      {"id 19 has no record", {19, 0, 2}, 6, 256, 100000},
+      {"extremes", {0x7fffffff, int(0x80000000), 0}, 32767, 0x7fffffff, int(0x80000000)},
+      {"min fortune", {1, 2, 3}, -32768, 8, 0},
+  };
+  for (const Case& c : cases) {
+    for (s32 i = 0; i < 3; ++i) GameEnv.party_id[i] = c.party[i];
+    GameEnv.int_flag[8] = c.uranai;
+    GameEnv.people_rank_id[0] = c.rank;
+    for (s32& p : GameEnv.ruv_photo_no) p = c.photo;
+    ruv_photo_data_init(0);
+    ruv_ret_work* r = StartBattleMenu(0x01, 0);  // page 09 directly
+    for (int i = 0; i < 40; ++i) frame();
+    for (int k = 0; k < 4; ++k) {  // through the ring
+      frame(kRight, 0, kRight);
+      for (int i = 0; i < 40; ++i) frame();
+    }
+    frame(kCancel);
+    EXPECT_TRUE(closes(r)) << c.what;
+    for (int i = 0; i < 3; ++i) frame();
+  }
+}
+
+// Page 01 waits for a photo that is on its way, and shows none (a hidden
+// portrait) for one that failed; it does not wait for ever.
+TEST_F(RuvMenu, PageOneWaitsForThePhotoAndNotForOneThatFailed) {
+  party({1});
+  _RUV_WORK* w = nullptr;
+  StartBattleMenu(0x01, 0);
+  frame();
+  w = work();
+  ASSERT_NE(w, nullptr);
+  RUV_PHOTO_DATA& ph = ruv_photo_data[0];
+  ASSERT_TRUE(frames_until([&] { return ph.data || ph.failed; }, 200));
+  void* kept = ph.data;
+  // A read still pending: the page keeps waiting.
+  ph.data = nullptr;
+  ph.failed = 0;
+  ph.w = &ph;  // any non-null pending read
+  w->view_party_no = 0;
+  _TsSys* page = init_menu_01(w);
+  for (int i = 0; i < 30; ++i) frame();
+  auto* p = static_cast<RUV_01_WORK*>(page->work);
+  EXPECT_EQ(p->fnt_ctrl[0], nullptr);  // fonts come after the photo
+  // The read fails: the page goes on without a portrait.
+  ph.w = nullptr;
+  ph.failed = 1;
+  frame();
+  frame();
+  EXPECT_NE(p->fnt_ctrl[0], nullptr);
+  EXPECT_EQ(p->spr_ctrl[1]->inf.alpha_max, 0.0f);
+  TsDoneOne(page);
+  ph.data = kept;
+  ph.failed = 0;
+}
+
+// An empty party: page 01 hands back at once with sound 84.
+TEST_F(RuvMenu, PageOneWithAnEmptyPartyHandsBack) {
+  party({});
+  StartRUV(0);
+  for (int i = 0; i < 5; ++i) frame();
+  _RUV_WORK* w = work();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->proc, 2);
+  from = trace_size();
+  w->view_party_no = 0;  // as the menu starts a page (state 3)
+  w->sub_ctrl_ts = init_menu_01(w);
+  w->flg |= RUV_FLG_PAGE;
+  w->proc = 4;
+  frame();
+  frame();
+  EXPECT_TRUE(has("se play 84"));
+  EXPECT_EQ(w->sub_ctrl_ts, nullptr);
+  EXPECT_EQ(w->flg & RUV_FLG_PAGE, 0);
+  EXPECT_TRUE(frames_until([] { return work()->proc == 2; }, 30));  // back on the top menu
+}
+}  // namespace
+
+namespace {
+// The watcher of StartBattleMenuTs: story flag 3851 and get_ruv_ts_run
+// while the menu runs, both cleared once it has closed.
+TEST_F(RuvMenu, TheWatcherMarksTheRunningMenu) {
+  ruv_ret_work* r = StartBattleMenuTs(0x21, 0);
+  EXPECT_EQ(get_ruv_ts_run(), 1);
+  frame();
+  EXPECT_TRUE(flag_bit(3851));
+  ASSERT_TRUE(closes(r));
+  frame();
+  frame();
+  EXPECT_FALSE(flag_bit(3851));
+  EXPECT_EQ(get_ruv_ts_run(), 0);
+}
+}  // namespace
