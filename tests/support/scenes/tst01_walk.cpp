@@ -5,6 +5,7 @@
 //   散歩の人 (uid 121): wanders a disc of radius 4 about (18, -25).
 //   花壇の人 (uid 122): wanders a rectangle of half widths 4 and 2 about
 //       (42, -25).
+//   Neither wanderer is talked to (talk_r -1): their scripts answer no talk.
 //   巡回の人 (uid 123): walks a round of three points, stopping facing west
 //       at the second; a talk stops it (message 990121) and it walks on
 //       from where it stopped.
@@ -35,8 +36,10 @@ void round_func(_TsSys* task) {
 }
 
 chara_list_tag g_walkers[] = {
-    {.uid = 121, .name = "散歩の人", .type = 1, .model = 2, .func = stroller_func, .pos = {18.0f, 0.0f, -25.0f, 0.0f}},
-    {.uid = 122, .name = "花壇の人", .type = 1, .model = 1, .func = gardener_func, .pos = {42.0f, 0.0f, -25.0f, 0.0f}},
+    {.uid = 121, .name = "散歩の人", .type = 1, .model = 2, .func = stroller_func, .pos = {18.0f, 0.0f, -25.0f, 0.0f},
+     .talk_r = -1.0f},
+    {.uid = 122, .name = "花壇の人", .type = 1, .model = 1, .func = gardener_func, .pos = {42.0f, 0.0f, -25.0f, 0.0f},
+     .talk_r = -1.0f},
     {.uid = 123, .name = "巡回の人", .type = 1, .model = 2, .func = round_func, .pos = {62.0f, 0.0f, -27.0f, 49152.0f}},
 };
 }  // namespace
