@@ -9,9 +9,9 @@
 # of the party, and A again to close its message; then it walks to Nel by
 # the ramp and talks with her (her pages, a yes/no and a list answered with
 # the pad's DOWN: the remote alone moves no choice arrow). It writes four
-# frames as PNGs (the scene at rest, the villager turned back after the
-# talk, Nel's first page with her hearts, her list) and names them in its
-# last lines.
+# frames as PNGs (the scene at rest under its room name, the villager
+# turned back after the talk, Nel's first page with her hearts, her list)
+# and names them in its last lines.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
