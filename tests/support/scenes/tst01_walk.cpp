@@ -1,7 +1,7 @@
 // tst01's walkers, in the strip north of the start (z -30..0, x 0..75),
-// kept to its far side: a body (radius 7) touches another at 14, and the
-// way from the start east to the north row of talkers runs at z -6 and
-// nearer the start, so no walker comes within 14 of it (z -20 and beyond):
+// kept to its far side: their centres stay at z -21 and beyond, so their
+// bodies (radius 7) never touch the player's (radius 4) on the way east to
+// the north row of talkers, which the scripted runs take at z -3..-7:
 //   散歩の人 (uid 121): wanders a disc of radius 4 about (18, -25).
 //   花壇の人 (uid 122): wanders a rectangle of half widths 4 and 2 about
 //       (42, -25).
