@@ -12,6 +12,8 @@
 #include "game/p_param_util.h"
 #include "engine/vq_fs.h"
 #include "sdk/os_time.h"
+#include "engine/vq_fld_run.h"
+#include "script/scp_chapter.h"
 #include "script/scp_if.h"
 
 #include "fuzz/param_stubs.h"
@@ -21,6 +23,9 @@ void TsWait(s32) {}
 int PlaySe(int, int) { return -1; }
 void scp_fade_set(s32, s32, s32) {}
 void scp_map_jump2(const char*, s32, s32, s32) {}
+void fld_door_lock(_FLD_ENV*, const f32*, s32) {}
+s32 fld_door_open(_FLD_ENV*, const f32*, s32) { return 0; }
+s32 get_chapter() { return 0; }
 _FS_FILE* FsOpen(const char*, s32) { return nullptr; }
 OSTick OSGetTick() { return 0; }
 

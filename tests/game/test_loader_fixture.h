@@ -48,7 +48,7 @@ class LoaderTest : public FsTest {
   }
   // The module heap and this program's export list, for loads with modules.
   void modules() {
-    put("dll/system.exp", exp_build(exp_symbols_of(elf_read_file(read_whole_file("/proc/self/exe")))));
+    put("dll/system.exp", exp_build(exp_symbols_of(elf_read_file(gh_test::own_program_bytes()))));
     dll_heap_set(_vq_malloc(DLL_HEAP_SIZE), DLL_HEAP_SIZE);
     dll_initWX_file();
   }

@@ -74,36 +74,54 @@ struct Child {
 };
 
 // A virtual X display for the test's life; display 0 ("") when Xvfb is
-// not installed.
+// not installed. Its messages go to `log`, shown when it has stopped.
 struct VirtualDisplay {
   pid_t pid = -1;
+  int notify = -1;  // the read end of the display-number pipe
   std::string name;
-  VirtualDisplay() {
+  fs::path log;
+  explicit VirtualDisplay(const fs::path& log_path) : log(log_path) {
     if (access("/usr/bin/Xvfb", X_OK) != 0) return;
     int fds[2];
     if (pipe(fds) != 0) return;
     pid = fork();
     if (pid == 0) {
       close(fds[0]);
-      const int null = open("/dev/null", O_WRONLY);
-      dup2(null, STDERR_FILENO);
+      const int err = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(err, STDERR_FILENO);
       const std::string fd = std::to_string(fds[1]);
       execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
             static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
-    // Xvfb writes its display number once it accepts clients.
-    char buf[32] = {};
-    const ssize_t n = read(fds[0], buf, sizeof buf - 1);
-    close(fds[0]);
-    if (n > 0) name = ":" + std::string(buf, size_t(n)).substr(0, std::strcspn(buf, "\n"));
+    // Xvfb writes its display number once it accepts clients, the number
+    // and the line's end in two writes: a write into a pipe closed in
+    // between is fatal to it. The number is read to the line's end and the
+    // pipe stays open while the server runs.
+    notify = fds[0];
+    std::string got;
+    char c = 0;
+    while (got.size() < 16 && read(notify, &c, 1) == 1 && c != '\n') got += c;
+    if (c == '\n' && !got.empty()) name = ":" + got;
+  }
+  // Empty while the display server runs; else how it ended and what it said.
+  std::string gone() {
+    int st = 0;
+    if (pid <= 0 || waitpid(pid, &st, WNOHANG) == 0) return "";
+    pid = -1;
+    std::string said;
+    for (const std::string& l : gh_test::read_lines(log)) said += "\n  " + l;
+    return "the display server " + name + " has ended (" +
+           (WIFEXITED(st) ? "exit " + std::to_string(WEXITSTATUS(st)) : "signal " + std::to_string(WTERMSIG(st))) +
+           "):" + said;
   }
   ~VirtualDisplay() {
     if (pid > 0) {
       kill(pid, SIGTERM);
       waitpid(pid, nullptr, 0);
     }
+    if (notify >= 0) close(notify);
   }
 };
 
@@ -198,9 +216,12 @@ TEST(GamehostStop, HeadlessRunsEndCleanlyOnSigintAndSigterm) {
 // In a window, the signals and the window's close button all end the run;
 // the window opens at the picture's size.
 TEST(GamehostStop, WindowedRunsEndCleanlyOnCloseSigintAndSigterm) {
-  VirtualDisplay x;
-  if (x.name.empty()) GTEST_SKIP() << "no virtual X display (Xvfb)";
   const fs::path dir = gh_test::temp_dir("stop_window");
+  VirtualDisplay x(dir / "xvfb.txt");
+  if (x.name.empty()) {
+    fs::remove_all(dir);
+    GTEST_SKIP() << "no virtual X display (Xvfb)";
+  }
   // The window's name may reach the display server a few frames after the
   // window: each frame that passes, it is looked for again. A window never
   // found fails the test and ends the run.
@@ -213,7 +234,11 @@ TEST(GamehostStop, WindowedRunsEndCleanlyOnCloseSigintAndSigterm) {
                              if (!sent) kill(c.pid, SIGKILL);
                            },
                            ", stopped as the window was closed\n"};
-  for (const StopCase& c : kSignals) run_and_stop(c, x.name, dir);
-  run_and_stop(closed, x.name, dir);
+  // A run whose display server has gone would fall back to no window.
+  for (const StopCase* c : {&kSignals[0], &kSignals[1], &closed}) {
+    const std::string gone = x.gone();
+    ASSERT_EQ(gone, "") << "before " << c->what;
+    run_and_stop(*c, x.name, dir);
+  }
   fs::remove_all(dir);
 }

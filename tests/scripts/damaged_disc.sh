@@ -36,6 +36,11 @@ damages=(missing empty truncated header_zeroed bytes_flipped appended_1mb)
 # walk; the other damages are refused or read alike at the first load, so
 # they take the 60-frame run (a walk in the sanitizer build costs ten).
 walk_damages=(missing truncated bytes_flipped)
+# A file no run opens (neither the walk nor the movie, whose lists the
+# undamaged run writes; the 60-frame run's frames are the walk's first) is
+# seen only by its name and size: the damages that change neither (header
+# zeroed, bytes flipped) give the undamaged run again and are not run.
+unread_damages=(missing empty truncated appended_1mb)
 
 # The walk: into t02 by frame 330, back in t01 by 520; the home menu opens
 # at 560 and closes at 600.
@@ -130,8 +135,13 @@ if [ "$part" = undamaged ]; then
   mkdir -p "$lists"
   # Each scenario carries on undamaged and gets where it is meant to.
   fails=0
+  # The two scenarios run side by side: the sweep's parts wait for both.
   for scenario in walk movie; do
-    line=$(run_case "$scenario" "" none)
+    run_case "$scenario" "" none >"$work/undamaged.$scenario" &
+  done
+  wait
+  for scenario in walk movie; do
+    line=$(cat "$work/undamaged.$scenario")
     echo "$line"
     case $line in "PASS  none: carries on"*) ;; *) fails=$((fails + 1)) ;; esac
   done
@@ -159,16 +169,18 @@ done
 # Every case with the runs it takes ("file damage walk|still [movie]"), in
 # file order: one pass over the lists, not a search per case.
 (cd "$disc" && find . -type f -printf '%P\n' | sort) | awk -v walk="$lists/walk.txt" -v movie="$lists/movie.txt" \
-  -v damages="${damages[*]}" -v walk_damages="${walk_damages[*]}" '
+  -v damages="${damages[*]}" -v walk_damages="${walk_damages[*]}" -v unread_damages="${unread_damages[*]}" '
   BEGIN {
     while ((getline l < walk) > 0) in_walk[l] = 1
     while ((getline l < movie) > 0) in_movie[l] = 1
     nd = split(damages, d, " "); split(walk_damages, w, " "); for (i in w) walked[w[i]] = 1
+    split(unread_damages, u, " "); for (i in u) seen_unread[u[i]] = 1
   }
   { for (i = 1; i <= nd; ++i) {
       runs = "still"
       if ($0 in in_walk) { if (d[i] in walked) runs = "walk" }
       else if ($0 in in_movie) runs = "still movie"
+      else if (!(d[i] in seen_unread)) continue
       print $0, d[i], runs
   } }' >"$work/cases"
 # The parts share the cases by their cost (a walk is ten 60-frame runs, the

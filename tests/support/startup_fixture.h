@@ -18,6 +18,7 @@
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/elf_symbols.h"
 #include "tools/lib/exp_writer.h"
+#include "tests/support/own_program.h"
 
 namespace gh_test {
 
@@ -45,7 +46,7 @@ inline std::filesystem::path temp_dir(const char* tag) {
 inline std::filesystem::path disc_with_own_exports(const std::filesystem::path& dir) {
   std::filesystem::path disc = dir / "disc";
   std::filesystem::copy(GH_DISC_DIR, disc, std::filesystem::copy_options::recursive);
-  disc_write_file(disc, "dll/system.exp", exp_build(exp_symbols_of(elf_read_file(read_whole_file("/proc/self/exe")))));
+  disc_write_file(disc, "dll/system.exp", exp_build(exp_symbols_of(elf_read_file(own_program_bytes()))));
   return disc;
 }
 
