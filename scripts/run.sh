@@ -9,9 +9,9 @@
 # of the party, and A again to close its message; then it walks to Nel by
 # the ramp and talks with her (her pages, a yes/no and a list answered with
 # the pad's DOWN: the remote alone moves no choice arrow). It writes four
-# frames as PNGs (the scene at rest, the villager turned back after the
-# talk, Nel's first page with her hearts, her list) and names them in its
-# last lines.
+# frames as PNGs (the scene at rest under its room name, the villager
+# turned back after the talk, Nel's first page with her hearts, her list)
+# and names them in its last lines.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -29,18 +29,20 @@ fi
 
 # Headless: the scene is on screen from frame 90 on; A at frame 100 talks to
 # the villager, A at 125 closes its message and ends the talk, and the
-# villager turns back to its own facing after its wait. From 210 the party
-# runs north-east round it, east and south into Nel; A at 248 talks to her,
-# each later A moves her talk on, DOWN at 486 steps her list to word 1.
+# villager turns back to its own facing after its wait. At 210 the party
+# steps north beside it, runs east along the front of the row of talkers
+# (clear of the walkers farther north) and turns south into Nel; A at 248
+# talks to her, each later A moves her talk on, DOWN at 486 steps her list
+# to word 1.
 out=$b/run
 rm -rf "$out"
 mkdir -p "$out"
 cat >"$out/input.txt" <<'END'
 100      wpad0 A
 125      wpad0 A
-210-218  pad0  -  stick=-90,90
-222-227  pad0  -  stick=-127,0
-236-241  pad0  -  stick=-60,-127
+210      pad0  -  stick=0,127
+211-222  pad0  -  stick=-127,25
+228      pad0  -  stick=0,-127
 248      wpad0 A
 296      wpad0 A
 336      wpad0 A

@@ -107,7 +107,7 @@ TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
   // Standing at the start, the camera at rest; the villager turned to the
   // player in the talk, its message in the window; the talk closed,
   // turned back.
-  if (!gh_test::expect_run_shots(dir.string(), {{90, 0xb7eb3bd9b04240c2ull}, {120, 0xc0abefc04eaaab1dull}, {200, 0x91b2d4c9cca94779ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{90, 0xf18f889a9220a148ull}, {120, 0xac4fe6d2d46e527aull}, {200, 0xb07f0a701e4ecf64ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -125,16 +125,18 @@ struct ShotRun {
 
 TEST(SceneRun, Tst01TalksByTheRampOnScreen) {
   const std::vector<ShotRun> runs = {
-      // North-east round the villager, east, south into Nel; her talk as in
-      // the scripted run (the pad's DOWN moves the list's arrow).
+      // A step north beside the villager, east along z -4..-7 (clear of the
+      // walkers' strip beyond z -10; the sliding ground carries the party
+      // on) to the front of Nel, a turn south into her; her talk as in the
+      // scripted run (the pad's DOWN moves the list's arrow).
       {"nel",
-       "100-108 pad0 - stick=-90,90\n112-117 pad0 - stick=-127,0\n126-131 pad0 - stick=-60,-127\n138 wpad0 A\n"
+       "100 pad0 - stick=0,127\n101-112 pad0 - stick=-127,25\n118 pad0 - stick=0,-127\n138 wpad0 A\n"
        "186 wpad0 A\n226 wpad0 A\n266 wpad0 A\n306 wpad0 A\n346 wpad0 A\n376 pad0 DOWN\n400 wpad0 A\n",
        430,
        {106},
        // Her first page whole, her hearts at point 3 beside it; the yes/no
        // on its start word; the list, its arrow on word 1 after DOWN.
-       {{198, 0xd467ef81b90a1252ull}, {338, 0xcb54346d4e40bc2ull}, {395, 0x9f199bbee7527162ull}}},
+       {{198, 0x49a6624a1a5de7bdull}, {338, 0xca1dc70893730270ull}, {395, 0x5bc81cf995ca0689ull}}},
       // South to the wall, east to the fisher, a turn north, A; then a step
       // west to the photographer.
       {"photo",
@@ -147,7 +149,7 @@ TEST(SceneRun, Tst01TalksByTheRampOnScreen) {
        // the event camera at frame 30 of its track; the picture at frame
        // 20 of its fade-in under its message; half faded 15 frames after
        // it was taken away, with the window.
-       {{172, 0xc2f07ef10aca63d9ull}, {290, 0x240a0afdb077cc9dull}, {381, 0x7143a1a0feaeaa2bull}, {445, 0x1e46f6017a6baf2aull}}},
+       {{172, 0x12af93cd4136ceb5ull}, {290, 0xa1cfceae26973064ull}, {381, 0xa3a232df8dd90520ull}, {445, 0x460232c3405c948bull}}},
   };
   for (const ShotRun& r : runs) {
     SCOPED_TRACE(r.name);
