@@ -32,24 +32,9 @@
 
 #include "fuzz/param_stubs.h"
 
-// What the party rules take beyond the database.
-char16_t gNum[kMsgNumSlots][kMsgNumUnits];
-bool gh_trace_on() { return false; }
-float float_rand() { return static_cast<float>(game_rand()) / 32767.0f; }
-void SJIStoUCS2_fromCode2(char16_t* dst, const char* src) {
-  size_t i = 0;
-  for (; src[i]; ++i) dst[i] = static_cast<u8>(src[i]);
-  dst[i] = 0;
-}
+#include "fuzz/state_stubs.h"
 
-// What the game-state operations take of units this target leaves out:
-// no tasks, no portraits, no message window, the map's row below.
-_TsGrp TsCtrlGrp1;
-_TsSys* TsCtrlGrp1_Dest;
-_TsSys* _TsCreate(_TsGrp*, TsFunc, s32) { return nullptr; }
-_TsSys* _TsChild(_TsSys*, TsFunc, s32) { return nullptr; }
-void TsDoneOne(_TsSys*) {}
-void ruv_photo_data_init(s32) {}
+// No message window; the map's row below.
 void scp_message(s32) {}
 s32 scp_message_wait() { return 0; }
 void scp_message_close() {}
