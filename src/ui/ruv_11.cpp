@@ -64,52 +64,13 @@ const _EASY_LINE_TBL line_tbl_11[19] = {
 #undef BOX
 #undef FRAME
 
-bool ruv_license_held(s32 id) {
-  if (id < 0 || id >= 8 * s32(sizeof GameEnv.license)) return false;
-  return (GameEnv.license[id >> 3] >> (id & 7)) & 1;
-}
-
-bool ruv_11_collect(RUV_11_WORK* p) {
-  p->num = 0;
-  const auto rows = param_util::rows_of<LICENSE_PARAM_SHEET_TAG>(license_param_sheet);
-  if (rows.empty()) return true;
-  p->license_type = static_cast<s32*>(_vq_malloc(u32(rows.size() * sizeof(s32))));
-  if (!p->license_type) return false;
-  p->type_num = s32(rows.size());
-  for (s32 i = 0; i < p->type_num; ++i) p->license_type[i] = 0;
-  for (const LICENSE_PARAM_SHEET_TAG& r : rows)
-    if (ruv_license_held(r.id)) p->license_type[p->num++] = r.id;
-  return true;
-}
-
-namespace {
-const LICENSE_PARAM_SHEET_TAG* listed(const RUV_11_WORK* p, s32 k) {
-  return k >= 0 && k < p->num ? find_LICENSE_PARAM_SHEET(p->license_type[k]) : nullptr;
-}
-}  // namespace
-
 void ruv_11_refresh(RUV_11_WORK* p) {
-  for (s32 r = 0; r < RUV_11_ROWS; ++r) {
-    const LICENSE_PARAM_SHEET_TAG* l = listed(p, p->scroll + r);
-    p->name[r][0] = p->lv_name[r][0] = 0;
-    if (l) {
-      ruv_sheet_text(p->name[r], l->name);
-      ruv_sheet_text(p->lv_name[r], l->lv_name);
-    }
-  }
+  ruv_11_texts(p);
   const s32 len = ruv_list_knob_len(p->num, RUV_11_ROWS, RUV_11_RAIL);
   ruv_list_knob(p->spr_ctrl[kSprKnob], spr_tbl_11[kSprKnob], len,
                 ruv_list_knob_step(p->num, RUV_11_ROWS, RUV_11_RAIL, len), p->scroll);
   ruv_list_stripes(p->spr_ctrl, spr_tbl_11, 2, 8, p->scroll);
   ruv_list_cursor(p->spr_ctrl[kSprCursor], p->spr_ctrl[kSprHigh], p->num, p->row);
-  const LICENSE_PARAM_SHEET_TAG* cur = listed(p, p->scroll + p->row);
-  ruv_fmt_zen(p->fnt_data[0], sizeof p->fnt_data[0], "%d", p->num ? p->row + p->scroll + 1 : 0);
-  ruv_fmt_zen(p->fnt_data[1], sizeof p->fnt_data[1], "%d", p->num);
-  p->txt[0][0] = p->txt[1][0] = 0;
-  if (cur) {
-    ruv_sheet_text(p->txt[0], cur->txt);
-    ruv_sheet_text(p->txt[1], cur->txt2);
-  }
 }
 
 void ruv_11_build(RUV_11_WORK* p) {

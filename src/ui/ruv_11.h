@@ -46,6 +46,9 @@ bool ruv_license_held(s32 id);
 // license_type allocated and filled from the licence sheet; num set. False
 // when the array cannot be had (num 0).
 bool ruv_11_collect(RUV_11_WORK* p);
+// The rows' texts, the counter and the description for row and scroll
+// (ui/ruv_list_texts.cpp, as are the collection and ruv_license_held).
+void ruv_11_texts(RUV_11_WORK* p);
 // The page's objects built, the list collected and shown (the first frame).
 void ruv_11_build(RUV_11_WORK* p);
 // The rows, stripes, knob, counter and description for row and scroll.

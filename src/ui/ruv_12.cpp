@@ -27,7 +27,6 @@ constexpr s32 kFntInfo = 4, kFntPay = 14, kFntBonus = 15;
 }  // namespace
 
 const s32 slide_part_no_12[10] = {0, 1, 2, 6, 7, 8, 9, 10, 11, 12};
-const char* const icon_no_table_12[5] = {"w_icon5.tpl", "w_icon4.tpl", "w_icon3.tpl", "w_icon2.tpl", "w_icon1.tpl"};
 
 #define STRIPE(i) {kListX, s16(kTop + 12 + 2 * RUV_LIST_PITCH * i), kListW, RUV_LIST_PITCH, 0, 0, 0, 0, kStripe, 64, 0, 41, 0}
 #define ICON(r) {kListX + 22, s16(RUV_LIST_Y + 9 + RUV_LIST_PITCH * r), 18, 18, 0, 0, 32, 32, 0xffffffffu, 255, 0, 44, 0}
@@ -77,48 +76,6 @@ const _EASY_LINE_TBL line_tbl_12[26] = {
 #undef SEP
 #undef BOX
 #undef FRAME
-
-const char* ruv_12_icon(s32 value) { return value >= 0 && value <= 4 ? icon_no_table_12[value] : nullptr; }
-
-bool ruv_12_collect(RUV_12_WORK* p) {
-  p->num = 0;
-  // One entry per work-list entry, so a list longer than the sheet still
-  // fits.
-  p->work_type = static_cast<s32*>(_vq_malloc(RUV_12_LIST * sizeof(s32)));
-  p->work_grade = static_cast<s32*>(_vq_malloc(RUV_12_LIST * sizeof(s32)));
-  if (!p->work_type || !p->work_grade) return false;
-  for (s32 i = 0; i < RUV_12_LIST; ++i) p->work_type[i] = p->work_grade[i] = 0;
-  for (s32 i = RUV_12_LIST - 1; i >= 0; --i) {
-    const s8* e = GameEnv.work[i];
-    if (e[0] <= 0) continue;
-    p->work_type[p->num] = e[0];
-    p->work_grade[p->num++] = e[1];
-  }
-  return true;
-}
-
-namespace {
-void set_alpha(_EASY_FNT* f, f32 a) {
-  if (f) f->inf.alpha_max = f->inf.alpha_now = a;
-}
-}  // namespace
-
-void ruv_12_set_active_info(RUV_12_WORK* p, s32 work_no) {
-  const WORK_PARAM_SHEET_TAG* j = work_no > 0 ? find_WORK_PARAM_SHEET(work_no) : nullptr;
-  for (auto& s : p->info) s[0] = 0;
-  if (!j) return;
-  ruv_fmt_zen(p->fnt_data[2], sizeof p->fnt_data[2], "%d", j->day_money);
-  ruv_fmt_zen(p->fnt_data[3], sizeof p->fnt_data[3], "%d", j->money);
-  for (s32 k : {13, 15, 17}) set_alpha(p->fnt_ctrl[k], j->money ? 255.0f : 0.0f);
-  ruv_sheet_text(p->info[0], j->client);
-  ruv_sheet_text(p->info[1], j->c_text);
-  ruv_sheet_text(p->info[2], j->c_text2);
-  ruv_sheet_text(p->info[3], j->text);
-  ruv_sheet_text(p->info[4], j->text2);
-  ruv_sheet_text(p->info[5], j->text3);
-  ruv_sheet_text(p->info[6], j->text4);
-  ruv_sheet_text(p->info[7], j->text5);
-}
 
 void ruv_12_refresh_list(RUV_12_WORK* p) {
   for (s32 r = 0; r < RUV_12_ROWS; ++r) {

@@ -51,17 +51,6 @@ bool ruv_list_move(s32* row, s32* scroll, s32 rows, s32 n) {
   return true;
 }
 
-void ruv_sheet_text(char* dst, size_t cap, const char* src, size_t width) {
-  if (!dst || cap == 0) return;
-  const size_t n = src ? strnlen(src, width < cap - 1 ? width : cap - 1) : 0;
-  if (n == 1 && src[0] == '0') {
-    dst[0] = 0;
-    return;
-  }
-  if (n) std::memcpy(dst, src, n);
-  dst[n] = 0;
-}
-
 void ruv_list_page_bar(_RUV_WORK* w, f32* alpha_scale, bool empty_sides) {
   for (s32 k : {10, 11, 13, 14}) easy_spr_ctrl_cmd_set(w->spr_ctrl, k, EASY_FADE_OUT);
   for (s32 k = 7; k <= 9; ++k) {
