@@ -59,3 +59,35 @@ TEST(MenuLicenceJobsScene, PagesOpenScrollAndHandBack) {
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace
+
+namespace {
+// The menu scene's field menu, whose state holds no licence and no job:
+// right, down, decided to the licence page, where down does nothing; B
+// back, down, decided to the job page, where up does nothing; B back.
+const char kEmptyInput[] =
+    "92 pad0 RIGHT\n100 pad0 DOWN\n108 pad0 A\n140 pad0 DOWN\n150 pad0 B\n180 pad0 DOWN\n190 pad0 A\n222 pad0 UP\n"
+    "230 pad0 B\n";
+
+TEST(MenuLicenceJobsScene, EmptyPagesOnlyCancelActs) {
+  const fs::path dir = gh_test::temp_dir("menu_licence_jobs_empty");
+  const std::string shots = "--screenshot 138 --screenshot 220 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsmenu", {}, {}, kEmptyInput, 250, shots}), 0);
+  const std::vector<std::string> trace = gh_test::read_lines(dir / "trace.txt");
+  // Between each page's start and its cancel no sound: the presses do nothing.
+  for (const char* page : {"menu page 11 start", "menu page 12 start"}) {
+    auto from = std::find(trace.begin(), trace.end(), page);
+    ASSERT_NE(from, trace.end()) << page;
+    auto to = std::find(from, trace.end(), "menu page back 0");
+    ASSERT_NE(to, trace.end()) << page;
+    std::vector<std::string> sounds;
+    for (auto it = from; it != to; ++it)
+      if (it->rfind("se play", 0) == 0) sounds.push_back(*it);
+    EXPECT_EQ(sounds, std::vector<std::string>{"se play 79"}) << page;
+  }
+  // The licence page and the job page with nothing listed: "０／０", no
+  // cursor, empty description and details.
+  if (!gh_test::expect_run_shots(dir.string(), {{138, 0x16f0d439a44a1a0dull}, {220, 0x7b1eaa07688760f9ull}}))
+    GTEST_SKIP() << "gamehost ran without graphics";
+  if (!HasFailure()) fs::remove_all(dir);
+}
+}  // namespace
