@@ -75,14 +75,7 @@ void ruv_11_refresh(RUV_11_WORK* p) {
 
 void ruv_11_build(RUV_11_WORK* p) {
   f32* as = &p->alpha_scale;
-  ruv_spr_make_all(p->spr_ctrl, spr_tbl_11, 17, as);
-  for (s32 k : slide_part_no_11)
-    if (_EASY_SPR* s = p->spr_ctrl[k]) {
-      s->inf.flg &= ~EASY_ALPHA_SCALE;
-      s->spr.org[0] = -1.0f;
-    }
-  if (_EASY_SPR* knob = p->spr_ctrl[kSprKnob]) knob->spr.org[1] = -1.0f;
-  if (_EASY_SPR* cur = p->spr_ctrl[kSprCursor]) cur->inf.flg |= EASY_MOVE;
+  ruv_list_sprites(p->spr_ctrl, spr_tbl_11, 17, slide_part_no_11, 12, kSprKnob, kSprCursor, as);
   ruv_fnt_make_all(p->fnt_ctrl, fnt_tbl_11, 5, as);
   ruv_line_make_all(p->line_ctrl, line_tbl_11, 19, nullptr);
   if (!ruv_11_collect(p)) gh_trace("menu page 11 no memory for the list");
@@ -101,12 +94,9 @@ void ruv_11_build(RUV_11_WORK* p) {
 }
 
 bool ruv_11_input(RUV_11_WORK* p) {
-  if (MPadData[0].trg & RUV_KEY_CANCEL) {
-    PlaySe(0, RUV_SE_CANCEL);
-    return true;
-  }
-  if (ruv_list_move(&p->row, &p->scroll, RUV_11_ROWS, p->num)) ruv_11_refresh(p);
-  return false;
+  const s32 r = ruv_list_input(&p->row, &p->scroll, RUV_11_ROWS, p->num);
+  if (r == RUV_LIST_MOVED) ruv_11_refresh(p);
+  return r == RUV_LIST_CANCEL;
 }
 
 void ruv_11_free(RUV_11_WORK* p) {

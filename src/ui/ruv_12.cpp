@@ -110,14 +110,7 @@ void ruv_12_refresh_info(RUV_12_WORK* p) {
 
 void ruv_12_build(RUV_12_WORK* p) {
   f32* as = &p->alpha_scale;
-  ruv_spr_make_all(p->spr_ctrl, spr_tbl_12, 27, as);
-  for (s32 k : slide_part_no_12)
-    if (_EASY_SPR* s = p->spr_ctrl[k]) {
-      s->inf.flg &= ~EASY_ALPHA_SCALE;
-      s->spr.org[0] = -1.0f;
-    }
-  if (_EASY_SPR* knob = p->spr_ctrl[kSprKnob]) knob->spr.org[1] = -1.0f;
-  if (_EASY_SPR* cur = p->spr_ctrl[kSprCursor]) cur->inf.flg |= EASY_MOVE;
+  ruv_list_sprites(p->spr_ctrl, spr_tbl_12, 27, slide_part_no_12, 10, kSprKnob, kSprCursor, as);
   ruv_fnt_make_all(p->fnt_ctrl, fnt_tbl_12, 18, as);
   ruv_line_make_all(p->line_ctrl, line_tbl_12, 26, nullptr);
   if (!ruv_12_collect(p)) gh_trace("menu page 12 no memory for the list");
@@ -139,12 +132,9 @@ void ruv_12_build(RUV_12_WORK* p) {
 }
 
 bool ruv_12_input(RUV_12_WORK* p) {
-  if (MPadData[0].trg & RUV_KEY_CANCEL) {
-    PlaySe(0, RUV_SE_CANCEL);
-    return true;
-  }
   const s32 scroll = p->scroll;
-  if (!ruv_list_move(&p->row, &p->scroll, RUV_12_ROWS, p->num)) return false;
+  const s32 r = ruv_list_input(&p->row, &p->scroll, RUV_12_ROWS, p->num);
+  if (r != RUV_LIST_MOVED) return r == RUV_LIST_CANCEL;
   ruv_12_refresh_info(p);
   if (p->scroll != scroll) ruv_12_refresh_list(p);
   return false;

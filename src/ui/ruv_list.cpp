@@ -96,3 +96,23 @@ s32 ruv_list_page_step(s32* proc, f32* alpha_scale, _EASY_SPR** spr, const _EASY
   }
   return step;
 }
+
+void ruv_list_sprites(_EASY_SPR** spr, const _EASY_SPR_TBL* rows, s32 n, const s32* parts, s32 m, s32 knob, s32 cursor,
+                      f32* alpha_scale) {
+  ruv_spr_make_all(spr, rows, n, alpha_scale);
+  for (s32 i = 0; i < m; ++i)
+    if (_EASY_SPR* s = spr[parts[i]]) {
+      s->inf.flg &= ~EASY_ALPHA_SCALE;
+      s->spr.org[0] = -1.0f;
+    }
+  if (spr[knob]) spr[knob]->spr.org[1] = -1.0f;
+  if (spr[cursor]) spr[cursor]->inf.flg |= EASY_MOVE;
+}
+
+s32 ruv_list_input(s32* row, s32* scroll, s32 rows, s32 n) {
+  if (MPadData[0].trg & RUV_KEY_CANCEL) {
+    PlaySe(0, RUV_SE_CANCEL);
+    return RUV_LIST_CANCEL;
+  }
+  return ruv_list_move(row, scroll, rows, n) ? RUV_LIST_MOVED : 0;
+}

@@ -29,6 +29,15 @@ void ruv_list_cursor(_EASY_SPR* cur, _EASY_SPR* hl, s32 n, s32 row);
 // Up/down of the first pad's repeat bits over n entries with `rows` on
 // screen; true (and sound 80) when the row or the offset changed.
 bool ruv_list_move(s32* row, s32* scroll, s32 rows, s32 n);
+// The page's sprites from its table: the wipe-in's parts taken off the page
+// alpha and drawn from their left edge, the knob from its top, the cursor
+// eased to its rows.
+void ruv_list_sprites(_EASY_SPR** spr, const _EASY_SPR_TBL* rows, s32 n, const s32* parts, s32 m, s32 knob, s32 cursor,
+                      f32* alpha_scale);
+// One frame of a list page's input: RUV_LIST_CANCEL on cancel (sound 79),
+// RUV_LIST_MOVED when up/down moved the list (sound 80), else 0.
+enum : s32 { RUV_LIST_CANCEL = -1, RUV_LIST_MOVED = 1 };
+s32 ruv_list_input(s32* row, s32* scroll, s32 rows, s32 n);
 // A fixed-width sheet text of `width` bytes into dst (cap bytes, always
 // terminated); a text that is exactly "0" comes out empty.
 void ruv_sheet_text(char* dst, size_t cap, const char* src, size_t width);

@@ -147,7 +147,9 @@ TEST_F(ListPages, LicencePageCountersKnobStripesAndCursor) {
     EXPECT_EQ(str(p.fnt_ctrl[3]), c.txt) << c.what;
     EXPECT_EQ(alpha(p.spr_ctrl[10]) > 0, c.cursor) << c.what;
     EXPECT_EQ(alpha(p.spr_ctrl[11]) > 0, c.cursor) << c.what;
-    if (c.cursor) EXPECT_EQ(p.spr_ctrl[10]->inf.destination[1], 117 + 23 * p.row) << c.what;
+    if (c.cursor) {
+      EXPECT_EQ(p.spr_ctrl[10]->inf.destination[1], 117 + 23 * p.row) << c.what;
+    }
     ASSERT_NE(p.spr_ctrl[14], nullptr);
     EXPECT_EQ(p.spr_ctrl[14]->spr.size[1], c.knob_len / 2.0f) << c.what;
     EXPECT_EQ(p.spr_ctrl[14]->inf.pos[1], c.knob_y) << c.what;
@@ -314,7 +316,9 @@ TEST_F(ListPages, HostileStatesReadNothingOutside) {
     p12.w = &w;
     ruv_12_build(&p12);
     EXPECT_EQ(p12.num, c.want_jobs) << c.what;
-    if (c.want_jobs) EXPECT_EQ(alpha(p12.spr_ctrl[15]) > 0, c.icon) << c.what;
+    if (c.want_jobs) {
+      EXPECT_EQ(alpha(p12.spr_ctrl[15]) > 0, c.icon) << c.what;
+    }
     for (s32 i = 0; i < 300; ++i) {
       press(i % 5 ? RUV_KEY_DOWN : RUV_KEY_UP);
       ruv_12_input(&p12);
