@@ -173,6 +173,7 @@ TEST_F(ListPages, LicenceRowsInSheetOrderWithEmptyZeroTexts) {
             {128, "edge", "C", "x", "y"},
             {5, "abcdefghijklmnopqrstuvwxyz012345", "D", "x", "y"}});
   std::memset(GameEnv.license, 0xff, sizeof GameEnv.license);
+  std::memset(GameEnv.work, 0xff, sizeof GameEnv.work);  // the bytes after the licence bits, all set
   RUV_11_WORK p{};
   p.w = &w;
   ruv_11_build(&p);
