@@ -5,16 +5,20 @@
 // by the sheet writer. Then the party list, the top menu's entries of an
 // opening, and the texts of page 09 (each column, money, bank, the map's
 // name) and of page 01 (each party slot and the ids around the records,
-// the people rank) are built; every buffer is checked for its terminator.
+// the people rank) are built, and the held licences and the work list of
+// pages 11 and 12 collected with every row's and job's texts; every buffer
+// is checked for its terminator and every listed entry for its range.
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include "game/game.h"
 #include "game/game_env.h"
 #include "game/item_param.h"
 #include "game/map_data.h"
 #include "game/p_param.h"
 #include "game/pc_param.h"
+#include "engine/vq_alloc.h"
 #include "engine/vq_msg.h"
 #include "engine/vq_rand.h"
 #include "engine/vq_sys.h"
@@ -23,6 +27,8 @@
 #include "tools/lib/param_writer.h"
 #include "ui/ruv_01.h"
 #include "ui/ruv_09.h"
+#include "ui/ruv_11.h"
+#include "ui/ruv_12.h"
 #include "ui/ruv_common.h"
 #include "ui/ruv_main.h"
 #include "ui/ruv_pages.h"
@@ -43,6 +49,15 @@ PAGE(44) PAGE(45) PAGE(46)
 #undef PAGE
 
 namespace {
+// Licences of the low and high ids, one past the 128 the state holds bits
+// for, a grade "0" and texts to their fields' last byte.
+const std::string kLicences =
+    "[license_param.bin]\n"
+    "row\nid = 0\nname = a\nlv_name = 0\ntxt = 0\n"
+    "row\nid = 127\nname = 0123456789012345678901234567890\n"
+    "txt = 012345678901234567890123456789012345678901234567890123456789012\n"
+    "row\nid = 128\nname = b\nrow\nid = 255\nname = c\nrow\nid = 65535\nname = d\n"
+    "row\nid = 9\nname = e\nrow\nid = 10\nname = f\n";
 _GAME_ENV g_base;
 u8 g_image[GAME_ENV_SIZE];
 _FLD_SLOT g_slot;
@@ -50,7 +65,7 @@ MAPFLAG_PARAM_SHEET_TAG g_map;
 
 void load_sheets() {
   OSInitMemory();
-  std::vector<u8> pack = param_pack_build(param_parse(state_test::sheets(), "fuzz"));
+  std::vector<u8> pack = param_pack_build(param_parse(state_test::sheets() + kLicences, "fuzz"));
   auto* image = static_cast<u8*>(OSGetMEM1ArenaLo());
   std::memcpy(image, pack.data(), pack.size());
   fuzz_param_alloc_reset();
@@ -106,5 +121,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     terminated(p01.name, sizeof p01.name);
     terminated(p01.rank_name, sizeof p01.rank_name);
   }
+  u8* const mark = g_next;
+  static RUV_11_WORK p11;
+  p11 = {};
+  p11.w = &w;
+  if (ruv_11_collect(&p11)) {
+    if (p11.num > p11.type_num) __builtin_trap();
+    for (p11.scroll = 0; p11.scroll <= p11.num; ++p11.scroll) {
+      ruv_11_texts(&p11);
+      for (auto& t : p11.name) terminated(t, sizeof t);
+      for (auto& t : p11.lv_name) terminated(t, sizeof t);
+      for (auto& t : p11.txt) terminated(t, sizeof t);
+      for (auto& t : p11.fnt_data) terminated(t, sizeof t);
+    }
+  }
+  static RUV_12_WORK p12;
+  p12 = {};
+  p12.w = &w;
+  if (ruv_12_collect(&p12)) {
+    if (p12.num > RUV_12_LIST) __builtin_trap();
+    for (s32 k = 0; k < p12.num; ++k) {
+      if (p12.work_type[k] <= 0) __builtin_trap();
+      ruv_12_icon(p12.work_grade[k]);
+      ruv_12_set_active_info(&p12, p12.work_type[k]);
+      for (auto& t : p12.info) terminated(t, sizeof t);
+      for (auto& t : p12.fnt_data) terminated(t, sizeof t);
+    }
+  }
+  g_next = mark;  // the lists' arrays given back to the bump allocator
   return 0;
 }

@@ -34,6 +34,4 @@ _TsSys* init_menu_05(_RUV_WORK* w) { return ruv_stand_in_page(w, "05"); }
 _TsSys* init_menu_05b(_RUV_WORK* w) { return ruv_stand_in_page(w, "05b"); }
 _TsSys* init_menu_07(_RUV_WORK* w) { return ruv_stand_in_page(w, "07"); }
 _TsSys* init_menu_08(_RUV_WORK* w) { return ruv_stand_in_page(w, "08"); }
-_TsSys* init_menu_11(_RUV_WORK* w) { return ruv_stand_in_page(w, "11"); }
-_TsSys* init_menu_12(_RUV_WORK* w) { return ruv_stand_in_page(w, "12"); }
 _TsSys* init_menu_tgt(_RUV_WORK* w) { return ruv_stand_in_page(w, "tgt"); }

@@ -1,6 +1,7 @@
 // The init functions of the menu pages: each starts its page task with the
-// menu work and returns it (null when it could not be started). Pages 01
-// and 09 are built (ui/ruv_01.cpp, ui/ruv_09.cpp); the others are
+// menu work and returns it (null when it could not be started). Pages 01,
+// 09, 11 and 12 are built (ui/ruv_01.cpp, ui/ruv_09.cpp, ui/ruv_11.cpp,
+// ui/ruv_12.cpp); the others are
 // stand-ins (ui/ruv_page_stubs.cpp; pages 21 to 46, declared in menu/ruv_if.h,
 // in menu/ruv_stubs.cpp)
 // that leave a trace line and hand back on their second frame.

@@ -30,7 +30,7 @@ TEST(ParamFind, KeysCompareAtTheirWidthAndSignedness) {
     {"movepack s32 -1", id_of(find_MOVEPACK_PARAM_SHEET(-1)), -1},
     {"code u16 65543 is not 7", id_of(find_CODE_PARAM_SHEET(65536 + 7)), -99999},
     {"code 8", id_of(find_CODE_PARAM_SHEET(8)), 8},
-    {"work row 3 of 17 stored", id_of(find_WORK_PARAM_SHEET(3)), 3},
+    {"work row 3 of 87 stored", id_of(find_WORK_PARAM_SHEET(3)), 3},
     {"tv 2", id_of(find_TV_PARAM_SHEET(2)), 2},
     {"tv 3 missing", id_of(find_TV_PARAM_SHEET(3)), -99999},
     {"word 2", id_of(find_WORD_PARAM_SHEET(2)), 2},
