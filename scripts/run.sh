@@ -8,10 +8,13 @@
 # remote once the scene is on screen, which talks to the villager in front
 # of the party, and A again to close its message; then it walks to Nel by
 # the ramp and talks with her (her pages, a yes/no and a list answered with
-# the pad's DOWN: the remote alone moves no choice arrow). It writes four
-# frames as PNGs (the scene at rest under its room name, the villager
-# turned back after the talk, Nel's first page with her hearts, her list)
-# and names them in its last lines.
+# the pad's DOWN: the remote alone moves no choice arrow). Then it opens the
+# field menu with the pad's Y, steps to the cards and back, opens the status
+# page, steps through each member's page and back to everyone, and closes
+# the menu with B twice. It writes seven frames as PNGs (the scene at rest
+# under its room name, the villager turned back after the talk, Nel's first
+# page with her hearts, her list, the menu's cards, everyone's status, the
+# first member's page) and names them in its last lines.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -33,7 +36,10 @@ fi
 # steps north beside it, runs east along the front of the row of talkers
 # (clear of the walkers farther north) and turns south into Nel; A at 248
 # talks to her, each later A moves her talk on, DOWN at 486 steps her list
-# to word 1.
+# to word 1. Her talk is over by 530; Y at 550 opens the top menu, LEFT at
+# 580 moves to the cards and RIGHT at 610 back, A at 630 opens the status
+# page (everyone), each RIGHT from 690 on shows the next member and the
+# last one everyone again, B at 930 and 970 closes the page and the menu.
 out=$b/run
 rm -rf "$out"
 mkdir -p "$out"
@@ -51,11 +57,21 @@ cat >"$out/input.txt" <<'END'
 456      wpad0 A
 486      pad0  DOWN
 510      wpad0 A
+550      pad0  Y
+580      pad0  LEFT
+610      pad0  RIGHT
+630      pad0  A
+690      pad0  RIGHT
+750      pad0  RIGHT
+810      pad0  RIGHT
+870      pad0  RIGHT
+930      pad0  B
+970      pad0  B
 END
-shots=(90 200 308 505)
+shots=(90 200 308 505 605 680 740)
 args=()
 for f in "${shots[@]}"; do args+=(--screenshot "$f"); done
-"${run[@]}" --headless --unpaced --frames 530 --input "$out/input.txt" --trace "$out/trace.txt" \
+"${run[@]}" --headless --unpaced --frames 1000 --input "$out/input.txt" --trace "$out/trace.txt" \
   --transcript "$out/transcript.txt" --screenshot-dir "$out" "${args[@]}" --shots-only
 for f in "${shots[@]}"; do
   if [ ! -e "$out/frame$f.png" ]; then
@@ -67,8 +83,14 @@ mv "$out/frame90.png" "$out/field.png"
 mv "$out/frame200.png" "$out/talked.png"
 mv "$out/frame308.png" "$out/nel.png"
 mv "$out/frame505.png" "$out/choice.png"
+mv "$out/frame605.png" "$out/menu_cards.png"
+mv "$out/frame680.png" "$out/menu_status.png"
+mv "$out/frame740.png" "$out/menu_member.png"
 grep '^talk \|^answer ' "$out/transcript.txt" || true
 echo "run.sh: the scene at rest: $out/field.png"
 echo "run.sh: after the talk: $out/talked.png"
 echo "run.sh: Nel's first page and her hearts: $out/nel.png"
 echo "run.sh: Nel's list, the arrow on word 1: $out/choice.png"
+echo "run.sh: the field menu on the cards: $out/menu_cards.png"
+echo "run.sh: the status page, everyone: $out/menu_status.png"
+echo "run.sh: the status page, the first member: $out/menu_member.png"

@@ -107,7 +107,7 @@ TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
   // Standing at the start, the camera at rest; the villager turned to the
   // player in the talk, its message in the window; the talk closed,
   // turned back.
-  if (!gh_test::expect_run_shots(dir.string(), {{90, 0xf18f889a9220a148ull}, {120, 0xac4fe6d2d46e527aull}, {200, 0xb07f0a701e4ecf64ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x7c8a02e7c519c3ebull}, {120, 0x8498fe4323ba4d82ull}, {200, 0xaa99fa126c629c6dull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -136,7 +136,7 @@ TEST(SceneRun, Tst01TalksByTheRampOnScreen) {
        {106},
        // Her first page whole, her hearts at point 3 beside it; the yes/no
        // on its start word; the list, its arrow on word 1 after DOWN.
-       {{198, 0x49a6624a1a5de7bdull}, {338, 0xca1dc70893730270ull}, {395, 0x5bc81cf995ca0689ull}}},
+       {{198, 0x9f8988bba997bfbaull}, {338, 0x163f723e5e4765afull}, {395, 0xe52bfc2d103033edull}}},
       // South to the wall, east to the fisher, a turn north, A; then a step
       // west to the photographer.
       {"photo",
@@ -149,7 +149,7 @@ TEST(SceneRun, Tst01TalksByTheRampOnScreen) {
        // the event camera at frame 30 of its track; the picture at frame
        // 20 of its fade-in under its message; half faded 15 frames after
        // it was taken away, with the window.
-       {{172, 0x12af93cd4136ceb5ull}, {290, 0xa1cfceae26973064ull}, {381, 0xa3a232df8dd90520ull}, {445, 0x460232c3405c948bull}}},
+       {{172, 0x10bb94c7860dc91aull}, {290, 0x991553948f55a348ull}, {381, 0x4aa535bd1dc8913eull}, {445, 0x243c972673a2b22aull}}},
   };
   for (const ShotRun& r : runs) {
     SCOPED_TRACE(r.name);

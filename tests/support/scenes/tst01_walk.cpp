@@ -8,7 +8,9 @@
 //   Neither wanderer is talked to (talk_r -1): their scripts answer no talk.
 //   巡回の人 (uid 123): walks a round of three points, stopping facing west
 //       at the second; a talk stops it (message 990121) and it walks on
-//       from where it stopped.
+//       from where it stopped. Its round keeps 8 from the north wall: a
+//       body that reaches into a wall makes no step. Each round it ends
+//       adds a trace line with where it stands.
 #include "scp_src/common/scene.h"
 #include "script/scp_walk.h"
 #include "tests/support/scenes/tst01_walk.h"
@@ -21,7 +23,7 @@ _OBJECT* self_of(_TsSys* task) { return static_cast<_OBJECT*>(task->work); }
 void stroller_func(_TsSys* task) { scp_wandering(self_of(task), OBJ_MOTNUM_WALK, 0, 4.0f); }
 void gardener_func(_TsSys* task) { scp_wandering_rectangle(self_of(task), OBJ_MOTNUM_WALK, 0, 4.0f, 2.0f); }
 
-f32 g_round[3][4] = {{62.0f, 0.0f, -27.0f, -1.0f}, {74.0f, 0.0f, -27.0f, 16384.0f}, {62.0f, 0.0f, -21.0f, -1.0f}};
+f32 g_round[3][4] = {{62.0f, 0.0f, -22.0f, -1.0f}, {74.0f, 0.0f, -22.0f, 16384.0f}, {66.0f, 0.0f, -21.0f, -1.0f}};
 
 void round_func(_TsSys* task) {
   _OBJECT* self = self_of(task);
@@ -32,7 +34,8 @@ void round_func(_TsSys* task) {
     _scp_event_end_ex(self, nullptr);
     return;
   }
-  scp_obj_move_atb(self, 3, g_round, OBJ_MOTNUM_WALK, 0.0f, ScpMoveSpeed::Slow, 3);
+  if (scp_obj_move_atb(self, 3, g_round, OBJ_MOTNUM_WALK, 0.0f, ScpMoveSpeed::Slow, 3) == 0)
+    printf("tst01 patrol round done at %.0f %.0f", self->pos[0], self->pos[2]);
 }
 
 chara_list_tag g_walkers[] = {
@@ -40,7 +43,7 @@ chara_list_tag g_walkers[] = {
      .talk_r = -1.0f},
     {.uid = 122, .name = "花壇の人", .type = 1, .model = 1, .func = gardener_func, .pos = {42.0f, 0.0f, -25.0f, 0.0f},
      .talk_r = -1.0f},
-    {.uid = 123, .name = "巡回の人", .type = 1, .model = 2, .func = round_func, .pos = {62.0f, 0.0f, -27.0f, 49152.0f}},
+    {.uid = 123, .name = "巡回の人", .type = 1, .model = 2, .func = round_func, .pos = {62.0f, 0.0f, -22.0f, 49152.0f}},
 };
 }  // namespace
 
