@@ -17,7 +17,7 @@
 // Each talk of a character: the character turns to the player, its message, its flag, and
 // _scp_event_end_ex (the character turns back to its list facing).
 #include "scp_src/common/scene.h"
-#include "tests/support/scenes/tst01_walk.h"
+#include "tests/support/scenes/tst01_parts.h"
 
 namespace {
 constexpr u32 kFlagMet = 1300, kFlagTop = 1301, kFlagGuard = 1302;
@@ -107,17 +107,14 @@ struct chara_list chara_list = {
     },
 };
 
-void tst01_hover_read();
 void read_main() {
   scp_chara_list_add(&chara_list, -1, &save_stand_entry);
-  { void tst01_talk_rows(); tst01_talk_rows(); }  // tst01_talk.cpp
+  tst01_talk_rows();
   tst01_hover_read();
   if (flag_bit(kFlagMet)) scp_chara_list_add(&chara_list, -1, &guest_entry);
   tst01_walk_add(&chara_list);
   scp_chara_list_read(&chara_list);
 }
-
-void tst01_menu_state();
 
 void init_func(_TsSys*) {
   scp_init_bgm(0);

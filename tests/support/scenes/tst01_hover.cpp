@@ -2,6 +2,7 @@
 // east end. A talk shows message 990131 and, when the party has no hover
 // board yet, gives one; the hover button then puts the party on boards.
 #include "scp_src/common/scene.h"
+#include "tests/support/scenes/tst01_parts.h"
 
 namespace {
 constexpr s32 kMsgBoard = 990131;

@@ -3,6 +3,7 @@
 // jobs, so that the field menu has something to show. Set on every entry;
 // the operations leave what is already so as it is.
 #include "scp_src/common/scene.h"
+#include "tests/support/scenes/tst01_parts.h"
 
 namespace {
 constexpr s32 kMoney = 12345, kBank = 67890, kRank = 7;

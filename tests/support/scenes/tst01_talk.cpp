@@ -23,6 +23,7 @@
 //       head never does.
 #include <cstdio>
 #include "scp_src/common/scene.h"
+#include "tests/support/scenes/tst01_parts.h"
 #include "script/scp_camera.h"
 #include "script/scp_event.h"
 #include "script/scp_fade.h"

@@ -13,7 +13,7 @@
 //       adds a trace line with where it stands.
 #include "scp_src/common/scene.h"
 #include "script/scp_walk.h"
-#include "tests/support/scenes/tst01_walk.h"
+#include "tests/support/scenes/tst01_parts.h"
 
 namespace {
 constexpr s32 kMsgRound = 990121;
