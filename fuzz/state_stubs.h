@@ -3,9 +3,11 @@
 // generator for float_rand.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include "engine/vq_msg.h"
 #include "engine/vq_rand.h"
 #include "engine/vq_sys.h"
+#include "game/game_env.h"
 
 char16_t gNum[kMsgNumSlots][kMsgNumUnits];
 bool gh_trace_on() { return false; }
@@ -21,3 +23,13 @@ _TsSys* _TsCreate(_TsGrp*, TsFunc, s32) { return nullptr; }
 _TsSys* _TsChild(_TsSys*, TsFunc, s32) { return nullptr; }
 void TsDoneOne(_TsSys*) {}
 void ruv_photo_data_init(s32) {}
+
+// GameEnv made from base's save image with the input's three-byte patches
+// (a 16-bit offset, wrapped into the image, and a byte), read back through
+// the save reader.
+inline void fuzz_game_env_patched(const _GAME_ENV& base, const uint8_t* data, size_t size) {
+  static u8 image[GAME_ENV_SIZE];
+  game_env_to_image(base, image);
+  for (size_t i = 0; i + 3 <= size; i += 3) image[(data[i] | data[i + 1] << 8) % GAME_ENV_SIZE] = data[i + 2];
+  game_env_from_image(image, GameEnv);
+}

@@ -59,7 +59,6 @@ const std::string kLicences =
     "row\nid = 128\nname = b\nrow\nid = 255\nname = c\nrow\nid = 65535\nname = d\n"
     "row\nid = 9\nname = e\nrow\nid = 10\nname = f\n";
 _GAME_ENV g_base;
-u8 g_image[GAME_ENV_SIZE];
 _FLD_SLOT g_slot;
 MAPFLAG_PARAM_SHEET_TAG g_map;
 
@@ -86,9 +85,7 @@ void terminated(const char* s, size_t n) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = (load_sheets(), true);
   (void)ready;
-  game_env_to_image(g_base, g_image);
-  for (size_t i = 0; i + 3 <= size; i += 3) g_image[(data[i] | data[i + 1] << 8) % GAME_ENV_SIZE] = data[i + 2];
-  game_env_from_image(g_image, GameEnv);
+  fuzz_game_env_patched(g_base, data, size);
   party_change_end();
   // The map's name lines filled to their last byte, no terminator.
   std::memset(g_map.fld_name, size ? data[0] | 0x80 : 'A', sizeof g_map.fld_name);

@@ -52,7 +52,6 @@ void movepack_learning2(const MAPFLAG_PARAM_SHEET_TAG*) {}
 namespace {
 
 _GAME_ENV g_base;
-u8 g_image[GAME_ENV_SIZE];
 _FLD_SLOT g_slot;
 MAPFLAG_PARAM_SHEET_TAG g_map;
 // The leader, two followers and a bystander in a ring with the root.
@@ -110,9 +109,7 @@ void load_sheets() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = (load_sheets(), true);
   (void)ready;
-  game_env_to_image(g_base, g_image);
-  for (size_t i = 0; i + 3 <= size; i += 3) g_image[(data[i] | data[i + 1] << 8) % GAME_ENV_SIZE] = data[i + 2];
-  game_env_from_image(g_image, GameEnv);
+  fuzz_game_env_patched(g_base, data, size);
   game_srand(size);
   party_change_end();
   party_full_hpfp();
