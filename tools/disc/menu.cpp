@@ -44,10 +44,26 @@ void hearts(TplPicture& p) {
     }
 }
 
+// The page-end cursor below the hearts: an 18 x 18 cell at (478, 31) with a
+// downward arrowhead (gold, white rim) on a clear ground.
+constexpr u32 kPageEndX = 478, kPageEndY = 31, kPageEndW = 18;
+bool in_page_end(s32 x, s32 y) {  // the arrowhead: rows 3..15, narrowing to the tip
+  return y >= 3 && y <= 15 && 2 * (x < 9 ? 8 - x : x - 9) <= 15 - y;
+}
+void page_end(TplPicture& p) {
+  for (s32 y = 0; y < s32(kPageEndW); ++y)
+    for (s32 x = 0; x < s32(kPageEndW); ++x) {
+      const bool in = in_page_end(x, y);
+      const bool edge = in && !(in_page_end(x - 1, y) && in_page_end(x + 1, y) && in_page_end(x, y - 1) && in_page_end(x, y + 1));
+      put(p, kPageEndX + u32(x), kPageEndY + u32(y), edge ? 0xFFFFFF : 0xF8D040, in ? 255 : 0);
+    }
+}
+
 TplPicture draw(u32 w, u32 h, const std::string& recipe, u32 rgb) {
-  if (recipe == "window") {  // a framed panel with the hearts beside it
+  if (recipe == "window") {  // a framed panel with the hearts and the page-end cursor beside it
     TplPicture p = draw(w, h, "panel", rgb);
     if (w >= kHeartX + kHeartW && h >= kHeartEmptyY + kHeartH) hearts(p);
+    if (w >= kPageEndX + kPageEndW && h >= kPageEndY + kPageEndW) page_end(p);
     return p;
   }
   TplPicture p;
