@@ -123,22 +123,14 @@ std::vector<u8> menu_wall_pack() {
                      {"wallpaper02.tpl", tpl_of(draw(64, 64, "gradient", 0xd07030), kRgb5a3)}});
 }
 
-std::vector<u8> menu_pack_build(const std::filesystem::path& list) {
+std::vector<u8> menu_pack_build(const std::filesystem::path& list, std::vector<PackEntry> models) {
   std::vector<PackEntry> e = menu_pack_textures(list);
   e.push_back({"ruv_wall01.dat", sl01_encode(menu_wall_pack())});
+  for (PackEntry& m : models) e.push_back(std::move(m));
   return pack_build(e);
 }
 
 std::vector<u8> menu_photo(int slot, int no) {
   static const u32 kShade[3] = {0xff9060, 0x60a0ff, 0xff70c0};
   return tpl_of(draw(64, 64, no == 1 ? "flat" : "gradient", kShade[slot % 3]), kRgba8);
-}
-
-GH_DISC_STEP(menu) {
-  disc_write_file(root, "menu/ruv/ruv.dat", menu_pack_build(std::filesystem::path(GH_DATA_DIR) / "menu" / "ruv.txt"));
-  static const char* const kStem[3] = {"photo_qx", "photo_zk", "photo_po"};
-  for (int k = 0; k < 3; ++k)
-    for (int n : {1, 2})
-      disc_write_file(root, "menu/ruv/photo/" + std::string(kStem[k]) + "0" + std::to_string(n) + "s.tpl",
-                      menu_photo(k, n));
 }
