@@ -25,7 +25,10 @@ int main(int argc, char** argv) {
   if (argc < 2) return 1;
   const std::string dir = argv[1];
   const std::filesystem::path list = std::filesystem::path(GH_DATA_DIR) / "menu" / "ruv.txt";
-  write_seed(dir + "/disc_pack", menu_pack_build(list), menu_photo(0, 1));
+  // The disc pack's model entry by name (the target makes models of its
+  // own: any bytes stand for the model here).
+  write_seed(dir + "/disc_pack", menu_pack_build(list, {{kMenuModelName, std::vector<u8>(256, 0x11)}}),
+             menu_photo(0, 1));
   std::vector<PackEntry> small;
   for (PackEntry& e : menu_pack_textures(list))
     if (e.data.size() < 1200 && small.size() < 3) small.push_back(e);

@@ -20,7 +20,7 @@
 
 namespace {
 // Virtual buttons of pad 0 the loop reads.
-constexpr u32 kBtnMenu = 0x2, kBtnCheck = 0x4, kBtnHover = 0x20, kBtnGps = 0x40;
+constexpr u32 kBtnMenu = MPAD_MENU, kBtnCheck = MPAD_DECIDE2, kBtnHover = MPAD_HOVER, kBtnGps = MPAD_GPS;
 constexpr u32 kCnX = 0x400;  // the developer's hover key on the first controller
 constexpr s32 kMsgHoverRefused = 720050, kMsgEncountBack = 760020;
 constexpr s32 kFlagPlay = 0, kFlagHoverRide = 11, kFlagNoHover = 25, kFlagAltMot = 26, kFlagStand = 31,

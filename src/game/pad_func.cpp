@@ -25,9 +25,9 @@ void dpad(_MPAD_DATA* d, u32 hold, u32 trig, u32 rel, u32 up, u32 down, u32 left
   d->ntg |= map(rel);
 }
 
-void menu_buttons(_MPAD_DATA* d, bool in_battle, bool plus, bool minus) {
+void plus_minus_buttons(_MPAD_DATA* d, bool in_battle, bool plus, bool minus) {
   if (in_battle) return;
-  if (plus) d->trg |= MPAD_MENU;
+  if (plus) d->trg |= MPAD_HOVER;
   if (minus && check_ruv_gps_open()) d->trg |= MPAD_GPS;
 }
 
@@ -37,7 +37,7 @@ void remote_alone(_MPAD_DATA* d, const KPADStatus& k, bool in_battle) {
   if (k.trig & WPAD_BUTTON_A) d->trg |= MPAD_DECIDE2 | MPAD_DECIDE;
   if (k.trig & WPAD_BUTTON_B) d->trg |= MPAD_CANCEL;
   dpad(d, k.hold, k.trig, k.release, WPAD_BUTTON_UP, WPAD_BUTTON_DOWN, WPAD_BUTTON_LEFT, WPAD_BUTTON_RIGHT);
-  menu_buttons(d, in_battle, k.trig & WPAD_BUTTON_PLUS, k.trig & WPAD_BUTTON_MINUS);
+  plus_minus_buttons(d, in_battle, k.trig & WPAD_BUTTON_PLUS, k.trig & WPAD_BUTTON_MINUS);
 }
 
 void remote_nunchuk(int id, _MPAD_DATA* d, const KPADStatus& k, bool in_battle) {
@@ -82,7 +82,7 @@ void remote_nunchuk(int id, _MPAD_DATA* d, const KPADStatus& k, bool in_battle) 
       }
     }
   }
-  if (!(d->trg & MPAD_CAM_HOLD_Z) && (k.trig & (btn_z | WPAD_BUTTON_B))) d->trg |= MPAD_CANCEL | MPAD_JUMP;
+  if (!(d->trg & MPAD_CAM_HOLD_Z) && (k.trig & (btn_z | WPAD_BUTTON_B))) d->trg |= MPAD_CANCEL | MPAD_MENU;
 
   dpad(d, k.hold, k.trig, k.release, WPAD_BUTTON_UP, WPAD_BUTTON_DOWN, WPAD_BUTTON_LEFT, WPAD_BUTTON_RIGHT);
   if (!in_battle) {
@@ -90,7 +90,7 @@ void remote_nunchuk(int id, _MPAD_DATA* d, const KPADStatus& k, bool in_battle) 
     if (k.trig & WPAD_BUTTON_RIGHT) d->trg |= MPAD_TURN_R;
     if (k.hold & WPAD_BUTTON_UP) d->stick[1][3] = -128;
     if (k.hold & WPAD_BUTTON_DOWN) d->stick[1][3] = 127;
-    menu_buttons(d, false, k.trig & WPAD_BUTTON_PLUS, k.trig & WPAD_BUTTON_MINUS);
+    plus_minus_buttons(d, false, k.trig & WPAD_BUTTON_PLUS, k.trig & WPAD_BUTTON_MINUS);
   } else {
     if (k.hold & btn_c) d->cnt |= MPAD_BTL_HOLD;
     if (k.trig & WPAD_BUTTON_1) d->trg |= MPAD_R;
@@ -126,7 +126,7 @@ void classic(int id, _MPAD_DATA* d, bool in_battle) {
   if (c.trig & (WPAD_CL_BUTTON_A | WPAD_CL_BUTTON_X)) d->trg |= MPAD_DECIDE2 | MPAD_DECIDE;
   if (c.trig & WPAD_CL_TRIGGER_L) d->trg |= MPAD_L;
   if (c.trig & WPAD_CL_TRIGGER_R) d->trg |= MPAD_R;
-  if (c.trig & (WPAD_CL_BUTTON_Y | WPAD_CL_BUTTON_B)) d->trg |= MPAD_CANCEL | MPAD_JUMP;
+  if (c.trig & (WPAD_CL_BUTTON_Y | WPAD_CL_BUTTON_B)) d->trg |= MPAD_CANCEL | MPAD_MENU;
   dpad(d, c.hold, c.trig, c.release, WPAD_CL_BUTTON_UP, WPAD_CL_BUTTON_DOWN, WPAD_CL_BUTTON_LEFT,
        WPAD_CL_BUTTON_RIGHT);
   auto pulled = [](u8 t) { return t * t >= 400; };
@@ -135,7 +135,7 @@ void classic(int id, _MPAD_DATA* d, bool in_battle) {
     if (pulled(cl.clTriggerR)) d->cnt |= MPAD_TRIG_R;
     if (c.trig & WPAD_CL_TRIGGER_ZL) d->trg |= MPAD_TURN_L;
     if (c.trig & WPAD_CL_TRIGGER_ZR) d->trg |= MPAD_TURN_R;
-    menu_buttons(d, false, c.trig & WPAD_CL_BUTTON_PLUS, c.trig & WPAD_CL_BUTTON_MINUS);
+    plus_minus_buttons(d, false, c.trig & WPAD_CL_BUTTON_PLUS, c.trig & WPAD_CL_BUTTON_MINUS);
     d->stick[1][0] = lx;
     d->stick[1][1] = ly;
   } else {
@@ -154,7 +154,7 @@ void gamecube(int id, _MPAD_DATA* d) {
   if (p.trg & 0x20) d->trg |= MPAD_R;
   if (p.trg & 0x100) d->trg |= MPAD_DECIDE2 | MPAD_DECIDE;
   if (p.trg & 0x200) d->trg |= MPAD_CANCEL;
-  if (p.trg & 0x800) d->trg |= MPAD_JUMP;
+  if (p.trg & 0x800) d->trg |= MPAD_MENU;
   auto map = [](u32 w) {
     u32 v = 0;
     if (w & 0x1) v |= MPAD_LEFT;

@@ -4,14 +4,17 @@
 #include "base/types.h"
 #include "sdk/wpad.h"
 
-// Virtual buttons.
+// Virtual buttons. The field loop opens the field menu on MPAD_MENU (the
+// GameCube pad's Y, the classic Y and B, with a nunchuk its Z or the
+// remote's B) and asks for the hover board on MPAD_HOVER (+, outside
+// battle); docs/input_map.md.
 enum : u32 {
   MPAD_HOME = 0x1,
-  MPAD_JUMP = 0x2,
+  MPAD_MENU = 0x2,
   MPAD_DECIDE2 = 0x4,
   MPAD_DECIDE = 0x8,
   MPAD_CANCEL = 0x10,
-  MPAD_MENU = 0x20,
+  MPAD_HOVER = 0x20,
   MPAD_GPS = 0x40,
   MPAD_UP = 0x100, MPAD_DOWN = 0x200, MPAD_LEFT = 0x400, MPAD_RIGHT = 0x800,
   MPAD_STICK_UP = 0x1000, MPAD_STICK_DOWN = 0x2000, MPAD_STICK_LEFT = 0x4000, MPAD_STICK_RIGHT = 0x8000,

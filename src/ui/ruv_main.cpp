@@ -63,7 +63,28 @@ const _EASY_SPR_TBL kWindowSpr[3][2] = {
     {{10, 0, 127, 60, 0, 0, 64, 64, 0x00ffffffu, 255, 9, 100, 0}, {-44, -11, 32, 32, 0, 0, 32, 32, 0x00ffffffu, 255, 29, 101, 0}},
 };
 
-s32 slot_x(s32 slot) { return kSlotX0 + kSlotPitch * slot; }
+// The pop-up windows' texts, relative to sub_win_pos: 3 the action window,
+// 4 the member window (the members' names), 5 the buying window.
+const _EASY_FNT_TBL kWindowFnt3[3] = {
+    {-24, -33, 18, 18, 0x00ffffffu, 255, 0, 102, "つかう", {}},
+    {-24, -11, 18, 18, 0x00ffffffu, 255, 0, 102, "バトル", {}},
+    {-24, 11, 18, 18, 0x00ffffffu, 255, 0, 102, "すてる", {}},
+};
+const _EASY_FNT_TBL kWindowFnt4[3] = {
+    {-8, -17, 18, 18, 0x00ffffffu, 255, 0, 102, "", {}},
+    {-8, 5, 18, 18, 0x00ffffffu, 255, 0, 102, "", {}},
+    {-8, 27, 18, 18, 0x00ffffffu, 255, 0, 102, "", {}},
+};
+const _EASY_FNT_TBL kWindowFnt5[2] = {
+    {-24, -11, 18, 18, 0x00ffffffu, 255, 0, 102, "買う", {}},
+    {-24, 11, 18, 18, 0x00ffffffu, 255, 0, 102, "やめる", {}},
+};
+
+// The carousel's title slots: rank 0 (the previous category) at x 76, the
+// current at 198, four more to the right; rank -1 and 6 lie beyond the
+// screen's edges, where a wrapping slot comes in from.
+s32 slot_x(s32 rank) { return kSlotX0 + kSlotPitch * rank; }
+s32 slot_rank(const _RUV_WORK* w, s32 slot) { return (slot - w->slot_rot + 2 * kSlots) % kSlots; }
 s32 wrap_cat(s32 c) { return ((c % RUV_CATS) + RUV_CATS) % RUV_CATS; }
 bool battle_mode(s32 mode) { return mode == 2 || mode == 3 || mode == 5; }
 
@@ -94,12 +115,37 @@ void show_explain(_RUV_WORK* w) {
   if (_EASY_SPR* s = w->spr_ctrl[22]) s->inf.destination[1] = f32(kEntryY + kEntryPitch * w->entry);
 }
 
+// Every object of carousel slot `slot` (its title, category icon, entry
+// titles and icons) eased towards the slot's place at x; snap puts it
+// there at once.
+void slot_place(_RUV_WORK* w, s32 slot, s32 x, bool snap) {
+  auto go = [&](_EASY_CMN* o, s32 dx) {
+    o->destination[0] = f32(x + dx);
+    if (snap) o->pos[0] = o->destination[0];
+    o->flg |= EASY_MOVE;
+  };
+  if (_EASY_FNT* f = w->fnt_ctrl[slot]) go(&f->inf, 0);
+  if (_EASY_SPR* i = w->spr_ctrl[23 + slot]) go(&i->inf, 0);
+  for (s32 e = 0; e < RUV_ENTRIES; ++e) {
+    if (_EASY_FNT* f = w->fnt_ctrl2[slot * RUV_ENTRIES + e]) go(&f->inf, 0);
+    if (_EASY_SPR* i = w->spr_ctrl2[slot * RUV_ENTRIES + e]) go(&i->inf, -44);
+  }
+}
+
 // The carousel on the current category: the titles of the six slots, the
-// highlight's colour.
+// category icons, the highlight's colour.
 void carousel(_RUV_WORK* w) {
   for (s32 s = 0; s < kSlots; ++s) {
-    const s32 c = wrap_cat(w->cat + s - 1);
-    if (_EASY_FNT* f = w->fnt_ctrl[s]) f->str = ruv_font_main_set[c][0].name;
+    const s32 rank = slot_rank(w, s);
+    const s32 c = wrap_cat(w->cat + rank - 1);
+    if (_EASY_FNT* f = w->fnt_ctrl[s]) {
+      f->str = ruv_font_main_set[c][0].name;
+      f->inf.alpha_max = rank == 1 ? 255.0f : 178.0f;
+    }
+    if (_EASY_SPR* i = w->spr_ctrl[23 + s]) {
+      i->spr.u = 24 * c;
+      i->inf.alpha_max = rank == 1 ? 255.0f : 178.0f;
+    }
     set_before_sub_icon(w, s, c, w->cat);
   }
   if (_EASY_SPR* h = w->spr_ctrl[19]) {
@@ -107,6 +153,28 @@ void carousel(_RUV_WORK* w) {
     h->inf.alpha_max = w->cat == 0 ? 179.0f : 128.0f;
   }
   show_explain(w);
+}
+
+// The three pop-up windows: frame, cursor arrow and texts on sub_win_pos,
+// each on its own alpha factor (0 until a page shows it).
+void build_windows(_RUV_WORK* w) {
+  _EASY_SPR** wspr[3] = {w->spr_ctrl3, w->spr_ctrl4, w->spr_ctrl5};
+  _EASY_FNT** wfnt[3] = {w->fnt_ctrl3, w->fnt_ctrl4, w->fnt_ctrl5};
+  const _EASY_FNT_TBL* rows[3] = {kWindowFnt3, kWindowFnt4, kWindowFnt5};
+  const s32 texts[3] = {3, 3, 2};
+  f32* wscale[3] = {&w->alpha_scale3, &w->alpha_scale4, &w->alpha_scale5};
+  auto on_window = [&](_EASY_CMN* o) {
+    o->ppos = w->sub_win_pos;
+    o->flg |= EASY_PARENT_ADD;
+  };
+  for (s32 k = 0; k < 3; ++k) {
+    for (s32 i = 0; i < 2; ++i)
+      if ((wspr[k][i] = ruv_spr_make(&kWindowSpr[k][i], wscale[k]))) on_window(&wspr[k][i]->inf);
+    for (s32 i = 0; i < texts[k]; ++i)
+      if ((wfnt[k][i] = ruv_fnt_make(&rows[k][i], wscale[k]))) on_window(&wfnt[k][i]->inf);
+  }
+  for (s32 i = 0; i < 3; ++i)
+    if (_EASY_FNT* f = w->fnt_ctrl4[i]) f->str = i < w->party_num ? ruv_party_name(w, i) : "";
 }
 
 void build_objects(_RUV_WORK* w) {
@@ -128,14 +196,8 @@ void build_objects(_RUV_WORK* w) {
       i.u1 = s16(24 * e);
       w->spr_ctrl2[s * RUV_ENTRIES + e] = ruv_spr_make(&i, as);
     }
-  _EASY_SPR** wspr[3] = {w->spr_ctrl3, w->spr_ctrl4, w->spr_ctrl5};
-  f32* wscale[3] = {&w->alpha_scale3, &w->alpha_scale4, &w->alpha_scale5};
-  for (s32 k = 0; k < 3; ++k)
-    for (s32 i = 0; i < 2; ++i)
-      if ((wspr[k][i] = ruv_spr_make(&kWindowSpr[k][i], wscale[k]))) {
-        wspr[k][i]->inf.ppos = w->sub_win_pos;
-        wspr[k][i]->inf.flg |= EASY_PARENT_ADD;
-      }
+  for (s32 s = 0; s < kSlots; ++s) slot_place(w, s, slot_x(s), true);
+  build_windows(w);
   if (battle_mode(w->mode) && w->spr_ctrl[0]) w->spr_ctrl[0]->inf.alpha_max = 0.0f;
   if (w->spr_ctrl[22]) {
     w->spr_ctrl[22]->inf.flg |= EASY_MOVE;
@@ -249,6 +311,23 @@ bool decide(_RUV_WORK* w, const RUV_INIT_FUNC& f, bool hover_entry) {
   return true;
 }
 
+// Turns the carousel to the next (d 1) or previous (d -1) category: every
+// slot moves one place, 122 pixels, and the slot that wraps round comes in
+// from beyond the far edge, filled with the category it now shows.
+void carousel_turn(_RUV_WORK* w, s32 d) {
+  w->cat = wrap_cat(w->cat + d);
+  w->slot_rot = (w->slot_rot + d + kSlots) % kSlots;
+  for (s32 s = 0; s < kSlots; ++s) {
+    const s32 rank = slot_rank(w, s);
+    const bool wrapped = d > 0 ? rank == kSlots - 1 : rank == 0;
+    if (wrapped) slot_place(w, s, slot_x(rank + d), true);
+    slot_place(w, s, slot_x(rank), false);
+  }
+  first_entry(w);
+  se(RUV_SE_MOVE);
+  carousel(w);
+}
+
 void top_menu(_RUV_WORK* w) {
   if (w->mode != 0) {
     const s32 c = w->mode >> 4, e = (w->mode & 15) - 1;
@@ -267,10 +346,7 @@ void top_menu(_RUV_WORK* w) {
   if (turn & RUV_KEY_LEFT) d = -1;
   else if (turn & RUV_KEY_RIGHT) d = 1;
   if (d) {
-    w->cat = wrap_cat(w->cat + d);
-    first_entry(w);
-    se(RUV_SE_MOVE);
-    carousel(w);
+    carousel_turn(w, d);
     return;
   }
   if (rpt & RUV_KEY_UP) entry_step(w, -1);

@@ -42,6 +42,10 @@ struct _RUV_WORK {
   s32 start_frames;  // frames since the start (the pause waits for 15)
   s32 cat_hold;      // a held right/left stopped at category 0
   _TsSys* cur_tp;  // the entry cursor's flip-book
+  // The carousel's turn: object slot `slot_rot` stands at the left (the
+  // previous category), the next ones to its right; a turn moves every
+  // slot 122 pixels and the one that wraps comes in from beyond the edge.
+  s32 slot_rot;
 };
 enum : s32 {
   RUV_FLG_PAGE = 0x1,
@@ -106,8 +110,8 @@ s32 GetRUVSelectAction(s32* no);
 void InitRUVSelectAction();
 void ruv_ctrl_func(_TsSys* tp);
 void ruv_done_func(_TsSys* tp);
-// The entry titles of carousel slot `slot` from category `cat`; the
-// current category bright, the others dimmed.
+// The entry titles of carousel slot `slot` (an object slot 0..5) from
+// category `cat`; the current category bright, the others dimmed.
 void set_before_sub_icon(_RUV_WORK* w, s32 slot, s32 cat, s32 current);
 // 1 when the party holds the item: bag count or a member's battle items
 // (ui/ruv_texts.cpp, with the two below).

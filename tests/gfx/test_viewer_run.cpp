@@ -123,6 +123,6 @@ TEST(ViewerRun, AViewerCharacterPlaysItsListedMotionsInTurn) {
   EXPECT_EQ(stepped, want_steps);
   // (Y on the first pad is also the field's menu button: the field menu is
   // open over the stepped character at 678.)
-  gh_test::expect_run_shots(dir.string(), {{358, 0xe759ec3bffbd591cull}, {678, 0xe0efafdfe569774eull}});
+  gh_test::expect_run_shots(dir.string(), {{358, 0xe759ec3bffbd591cull}, {678, 0x6ea23c1458a821baull}});
   fs::remove_all(dir);
 }

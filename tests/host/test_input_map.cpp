@@ -68,11 +68,26 @@ TEST_F(HostInput, KeyboardReachesEveryClassicFunctionInAndOutOfBattle) {
   for (auto k : keys) seen |= tap(k);
   GameFlag = 0x10;  // in battle
   seen |= tap(SDL_SCANCODE_E);
-  const u32 classic_bits = MPAD_JUMP | MPAD_DECIDE2 | MPAD_DECIDE | MPAD_CANCEL | MPAD_MENU | MPAD_GPS |
+  const u32 classic_bits = MPAD_MENU | MPAD_DECIDE2 | MPAD_DECIDE | MPAD_CANCEL | MPAD_HOVER | MPAD_GPS |
                            MPAD_UP | MPAD_DOWN | MPAD_LEFT | MPAD_RIGHT | MPAD_STICK_UP | MPAD_STICK_DOWN |
                            MPAD_STICK_LEFT | MPAD_STICK_RIGHT | MPAD_TRIG_L | MPAD_TRIG_R | MPAD_TURN_L |
                            MPAD_TURN_R | MPAD_L | MPAD_R | MPAD_BTL_HOLD;
   EXPECT_EQ(seen & classic_bits, classic_bits);
+}
+
+// The field loop's buttons on the keyboard: V (the classic Y) and X (B,
+// with cancel) open the field menu, bit 0x2; Enter (+) asks for the hover
+// board, bit 0x20; neither gives the other.
+TEST_F(HostInput, YOpensTheFieldMenuAndPlusAsksForTheBoard) {
+  host_input_init(true);
+  EXPECT_EQ(MPAD_MENU, 0x2u);
+  EXPECT_EQ(MPAD_HOVER, 0x20u);
+  const u32 y = tap(SDL_SCANCODE_V), b = tap(SDL_SCANCODE_X), plus = tap(SDL_SCANCODE_RETURN);
+  EXPECT_TRUE(y & MPAD_MENU);
+  EXPECT_FALSE(y & MPAD_HOVER);
+  EXPECT_EQ(b & (MPAD_MENU | MPAD_CANCEL), MPAD_MENU | MPAD_CANCEL);
+  EXPECT_TRUE(plus & MPAD_HOVER);
+  EXPECT_FALSE(plus & MPAD_MENU);
 }
 
 TEST_F(HostInput, WalkModifierGivesHalfDeflection) {

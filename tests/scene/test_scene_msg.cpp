@@ -64,16 +64,18 @@ TEST(SceneRun, MessageSceneTranscriptAndWindowLinesInOrder) {
 // empty) while the page-end cursor waits (105); the centred line (130, the
 // hearts fading out); the right-aligned third line (172); the yes/no box
 // (199); the four-word box on its first word (232); the centre window
-// without frame (310); the window half faded after the close (364).
+// without frame (310); the window half faded after the close (364). The
+// page-end cursor (a gold arrowhead under the window, blinking) shows in
+// 130, 172, 310 and, fading, 364.
 TEST(SceneRun, MessageScenePictures) {
   const fs::path dir = gh_test::temp_dir("msg_talk_shots");
   std::string extra = "--screenshot-dir " + dir.string();
   for (int f : {75, 105, 130, 172, 199, 232, 310, 364}) extra += " --screenshot " + std::to_string(f);
   ASSERT_EQ(gh_test::run_scene(dir, {"tsmsg", {}, {}, kInput, 370, extra}), 0);
   if (!gh_test::expect_run_shots(dir.string(), {{75, 0xeaa39eb1e5928bd8}, {105, 0x1ff82dfa4c36b37f},
-                                                {130, 0x775f4854c5cf6ead}, {172, 0xa495de0b7b9df3ee},
+                                                {130, 0xfb36dc36f3e94075}, {172, 0x9c1cf8bbb1679cc2},
                                                 {199, 0x5d3b1ae9255ff4b1}, {232, 0xa3800b38c7c255d1},
-                                                {310, 0x5f17dce0699bff55}, {364, 0x62fd152d9ee3543b}}))
+                                                {310, 0x0c45e88694474e5f}, {364, 0x9dd0236c4c3ab623}}))
     GTEST_SKIP() << "no graphics";
   fs::remove_all(dir);
 }

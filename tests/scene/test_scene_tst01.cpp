@@ -37,7 +37,7 @@ TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
   const std::string input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(input.empty());
   const std::string shots = "--screenshot 90 --screenshot 120 --screenshot 200 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 2060, shots}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 2120, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "talk_tst01"));
 
   const Lines lines = gh_test::read_lines(dir / "trace.txt");
@@ -136,7 +136,7 @@ TEST(SceneRun, Tst01TalksByTheRampOnScreen) {
        {106},
        // Her first page whole, her hearts at point 3 beside it; the yes/no
        // on its start word; the list, its arrow on word 1 after DOWN.
-       {{198, 0x9f8988bba997bfbaull}, {338, 0x163f723e5e4765afull}, {395, 0xe52bfc2d103033edull}}},
+       {{198, 0xb2748ed97c5b681cull}, {338, 0x163f723e5e4765afull}, {395, 0xe52bfc2d103033edull}}},
       // South to the wall, east to the fisher, a turn north, A; then a step
       // west to the photographer.
       {"photo",

@@ -3,6 +3,7 @@
 // the module links only because every map-move, chapter, pod and walk
 // operation it names is exported.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include "tests/support/scene_run.h"
@@ -17,9 +18,24 @@ TEST(SceneRun, Tst02WalksOnItsOwn) {
   ASSERT_EQ(gh_test::run_scene(dir, {"tst02", {}, {}, "", 600, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "tst02"));
   for (const auto& l : gh_test::read_lines(dir / "trace.txt")) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
-  // Seen from the start at the west end: the three characters near it at
-  // frame 100; by frame 599 they have walked into other places.
-  if (!gh_test::expect_run_shots(dir.string(), {{100, 0x287fa2b54a0eb140ull}, {599, 0xec435ba1db76e397ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  // Seen from the start at the west end: the characters near it at frame
+  // 100 (道連れ standing ahead of the leader); by frame 599 the walkers
+  // have walked into other places.
+  if (!gh_test::expect_run_shots(dir.string(), {{100, 0xef4bb6f8c00972abull}, {599, 0xdff9ac2db1b0b99aull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
+// Its companion's talk adds a member: the leader alone in the party, A in
+// front of 道連れ, A to close its message; character 2 joins (the party
+// line) and the talker follows the leader as it walks aside.
+TEST(SceneRun, Tst02CompanionJoinsThePartyAfterItsTalk) {
+  const fs::path dir = gh_test::temp_dir("tst02_join");
+  const std::string input = "100 wpad0 A\n150 wpad0 A\n170-200 pad0 - stick=127,0\n";
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst02", {}, {}, input, 300, ""}), 0);
+  EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "join_tst02"));
+  const auto lines = gh_test::read_lines(dir / "trace.txt");
+  for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "tst02 companion follows the leader"), lines.end());
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace

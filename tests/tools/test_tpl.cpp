@@ -12,6 +12,7 @@
 #include "tests/support/fresh_machine.h"
 #include "sdk/tpl.h"
 #include "engine/vqfa.h"
+#include "tools/disc/menu.h"
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/tpl_writer.h"
 
@@ -285,4 +286,36 @@ TEST(TplDisc, StrapPackHoldsTheTwoWarningPictures) {
     EXPECT_EQ(h->format, u32(GX_TF_C8));
     EXPECT_NE(TPLGetClutHeader(TPLGet(tpl, 0)), nullptr);
   }
+}
+
+// The message window's texture: beside the hearts, the page-end cursor's
+// 18 x 18 cell at (478, 31) holds an arrowhead pointing down on a clear
+// ground (not a piece of the panel).
+TEST(TplDisc, WindowTextureHoldsThePageEndCursor) {
+  std::vector<u8> tpl_file;
+  for (const PackEntry& e : menu_pack_textures(std::string(GH_SOURCE_DIR) + "/data/menu/ruv.txt"))
+    if (e.name == "window01.tpl") tpl_file = e.data;
+  ASSERT_FALSE(tpl_file.empty());
+  auto* tpl = reinterpret_cast<TPLPalette*>(in_game_memory(tpl_file));
+  tpl->versionNumber = TPL_VERSION;  // the writer's flags word
+  ASSERT_TRUE(TPLBind(tpl, u32(tpl_file.size())));
+  const std::vector<u8> px = decode_bound(tpl);
+  const TPLHeader* h = TPLGetHeader(TPLGet(tpl, 0));
+  ASSERT_EQ(h->width, 512);
+  auto at = [&](u32 x, u32 y) { return px[(size_t(31 + y) * h->width + 478 + x) * 4 + 3]; };  // alpha
+  for (u32 c : {0u, 17u}) {  // the cell's corners and edges are clear
+    EXPECT_EQ(at(c, 0), 0) << c;
+    EXPECT_EQ(at(c, 17), 0) << c;
+    EXPECT_EQ(at(0, c), 0) << c;
+  }
+  EXPECT_EQ(at(8, 9), 255);  // the arrowhead's middle
+  // Wide at the top, narrowing to the tip: opaque texels per row fall.
+  auto width = [&](u32 y) {
+    u32 n = 0;
+    for (u32 x = 0; x < 18; ++x) n += at(x, y) == 255;
+    return n;
+  };
+  EXPECT_GT(width(4), width(10));
+  EXPECT_GT(width(10), width(14));
+  EXPECT_GT(width(14), 0u);
 }

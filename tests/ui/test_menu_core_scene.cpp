@@ -69,10 +69,11 @@ TEST(MenuCoreScene, OpeningsThroughTheExportList) {
   EXPECT_EQ(between("scene tsmenu battle forces", "scene tsmenu battle forces ret 1", "se play 85"), 0);
   EXPECT_EQ(between("scene tsmenu battle forces", "scene tsmenu battle forces ret 1", "se play 86"), 0);
   for (const auto& l : trace) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
-  // The top menu on "基本能力" and on the two cards; page 09 with three
+  // The top menu on "基本能力" and on the two cards (eight frames after the
+  // turn, the carousel still sliding right); page 09 with three
   // members; page 01 at level 99 with seven rank marks; page 09 with one
   // member and with none.
-  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x01f560373a4f767cull}, {100, 0xc3917f320d12a325ull}, {345, 0x23f3fc21876a8be7ull},
+  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x75e7f02fb75a8d8cull}, {100, 0x80ae141b5ca4b216ull}, {345, 0x23f3fc21876a8be7ull},
                                                  {395, 0x5aafc76239ee00a2ull}, {540, 0x586ae1af2166b861ull}, {605, 0x0e8e61cc9d4a4feeull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);

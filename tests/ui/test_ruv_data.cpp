@@ -308,6 +308,10 @@ TEST_F(RuvData, TheDiscPackHoldsEveryListedTexture) {
       ++names;
     }
     EXPECT_GT(names, 0);
+    // The pack's one model entry is made into a model once.
+    _PS2_MODEL* m = ruv_data_model("ruv_model01.mdl");
+    EXPECT_NE(m, nullptr);
+    EXPECT_EQ(ruv_data_model("ruv_model01.mdl"), m);
     ASSERT_NE(ruv_wall_data, nullptr);
     for (const char* w : {"wallpaper01.tpl", "wallpaper02.tpl"})
       EXPECT_NE(vqfa_search(ruv_wall_data, ruv_wall_size, w), nullptr) << w;

@@ -162,6 +162,90 @@ TEST_F(RuvMenu, CardsListedInOrderAndHeldRightStopsAtCategory0) {
   EXPECT_EQ(cats, (std::vector<s32>{4, 0, 0, 0}));
 }
 
+// A turn slides the carousel: each title slot (with its entry titles)
+// moves 122 pixels towards its new place, and the slot that wraps round
+// comes in from beyond the edge filled with the category it now shows.
+TEST_F(RuvMenu, TheCarouselSlidesOneSlotAndTheWrappedSlotComesInFromTheEdge) {
+  StartRUV(0);
+  frame();
+  frame();
+  _RUV_WORK* w = work();
+  ASSERT_NE(w, nullptr);
+  // The title font showing a category's name.
+  auto title = [&](const char* name) -> _EASY_FNT* {
+    for (_EASY_FNT* f : w->fnt_ctrl)
+      if (f && f->str && std::string(f->str) == name) return f;
+    return nullptr;
+  };
+  _EASY_FNT* work_title = title("仕事と道具");  // category 1, right of the current
+  ASSERT_NE(work_title, nullptr);
+  EXPECT_EQ(work_title->inf.pos[0], 198.0f + 122.0f);
+  const s32 slot = s32(std::find(std::begin(w->fnt_ctrl), std::end(w->fnt_ctrl), work_title) - std::begin(w->fnt_ctrl));
+  frame(kRight, kRight, kRight);
+  frame();
+  ASSERT_EQ(w->cat, 1);
+  EXPECT_EQ(title("仕事と道具"), work_title);  // the same slot, on its way
+  EXPECT_LT(work_title->inf.pos[0], 320.0f);
+  EXPECT_GT(work_title->inf.pos[0], 198.0f);
+  EXPECT_EQ(work_title->inf.alpha_max, 255.0f);
+  _EASY_FNT* wrapped = title("基本能力");  // was on the left, now wrapped to the far right
+  ASSERT_NE(wrapped, nullptr);
+  EXPECT_GT(wrapped->inf.pos[0], 198.0f + 4 * 122.0f);
+  for (int i = 0; i < 60; ++i) frame();
+  EXPECT_EQ(work_title->inf.pos[0], 198.0f);
+  EXPECT_EQ(w->fnt_ctrl2[slot * RUV_ENTRIES]->inf.pos[0], 198.0f);  // its entry titles came along
+  EXPECT_STREQ(w->fnt_ctrl2[slot * RUV_ENTRIES]->str, "アイテム");
+  EXPECT_EQ(wrapped->inf.pos[0], 198.0f + 4 * 122.0f);
+  // Back left: the slot on the far right wraps in from beyond the left edge.
+  frame(RUV_KEY_LEFT, RUV_KEY_LEFT, RUV_KEY_LEFT);
+  frame();
+  ASSERT_EQ(w->cat, 0);
+  _EASY_FNT* left_in = title("カード");
+  ASSERT_NE(left_in, nullptr);
+  EXPECT_LT(left_in->inf.pos[0], 76.0f);
+  EXPECT_GT(work_title->inf.pos[0], 198.0f);
+  for (int i = 0; i < 60; ++i) frame();
+  EXPECT_EQ(left_in->inf.pos[0], 76.0f);
+  EXPECT_EQ(work_title->inf.pos[0], 320.0f);
+}
+
+// The pop-up windows: frame, arrow and texts follow sub_win_pos and show
+// on their own alpha factor; the member window names the party.
+TEST_F(RuvMenu, PopUpWindowsFollowTheirPositionAndAlphaFactor) {
+  party({1, 3});
+  StartRUV(0);
+  frame();
+  _RUV_WORK* w = work();
+  ASSERT_NE(w, nullptr);
+  const char* texts3[3] = {"つかう", "バトル", "すてる"};
+  for (s32 i = 0; i < 3; ++i) {
+    ASSERT_NE(w->fnt_ctrl3[i], nullptr);
+    EXPECT_STREQ(w->fnt_ctrl3[i]->str, texts3[i]);
+  }
+  EXPECT_STREQ(w->fnt_ctrl5[0]->str, "買う");
+  EXPECT_STREQ(w->fnt_ctrl5[1]->str, "やめる");
+  EXPECT_STREQ(w->fnt_ctrl4[0]->str, ruv_party_name(w, 0));
+  EXPECT_STREQ(w->fnt_ctrl4[1]->str, ruv_party_name(w, 1));
+  EXPECT_STREQ(w->fnt_ctrl4[2]->str, "");
+  EXPECT_NE(std::string(w->fnt_ctrl4[1]->str), "ぜんいん");
+  for (int i = 0; i < 20; ++i) frame();
+  // Hidden until a page shows one: alpha factor 0, whatever the ease says.
+  for (_EASY_FNT* f : w->fnt_ctrl3) {
+    EXPECT_EQ(f->inf.alpha_scale, &w->alpha_scale3);
+    EXPECT_NE(f->inf.flg & EASY_ALPHA_SCALE, 0);
+    EXPECT_EQ(f->inf.ppos, w->sub_win_pos);
+    EXPECT_NE(f->inf.flg & EASY_PARENT_ADD, 0);
+  }
+  for (_EASY_FNT* f : w->fnt_ctrl4) EXPECT_EQ(f->inf.alpha_scale, &w->alpha_scale4);
+  for (_EASY_FNT* f : w->fnt_ctrl5) EXPECT_EQ(f->inf.alpha_scale, &w->alpha_scale5);
+  for (_EASY_SPR* s : w->spr_ctrl4) EXPECT_EQ(s->inf.ppos, w->sub_win_pos);
+  EXPECT_EQ(w->alpha_scale3, 0.0f);
+  EXPECT_EQ(w->fnt_ctrl3[1]->inf.pos[0], -24.0f);
+  EXPECT_EQ(w->fnt_ctrl3[1]->inf.pos[1], -11.0f);
+  EXPECT_EQ(w->sub_win_pos[0], 256.0f);
+  EXPECT_EQ(w->sub_win_pos[1], 224.0f);
+}
+
 // Entries refused in the field menu: the menu stays on the top menu.
 TEST_F(RuvMenu, EachRefusalKeepsTheTopMenu) {
   struct Case {

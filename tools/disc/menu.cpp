@@ -44,10 +44,26 @@ void hearts(TplPicture& p) {
     }
 }
 
+// The page-end cursor below the hearts: an 18 x 18 cell at (478, 31) with a
+// downward arrowhead (gold, white rim) on a clear ground.
+constexpr u32 kPageEndX = 478, kPageEndY = 31, kPageEndW = 18;
+bool in_page_end(s32 x, s32 y) {  // the arrowhead: rows 3..15, narrowing to the tip
+  return y >= 3 && y <= 15 && 2 * (x < 9 ? 8 - x : x - 9) <= 15 - y;
+}
+void page_end(TplPicture& p) {
+  for (s32 y = 0; y < s32(kPageEndW); ++y)
+    for (s32 x = 0; x < s32(kPageEndW); ++x) {
+      const bool in = in_page_end(x, y);
+      const bool edge = in && !(in_page_end(x - 1, y) && in_page_end(x + 1, y) && in_page_end(x, y - 1) && in_page_end(x, y + 1));
+      put(p, kPageEndX + u32(x), kPageEndY + u32(y), edge ? 0xFFFFFF : 0xF8D040, in ? 255 : 0);
+    }
+}
+
 TplPicture draw(u32 w, u32 h, const std::string& recipe, u32 rgb) {
-  if (recipe == "window") {  // a framed panel with the hearts beside it
+  if (recipe == "window") {  // a framed panel with the hearts and the page-end cursor beside it
     TplPicture p = draw(w, h, "panel", rgb);
     if (w >= kHeartX + kHeartW && h >= kHeartEmptyY + kHeartH) hearts(p);
+    if (w >= kPageEndX + kPageEndW && h >= kPageEndY + kPageEndW) page_end(p);
     return p;
   }
   TplPicture p;
@@ -107,22 +123,14 @@ std::vector<u8> menu_wall_pack() {
                      {"wallpaper02.tpl", tpl_of(draw(64, 64, "gradient", 0xd07030), kRgb5a3)}});
 }
 
-std::vector<u8> menu_pack_build(const std::filesystem::path& list) {
+std::vector<u8> menu_pack_build(const std::filesystem::path& list, std::vector<PackEntry> models) {
   std::vector<PackEntry> e = menu_pack_textures(list);
   e.push_back({"ruv_wall01.dat", sl01_encode(menu_wall_pack())});
+  for (PackEntry& m : models) e.push_back(std::move(m));
   return pack_build(e);
 }
 
 std::vector<u8> menu_photo(int slot, int no) {
   static const u32 kShade[3] = {0xff9060, 0x60a0ff, 0xff70c0};
   return tpl_of(draw(64, 64, no == 1 ? "flat" : "gradient", kShade[slot % 3]), kRgba8);
-}
-
-GH_DISC_STEP(menu) {
-  disc_write_file(root, "menu/ruv/ruv.dat", menu_pack_build(std::filesystem::path(GH_DATA_DIR) / "menu" / "ruv.txt"));
-  static const char* const kStem[3] = {"photo_qx", "photo_zk", "photo_po"};
-  for (int k = 0; k < 3; ++k)
-    for (int n : {1, 2})
-      disc_write_file(root, "menu/ruv/photo/" + std::string(kStem[k]) + "0" + std::to_string(n) + "s.tpl",
-                      menu_photo(k, n));
 }

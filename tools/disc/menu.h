@@ -9,7 +9,9 @@
 std::vector<PackEntry> menu_pack_textures(const std::filesystem::path& list);
 // The wallpaper pack: "wallpaper01.tpl" and "wallpaper02.tpl".
 std::vector<u8> menu_wall_pack();
-// The menu pack: the listed textures and "ruv_wall01.dat" stored SL01.
-std::vector<u8> menu_pack_build(const std::filesystem::path& list);
+// The menu pack: the listed textures, "ruv_wall01.dat" stored SL01 and the
+// model entries given (the disc's pack holds kMenuModelName).
+std::vector<u8> menu_pack_build(const std::filesystem::path& list, std::vector<PackEntry> models = {});
+inline constexpr const char* kMenuModelName = "ruv_model01.mdl";
 // Photo `no` of party slot `slot` (a TPL).
 std::vector<u8> menu_photo(int slot, int no);

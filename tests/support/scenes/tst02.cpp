@@ -6,6 +6,7 @@
 //       (75, 20), on the far side of the wall.
 //   見回り (uid 203): walks a round of three points (it stops facing east at
 //       the second); a talk stops it, message 990201, and it walks on.
+//   道連れ (uid 160, tst02_join.cpp): joins the party after its talk.
 // The scene names every operation of the map moves, chapters, pods and
 // scripted moves through the export list, behind a flag it never sets.
 #include "scp_src/common/scene.h"
@@ -13,6 +14,7 @@
 #include "script/scp_map.h"
 #include "script/scp_pod.h"
 #include "script/scp_walk.h"
+#include "tests/support/scenes/tst02_parts.h"
 
 namespace {
 constexpr u32 kFlagNever = 4000;
@@ -102,7 +104,10 @@ struct chara_list chara_list = {
     },
 };
 
-void read_main() { scp_chara_list_read(&chara_list); }
+void read_main() {
+  tst02_join_add(&chara_list);
+  scp_chara_list_read(&chara_list);
+}
 
 void init_func(_TsSys*) { scp_init_bgm(0); }
 
