@@ -7,8 +7,12 @@ threads is taken from /proc/PID/task/*/stat over 900 frames (15 s) and given
 as a share of one core, split into
   game      the game's own threads (the main loop, file system, flash memory,
             background functions: unnamed, they carry the program's name)
-  replay    the renderer's own thread (gh-render): the graphics side's runs
-  raster    the software renderer's threads (llvmpipe-N)
+  renderer  the renderer's own thread (gh-render): the graphics side's runs
+            (the stream's replay, frame-buffer copies, presentation) and,
+            without worker threads, the rasterising
+  raster    the software renderer's worker threads (llvmpipe-N), if any:
+            gamehost asks for none (LP_NUM_THREADS=0) and rasterises on
+            gh-render; set LP_NUM_THREADS to compare
   other     the rest (audio, window system, driver helpers), by name.
 Unpaced (--unpaced): frames a second and processor time a frame, from two
 headless runs of different lengths (their difference: frames past the
@@ -65,7 +69,7 @@ def group(name, program):
     if name.startswith("llvmpipe"):
         return "raster"
     if name == "gh-render":
-        return "replay"
+        return "renderer"
     if name == program[:15]:
         return "game"
     return "other:" + name

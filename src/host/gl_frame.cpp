@@ -1,6 +1,7 @@
 #include "host/gl_frame.h"
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include "host/egl_context.h"
 #include "host/gl_png.h"
 #include "host/gl_render.h"
@@ -31,6 +32,11 @@ void run_on_renderer_thread(void (*bind)(), void (*release)()) {
 
 bool gl_frame_open(bool headless, std::string* why) {
   g_windowed = false;
+  // The software renderer rasterises on the renderer's thread: its worker
+  // threads, woken for each of a frame's few scenes and spinning while they
+  // wait, cost about twice the processor time of the work itself. Pixels
+  // are the same either way. A value set by the user stays.
+  setenv("LP_NUM_THREADS", "0", 0);
   if (!headless) {
     if (window_open("gamehost", kPictureW, kPictureH, kEfbW, kEfbH, why)) {
       g_windowed = true;
