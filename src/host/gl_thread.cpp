@@ -23,6 +23,19 @@ std::thread g_thread;
 bool g_stop;
 thread_local bool t_on_renderer;
 
+// Runs the call left in `mine` (the lock let go meanwhile) and returns it
+// to the other side.
+void answer(std::unique_lock<std::mutex>& l, Box& mine, Box& theirs) {
+  void (*fn)(void*) = mine.fn;
+  void* arg = mine.arg;
+  mine.fn = nullptr;
+  l.unlock();
+  fn(arg);
+  l.lock();
+  theirs.returned = true;
+  theirs.cv.notify_one();
+}
+
 // Waits in `mine` until the call this side made into `theirs` returns,
 // serving calls from the other side meanwhile.
 void serve(Box& mine, Box& theirs) {
@@ -33,14 +46,7 @@ void serve(Box& mine, Box& theirs) {
       mine.returned = false;
       return;
     }
-    void (*fn)(void*) = mine.fn;
-    void* arg = mine.arg;
-    mine.fn = nullptr;
-    l.unlock();
-    fn(arg);
-    l.lock();
-    theirs.returned = true;
-    theirs.cv.notify_one();
+    answer(l, mine, theirs);
   }
 }
 
@@ -62,17 +68,10 @@ void renderer_main(void (*bind)(), void (*release)()) {
   t_on_renderer = true;
   bind();
   std::unique_lock l(g_m);
-  while (!g_stop) {
+  for (;;) {
     g_renderer.cv.wait(l, [] { return g_renderer.fn || g_stop; });
     if (!g_renderer.fn) break;
-    void (*fn)(void*) = g_renderer.fn;
-    void* arg = g_renderer.arg;
-    g_renderer.fn = nullptr;
-    l.unlock();
-    fn(arg);
-    l.lock();
-    g_caller.returned = true;
-    g_caller.cv.notify_one();
+    answer(l, g_renderer, g_caller);
   }
   l.unlock();
   release();
