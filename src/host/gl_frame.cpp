@@ -1,12 +1,15 @@
 #include "host/gl_frame.h"
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include "host/egl_context.h"
 #include "host/gl_png.h"
 #include "host/gl_render.h"
+#include "host/gl_thread.h"
 #include "host/options.h"
 #include "base/trace.h"
 #include "host/window_sdl.h"
+#include "sdk/gx_stream.h"
 #include "sdk/host_if.h"
 
 namespace {
@@ -15,17 +18,32 @@ constexpr u32 kEfbW = 640, kEfbH = 528;
 constexpr u32 kPictureW = 640, kPictureH = 480;
 bool g_windowed;
 bool g_shot_failed;
+
+// The graphics side runs on the renderer's own thread, which holds the
+// context from here on (the caller lets it go).
+const GXHostThread kRendererThread{gl_thread_call, gl_thread_call_back};
+void run_on_renderer_thread(void (*bind)(), void (*release)()) {
+  gl_render_set_context_switch(nullptr, nullptr);
+  release();
+  gl_thread_start(bind, release);
+  GXHostSetThread(&kRendererThread);
+}
 }  // namespace
 
 bool gl_frame_open(bool headless, std::string* why) {
   g_windowed = false;
+  // The software renderer rasterises on the renderer's thread: its worker
+  // threads, woken for each of a frame's few scenes and spinning while they
+  // wait, cost about twice the processor time of the work itself. Pixels
+  // are the same either way. A value set by the user stays.
+  setenv("LP_NUM_THREADS", "0", 0);
   if (!headless) {
     if (window_open("gamehost", kPictureW, kPictureH, kEfbW, kEfbH, why)) {
       g_windowed = true;
       int w = 0, h = 0;
       window_size(&w, &h);
       gh_trace("window open %dx%d", w, h);
-      window_set_threaded(true);
+      run_on_renderer_thread(window_bind, window_release);
       g_host_if.frame_show = gl_frame_show;
       return true;
     }
@@ -41,14 +59,14 @@ bool gl_frame_open(bool headless, std::string* why) {
   gl_render_keep_display(!g_host_options.shot_frames.empty());
   // With --shots-only and no screenshot nothing is rasterised at all.
   if (g_host_options.shots_only && g_host_options.shot_frames.empty()) gl_render_set_raster(false);
-  // Game threads take turns running GX: the context follows them.
-  gl_render_set_context_switch(egl_headless_bind, egl_headless_release);
-  egl_headless_release();
+  run_on_renderer_thread(egl_headless_bind, egl_headless_release);
   g_host_if.frame_show = gl_frame_show;
   return true;
 }
 
 void gl_frame_close() {
+  GXHostSetThread(nullptr);
+  gl_thread_stop();
   if (g_windowed) {
     window_close();
   } else {
@@ -85,5 +103,8 @@ bool gl_frame_show(const void* xfb, u32 frame) {
   // With --shots-only the frames after the last screenshot are not drawn.
   if (g_host_options.shots_only && (shots.empty() || long(frame) >= *std::max_element(shots.begin(), shots.end())))
     gl_render_set_raster(false);
-  return g_windowed ? window_present() : true;
+  if (!g_windowed) return true;
+  const bool open = window_events();
+  gl_thread_run([] { window_show(); });
+  return open;
 }

@@ -7,6 +7,7 @@
 #pragma once
 #include <vector>
 #include "base/types.h"
+#include "host/gl_thread.h"
 
 struct GLPicture {
   u32 w = 0, h = 0;
@@ -55,7 +56,8 @@ const GLRenderStats& gl_render_stats();
 // set, the renderer binds its context before each run (and each picture
 // read) and releases it after, so that whichever thread runs GX owns it.
 void gl_render_set_context_switch(void (*bind)(), void (*release)());
-// Runs f with the renderer's context bound (for host code outside a run).
+// Runs f with the renderer's context bound (for host code outside a run),
+// on the renderer's thread when it has one.
 template <class F>
 void gl_render_with_context(F&& f);
 // The GL framebuffer object holding the frame buffer (for the window's blit).
@@ -65,7 +67,9 @@ void gl_render_bind();
 void gl_render_release();
 template <class F>
 void gl_render_with_context(F&& f) {
-  gl_render_bind();
-  f();
-  gl_render_release();
+  gl_thread_run([&] {
+    gl_render_bind();
+    f();
+    gl_render_release();
+  });
 }

@@ -10,7 +10,6 @@ SDL_Window* g_win;
 SDL_GLContext g_ctx;
 GLuint g_tex, g_fbo;
 u32 g_tex_w, g_tex_h;
-bool g_threaded;
 
 bool fail(std::string* why, const std::string& what) {
   if (why) *why = what + ": " + SDL_GetError();
@@ -56,22 +55,10 @@ bool window_open(const char* title, u32 win_w, u32 win_h, u32 efb_w, u32 efb_h, 
   return true;
 }
 
-void window_set_threaded(bool on) {
-  g_threaded = on;
-  if (on) {
-    gl_render_set_context_switch(window_bind, window_release);
-    window_release();
-  } else {
-    gl_render_set_context_switch(nullptr, nullptr);
-    window_bind();
-  }
-}
-
 void window_close() {
   if (g_ctx) {
     window_bind();
     gl_render_set_context_switch(nullptr, nullptr);
-    g_threaded = false;
     gl_render_shutdown();
     if (g_tex) glDeleteTextures(1, &g_tex);
     if (g_fbo) glDeleteFramebuffers(1, &g_fbo);
@@ -101,15 +88,27 @@ void window_release() {
 
 bool window_present() {
   if (!g_win) return false;
-  window_bind();
-  // The window's event loop: a quit request ends the run, the rest goes to
-  // the input layer.
+  const bool open = window_events();
+  window_show();
+  return open;
+}
+
+// The window's event loop: a quit request ends the run, the rest goes to
+// the input layer.
+bool window_events() {
+  if (!g_win) return false;
   SDL_Event e;
   bool open = true;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) open = false;
     else host_input_handle_event(e);
   }
+  return open;
+}
+
+void window_show() {
+  if (!g_win) return;
+  window_bind();
   const GLPicture& pic = gl_render_display();
   int ww = 0, wh = 0;
   SDL_GL_GetDrawableSize(g_win, &ww, &wh);
@@ -136,6 +135,4 @@ bool window_present() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   }
   SDL_GL_SwapWindow(g_win);
-  if (g_threaded) window_release();
-  return open;
 }

@@ -13,13 +13,16 @@ void window_close();
 bool window_is_open();
 // The window's size in screen units.
 void window_size(int* w, int* h);
-// With threaded on, the context is bound only while the renderer runs or
-// the window presents, so that any host thread may run GX.
-void window_set_threaded(bool on);
+// Make the window's context current on the calling thread, or let it go
+// (gamehost's renderer thread holds it).
 void window_bind();
 void window_release();
 // Shows the display picture; returns false once the user closed the window.
+// The same as window_events (on the thread that pumps the window's events)
+// followed by window_show (where the context is bound).
 bool window_present();
+bool window_events();
+void window_show();
 
 // Where a pic_w x pic_h picture goes in a win_w x win_h window: as large as
 // fits with its aspect kept, centred (top-left origin).

@@ -91,10 +91,19 @@ void state_v(gxs::Cmd cmd, const u32* w, u32 n) { state_packet(cmd, std::span<co
 u32 fb(f32 f) { return std::bit_cast<u32>(f); }
 u32 col(GXColor c) { return u32(c.r) << 24 | u32(c.g) << 16 | u32(c.b) << 8 | c.a; }
 
+const GXHostThread* g_thread;
+
+// Runs f where the graphics side runs (and waits for it).
+template <class F>
+void on_graphics_side(F&& f) {
+  if (!g_thread) return f();
+  g_thread->to([](void* p) { (*static_cast<F*>(p))(); }, &f);
+}
+
 // Runs what the FIFO holds since its last run.
 void run_fifo(GXFifoObj* f) {
   if (!f || f->wptr <= f->rptr) return;
-  gxs::run(from_addr32<const u8>(f->base) + f->rptr, f->wptr - f->rptr, g_renderer, g_gp_vtx);
+  on_graphics_side([f] { gxs::run(from_addr32<const u8>(f->base) + f->rptr, f->wptr - f->rptr, g_renderer, g_gp_vtx); });
   f->rptr = f->wptr = 0;
   f->overflow = 0;
 }
@@ -107,14 +116,19 @@ void GXHostSetRenderer(gxs::Visitor* v) { g_renderer = v; }
 gxs::Visitor* GXHostGetRenderer() { return g_renderer; }
 void GXHostReadBack(const void* addr, u32 size) {
   if (!g_renderer) return;
-  g_renderer->begin_run();
-  g_renderer->read_back(addr32(addr), size);
-  g_renderer->end_run();
+  on_graphics_side([addr, size] {
+    g_renderer->begin_run();
+    g_renderer->read_back(addr32(addr), size);
+    g_renderer->end_run();
+  });
 }
 void GXHostTokenReached(u16 token) {
   g_last_token = token;
-  if (g_sync_cb) g_sync_cb(token);
+  if (!g_sync_cb) return;
+  if (!g_thread) return g_sync_cb(token);
+  g_thread->back([](void* t) { g_sync_cb(*static_cast<u16*>(t)); }, &token);
 }
+void GXHostSetThread(const GXHostThread* t) { g_thread = t; }
 void GXHostResetForTest() {
   g_default_fifo = {};
   g_cpu_fifo = g_gp_fifo = nullptr;

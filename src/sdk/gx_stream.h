@@ -90,5 +90,14 @@ gxs::Visitor* GXHostGetRenderer();
 void GXHostReadBack(const void* addr, u32 size);
 // The graphics side reached a draw-sync token.
 void GXHostTokenReached(u16 token);
+// Where the graphics side runs: on the calling thread unless the host gives
+// it a thread of its own. Then `to` runs fn(arg) there and returns once it
+// is done, and `back`, called there, runs fn(arg) on the thread that waits
+// for it: the draw-sync callback is game code and goes back.
+struct GXHostThread {
+  void (*to)(void (*fn)(void*), void* arg);
+  void (*back)(void (*fn)(void*), void* arg);
+};
+void GXHostSetThread(const GXHostThread* t);  // null: the calling thread
 // Resets the recorder's whole state (for tests).
 void GXHostResetForTest();
