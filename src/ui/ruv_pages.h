@@ -25,6 +25,7 @@ _TsSys* init_menu_09(_RUV_WORK* w);
 _TsSys* init_menu_11(_RUV_WORK* w);
 _TsSys* init_menu_12(_RUV_WORK* w);
 _TsSys* init_menu_tgt(_RUV_WORK* w);  // the battle target select page
+_TsSys* init_menu_tgtsel(_RUV_WORK* w);  // the same (ui/ruv_tgtsel.cpp)
 
 // A stand-in page: traces "menu page NAME stand-in" when it starts and
 // hands back to the menu on its second frame.
