@@ -385,3 +385,126 @@ TEST_F(TargetPage, RouletteMarksAndTheTargetArray) {
   EXPECT_EQ(ruv_ret.w.tgt_c, BTL_TGT_MAX);
 }
 }  // namespace
+
+namespace {
+constexpr s32 kE = 40, kX = 41, kFiller = 10;  // two coatings and a bottle
+
+class EquipPage : public ForcePages {
+ public:
+  RUV_03_WORK p{};
+  _PC_EQUIP& eq() { return GameEnv.pc_param_work[1].save.equip; }
+  // Member 1 carries `carried` records: E equipped in coating slot 0 first
+  // when filled, the rest bottles.
+  void state(bool filled, s32 carried, s32 bag_e, s32 bag_x, s32 bag_filler, s32 carried_x = 0) {
+    std::memset(&eq().btl_item, 0, sizeof eq().btl_item);
+    std::memset(&eq().bonbon_coating, 0, sizeof eq().bonbon_coating);
+    std::memset(&eq().bonbon_parts, 0, sizeof eq().bonbon_parts);
+    s32 k = 0;
+    if (filled) {
+      eq().btl_item[k][0] = kE, eq().btl_item[k++][1] = 0x81;
+      eq().bonbon_coating[0][0] = kE;
+    }
+    for (s32 i = 0; i < carried_x; ++i) eq().btl_item[k][0] = kX, eq().btl_item[k++][1] = 1;
+    while (k < carried) eq().btl_item[k][0] = kFiller, eq().btl_item[k++][1] = 3;
+    GameEnv.item[kE] = s8(bag_e), GameEnv.item[kX] = s8(bag_x), GameEnv.item[kFiller] = s8(bag_filler);
+    p = {};
+    p.id = 1;
+    p.slot = 0;
+    p.list_type = 1;
+    ruv_03_collect(&p);
+  }
+  s32 total(s32 id) {
+    s32 n = GameEnv.item[id];
+    for (const auto& e : eq().btl_item) n += e[0] == id;
+    return n;
+  }
+  s32 entry_of(s32 id) {
+    for (s32 e = 0; e < p.count; ++e)
+      if (p.item_type[e] == id) return e;
+    return -1;
+  }
+};
+
+// The list of a slot: "そうびをはずす" first only for a filled slot, the
+// slot's item never, bag and carried copies as one carried entry, bag id 0
+// never.
+TEST_F(EquipPage, SlotListEntries) {
+  state(false, 3, 5, 7, 0, 2);
+  GameEnv.item[0] = 5;
+  EXPECT_EQ(std::vector<s32>(p.item_type, p.item_type + p.count), (std::vector<s32>{kE, kX}));
+  EXPECT_EQ(p.item_num[1], 9) << "bag 7 and two carried";
+  EXPECT_EQ(p.item_self[1], 1) << "treated as carried (its last record)";
+  EXPECT_EQ(p.item_self[0], RUV_03_BAG);
+  state(true, 3, 5, 7, 0);
+  EXPECT_EQ(std::vector<s32>(p.item_type, p.item_type + p.count), (std::vector<s32>{0, kX}));
+  p.battle = 1;
+  ruv_03_collect(&p);
+  EXPECT_EQ(std::vector<s32>(p.item_type, p.item_type + p.count), (std::vector<s32>{0})) << "03B: no bag items";
+}
+
+// No change alters the sum of an item over the bag and the carried
+// records; where the bag cannot take an item back it stays carried, and a
+// change that would then find no free record is refused before the
+// question.
+TEST_F(EquipPage, ChangesKeepEveryItemCounted) {
+  struct Case {
+    const char* what;
+    bool filled;
+    s32 carried, bag_e, bag_x, bag_filler, carried_x, pick;  // pick: the entry's id
+    bool refused;
+    s32 slot_after;
+  };
+  const Case cases[] = {
+      {"swap with the bag", true, 17, 98, 98, 0, 0, kX, false, kX},
+      {"swap, the bag full of E: E stays carried", true, 17, 99, 98, 0, 0, kX, false, kX},
+      {"swap, the bag full of E and hands full: refused", true, 18, 99, 98, 0, 0, kX, true, kE},
+      {"take out into the bag", true, 17, 98, 0, 0, 0, 0, false, 0},
+      {"take out, the bag full: E stays carried", true, 18, 99, 0, 0, 0, 0, false, 0},
+      {"into an empty slot from the bag", false, 17, 0, 98, 0, 0, kX, false, kX},
+      {"empty slot, hands full: a bottle goes back", false, 18, 0, 98, 98, 0, kX, false, kX},
+      {"empty slot, hands full, the bag full of bottles: refused", false, 18, 0, 98, 99, 0, kX, true, 0},
+      {"a carried one into a filled slot", true, 18, 0, 0, 0, 1, kX, false, kX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    state(c.filled, c.carried, c.bag_e, c.bag_x, c.bag_filler, c.carried_x);
+    const s32 before[3] = {total(kE), total(kX), total(kFiller)};
+    const s32 e = entry_of(c.pick);
+    ASSERT_GE(e, 0);
+    bool ok = true;
+    script([&] { ok = ruv_03_change(&p, e); });
+    for (int i = 0; i < 600 && !done_; ++i) frame(kA), frame();
+    ASSERT_TRUE(done_);
+    frames_until([] { return msg_wnd_work == nullptr; });
+    EXPECT_EQ(ok, !c.refused);
+    EXPECT_EQ(total(kE), before[0]);
+    EXPECT_EQ(total(kX), before[1]);
+    EXPECT_EQ(total(kFiller), before[2]);
+    EXPECT_EQ(eq().bonbon_coating[0][0], c.slot_after);
+    // The slot's item has its one equipped record.
+    if (s32 s = eq().bonbon_coating[0][0]) {
+      s32 marked = 0;
+      for (const auto& r : eq().btl_item) marked += r[0] == s && (r[1] & 0x80);
+      EXPECT_EQ(marked, 1);
+    }
+  }
+}
+
+// The rank: the largest point the points reach, 1 below every row; never
+// more than ten marks.
+TEST_F(EquipPage, RankByPoints) {
+  _PC_PARAM_WORK* pc = pc_param_rec(1);
+  ASSERT_NE(pc, nullptr);
+  const BONBON_RANK_PARAM_SHEET_TAG* row = nullptr;
+  pc->now.intelligent = pc->now.affection = pc->now.artistic = 0;
+  pc->now.sincerity = 0;
+  struct Case {
+    s32 lv, rank;
+  };
+  // The disc's rows: 1 at 100 points, 2 at 1000, 3 to 12 at 2000 to 11000.
+  for (const Case& c : {Case{0, 1}, Case{99, 1}, Case{100, 1}, Case{999, 1}, Case{1000, 2}, Case{2500, 3}, Case{20000, 12}}) {
+    pc->save->lv = c.lv;
+    EXPECT_EQ(ruv_03_rank(pc, &row), c.rank) << c.lv;
+  }
+}
+}  // namespace
