@@ -320,13 +320,9 @@ void input(RUV_02_WORK* p) {
   }
   if (p->row == row0 && p->scroll == scroll0 && p->page == page0) return;
   PlaySe(0, RUV_SE_MOVE);
-  if (p->scroll != scroll0 || p->page != page0) {
-    p->turned = p->page != page0;
-    p->proc = 0;
-  } else {
-    arrow_to_row(p, false);
-    p->proc = 1;
-  }
+  if (p->row != row0) arrow_to_row(p, false);
+  p->turned = p->page != page0;
+  p->proc = p->scroll != scroll0 || p->turned ? 0 : 1;
   p->next = 5;
 }
 

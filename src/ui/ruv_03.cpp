@@ -118,6 +118,10 @@ void build(RUV_03_WORK* p) {
       s->inf.move_spd = k <= 16 ? 1.6f : 1.0f;
     }
   p->cur_tp = ruv_cursor_anime(p->spr_ctrl[kSprArrow]);
+  if (_EASY_SPR* a = p->spr_ctrl[kSprArrow]) {
+    a->inf.pos[0] = a->inf.destination[0] = F.csr[0][0];
+    a->inf.pos[1] = a->inf.destination[1] = F.csr[0][1];
+  }
   for (s32 k : slide_part_no_03)
     if (_EASY_SPR* s = p->spr_ctrl[k]) {
       s->spr.org[0] = -1.0f;

@@ -20,7 +20,7 @@ const s16 csr_pos_tbl_03[6][2] = {{45, 116}, {45, 185}, {596, 116}, {596, 151}, 
 const s16 csr_pos_tbl_03B[6][2] = {{45, 93}, {45, 162}, {596, 93}, {596, 128}, {596, 162}, {55, 210}};
 
 #define MARK(k, up) {s16(155 + 12 * (k)), s16(276 - (up)), 12, 12, 0, 0, 16, 16, kWhite, 255, kTexStar, 61, 0}
-#define STRIPE(i, up) {kListL, s16(256 - (up) + 46 * (i)), kListR - kListL, 23, 0, 0, 0, 0, kStripe, 64, 0, 41, 0}
+#define STRIPE(i, up) {s16((kListL + kListR) / 2), s16(256 - (up) + 46 * (i)), kListR - kListL, 23, 0, 0, 0, 0, kStripe, 64, 0, 41, 0}
 #define SPR(up, icon_x)                                                                                         \
   {                                                                                                             \
     {s16(icon_x), 68, 16, 16, 0, 0, 64, 64, kWhite, 255, kTexIcon, 60, 0},                                      \
