@@ -32,12 +32,8 @@ struct Form {
 const Form k03 = {spr_tbl_03, fnt_tbl_03, fnt_tbl_03_list, line_tbl_03, csr_pos_tbl_03};
 const Form k03B = {spr_tbl_03B, fnt_tbl_03B, fnt_tbl_03B_list, line_tbl_03B, csr_pos_tbl_03B};
 const Form& form(const RUV_03_WORK* p) { return p->battle ? k03B : k03; }
-_PC_PARAM_WORK* record(const RUV_03_WORK* p) {
-  _PC_PARAM_WORK* pc = pc_param_rec(p->id);
-  return pc && pc->save ? pc : nullptr;
-}
 u8* slot_rec(RUV_03_WORK* p, s32 k) {
-  _PC_PARAM_WORK* pc = record(p);
+  _PC_PARAM_WORK* pc = ruv_03_record(p);
   return pc ? ruv_03_slot(pc->save->equip, k) : nullptr;
 }
 s32 slot_item(RUV_03_WORK* p, s32 k) {
@@ -66,7 +62,7 @@ void arrow_at(RUV_03_WORK* p, s32 pos, s32 row) {
 
 void rank_marks(RUV_03_WORK* p) {
   const BONBON_RANK_PARAM_SHEET_TAG* row = nullptr;
-  p->rank = ruv_03_rank(record(p), &row);
+  p->rank = ruv_03_rank(ruv_03_record(p), &row);
   if (row) ruv_sheet_text(p->rank_name, row->name);
   // Ten marks whatever the rank: the sprites hold no more.
   for (s32 k = 0; k < RUV_03_MARKS; ++k) ruv_spr_tex_name(p->spr_ctrl[kFirstMark + k], k < p->rank ? "star.tpl" : "ten.tpl");
@@ -105,7 +101,7 @@ void list_rows(RUV_03_WORK* p) {
 void build(RUV_03_WORK* p) {
   const Form& F = form(p);
   pc_equip_update(p->id);
-  if (const _PC_PARAM_WORK* pc = record(p); pc && pc->chara_tag) ruv_sheet_text(p->member_name, pc->chara_tag->name);
+  if (const _PC_PARAM_WORK* pc = ruv_03_record(p); pc && pc->chara_tag) ruv_sheet_text(p->member_name, pc->chara_tag->name);
   for (s32 k = 0; k < 25; ++k) {
     f32* as = k >= 1 && k <= 11 ? &p->alpha_scale0 : k >= 16 ? &p->alpha_scale1 : &p->alpha_scale;
     if (!(p->spr_ctrl[k] = ruv_spr_make(&F.spr[k], as))) continue;

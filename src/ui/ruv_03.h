@@ -65,6 +65,10 @@ void dest_menu_03(_TsSys* tp);
 void dest_menu_03B(_TsSys* tp);
 
 // The texts and rules (ui/ruv_03_info.cpp; no objects needed).
+// The member's record when it has a save record; the bag count of an id
+// (0 outside 1..255 and for a damaged negative count).
+_PC_PARAM_WORK* ruv_03_record(const RUV_03_WORK* p);
+s32 ruv_03_bag(s32 id);
 // Slot k's record: coatings 0 and 1, parts 2 to 4.
 u8* ruv_03_slot(_PC_EQUIP& eq, s32 k);
 // The bonbon rank of a record: the row with the largest point the points

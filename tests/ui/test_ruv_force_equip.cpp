@@ -508,3 +508,51 @@ TEST_F(EquipPage, RankByPoints) {
   }
 }
 }  // namespace
+
+namespace {
+// Hostile save values: every force bit (ids without rows and past 63), the
+// last forces used past 63, equipped bits on records no slot names, slots
+// naming items nobody carries or that have no row. The pages list only
+// what the sheets and records hold and read nothing outside them (the
+// sanitizer build runs the same).
+TEST_F(ForcePages, HostileSavesReadNothingOutside) {
+  struct Case {
+    u8 use0, use1, slot_item, record_flag;
+  };
+  for (const Case& c : {Case{200, 255, 250, 0x80}, Case{64, 63, 41, 0xff}, Case{0, 0, 0, 0x87}}) {
+    SCOPED_TRACE(c.use0);
+    reset();
+    _PC_EQUIP& eq = GameEnv.pc_param_work[1].save.equip;
+    std::memset(eq.force, 0xff, sizeof eq.force);
+    GameEnv.use_force_no[0][0] = c.use0;
+    GameEnv.use_force_no[0][1] = c.use1;
+    for (s32 k = 0; k < 18; ++k) eq.btl_item[k][0] = u8(k * 15), eq.btl_item[k][1] = c.record_flag;
+    for (auto& s : eq.bonbon_coating) s[0] = c.slot_item, s[1] = 0xff;
+    for (auto& s : eq.bonbon_parts) s[0] = c.slot_item, s[1] = 0x80;
+    auto* p = field_page<RUV_02_WORK>(2, 5);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->count, 13) << "only the known ids 1..63 with rows, 48 twice";
+    for (int i = 0; i < 14; ++i) frame(0, 0, kDown), frame();
+    reset();
+    gauges();
+    auto* b = battle_page<RUV_02_WORK>(3, 1, 5);
+    ASSERT_NE(b, nullptr);
+    EXPECT_LE(b->count, 10);
+    frame(kRight), frame(), frame(kRight), frame(), frame(kRight), frame();
+    reset();
+    auto* e = field_page<RUV_03_WORK>(1, 4);
+    ASSERT_NE(e, nullptr);
+    for (s32 s = 0; s < RUV_03_SLOTS; ++s) {
+      frame(kA);
+      for (int i = 0; i < 12; ++i) frame();
+      for (s32 k = 0; k < e->count; ++k) {
+        EXPECT_GE(e->item_type[k], 0);
+        EXPECT_LE(e->item_type[k], 255);
+      }
+      frame(0, 0, kDown), frame(), frame(kB);
+      for (int i = 0; i < 12; ++i) frame();
+      frame(0, 0, kDown), frame();
+    }
+  }
+}
+}  // namespace
