@@ -465,11 +465,7 @@ _TsSys* init_menu_02(_RUV_WORK* w) {
   _TsSys* tp = start(w, 0);
   if (!tp) return nullptr;
   auto* p = static_cast<RUV_02_WORK*>(tp->work);
-  const s32 v = p->member < 0 ? 0 : p->member, n = std::max(w->party_num, 1);
-  p->jump[0] = (v + n - 1) % n;
-  p->jump[1] = (v + 1) % n;
-  if (w->party_num > 1) ruv_page_bar(w, p->jump, &p->alpha_scale);
-  else ruv_list_page_bar(w, &p->alpha_scale, true);
+  ruv_member_bar(w, p->member, p->jump, &p->alpha_scale);
   return tp;
 }
 _TsSys* init_menu_02b(_RUV_WORK* w) { return start(w, 1); }
