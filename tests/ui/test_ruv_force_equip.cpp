@@ -556,3 +556,33 @@ TEST_F(ForcePages, HostileSavesReadNothingOutside) {
   }
 }
 }  // namespace
+
+namespace {
+// Page 03 with one member: left from slot 0 goes to slot 2, right from
+// slot 3 to slot 0, silently but for the move; the list of a filled slot
+// previews "そうびをはずす" as a loss ("－" in 0xff8080); a bag of 99 and a
+// carried copy show 99.
+TEST_F(EquipPage, SlotMovesTakeOutPreviewAndCounts) {
+  party({1});
+  state(true, 2, 0, 99, 0, 1);
+  auto* e = field_page<RUV_03_WORK>(1, 4);
+  ASSERT_NE(e, nullptr);
+  from = trace_size();
+  frame(kLeft), frame();
+  EXPECT_EQ(e->slot, 2);
+  frame(0, 0, kDown), frame();
+  EXPECT_EQ(e->slot, 3);
+  frame(kRight), frame();
+  EXPECT_EQ(e->slot, 0);
+  EXPECT_EQ(lines("se play"), (std::vector<std::string>{"se play 80", "se play 80", "se play 80"}));
+  EXPECT_EQ(e->spr_ctrl[15]->inf.flg & EASY_MIRROR_U, 0u);
+  frame(kA);
+  ASSERT_TRUE(frames_until([&] { return e->proc == 6; }, 60));
+  EXPECT_EQ(std::string(e->name[0]), "そうびをはずす");
+  EXPECT_EQ(std::string(e->name[1]), "金の塗料");
+  EXPECT_EQ(std::string(e->num_str[1]), "９９");
+  EXPECT_EQ(str(e->fnt_ctrl[34]), "－");
+  EXPECT_EQ(e->fnt_ctrl[34]->inf.col, 0xff8080u);
+  EXPECT_EQ(e->fnt_ctrl[38]->inf.col, 0xff8080u);
+}
+}  // namespace
