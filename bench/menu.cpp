@@ -9,6 +9,7 @@
 #include <cstring>
 #include <tuple>
 #include "bench/bench_font.h"
+#include "bench/bench_menu.h"
 #include "engine/s_system.h"
 #include "engine/vq_sys.h"
 #include "engine/vq_alloc.h"
@@ -20,14 +21,7 @@
 #include "ui/ruv_main.h"
 
 namespace {
-void frame(u32 trg = 0) {
-  MPadData[0].trg = MPadData[0].rpt = trg;
-  WorkPkt = WorkPktTop;
-  WindowPrim->cur = WindowPrim->top;
-  TsGrpExec(&TsCtrlGrp0);
-  ExecPrgList(&gSystemGrp[PRG_CTRL0 + 1]);
-  ExecPrgList(&gSystemGrp[PRG_DRAW0]);
-}
+using bench_menu::frame;
 
 void set_up() {
   static bool done;

@@ -94,3 +94,48 @@ echo "run.sh: Nel's list, the arrow on word 1: $out/choice.png"
 echo "run.sh: the field menu on the cards: $out/menu_cards.png"
 echo "run.sh: the status page, everyone: $out/menu_status.png"
 echo "run.sh: the status page, the first member: $out/menu_member.png"
+
+# Then a second headless run of the sample scene: Y at 100 opens the top
+# menu, DOWN to "ボンボン" and A open the equipment page, A on the empty
+# coating slot 0 opens its list, A takes the gold coating from the bag, A
+# answers yes and two more acknowledge; B back, DOWN to "フォース" and A open
+# the leader's forces by category with their FP, RIGHT the next member's
+# page, B twice closes the menu.
+fout=$b/run/forces
+mkdir -p "$fout"
+cat >"$fout/input.txt" <<'END'
+100      pad0  Y
+130      pad0  DOWN
+140      pad0  A
+190      pad0  A
+210      pad0  A
+230      pad0  A
+250      pad0  A
+265      pad0  A
+300      pad0  B
+330      pad0  DOWN
+340      pad0  A
+390      pad0  RIGHT
+440      pad0  B
+470      pad0  B
+END
+fshots=(180 285 380 430)
+fargs=()
+for f in "${fshots[@]}"; do fargs+=(--screenshot "$f"); done
+"${run[@]}" --headless --unpaced --frames 500 --input "$fout/input.txt" --trace "$fout/trace.txt" \
+  --transcript "$fout/transcript.txt" --screenshot-dir "$fout" "${fargs[@]}" --shots-only
+for f in "${fshots[@]}"; do
+  if [ ! -e "$fout/frame$f.png" ]; then
+    echo "run.sh: no pictures were written (see $fout/trace.txt)" >&2
+    exit 1
+  fi
+done
+mv "$fout/frame180.png" "$fout/equipment.png"
+mv "$fout/frame285.png" "$fout/equipped.png"
+mv "$fout/frame380.png" "$fout/forces.png"
+mv "$fout/frame430.png" "$fout/forces_next.png"
+grep '^answer \|^item 41 ' "$fout/transcript.txt" || true
+echo "run.sh: the equipment page, slot 0 empty: $fout/equipment.png"
+echo "run.sh: the gold coating in slot 0, gloss raised: $fout/equipped.png"
+echo "run.sh: the leader's forces by category: $fout/forces.png"
+echo "run.sh: the next member's forces: $fout/forces_next.png"

@@ -6,7 +6,9 @@
 // opening, and the texts of page 09 (each column, money, bank, the map's
 // name) and of page 01 (each party slot and the ids around the records,
 // the people rank) are built, and the held licences and the work list of
-// pages 11 and 12 collected with every row's and job's texts; every buffer
+// pages 11 and 12 collected with every row's and job's texts, and the
+// force list, the category pages and the equipment lists of pages 02, 02B,
+// 03 and 03B built for every party slot; every buffer
 // is checked for its terminator and every listed entry for its range.
 #include <climits>
 #include <cstdint>
@@ -29,6 +31,8 @@
 #include "ui/ruv_09.h"
 #include "ui/ruv_11.h"
 #include "ui/ruv_12.h"
+#include "ui/ruv_02.h"
+#include "ui/ruv_03.h"
 #include "ui/ruv_common.h"
 #include "ui/ruv_main.h"
 #include "ui/ruv_pages.h"
@@ -58,13 +62,25 @@ const std::string kLicences =
     "txt = 012345678901234567890123456789012345678901234567890123456789012\n"
     "row\nid = 128\nname = b\nrow\nid = 255\nname = c\nrow\nid = 65535\nname = d\n"
     "row\nid = 9\nname = e\nrow\nid = 10\nname = f\n";
+// Forces of every category, two words, none, ids at and past the pages'
+// 63, texts to their fields' last byte; bonbon ranks out of order.
+const std::string kForces =
+    "[force_param.bin]\n"
+    "row\nid = 1\nname = a\nsupple = 回復フォース\ntarget_type = 1\n"
+    "row\nid = 2\nname = 0123456789012345678901234567890\nsupple = 回復フォース・補助フォース\ntarget_type = 18\n"
+    "row\nid = 62\nsupple = ボンボンフォース\ntext6 = 0123456789012345678901234567890\ntarget_type = 21\n"
+    "row\nid = 63\nsupple = 攻撃フォース\ntarget_type = -1\n"
+    "row\nid = 64\nsupple = 攻撃フォース\nrow\nid = 255\nsupple = 補助フォース\nrow\nid = 7\n"
+    "[bonbon_rank_param.bin]\n"
+    "row\nid = 2\nname = b\npoint = 10\nrow\nid = 1\nname = 0123456789012345678901234567890\npoint = 10\n"
+    "row\nid = 3\npoint = -5\n";
 _GAME_ENV g_base;
 _FLD_SLOT g_slot;
 MAPFLAG_PARAM_SHEET_TAG g_map;
 
 void load_sheets() {
   OSInitMemory();
-  std::vector<u8> pack = param_pack_build(param_parse(state_test::sheets() + kLicences, "fuzz"));
+  std::vector<u8> pack = param_pack_build(param_parse(state_test::sheets() + kLicences + kForces, "fuzz"));
   auto* image = static_cast<u8*>(OSGetMEM1ArenaLo());
   std::memcpy(image, pack.data(), pack.size());
   fuzz_param_alloc_reset();
@@ -144,6 +160,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (auto& t : p12.info) terminated(t, sizeof t);
       for (auto& t : p12.fnt_data) terminated(t, sizeof t);
     }
+  }
+  static RUV_02_WORK p02;
+  static RUV_03_WORK p03;
+  static s32 list[RUV_02_LIST + 1];
+  for (s32 slot = 0; slot < 3; ++slot) {
+    const s32 id = GameEnv.party_id[slot];
+    const _PC_PARAM_WORK* pc = pc_param_rec(id);
+    if (!pc || !pc->save) continue;
+    const u8* bits = pc->save->equip.force;
+    s32 start_idx = 0;
+    const s32 n = ruv_02_collect(bits, list, id >= 1 && id <= 3 ? GameEnv.use_force_no[id - 1][0] : 0, &start_idx);
+    if (n > RUV_02_LIST - 1 || start_idx >= n) __builtin_trap();
+    p02 = {};
+    for (s32 k = 0; k < n; ++k) {
+      if (list[k] < 1 || list[k] > 63) __builtin_trap();
+      ruv_02_detail(&p02, list[k]);
+      for (auto& t : p02.detail) terminated(t, sizeof t);
+    }
+    s32 pages[RUV_FORCE_CATS];
+    const s32 np = ruv_02b_pages(bits, pages);
+    for (s32 k = 0; k < np; ++k)
+      if (ruv_02b_collect(bits, list, pages[k]) > RUV_FORCE_IDS - 1) __builtin_trap();
+    for (s32 battle = 0; battle < 2; ++battle)
+      for (s32 s = 0; s < RUV_03_SLOTS; ++s) {
+        p03 = {};
+        p03.id = id, p03.battle = battle, p03.slot = s, p03.list_type = s < 2 ? 1 : 2;
+        const s32 m = ruv_03_collect(&p03);
+        if (m > RUV_03_LIST) __builtin_trap();
+        for (s32 e = 0; e < m; ++e)
+          if (p03.item_self[e] < RUV_03_BAG || p03.item_self[e] > 17) __builtin_trap();
+        const BONBON_RANK_PARAM_SHEET_TAG* row = nullptr;
+        ruv_03_rank(ruv_03_record(&p03), &row);
+        menu_03_bonbon_info_update(&p03);
+        u8* rec = ruv_03_slot(GameEnv.pc_param_work[id].save.equip, s);
+        for (s32 e = 0; e < m && e < 4; ++e) menu_03_exp_info_update(&p03, p03.item_type[e], rec, e & 1);
+        for (auto& t : p03.fnt_data) terminated(t, sizeof t);
+        for (auto& t : p03.desc) terminated(t, sizeof t);
+      }
   }
   g_next = mark;  // the lists' arrays given back to the bump allocator
   return 0;

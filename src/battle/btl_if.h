@@ -15,7 +15,11 @@ struct _BTL_CHARA_STATE {
   s32 stat;        // state bits
   s32 energy_add;  // energy gained per control frame: the speed parameter
   s32 hp, hp_max, fp, fp_max;
+  s32 ctrl;        // control bits: BTL_CTRL_FALLEN
+  void* bonwork;   // the member's bonbon work in battle
 };
+inline constexpr s32 BTL_CTRL_FALLEN = 0x14;  // either bit: the member has fallen
+inline constexpr s32 BTL_STAT_OUT = 0x10;     // an enemy out of action
 inline constexpr s32 BTL_STAT_POWER_UP = 0x04000000;    // power doubled
 inline constexpr s32 BTL_STAT_SPEED_DOWN = 0x08000000;  // speed halved
 
@@ -31,6 +35,63 @@ struct _BTL_TGT_WORK {
   FORCE_PARAM_SHEET_TAG* force;   // the force used (or the item's force)
   ITEM_PARAM_SHEET_TAG* item;     // the item used, if any
 };
+
+// A targetable battle object of the enemy side.
+struct _BATTLE_OBJECT {
+  f32 tgt_pos[4];  // where the target cursor points
+  s32 model_id;
+  s32 x, y, z;     // formation row, height class and column
+  _BTL_CHARA_STATE* bw;
+};
+
+// The state kind when it is a revival (7, 31 or 32), else 0.
+s32 state_type_check_life(s32 type);
+
+// The battle's target lists, its target cursor and sub-target marks, and
+// the action formulas, as the menu's target page uses them. STAND-INS
+// (battle/btl_target_stubs.cpp) answering from btl_tgt_stub, each with a
+// trace line.
+inline constexpr s32 BTL_ENUM_MAX = 16;     // entries of the target lists
+inline constexpr s32 BTL_SUB_TGT_MAX = 37;  // sub-target marks
+inline constexpr s32 BTL_TGT_ALL_MAX = 1 + BTL_SUB_TGT_MAX;  // GetTargetAll's list
+extern _BATTLE_OBJECT* btl_obj_enum[BTL_ENUM_MAX];
+extern s32 btl_obj_enum_c;
+extern _BTL_CHARA_STATE* pc_stat_enum[BTL_ENUM_MAX];
+extern s32 pc_stat_enum_c;
+void battle_ene_enum(_BATTLE_OBJECT* excluded, s32 opt, s32 flag);
+void battle_pc_enum(s32 opt);
+_BATTLE_OBJECT* GetTargetCur();
+_BTL_CHARA_STATE* GetTargetCurBtl();
+// The target under the cursor and every sub-target into list (room for
+// BTL_TGT_ALL_MAX); their number.
+s32 GetTargetAll(_BTL_CHARA_STATE** list);
+void SetTargetCur(_BATTLE_OBJECT* obj, s32 opt);
+void SetTargetCurPC(_BTL_CHARA_STATE* st, s32 opt);
+void SetSubTargetCur(_BATTLE_OBJECT* obj);
+void SetSubTargetCurPC(_BTL_CHARA_STATE* st);
+void SubTargetCurOffAll();
+void TargetCurOn();
+void SetOnBtl2DDrawFlg(s32 bits);
+void SetOffBtl2DDrawFlg(s32 bits);
+// One frame of the enemy cursor from the first pad: 0 no move, 1 moved,
+// 2 down with no enemy further down.
+s32 target_select(s32 opt);
+void param_calc(s32 kind, _BTL_TGT_WORK* work);
+// What the stand-ins answer from: the enemies of the battle (tests fill
+// them; the party members are the battle gauges, get_pc_gauge_btl), the
+// target cursor and the marks.
+struct BtlTgtStub {
+  _BATTLE_OBJECT ene[BTL_ENUM_MAX];
+  s32 ene_n;
+  s32 cur_on;
+  _BATTLE_OBJECT* cur;      // the enemy under the cursor
+  _BTL_CHARA_STATE* cur_pc; // or the member under it
+  _BTL_CHARA_STATE* sub[BTL_SUB_TGT_MAX];
+  s32 sub_n;
+  s32 draw_flg;
+};
+extern BtlTgtStub btl_tgt_stub;
+void btl_tgt_stub_reset();
 
 void battle_free();
 // The hit volumes (battle/bhit.h): deletes every one attached to the model;

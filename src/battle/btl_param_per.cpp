@@ -8,3 +8,5 @@ s32 param_per_check(s32 rate) {
   if (rate > 8) rate = 8;
   return tbl[rate] >= float_rand() ? 1 : 0;
 }
+
+s32 state_type_check_life(s32 type) { return type == 7 || type == 31 || type == 32 ? type : 0; }

@@ -9,6 +9,7 @@
 #include "game/u_pad.h"
 #include "ui/n_easy.h"
 #include "ui/ruv_data.h"
+#include "ui/ruv_list.h"
 #include "ui/ruv_main.h"
 #include "platform/snd_if.h"
 
@@ -348,6 +349,14 @@ void ruv_page_bar(_RUV_WORK* w, const s32 jump[2], f32* alpha_scale) {
     }
   arrows_home(w);
   bar_icons_show(w);
+}
+
+void ruv_member_bar(_RUV_WORK* w, s32 member, s32 jump[2], f32* alpha_scale) {
+  const s32 v = member < 0 ? 0 : member, n = w->party_num > 1 ? w->party_num : 1;
+  jump[0] = (v + n - 1) % n;
+  jump[1] = (v + 1) % n;
+  if (w->party_num > 1) ruv_page_bar(w, jump, alpha_scale);
+  else ruv_list_page_bar(w, alpha_scale, true);
 }
 
 void ruv_page_arrows_out(_RUV_WORK* w) {

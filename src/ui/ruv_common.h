@@ -126,6 +126,10 @@ const char* ruv_party_name(const _RUV_WORK* w, s32 slot);
 // alpha factor; the side arrows back at their rows and shown with the
 // button icons.
 void ruv_page_bar(_RUV_WORK* w, const s32 jump[2], f32* alpha_scale);
+// The bottom bar of a page that switches members on left and right: jump
+// the previous and next party index (wrapping), then ruv_page_bar; with one
+// member the button icons faded out and the side names empty.
+void ruv_member_bar(_RUV_WORK* w, s32 member, s32 jump[2], f32* alpha_scale);
 // The side arrows back at their rows and faded out.
 void ruv_page_arrows_out(_RUV_WORK* w);
 

@@ -18,17 +18,18 @@ namespace fs = std::filesystem;
 // back to "ネット", down to "テレビ" and decided; A for each of its three
 // messages and the close; left twice to "基本能力", "ステータス" decided;
 // right to the first member's page; B back to the top menu and B to close.
-// Then B closes page 09 of one member (direct mode 0x01) and of none.
+// Then B closes the battle forces page (mode 3) and page 09 of one member
+// (direct mode 0x01) and of none.
 const char kInput[] =
     "92 pad0 LEFT\n104 pad0 RIGHT\n110 pad0 RIGHT\n116 pad0 RIGHT\n122 pad0 DOWN\n128 pad0 DOWN\n"
     "134 pad0 A\n180 pad0 A\n220 pad0 A\n260 pad0 A\n280 pad0 LEFT\n290 pad0 LEFT\n300 pad0 A\n"
-    "350 pad0 RIGHT\n400 pad0 B\n430 pad0 B\n545 pad0 B\n610 pad0 B\n";
+    "350 pad0 RIGHT\n400 pad0 B\n430 pad0 B\n525 pad0 B\n592 pad0 B\n657 pad0 B\n";
 
 TEST(MenuCoreScene, OpeningsThroughTheExportList) {
   const fs::path dir = gh_test::temp_dir("menu_core");
-  const std::string shots = "--screenshot 90 --screenshot 100 --screenshot 345 --screenshot 395 --screenshot 540 "
-                            "--screenshot 605 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tsmenu", {}, {}, kInput, 660, shots}), 0);
+  const std::string shots = "--screenshot 90 --screenshot 100 --screenshot 345 --screenshot 395 --screenshot 587 "
+                            "--screenshot 652 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsmenu", {}, {}, kInput, 707, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "menu_core"));
   const std::vector<std::string> want = {
       // The field menu: opened with 85, the pause from its 15th frame, the
@@ -45,8 +46,9 @@ TEST(MenuCoreScene, OpeningsThroughTheExportList) {
       "scene tsmenu net shop ret 1",
       // The GPS shortcut without a field: refused, closed at once.
       "menu start 65 0", "menu refused 65 no GPS here", "scene tsmenu gps ret 1",
-      // The battle forces: the battle form of the forces page, no sounds.
-      "menu start 3 0", "menu page 02b stand-in", "menu page back 0", "menu ret 1",
+      // The battle forces: the battle form of the forces page, cancelled
+      // (79), no opening or closing sounds.
+      "menu start 3 0", "menu page 02b start 0", "se play 79", "menu page back 0", "menu ret 1",
       "scene tsmenu battle forces ret 1",
       // Page 09 directly, one member then none: 85, the page, 79, 86.
       "menu start 1 0", "se play 85", "menu page 09 start", "se play 79", "menu page back 0", "se play 86",
@@ -74,7 +76,7 @@ TEST(MenuCoreScene, OpeningsThroughTheExportList) {
   // members; page 01 at level 99 with seven rank marks; page 09 with one
   // member and with none.
   if (!gh_test::expect_run_shots(dir.string(), {{90, 0x75e7f02fb75a8d8cull}, {100, 0x80ae141b5ca4b216ull}, {345, 0x23f3fc21876a8be7ull},
-                                                 {395, 0x5aafc76239ee00a2ull}, {540, 0x586ae1af2166b861ull}, {605, 0x0e8e61cc9d4a4feeull}}))
+                                                 {395, 0x5aafc76239ee00a2ull}, {587, 0x586ae1af2166b861ull}, {652, 0x0e8e61cc9d4a4feeull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -1,0 +1,81 @@
+// A scene module opens the battle forces, the battle equipment and the
+// field menu through the export list under scripted input: its transcript
+// is the hand-written one (the bag count, the question and its answer);
+// its trace shows the pages, the sounds, the last force used, the target
+// page's cursor and the action handed back, and the change of slot 0, in
+// order; the pictures of the forces and equipment pages are pinned.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+#include "tests/support/scene_run.h"
+#include "tests/support/screenshot.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// The battle forces of character 1 (opened on frame 75): right to the
+// second of its three category pages and back, down to "キュア", decided;
+// on the target page left to the second member, decided. The battle
+// equipment: the list of slot 0 opened and closed, B leaves. The field
+// menu: down to "ボンボン", decided; slot 0 decided, the gold coating from
+// the bag decided, yes, the two messages acknowledged; B back, down to
+// "フォース", decided; up wraps to the last force (offset 1); right to the
+// second member, who knows none; B back and B closes.
+const char kInput[] =
+    "115 pad0 RIGHT\n123 pad0 LEFT\n130 pad0 DOWN\n138 pad0 A\n148 pad0 LEFT\n158 pad0 A\n"
+    "200 pad0 A\n215 pad0 B\n235 pad0 B\n"
+    "290 pad0 DOWN\n300 pad0 A\n340 pad0 A\n360 pad0 A\n380 pad0 A\n400 pad0 A\n415 pad0 A\n450 pad0 B\n"
+    "480 pad0 DOWN\n490 pad0 A\n522 pad0 UP\n535 pad0 RIGHT\n570 pad0 B\n590 pad0 B\n";
+
+bool menu_line(const std::string& l) {
+  for (const char* p : {"se play", "menu page", "menu use_force_no", "menu ruv_ret", "SetTargetCurPC", "param_calc",
+                        "scene tsforce", "menu ret"})
+    if (l.rfind(p, 0) == 0) return true;
+  return false;
+}
+
+TEST(MenuForcesEquipScene, BattleAndFieldPagesThroughTheExportList) {
+  const fs::path dir = gh_test::temp_dir("menu_forces_equip");
+  const std::string shots = "--screenshot 121 --screenshot 195 --screenshot 335 --screenshot 355 --screenshot 530 "
+                            "--screenshot 565 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsforce", {}, {}, kInput, 620, shots}), 0);
+  EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "menu_forces_equip"));
+  const std::vector<std::string> want = {
+      // 02B: the page turns (80, 80), down (80), キュア decided: its number
+      // kept for the battle form, the target page on the actor, 78; left
+      // to the second member (106); decided (78): one target computed and
+      // the action handed back with the actor, slot 0.
+      "scene tsforce battle forces", "menu page 02b start 0", "se play 80", "se play 80", "se play 80",
+      "menu use_force_no 1 1 40", "menu page tgtsel start 1 1", "SetTargetCurPC pc 1", "se play 78",
+      "se play 106", "SetTargetCurPC pc 2", "se play 78", "param_calc 1 1", "menu page tgtsel end 1",
+      "menu ruv_ret 1 1 40 1 0", "menu page back 0", "menu ret 1", "scene tsforce battle forces ret 1 action 1",
+      // 03B: the list opened (78) and closed (79), left (79).
+      "scene tsforce battle equipment", "menu page 03b start 0", "se play 78", "se play 79", "se play 79",
+      "menu page back 0", "menu ret 1", "scene tsforce battle equipment ret 1 action 0",
+      // The field menu: 85, "ボンボン" (80, 78), page 03; slot 0 (78), the
+      // coating (78) asked and taken into slot 0; back (79); "フォース"
+      // (80, 78), page 02, the wrap (80), the next member (80), back, close.
+      "scene tsforce field menu", "se play 85", "se play 80", "se play 78", "menu page 03 start 0", "se play 78",
+      "se play 78", "se play 78", "menu page 03 ask 41 yes", "menu page 03 slot 0 item 41", "se play 79",
+      "menu page back 0", "se play 80", "se play 78", "menu page 02 start 0", "se play 80", "se play 80",
+      "menu page 02 start 1", "se play 79", "menu page back 0", "se play 86", "menu ret 1",
+      "scene tsforce field menu ret 1 action 0"};
+  std::vector<std::string> got;
+  for (const auto& l : gh_test::read_lines(dir / "trace.txt"))
+    if (menu_line(l) && l.rfind("menu page start", 0) != 0) got.push_back(l);
+  auto from = std::find(got.begin(), got.end(), want.front());
+  ASSERT_NE(from, got.end());
+  EXPECT_EQ(std::vector<std::string>(from, std::min(got.end(), from + std::ptrdiff_t(want.size()))), want);
+  for (const auto& l : gh_test::read_lines(dir / "trace.txt")) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+  // 02B on the second of three category pages ("２／３", ボンバー); 03B
+  // choosing a slot; page 03 choosing slot 0 and with the list open on the
+  // bag's gold coating (attack "＋２"); page 02 at offset 1 with the cursor
+  // on the last row; page 02 of a member without forces.
+  if (!gh_test::expect_run_shots(dir.string(), {{121, 0x3367795d002495c5ull}, {195, 0x35953552ec4194fcull}, {335, 0x67c7ba784d6983cdull},
+                                                 {355, 0x3238b3c9c947e3c5ull}, {530, 0x6bb9a93c9803aef1ull}, {565, 0x135fffc23bcaeba9ull}}))
+    GTEST_SKIP() << "gamehost ran without graphics";
+  if (!HasFailure()) fs::remove_all(dir);
+}
+}  // namespace
