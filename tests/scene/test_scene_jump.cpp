@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 #include "tests/support/scene_run.h"
@@ -21,8 +19,7 @@ std::string utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
 TEST(SceneRun, TsjumpChapterJumpCancelAndScriptedJump) {
   const fs::path dir = gh_test::temp_dir("jump");
-  std::ifstream in(std::string(GH_SOURCE_DIR) + "/tests/scene/jump.txt");
-  const std::string input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string input = gh_test::scene_input("jump.txt");
   ASSERT_FALSE(input.empty());
   const std::string shots = "--screenshot 470 --screenshot-dir " + dir.string();
   ASSERT_EQ(gh_test::run_scene(dir, {"tsjump", {}, {}, input, 680, shots}), 0);

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 #include "tests/support/scene_run.h"
@@ -18,8 +16,7 @@ namespace fs = std::filesystem;
 
 TEST(SceneRun, Tst01HoverBoardFromTheSellerToTst02) {
   const fs::path dir = gh_test::temp_dir("tst01_hover");
-  std::ifstream in(std::string(GH_SOURCE_DIR) + "/tests/scene/hover_tst01.txt");
-  const std::string input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string input = gh_test::scene_input("hover_tst01.txt");
   ASSERT_FALSE(input.empty());
   const std::string shots = "--screenshot 457 --screenshot 550 --screenshot-dir " + dir.string();
   ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 560, shots}), 0);

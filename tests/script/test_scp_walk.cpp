@@ -274,16 +274,7 @@ TEST_F(ScpWalk, SeparatMovesTenAtMost) {
 // the walk's move check asks the scene change for the exit's destination,
 // and the move never returns (the change ends the task).
 TEST_F(ScpWalk, TheLeaderMovedOverAnExitStartsTheMapChange) {
-  static const char8_t kLinks[] = u8R"([map_link_param.bin]
-row 0
-name = test
-name2 = t01
-row 1
-exit = 1
-name = t01
-name2 = t02
-)";
-  MapLinkSheets sheets(kLinks, "map/test/t01/t01");
+  MapLinkSheets sheets(kMapLinksT01T02, "map/test/t01/t01");
   MAPFLAG_PARAM_SHEET_TAG map_row{};
   sheets.slot.map_flag = &map_row;
   _MAIN_FUNC_INFO running{};
