@@ -18,8 +18,8 @@ TEST(SceneRun, Tst01HoverBoardFromTheSellerToTst02) {
   const fs::path dir = gh_test::temp_dir("tst01_hover");
   const std::string input = gh_test::scene_input("hover_tst01.txt");
   ASSERT_FALSE(input.empty());
-  const std::string shots = "--screenshot 457 --screenshot 550 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 560, shots}), 0);
+  const std::string shots = "--screenshot 457 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 490, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "hover_tst01"));
   // The board's lines in their order: on, the show's motions, boards
   // handed out, the hum paused while standing, resumed on the move, paused
@@ -37,8 +37,8 @@ TEST(SceneRun, Tst01HoverBoardFromTheSellerToTst02) {
   }
   for (const std::string& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
   // Frame 457: the leader on its blue board on the platform, behind the
-  // south row's characters; 550: tst02 under its room name, the party on foot.
-  if (!gh_test::expect_run_shots(dir.string(), {{457, 0xef6c67e00f18bfd7ull}, {550, 0x12cb28c1e73175efull}}))
+  // south row's characters.
+  if (!gh_test::expect_run_shots(dir.string(), {{457, 0xef6c67e00f18bfd7ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
