@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <vector>
+#include "bench/bench_setup.h"
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_mtx.h"
@@ -36,10 +37,7 @@ void set_up() {
   static bool done;
   if (done) return;
   done = true;
-  OSInitMemory();
-  heap_init();
-  InitListAll();
-  InitVqTsCommonGrp();
+  bench_setup::machine();
   InitMatrixSystem();
   game_srand(kGameRandPowerOn);
   const std::vector<u8> atb = atb_sample_tst02();

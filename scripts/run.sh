@@ -139,3 +139,22 @@ echo "run.sh: the equipment page, slot 0 empty: $fout/equipment.png"
 echo "run.sh: the gold coating in slot 0, gloss raised: $fout/equipped.png"
 echo "run.sh: the leader's forces by category: $fout/forces.png"
 echo "run.sh: the next member's forces: $fout/forces_next.png"
+# Then a third headless run with input of its own (tests/scene/hover_tst01.txt):
+# up onto the platform to the board seller, a talk (the board is given),
+# the hover button (PLUS), south on the board into exit 3, where tst02
+# drops the ride. Its pictures: the rider on its board, tst02 on foot.
+hover=$out/hover
+mkdir -p "$hover"
+"${run[@]}" --headless --unpaced --frames 560 --input tests/scene/hover_tst01.txt --trace "$hover/trace.txt" \
+  --transcript "$hover/transcript.txt" --screenshot-dir "$hover" --screenshot 457 --screenshot 550 --shots-only
+for f in 457 550; do
+  if [ ! -e "$hover/frame$f.png" ]; then
+    echo "run.sh: the hover run wrote no pictures (see $hover/trace.txt)" >&2
+    exit 1
+  fi
+done
+mv "$hover/frame457.png" "$hover/board.png"
+mv "$hover/frame550.png" "$hover/tst02.png"
+grep '^talk \|^move ' "$hover/transcript.txt" || true
+echo "run.sh: the rider on its board: $hover/board.png"
+echo "run.sh: tst02, the ride dropped: $hover/tst02.png"

@@ -14,6 +14,7 @@
 #include "engine/vqfa.h"
 #include "game/debug_print.h"
 #include "game/u_etc.h"
+#include "game/u_mdl_made.h"
 #include "game/u_resource.h"
 #include "base/trace.h"
 
@@ -40,26 +41,9 @@ const EffEntry* entry_of(const _RESOURCE_WORK* pack, const char* name, s32 index
   return nullptr;
 }
 
-// Models made from the pack's entries, once each; dropped with the pack.
-struct Made {
-  const void* entry;
-  _PS2_MODEL* mdl;
-};
-constexpr int kMadeMax = 8;
-Made g_made[kMadeMax];
-int g_made_n;
-
-_PS2_MODEL* pack_model(_RESOURCE_WORK* pack, const char* name) {
-  s32 n = 0;
-  void* e = vqfa_search(pack->file, vq_file_size(pack->file), name, &n);
-  if (!e || n <= 0) return nullptr;
-  for (int i = 0; i < g_made_n; ++i)
-    if (g_made[i].entry == e) return g_made[i].mdl;
-  if (g_made_n >= kMadeMax) return nullptr;
-  _PS2_MODEL* m = u_mdl_init(e);
-  if (m) g_made[g_made_n++] = {e, m};
-  return m;
-}
+// Models made from the common pack's entries, once each (the pack is
+// resident).
+PackModels g_made;
 
 void eff_end(_TsSys* tp) {
   auto* e = static_cast<_EFFECT_PLAYER*>(tp->work);
@@ -157,7 +141,7 @@ _EFFECT_PLAYER* effect_play_pac(_RESOURCE_WORK* pack, const f32 pos[4], const s3
     e->scl[i] = 1.0f;
   }
   for (_EFFECT_MODEL_ARG& a : e->model_arg) a.col[0] = a.col[1] = a.col[2] = a.col[3] = 1.0f;
-  e->model[0] = pack_model(pack, t->model);
+  e->model[0] = g_made.get(pack->file, vq_file_size(pack->file), t->model);
   e->flag = EFF_VISIBLE;
   e->length = t->length;
   e->index = index;

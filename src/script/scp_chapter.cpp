@@ -5,7 +5,7 @@
 // the grants given back, day and party.
 #include "script/scp_chapter.h"
 #include <cstring>
-#include "base/dev_line.h"
+#include "base/trace.h"
 #include "game/game.h"
 #include "game/game_env.h"
 #include "script/scp_fade.h"
@@ -326,7 +326,7 @@ void setting_scp_flag() {
   global_data_read(3);
   global_data_read_wait();
   const s32 now = get_chapter();
-  gh_dev_line("chapter=%d %s", now, chapter_data[now]);
+  gh_trace("chapter=%d %s", now, chapter_data[now]);
   for (auto& page : scp_page)
     for (ScpPageItem& item : page)
       if (item.value >= 1 && item.value < kChapterTargets) item.text = chapter_data[item.value];
@@ -353,7 +353,7 @@ void setting_scp_flag() {
     }
     scp_message_close();
     const s32 after = scp_chapter_apply(value);
-    gh_dev_line("chapter=%d %s", after, chapter_data[after]);
+    gh_trace("chapter=%d %s", after, chapter_data[after]);
     return;
   }
 }

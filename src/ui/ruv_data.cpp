@@ -11,6 +11,7 @@
 #include "engine/vqfa.h"
 #include "game/game_env.h"
 #include "game/u_etc.h"
+#include "game/u_mdl_made.h"
 #include "engine/vq_tex.h"
 
 void* ruv_data;
@@ -26,13 +27,7 @@ constexpr const char* kPackName = "menu/ruv/ruv.dat";
 constexpr const char* kWallName = "ruv_wall01.dat";
 
 // Models made from entries of the loaded pack: released with it.
-struct MadeModel {
-  const void* entry;
-  _PS2_MODEL* mdl;
-};
-constexpr int kMadeMax = 16;
-MadeModel s_made[kMadeMax];
-int s_made_n;
+PackModels s_made;
 
 // The photo read's work: `cancelled` first, as the slot's record points here.
 struct PhotoRead {
@@ -42,8 +37,7 @@ struct PhotoRead {
 };
 
 void release_pack() {
-  for (int i = 0; i < s_made_n; ++i) u_mdl_delete(s_made[i].mdl);
-  s_made_n = 0;
+  s_made.release();
   _vq_free(ruv_data);
   ruv_data = nullptr;
   ruv_data_size = 0;
@@ -109,17 +103,7 @@ void* get_ruv_data(u32* size) {
   return ruv_data;
 }
 
-_PS2_MODEL* ruv_data_model(const char* name) {
-  s32 n = 0;
-  void* e = vqfa_search(ruv_data, ruv_data_size, name, &n);
-  if (!e || n <= 0) return nullptr;
-  for (int i = 0; i < s_made_n; ++i)
-    if (s_made[i].entry == e) return s_made[i].mdl;
-  if (s_made_n >= kMadeMax) return nullptr;
-  _PS2_MODEL* m = u_mdl_init(e);
-  if (m) s_made[s_made_n++] = {e, m};
-  return m;
-}
+_PS2_MODEL* ruv_data_model(const char* name) { return s_made.get(ruv_data, ruv_data_size, name); }
 
 s32 ruv_photo_number(s32 no) { return no >= 1 && no <= 99 ? no : 1; }
 

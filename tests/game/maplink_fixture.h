@@ -24,3 +24,14 @@ struct MapLinkSheets {
   MapLinkSheets(const MapLinkSheets&) = delete;
   MapLinkSheets& operator=(const MapLinkSheets&) = delete;
 };
+
+// The sheet of world "test" with one link: exit 1 joins t01 and t02.
+inline constexpr char8_t kMapLinksT01T02[] = u8R"([map_link_param.bin]
+row 0
+name = test
+name2 = t01
+row 1
+exit = 1
+name = t01
+name2 = t02
+)";

@@ -92,6 +92,8 @@ TEST_F(ObjData, APartyCharacterLoadsItsPackMotionsAndEffectPack) {
   auto* mol = static_cast<_PS2_MOTION_LIST*>(p->mol);
   EXPECT_EQ(mol->nmot, 205);  // up to the pose 204
   for (size_t n : kPartyMotions) EXPECT_TRUE(CheckMotion(mol, s32(n))) << n;
+  // The wanderers' walks and the hover board's getting on and off.
+  for (s32 n : {120, 124, 157, 169, 170}) EXPECT_TRUE(CheckMotion(mol, n)) << n;
   EXPECT_FALSE(CheckMotion(mol, 1));
   EXPECT_NE(p->mol_m, nullptr);
   EXPECT_EQ(p->atb, nullptr);

@@ -153,15 +153,7 @@ TEST_F(ObjMove, ExitsTouchedByTheLeader) {
 
 // An exit whose map-link row is marked closed is recorded, not taken.
 TEST_F(ObjMove, AMarkedExitIsRecordedNotTaken) {
-  MapLinkSheets sheets(u8R"([map_link_param.bin]
-row 0
-name = test
-name2 = t01
-row 1
-exit = 1
-name = t01
-name2 = t02
-)", "map/test/t01/t01");
+  MapLinkSheets sheets(kMapLinksT01T02, "map/test/t01/t01");
   MAPLINK_PARAM_SHEET_LINK_TAG* row = find_maplink(nullptr, nullptr, 1);
   ASSERT_NE(row, nullptr);
   for (u8 mark : {u8(0), u8(1)}) {

@@ -6,6 +6,9 @@
 #include "engine/vq_gs.h"
 #include "engine/vq_mtx.h"
 #include "game/u_etc.h"
+#include "game/u_mdl_made.h"
+#include "tools/lib/mdl_writer.h"
+#include "tools/lib/pack_writer.h"
 #include "sdk/os_arena.h"
 
 using namespace mdltest;
@@ -128,4 +131,35 @@ TEST_F(UEtcMdl, CameraMotionBecomesTheWorldView) {
   PopMatrix();
   EXPECT_EQ(o[0], 320 * 16);
   EXPECT_EQ(o[1], 240 * 16);
+}
+
+// The models a pack's owner makes from its entries: once per entry, none
+// for a missing or empty entry or past the table's end, all deleted by the
+// release (the next request makes the model again).
+TEST_F(UEtcMdl, PackModelsAreMadeOncePerEntry) {
+  std::vector<PackEntry> entries;
+  for (int i = 0; i <= PackModels::kMax; ++i) entries.push_back({"m" + std::to_string(i) + ".mdl", mdl_build(two_boxes())});
+  entries.push_back({"empty.mdl", {}});
+  u8* pack = load(pack_build(entries));
+  const u32 size = u32(pack_build(entries).size());
+  PackModels made{};
+  _PS2_MODEL* a = made.get(pack, size, "m0.mdl");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(made.get(pack, size, "m0.mdl"), a);
+  _PS2_MODEL* b = made.get(pack, size, "m1.mdl");
+  EXPECT_NE(b, nullptr);
+  EXPECT_NE(b, a);
+  EXPECT_EQ(made.get(pack, size, "empty.mdl"), nullptr);
+  EXPECT_EQ(made.get(pack, size, "none.mdl"), nullptr);
+  EXPECT_EQ(made.get(nullptr, size, "m0.mdl"), nullptr);
+  EXPECT_EQ(made.get(pack, size, nullptr), nullptr);
+  EXPECT_EQ(made.n, 2);
+  for (int i = 2; i < PackModels::kMax; ++i) EXPECT_NE(made.get(pack, size, entries[i].name.c_str()), nullptr) << i;
+  EXPECT_EQ(made.get(pack, size, entries[PackModels::kMax].name.c_str()), nullptr) << "the table is full";
+  EXPECT_EQ(made.get(pack, size, "m1.mdl"), b) << "a full table still answers what it made";
+  made.release();
+  EXPECT_EQ(made.n, 0);
+  EXPECT_NE(made.get(pack, size, "m0.mdl"), nullptr);
+  made.release();
+  _vq_free(pack);
 }

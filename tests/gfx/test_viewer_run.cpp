@@ -38,15 +38,16 @@ std::vector<std::string> lines_with(const fs::path& trace, const std::string& ne
 }  // namespace
 
 // " Map" (row 1) browses "map": "test", "t01", then "t02.map" below
-// "t01.map"; the map viewer scene starts again on that field.
+// "t01.map" (the list: t01, t02, tsfield, tsjump, tst01, tst02, tst09);
+// the map viewer scene starts again on that field.
 TEST(ViewerRun, TheMapBrowserChoosesAFieldForTheMapViewer) {
   const fs::path dir = gh_test::temp_dir("viewer_map");
   const std::string input = std::string(kMenu) + presses(304, {"DOWN", "A", "DOWN", "DOWN", "A", "A", "DOWN", "A"});
   ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 480, input, {332, 479}));
   EXPECT_EQ(lines_with(dir / "trace.txt", "scene request scene268 mode 3").size(), 1u);
   EXPECT_EQ(lines_with(dir / "trace.txt", "fld set up \"t02\"").size(), 1u);
-  gh_test::expect_run_shots(dir.string(), {{332, 0xb5e14e8b4966892cull}, {479, 0x99e533f7c6ef262dull}});
-  fs::remove_all(dir);
+  gh_test::expect_run_shots(dir.string(), {{332, 0x358c1db9ac1f2d0dull}, {479, 0x99e533f7c6ef262dull}});
+  if (!HasFailure()) fs::remove_all(dir);
 }
 
 // " Viewer" (row 7) turns DispFrame on (configuration row 7) and goes back

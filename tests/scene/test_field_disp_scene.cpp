@@ -1,33 +1,44 @@
 // A scene module uses the field display pieces, the sub-fields, the map's
 // parts and the hover board through the export list: its trace shows each
-// step in the order the module made it.
+// step in the order the module made it, its transcript is
+// tests/scene/tsfield.expected, and its pictures show the status display,
+// the sub-field's door swinging and a map part at half alpha.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 #include "tests/support/scene_run.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 namespace fs = std::filesystem;
 
 TEST(FieldDispScene, EveryPieceThroughTheExportList) {
   const fs::path dir = gh_test::temp_dir("field_disp_scene");
-  ASSERT_EQ(gh_test::run_scene(dir, {"tsfield", {}, {}, "", 200, ""}), 0);
+  std::string shots = "--screenshot-dir " + dir.string();
+  for (int f : {70, 76, 83, 100, 240}) shots += " --screenshot " + std::to_string(f);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsfield", {}, {}, "", 250, shots}), 0);
+  EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "tsfield"));
   const std::vector<std::string> want = {
-      "scene tsfield room name 0",  // the scene's map has no names to show
+      "status start",  // the scene's system event, a panel for each of three
+      "status panel 2 on",
+      "scene tsfield room name 1",  // one line: the map's second name is "0"
       "strlist line 0 LINE",
       "strlist line 2 SCORE 120",
       "strlist line 3 LINE",
       "scene tsfield lines add -1",
-      "status start",
       "scene tsfield status 1",
       "subfld entry common/system/test_sub01.map",
       "subfld flag 1 1",
       "subfld camera 1",
       "subfld camera 0",
       "scene tsfield sub end 60",
-      "scene tsfield find 0",  // no part of that name on the scene's map
+      // The door's track runs two of its frames a game frame.
+      "scene tsfield door at 4",
+      "scene tsfield door at 16",
+      "scene tsfield door at 30",
+      "scene tsfield find 1",  // the spinning part of the sample field
       "hover on 1",
       "scene tsfield riding 1",
       "hover off 1",
@@ -37,6 +48,8 @@ TEST(FieldDispScene, EveryPieceThroughTheExportList) {
       "status gone",
       "subfld gone",  // at the next control pass
       "scene tsfield left 0 0",
+      "status start",  // again, for the party of two
+      "status panel 1 on",
   };
   const std::vector<std::string> trace = gh_test::read_lines(dir / "trace.txt");
   auto at = trace.begin();
@@ -45,6 +58,18 @@ TEST(FieldDispScene, EveryPieceThroughTheExportList) {
     ASSERT_NE(at, trace.end()) << "missing or out of order: " << w;
   }
   for (const auto& l : trace) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
-  fs::remove_all(dir);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "status panel 2 on"), 1) << "no third panel for two";
+  // 70, 76, 83: the sub-field's door (before the house, two lids beside it)
+  // at its track's frames 4, 16 and 30 (drawn from its second frame):
+  // facing the camera, half-way, edge on; the four-line list at the top, the status of three at the bottom.
+  // 100: the house at half alpha, one lid hidden. 240: the sub-field gone,
+  // the status of two (no third panel) and the money.
+  if (!gh_test::expect_run_shots(dir.string(), {{70, 0xda482cf1e917fa83ull},
+                                                  {76, 0xa7a84d33cbbaf780ull},
+                                                  {83, 0xe2a7b9f47fde5cb8ull},
+                                                  {100, 0x1bb28b5b76b5a455ull},
+                                                  {240, 0x9c3d8b353cd1e17bull}}))
+    GTEST_SKIP() << "gamehost ran without graphics";
+  if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace

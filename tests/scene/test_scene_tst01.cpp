@@ -33,8 +33,7 @@ int frame_of(const Lines& lines, It at) {
 
 TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
   const fs::path dir = gh_test::temp_dir("tst01");
-  std::ifstream in(std::string(GH_SOURCE_DIR) + "/tests/scene/talk_tst01.txt");
-  const std::string input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string input = gh_test::scene_input("talk_tst01.txt");
   ASSERT_FALSE(input.empty());
   const std::string shots = "--screenshot 90 --screenshot 120 --screenshot 200 --screenshot-dir " + dir.string();
   ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 2120, shots}), 0);

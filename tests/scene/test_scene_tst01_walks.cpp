@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 #include "tests/support/scene_run.h"
@@ -33,8 +31,7 @@ It find_said(const Lines& lines, const std::string& said) {
 
 TEST(SceneRun, Tst01PatrolAndExits) {
   const fs::path dir = gh_test::temp_dir("tst01_walks");
-  std::ifstream in(std::string(GH_SOURCE_DIR) + "/tests/scene/walks_tst01.txt");
-  const std::string input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string input = gh_test::scene_input("walks_tst01.txt");
   ASSERT_FALSE(input.empty());
   ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 400, ""}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "walks_tst01"));

@@ -1,10 +1,13 @@
 // Scripted moves along points: the speeds, the arrival rules, the stat bits
 // of each flag restored at the end, the resumable route with its stops,
 // talks and give-up, the slide without turning and the walk of several
-// objects at once.
+// objects at once; the leader walked onto an exit.
 #include <gtest/gtest.h>
 #include <cmath>
+#include "engine/u_main.h"
 #include "engine/vq_sys.h"
+#include "script/scp_if.h"
+#include "tests/game/maplink_fixture.h"
 #include "tests/script/walk_fixture.h"
 
 namespace {
@@ -265,4 +268,45 @@ TEST_F(ScpWalk, SeparatMovesTenAtMost) {
   run([] { scp_obj_move_separat(objs, to, ranges, 11, OBJ_MOTNUM_WALK, 0); }, 100);
   EXPECT_LE(std::fabs(objs[9]->pos[2] + 6.0f), 3.1f);
   EXPECT_EQ(objs[10]->pos[2], 0.0f);
+}
+
+// The party leader walked by a script onto an exit of the field takes it:
+// the walk's move check asks the scene change for the exit's destination,
+// and the move never returns (the change ends the task).
+TEST_F(ScpWalk, TheLeaderMovedOverAnExitStartsTheMapChange) {
+  MapLinkSheets sheets(kMapLinksT01T02, "map/test/t01/t01");
+  MAPFLAG_PARAM_SHEET_TAG map_row{};
+  sheets.slot.map_flag = &map_row;
+  _MAIN_FUNC_INFO running{};
+  std::snprintf(running.name, sizeof running.name, "scp_src/t01");
+  CurrentMainFunc = &running;
+  put("dll/scp_src/t02.dll", {1, 2, 3});
+  mover = walker(0.0f, 0.0f, 0);
+  mover->stat |= OBJ_STAT_LEADER;
+  Player1 = mover;
+  scp_map_move_id = -1;
+  wall(-10.0f, -20.0f, 10.0f, -20.0f, 0x8000);
+  wall_hd->p_kab[wall_hd->n_kab - 1].atb_id = u16(ATB_KAB_EXIT | 1);
+  set_points({{{0.0f, 0.0f, -40.0f, -1.0f}}});
+  // The walk's task alone, a pass at a time (its moves are made inside
+  // it): the change it asks for is not run here.
+  result = -1;
+  mot_ = OBJ_MOTNUM_WALK, range_ = 0.0f, speed_ = ScpMoveSpeed::Slow, flag_ = 1;
+  _TsCreate(&TsCtrlGrp0, [](_TsSys* t) {
+    result = scp_obj_move_atb(mover, npoints, points, mot_, range_, speed_, flag_);
+    TsDoneOne(t);
+  }, 0x4000);
+  int asked = -1;
+  for (int n = 0; n < 30 && asked < 0; ++n) {
+    TsGrpExec(&TsCtrlGrp0);
+    if (trace_count("scene request scp_src/t02 mode 3") == 1) asked = n;
+  }
+  TsGrpExec(&TsCtrlGrp0);
+  TsGrpDone(&TsCtrlGrp0);
+  EXPECT_GE(asked, 0) << "the change was asked for";
+  EXPECT_EQ(result, -1) << "the move waits for the scene change";
+  EXPECT_GT(mover->pos[2], -20.0f) << "the leader stops at the exit";
+  EXPECT_EQ(scp_map_next_id, 1);
+  CurrentMainFunc = nullptr;
+  Player1 = nullptr;
 }

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +57,13 @@ inline int run_scene(const std::filesystem::path& dir, const SceneRun& run) {
                           " >" + (dir / "out.txt").string() + " 2>&1";
   const int st = std::system(cmd.c_str());
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+// The text of an input script beside the scene tests,
+// tests/scene/<name>; empty when it cannot be read.
+inline std::string scene_input(const std::string& name) {
+  std::ifstream in(std::string(GH_SOURCE_DIR) + "/tests/scene/" + name);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // The lines of an expected transcript: '#' starts a comment line, blank

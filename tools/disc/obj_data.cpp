@@ -17,8 +17,10 @@
 // uses, then the poses the talk table and the motion set-up name: 104
 // seated (eyes closed, no shadow), 107 the pose that never turns, 143 and
 // 204 poses handed back after a talk, 166 the look turn, 190 without a
-// shadow.
-const std::vector<size_t> kPartyMotions = {0, 101, 102, 103, 116, 184, 185, 187, 104, 107, 143, 166, 190, 204};
+// shadow; 120, 124 and 157 the wanderers' other walks (their idle waits
+// follow the walk motion), 169 and 170 getting on and off the hover board.
+const std::vector<size_t> kPartyMotions = {0,   101, 102, 103, 116, 184, 185, 187, 104, 107,
+                                           143, 166, 190, 204, 120, 124, 157, 169, 170};
 namespace {
 // The first entries alternate idle and walk; the poses after them hold.
 constexpr size_t kPartyMovingMotions = 8;

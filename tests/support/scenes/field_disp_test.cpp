@@ -1,13 +1,19 @@
-// Scene module for the field display pieces, entered as "scp_src/tsfield".
-// Its main task works on fixed frames and logs into the run's trace:
+// Scene module for the field display pieces, entered as "scp_src/tsfield",
+// built from the templates on a copy of the sample field under its name
+// ("map/test/t01/tsfield"). The party of three stands at the origin facing
+// north; the status display is always shown (opt_stat_draw 0). A marker
+// (進行役, uid 171, no model, never talked to) runs the timeline from its
+// script, counting frames from its first, and logs into the run's trace:
 //   frame 2:  the room name (switch on), then a four-line line-mode list in
 //             its place; the status display;
-//   frame 3:  the sample sub-field loaded, placed before the camera, drawn
-//             and animated; its camera track 1 set and unset;
-//   frame 20: its frame, the map's parts found, faded and moved;
+//   frame 3:  the sample sub-field loaded, placed ahead of the party,
+//             drawn and animated; its camera track 1 set and unset;
+//   frame 20: its frame, the map's parts found, faded (the house to half)
+//             and moved;
 //   frame 40: the hover board given and ridden, and left again;
 //   frame 60: the sub-field freed, the list and the status ended;
-//   frame 62: what is left.
+//   frame 62: what is left; the status display again, member 3 leaves.
+#include "scp_src/common/scene.h"
 #include "base/trace.h"
 #include "engine/vq_sys.h"
 #include "game/game_env.h"
@@ -21,10 +27,7 @@
 namespace {
 _SCP_SUBFLD* g_sub;
 
-void read_main() {}
-
-void main_ctrl(_TsSys*) {
-  MainFuncInitFlag = 1;
+void timeline_func(_TsSys*) {
   for (int frame = 1;; ++frame) {
     if (frame == 2) {
       RoomNameDisplaySwitch(1);
@@ -38,7 +41,7 @@ void main_ctrl(_TsSys*) {
     }
     if (frame == 3) {
       g_sub = scp_subfld_entry("common/system/test_sub01.map");
-      const f32 pos[3] = {0, 0, -40}, rot[3] = {0, 0, 0};
+      const f32 pos[3] = {15, 0, 25}, rot[3] = {0, 0, 0};
       scp_subfld_pos_rot(g_sub, pos, rot);
       scp_subfld_flag(g_sub, 1, 1);
       scp_subfld_atb_create(g_sub);
@@ -47,11 +50,13 @@ void main_ctrl(_TsSys*) {
       scp_subfld_camera_no_set(g_sub, 0);
       gh_trace("scene tsfield sub end %d", scp_subfld_endframe(g_sub));
     }
+    if (frame == 5 || frame == 11 || frame == 18) gh_trace("scene tsfield door at %d", scp_subfld_frame(g_sub));
     if (frame == 20) {
       gh_trace("scene tsfield sub frame %d", scp_subfld_frame(g_sub));
       _SCP_FLD_FIND f{};
       gh_trace("scene tsfield find %d", scp_fld_find_name(&f, "t01_spin"));
       scp_fld_alpha_name("t01_spin", 0.5f);
+      scp_fld_alpha_name("t01_house", 0.5f);
       const f32 up[3] = {0, -2, 0};
       scp_fld_pos_uid(f.uid, up, 1);
       scp_sub_fld_disp_uid(g_sub, 8, 0);
@@ -72,12 +77,40 @@ void main_ctrl(_TsSys*) {
       CenterStrListEnd();
       EndStatus();
     }
-    if (frame == 62) gh_trace("scene tsfield left %d %d", str_list_work != nullptr, status_work != nullptr);
+    if (frame == 62) {
+      gh_trace("scene tsfield left %d %d", str_list_work != nullptr, status_work != nullptr);
+      StartStatus();
+      scp_party_set_del(3, 0);
+    }
     TsWait(1);
   }
 }
 
-const _MAIN_FUNC_ENTRY kEntry = {read_main, main_ctrl};
 }  // namespace
 
-extern "C" const _MAIN_FUNC_ENTRY* _DLL_ENTRY() { return &kEntry; }
+struct chara_list chara_list = {
+    .model_max = 1,
+    .model_id = {0},
+    .pc = {.uid = 0, .name = "主人公", .type = 1, .model = 0, .func = pc_func, .pos = {0.0f, 0.0f, 0.0f, 0.0f}},
+    .entry_max = 1,
+    .tag = {
+        {.uid = 171, .name = "進行役", .type = 1, .model = -1, .func = timeline_func,
+         .pos = {-30.0f, 0.0f, 30.0f, 0.0f}, .talk_r = -1.0f},
+    },
+};
+
+void read_main() {
+  scp_chara_list_add(&chara_list, -1, &save_stand_entry);
+  scp_chara_list_read(&chara_list);
+}
+
+void init_func(_TsSys*) {
+  scp_init_bgm(0);
+  GameEnv.opt_stat_draw = 0;
+  scp_party_set_add(2, 0);
+  scp_party_set_add(3, 0);
+  scp_party_full_hpfp();
+}
+
+SCP_MAIN_CTRL(SCP_TEMPLATE)
+SCP_SCENE_ENTRY()
