@@ -29,6 +29,3 @@ void scp_stub_test_reset() {
   for (_FLD_MDL_DATA*& d : unique_data) d = nullptr;
   unique_enum_max = 0;
 }
-// STAND-INS until the scripted battles and walls land.
-void scp_battle_on() { gh_trace("stub scp_battle_on"); }
-void scp_change_wall_atb(s32 wall, s32 state) { gh_trace("stub scp_change_wall_atb %d %d", wall, state); }
