@@ -47,7 +47,7 @@ inline constexpr s32 kBonbonMax = 8;
 // freed by the bonbon object module.
 struct _BONBON_WORK {
   s32 init;                 // bonbon draws counted, at most 10; put on the node while below 4
-  _RESOURCE_WORK* res;      // the bonbon model's resource
+  _PS2_MODEL* res;          // the loaded bonbon model the clones are made from
   s32 bon_c;                // bonbons: 1 or 2
   _PS2_MODEL* bon[kBonbonMax];
   s32 bon_link[kBonbonMax];  // the owner's nodes "Frame_bonbon1", "Frame_bonbon2" (-1 none)
