@@ -11,6 +11,7 @@
 #include "script/scp_subfld.h"
 #include "script/scp_battle.h"
 #include "script/scp_shop.h"
+#include "script/scp_common.h"
 
 // Test hook: the stage sound words (script/scp_fade.h), the stand-ins'
 // answers and their enumerated field objects and event camera back to their
@@ -19,9 +20,6 @@ void scp_stub_test_reset();
 
 void scp_effect_set_prim(s32 n);
 
-// Restores the opened or taken state of the installed field's common map
-// objects from the game state.
-void common_obj_restore();
 
 // ---- The field loop's share of the runtime ----
 struct _OBJECT;
@@ -38,13 +36,6 @@ inline constexpr s32 kUniqueObjMax = 1024;
 extern _FLD_OBJ* unique_obj[kUniqueObjMax];
 extern _FLD_MDL_DATA* unique_data[kUniqueObjMax];
 extern s32 unique_enum_max;
-// The handler of a common map object id, null when the id has none.
-// The handler is given the part's SCP_FLD_OBJ_PARAM (script/scp_event.h).
-using CommonObjFunc = void (*)(void*);
-CommonObjFunc common_obj_tbl_get(s32 id);
-// The built-in handler of a common object (chest, key, ore, rubbish, sign);
-// nothing for uid 0. STAND-IN: a trace line.
-void common_obj_func(s32 uid, s32 id);
 // The elevator kind of the map (1 when it has elevator parts; sets story
 // flag 6). STAND-IN: none.
 s32 enum_elv_type();

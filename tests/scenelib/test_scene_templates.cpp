@@ -202,7 +202,7 @@ TEST_F(SceneTpl, PcFuncFlagVariantDoesNotSearchWhileFuncFlagIsSet) {
     func_flag = flag;
     MPadData[0].trg = MPAD_DECIDE2;
     in_task_body([] { scp_pc_func_flag(nullptr); });
-    EXPECT_EQ(trace_count("stub common_obj_func 0 0") > 0, flag == 0) << "func_flag " << flag;
+    EXPECT_EQ(trace_count("common 0 uid 0 own") > 0, flag == 0) << "func_flag " << flag;
   }
 }
 
