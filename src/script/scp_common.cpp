@@ -32,7 +32,6 @@ namespace {
 constexpr s32 kSeChest = 91, kSeOre = 99, kSeSuck = 100, kSeSuckEnd = 101;
 constexpr s32 kEffDrill = 203, kEffDrillJet = 208, kEffSuck = 209, kEffOreHit = 509, kEffJewel = 511;
 constexpr s32 kPartHidden = FOBJ_HIDDEN;
-constexpr s32 kEndFrame = 9999;
 constexpr s32 kValueMoney = 10, kValueItem = 5, kValueKey = 28, kValueOre = 34, kValueFinds = 12;
 
 _FLD_ENV* field() { return CurrentFld ? CurrentFld->fld : nullptr; }
@@ -52,21 +51,6 @@ void mark_opened(s32 bit) {
 _FLD_OBJ* part_of(s32 uid) {
   _SCP_FLD_FIND f{};
   return scp_fld_find_id(&f, uid) ? f.obj : nullptr;
-}
-
-// One of the shared open models copied into a block of its own and shown
-// as a sub-field of the per-map list at the part; null without the model.
-_SCP_SUBFLD* open_model(void* image, s32 size, const _FLD_OBJ& part, s32 frame) {
-  if (!image || size <= 0) return nullptr;
-  void* copy = _vq_malloc(u32(size));
-  if (!copy) return nullptr;
-  std::memcpy(copy, image, size_t(size));
-  _SCP_SUBFLD* sub = scp_subfld_entry_mem(copy, &gSystemGrp[PRG_CTRL0_DEST], 1);
-  if (!sub) return nullptr;
-  scp_subfld_pos_rot(sub, part.pos, part.rot);
-  scp_subfld_flag(sub, 1, 1);
-  if (frame) fld_anim_frame_all(sub->fld, frame);
-  return sub;
 }
 
 void event_begin() { scp_event_mode_set(Player1); }
@@ -142,7 +126,7 @@ void treasure_open_func(const CMN_PARAM_SHEET_TAG* row) {
     return;
   }
   if (_FLD_OBJ* part = part_of(row->id)) {
-    open_model(treasure_open_fld, treasure_open_fld_size, *part, 0);
+    common_open_model(treasure_open_fld, treasure_open_fld_size, *part, 0);
     PlaySe(0, kSeChest);
     part->flag |= kPartOpened;
   }
@@ -178,7 +162,7 @@ void hkey_open(const CMN_PARAM_SHEET_TAG* row) {
     return;
   }
   if (_FLD_OBJ* part = part_of(row->id)) {
-    open_model(hkey_open_fld, hkey_open_fld_size, *part, 0);
+    common_open_model(hkey_open_fld, hkey_open_fld_size, *part, 0);
     part->flag |= kPartOpened;
   }
   mark_opened(bit);
@@ -214,8 +198,8 @@ void kouseki_open_func(const CMN_PARAM_SHEET_TAG* row) {
     if (!hover_effect(scp_hover_fill(jet ? kEffDrillJet : kEffDrill), &done)) done = 1;
     part_effect(kEffOreHit, *part);
     TsWait(9);
-    open_model(rock_aft_fld, rock_aft_fld_size, *part, 0);
-    _SCP_SUBFLD* breaking = open_model(rock_open_fld, rock_open_fld_size, *part, 0);
+    common_open_model(rock_aft_fld, rock_aft_fld_size, *part, 0);
+    _SCP_SUBFLD* breaking = common_open_model(rock_open_fld, rock_open_fld_size, *part, 0);
     PlaySe(0, kSeOre);
     part->flag |= kPartHidden;
     for (f32& s : part->scl) s = 0.0f;
@@ -326,38 +310,4 @@ void common_obj_func(s32 uid, s32 id) {
   else
     sign(*row);
   event_end();
-}
-
-void common_obj_restore() {
-  _FLD_ENV* fld = field();
-  if (!fld || !fld->map) return;
-  for (s32 i = 0; i < fld->map->nobj; ++i) {
-    _FLD_OBJ& o = fld->map->obj[i];
-    const s32 c = o.common_id;
-    if (c <= 0) continue;
-    const s32 k = o.uid - kCommonUidFirst;
-    const bool known = k >= 0 && o.uid < kCommonUidEnd;
-    const bool open = known && word_bit(GameEnv.common_open, u32(k));
-    if (c == kCommonChest && open) {
-      open_model(treasure_open_fld, treasure_open_fld_size, o, kEndFrame);
-      o.flag |= kPartOpened;
-    } else if (c == kCommonOre && open) {
-      open_model(rock_aft_fld, rock_aft_fld_size, o, kEndFrame);
-      fld_obj_disp_by_uid(fld, o.uid, 0);
-    } else if (c == kCommonKey) {
-      if (!(GameFlag & GAME_FLAG_MAP_VIEWER) && !flag_bit(kFlagKeysFindable)) {
-        o.flag |= kPartHidden;
-        continue;
-      }
-      if (open) {
-        o.flag |= kPartOpened;
-        open_model(hkey_open_fld, hkey_open_fld_size, o, kEndFrame);
-      }
-    } else if (c == kCommonRubbish) {
-      o.flag |= kPartHidden;
-    } else {
-      continue;
-    }
-    gh_trace("common restore %d %d", o.uid, c);
-  }
 }

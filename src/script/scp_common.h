@@ -32,6 +32,12 @@ inline constexpr s32 kPartOpened = 0x1000000;  // FOBJ_NOT_DRAWN: the open model
 // The handler of a common map object id, null when the id has none. It is
 // given the part's SCP_FLD_OBJ_PARAM (script/scp_event.h).
 using CommonObjFunc = void (*)(void*);
+// The shared open model (image of size bytes) copied and shown as a
+// sub-field of the per-map list at the part, at frame when not 0; null
+// without the image or when it is refused.
+struct _FLD_OBJ;
+struct _SCP_SUBFLD;
+_SCP_SUBFLD* common_open_model(const void* image, s32 size, const _FLD_OBJ& part, s32 frame);
 // The handler of a table id, null for any other.
 CommonObjFunc common_obj_tbl_get(s32 id);
 // The built-in handler by the part's common row; nothing for uid 0.
