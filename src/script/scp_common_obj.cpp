@@ -44,6 +44,14 @@ void wait_close() {
   scp_message_close();
 }
 
+// While the flag is set the object only shows its message.
+bool closed_by(u32 flag, s32 msg) {
+  if (!flag_bit(flag)) return false;
+  scp_message(msg);
+  wait_close();
+  return true;
+}
+
 // The first row whose first gate is the field, 1 without one.
 s32 pod_city() {
   const char* f = scp_fld_name_get();
@@ -166,11 +174,7 @@ s32 powerstand2_set_msg(s32 now) {
 }
 
 void ID_powerstand2_func(void*) {
-  if (flag_bit(kFlagPodsOff)) {
-    scp_message(131127);
-    wait_close();
-    return;
-  }
+  if (closed_by(kFlagPodsOff, 131127)) return;
   const s32 city = pod_city();
   flag_int_set(kIntPodCity, s16(city));
   if (flag_bit(kFlagPodRouted)) {
@@ -337,11 +341,7 @@ void ID_scene033_dbox4_func(void*) {
 }
 
 void ID_r_post_func(void*) {
-  if (flag_bit(kFlagPostsClosed)) {
-    scp_message(93208);
-    wait_close();
-    return;
-  }
+  if (closed_by(kFlagPostsClosed, 93208)) return;
   const s32 cost = scp_get_medical_money();
   if (cost == 0) {
     scp_message(770127);
@@ -369,11 +369,7 @@ void ID_r_post_func(void*) {
 }
 
 void ID_save_post001_func(void*) {
-  if (flag_bit(kFlagPostsClosed)) {
-    scp_message(93208);
-    wait_close();
-    return;
-  }
+  if (closed_by(kFlagPostsClosed, 93208)) return;
   scp_message(770060);
   if (scp_message_YN() == 1) scp_start_save();
 }
