@@ -37,7 +37,7 @@ constexpr u32 kIntDebt = 4, kIntTvMark = 38;
 constexpr s32 kTvProgramme = 2;
 
 void fade_wait(s32 mode) {
-  FadeSet(mode, kFadeFrames);
+  scp_fade_set(mode, kFadeFrames, 0);  // fill 0 adds no bits: FadeSet(mode, 30)
   while (!scp_fade_is_end()) TsWait(1);
 }
 
