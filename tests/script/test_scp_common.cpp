@@ -11,6 +11,7 @@
 #include "game/u_pad.h"
 #include "script/scp_chapter.h"
 #include "script/scp_common.h"
+#include "script/scp_event.h"
 #include "tests/script/common_wall_fixture.h"
 #include "tests/script/scp_test_fixture.h"
 
@@ -173,5 +174,27 @@ TEST_F(ScpCommon, PodStandDestinationsAndWhichMayBeVisited) {
   MPadData[0].trg = MPadData[0].cnt = 0;
   EXPECT_EQ(trace_count("pod choice from 5: 4 3 2 1"), 1);
   EXPECT_EQ(trace_count("pod choice from 1: 5 4 3 2"), 1);
+}
+}  // namespace
+
+namespace {
+// The check search hands a table id to its handler (the posts closed by
+// flag 501 only answer 93208) and any other id to the built-in handler.
+TEST_F(ScpCommon, TheCheckSearchChoosesTheTableOrTheBuiltInHandler) {
+  flag_bit_set(501);
+  struct Case {
+    s32 uid, common;
+    const char* line;
+  } cases[] = {{0, 153, "common 153 uid 0 table"}, {0, 152, "common 152 uid 0 table"}, {1000, 137, "common 137 uid 1000 own"}};
+  for (const Case& c : cases) {
+    object(c.uid, c.common, "t_box01", "0");
+    MPadData[0].trg = 0x4 | MPAD_DECIDE;  // the check press, and every page acknowledged
+    MPadData[0].cnt = MPAD_DECIDE;
+    in_task([] { scp_pc_check_obj(); });
+    MPadData[0].trg = MPadData[0].cnt = 0;
+    EXPECT_EQ(trace_count(c.line), 1) << c.common;
+  }
+  EXPECT_EQ(trace_count("msg start 93208 flg 0"), 2);
+  EXPECT_EQ(trace_count("msg start 770001 flg 0"), 1);  // the chest holds nothing
 }
 }  // namespace
