@@ -198,3 +198,4 @@ TEST_F(ScpCommon, TheCheckSearchChoosesTheTableOrTheBuiltInHandler) {
   EXPECT_EQ(trace_count("msg start 770001 flg 0"), 1);  // the chest holds nothing
 }
 }  // namespace
+
