@@ -6,12 +6,14 @@
 #include <optional>
 #include <string>
 #include "engine/vq_alloc.h"
+#include "engine/vq_mtx.h"
 #include "game/game_env.h"
 #include "game/p_param.h"
 #include "game/u_pad.h"
 #include "script/scp_chapter.h"
 #include "script/scp_common.h"
 #include "script/scp_event.h"
+#include "script/scp_shop.h"
 #include "tests/script/common_wall_fixture.h"
 #include "tests/script/scp_test_fixture.h"
 
@@ -199,3 +201,53 @@ TEST_F(ScpCommon, TheCheckSearchChoosesTheTableOrTheBuiltInHandler) {
 }
 }  // namespace
 
+
+namespace {
+// The revival point: of the stands "save_post001" the nearest to the saved
+// position (the first of two at equal distance), the leader 15 units along
+// its heading, facing that way; nothing without stands.
+TEST_F(ScpCommon, TheLeaderRevivesInFrontOfTheNearestSaveStand) {
+  InitMatrixSystem();  // the sine table of the step along the heading
+  static char stand[] = "save_post001", other[] = "sign";
+  auto* map = static_cast<_FLD_MAP*>(_vq_malloc(sizeof(_FLD_MAP) + 2 * sizeof(_FLD_OBJ)));
+  std::memset(map, 0, sizeof(_FLD_MAP) + 2 * sizeof(_FLD_OBJ));
+  auto* mdl = static_cast<_FLD_MDL*>(_vq_malloc(sizeof(_FLD_MDL) + sizeof(_FLD_MDL_DATA)));
+  std::memset(mdl, 0, sizeof(_FLD_MDL) + sizeof(_FLD_MDL_DATA));
+  mdl->nmdl = 2;
+  mdl->data[0].name = ptr32<char>(stand);
+  mdl->data[1].name = ptr32<char>(other);
+  map->nobj = 3;
+  const f32 at[3][3] = {{100, 0, 0}, {-100, 5, 0}, {0, 0, 10}};  // two stands 100 away, a sign nearer
+  for (int i = 0; i < 3; ++i) {
+    for (int k = 0; k < 3; ++k) map->obj[i].pos[k] = at[i][k];
+    map->obj[i].mdl_id = s16(i == 2 ? 1 : 0);
+    map->obj[i].rot[1] = 1.5707964f;  // a quarter turn
+  }
+  map->obj[1].rot[1] = 0.0f;
+  _FLD_ENV env{};
+  env.map = map;
+  env.mdl = mdl;
+  _FLD_SLOT slot{};
+  slot.fld = &env;
+  CurrentFld = &slot;
+  GameEnv.player_obj[0] = {};
+  scp_revival_pos_set();
+  // The first stand, 15 ahead along its heading (ahead is -z at 0, -x at a
+  // quarter turn); the heading truncated to 16383.
+  EXPECT_NEAR(Player1->pos[0], 85.0f, 0.02f);
+  EXPECT_NEAR(Player1->pos[2], 0.0f, 0.02f);
+  EXPECT_EQ(Player1->rot[1], 16383);
+  GameEnv.player_obj[0].x = -90.0f;  // now the second is nearer
+  scp_revival_pos_set();
+  EXPECT_NEAR(Player1->pos[0], -100.0f, 0.02f);
+  EXPECT_NEAR(Player1->pos[1], 5.0f, 1e-3f);  // at the stand's height
+  EXPECT_NEAR(Player1->pos[2], -15.0f, 0.02f);
+  map->nobj = 1;
+  mdl->data[0].name = ptr32<char>(other);  // no stand left: nothing moves
+  scp_revival_pos_set();
+  EXPECT_NEAR(Player1->pos[2], -15.0f, 0.02f);
+  CurrentFld = nullptr;
+  _vq_free(mdl);
+  _vq_free(map);
+}
+}  // namespace
