@@ -84,7 +84,7 @@ struct _BTL_OBJ_DRAW {
   f32 shadow_pos[4];
 };
 inline constexpr u32 kBtlObjStatDefault = 525099;
-// STAND-INS (battle/btl_stubs.cpp), with trace lines: the record reset
+// STAND-INS (battle/btl_obj_stubs.cpp), with trace lines: the record reset
 // (scales and colours 1.0, obj_stat 525099, stat = stat | 1), and its model
 // drawn.
 void btl_obj_clear(_BTL_OBJ_DRAW* rec, s32 stat);
