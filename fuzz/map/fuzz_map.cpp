@@ -35,6 +35,7 @@
 #include "game/cam.h"
 #include "game/fy_atb.h"
 #include "game/map_data.h"
+#include "script/scp_common.h"
 #include "script/scp_subfld.h"
 #include "game/game_env.h"
 #include "sdk/os_arena.h"
@@ -186,6 +187,33 @@ static void sub_steps(const uint8_t* data, size_t size, _FLD_ENV* f) {
   CurrentFld = nullptr;
 }
 
+// The restore of the common objects over the field's own parts (their
+// uids and common ids as the image has them), the open models being the
+// same bytes, the opened marks and the two switches from the input.
+void* treasure_open_fld;
+void* hkey_open_fld;
+void* rock_open_fld;
+void* rock_aft_fld;
+s32 treasure_open_fld_size, hkey_open_fld_size, rock_open_fld_size, rock_aft_fld_size;
+static void restore_steps(const uint8_t* data, size_t size, _FLD_ENV* f) {
+  FuzzedDataProvider q(data, size);
+  static _FLD_SLOT slot;
+  slot = {};
+  slot.fld = f;
+  CurrentFld = &slot;
+  for (u32& w : GameEnv.common_open) w = q.ConsumeIntegral<u32>();
+  GameFlag = q.ConsumeBool() ? GAME_FLAG_MAP_VIEWER : 0u;
+  if (q.ConsumeBool()) flag_bit_set(4);
+  treasure_open_fld = hkey_open_fld = rock_open_fld = rock_aft_fld = const_cast<uint8_t*>(data);
+  treasure_open_fld_size = hkey_open_fld_size = rock_open_fld_size = rock_aft_fld_size = s32(size);
+  common_obj_restore();
+  ExecPrgList(&gSystemGrp[PRG_CTRL0_DEST]);
+  DeleteAllPrgList(&gSystemGrp[PRG_CTRL0_DEST]);
+  GameFlag = 0;
+  std::memset(&GameEnv, 0, sizeof GameEnv);
+  CurrentFld = nullptr;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   u8* image = gh_fuzz_place_image(data, size);
   if (!image) return 0;
@@ -212,6 +240,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gh_fuzz_trace_steps(q, f, &o);
   }
   sub_steps(data, size, f);
+  restore_steps(data, size, f);
   // Set-up again over the prepared image: refused, or (without offsets) harmless.
   fld_term(fld_init2_size(hdr, size, 1));
   fld_term(f);

@@ -114,14 +114,42 @@ void map_force_calc(s32 chara_id, s32 force_id, ITEM_PARAM_SHEET_TAG* item);
 
 // STAND-INS until battle is built (battle/btl_loop_stubs.cpp), each leaving
 // a trace line: one random-encounter step (it takes a pending forced
-// encounter), the pending forced encounter (0 none), the read-ahead's hook.
-void encount_func(s32 mode);
+// encounter) answering the battle's result (1 won; 0 lost with mode != 0,
+// or no battle), the pending forced encounter (0 none), the read-ahead's hook.
+s32 encount_func(s32 mode);
 s32 encount_tile_get();
 void current_floor_enemy_read();
-// Test hook: the forced encounter encount_tile_get answers.
+// Test hook: the forced encounter encount_tile_get answers and the result
+// encount_func answers.
 struct BtlLoopStub {
   s32 tile;
+  s32 result;
 };
+// Random encounters off and on: bit 0 of GameEnv.flag.
+void encounut_off();
+void encounut_on();
+
+// One battle-object draw record: a model drawn at pos, rot, scale with
+// color[3] its alpha.
+struct _BTL_OBJ_DRAW {
+  _PS2_MODEL* model;
+  u32 obj_stat;
+  s32 stat;
+  f32 pos[4];
+  s32 rot[4];  // 65536 to a turn
+  f32 scale[4];
+  f32 color[4];
+  f32 shadow_color[4];
+  f32 outline_color[4];
+  f32 shadow_alpha;
+  f32 shadow_pos[4];
+};
+inline constexpr u32 kBtlObjStatDefault = 525099;
+// STAND-INS (battle/btl_obj_stubs.cpp), with trace lines: the record reset
+// (scales and colours 1.0, obj_stat 525099, stat = stat | 1), and its model
+// drawn.
+void btl_obj_clear(_BTL_OBJ_DRAW* rec, s32 stat);
+void battle_obj_draw(_BTL_OBJ_DRAW* rec);
 extern BtlLoopStub btl_loop_stub;
 
 // The battle position of a formation slot: row 0..2 (front, centre, back),

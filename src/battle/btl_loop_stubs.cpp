@@ -6,9 +6,10 @@
 
 BtlLoopStub btl_loop_stub;
 
-void encount_func(s32 mode) {
-  gh_trace("stub encount_func %d tile %d", mode, btl_loop_stub.tile);
+s32 encount_func(s32 mode) {
+  gh_trace("stub encount_func %d tile %d: %d", mode, btl_loop_stub.tile, btl_loop_stub.result);
   btl_loop_stub.tile = 0;
+  return btl_loop_stub.result;
 }
 s32 encount_tile_get() { return btl_loop_stub.tile; }
 void current_floor_enemy_read() { gh_trace("stub current_floor_enemy_read"); }

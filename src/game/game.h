@@ -33,6 +33,7 @@ extern void* treasure_open_fld;       // field chunk images of common field obje
 extern void* hkey_open_fld;
 extern void* rock_open_fld;
 extern void* rock_aft_fld;
+extern s32 treasure_open_fld_size, hkey_open_fld_size, rock_open_fld_size, rock_aft_fld_size;
 extern void* gomi_fld[3];
 extern s32 gomi_fld_size[3];
 

@@ -26,6 +26,7 @@ void* treasure_open_fld;
 void* hkey_open_fld;
 void* rock_open_fld;
 void* rock_aft_fld;
+s32 treasure_open_fld_size, hkey_open_fld_size, rock_open_fld_size, rock_aft_fld_size;
 void* gomi_fld[3];
 s32 gomi_fld_size[3];
 
@@ -70,10 +71,10 @@ void stage1() {
 // common object data.
 void stage2() {
   fld_commmon_init();
-  treasure_open_fld = FsAllocWX("common/system/a_t_box01_1.map", nullptr);
-  hkey_open_fld = FsAllocWX("common/system/hkey02.map", nullptr);
-  rock_open_fld = FsAllocWX("common/search/a_kouseki_1.map", nullptr);
-  rock_aft_fld = FsAllocWX("common/search/a_kouseki_aft_1.map", nullptr);
+  treasure_open_fld = FsAllocWX("common/system/a_t_box01_1.map", &treasure_open_fld_size);
+  hkey_open_fld = FsAllocWX("common/system/hkey02.map", &hkey_open_fld_size);
+  rock_open_fld = FsAllocWX("common/search/a_kouseki_1.map", &rock_open_fld_size);
+  rock_aft_fld = FsAllocWX("common/search/a_kouseki_aft_1.map", &rock_aft_fld_size);
   for (s32 i = 0; i < 3; ++i) gomi_fld[i] = FsAllocWX(kGomiFields[i], &gomi_fld_size[i]);
   effect_pac = read_pack("system/effect.bin");
   for (s32 id : {2001, 2002, 2003}) obj_data_read(id, 1, 1);

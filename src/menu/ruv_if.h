@@ -30,17 +30,18 @@ _TsSys* init_menu_45(_RUV_WORK* w);
 _TsSys* init_menu_46(_RUV_WORK* w);
 
 
+// The shop whose goods the shop pages show next (menu/ruv_shop.cpp).
+extern s32 ruv_shop_id;  // 1 at start
+void set_shop_id(s32 id);
+
 // 1 when the GPS map of the current field may be shown (menu/ruv_gps.cpp):
 // 0 without a field; 1 outside dungeons; in a dungeon 1 when the party
 // holds the echo radar or the dungeon's GPS row is registered.
 s32 CheckGPSDisplay();
 
 // STAND-INS until their owners are built (menu/ruv_stubs.cpp), each leaving
-// a trace line: the tent spot check and the tent request (GameFlag
-// 0x4000000), the hover request (opt 0: GameFlag 0x40000), a member's
+// a trace line: the hover request (opt 0: GameFlag 0x40000), a member's
 // battle state (null without a battle gauge).
-s32 scp_tent_check();
-void scp_tent_event();
 void scp_hover_sys(s32 opt);
 void* get_pc_gauge_btl(s32 chara_id);
 // Registration hooks of the word list and the art catalogue: every message
@@ -48,7 +49,6 @@ void* get_pc_gauge_btl(s32 chara_id);
 void check_word_msg_id(s32 msg_id);
 void check_raisonne_msg_id(s32 msg_id);
 struct RuvStub {
-  s32 tent;          // scp_tent_check
   void* gauge[4];    // get_pc_gauge_btl by character id 1..3
 };
 extern RuvStub ruv_stub;

@@ -9,14 +9,6 @@ s32 LoadedFirstMapChangeFunc() { return 0; }
 
 RuvStub ruv_stub;
 
-s32 scp_tent_check() {
-  gh_trace("stub scp_tent_check %d", ruv_stub.tent);
-  return ruv_stub.tent;
-}
-void scp_tent_event() {
-  gh_trace("stub scp_tent_event");
-  GameFlag |= 0x4000000;
-}
 void check_word_msg_id(s32 msg_id) { gh_trace("stub check_word_msg_id %d", msg_id); }
 void check_raisonne_msg_id(s32 msg_id) { gh_trace("stub check_raisonne_msg_id %d", msg_id); }
 void* get_pc_gauge_btl(s32 chara_id) {

@@ -39,6 +39,8 @@ int GetCurrentBgmNo();
 int GetBgmCount();
 float GetBgmVolume();
 void SetBgmVolume(float volume, int frame);
+// The frames first and the volume second is a mistake, refused here.
+void SetBgmVolume(int frame, float volume) = delete;
 
 int LoadSe(int slot, int group, int nowait);
 int LoadSeSmf(int slot, int group, int nowait);

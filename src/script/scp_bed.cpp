@@ -12,12 +12,7 @@
 #include "game/p_param_util.h"
 #include "script/scp_camera.h"
 #include "script/scp_map.h"
-
-// STAND-IN until the revival points land: the saved revival map's name.
-const char* scp_revival_map_get() {
-  gh_trace("stub scp_revival_map_get");
-  return GameEnv.headline.fld_fname;
-}
+#include "script/scp_shop.h"
 
 namespace {
 constexpr u32 kFlagSleeping = 3;

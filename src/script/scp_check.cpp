@@ -173,8 +173,10 @@ s32 scp_pc_check_obj() {
     const CommonObjFunc handler = common_obj_tbl_get(kind);
     const CMN_PARAM_SHEET_TAG* row = find_CMN_PARAM_SHEET(look_common_uid);
     if (kind < kHandlerIdEnd && handler && (!row || row->msg == 0)) {
+      gh_trace("common %d uid %d table", kind, look_common_uid);
       run_handler(handler);
     } else {
+      gh_trace("common %d uid %d own", kind, look_common_uid);
       obj_motion_linkf(Player1, OBJ_MOTNUM_STAND, 0.0f);
       common_obj_func(look_common_uid, kind);
     }

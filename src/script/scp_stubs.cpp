@@ -5,12 +5,6 @@
 
 void scp_effect_set_prim(s32) {}
 
-void common_obj_restore() { gh_trace("stub common_obj_restore"); }
-
-// STAND-INS until the common map objects land: no id has a handler, and
-// the built-in handlers only trace.
-CommonObjFunc common_obj_tbl_get(s32) { return nullptr; }
-void common_obj_func(s32 uid, s32 id) { gh_trace("stub common_obj_func %d %d", uid, id); }
 // STAND-IN until the elevators land: the map has none.
 s32 enum_elv_type() {
   gh_trace("stub enum_elv_type");
@@ -29,6 +23,3 @@ void scp_stub_test_reset() {
   for (_FLD_MDL_DATA*& d : unique_data) d = nullptr;
   unique_enum_max = 0;
 }
-// STAND-INS until the scripted battles and walls land.
-void scp_battle_on() { gh_trace("stub scp_battle_on"); }
-void scp_change_wall_atb(s32 wall, s32 state) { gh_trace("stub scp_change_wall_atb %d %d", wall, state); }

@@ -5,11 +5,13 @@
 #include "battle/btl_if.h"
 #include "game/game_env.h"
 #include "game/item_param.h"
+#include "game/obj.h"
 #include "game/p_param.h"
 #include "game/pc_param.h"
 #include "menu/ruv_if.h"
 #include "platform/jx_record_stubs.h"
 #include "platform/snd_if.h"
+#include "script/scp_shop.h"
 #include "ui/ruv_data.h"
 #include "ui/ruv_main.h"
 
@@ -66,7 +68,7 @@ s32 ruv_map_item_use(s32 id) {
   switch (id) {
     case 36:  // tent
       if (scp_tent_check()) {
-        scp_tent_event();
+        scp_tent_event(Player1);
         scp_party_full_hpfp();
         return 4;
       }

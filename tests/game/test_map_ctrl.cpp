@@ -46,7 +46,6 @@ class MapCtrl : public ObjTest {
     Player1->mol = mot_list_of({{0, 10}, {101, 10}, {102, 20}, {103, 30}, {116, 10}, {185, 10}, {187, 10}}, 190);
     obj_motion_set(Player1, 101);
     Player1->atb_index = -1;
-    scp_loop_stub_reset();
     ruv_main_test_reset();
     btl_loop_stub = {};
     map_ctrl_idle_reset();
@@ -250,7 +249,7 @@ const Case kCases[] = {
        EXPECT_EQ(t.count("ctrl call"), calls + 1);
        EXPECT_EQ(Player1->motnum, 102);
        EXPECT_EQ(Player1->scp_stat & OBJ_SCP_RUN, 0u);
-       EXPECT_EQ(t.count("stub encount_func 0 tile 0"), 9);  // one step a frame after the first
+       EXPECT_EQ(t.count("stub encount_func 0 tile 0: 0"), 9);  // one step a frame after the first
        t.stick(0, -100);
        t.tick(2);
        EXPECT_EQ(Player1->motnum, 103);
@@ -292,8 +291,8 @@ const Case kCases[] = {
      [](MapCtrl& t) {
        btl_loop_stub.tile = 7;
        t.tick(2);
-       EXPECT_EQ(t.count("stub encount_func 0 tile 7"), 1);
-       EXPECT_EQ(t.count("stub encount_func 0 tile 0"), 0);
+       EXPECT_EQ(t.count("stub encount_func 0 tile 7: 0"), 1);
+       EXPECT_EQ(t.count("stub encount_func 0 tile 0: 0"), 0);
      }},
     {"EncounterFreeEndStopsTheWalkShows760020OnceAndClearsFlag35",
      [](MapCtrl& t) {
@@ -308,7 +307,7 @@ const Case kCases[] = {
      [](MapCtrl& t) {
        GameFlag |= GAME_FLAG_TENT_REQ;
        t.tick(2);
-       EXPECT_EQ(t.count("stub _scp_tent_event 0"), 1);
+       EXPECT_EQ(t.count("tent start"), 1);
        EXPECT_EQ(GameFlag & GAME_FLAG_TENT_REQ, 0u);
      }},
     // The chapter tool comes first and starts with the global data, which no
@@ -318,7 +317,7 @@ const Case kCases[] = {
        GameFlag |= GAME_FLAG_TENT_REQ | GAME_FLAG_DEV_CHAPTER;
        t.tick(2);
        EXPECT_EQ(t.count("global data stage 3"), 1);
-       EXPECT_EQ(t.count("stub _scp_tent_event 0"), 0);
+       EXPECT_EQ(t.count("tent start"), 0);
        EXPECT_EQ(GameFlag & GAME_FLAG_DEV_CHAPTER, 0u);
      }},
     {"NothingWithoutAnInstalledFieldOrDuringASceneChange",
@@ -329,7 +328,7 @@ const Case kCases[] = {
        t.slot.fld = reinterpret_cast<_FLD_ENV*>(&t.map_row);
        GameFlag |= GAME_FLAG_SCENE_CHANGE;
        t.tick(2);
-       EXPECT_EQ(t.count("stub _scp_tent_event 0"), 0);
+       EXPECT_EQ(t.count("tent start"), 0);
      }},
 };
 

@@ -155,7 +155,7 @@ class Hive : public ObjTest {
       row->msg2 = 42;
       cmn_param_sheet[i] = sh;
     }
-    scp_loop_stub_reset();
+    btl_loop_stub = {};
     Player1->r = 4.0f;
     wall.emplace(Player1, 1005, 1);  // the hive in front of the player
     _FLD_OBJ& o = part();
@@ -194,7 +194,13 @@ class Hive : public ObjTest {
   // The decide button is held down: the talk's close waits for it.
   s32 touch() {
     MPadData[0].trg = MPAD_DECIDE;
-    in_task([] { result_ = move_hit_eve(); });
+    // The battle's child runs in the scene's script group.
+    start_task([] { result_ = move_hit_eve(); });
+    for (int i = 0; i < 600 && !task_done_; ++i) {
+      TsGrpExec(&TsCtrlGrp2);
+      frame();
+    }
+    EXPECT_TRUE(task_done_);
     MPadData[0].trg = 0;
     return result_;
   }
@@ -202,7 +208,7 @@ class Hive : public ObjTest {
 };
 
 TEST_F(Hive, WonBattleFreesTheBeesAndOpensTheHive) {
-  scp_loop_stub.battle_result = 1;
+  btl_loop_stub.result = 1;
   EXPECT_EQ(touch(), 1);
   const auto& t = trace();
   const std::vector<std::string> want = {
@@ -217,7 +223,7 @@ TEST_F(Hive, WonBattleFreesTheBeesAndOpensTheHive) {
   for (const auto& l : t)
     if (at < want.size() && l == want[at]) ++at;
   EXPECT_EQ(at, want.size()) << "missing: " << (at < want.size() ? want[at] : "");
-  EXPECT_EQ(count("stub scp_battle_start 42 0 0: 1"), 1);
+  EXPECT_EQ(count("battle end 42 0 0: 1"), 1);
   EXPECT_EQ(count("subfld flag 0 0"), 3);
   EXPECT_EQ(count("subfld free"), 3);
   EXPECT_TRUE(word_bit(GameEnv.common_open, 5));
@@ -235,11 +241,11 @@ TEST_F(Hive, LostBattleLeavesTheHiveToBeTouchedAgain) {
   EXPECT_FALSE(word_bit(GameEnv.common_open, 5));
   EXPECT_EQ(part().flag & FOBJ_NOT_DRAWN, 0);
   EXPECT_EQ(touch(), 1);
-  EXPECT_EQ(count("stub scp_battle_start 42 0 0: 0"), 2);
+  EXPECT_EQ(count("battle end 42 0 0: 0"), 2);
 }
 
 TEST_F(Hive, ASubFieldThatFailedToLoadIsSkipped) {
-  scp_loop_stub.battle_result = 1;
+  btl_loop_stub.result = 1;
   put("common/search/a_bee_attack01a.map", {1, 2, 3});
   EXPECT_EQ(touch(), 1);
   EXPECT_EQ(count("subfld entry refused common/search/a_bee_attack01a.map"), 1);

@@ -233,7 +233,7 @@ TEST_F(ObjOverlay, MapFieldObjects) {
   ASSERT_EQ(l.size(), 8u);
   EXPECT_TRUE(shows(l[3], "\x81\xA3plain"));  // "▲"
   EXPECT_EQ(l[3].col, 0x2280FFFFu);
-  EXPECT_TRUE(shows(l[5], "\x81\x9B" "common"));  // "○": no handler
+  EXPECT_TRUE(shows(l[5], "\x81\x9C" "common"));  // "●": id 5 has a handler (the vending machine)
   EXPECT_EQ(l[5].col, 0x2280FFFFu);
   EXPECT_EQ(l[3].y - l[5].y, -20);  // lifted 40 and 20 at the same point
   EXPECT_TRUE(shows(l[7], "\x81\xA3" "far"));

@@ -65,7 +65,7 @@ TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
   It top = find_from(second, lines, "talk begun ");
   ASSERT_NE(top, lines.end());
   EXPECT_EQ(*top, "talk begun 1002");
-  EXPECT_NE(std::find(second, top, "stub common_obj_func 0 0"), top);
+  EXPECT_NE(std::find(second, top, "common 0 uid 0 own"), top);
   // The bell (1004) hands its talk to the guard (1003): the guard's script
   // runs while the player is still held by the bell's talk.
   It bell = find_from(top, lines, "talk begun 1004");

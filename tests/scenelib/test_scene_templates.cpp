@@ -174,7 +174,7 @@ TEST_F(SceneTpl, HoverExitShowsItsMessageOnceAndSwitchesWall900WithFlag11) {
   flag_bit_set(11);
   Player1->stat |= OBJ_STAT_EVENT;
   pcNull_func(nullptr);  // held by an event: nothing
-  EXPECT_EQ(trace_count("stub scp_change_wall_atb 900 2"), 0);
+  EXPECT_EQ(trace_count("wall 900 state 2"), 0);
   Player1->stat &= ~u32(OBJ_STAT_EVENT);
 
   in_task_decided([] {
@@ -187,12 +187,12 @@ TEST_F(SceneTpl, HoverExitShowsItsMessageOnceAndSwitchesWall900WithFlag11) {
   EXPECT_EQ(trace_count("msg close"), 1);
   EXPECT_EQ(ScpExitId, 0);
   EXPECT_EQ(Player1->stat & OBJ_STAT_EVENT, 0u);
-  EXPECT_EQ(trace_count("stub scp_change_wall_atb 900 2"), 1);
+  EXPECT_EQ(trace_count("wall 900 state 2"), 1);
 
   flag_bit_clr(11);
   pcNull_func(nullptr);
   pcNull_func(nullptr);
-  EXPECT_EQ(trace_count("stub scp_change_wall_atb 900 0"), 1);
+  EXPECT_EQ(trace_count("wall 900 state 0"), 1);
 }
 
 // The func_flag variant of the player's script: while a scene script holds
@@ -202,7 +202,7 @@ TEST_F(SceneTpl, PcFuncFlagVariantDoesNotSearchWhileFuncFlagIsSet) {
     func_flag = flag;
     MPadData[0].trg = MPAD_DECIDE2;
     in_task_body([] { scp_pc_func_flag(nullptr); });
-    EXPECT_EQ(trace_count("stub common_obj_func 0 0") > 0, flag == 0) << "func_flag " << flag;
+    EXPECT_EQ(trace_count("common 0 uid 0 own") > 0, flag == 0) << "func_flag " << flag;
   }
 }
 

@@ -139,13 +139,13 @@ const Case kCases[] = {
      }},
     {"AHandlerlessIdWithUid0DoesNothing",
      [](ScpTalk& t) {
-       const CommonWall sign(Player1, 0, 5);
+       const CommonWall sign(Player1, 0, 7);
        MPadData[0].trg = 0x4;
        static s32 got;
        EXPECT_EQ(ScpTalk::frames_of([] { got = scp_pc_check_obj(); }), 1);  // returned in its first run
        EXPECT_EQ(got, 0);
        EXPECT_EQ(Player1->stat & OBJ_STAT_EVENT, 0u);
-       EXPECT_EQ(t.trace_count("stub common_obj_func 0 5"), 1);
+       EXPECT_EQ(t.trace_count("common 7 uid 0 own"), 1);
      }},
     {"AnEventEndWhoseScriptReentersEventModeDoesNotTurnBack",
      [](ScpTalk& t) {

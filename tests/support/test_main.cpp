@@ -21,6 +21,7 @@
 #include "game/u_resource.h"
 #include "platform/jx_home.h"
 #include "platform/jx_sound.h"
+#include "battle/btl_if.h"
 #include "script/scp_if.h"
 #include "sdk/dvd.h"
 #include "sdk/os_arena.h"
@@ -77,7 +78,7 @@ class FreshMachine : public testing::EmptyTestEventListener {
     CurrentFld = NextFld = nullptr;
     atb_test_reset();
     scp_stub_test_reset();
-    scp_loop_stub_reset();
+    btl_loop_stub = {};
     // The shared texture table: its records lay in the old memory.
     for (_U_TEX_ENTRY& e : tex_info) e = {};
     tex_info_init = tex_smf = 0;

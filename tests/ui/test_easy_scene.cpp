@@ -20,11 +20,9 @@ TEST(EasyScene, ObjectsAndMapItemsThroughTheExportList) {
       "scene tseasy overlay made 1 flags 0x21",
       "bgm master 1.00",
       "se master 0.00",
-      "stub scp_tent_check 0",
       "msg close",
       "scene tseasy tent refused 2",
-      "stub scp_tent_check 1",
-      "stub scp_tent_event",
+      "tent requested",
       // (the party's HP and FP are filled here: the real operation leaves no line)
       "scene tseasy tent used 4",
       "msg close",

@@ -6,6 +6,8 @@
 #include "engine/vq_sys.h"
 #include "engine/vqfa.h"
 #include "game/game_env.h"
+#include "game/map_data.h"
+#include "game/p_param_rows.h"
 #include "menu/ruv_if.h"
 #include "platform/snd_if.h"
 #include "sdk/os_thread.h"
@@ -249,11 +251,17 @@ TEST_F(RuvSettingsTalk, MapItemResults) {
   };
   GameEnv = {};
   GameFlag = 0;
-  ruv_stub.tent = 1;
+  // The tent check reads the current map's row (f_movepack).
+  static u8 row[sizeof(MAPFLAG_PARAM_SHEET_TAG)];
+  static _FLD_SLOT slot;
+  slot.map_flag = row;
+  CurrentFld = &slot;
+  param_bits_set(row, MAPFLAG_BITS[3], 1);
   EXPECT_EQ(use(36), 4);
   EXPECT_TRUE(GameFlag & 0x4000000);
-  ruv_stub.tent = 0;
+  param_bits_set(row, MAPFLAG_BITS[3], 0);
   EXPECT_EQ(use(36), 2);
+  CurrentFld = nullptr;
   EXPECT_EQ(use(38), 2);  // no field: the echo radar is refused (used: RuvGps)
   EXPECT_EQ(use(40), 2);
   EXPECT_FALSE(flag_bit(35));

@@ -17,6 +17,8 @@
 #include "engine/vq_sys.h"
 #include "game/game_env.h"
 #include "game/main_f.h"
+#include "game/map_data.h"
+#include "game/p_param.h"
 #include "game/u_etc.h"
 #include "menu/ruv_if.h"
 #include "platform/snd_if.h"
@@ -69,10 +71,16 @@ void main_ctrl(_TsSys*) {
       ExecSettingSeVolume(0);
     }
     if (frame == 3) {
-      ruv_stub.tent = 0;
+      // The tent check reads the map's row: f_movepack clear, then set.
+      static u8 row[sizeof(MAPFLAG_PARAM_SHEET_TAG)];
+      static _FLD_SLOT own;  // the scene has no field of its own
+      _FLD_SLOT* const kept = CurrentFld;
+      own.map_flag = row;
+      CurrentFld = &own;
       gh_trace("scene tseasy tent refused %d", ruv_map_item_use(36));
-      ruv_stub.tent = 1;
+      row[184] |= 0x08;  // f_movepack: bit 4 from the top of byte 184
       gh_trace("scene tseasy tent used %d", ruv_map_item_use(36));
+      CurrentFld = kept;
     }
     if (frame == 4) {
       gh_trace("scene tseasy card %d", ruv_map_item_use(46));
