@@ -9,13 +9,13 @@
 #include "script/scp_state.h"
 #include "script/scp_hover.h"
 #include "script/scp_subfld.h"
+#include "script/scp_effect.h"
+#include "script/scp_elv.h"
 
 // Test hook: the stage sound words (script/scp_fade.h), the stand-ins'
 // answers and their enumerated field objects and event camera back to their
 // start, for a test that starts after others in the same process.
 void scp_stub_test_reset();
-
-void scp_effect_set_prim(s32 n);
 
 // Random encounters switched back on. STAND-IN (script/scp_stubs.cpp).
 void scp_battle_on();
@@ -61,6 +61,3 @@ CommonObjFunc common_obj_tbl_get(s32 id);
 // The built-in handler of a common object (chest, key, ore, rubbish, sign);
 // nothing for uid 0. STAND-IN: a trace line.
 void common_obj_func(s32 uid, s32 id);
-// The elevator kind of the map (1 when it has elevator parts; sets story
-// flag 6). STAND-IN: none.
-s32 enum_elv_type();

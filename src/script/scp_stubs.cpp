@@ -3,19 +3,12 @@
 #include "base/trace.h"
 #include "script/scp_if.h"
 
-void scp_effect_set_prim(s32) {}
-
 void common_obj_restore() { gh_trace("stub common_obj_restore"); }
 
 // STAND-INS until the common map objects land: no id has a handler, and
 // the built-in handlers only trace.
 CommonObjFunc common_obj_tbl_get(s32) { return nullptr; }
 void common_obj_func(s32 uid, s32 id) { gh_trace("stub common_obj_func %d %d", uid, id); }
-// STAND-IN until the elevators land: the map has none.
-s32 enum_elv_type() {
-  gh_trace("stub enum_elv_type");
-  return 0;
-}
 
 void scp_stub_test_reset() {
   stage_se_grp = stage_se_grp2 = stage_se_id = stage_se_hd = -1;
