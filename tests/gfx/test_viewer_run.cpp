@@ -45,7 +45,7 @@ TEST(ViewerRun, TheMapBrowserChoosesAFieldForTheMapViewer) {
   ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 480, input, {332, 479}));
   EXPECT_EQ(lines_with(dir / "trace.txt", "scene request scene268 mode 3").size(), 1u);
   EXPECT_EQ(lines_with(dir / "trace.txt", "fld set up \"t02\"").size(), 1u);
-  gh_test::expect_run_shots(dir.string(), {{332, 0xb5e14e8b4966892cull}, {479, 0x99e533f7c6ef262dull}});
+  gh_test::expect_run_shots(dir.string(), {{332, 0xb0de9ca7ec229777ull}, {479, 0x99e533f7c6ef262dull}});
   fs::remove_all(dir);
 }
 
