@@ -49,15 +49,7 @@ void set_up() {
   InitMatrixSystem();
   const std::filesystem::path root = std::filesystem::temp_directory_path() / "bench_elevator_disc";
   std::filesystem::create_directories(root);
-  struct Anim {
-    const char *name, *car;
-    f32 y0, y1;
-  };
-  const Anim anims[] = {{"a_elv_ita_d_01", "elv_ita_d", 0, 60}, {"a_elv_ita_d_02", "elv_ita_d", 60, 0},
-                        {"a_elv_ita_u_01", "elv_ita_u", 0, -60}, {"a_elv_ita_u_02", "elv_ita_u", -60, 0},
-                        {"a_gondola_d", "gondola_d", 0, 60},     {"a_gondola_d_02", "gondola_d", 60, 0},
-                        {"a_gondola_u", "gondola_u", 0, -60},    {"a_gondola_u_02", "gondola_u", -60, 0}};
-  for (const Anim& a : anims)
+  for (const ElvAnimDesc& a : kElvAnims)
     disc_write_file(root, std::string("common/system/") + a.name + ".map",
                     map_build(map_sample_elevator_anim(a.name, a.car, a.y0, a.y1)));
   disc_set_root(root.string());

@@ -20,16 +20,6 @@
 #include "tools/lib/map_writer.h"
 
 namespace {
-struct AnimFile {
-  const char *name, *car;
-  f32 y0, y1;
-};
-constexpr AnimFile kAnims[] = {
-    {"a_elv_ita_d_01", "elv_ita_d", 0, 60},  {"a_elv_ita_d_02", "elv_ita_d", 60, 0},
-    {"a_elv_ita_u_01", "elv_ita_u", 0, -60}, {"a_elv_ita_u_02", "elv_ita_u", -60, 0},
-    {"a_gondola_d", "gondola_d", 0, 60},     {"a_gondola_d_02", "gondola_d", 60, 0},
-    {"a_gondola_u", "gondola_u", 0, -60},    {"a_gondola_u_02", "gondola_u", -60, 0},
-};
 std::string path_of(const char* name) { return std::string("common/system/") + name + ".map"; }
 
 class Elv : public ScpObjTest {
@@ -38,7 +28,7 @@ class Elv : public ScpObjTest {
   void SetUp() override {
     ScpObjTest::SetUp();
     InitMatrixSystem();
-    for (const AnimFile& a : kAnims) put(path_of(a.name), map_build(map_sample_elevator_anim(a.name, a.car, a.y0, a.y1)));
+    for (const ElvAnimDesc& a : kElvAnims) put(path_of(a.name), map_build(map_sample_elevator_anim(a.name, a.car, a.y0, a.y1)));
   }
   void TearDown() override {
     DeleteAllPrgList(&gSystemGrp[SUBFLD_CTRL_LIST]);

@@ -521,19 +521,15 @@ MapDesc map_sample_elevator_floor(s32 which) {
 // Kinds 0 and 2: departure (_01; the gondola's "a_gondola_d"/"_u") and
 // arrival (_02) of the down and the up car. A car leaving down sinks (y
 // grows downwards), one leaving up rises; an arriving one comes to rest.
+const ElvAnimDesc kElvAnims[8] = {
+    {"a_elv_ita_d_01", "elv_ita_d", 0, 60},  {"a_elv_ita_d_02", "elv_ita_d", 60, 0},
+    {"a_elv_ita_u_01", "elv_ita_u", 0, -60}, {"a_elv_ita_u_02", "elv_ita_u", -60, 0},
+    {"a_gondola_d", "gondola_d", 0, 60},     {"a_gondola_d_02", "gondola_d", 60, 0},
+    {"a_gondola_u", "gondola_u", 0, -60},    {"a_gondola_u_02", "gondola_u", -60, 0},
+};
+
 GH_DISC_STEP(elevator_anims) {
-  struct Anim {
-    const char* name;
-    const char* car;
-    f32 y0, y1;
-  };
-  constexpr Anim kAnims[] = {
-      {"a_elv_ita_d_01", "elv_ita_d", 0, 60},  {"a_elv_ita_d_02", "elv_ita_d", 60, 0},
-      {"a_elv_ita_u_01", "elv_ita_u", 0, -60}, {"a_elv_ita_u_02", "elv_ita_u", -60, 0},
-      {"a_gondola_d", "gondola_d", 0, 60},     {"a_gondola_d_02", "gondola_d", 60, 0},
-      {"a_gondola_u", "gondola_u", 0, -60},    {"a_gondola_u_02", "gondola_u", -60, 0},
-  };
-  for (const Anim& a : kAnims)
+  for (const ElvAnimDesc& a : kElvAnims)
     disc_write_file(root, std::string("common/system/") + a.name + ".map",
                     map_build(map_sample_elevator_anim(a.name, a.car, a.y0, a.y1)));
 }
