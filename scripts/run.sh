@@ -158,3 +158,37 @@ mv "$hover/frame550.png" "$hover/tst02.png"
 grep '^talk \|^move ' "$hover/transcript.txt" || true
 echo "run.sh: the rider on its board: $hover/board.png"
 echo "run.sh: tst02, the ride dropped: $hover/tst02.png"
+# The elevators, a run of its own (tst02's wanderers stand in the way of a
+# scripted walk to its exit 15, so it starts on the elevator floor tst03):
+# north into exit 11, the up car rises under the fade and arrives on tst04
+# with the leader standing in it, who walks out; then a step south, east
+# along the floor and north into exit 14, where the gondola takes the party
+# down to tst03.
+elv=$b/run/elevator
+mkdir -p "$elv"
+cat >"$elv/input.txt" <<'END'
+100-112  pad0  -  stick=-127,0
+250-262  pad0  -  stick=127,0
+263-300  pad0  -  stick=0,127
+301-325  pad0  -  stick=-127,0
+END
+elv_shots=(150 220 340 420)
+args=()
+for f in "${elv_shots[@]}"; do args+=(--screenshot "$f"); done
+"$b/src/gamehost" --disc "$b/disc" --nand "$b/nand" --host "$b/host" --scene tst03 --headless --unpaced \
+  --frames 450 --input "$elv/input.txt" --trace "$elv/trace.txt" --transcript "$elv/transcript.txt" \
+  --screenshot-dir "$elv" "${args[@]}" --shots-only
+for f in "${elv_shots[@]}"; do
+  if [ ! -e "$elv/frame$f.png" ]; then
+    echo "run.sh: no elevator pictures were written (see $elv/trace.txt)" >&2
+    exit 1
+  fi
+done
+mv "$elv/frame150.png" "$elv/elevator_ride.png"
+mv "$elv/frame220.png" "$elv/elevator_arrived.png"
+mv "$elv/frame340.png" "$elv/gondola_boarded.png"
+mv "$elv/frame420.png" "$elv/gondola_arrived.png"
+echo "run.sh: the up car rising out of tst03: $elv/elevator_ride.png"
+echo "run.sh: the leader in the car arrived on tst04: $elv/elevator_arrived.png"
+echo "run.sh: the leader in the gondola on tst04: $elv/gondola_boarded.png"
+echo "run.sh: the gondola arrived on tst03: $elv/gondola_arrived.png"

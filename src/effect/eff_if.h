@@ -9,6 +9,7 @@ struct _OBJECT;
 struct _TsSys;
 
 struct _PS2_MODEL;
+struct _PRIM_LIST;
 
 // Per model of an effect: col[3] is the model's alpha (0..1).
 struct _EFFECT_MODEL_ARG {
@@ -48,6 +49,7 @@ struct _EFFECT_PLAYER {
   // frames of a fade-out left (0 none) and its length, the index played.
   s32 time, length, fade, fade_len, index;
   _TsSys* tp;
+  const char* name;  // the named row played, null for an index
 };
 using _EFFECT_WORK = _EFFECT_PLAYER;
 
@@ -67,12 +69,17 @@ _RESOURCE_WORK* pac_file_find_wait(const char* name, s32 mode);
 _RESOURCE_WORK* effect_model_list();
 _RESOURCE_WORK* effect_pack_list();
 
-// Effect players. The stand-in writes one trace line per request ("effect
-// play NAME at X Y Z", or INDEX when the name is null). Only the entries of
-// its table (indices of the pack "system/effect.bin": the hover boards) give
-// an effect work, whose model[0] is made from the pack's entry and which
-// runs its ctrl each frame in control group 3 until it ends; every other
-// request answers null. Nothing is drawn by the player.
+// Effect players. The stand-in writes a trace line per request: "effect
+// play INDEX at X Y Z" when the name is null, else "effect play NAME at X Y
+// Z" and "effect NAME prim P groups G..." (P the list effect_sys_set_prim
+// chose: TransPrim, TransPrim4, other, none; "groups none" for a name it
+// does not hold). By index only the entries of its table (indices of
+// the pack "system/effect.bin": the hover boards) give an effect work, whose
+// model[0] is made from the pack's entry; by name the rows of the named
+// table below (pack and name). Every other request answers null, as an
+// effect missing from its pack does. A work runs its ctrl each frame in
+// control group 3 until it ends (its row's length; 0 until stopped).
+// Nothing is drawn by the player.
 void effect_play_tp(_TsSys* group);
 
 // The developers' viewer. The stand-in loads and plays nothing: it leaves a
@@ -94,6 +101,34 @@ void effect_stop(_EFFECT_PLAYER* player);
 // Fades the alpha of every model out over `frames` frames (at least 1), then
 // ends the effect.
 void effect_fade_stop(_EFFECT_PLAYER* player, s32 frames);
+// Stops every sound the effect still holds (the stand-in's effects hold
+// none: a trace line "effect fade stop se NAME"). Null does nothing.
+void effect_fade_stop_se(_EFFECT_PLAYER* player);
+// The primitive list the particle effects are drawn into from now on.
+void effect_sys_set_prim(_PRIM_LIST* list);
+_PRIM_LIST* effect_sys_prim();
+
+// The stand-in's named effects: a row per pack and name with its length in
+// frames (0 until stopped) and its sound groups in order. The sample
+// scenes' effects are built in; tests add their own.
+inline constexpr s32 kEffectNamedMax = 16;
+inline constexpr s32 kEffectNameSize = 32;
+inline constexpr s32 kEffectSeGroups = 4;
+struct EffectNamedRow {
+  char pack[kEffectNameSize];
+  char name[kEffectNameSize];
+  s32 length;
+  s32 ngroups;
+  s32 groups[kEffectSeGroups];
+};
+// Adds a row (a pack and name already there is replaced); 0 when the table
+// is full or a name does not fit, with a development line.
+s32 effect_named_add(const EffectNamedRow& row);
+// The table back to its built-in rows.
+void effect_named_reset();
+// The row of the pack's effect `name`, null when the pack (or null) has none.
+const EffectNamedRow* effect_named_find(const _RESOURCE_WORK* pack, const char* name);
+
 // The table entry's length of an index (frames; 0 loops until stopped), -1
 // for an index outside the table.
 s32 effect_entry_length(s32 index);

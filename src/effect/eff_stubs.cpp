@@ -10,12 +10,14 @@
 #include "effect/eff_if.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_file_size.h"
+#include "engine/vq_pkt.h"
 #include "engine/vq_sys.h"
 #include "engine/vqfa.h"
 #include "game/debug_print.h"
 #include "game/u_etc.h"
 #include "game/u_mdl_made.h"
 #include "game/u_resource.h"
+#include "base/dev_line.h"
 #include "base/trace.h"
 
 namespace {
@@ -41,6 +43,29 @@ const EffEntry* entry_of(const _RESOURCE_WORK* pack, const char* name, s32 index
   return nullptr;
 }
 
+// The named effects: the sample scenes' rows, then what tests add.
+constexpr EffectNamedRow kNamedBuiltIn[] = {
+    {"system/effect.bin", "elv_arrive_lamp", 45, 1, {1}},
+    {"system/force.bin", "force_test", 30, 0, {}},
+    {"system/coating.bin", "coating_test", 0, 0, {}},
+};
+EffectNamedRow g_named[kEffectNamedMax];
+s32 g_named_n = -1;  // -1: not filled yet
+_PRIM_LIST* g_prim;
+
+void named_fill() {
+  if (g_named_n >= 0) return;
+  g_named_n = 0;
+  for (const EffectNamedRow& r : kNamedBuiltIn) g_named[g_named_n++] = r;
+}
+
+const char* prim_name(const _PRIM_LIST* p) {
+  if (!p) return "none";
+  if (p == TransPrim) return "TransPrim";
+  if (p == TransPrim4) return "TransPrim4";
+  return "other";
+}
+
 // Models made from the common pack's entries, once each (the pack is
 // resident).
 PackModels g_made;
@@ -49,7 +74,8 @@ void eff_end(_TsSys* tp) {
   auto* e = static_cast<_EFFECT_PLAYER*>(tp->work);
   if (!e) return;
   tp->work = nullptr;
-  gh_trace("effect end %d", e->index);
+  if (e->name) gh_trace("effect end %s", e->name);
+  else gh_trace("effect end %d", e->index);
   if (e->done) e->done(e);
   if (e->eff_back) *e->eff_back = 1;
   _vq_free(e);
@@ -119,14 +145,17 @@ void effect_all_free_viewer() {
   gh_trace("effect all free viewer");
 }
 
-_EFFECT_PLAYER* effect_play_pac(_RESOURCE_WORK* pack, const f32 pos[4], const s32* rot, s32, const char* name,
-                                s32 index) {
-  if (name)
-    gh_trace("effect play %.32s at %.1f %.1f %.1f", name, double(pos[0]), double(pos[1]), double(pos[2]));
-  else
-    gh_trace("effect play %d at %.1f %.1f %.1f", index, double(pos[0]), double(pos[1]), double(pos[2]));
-  const EffEntry* t = entry_of(pack, name, index);
-  if (!t) return nullptr;
+namespace {
+void trace_named(const char* name, const f32 pos[4], const EffectNamedRow* row) {
+  char groups[64] = "";
+  size_t at = 0;
+  for (s32 i = 0; row && i < row->ngroups && at < sizeof groups; ++i)
+    at += size_t(std::snprintf(groups + at, sizeof groups - at, " %d", row->groups[i]));
+  gh_trace("effect play %.32s at %.1f %.1f %.1f", name, double(pos[0]), double(pos[1]), double(pos[2]));
+  gh_trace("effect %.32s prim %s groups%s", name, prim_name(g_prim), row ? groups : " none");
+}
+
+_EFFECT_PLAYER* start(const f32 pos[4], const s32* rot, s32 length, s32 index, const char* name) {
   _TsSys* tp = TsCtrlEff_Dest ? _TsChild(TsCtrlEff_Dest, eff_ctrl, 0) : _TsCreate(&TsCtrlGrp3, eff_ctrl, 0);
   if (!tp) return nullptr;
   auto* e = static_cast<_EFFECT_PLAYER*>(_vq_malloc(sizeof(_EFFECT_PLAYER)));
@@ -141,15 +170,79 @@ _EFFECT_PLAYER* effect_play_pac(_RESOURCE_WORK* pack, const f32 pos[4], const s3
     e->scl[i] = 1.0f;
   }
   for (_EFFECT_MODEL_ARG& a : e->model_arg) a.col[0] = a.col[1] = a.col[2] = a.col[3] = 1.0f;
-  e->model[0] = g_made.get(pack->file, vq_file_size(pack->file), t->model);
   e->flag = EFF_VISIBLE;
-  e->length = t->length;
+  e->length = length;
   e->index = index;
+  e->name = name;
   e->tp = tp;
   tp->work = e;
   tp->done_func = eff_end;
   return e;
 }
+}  // namespace
+
+_EFFECT_PLAYER* effect_play_pac(_RESOURCE_WORK* pack, const f32 pos[4], const s32* rot, s32, const char* name,
+                                s32 index) {
+  if (name) {
+    const EffectNamedRow* row = effect_named_find(pack, name);
+    trace_named(name, pos, row);
+    return row ? start(pos, rot, row->length, index, row->name) : nullptr;
+  }
+  gh_trace("effect play %d at %.1f %.1f %.1f", index, double(pos[0]), double(pos[1]), double(pos[2]));
+  const EffEntry* t = entry_of(pack, name, index);
+  if (!t) return nullptr;
+  _EFFECT_PLAYER* e = start(pos, rot, t->length, index, nullptr);
+  if (e) e->model[0] = g_made.get(pack->file, vq_file_size(pack->file), t->model);
+  return e;
+}
+
+s32 effect_named_add(const EffectNamedRow& row) {
+  named_fill();
+  if (!std::memchr(row.pack, 0, sizeof row.pack) || !std::memchr(row.name, 0, sizeof row.name) || row.ngroups < 0 ||
+      row.ngroups > kEffectSeGroups) {
+    gh_dev_line("effect table: a row that does not fit refused");
+    return 0;
+  }
+  for (s32 i = 0; i < g_named_n; ++i)
+    if (std::strcmp(g_named[i].pack, row.pack) == 0 && std::strcmp(g_named[i].name, row.name) == 0) {
+      g_named[i] = row;
+      return 1;
+    }
+  if (g_named_n >= kEffectNamedMax) {
+    gh_dev_line("effect table: full, %.31s refused", row.name);
+    return 0;
+  }
+  g_named[g_named_n++] = row;
+  return 1;
+}
+
+void effect_named_reset() {
+  g_named_n = -1;
+  named_fill();
+  g_prim = nullptr;
+}
+
+const EffectNamedRow* effect_named_find(const _RESOURCE_WORK* pack, const char* name) {
+  named_fill();
+  if (!pack || !name) return nullptr;
+  for (s32 i = 0; i < g_named_n; ++i)
+    if (std::strcmp(g_named[i].pack, pack->fname) == 0 && std::strncmp(g_named[i].name, name, kEffectNameSize) == 0 &&
+        std::strlen(name) < size_t(kEffectNameSize))
+      return &g_named[i];
+  return nullptr;
+}
+
+void effect_fade_stop_se(_EFFECT_PLAYER* e) {
+  if (!e) return;
+  if (e->name) gh_trace("effect fade stop se %s", e->name);
+  else gh_trace("effect fade stop se %d", e->index);
+}
+
+void effect_sys_set_prim(_PRIM_LIST* list) {
+  g_prim = list;
+  gh_trace("effect prim %s", prim_name(list));
+}
+_PRIM_LIST* effect_sys_prim() { return g_prim; }
 
 s32 effect_entry_length(s32 index) {
   for (const EffEntry& e : kTable)
@@ -163,5 +256,6 @@ void effect_stop(_EFFECT_PLAYER* e) {
 }
 void effect_fade_stop(_EFFECT_PLAYER* e, s32 frames) {
   if (!e) return;
+  if (e->name) gh_trace("effect fade stop %s %d", e->name, frames);
   e->fade_len = e->fade = frames > 0 ? frames : 1;
 }

@@ -207,7 +207,7 @@ void scp_chara_list_entry(chara_list* list) {
     party_member(list, i, model, arrival);
   }
   if (arrival >= 0 && Player1 && fld) fld_door_open(fld, Player1->pos, 2);
-  scp_chara_entry_stub_elevator(arrival);
+  elv_arrival_place(arrival);
   if (flag_bit(kFlagElvArrived)) scp_obj_set_alpha(Player1, kAlphaParty, 1.0f);
   else if (!flag_bit(kFlagKeepAlpha)) scp_obj_set_alpha(Player1, kAlphaParty, 0.0f);
   scp_map_next_id = -1;

@@ -88,7 +88,3 @@ s32 scp_model_word_id(s32 word);
 // The scene's module goes: CurrentScene and every object's scp_tbl, which
 // point into its data, are cleared.
 void scp_chara_list_release();
-
-// STAND-INS until their units are built (script/scp_chara_stubs.cpp), each
-// leaving a trace line: the elevator arrival. The system event: script/scp_hover.h.
-void scp_chara_entry_stub_elevator(s32 arrival);

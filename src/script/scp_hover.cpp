@@ -1,5 +1,6 @@
 // The system event and the hover board (see scp_hover.h).
 #include "script/scp_hover.h"
+#include "script/scp_elv.h"
 #include <algorithm>
 #include "base/trace.h"
 #include "effect/eff_if.h"

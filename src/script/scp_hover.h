@@ -73,7 +73,3 @@ void hover_done200(_EFFECT_PLAYER* eff);
 void hover_done201(_EFFECT_PLAYER* eff);
 void hover_done202(_EFFECT_PLAYER* eff);
 void hover_draw(_OBJECT* obj);
-
-// The elevator arrival of the system event. STAND-IN (scp_chara_stubs.cpp):
-// a trace line.
-void scp_elv_out_obj(_OBJECT* obj);

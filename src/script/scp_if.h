@@ -12,13 +12,13 @@
 #include "script/scp_battle.h"
 #include "script/scp_shop.h"
 #include "script/scp_common.h"
+#include "script/scp_effect.h"
+#include "script/scp_elv.h"
 
 // Test hook: the stage sound words (script/scp_fade.h), the stand-ins'
 // answers and their enumerated field objects and event camera back to their
 // start, for a test that starts after others in the same process.
 void scp_stub_test_reset();
-
-void scp_effect_set_prim(s32 n);
 
 
 // ---- The field loop's share of the runtime ----
@@ -36,6 +36,3 @@ inline constexpr s32 kUniqueObjMax = 1024;
 extern _FLD_OBJ* unique_obj[kUniqueObjMax];
 extern _FLD_MDL_DATA* unique_data[kUniqueObjMax];
 extern s32 unique_enum_max;
-// The elevator kind of the map (1 when it has elevator parts; sets story
-// flag 6). STAND-IN: none.
-s32 enum_elv_type();

@@ -17,10 +17,10 @@
 #include "game/u_etc.h"
 #include "base/trace.h"
 #include "script/scp_if.h"
+#include "engine/vq_fld.h"
+#include "engine/vq_fld_run.h"
 
 namespace {
-constexpr s32 kFlagElvMove = 5;    // an elevator move runs
-constexpr s32 kFlagElvLinks = 6;   // the map has elevator links
 constexpr s32 kMovePathMax = 128;  // destination path and name buffers
 
 char g_change_name[kMovePathMax];  // _scp_map_move_change_name
@@ -60,9 +60,31 @@ void change_scene(const char* scene, s32 next_id, s32 time, s32 time2, bool wait
   while (wait) TsWait(1);
 }
 
+// A dropped move also ends an elevator move it began, so the map's other
+// exits still work.
 void step_back(_OBJECT* obj) {
   scp_map_move_id = -1;
+  flag_bit_clr(kElvFlagMove);
   for (int i = 0; i < 3; ++i) obj->pos[i] = obj->prev_pos[i];
+}
+
+// An exit on a map with elevators: the party walks into the car of the
+// exit's elevator part and rides away under the fade. A link without an
+// elevator part (or one of no kind) is walked like any other.
+void elevator_exit(_OBJECT* obj, s32 id) {
+  flag_bit_set(kElvFlagMove);
+  _FLD_FIND part{};
+  ELV_WORL_TBL* t = elv_part_find(id, &part, nullptr);
+  if (!t) {
+    gh_trace("elevator exit %d walked", id);
+    return;
+  }
+  GameFlag |= GAME_FLAG_CTRL_LOCK;
+  flag_bit_set(kElvFlagArrive);
+  scp_event_mode_set(obj);
+  const f32 pos[4] = {part.mobj->pos[0], part.mobj->pos[1], part.mobj->pos[2], 0.0f};
+  scp_elv_move_party(obj, pos, elv_part_facing(part.mobj), 0, t->raid_type);
+  scp_elv_move(obj, id, nullptr, 0, 0, 0);
 }
 
 void jump(const char* map_name, s32 id, s32 time, s32 time2) {
@@ -86,7 +108,7 @@ void scp_event_mode_set(_OBJECT* obj) {
 }
 
 void scp_map_move_func(_OBJECT* obj) {
-  if (!obj || flag_bit(kFlagElvMove)) return;
+  if (!obj || flag_bit(kElvFlagMove)) return;
   const s32 id = scp_map_move_id;
   if (id < 0) return;
   char path[kMovePathMax] = {}, name[kMovePathMax] = {};
@@ -94,9 +116,7 @@ void scp_map_move_func(_OBJECT* obj) {
     step_back(obj);
     return;
   }
-  // The elevator rides come with their own unit; until then an elevator
-  // exit is walked like any other.
-  if (flag_bit(kFlagElvLinks)) gh_trace("stub elevator exit %d walked", id);
+  if (flag_bit(kElvFlagMap)) elevator_exit(obj, id);
   if (CurrentMainFunc && is_map_scene(CurrentMainFunc->name)) {
     std::snprintf(g_cur_fld, sizeof g_cur_fld, "%s", path);
     change_scene(kMainFuncFallback, id, 8, 16, true, false);

@@ -3,13 +3,6 @@
 #include "base/trace.h"
 #include "script/scp_if.h"
 
-void scp_effect_set_prim(s32) {}
-
-// STAND-IN until the elevators land: the map has none.
-s32 enum_elv_type() {
-  gh_trace("stub enum_elv_type");
-  return 0;
-}
 
 void scp_stub_test_reset() {
   stage_se_grp = stage_se_grp2 = stage_se_id = stage_se_hd = -1;

@@ -10,19 +10,13 @@
 #include "menu/ruv_pages.h"
 #include "platform/snd_if.h"
 #include "script/scp_chara.h"
+#include "script/scp_elv.h"
 #include "script/scp_event.h"
 #include "script/scp_fade.h"
 #include "script/scp_shop.h"
 #include "script/scp_state.h"
 #include "script/scp_subfld.h"
 #include "ui/scp_msg.h"
-
-// The party walked to a spot (the elevators' walk). STAND-IN until the
-// elevators land; their definition replaces this one.
-__attribute__((weak)) void scp_elv_move_party(_OBJECT*, f32 pos[4], s32 rot, s32 opt, s32 type) {
-  gh_trace("stub scp_elv_move_party %.1f %.1f %.1f %d %d %d", double(pos[0]), double(pos[1]), double(pos[2]), rot,
-           opt, type);
-}
 
 namespace {
 constexpr s32 kMsgTent = 760014, kMsgWordStored = 810001, kMsgWordFull1 = 810003, kMsgWordFull2 = 810004;

@@ -38,7 +38,7 @@ TEST(WalkT01, TheLeaderWalksIntoT02ThroughExit1AndBack) {
       "scene change scene268 begin mode 3",
       "map installed map/test/t01/t02",  // g_cur_fld is t02
       "obj created 2000 model 2001",
-      "stub elevator arrival 1",
+      "elevator arrival 1 none",  // t02 has no elevators
       "effect play 103 at 8.0 0.0 20.0",  // one step east of link 1 (4 units inside the exit's middle)
       "scene request scene268 mode 3",    // back through exit 1
       "map installed map/test/t01/t01",

@@ -132,7 +132,7 @@ const Case kCases[] = {
        EXPECT_EQ(Player1->pos[0], 30.0f);
        EXPECT_EQ(Player1->pos[2], 40.0f);
        EXPECT_EQ(scp_map_come_id, -1);
-       EXPECT_EQ(t.trace_count("stub elevator arrival -1"), 1);
+       EXPECT_EQ(t.trace_count("elevator arrival -1 none"), 1);
      }},
     {"APetWithoutFPetOnlyWithFlag22",
      [](ScpList& t) {

@@ -223,7 +223,7 @@ TEST_F(Hover, SystemEventAndTheRequest) {
     c.f8 ? flag_bit_set(kFlagElevatorSkip) : flag_bit_clr(kFlagElevatorSkip);
     const size_t from = trace_size();
     in_task([] { scp_start_system_event(); });
-    EXPECT_EQ(trace_from(from, "stub scp_elv_out_obj").size(), c.arrival ? 1u : 0u);
+    EXPECT_EQ(trace_from(from, "elevator out ").size(), c.arrival ? 1u : 0u);
     EXPECT_FALSE(flag_bit(kFlagElevatorArrive));
     EXPECT_FALSE(flag_bit(kFlagElevatorSkip));
     EXPECT_NE(status_work, nullptr);

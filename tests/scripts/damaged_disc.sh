@@ -152,7 +152,7 @@ if [ "$part" = undamaged ]; then
     fi
   }
   expect walk "map installed map/test/t01/t02"
-  expect walk "stub elevator arrival 1"
+  expect walk "elevator arrival 1 none"
   [ "$(grep -c '^map installed map/test/t01/t01' "$work/trace.walk" 2>/dev/null)" -ge 2 ] ||
     { echo "FAIL: the undamaged walk did not come back into t01"; fails=$((fails + 1)); }
   expect walk "home open channel"

@@ -48,7 +48,7 @@ TEST_F(TentRun, WithoutItsModelTheNightStillPassesInOrder) {
   const size_t at = trace_size();
   run();
   const std::vector<std::string> want = {"tent start", "msg start 760014", "subfld entry refused",
-                                         "stub scp_elv_move_party", "fade 10", "tent night", "night row 37",
+                                         "elevator party", "fade 10", "tent night", "night row 37",
                                          "se play 1070", "fade 6", "tent end"};
   EXPECT_EQ(seen(at, want), want);
   EXPECT_TRUE(trace_from(at, "tent unfolded").empty());

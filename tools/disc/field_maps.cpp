@@ -444,3 +444,92 @@ MapDesc map_sample_sub01() {
 }
 
 GH_DISC_STEP(sub_fields) { disc_write_file(root, "common/system/test_sub01.map", map_build(map_sample_sub01())); }
+
+// Elevators: a car is an open box, its floor 18 units square and a back
+// wall toward +z (a car faces -z at rotation 0).
+namespace {
+MapModel elevator_car(const char* name, f32 r, f32 g, f32 b) {
+  const f32 slab[3] = {9, 0.5f, 9}, back[3] = {9, 14, 0.5f};
+  MdlMesh floor = mdl_box(slab, 0);
+  const f32 down[3] = {0, -0.5f, 0}, behind[3] = {0, -14, 9.5f};
+  mdl_offset(floor, down);
+  MdlMesh wall = mdl_box(back, 0);
+  mdl_offset(wall, behind);
+  MapModel m;
+  m.name = name;
+  m.mdl = plain_model(floor, r, g, b);
+  m.mdl.objects[0].meshes.push_back(wall);
+  return m;
+}
+
+constexpr f32 kElvCarX[4] = {15, 38, 62, 85};
+constexpr f32 kElvCarZ = 55;
+}  // namespace
+
+// The car of an animation, moving from y0 to y1 over 61 frames.
+MapDesc map_sample_elevator_anim(const char* name, const char* car, f32 y0, f32 y1) {
+  MapDesc d;
+  d.name = name;
+  const bool gondola = std::string(car).rfind("gondola", 0) == 0;
+  d.models = {gondola ? elevator_car(car, 0.75f, 0.2f, 0.15f) : elevator_car(car, 0.45f, 0.55f, 0.7f)};
+  d.parts = {part(0, 0, y0, 0)};
+  MapTrack t;
+  t.key_size = sizeof(_FLD_PMV_KEY);
+  t.end_frame = 61;
+  t.obj_id = 0;
+  t.repeat_num = 1;
+  for (s32 f : {0, 61}) {
+    _FLD_PMV_KEY k{};
+    k.frame = f;
+    k.pos[1] = f == 0 ? y0 : y1;
+    k.scl[0] = k.scl[1] = k.scl[2] = 1.0f;
+    t.keys.push_back(map_key(k));
+  }
+  d.pmv = std::vector<MapTrack>{t};
+  return d;
+}
+
+// The floors: ground x 0..100, z 0..70, walls about it, and four cars
+// behind the line z 40 (uids 10011..10014 over exits 11..14): on tst03 two
+// up and one down elevator and a gondola going down; on tst04 the other way.
+MapDesc map_sample_elevator_floor(s32 which) {
+  MapDesc d;
+  d.name = which == 0 ? "tst03" : "tst04";
+  d.models = {MapModel{.name = d.name + "_floor", .mdl = box_model(50, 0.5f, 35, 3, 0)}};
+  d.parts = {part(0, 50, 1, 35)};
+  add_wall_faces(d, d.name.c_str(), {{50, 2, 1, 50, 0, 0}, {50, 2, -1, 50, 0, 70}, {35, 0, -1, 100, 0, 35},
+                                     {5, 0, 1, 0, 0, 5}, {20, 0, 1, 0, 0, 50}});
+  const char* up = which == 0 ? "elv_ita_u" : "elv_ita_d";
+  const char* down = which == 0 ? "elv_ita_d" : "elv_ita_u";
+  const char* names[4] = {up, up, down, which == 0 ? "gondola_d" : "gondola_u"};
+  for (s32 i = 0; i < 4; ++i) {
+    const s32 m = s32(d.models.size());
+    d.models.push_back(elevator_car(names[i], 0.45f, 0.55f, 0.7f));
+    d.parts.push_back(part(m, kElvCarX[i], 0, kElvCarZ));
+    d.parts.back().uid = 10011 + i;
+  }
+  d.tex = {MapTexture{checker_tpl(120, 130, 150), MapPack::Plain}};
+  d.tex_tbl = {_FLD_TEX_TBL_DATA{0, 0, 0, 0}};
+  d.etc = MapEtc{.bg_color = {40, 45, 60, 0}, .fov = 45, .height = 22, .dist = 90,
+                 .limit_r = 90, .limit_l = 90, .limit_u = 40, .limit_d = 10};
+  d.opt = std::array<f32, 6>{0, 0, 0, 1, 0, 0};
+  const f32 sun[4] = {-0.5f, 1, -0.4f, 0}, none[3] = {0, 0, 0}, white[3] = {0.8f, 0.8f, 0.8f};
+  d.lgt = {play_track<_FLD_LGT_KEY>({light_key(0, sun, none, white), light_key(10, sun, none, white)}, 10)};
+  return d;
+}
+
+// Kinds 0 and 2: departure (_01; the gondola's "a_gondola_d"/"_u") and
+// arrival (_02) of the down and the up car. A car leaving down sinks (y
+// grows downwards), one leaving up rises; an arriving one comes to rest.
+const ElvAnimDesc kElvAnims[8] = {
+    {"a_elv_ita_d_01", "elv_ita_d", 0, 60},  {"a_elv_ita_d_02", "elv_ita_d", 60, 0},
+    {"a_elv_ita_u_01", "elv_ita_u", 0, -60}, {"a_elv_ita_u_02", "elv_ita_u", -60, 0},
+    {"a_gondola_d", "gondola_d", 0, 60},     {"a_gondola_d_02", "gondola_d", 60, 0},
+    {"a_gondola_u", "gondola_u", 0, -60},    {"a_gondola_u_02", "gondola_u", -60, 0},
+};
+
+GH_DISC_STEP(elevator_anims) {
+  for (const ElvAnimDesc& a : kElvAnims)
+    disc_write_file(root, std::string("common/system/") + a.name + ".map",
+                    map_build(map_sample_elevator_anim(a.name, a.car, a.y0, a.y1)));
+}

@@ -143,11 +143,16 @@ std::vector<u8> atb_sample_t02() { return atb_build(source_t02()); }
 
 // The second sample scene's copy: its exit numbered 3 (back to tst01), and
 // a wall standing free across x 50 from the north side to z 25, blocking
-// both ways, for the wanderers and the straight-way test.
+// both ways, for the wanderers and the straight-way test; and exit 15 to
+// the elevator floor tst03 in the middle of the east wall (z 10..30).
 std::vector<u8> atb_sample_tst02() {
   AtbSource s = source_t02();
   for (_ATB_KAB& w : s.walls)
     if (w.atb_id == u16(ATB_KAB_EXIT | 1)) w.atb_id = u16(ATB_KAB_EXIT | 3);
+  for (_ATB_KAB& w : s.walls)
+    if (w.x0 == 100 && w.x1 == 100) w.z1 = 10;
+  s.walls.push_back(wall(100, 10, 100, 30, 10, -100, 16384, u16(ATB_KAB_EXIT | 15)));
+  s.walls.push_back(wall(100, 30, 100, 40, 10, -100, 16384));
   s.walls.push_back(wall(50, 0, 50, 25, 10, -100, 16384));
   s.walls.push_back(wall(50, 25, 50, 0, 10, -100, 49152));
   return atb_build(s);
@@ -163,4 +168,49 @@ GH_DISC_STEP(field_t02) {
   // there (the neighbours' maps are read ahead), the move is refused.
   disc_write_file(root, "map/test/t01/tst09.atb", atb_sample_t02());
   disc_write_file(root, "map/test/t01/tst09.map", map_build(map_sample_t02()));
+}
+
+// The elevator floors "tst03" and "tst04": ground (floor id 1) over x
+// 0..100, z 0..40 and the cars' room behind the line z 40 up to z 70. The
+// line is a wall but for the exits 11..14 in front of the four cars (at x
+// 15, 38, 62, 85). tst03 also has exit 15 (from tst02) in the west wall at
+// z 10..30.
+namespace {
+constexpr f32 kElvCars[4] = {15, 38, 62, 85};
+
+AtbSource source_elevator_floor(bool from_tst02) {
+  AtbSource s;
+  quad(s.floor, 0, 100, 0, 70, 0, 0, 1);
+  s.cell = 20.0f;
+  s.walls.push_back(wall(0, 0, 100, 0, 10, -100, 32768));
+  s.walls.push_back(wall(100, 0, 100, 70, 10, -100, 16384));
+  s.walls.push_back(wall(100, 70, 0, 70, 10, -100, 0));
+  if (from_tst02) {
+    s.walls.push_back(wall(0, 30, 0, 10, 10, -100, 49152, u16(ATB_KAB_EXIT | 15)));
+    s.walls.push_back(wall(0, 70, 0, 30, 10, -100, 49152));
+    s.walls.push_back(wall(0, 10, 0, 0, 10, -100, 49152));
+  } else {
+    s.walls.push_back(wall(0, 70, 0, 0, 10, -100, 49152));
+  }
+  f32 x = 100;
+  for (s32 i = 3; i >= 0; --i) {
+    const f32 c = kElvCars[i];
+    s.walls.push_back(wall(x, 40, c + 8, 40, 10, -100, 0));
+    s.walls.push_back(wall(c + 8, 40, c - 8, 40, 10, -100, 0, u16(ATB_KAB_EXIT | (11 + i))));
+    x = c - 8;
+  }
+  s.walls.push_back(wall(x, 40, 0, 40, 10, -100, 0));
+  camera_room(s, 0, 0, 100, 70, 0, 100);
+  return s;
+}
+
+}  // namespace
+
+std::vector<u8> atb_sample_elevator_floor(bool from_tst02) { return atb_build(source_elevator_floor(from_tst02)); }
+
+GH_DISC_STEP(elevator_floors) {
+  disc_write_file(root, "map/test/t01/tst03.atb", atb_sample_elevator_floor(true));
+  disc_write_file(root, "map/test/t01/tst03.map", map_build(map_sample_elevator_floor(0)));
+  disc_write_file(root, "map/test/t01/tst04.atb", atb_sample_elevator_floor(false));
+  disc_write_file(root, "map/test/t01/tst04.map", map_build(map_sample_elevator_floor(1)));
 }

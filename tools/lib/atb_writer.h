@@ -37,3 +37,5 @@ std::vector<u8> atb_sample_t02();
 // scene without a module) at x 160; tst02 with its exit 3 and a wall.
 std::vector<u8> atb_sample_tst01();
 std::vector<u8> atb_sample_tst02();
+// The elevator floors tst03 (with exit 15 from tst02) and tst04.
+std::vector<u8> atb_sample_elevator_floor(bool from_tst02);

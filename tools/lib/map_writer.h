@@ -119,3 +119,15 @@ inline constexpr int kCommonEntries = 151;
 MapDesc map_sample_t02();
 // The scripts' sample sub-field "common/system/test_sub01.map".
 MapDesc map_sample_sub01();
+// The elevator floors: 0 "tst03", 1 "tst04" (its kinds the other way up).
+MapDesc map_sample_elevator_floor(s32 which);
+// An elevator animation "common/system/NAME.map": the car part `car`
+// moving on y from y0 to y1 over its 61 frames.
+MapDesc map_sample_elevator_anim(const char* name, const char* car, f32 y0, f32 y1);
+// The disc's animations of kinds 0 and 2: file name, car part, heights.
+struct ElvAnimDesc {
+  const char* name;
+  const char* car;
+  f32 y0, y1;
+};
+extern const ElvAnimDesc kElvAnims[8];

@@ -1,0 +1,47 @@
+// The elevator floors tst03 and tst04 in scripted runs: the party walks
+// into an elevator on tst03 and rides up to tst04, and into the gondola on
+// tst04 and down to tst03; transcripts and ride lines, and pictures of the
+// car mid-ride and of the party standing in it on arrival.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <string>
+#include "tests/support/scene_run.h"
+#include "tests/support/screenshot.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// North from the start (10, 20) into exit 11: the up car at x 15.
+TEST(SceneRun, ElevatorUpFromTst03ToTst04) {
+  const fs::path dir = gh_test::temp_dir("elv_tst03");
+  const std::string shots = "--screenshot 150 --screenshot 220 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst03", {}, {}, "100-112 pad0 - stick=-127,0\n", 280, shots}), 0);
+  EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "elevator_tst03"));
+  EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt",
+                                      {"elevator kinds 2", "elevator party in 1", "elevator ride 11 mode 0",
+                                       "se play 244", "elevator carried 30", "elevator se stop 244",
+                                       "scene request scp_src/tst04 mode 3", "elevator arrival 11 placed",
+                                       "elevator out 11", "elevator ride 11 mode 1", "se play 246",
+                                       "elevator carried 30", "elevator party out 1"}));
+  for (const auto& l : gh_test::read_lines(dir / "trace.txt")) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+  // Frame 150: the car rising out of tst03 with the leader in it, the
+  // screen fading; 220: on tst04 the leader stands in the arrived car.
+  if (!gh_test::expect_run_shots(dir.string(), {{150, 0x76aa7f2ba3c86882ull}, {220, 0xccf7a444c0c190fdull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
+// East along the floor, then north into exit 14: the gondola down to tst03,
+// whose arrival sound comes 60 frames into the ride.
+TEST(SceneRun, GondolaFromTst04ToTst03) {
+  const fs::path dir = gh_test::temp_dir("elv_tst04");
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst04", {}, {}, "100-146 pad0 - stick=0,127\n147-170 pad0 - stick=-127,0\n", 330, ""}), 0);
+  EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "elevator_tst04"));
+  EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt",
+                                      {"elevator party in 1", "elevator ride 14 mode 0", "se play 405",
+                                       "elevator carried 30", "elevator se stop 405", "elevator arrival 14 placed",
+                                       "elevator ride 14 mode 1", "elevator carried 30", "elevator party out 1",
+                                       "delayed se played 406 -1"}));
+  for (const auto& l : gh_test::read_lines(dir / "trace.txt")) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+  if (!HasFailure()) fs::remove_all(dir);
+}
+}  // namespace
