@@ -158,6 +158,12 @@ void ruv_page_hand_back(_TsSys* tp, s32 close) {
   TsDoneOne(tp);
   for (;;) TsWait(1);  // not reached: the running task ends above
 }
+void ruv_sub_page_end(_TsSys* tp) {
+  _RUV_WORK* w = *static_cast<_RUV_WORK**>(tp->work);
+  if (w->sub_ctrl_ts2 == tp) w->sub_ctrl_ts2 = nullptr;
+  TsDoneOne(tp);
+  for (;;) TsWait(1);
+}
 void ruv_page_replace(_TsSys* tp, _TsSys* next) {
   _RUV_WORK* w = *static_cast<_RUV_WORK**>(tp->work);
   w->sub_ctrl_ts = next;
@@ -346,6 +352,10 @@ void ruv_page_bar(_RUV_WORK* w, const s32 jump[2], f32* alpha_scale) {
       f->inf.alpha_scale = alpha_scale;
       f->inf.flg |= EASY_ALPHA_SCALE;
     }
+  ruv_page_bar_arrows(w);
+}
+
+void ruv_page_bar_arrows(_RUV_WORK* w) {
   arrows_home(w);
   bar_icons_show(w);
 }

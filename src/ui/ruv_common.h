@@ -71,6 +71,9 @@ _TsSys* ruv_page_create(_RUV_WORK* w, void (*ctrl)(_TsSys*), void (*done)(_TsSys
 // Hands control back to the menu (flg 0x1 cleared, sub_ctrl_ts null; with
 // close, flg 0x2 set so the menu closes) and ends the calling page task.
 [[noreturn]] void ruv_page_hand_back(_TsSys* tp, s32 close);
+// Ends the calling sub-page (started into sub_ctrl_ts2): sub_ctrl_ts2
+// cleared, the calling page goes on.
+[[noreturn]] void ruv_sub_page_end(_TsSys* tp);
 // Replaces the calling page by the page `next` started (into sub_ctrl_ts,
 // flg 0x1 kept) and ends the calling task.
 [[noreturn]] void ruv_page_replace(_TsSys* tp, _TsSys* next);
@@ -126,6 +129,8 @@ const char* ruv_party_name(const _RUV_WORK* w, s32 slot);
 // alpha factor; the side arrows back at their rows and shown with the
 // button icons.
 void ruv_page_bar(_RUV_WORK* w, const s32 jump[2], f32* alpha_scale);
+// The side arrows back at their rows and shown, with the button icons.
+void ruv_page_bar_arrows(_RUV_WORK* w);
 // The side arrows back at their rows and faded out.
 void ruv_page_arrows_out(_RUV_WORK* w);
 

@@ -10,8 +10,12 @@ namespace {
 struct StandIn {
   _RUV_WORK* w;
 };
+// Started as a sub-page (into sub_ctrl_ts2) it ends as one, leaving the
+// page that started it running and the menu work as it was.
 void stand_in_ctrl(_TsSys* tp) {
   TsWait(1);
+  const _RUV_WORK* w = static_cast<StandIn*>(tp->work)->w;
+  if (w->sub_ctrl_ts2 == tp) ruv_sub_page_end(tp);
   ruv_page_hand_back(tp, 0);
 }
 void stand_in_done(_TsSys* tp) {
@@ -29,9 +33,4 @@ _TsSys* init_menu_02(_RUV_WORK* w) { return ruv_stand_in_page(w, "02"); }
 _TsSys* init_menu_02b(_RUV_WORK* w) { return ruv_stand_in_page(w, "02b"); }
 _TsSys* init_menu_03(_RUV_WORK* w) { return ruv_stand_in_page(w, "03"); }
 _TsSys* init_menu_03b(_RUV_WORK* w) { return ruv_stand_in_page(w, "03b"); }
-_TsSys* init_menu_04(_RUV_WORK* w) { return ruv_stand_in_page(w, "04"); }
-_TsSys* init_menu_05(_RUV_WORK* w) { return ruv_stand_in_page(w, "05"); }
-_TsSys* init_menu_05b(_RUV_WORK* w) { return ruv_stand_in_page(w, "05b"); }
-_TsSys* init_menu_07(_RUV_WORK* w) { return ruv_stand_in_page(w, "07"); }
-_TsSys* init_menu_08(_RUV_WORK* w) { return ruv_stand_in_page(w, "08"); }
 _TsSys* init_menu_tgt(_RUV_WORK* w) { return ruv_stand_in_page(w, "tgt"); }

@@ -9,3 +9,4 @@ void tst01_hover_read();
 void tst01_walk_add(struct chara_list* list);
 // init_func: the menu's sample state (tst01_menu.cpp).
 void tst01_menu_state();
+void tst01_items_state();
