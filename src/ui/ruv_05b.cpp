@@ -91,6 +91,9 @@ void build(RUV_05B_WORK* p) {
   f32* as = &p->alpha_scale;
   _RUV_WORK* w = p->w;
   ruv_spr_make_all(p->spr_ctrl, spr_tbl_05B, 24, as);
+  // The panels, the list and its stripes are placed by their left edges.
+  for (s32 k : {1, 2, 5, 6, 7, 8, 9, 10})
+    if (_EASY_SPR* s = p->spr_ctrl[k]) s->spr.org[0] = -1.0f;
   for (s32 k : {kSprCursor, kSprHigh})
     if (_EASY_SPR* s = p->spr_ctrl[k]) {
       s->inf.flg |= EASY_MOVE;
