@@ -1,5 +1,6 @@
 // Menu page 05: one member's personal items in the field menu.
 #include "ui/ruv_05.h"
+#include <cstdio>
 #include "base/trace.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_sys.h"
@@ -164,6 +165,10 @@ void list(RUV_05_WORK* p) {
     set_alpha(icon ? &icon->inf : nullptr, row ? 255.0f : 0.0f);
   }
   ruv_list_stripes(p->spr_ctrl, spr_tbl_05, 8, 6, p->scroll);
+  char ids[RUV_05_SLOTS * 4 + 1] = {};
+  for (s32 k = 0, at = 0; k < p->n; ++k)
+    at += std::snprintf(ids + at, sizeof ids - size_t(at), " %d", ruv_05_slot_item(save, p->item_slot[k]));
+  gh_trace("menu page 05 items%s", ids);
 }
 
 // Step 1: the slot under the cursor.

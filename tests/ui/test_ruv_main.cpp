@@ -64,13 +64,14 @@ TEST_F(RuvMenu, DirectModesRunTheirPageAndCloseWithOrWithoutSounds) {
     s32 mode;
     const char* page;
     bool sounds;
+    u32 close;  // the press that closes the page (none for a stand-in)
   };
-  for (const Case& c : {Case{0x21, "menu page 22 stand-in", true}, Case{2, "menu page 03b stand-in", false},
-                        Case{3, "menu page 02b stand-in", false}, Case{5, "menu page 05b stand-in", false}}) {
+  for (const Case& c : {Case{0x21, "menu page 22 stand-in", true, 0}, Case{2, "menu page 03b stand-in", false, 0},
+                        Case{3, "menu page 02b stand-in", false, 0}, Case{5, "menu page 05b start 0", false, kCancel}}) {
     from = trace_size();
     ruv_ret_work* r = StartBattleMenu(c.mode, 0);
     frame(kRight, 0, kRight | kDown);  // the top menu takes no input in a direct mode
-    ASSERT_TRUE(closes(r)) << c.mode;
+    ASSERT_TRUE(closes(r, 200, c.close)) << c.mode;
     EXPECT_EQ(count(c.page), 1) << c.mode;
     EXPECT_EQ(has("se play 85"), c.sounds) << c.mode;
     EXPECT_EQ(has("se play 86"), c.sounds) << c.mode;

@@ -24,7 +24,7 @@ void opened(const char* what, ruv_ret_work* r) {
 
 constexpr struct {
   s32 id, n;
-} kBag[] = {{1, 2}, {2, 1}, {5, 4}, {36, 1}, {52, 3}, {55, 1}, {56, 1}, {57, 1}, {58, 1}};
+} kBag[] = {{1, 2}, {2, 1}, {5, 4}, {36, 1}, {52, 3}, {53, 1}, {55, 1}, {56, 1}, {57, 1}, {58, 1}};
 constexpr u8 kCarried[11] = {52, 60, 1, 5, 12, 51, 10, 11, 2, 3, 41};
 
 void read_main() {}
