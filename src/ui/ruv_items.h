@@ -1,7 +1,8 @@
 // What the item pages (04 the bag, 05 and 05B a member's personal items,
 // 07 the target) share: the item icons, the description lines of an item
 // row, the name order of the bag, and the menu's two pop-up windows (the
-// three-entry action window and the member window) with their texts.
+// three-entry action window and the member window) with their texts
+// (ui/ruv_popup.cpp; the rest in ui/ruv_items.cpp needs no objects).
 #pragma once
 #include <cstddef>
 #include "base/types.h"
