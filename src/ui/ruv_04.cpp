@@ -390,13 +390,7 @@ void member_input(RUV_04_WORK* p) {
 void bar(RUV_04_WORK* p) {
   _RUV_WORK* w = p->w;
   const char* str[3] = {p->name_data[0], "ＲＵＶメニュー", p->name_data[1]};
-  for (s32 i = 0; i < 3; ++i)
-    if (_EASY_FNT* f = w->fnt_ctrl[7 + i]) {
-      f->str = str[i];
-      f->inf.alpha_max = f->inf.alpha_now = 255.0f;
-      f->inf.alpha_scale = &p->alpha_scale;
-      f->inf.flg |= EASY_ALPHA_SCALE;
-    }
+  for (s32 i = 0; i < 3; ++i) ruv_bar_label(w, 7 + i, str[i], &p->alpha_scale);
   ruv_page_bar_arrows(w);
 }
 
@@ -473,13 +467,7 @@ void ctrl_menu_04(_TsSys* tp) {
         break;
       case 5:
         if (ruv_fade_in(&p->alpha_scale)) {
-          for (s32 k : slide_part_no_04)
-            if (_EASY_SPR* s = p->spr_ctrl[k]) s->inf.flg |= EASY_ALPHA_SCALE;
-          for (_EASY_LINE* l : p->line_ctrl)
-            if (l) {
-              l->inf.alpha_scale = &p->alpha_scale;
-              l->inf.flg |= EASY_ALPHA_SCALE;
-            }
+          ruv_page_faded_in(p->spr_ctrl, slide_part_no_04, 10, p->line_ctrl, 26, &p->alpha_scale);
           p->proc = 6;
         }
         break;
@@ -509,12 +497,8 @@ void ctrl_menu_04(_TsSys* tp) {
 void dest_menu_04(_TsSys* tp) {
   auto* p = static_cast<RUV_04_WORK*>(tp->work);
   if (!p) return;
-  if (p->cur_tp) TsDoneOne(p->cur_tp);
-  ruv_spr_free_all(p->spr_ctrl, 30);
-  ruv_fnt_free_all(p->fnt_ctrl, 17);
-  ruv_fnt_free_all(p->fnt_list_ctrl, RUV_04_ROWS);
+  ruv_page_objects_free(p);
   ruv_fnt_free_all(p->fnt_list_ctrl2, RUV_04_ROWS);
-  ruv_line_free_all(p->line_ctrl, 26);
   for (void* a : {static_cast<void*>(p->item_type), static_cast<void*>(p->item_num), static_cast<void*>(p->item_flg)})
     if (a) _vq_free(a);
   _vq_free(p);

@@ -375,14 +375,10 @@ _TsSys* init_menu_05(_RUV_WORK* w) {
     else ruv_fmt_zen(p->name_data[i], 32, "個人用%.20s", ruv_party_name(w, p->jump[i]));
   }
   const char* str[3] = {p->name_data[0], w->mode == 0 ? "ＲＵＶメニュー" : nullptr, p->name_data[1]};
-  for (s32 i = 0; i < 3; ++i)
-    if (_EASY_FNT* f = w->fnt_ctrl[7 + i]) {
-      f->str = str[i];
-      if (w->mode != 0) continue;
-      f->inf.alpha_max = f->inf.alpha_now = 255.0f;
-      f->inf.alpha_scale = &p->alpha_scale;
-      f->inf.flg |= EASY_ALPHA_SCALE;
-    }
+  for (s32 i = 0; i < 3; ++i) {
+    if (w->mode == 0) ruv_bar_label(w, 7 + i, str[i], &p->alpha_scale);
+    else if (_EASY_FNT* f = w->fnt_ctrl[7 + i]) f->str = str[i];
+  }
   if (w->mode != 0)
     for (s32 k : {10, 11, 13, 14}) easy_spr_ctrl_cmd_set(w->spr_ctrl, k, EASY_FADE_OUT);
   else ruv_page_bar_arrows(w);
@@ -416,13 +412,7 @@ void ctrl_menu_05(_TsSys* tp) {
         break;
       case 4:
         if (ruv_fade_in(&p->alpha_scale)) {
-          for (s32 k : slide_part_no_05)
-            if (_EASY_SPR* s = p->spr_ctrl[k]) s->inf.flg |= EASY_ALPHA_SCALE;
-          for (_EASY_LINE* l : p->line_ctrl)
-            if (l) {
-              l->inf.alpha_scale = &p->alpha_scale;
-              l->inf.flg |= EASY_ALPHA_SCALE;
-            }
+          ruv_page_faded_in(p->spr_ctrl, slide_part_no_05, 10, p->line_ctrl, 26, &p->alpha_scale);
           if (p->w->mode != 0) ruv_main_material_as_change(p->w, &p->alpha_scale, 1);
           p->proc = 5;
         }
@@ -450,11 +440,7 @@ void ctrl_menu_05(_TsSys* tp) {
 void dest_menu_05(_TsSys* tp) {
   auto* p = static_cast<RUV_05_WORK*>(tp->work);
   if (!p) return;
-  if (p->cur_tp) TsDoneOne(p->cur_tp);
-  ruv_spr_free_all(p->spr_ctrl, 30);
-  ruv_fnt_free_all(p->fnt_ctrl, 16);
-  ruv_fnt_free_all(p->fnt_list_ctrl, RUV_05_ROWS);
-  ruv_line_free_all(p->line_ctrl, 26);
+  ruv_page_objects_free(p);
   _vq_free(p);
   tp->work = nullptr;
 }

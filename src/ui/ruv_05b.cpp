@@ -290,11 +290,7 @@ void ctrl_menu_05B(_TsSys* tp) {
 void dest_menu_05B(_TsSys* tp) {
   auto* p = static_cast<RUV_05B_WORK*>(tp->work);
   if (!p) return;
-  if (p->cur_tp) TsDoneOne(p->cur_tp);
-  ruv_spr_free_all(p->spr_ctrl, 24);
-  ruv_fnt_free_all(p->fnt_ctrl, 16);
-  ruv_fnt_free_all(p->fnt_list_ctrl, RUV_05B_ROWS);
-  ruv_line_free_all(p->line_ctrl, 24);
+  ruv_page_objects_free(p);
   _vq_free(p);
   tp->work = nullptr;
 }

@@ -301,12 +301,7 @@ _TsSys* init_menu_07(_RUV_WORK* w) {
   _TsSys* tp = ruv_page_create(w, ctrl_menu_07, dest_menu_07, sizeof(RUV_07_WORK));
   if (!tp) return nullptr;
   auto* p = static_cast<RUV_07_WORK*>(tp->work);
-  if (_EASY_FNT* f = w->fnt_ctrl[8]) {
-    f->str = "キャンセル";
-    f->inf.alpha_max = f->inf.alpha_now = 255.0f;
-    f->inf.alpha_scale = &p->alpha_scale;
-    f->inf.flg |= EASY_ALPHA_SCALE;
-  }
+  ruv_bar_label(w, 8, "キャンセル", &p->alpha_scale);
   for (s32 k : {10, 11, 13, 14}) easy_spr_ctrl_cmd_set(w->spr_ctrl, k, EASY_FADE_OUT);
   p->type = ruv_07_type(w->use_act_mode);
   p->col = ruv_07_start_col(w, p->type);
@@ -321,11 +316,7 @@ void ctrl_menu_07(_TsSys* tp) {
     TsWait(1);
     if (p->proc == 0) {
       if (ruv_fade_in(&p->alpha_scale)) {
-        for (_EASY_LINE* l : p->line_ctrl)
-          if (l) {
-            l->inf.alpha_scale = &p->alpha_scale;
-            l->inf.flg |= EASY_ALPHA_SCALE;
-          }
+        ruv_page_faded_in(p->spr_ctrl, nullptr, 0, p->line_ctrl, 12, &p->alpha_scale);
         p->proc = 1;
       }
     } else if (p->proc == 1) {
@@ -340,8 +331,7 @@ void ctrl_menu_07(_TsSys* tp) {
 void dest_menu_07(_TsSys* tp) {
   auto* p = static_cast<RUV_07_WORK*>(tp->work);
   if (!p) return;
-  for (auto*& c : p->cur_tp)
-    if (c) TsDoneOne(c), c = nullptr;
+  for (auto*& c : p->cur_tp) ruv_task_end(&c);
   ruv_spr_free_all(p->spr_ctrl, 12);
   ruv_fnt_free_all(p->fnt_ctrl, 11);
   for (auto& set : p->fnt_ctrl2) ruv_fnt_free_all(set, 11);

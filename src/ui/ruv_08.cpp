@@ -68,15 +68,13 @@ void bar(RUV_08_WORK* p) {
   _RUV_WORK* w = p->w;
   const bool pages = ruv_08_count() > RUV_08_ROWS;
   const char* str[3] = {pages ? "前のページ" : "", "キャンセル", pages ? "次のページ" : ""};
-  for (s32 i = 0; i < 3; ++i)
+  for (s32 i = 0; i < 3; ++i) {
+    ruv_bar_label(w, 7 + i, str[i], &p->alpha_scale);
     if (_EASY_FNT* f = w->fnt_ctrl[7 + i]) {
-      f->str = str[i];
-      f->inf.alpha_max = f->inf.alpha_now = 255.0f;
-      f->inf.alpha_scale = &p->alpha_scale;
-      f->inf.flg |= EASY_ALPHA_SCALE;
       if (!pages && i != 1) easy_cmn_ctrl_cmd_set(&f->inf, EASY_FADE_OUT);
       else easy_cmn_ctrl_cmd_unset(&f->inf, EASY_FADE_OUT);
     }
+  }
   if (pages) ruv_page_bar_arrows(w);
   else
     for (s32 k : {10, 11, 13, 14}) easy_spr_ctrl_cmd_set(w->spr_ctrl, k, EASY_FADE_OUT);
@@ -213,13 +211,7 @@ void ctrl_menu_08(_TsSys* tp) {
         break;
       case 4:
         if (ruv_fade_in(&p->alpha_scale)) {
-          for (s32 k : slide_part_no_08)
-            if (_EASY_SPR* s = p->spr_ctrl[k]) s->inf.flg |= EASY_ALPHA_SCALE;
-          for (_EASY_LINE* l : p->line_ctrl)
-            if (l) {
-              l->inf.alpha_scale = &p->alpha_scale;
-              l->inf.flg |= EASY_ALPHA_SCALE;
-            }
+          ruv_page_faded_in(p->spr_ctrl, slide_part_no_08, 6, p->line_ctrl, 16, &p->alpha_scale);
           p->proc = 1;
         }
         break;
@@ -245,12 +237,8 @@ void ctrl_menu_08(_TsSys* tp) {
 void dest_menu_08(_TsSys* tp) {
   auto* p = static_cast<RUV_08_WORK*>(tp->work);
   if (!p) return;
-  if (p->cur_tp) TsDoneOne(p->cur_tp);
-  ruv_spr_free_all(p->spr_ctrl, 8);
+  ruv_page_objects_free(p);
   ruv_spr_free_all(p->spr_list_ctrl, RUV_08_ROWS);
-  ruv_fnt_free_all(p->fnt_ctrl, 6);
-  ruv_fnt_free_all(p->fnt_list_ctrl, RUV_08_ROWS);
-  ruv_line_free_all(p->line_ctrl, 16);
   _vq_free(p);
   tp->work = nullptr;
 }

@@ -4,6 +4,7 @@
 // its first frame, hands back to the menu task (or replaces itself by
 // another page) and ends; its done function frees everything it made.
 #pragma once
+#include <iterator>
 #include "base/types.h"
 
 struct _TsSys;
@@ -63,6 +64,24 @@ void ruv_spr_tex_name(_EASY_SPR* spr, const char* name);
 void ruv_spr_free_all(_EASY_SPR** spr, s32 n);
 void ruv_fnt_free_all(_EASY_FNT** fnt, s32 n);
 void ruv_line_free_all(_EASY_LINE** line, s32 n);
+
+// A page's cursor task ended and its sprites, fonts, list fonts and lines
+// freed (the members cur_tp, spr_ctrl, fnt_ctrl, fnt_list_ctrl, line_ctrl).
+void ruv_task_end(_TsSys** tp);
+template <class W>
+void ruv_page_objects_free(W* p) {
+  ruv_task_end(&p->cur_tp);
+  ruv_spr_free_all(p->spr_ctrl, s32(std::size(p->spr_ctrl)));
+  ruv_fnt_free_all(p->fnt_ctrl, s32(std::size(p->fnt_ctrl)));
+  ruv_fnt_free_all(p->fnt_list_ctrl, s32(std::size(p->fnt_list_ctrl)));
+  ruv_line_free_all(p->line_ctrl, s32(std::size(p->line_ctrl)));
+}
+// The end of a page's fade-in: the wiped sprites and every line take the
+// page's alpha factor.
+void ruv_page_faded_in(_EASY_SPR** spr, const s32* parts, s32 n, _EASY_LINE** line, s32 m, f32* alpha_scale);
+// A bottom-bar label (menu font k) showing str at full alpha on the page's
+// alpha factor.
+void ruv_bar_label(_RUV_WORK* w, s32 k, const char* str, f32* alpha_scale);
 
 // A page task: control group 0, a 16 KB block, a zeroed work of `size`
 // bytes whose first member is the menu work pointer (set to w), and the
