@@ -15,7 +15,10 @@
 //    05 with the attached coating, then the battle items (page 05B): its second
 //    page, item 51 through the target select page (the stand-in answers
 //    as a confirmed choice: the member and slot recorded), then item 51
-//    refused the second time on the same day.
+//    refused the second time on the same day; then a member's item for
+//    everyone used on three hurt members: spent once, so the item after it
+//    in the slots stays (page 07 reads the item once and rolls the loss
+//    only while the slot still holds it).
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
@@ -52,12 +55,17 @@ const char kInput[] =
 // right to the first member's page 05; B, and B closes. The battle items:
 // right to the second page and left back, down five times to item 51,
 // decided (the target select page); again: item 51 decided and refused, B.
+// The field menu again: "アイテム", right twice to the second member's page
+// 05, its item for everyone decided, "つかう", decided on page 07, the
+// three messages acknowledged; B twice.
 const char kItemsInput[] =
     "92 pad0 RIGHT\n108 pad0 A\n180 pad0 A\n200 pad0 DOWN\n215 pad0 A\n250 pad0 B\n260 pad0 B\n270 pad0 DOWN\n"
     "276 pad0 DOWN\n282 pad0 DOWN\n288 pad0 DOWN\n300 pad0 A\n320 pad0 A\n380 pad0 B\n420 pad0 UP\n426 pad0 UP\n"
     "432 pad0 UP\n440 pad0 A\n460 pad0 A\n520 pad0 B\n560 pad0 RIGHT\n640 pad0 B\n680 pad0 B\n730 pad0 RIGHT\n"
     "760 pad0 LEFT\n770 pad0 DOWN\n776 pad0 DOWN\n782 pad0 DOWN\n788 pad0 DOWN\n794 pad0 DOWN\n810 pad0 A\n850 pad0 DOWN\n"
-    "856 pad0 DOWN\n862 pad0 DOWN\n868 pad0 DOWN\n874 pad0 DOWN\n890 pad0 A\n910 pad0 B\n";
+    "856 pad0 DOWN\n862 pad0 DOWN\n868 pad0 DOWN\n874 pad0 DOWN\n890 pad0 A\n910 pad0 B\n951 pad0 RIGHT\n967 pad0 A\n"
+    "1030 pad0 RIGHT\n1090 pad0 RIGHT\n1150 pad0 A\n1170 pad0 A\n1230 pad0 A\n1280 pad0 A\n1320 pad0 A\n1360 pad0 A\n"
+    "1480 pad0 B\n1520 pad0 B\n";
 
 // Trace lines are UTF-8; narrow literals here are Shift-JIS.
 std::string utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
@@ -116,7 +124,7 @@ TEST(MenuItemsScene, BagByNameAndBattleItems) {
   const fs::path dir = gh_test::temp_dir("menu_items_battle");
   const std::string shots = "--screenshot 190 --screenshot 240 --screenshot 360 --screenshot 500 --screenshot 620 "
                             "--screenshot 750 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tsitems", {}, {}, kItemsInput, 1000, shots}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsitems", {}, {}, kItemsInput, 1600, shots}), 0);
   const std::vector<std::string> trace = gh_test::read_lines(dir / "trace.txt");
   EXPECT_TRUE(in_order(trace, {
       "menu page 04 start", "se play 78", "se play 80", "se play 78", "se play 79", "se play 79",
@@ -125,7 +133,11 @@ TEST(MenuItemsScene, BagByNameAndBattleItems) {
       "scene tsitems field menu ret 1 act 0 chara 0 slot 0 day -1", "menu page 05b start 0", "se play 80",
       "menu page tgt stand-in", "se play 78", "scene tsitems battle items ret 1 act 0 chara 1 slot 5 day 0",
       "menu page 05b start 0", "se play 84", "se play 79",
-      "scene tsitems battle items again ret 1 act 0 chara 0 slot 0 day 0", "scene tsitems done"}));
+      "scene tsitems battle items again ret 1 act 0 chara 0 slot 0 day 0", "menu page 05 start 1",
+      "menu page 05 items 53 54", "menu page 07 start 2 0 3 1", "menu page 07 target 1 hp 6 fp 12 changed 1",
+      "menu page 07 target 2 hp 6 fp 23 changed 1", "menu page 07 target 3 hp 6 fp 0 changed 1",
+      "menu page 07 back", "menu page 05 items 54", "scene tsitems everyone healed ret 1 act 0 chara 0 slot 0 day 0",
+      "scene tsitems done"}));
   for (const auto& l : trace) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
   // The bag by name (Zebra, みんなの薬, テント, ..., 石 twice, 石ころ, ...,
   // 薬草) with the action window on its first entry and with the member

@@ -8,7 +8,10 @@
 //      member window;
 //   2. the battle items of member 1 (StartBattleMenu(5, 1)): page 05B, its
 //      second page, an item 51 used through the target select page;
-//   3. the same again: item 51 refused the second time on one day.
+//   3. the same again: item 51 refused the second time on one day;
+//   4. the field menu again with everyone hurt and the forces' stand-in
+//      healing 5: the second member's item for everyone used through page
+//      07 on all three, spent once (the item after it in the slots stays).
 #include "base/trace.h"
 #include "scp_src/common/scene.h"
 #include "ui/ruv_main.h"
@@ -44,10 +47,17 @@ void main_ctrl(_TsSys*) {
   eq.btl_item[10][1] = 0x80 | 1;
   eq.bonbon_coating[0][0] = 41;
   GameEnv.use_item_no51_day = -1;
+  _PC_EQUIP& eq2 = GameEnv.pc_param_work[2].save.equip;
+  eq2.btl_item[0][0] = 53, eq2.btl_item[0][1] = 0;
+  eq2.btl_item[1][0] = 54, eq2.btl_item[1][1] = 3;
   TsWait(20);
   opened("field menu", StartRUV(0));
   opened("battle items", StartBattleMenu(5, 1));
   opened("battle items again", StartBattleMenu(5, 1));
+  for (s32 id = 1; id <= 3; ++id) GameEnv.pc_param_work[id].save.hp = 1;
+  map_force_stub = {1, 5, 0};
+  opened("everyone healed", StartRUV(0));
+  map_force_stub = {};
   gh_trace("scene tsitems done");
   for (;;) TsWait(1);
 }
