@@ -386,23 +386,33 @@ TEST(ItemPages, WhatCountsAsAChange) {
 
 namespace {
 struct MovePacks {
-  std::vector<MOVEPACK_PARAM_SHEET_TAG> rows;
-  PARAM_SHEET sheet{};
-  explicit MovePacks(s32 n, s32 count) : rows(size_t(n > 0 ? n : 0)) {
+  // The rows in game memory: the sheet holds a 32-bit address.
+  MOVEPACK_PARAM_SHEET_TAG* rows = nullptr;
+  PARAM_SHEET* sheet = nullptr;
+  explicit MovePacks(s32 n, s32 count) {
+    rows = static_cast<MOVEPACK_PARAM_SHEET_TAG*>(_vq_mallocf(u32((n + 1) * sizeof(MOVEPACK_PARAM_SHEET_TAG)), 0));
+    std::memset(rows, 0, (n + 1) * sizeof(MOVEPACK_PARAM_SHEET_TAG));
     for (s32 i = 0; i < n; ++i) {
       rows[i].id = i + 1;
       std::snprintf(rows[i].fld_name, sizeof rows[i].fld_name, "P%d", i + 1);
       std::snprintf(rows[i].fld_file, sizeof rows[i].fld_file, "f%d", i + 1);
     }
-    sheet.tag_max = s16(count);
-    sheet.tag = rows.empty() ? nullptr : rows.data();
-    movepack_param_sheet = &sheet;
+    sheet = static_cast<PARAM_SHEET*>(_vq_mallocf(sizeof(PARAM_SHEET), 0));
+    std::memset(sheet, 0, sizeof *sheet);
+    sheet->tag_max = s16(count);
+    sheet->tag = rows;
+    movepack_param_sheet = sheet;
   }
-  ~MovePacks() { movepack_param_sheet = nullptr; }
+  ~MovePacks() {
+    movepack_param_sheet = nullptr;
+    _vq_free(sheet);
+    _vq_free(rows);
+  }
 };
 }  // namespace
 
 TEST(ItemPages, MovePackPagesRowsAndCursor) {
+  ItemSheets s;  // the heap the sheets below are made in
   struct Case {
     const char* what;
     s32 rows, count, pages;
