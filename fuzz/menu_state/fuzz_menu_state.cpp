@@ -175,7 +175,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (p04.num < 0 || p04.num > RUV_ITEM_IDS) __builtin_trap();
       for (s32 k = 0; k < p04.num; ++k)
         if (p04.item_type[k] < 0 || p04.item_type[k] >= RUV_ITEM_IDS || p04.item_num[k] <= 0) __builtin_trap();
-      for (p04.scroll = 0, p04.row = RUV_04_ROWS - 1; p04.scroll <= p04.num; ++p04.scroll) {
+      for (s32 scroll = 0; scroll <= p04.num; ++scroll) {
+        p04.scroll = scroll, p04.row = RUV_04_ROWS - 1;
         ruv_04_fit(&p04);
         ruv_04_texts(&p04);
         bool on[3];
