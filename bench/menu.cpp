@@ -5,6 +5,9 @@
 // and bank figures, the bottom bar and the top menu's objects are all there.
 // Then the same for page 11 with ten licences held and page 12 with
 // fourteen jobs (sheets made in memory), reached by the menu's own input.
+// Then the bag: rebuilding page 04's list of 255 items sorted by name
+// (goal: under 1 ms), and the page 04 frame with the top menu (goal: under
+// 0.5 ms), the bag reached from page 12 by the menu's own input.
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <tuple>
@@ -18,6 +21,7 @@
 #include "game/u_pad.h"
 #include "ui/ruv_11.h"
 #include "ui/ruv_12.h"
+#include "ui/ruv_04.h"
 #include "ui/ruv_main.h"
 
 namespace {
@@ -133,6 +137,76 @@ void BM_MenuPage12Frame(benchmark::State& state) {
   page_frames(state);
 }
 BENCHMARK(BM_MenuPage12Frame)->Unit(benchmark::kMicrosecond);
+
+// An item sheet of 256 rows in id order (as the disc's: looked up by id),
+// each with a two-code Shift-JIS name, many equal or sharing a prefix; the
+// bag holds one of every id from 1.
+void bag_sheet() {
+  static bool done;
+  if (done) return;
+  done = true;
+  auto* rows = static_cast<ITEM_PARAM_SHEET_TAG*>(_vq_mallocf(256 * sizeof(ITEM_PARAM_SHEET_TAG), 0));
+  std::memset(rows, 0, 256 * sizeof(ITEM_PARAM_SHEET_TAG));
+  for (int i = 0; i < 256; ++i) {
+    rows[i].id = u16(i);
+    rows[i].type = u8(i % 9);
+    rows[i].sell = 1;
+    const char name[5] = {char(0x83), char(0x40 + (i * 37) % 50), char(0x83), char(0x40 + i % 7), 0};
+    std::memcpy(rows[i].name, name, sizeof name);
+    item_tbl[i] = &rows[i];
+    if (i) GameEnv.item[i] = 1;
+  }
+  item_tbl_fst = 1;
+  auto* sh = static_cast<PARAM_SHEET*>(_vq_mallocf(sizeof(PARAM_SHEET), 0));
+  sh->tag = rows;
+  sh->tag_max = 256;
+  item_param_sheet = sh;
+}
+
+void BM_BagSortByName255(benchmark::State& state) {
+  bench_text::set_up();
+  bag_sheet();
+  GameEnv.opt_item_sort = 0;
+  static _RUV_WORK w{};
+  static RUV_04_WORK p{};
+  p.w = &w;
+  if (!p.item_type) ruv_04_alloc(&p);
+  for (auto _ : state) {
+    ruv_04_sort(&p);
+    benchmark::DoNotOptimize(p.item_type[0]);
+  }
+  state.counters["items"] = p.num;
+}
+BENCHMARK(BM_BagSortByName255)->Unit(benchmark::kMicrosecond);
+
+// From page 12: B back, up twice to "アイテム", decided.
+void set_up_04() {
+  static bool done;
+  if (done) return;
+  done = true;
+  set_up_12();
+  bag_sheet();
+  GameEnv.opt_item_sort = 0;
+  frame(0x10);
+  frames(40);
+  frame(0x1100);
+  frames(20);
+  frame(0x1100);
+  frames(20);
+  frame(0x8);
+  frames(60);
+}
+void BM_MenuPage04Frame(benchmark::State& state) {
+  set_up_04();
+  for (auto _ : state) {
+    frame();
+    benchmark::DoNotOptimize(WorkPkt);
+  }
+  const _RUV_WORK* w = ruv_ts ? static_cast<const _RUV_WORK*>(ruv_ts->work) : nullptr;
+  const _TsSys* page = w ? w->sub_ctrl_ts : nullptr;
+  state.counters["page"] = page && page->done_func == dest_menu_04 ? 4 : 0;
+}
+BENCHMARK(BM_MenuPage04Frame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();

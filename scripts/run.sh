@@ -192,3 +192,72 @@ echo "run.sh: the up car rising out of tst03: $elv/elevator_ride.png"
 echo "run.sh: the leader in the car arrived on tst04: $elv/elevator_arrived.png"
 echo "run.sh: the leader in the gondola on tst04: $elv/gondola_boarded.png"
 echo "run.sh: the gondola arrived on tst03: $elv/gondola_arrived.png"
+# The item pages, a headless run of its own: Y opens the menu, the
+# bag ("アイテム", sorted by type); the healing item used through page 07 on
+# the first member (no effect) and on the hurt second one (its count
+# drops); the item for everyone opens page 07 with three cursors; one
+# healing item handed to the first member, shown on its page 05 and
+# returned; the letter read; the move pack's page 08 warps the party to
+# tst02, which runs on.
+items=$out/items
+mkdir -p "$items"
+cat >"$items/input.txt" <<'END'
+100 pad0 Y
+125 pad0 RIGHT
+140 pad0 A
+200 pad0 DOWN
+206 pad0 DOWN
+212 pad0 DOWN
+230 pad0 A
+260 pad0 A
+290 pad0 A
+340 pad0 A
+370 pad0 RIGHT
+390 pad0 A
+440 pad0 A
+480 pad0 B
+540 pad0 DOWN
+560 pad0 A
+580 pad0 A
+640 pad0 B
+700 pad0 UP
+720 pad0 A
+740 pad0 DOWN
+760 pad0 A
+800 pad0 A
+850 pad0 RIGHT
+920 pad0 A
+940 pad0 DOWN
+960 pad0 A
+1000 pad0 LEFT
+1060 pad0 DOWN
+1066 pad0 DOWN
+1080 pad0 A
+1100 pad0 A
+1160 pad0 A
+1200 pad0 A
+1250 pad0 UP
+1270 pad0 A
+1290 pad0 A
+1350 pad0 RIGHT
+1360 pad0 RIGHT
+1400 pad0 LEFT
+1410 pad0 LEFT
+1430 pad0 DOWN
+1450 pad0 A
+END
+ishots=(200 420 880 1440 1590)
+iargs=()
+for f in "${ishots[@]}"; do iargs+=(--screenshot "$f"); done
+"${run[@]}" --headless --unpaced --frames 1600 --input "$items/input.txt" --trace "$items/trace.txt" \
+  --transcript "$items/transcript.txt" --screenshot-dir "$items" "${iargs[@]}" --shots-only
+mv "$items/frame200.png" "$items/bag.png"
+mv "$items/frame420.png" "$items/healed.png"
+mv "$items/frame880.png" "$items/personal.png"
+mv "$items/frame1440.png" "$items/move_pack.png"
+mv "$items/frame1590.png" "$items/tst02.png"
+echo "run.sh: the bag by type: $items/bag.png"
+echo "run.sh: the hurt member healed on page 07: $items/healed.png"
+echo "run.sh: the first member's personal items: $items/personal.png"
+echo "run.sh: the move pack's destinations: $items/move_pack.png"
+echo "run.sh: arrived in tst02: $items/tst02.png"

@@ -9,7 +9,12 @@
 // pages 11 and 12 collected with every row's and job's texts, and the
 // force list, the category pages and the equipment lists of pages 02, 02B,
 // 03 and 03B built for every party slot; every buffer
-// is checked for its terminator and every listed entry for its range.
+// is checked for its terminator and every listed entry for its range. The
+// bag is listed in each sort order and its rows' texts built at every
+// scroll; each member's slots collected in both forms with their details;
+// each member's change record diffed against the base record's; the
+// move-pack sheet's row count taken from the input and every page filled
+// with the cursor stepped over it.
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -33,6 +38,10 @@
 #include "ui/ruv_12.h"
 #include "ui/ruv_02.h"
 #include "ui/ruv_03.h"
+#include "ui/ruv_04.h"
+#include "ui/ruv_05.h"
+#include "ui/ruv_07.h"
+#include "ui/ruv_08.h"
 #include "ui/ruv_common.h"
 #include "ui/ruv_main.h"
 #include "ui/ruv_pages.h"
@@ -51,6 +60,11 @@ PAGE(01) PAGE(02) PAGE(02b) PAGE(03) PAGE(03b) PAGE(04) PAGE(05) PAGE(05b) PAGE(
 PAGE(12) PAGE(tgt) PAGE(21) PAGE(22) PAGE(23) PAGE(31) PAGE(32) PAGE(33) PAGE(34) PAGE(35) PAGE(41) PAGE(42)
 PAGE(44) PAGE(45) PAGE(46)
 #undef PAGE
+// The use check and the echo radar's check mode, answered by the target
+// type's low bit; no sounds here.
+s32 ruv_item_force_use_check(_RUV_WORK*, s32 target_type) { return target_type & 1; }
+s32 UseEchoRadar(s32) { return 0; }
+void PlaySe(s32, s32) {}
 
 namespace {
 // Licences of the low and high ids, one past the 128 the state holds bits
@@ -80,7 +94,13 @@ MAPFLAG_PARAM_SHEET_TAG g_map;
 
 void load_sheets() {
   OSInitMemory();
-  std::vector<u8> pack = param_pack_build(param_parse(state_test::sheets() + kLicences + kForces, "fuzz"));
+  // Twenty-five move-pack destinations (two pages), ids from 20 past the
+  // 31 that can be learned.
+  std::string packs = "[movepack_param.bin]\n";
+  for (s32 i = 0; i < 25; ++i)
+    packs += "row\nid = " + std::to_string(i < 20 ? i + 1 : i + 12) + "\nfld_name = p" + std::to_string(i) +
+             "\nfld_file = f" + std::to_string(i) + "\nz_exit = 1\n";
+  std::vector<u8> pack = param_pack_build(param_parse(state_test::sheets() + kLicences + kForces + packs, "fuzz"));
   auto* image = static_cast<u8*>(OSGetMEM1ArenaLo());
   std::memcpy(image, pack.data(), pack.size());
   fuzz_param_alloc_reset();
@@ -198,6 +218,78 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (auto& t : p03.fnt_data) terminated(t, sizeof t);
         for (auto& t : p03.desc) terminated(t, sizeof t);
       }
+  }
+  static RUV_04_WORK p04;
+  p04 = {};
+  p04.w = &w;
+  if (ruv_04_alloc(&p04)) {
+    for (s8 sort : {s8(0), s8(1), s8(2), GameEnv.opt_item_sort}) {
+      GameEnv.opt_item_sort = sort;
+      ruv_04_sort(&p04);
+      if (p04.num < 0 || p04.num > RUV_ITEM_IDS) __builtin_trap();
+      for (s32 k = 0; k < p04.num; ++k)
+        if (p04.item_type[k] < 0 || p04.item_type[k] >= RUV_ITEM_IDS || p04.item_num[k] <= 0) __builtin_trap();
+      for (s32 scroll = 0; scroll <= p04.num; ++scroll) {
+        p04.scroll = scroll, p04.row = RUV_04_ROWS - 1;
+        ruv_04_fit(&p04);
+        ruv_04_texts(&p04);
+        bool on[3];
+        ruv_04_actions(&w, ruv_04_current(&p04), on);
+        for (auto& t : p04.names) terminated(t, sizeof t);
+        for (auto& t : p04.num_str) terminated(t, sizeof t);
+        for (auto& t : p04.text) terminated(t, sizeof t);
+        for (auto& t : p04.fnt_data) terminated(t, sizeof t);
+      }
+    }
+  }
+  for (s32 k = -1; k <= 3; ++k) {
+    s32 slots[RUV_05_SLOTS];
+    const _PC_SAVE* save = ruv_05_save(&w, k);
+    for (s32 fill : {17, -1}) {
+      const s32 n = ruv_05_collect(save, slots, fill);
+      if (n < 0 || n > RUV_05_SLOTS) __builtin_trap();
+      for (s32 slot : slots) {
+        if (slot < -1 || slot >= RUV_05_SLOTS) __builtin_trap();
+        const char* use = nullptr;
+        char counts[2][7], text[6][33];
+        ruv_05_details(&w, k, slot, &use, counts, text);
+        if (!use) __builtin_trap();
+        for (auto& t : counts) terminated(t, sizeof t);
+        for (auto& t : text) terminated(t, sizeof t);
+        bool on[3];
+        ruv_05_actions(&w, ruv_05_slot_item(save, slot), on);
+      }
+    }
+  }
+  for (s32 id = 0; id < PC_PARAM_NUM; ++id) {
+    _PC_PARAM_WORK pc{};
+    pc.save = &GameEnv.pc_param_work[id].save;
+    _PC_PARAM_WORK base{};
+    base.save = &g_base.pc_param_work[id].save;
+    RUV_07_CHANGE c = ruv_07_record(&base);
+    diff_map_status(&pc, &c, 1 + (id & 1), GameEnv.pc_param_work[id].save.equip.btl_item[0][0]);
+    s32 out[3];
+    for (s32 type = -1; type <= 21; ++type)
+      if (ruv_07_targets(&w, ruv_07_type(type), ruv_07_start_col(&w, type), out) > 3) __builtin_trap();
+  }
+  if (movepack_param_sheet) {
+    const s16 rows = movepack_param_sheet->tag_max;
+    // The count from the input, never past the rows the sheet holds.
+    const s16 fuzzed = size > 1 ? s16(s8(data[1])) : rows;
+    movepack_param_sheet->tag_max = fuzzed < rows ? fuzzed : rows;
+    static RUV_08_WORK p08;
+    p08 = {};
+    for (s32 page = 0; page < ruv_08_pages(); ++page) {
+      p08.page = page;
+      update_movepack_page(&p08, page);
+      for (auto& t : p08.names) terminated(t, sizeof t);
+      for (s32 i = 0; i < 24; ++i) {
+        ruv_08_step(&p08, i & 1 ? 1 : -1, i & 2);
+        if (p08.col < 0 || p08.col > 1 || p08.row < 0 || p08.row > 9) __builtin_trap();
+        ruv_08_learned(ruv_08_current(&p08));
+      }
+    }
+    movepack_param_sheet->tag_max = rows;
   }
   g_next = mark;  // the lists' arrays given back to the bump allocator
   return 0;

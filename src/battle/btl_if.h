@@ -111,6 +111,14 @@ void battle_equip_break_add(ITEM_PARAM_SHEET_TAG* row);
 void btl_equip_effect_change(void* bonwork);
 void force_param_calc(s32 type, _BTL_TGT_WORK* work, s32 opt);
 void map_force_calc(s32 chara_id, s32 force_id, ITEM_PARAM_SHEET_TAG* item);
+// Test hook of the map_force_calc stand-in: while `on`, a force (id 1 or
+// more) on a character with a record adds hp and fp to its save record,
+// held to 0 .. the maximum in effect.
+struct MapForceStub {
+  s32 on;
+  s32 hp, fp;
+};
+extern MapForceStub map_force_stub;
 
 // STAND-INS until battle is built (battle/btl_loop_stubs.cpp), each leaving
 // a trace line: one random-encounter step (it takes a pending forced

@@ -62,6 +62,18 @@ void each_bonus_field(F f) {
 
 }  // namespace
 
+bool item_pair_single(const ITEM_PARAM_SHEET_TAG& row, int k) {
+  const u8* p = reinterpret_cast<const u8*>(&row);
+  if (k < pc_block::kStiffDef) {
+    s16 lo, hi;
+    std::memcpy(&lo, p + kItemWide + 4 * k, 2);
+    std::memcpy(&hi, p + kItemWide + 4 * k + 2, 2);
+    return lo == hi;
+  }
+  if (k < pc_block::kPower || k >= pc_block::kForce01) return false;
+  return p[kItemNarrow + 2 * (k - pc_block::kPower)] == p[kItemNarrow + 2 * (k - pc_block::kPower) + 1];
+}
+
 ITEM_PARAM_SHEET_TAG* item_entry_row(const u8 (&e)[2]) {
   return item_entry_id(e) ? find_ITEM_PARAM_SHEET(item_entry_id(e)) : nullptr;
 }

@@ -36,6 +36,9 @@ s32 item_lost_class(const ITEM_PARAM_SHEET_TAG& row);
 // Effect class of an item use: the draw of `state_per_2`/_3.
 s32 item_effect_class(const ITEM_PARAM_SHEET_TAG& row);
 s32 item_lost_calc(const ITEM_PARAM_SHEET_TAG* row);
+// True when the row's gain range of block field k (hp_max .. artistic) is
+// a single value (its _2 equals its _3).
+bool item_pair_single(const ITEM_PARAM_SHEET_TAG& row, int k);
 
 // ---- bonuses and effects ----
 void item_equip_calc(_PC_PARAM_BLOCK* block, s32 id);

@@ -129,15 +129,7 @@ void build(RUV_09_WORK* p) {
   ruv_length_scale = 0.0f;
 }
 
-void fade_in_done(RUV_09_WORK* p) {
-  for (s32 k : slide_part_no_09)
-    if (_EASY_SPR* s = p->spr_ctrl[k]) s->inf.flg |= EASY_ALPHA_SCALE;
-  for (_EASY_LINE* l : p->line_ctrl)
-    if (l) {
-      l->inf.alpha_scale = &p->alpha_scale;
-      l->inf.flg |= EASY_ALPHA_SCALE;
-    }
-}
+void fade_in_done(RUV_09_WORK* p) { ruv_page_faded_in(p->spr_ctrl, slide_part_no_09, 6, p->line_ctrl, 16, &p->alpha_scale); }
 
 }  // namespace
 

@@ -39,6 +39,9 @@ const char* ruv_uranai_name(s32 n);
 // into p->name[k] and p->fnt_data2[k]; the character id, or 0 for a slot
 // without a member (its texts empty).
 s32 ruv_09_column_texts(RUV_09_WORK* p, s32 k);
+// The same for any page with the status page's columns (page 07): party
+// slot k's name and its figures and fortune.
+s32 ruv_column_texts(const _RUV_WORK* w, s32 k, char (&name)[33], char (&t)[11][16]);
 // The money and bank figures, and the map's two name lines; true when
 // there is a field to name.
 bool ruv_09_texts(RUV_09_WORK* p);

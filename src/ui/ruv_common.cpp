@@ -136,6 +136,30 @@ void ruv_line_free_all(_EASY_LINE** line, s32 n) {
     }
 }
 
+void ruv_task_end(_TsSys** tp) {
+  if (*tp) TsDoneOne(*tp);
+  *tp = nullptr;
+}
+
+void ruv_page_faded_in(_EASY_SPR** spr, const s32* parts, s32 n, _EASY_LINE** line, s32 m, f32* alpha_scale) {
+  for (s32 i = 0; i < n; ++i)
+    if (_EASY_SPR* s = spr[parts[i]]) s->inf.flg |= EASY_ALPHA_SCALE;
+  for (s32 i = 0; i < m; ++i)
+    if (_EASY_LINE* l = line[i]) {
+      l->inf.alpha_scale = alpha_scale;
+      l->inf.flg |= EASY_ALPHA_SCALE;
+    }
+}
+
+void ruv_bar_label(_RUV_WORK* w, s32 k, const char* str, f32* alpha_scale) {
+  _EASY_FNT* f = w->fnt_ctrl[k];
+  if (!f) return;
+  f->str = str;
+  f->inf.alpha_max = f->inf.alpha_now = 255.0f;
+  f->inf.alpha_scale = alpha_scale;
+  f->inf.flg |= EASY_ALPHA_SCALE;
+}
+
 _TsSys* ruv_page_create(_RUV_WORK* w, void (*ctrl)(_TsSys*), void (*done)(_TsSys*), u32 size) {
   void* work = _vq_malloc(size);
   if (!work) return nullptr;
@@ -158,6 +182,12 @@ void ruv_page_hand_back(_TsSys* tp, s32 close) {
   w->sub_ctrl_ts = nullptr;
   TsDoneOne(tp);
   for (;;) TsWait(1);  // not reached: the running task ends above
+}
+void ruv_sub_page_end(_TsSys* tp) {
+  _RUV_WORK* w = *static_cast<_RUV_WORK**>(tp->work);
+  if (w->sub_ctrl_ts2 == tp) w->sub_ctrl_ts2 = nullptr;
+  TsDoneOne(tp);
+  for (;;) TsWait(1);
 }
 void ruv_page_replace(_TsSys* tp, _TsSys* next) {
   _RUV_WORK* w = *static_cast<_RUV_WORK**>(tp->work);
@@ -340,13 +370,11 @@ const char* ruv_party_name(const _RUV_WORK* w, s32 slot) {
 void ruv_page_bar(_RUV_WORK* w, const s32 jump[2], f32* alpha_scale) {
   static const char kTitle[] = "ＲＵＶメニュー";
   const char* str[3] = {ruv_party_name(w, jump[0]), w->mode == 0 ? kTitle : nullptr, ruv_party_name(w, jump[1])};
-  for (s32 i = 0; i < 3; ++i)
-    if (_EASY_FNT* f = w->fnt_ctrl[7 + i]) {
-      f->str = str[i];
-      f->inf.alpha_max = f->inf.alpha_now = 255.0f;
-      f->inf.alpha_scale = alpha_scale;
-      f->inf.flg |= EASY_ALPHA_SCALE;
-    }
+  for (s32 i = 0; i < 3; ++i) ruv_bar_label(w, 7 + i, str[i], alpha_scale);
+  ruv_page_bar_arrows(w);
+}
+
+void ruv_page_bar_arrows(_RUV_WORK* w) {
   arrows_home(w);
   bar_icons_show(w);
 }

@@ -4,6 +4,7 @@
 // its first frame, hands back to the menu task (or replaces itself by
 // another page) and ends; its done function frees everything it made.
 #pragma once
+#include <iterator>
 #include "base/types.h"
 
 struct _TsSys;
@@ -64,6 +65,24 @@ void ruv_spr_free_all(_EASY_SPR** spr, s32 n);
 void ruv_fnt_free_all(_EASY_FNT** fnt, s32 n);
 void ruv_line_free_all(_EASY_LINE** line, s32 n);
 
+// A page's cursor task ended and its sprites, fonts, list fonts and lines
+// freed (the members cur_tp, spr_ctrl, fnt_ctrl, fnt_list_ctrl, line_ctrl).
+void ruv_task_end(_TsSys** tp);
+template <class W>
+void ruv_page_objects_free(W* p) {
+  ruv_task_end(&p->cur_tp);
+  ruv_spr_free_all(p->spr_ctrl, s32(std::size(p->spr_ctrl)));
+  ruv_fnt_free_all(p->fnt_ctrl, s32(std::size(p->fnt_ctrl)));
+  ruv_fnt_free_all(p->fnt_list_ctrl, s32(std::size(p->fnt_list_ctrl)));
+  ruv_line_free_all(p->line_ctrl, s32(std::size(p->line_ctrl)));
+}
+// The end of a page's fade-in: the wiped sprites and every line take the
+// page's alpha factor.
+void ruv_page_faded_in(_EASY_SPR** spr, const s32* parts, s32 n, _EASY_LINE** line, s32 m, f32* alpha_scale);
+// A bottom-bar label (menu font k) showing str at full alpha on the page's
+// alpha factor.
+void ruv_bar_label(_RUV_WORK* w, s32 k, const char* str, f32* alpha_scale);
+
 // A page task: control group 0, a 16 KB block, a zeroed work of `size`
 // bytes whose first member is the menu work pointer (set to w), and the
 // done function. Null when either cannot be had.
@@ -71,6 +90,9 @@ _TsSys* ruv_page_create(_RUV_WORK* w, void (*ctrl)(_TsSys*), void (*done)(_TsSys
 // Hands control back to the menu (flg 0x1 cleared, sub_ctrl_ts null; with
 // close, flg 0x2 set so the menu closes) and ends the calling page task.
 [[noreturn]] void ruv_page_hand_back(_TsSys* tp, s32 close);
+// Ends the calling sub-page (started into sub_ctrl_ts2): sub_ctrl_ts2
+// cleared, the calling page goes on.
+[[noreturn]] void ruv_sub_page_end(_TsSys* tp);
 // Replaces the calling page by the page `next` started (into sub_ctrl_ts,
 // flg 0x1 kept) and ends the calling task.
 [[noreturn]] void ruv_page_replace(_TsSys* tp, _TsSys* next);
@@ -130,6 +152,8 @@ void ruv_page_bar(_RUV_WORK* w, const s32 jump[2], f32* alpha_scale);
 // the previous and next party index (wrapping), then ruv_page_bar; with one
 // member the button icons faded out and the side names empty.
 void ruv_member_bar(_RUV_WORK* w, s32 member, s32 jump[2], f32* alpha_scale);
+// The side arrows back at their rows and shown, with the button icons.
+void ruv_page_bar_arrows(_RUV_WORK* w);
 // The side arrows back at their rows and faded out.
 void ruv_page_arrows_out(_RUV_WORK* w);
 

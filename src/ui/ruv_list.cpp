@@ -79,13 +79,7 @@ s32 ruv_list_page_step(s32* proc, f32* alpha_scale, _EASY_SPR** spr, const _EASY
       break;
     case 3:
       if (!ruv_fade_in(alpha_scale)) break;
-      for (s32 i = 0; i < n; ++i)
-        if (_EASY_SPR* s = spr[parts[i]]) s->inf.flg |= EASY_ALPHA_SCALE;
-      for (s32 i = 0; i < m; ++i)
-        if (_EASY_LINE* l = line[i]) {
-          l->inf.alpha_scale = alpha_scale;
-          l->inf.flg |= EASY_ALPHA_SCALE;
-        }
+      ruv_page_faded_in(spr, parts, n, line, m, alpha_scale);
       *proc = RUV_LIST_INPUT;
       break;
     case RUV_LIST_INPUT:

@@ -1,9 +1,7 @@
 // The init functions of the menu pages: each starts its page task with the
 // menu work and returns it (null when it could not be started). Pages 01,
-// 09, 11 and 12 are built (ui/ruv_01.cpp, ui/ruv_09.cpp, ui/ruv_11.cpp,
-// ui/ruv_12.cpp), so are 02 and 02B (ui/ruv_02.cpp), 03 and 03B
-// (ui/ruv_03.cpp) and the target select page (ui/ruv_tgtsel.cpp); the
-// others are
+// 02, 02B, 03, 03B, 04, 05, 05B, 07, 08, 09, 11 and 12 and the target select
+// page are built (ui/ruv_NN.cpp, ui/ruv_tgtsel.cpp); the others are
 // stand-ins (ui/ruv_page_stubs.cpp; pages 21 to 46, declared in menu/ruv_if.h,
 // in menu/ruv_stubs.cpp)
 // that leave a trace line and hand back on their second frame.
@@ -29,6 +27,13 @@ _TsSys* init_menu_12(_RUV_WORK* w);
 _TsSys* init_menu_tgt(_RUV_WORK* w);  // the battle target select page
 _TsSys* init_menu_tgtsel(_RUV_WORK* w);  // the same (ui/ruv_tgtsel.cpp)
 
+// The bag page's carried counts of item_no (menu/ruv_menu04.cpp): for
+// party positions 0..2 the member's count into its text, full-width, "０"
+// beyond the party; all three emptied for an item_no below 0.
+struct RUV_04_WORK;
+void set_btl_item_num(RUV_04_WORK* p, s32 item_no);
+
 // A stand-in page: traces "menu page NAME stand-in" when it starts and
-// hands back to the menu on its second frame.
+// hands back to the menu on its second frame; started as a sub-page (into
+// sub_ctrl_ts2) it ends as one, changing nothing.
 _TsSys* ruv_stand_in_page(_RUV_WORK* w, const char* name);

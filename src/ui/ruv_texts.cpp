@@ -76,15 +76,13 @@ void ruv_top_tables() {
 
 const char* ruv_uranai_name(s32 n) { return uranai_name[n >= 1 && n <= 5 ? n : 0]; }
 
-s32 ruv_09_column_texts(RUV_09_WORK* p, s32 k) {
-  _RUV_WORK* w = p->w;
-  p->name[k][0] = 0;
-  for (auto& t : p->fnt_data2[k]) t[0] = 0;
+s32 ruv_column_texts(const _RUV_WORK* w, s32 k, char (&name)[33], char (&t)[11][16]) {
+  name[0] = 0;
+  for (auto& f : t) f[0] = 0;
   const s32 id = k >= 0 && k < 3 && k < w->party_num ? w->party_id[k] : 0;
   const _PC_PARAM_WORK* pc = id ? pc_param_rec(id) : nullptr;
   if (!pc) return 0;
-  copy_field(p->name[k], pc->chara_tag->name, sizeof pc->chara_tag->name);
-  char(&t)[11][16] = p->fnt_data2[k];
+  copy_field(name, pc->chara_tag->name, sizeof pc->chara_tag->name);
   const _PC_SAVE& s = *pc->save;
   const s32 vals[8] = {s.lv, s.hp, pc->now.hp_max, s.fp, pc->now.force_max, 0, pc_param_attack(&pc->now),
                        pc_param_defense(&pc->now)};
@@ -94,6 +92,8 @@ s32 ruv_09_column_texts(RUV_09_WORK* p, s32 k) {
   }
   return id;
 }
+
+s32 ruv_09_column_texts(RUV_09_WORK* p, s32 k) { return ruv_column_texts(p->w, k, p->name[k], p->fnt_data2[k]); }
 
 bool ruv_09_texts(RUV_09_WORK* p) {
   ruv_fmt_zen(p->fnt_data[0], sizeof p->fnt_data[0], "%d", GameEnv.money);

@@ -67,7 +67,7 @@ TEST_F(RuvMenu, DirectModesRunTheirPageAndCloseWithOrWithoutSounds) {
     u32 trg;  // what closes the page: nothing for a stand-in
   };
   for (const Case& c : {Case{0x21, "menu page 22 stand-in", true, 0}, Case{2, "menu page 03b start 0", false, kCancel},
-                        Case{3, "menu page 02b start 0", false, kCancel}, Case{5, "menu page 05b stand-in", false, 0}}) {
+                        Case{3, "menu page 02b start 0", false, kCancel}, Case{5, "menu page 05b start 0", false, kCancel}}) {
     from = trace_size();
     ruv_ret_work* r = StartBattleMenu(c.mode, 0);
     frame(kRight, 0, kRight | kDown);  // the top menu takes no input in a direct mode

@@ -23,4 +23,5 @@ void tst01_menu_state() {
   for (s32 id : {3, 6, 7, 8, 9, 10, 11, 12, 13, 14}) GameEnv.license[id >> 3] |= u8(1u << (id & 7));
   for (s32 job = 4; job <= 17; ++job) scp_work_info_set(job, job % 5);
   tst01_forces_state();
+  tst01_items_state();
 }

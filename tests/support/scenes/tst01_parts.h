@@ -11,3 +11,5 @@ void tst01_walk_add(struct chara_list* list);
 void tst01_menu_state();
 // ... its forces and the coating in the bag (tst01_forces.cpp).
 void tst01_forces_state();
+// ... its bag, carried items and move packs (tst01_items.cpp).
+void tst01_items_state();

@@ -1,0 +1,153 @@
+// The item pages under scripted input, in three runs.
+// 1. The sample scene's field menu (its bag sorted by type): on "アイテム"
+//    the healing item is used through page 07, first on a member at full HP
+//    (999110, nothing spent), then on the hurt one (760001, one spent); the
+//    item for everyone opens page 07 with three cursors; one healing item
+//    is handed to the first member, whose page 05 lists it before the
+//    attached coating, and returned; left leads back to the bag; the
+//    letter shows its two messages, sets flag 35 and is spent; the move
+//    pack opens page 08, steps to its second page and back, and warps the
+//    party to tst02 at its link (fade, sound 92, scene change), where tst02
+//    runs. The transcript is tests/scene/menu_items.expected.
+// 2. The same bag's move pack: page 08's second page.
+// 3. The item test scene: the bag sorted by name with the action window
+//    and the member window, page 07 with one cursor and with three, page
+//    05 with the attached coating, then the battle items (page 05B): its second
+//    page, item 51 through the target select page (the stand-in answers
+//    as a confirmed choice: the member and slot recorded), then item 51
+//    refused the second time on the same day; then a member's item for
+//    everyone used on three hurt members: spent once, so the item after it
+//    in the slots stays (page 07 reads the item once and rolls the loss
+//    only while the slot still holds it).
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+#include "tests/support/scene_run.h"
+#include "tests/support/screenshot.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// Y opens the menu, right to "仕事と道具", "アイテム" decided. Down three
+// times to the healing item, decided, "つかう": page 07 on the first
+// member (full HP), decided and its message acknowledged; right to the
+// second, decided, acknowledged; B back. Down to
+// the item for everyone, "つかう", B back. Up to the healing item, "個人用に
+// セット", the first member. Right to the first member's page 05: decided,
+// down to "個人用からもどす", decided; left to the bag. Down twice to the
+// letter, "つかう", its two messages answered. Up to the move pack,
+// "つかう": page 08; right twice to its second page, left twice back to
+// the first, down to the pack to tst02 (row 1), decided.
+const char kInput[] =
+    "100 pad0 Y\n125 pad0 RIGHT\n140 pad0 A\n200 pad0 DOWN\n206 pad0 DOWN\n212 pad0 DOWN\n230 pad0 A\n260 pad0 A\n"
+    "290 pad0 A\n340 pad0 A\n370 pad0 RIGHT\n390 pad0 A\n440 pad0 A\n480 pad0 B\n540 pad0 DOWN\n560 pad0 A\n"
+    "580 pad0 A\n640 pad0 B\n700 pad0 UP\n720 pad0 A\n740 pad0 DOWN\n760 pad0 A\n800 pad0 A\n850 pad0 RIGHT\n"
+    "920 pad0 A\n940 pad0 DOWN\n960 pad0 A\n1000 pad0 LEFT\n1060 pad0 DOWN\n1066 pad0 DOWN\n1080 pad0 A\n1100 pad0 A\n"
+    "1160 pad0 A\n1200 pad0 A\n1250 pad0 UP\n1270 pad0 A\n1290 pad0 A\n1350 pad0 RIGHT\n1360 pad0 RIGHT\n1400 pad0 LEFT\n"
+    "1410 pad0 LEFT\n1430 pad0 DOWN\n1450 pad0 A\n";
+
+// The field menu: right to "仕事と道具", "アイテム" decided; the first
+// entry decided (the action window), down to "個人用にセット", decided (the
+// member window); B twice. Down to the healing item, "つかう" (page 07, one
+// cursor), B; up to the item for everyone, "つかう" (three cursors), B;
+// right to the first member's page 05; B, and B closes. The battle items:
+// right to the second page and left back, down five times to item 51,
+// decided (the target select page); again: item 51 decided and refused, B.
+// The field menu again: "アイテム", right twice to the second member's page
+// 05, its item for everyone decided, "つかう", decided on page 07, the
+// three messages acknowledged; B twice.
+const char kItemsInput[] =
+    "92 pad0 RIGHT\n108 pad0 A\n180 pad0 A\n200 pad0 DOWN\n215 pad0 A\n250 pad0 B\n260 pad0 B\n270 pad0 DOWN\n"
+    "276 pad0 DOWN\n282 pad0 DOWN\n288 pad0 DOWN\n300 pad0 A\n320 pad0 A\n380 pad0 B\n420 pad0 UP\n426 pad0 UP\n"
+    "432 pad0 UP\n440 pad0 A\n460 pad0 A\n520 pad0 B\n560 pad0 RIGHT\n640 pad0 B\n680 pad0 B\n730 pad0 RIGHT\n"
+    "760 pad0 LEFT\n770 pad0 DOWN\n776 pad0 DOWN\n782 pad0 DOWN\n788 pad0 DOWN\n794 pad0 DOWN\n810 pad0 A\n850 pad0 DOWN\n"
+    "856 pad0 DOWN\n862 pad0 DOWN\n868 pad0 DOWN\n874 pad0 DOWN\n890 pad0 A\n910 pad0 B\n951 pad0 RIGHT\n967 pad0 A\n"
+    "1030 pad0 RIGHT\n1090 pad0 RIGHT\n1150 pad0 A\n1170 pad0 A\n1230 pad0 A\n1280 pad0 A\n1320 pad0 A\n1360 pad0 A\n"
+    "1480 pad0 B\n1520 pad0 B\n";
+
+// Trace lines are UTF-8; narrow literals here are Shift-JIS.
+std::string utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
+// The sample scene's bag by type: down to the move pack, "つかう", right
+// twice to page 08's second page.
+const char kPackInput[] =
+    "100 pad0 Y\n125 pad0 RIGHT\n140 pad0 A\n200 pad0 DOWN\n220 pad0 A\n240 pad0 A\n290 pad0 RIGHT\n300 pad0 RIGHT\n";
+
+// The trace lines asked for, in order (others may come between).
+bool in_order(const std::vector<std::string>& trace, const std::vector<std::string>& want) {
+  auto it = trace.begin();
+  for (const auto& w : want) {
+    it = std::find(it, trace.end(), w);
+    if (it == trace.end()) {
+      ADD_FAILURE() << "missing in order: " << w;
+      return false;
+    }
+    ++it;
+  }
+  return true;
+}
+}  // namespace
+
+TEST(MenuItemsScene, BagPersonalItemsTargetsAndTheMovePack) {
+  const fs::path dir = gh_test::temp_dir("menu_items");
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, kInput, 1600, ""}), 0);
+  EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "menu_items"));
+  const std::vector<std::string> trace = gh_test::read_lines(dir / "trace.txt");
+  EXPECT_TRUE(in_order(trace, {
+      "menu page 04 start", "se play 78", "se play 78", "menu page 07 start 3 52 1 -1", "se play 78",
+      "map_force_calc 1 3", utf8(u8"msg slot 23 タヴリン"), "menu page 07 target 1 hp 31 fp 12 changed 0", "se play 80",
+      "se play 78", "map_force_calc 2 3", utf8(u8"msg slot 23 ミラ"), utf8(u8"msg slot 25 ＨＰ"), utf8(u8"msg slot 15 １１"),
+      "menu page 07 target 2 hp 21 fp 24 changed 1", "se play 79", "menu page 07 back",
+      "menu page 07 start 3 53 3 -1", "se play 79", "menu page 07 back", "menu page 05 start 0",
+      "menu page 05 items 52 52 41", "se play 78", "se play 80", "se play 78", "menu page 05 items 52 41",
+      "se play 80", "menu page 04 start", "menu page 08 start 26", "se play 80", "se play 80", "se play 78",
+      "menu page 08 warp 3", "fade 10 30 0", "se play 92", "scene change scp_src/tst02 begin mode 3",
+      "scene scp_src/tst02 objects ready", "scene change scp_src/tst02 end at 700 ms"}));
+  for (const auto& l : trace) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
+// Page 08's second page: destinations 21 to 26, none learned ("？？？"),
+// the cursor mirrored in the right column, "２／２", the side labels.
+TEST(MenuItemsScene, MovePackSecondPage) {
+  const fs::path dir = gh_test::temp_dir("menu_items_pack");
+  const std::string shots = "--screenshot 330 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, kPackInput, 340, shots}), 0);
+  EXPECT_TRUE(in_order(gh_test::read_lines(dir / "trace.txt"), {"menu page 08 start 26", "se play 80", "se play 80"}));
+  if (!gh_test::expect_run_shots(dir.string(), {{330, 0x8cd60c84164c5a8dull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
+TEST(MenuItemsScene, BagByNameAndBattleItems) {
+  const fs::path dir = gh_test::temp_dir("menu_items_battle");
+  const std::string shots = "--screenshot 190 --screenshot 240 --screenshot 360 --screenshot 500 --screenshot 620 "
+                            "--screenshot 750 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsitems", {}, {}, kItemsInput, 1600, shots}), 0);
+  const std::vector<std::string> trace = gh_test::read_lines(dir / "trace.txt");
+  EXPECT_TRUE(in_order(trace, {
+      "menu page 04 start", "se play 78", "se play 80", "se play 78", "se play 79", "se play 79",
+      "menu page 07 start 3 52 1 -1", "menu page 07 back", "menu page 07 start 3 53 3 -1", "menu page 07 back",
+      "menu page 05 start 0", "menu page 05 items 52 60 1 5 12 51 10 11 2 3 41", "se play 79",
+      "scene tsitems field menu ret 1 act 0 chara 0 slot 0 day -1", "menu page 05b start 0", "se play 80",
+      "menu page tgt stand-in", "se play 78", "scene tsitems battle items ret 1 act 0 chara 1 slot 5 day 0",
+      "menu page 05b start 0", "se play 84", "se play 79",
+      "scene tsitems battle items again ret 1 act 0 chara 0 slot 0 day 0", "menu page 05 start 1",
+      "menu page 05 items 53 54", "menu page 07 start 2 0 3 1", "menu page 07 target 1 hp 6 fp 12 changed 1",
+      "menu page 07 target 2 hp 6 fp 23 changed 1", "menu page 07 target 3 hp 6 fp 0 changed 1",
+      "menu page 07 back", "menu page 05 items 54", "scene tsitems everyone healed ret 1 act 0 chara 0 slot 0 day 0",
+      "scene tsitems done"}));
+  for (const auto& l : trace) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+  // The bag by name (Zebra, みんなの薬, テント, ..., 石 twice, 石ころ, ...,
+  // 薬草) with the action window on its first entry and with the member
+  // window; page 07 on the healing item (one cursor, on the first member)
+  // and on the item for everyone (three cursors); the first member's page
+  // 05 (eleven items, the attached coating last with the bonbon icon);
+  // page 05B's second page of two (火の玉, the attached coating).
+  if (!gh_test::expect_run_shots(dir.string(), {{190, 0xa47552ada2fc3618ull}, {240, 0x050154e7b629427dull},
+                                                {360, 0xd210c1470ef01430ull}, {500, 0x06a2619650e6aaf9ull},
+                                                {620, 0x7322169ef8532debull}, {750, 0xadb00a90e845a159ull}}))
+    GTEST_SKIP() << "gamehost ran without graphics";
+  if (!HasFailure()) fs::remove_all(dir);
+}
