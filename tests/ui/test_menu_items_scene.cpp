@@ -54,18 +54,21 @@ const char kInput[] =
 // cursor), B; up to the item for everyone, "つかう" (three cursors), B;
 // right to the first member's page 05; B, and B closes. The battle items:
 // right to the second page and left back, down five times to item 51,
-// decided (the target select page); again: item 51 decided and refused, B.
+// decided (the target select page, down five times to its target and
+// decided); again: item 51 decided and refused, B.
 // The field menu again: "アイテム", right twice to the second member's page
 // 05, its item for everyone decided, "つかう", decided on page 07, the
 // three messages acknowledged; B twice.
 const char kItemsInput[] =
-    "92 pad0 RIGHT\n108 pad0 A\n180 pad0 A\n200 pad0 DOWN\n215 pad0 A\n250 pad0 B\n260 pad0 B\n270 pad0 DOWN\n"
-    "276 pad0 DOWN\n282 pad0 DOWN\n288 pad0 DOWN\n300 pad0 A\n320 pad0 A\n380 pad0 B\n420 pad0 UP\n426 pad0 UP\n"
-    "432 pad0 UP\n440 pad0 A\n460 pad0 A\n520 pad0 B\n560 pad0 RIGHT\n640 pad0 B\n680 pad0 B\n730 pad0 RIGHT\n"
-    "760 pad0 LEFT\n770 pad0 DOWN\n776 pad0 DOWN\n782 pad0 DOWN\n788 pad0 DOWN\n794 pad0 DOWN\n810 pad0 A\n850 pad0 DOWN\n"
-    "856 pad0 DOWN\n862 pad0 DOWN\n868 pad0 DOWN\n874 pad0 DOWN\n890 pad0 A\n910 pad0 B\n951 pad0 RIGHT\n967 pad0 A\n"
-    "1030 pad0 RIGHT\n1090 pad0 RIGHT\n1150 pad0 A\n1170 pad0 A\n1230 pad0 A\n1280 pad0 A\n1320 pad0 A\n1360 pad0 A\n"
-    "1480 pad0 B\n1520 pad0 B\n";
+    "92 pad0 RIGHT\n108 pad0 A\n180 pad0 A\n200 pad0 DOWN\n215 pad0 A\n250 pad0 B\n260 pad0 B\n"
+    "270 pad0 DOWN\n276 pad0 DOWN\n282 pad0 DOWN\n288 pad0 DOWN\n300 pad0 A\n320 pad0 A\n380 pad0 B\n"
+    "420 pad0 UP\n426 pad0 UP\n432 pad0 UP\n440 pad0 A\n460 pad0 A\n520 pad0 B\n560 pad0 RIGHT\n"
+    "640 pad0 B\n680 pad0 B\n730 pad0 RIGHT\n760 pad0 LEFT\n770 pad0 DOWN\n776 pad0 DOWN\n782 pad0 DOWN\n"
+    "788 pad0 DOWN\n794 pad0 DOWN\n810 pad0 A\n850 pad0 DOWN\n856 pad0 DOWN\n862 pad0 DOWN\n"
+    "868 pad0 DOWN\n874 pad0 DOWN\n890 pad0 A\n940 pad0 DOWN\n946 pad0 DOWN\n952 pad0 DOWN\n"
+    "958 pad0 DOWN\n964 pad0 DOWN\n980 pad0 A\n1000 pad0 B\n1051 pad0 RIGHT\n1067 pad0 A\n"
+    "1130 pad0 RIGHT\n1190 pad0 RIGHT\n1250 pad0 A\n1270 pad0 A\n1330 pad0 A\n1380 pad0 A\n1420 pad0 A\n"
+    "1460 pad0 A\n1580 pad0 B\n1620 pad0 B\n";
 
 // Trace lines are UTF-8; narrow literals here are Shift-JIS.
 std::string utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
@@ -124,14 +127,15 @@ TEST(MenuItemsScene, BagByNameAndBattleItems) {
   const fs::path dir = gh_test::temp_dir("menu_items_battle");
   const std::string shots = "--screenshot 190 --screenshot 240 --screenshot 360 --screenshot 500 --screenshot 620 "
                             "--screenshot 750 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tsitems", {}, {}, kItemsInput, 1600, shots}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsitems", {}, {}, kItemsInput, 1720, shots}), 0);
   const std::vector<std::string> trace = gh_test::read_lines(dir / "trace.txt");
   EXPECT_TRUE(in_order(trace, {
       "menu page 04 start", "se play 78", "se play 80", "se play 78", "se play 79", "se play 79",
       "menu page 07 start 3 52 1 -1", "menu page 07 back", "menu page 07 start 3 53 3 -1", "menu page 07 back",
       "menu page 05 start 0", "menu page 05 items 52 60 1 5 12 51 10 11 2 3 41", "se play 79",
       "scene tsitems field menu ret 1 act 0 chara 0 slot 0 day -1", "menu page 05b start 0", "se play 80",
-      "menu page tgt stand-in", "se play 78", "scene tsitems battle items ret 1 act 0 chara 1 slot 5 day 0",
+      "menu page tgtsel start 2 1", "menu page tgtsel end 1",
+      "scene tsitems battle items ret 1 act 1 chara 1 slot 5 day 0",
       "menu page 05b start 0", "se play 84", "se play 79",
       "scene tsitems battle items again ret 1 act 0 chara 0 slot 0 day 0", "menu page 05 start 1",
       "menu page 05 items 53 54", "menu page 07 start 2 0 3 1", "menu page 07 target 1 hp 6 fp 12 changed 1",
@@ -145,7 +149,7 @@ TEST(MenuItemsScene, BagByNameAndBattleItems) {
   // and on the item for everyone (three cursors); the first member's page
   // 05 (eleven items, the attached coating last with the bonbon icon);
   // page 05B's second page of two (火の玉, the attached coating).
-  if (!gh_test::expect_run_shots(dir.string(), {{190, 0xa47552ada2fc3618ull}, {240, 0x050154e7b629427dull},
+  if (!gh_test::expect_run_shots(dir.string(), {{190, 0x7fe401c129c94ac3ull}, {240, 0xf903f9d5dbba965aull},
                                                 {360, 0xd210c1470ef01430ull}, {500, 0x06a2619650e6aaf9ull},
                                                 {620, 0x7322169ef8532debull}, {750, 0xadb00a90e845a159ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";

@@ -175,7 +175,7 @@ TEST_F(ForcePages, Page02DecideInTheFieldByTargetType) {
     const auto se = lines("se play");
     if (c.sound) EXPECT_EQ(se.empty() ? "" : se.front(), c.sound);
     else EXPECT_TRUE(se.empty()) << se.front();
-    EXPECT_EQ(has("menu page 07 stand-in"), c.page07);
+    EXPECT_EQ(!lines("menu page 07 start").empty(), c.page07);
     EXPECT_EQ(GameEnv.use_force_no[0][0], c.page07 ? c.force : 0);
     if (c.page07) {
       EXPECT_EQ(work()->use_act_no, c.force);
