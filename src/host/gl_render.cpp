@@ -593,6 +593,12 @@ void Renderer::apply_pixel_state() {
 // draws in the FIFO itself are built each time.
 void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, const gxs::VtxState& vs) {
   const GLenum mode = draw_mode(prim);
+  if (!raster) {
+    // The indices read and their textures decoded as for drawing; nothing
+    // is built.
+    if (count && check_vertices(s_, fmt, count, data, vs)) bind_textures();
+    return;
+  }
   VertexCache::Entry* kept = nullptr;
   if (list_depth_ > 0 && reuse_lists) {
     kept = vcache.get(s_, prim, fmt, count, data, bytes, vs);
@@ -603,11 +609,6 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, cons
   }
   const std::vector<OutVertex>& src = kept ? kept->verts : verts_;
   if (src.empty()) return;
-  if (!raster) {
-    // Decoded and its textures read as for drawing; nothing more.
-    bind_textures();
-    return;
-  }
   const bool limited = limit_masks && mask_boxes(src, limit_);
   if (mode == GL_TRIANGLES && !limited && src.size() <= Batch::kMostVerts) {
     // An open batch was begun under this very state: no command came since.
