@@ -28,17 +28,8 @@ TEST_F(Gfx, WithoutRasterNothingIsDrawnButFaultsAreReportedAlike) {
   auto frame = [&] {
     desc_pos_clr();
     rect(0, 0, 320, 240, 0xFF0000FF);
-    textured_quad_setup();
-    u8* tex = game_alloc(256, 0x10);
-    s16 x = 400;
-    for (const auto& [w, h, fmt] : {std::tuple{32768, 32768, GX_TF_RGBA8}, std::tuple{2048, 2, GX_TF_I8}}) {
-      GXTexObj obj;
-      GXInitTexObj(&obj, tex, u16(w), u16(h), fmt, GX_CLAMP, GX_CLAMP, 0);
-      GXLoadTexObj(&obj, GX_TEXMAP0);
-      textured_quad(x, 10, 100, 100);
-      x = s16(x + 110);
-    }
-    // A triangle whose third index lies outside its array of three.
+    // A triangle whose third index lies outside its array of three (no
+    // texture read: its draw reports nothing else).
     auto* arr = reinterpret_cast<s16*>(game_alloc(18));
     GXClearVtxDesc();
     GXSetVtxDesc(GX_VA_POS, GX_INDEX8);
@@ -49,6 +40,16 @@ TEST_F(Gfx, WithoutRasterNothingIsDrawnButFaultsAreReportedAlike) {
     GXPosition1x8(1);
     GXPosition1x8(200);
     GXEnd();
+    textured_quad_setup();
+    u8* tex = game_alloc(256, 0x10);
+    s16 x = 400;
+    for (const auto& [w, h, fmt] : {std::tuple{32768, 32768, GX_TF_RGBA8}, std::tuple{2048, 2, GX_TF_I8}}) {
+      GXTexObj obj;
+      GXInitTexObj(&obj, tex, u16(w), u16(h), fmt, GX_CLAMP, GX_CLAMP, 0);
+      GXLoadTexObj(&obj, GX_TEXMAP0);
+      textured_quad(x, 10, 100, 100);
+      x = s16(x + 110);
+    }
     return finish();
   };
   const u32 lines_before = gxs::dev_line_count();
