@@ -9,8 +9,10 @@ target_link_options(gh_flags INTERFACE -no-pie)
 target_compile_definitions(gh_flags INTERFACE GH_CHECKED=1)
 
 if(GH_SANITIZE)
+  # -O1, as the sanitizers' makers advise: the checks stay whole, and the
+  # game runs in the tests take half the time they take unoptimised.
   target_compile_options(gh_flags INTERFACE
-    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    -O1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(gh_flags INTERFACE -fsanitize=address,undefined)
   target_compile_definitions(gh_flags INTERFACE GH_SANITIZE=1)
 endif()

@@ -28,6 +28,20 @@ void run_on_renderer_thread(void (*bind)(), void (*release)()) {
   gl_thread_start(bind, release);
   GXHostSetThread(&kRendererThread);
 }
+
+// With --shots-only a frame is rasterised only when a screenshot is taken
+// at it or within the kLead frames after it. The first of these frames
+// begins on what the last drawn one left and its clear at the end makes
+// the frame buffer whole again; the frames after it give copies that one
+// frame draws back in the next (the screen effects) their own frame's
+// pixels. A texture read from a copy made while nothing was drawn is
+// noted in the trace (gl_render_set_raster): the picture then differs.
+constexpr long kLead = 4;
+bool drawn_for_shots(long frame) {
+  for (long s : g_host_options.shot_frames)
+    if (frame <= s && frame >= s - kLead) return true;
+  return false;
+}
 }  // namespace
 
 bool gl_frame_open(bool headless, std::string* why) {
@@ -57,8 +71,8 @@ bool gl_frame_open(bool headless, std::string* why) {
   }
   // Nothing shows the display buffers unless pictures are taken.
   gl_render_keep_display(!g_host_options.shot_frames.empty());
-  // With --shots-only and no screenshot nothing is rasterised at all.
-  if (g_host_options.shots_only && g_host_options.shot_frames.empty()) gl_render_set_raster(false);
+  // With --shots-only the first frame is drawn only for a screenshot.
+  if (g_host_options.shots_only) gl_render_set_raster(drawn_for_shots(0) || drawn_for_shots(1));
   run_on_renderer_thread(egl_headless_bind, egl_headless_release);
   g_host_if.frame_show = gl_frame_show;
   return true;
@@ -100,9 +114,8 @@ bool gl_frame_show(const void* xfb, u32 frame) {
       g_shot_failed = true;
     }
   }
-  // With --shots-only the frames after the last screenshot are not drawn.
-  if (g_host_options.shots_only && (shots.empty() || long(frame) >= *std::max_element(shots.begin(), shots.end())))
-    gl_render_set_raster(false);
+  // With --shots-only the next frame is drawn only for a screenshot.
+  if (g_host_options.shots_only) gl_render_set_raster(drawn_for_shots(long(frame) + 1));
   if (!g_windowed) return true;
   const bool open = window_events();
   gl_thread_run([] { window_show(); });

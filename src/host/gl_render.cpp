@@ -10,7 +10,9 @@
 #include <cstring>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include "base/byte_order.h"
+#include "base/trace.h"
 #include "host/gl_copy.h"
 #include "host/gl_mask_box.h"
 #include "host/gl_state.h"
@@ -133,6 +135,14 @@ class Renderer final : public gxs::Visitor {
   void read_back(u32 addr, u64 size) override {
     flush_batch();
     gl_state_unknown();
+    for (auto it = undrawn_displays_.begin(); it != undrawn_displays_.end();) {
+      if (u64(it->first) < u64(addr) + size && u64(addr) < u64(it->first) + it->second) {
+        gh_trace("raster: display buffer 0x%08x read back, not drawn", it->first);
+        it = undrawn_displays_.erase(it);
+      } else {
+        ++it;
+      }
+    }
     write_display_buffers(addr, size);
     copies.write_back(addr, size);
     ++epoch_;  // textures cached from those bytes are looked at again
@@ -258,6 +268,12 @@ class Renderer final : public gxs::Visitor {
   BoxSet red_boxes_;
   // Per destination of a kept 8-bit red copy, the texels that may be non-zero.
   std::unordered_map<u32, BoxSet> red_copies_;
+  // Destinations of copies made while nothing was rasterised, until drawn
+  // again: a texture read from one while rasterising is not what it would be.
+  std::unordered_set<u32> undrawn_copies_;
+  // Likewise the display buffers copied to while nothing was rasterised: a
+  // processor read of one (a screen capture) reads an older picture.
+  std::unordered_map<u32, u64> undrawn_displays_;  // address, bytes
   BoxSet limit_;
   bool map_from_copy_[8] = {};  // texture map bound to a kept copy
 };
@@ -432,6 +448,8 @@ void Renderer::bind_textures() {
       if (raster) glBindTexture(GL_TEXTURE_2D, white_tex_);
       continue;
     }
+    if (raster && !undrawn_copies_.empty() && undrawn_copies_.erase(t.image))
+      gh_trace("raster: texture 0x%08x is a copy made while nothing was drawn", t.image);
     const f32 max_lod = t.max_lod > 0 ? std::min(t.max_lod, f32(gxtex::kMaxLevels - 1)) : 0;  // NaN: 0
     const u32 levels = t.mip ? 1 + u32(max_lod) : 1;
     const u64 written = copies.write_backs;
@@ -575,6 +593,12 @@ void Renderer::apply_pixel_state() {
 // draws in the FIFO itself are built each time.
 void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, const gxs::VtxState& vs) {
   const GLenum mode = draw_mode(prim);
+  if (!raster) {
+    // The indices read and their textures decoded as for drawing; nothing
+    // is built.
+    if (count && check_vertices(s_, fmt, count, data, vs)) bind_textures();
+    return;
+  }
   VertexCache::Entry* kept = nullptr;
   if (list_depth_ > 0 && reuse_lists) {
     kept = vcache.get(s_, prim, fmt, count, data, bytes, vs);
@@ -585,11 +609,6 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, cons
   }
   const std::vector<OutVertex>& src = kept ? kept->verts : verts_;
   if (src.empty()) return;
-  if (!raster) {
-    // Decoded and its textures read as for drawing; nothing more.
-    bind_textures();
-    return;
-  }
   const bool limited = limit_masks && mask_boxes(src, limit_);
   if (mode == GL_TRIANGLES && !limited && src.size() <= Batch::kMostVerts) {
     // An open batch was begun under this very state: no command came since.
@@ -835,9 +854,11 @@ void Renderer::copy_tex(u32 dest, bool clear) {
     if (!gxs::mem_ok(dest, bytes))
       gxs::dev_line("copy to 0x%08x (%llu bytes) outside game memory", dest, (unsigned long long)bytes);
     red_copies_.erase(dest);
+    undrawn_copies_.insert(dest);
     ++epoch_;
     return;
   }
+  undrawn_copies_.erase(dest);
   if (CopyCache::keeps(fmt, mip) && inside && gxtex::size_ok(r[2], r[3]) && gxs::mem_ok(dest, kept)) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     copies.copy(dest, r[0], r[1], r[2], r[3], fmt, kept, opaque);
@@ -921,8 +942,10 @@ void Renderer::copy_disp(u32 dest, bool clear) {
     const u64 bytes = r[3] ? u64(stride) * (r[3] - 1) + u64(r[2]) * 2 : 0;
     if (bytes && !gxs::mem_ok(dest, bytes))
       gxs::dev_line("display copy to 0x%08x (%llu bytes) outside game memory", dest, (unsigned long long)bytes);
+    undrawn_displays_[dest] = bytes;
     return;
   }
+  undrawn_displays_.erase(dest);
   if (keep_display) {
     // Keep the picture of each display buffer: the video side shows one of two.
     GLPicture* b = nullptr;

@@ -30,9 +30,10 @@ const GLPicture* gl_render_display_at(u32 dest);
 // turns it off: drawing and copies into game memory are unchanged.
 void gl_render_keep_display(bool keep);
 // Whether anything is rasterised (the default). Off, streams run as before
-// (vertices decoded, textures decoded, every fault reported alike) but
-// nothing is drawn, cleared, uploaded or copied: copies leave game memory
-// as it was. For runs whose later pictures nobody looks at.
+// (vertex indices checked, textures decoded, every fault reported alike)
+// but no vertex is built and nothing is drawn, cleared, uploaded or copied:
+// copies leave game memory as it was. For frames nobody looks at. A
+// picture later made from such a frame is noted in the trace ("raster: ").
 void gl_render_set_raster(bool raster);
 // Whether draws in display lists reuse their vertices from earlier runs
 // (the default); off, every draw is built afresh (for benchmarks).

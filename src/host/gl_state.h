@@ -126,6 +126,9 @@ u32 channels_read(const State& s);
 // index outside its array (the draw is then dropped).
 bool build_vertices(const State& s, u32 fmt, u32 count, const u8* data, const gxs::VtxState& vs,
                     std::vector<OutVertex>& out);
+// Reads a draw's indices as build_vertices does, reporting alike, without
+// building anything (for draws that are not rasterised).
+bool check_vertices(const State& s, u32 fmt, u32 count, const u8* data, const gxs::VtxState& vs);
 
 // Fragment program key and source for the current TEV set-up.
 std::string program_key(const State& s);

@@ -162,7 +162,52 @@ bool same_terms(const Chan& a, const Chan& b) {
   return a.enable && b.enable && a.mask == b.mask && a.attn == b.attn && a.diff == b.diff;
 }
 
+// The attributes a draw's vertices hold, in vertex order, with their sizes.
+struct Present {
+  u32 attr, type, size;
+};
+u32 present_attrs(const gxs::VtxState& vs, u32 fmt, Present* present) {
+  u32 n = 0;
+  for (u32 a = 0; a < 21; ++a)
+    if (vs.desc[a]) present[n++] = Present{a, vs.desc[a], gxs::attr_size(a, vs.fmt[fmt][a])};
+  return n;
+}
+
+// Where attribute pr of the vertex at p is read (p moves past its field):
+// the vertex's own bytes, the array element its index names, or null for
+// a null index; false on an index outside its array.
+bool attr_at(const State& s, const Present& pr, const u8*& p, const u8*& at) {
+  at = nullptr;
+  if (pr.type == 1) {
+    at = p;
+    p += pr.size;
+    return true;
+  }
+  const u32 index = pr.type == 2 ? p[0] : load_be16(p);
+  p += pr.type == 2 ? 1 : 2;
+  if ((pr.type == 2 && index == 0xFF) || (pr.type == 3 && index == 0xFFFF)) return true;  // null index
+  const Array& arr = s.array[pr.attr];
+  const u64 off = u64(index) * arr.stride;
+  if ((arr.size && off + pr.size > arr.size) || !gxs::mem_ok(u32(arr.base + off), pr.size) || off > 0xFFFFFFFFu) {
+    gxs::dev_line("vertex index %u of attribute %u outside its array", index, pr.attr);
+    return false;
+  }
+  at = from_addr32<const u8>(u32(arr.base + off));
+  return true;
+}
 }  // namespace
+
+bool check_vertices(const State& s, u32 fmt, u32 count, const u8* data, const gxs::VtxState& vs) {
+  Present present[21];
+  const u32 npresent = present_attrs(vs, fmt, present);
+  const u8* p = data;
+  for (u32 n = 0; n < count; ++n)
+    for (u32 k = 0; k < npresent; ++k) {
+      const u8* at = nullptr;
+      if (!attr_at(s, present[k], p, at)) return false;
+    }
+  return true;
+}
 
 u32 channels_read(const State& s) {
   u32 read = 0;
@@ -185,14 +230,8 @@ bool build_vertices(const State& s, u32 fmt, u32 count, const u8* data, const gx
   // Only what the draw's layout takes is written (the vector is reused:
   // fields beyond it keep earlier values and nothing reads them).
   out.resize(count);
-  // The attributes present, in vertex order, with their sizes.
-  struct Present {
-    u32 attr, type, size;
-  };
   Present present[21];
-  u32 npresent = 0;
-  for (u32 a = 0; a < 21; ++a)
-    if (vs.desc[a]) present[npresent++] = Present{a, vs.desc[a], gxs::attr_size(a, vs.fmt[fmt][a])};
+  const u32 npresent = present_attrs(vs, fmt, present);
   const u32 read = channels_read(s);
   const u8* p = data;
   // Every field an absent or null-indexed attribute leaves is reset for
@@ -205,24 +244,9 @@ bool build_vertices(const State& s, u32 fmt, u32 count, const u8* data, const gx
     for (auto& t : v.tex) t[0] = t[1] = 0.0f;
     v.has_clr[0] = v.has_clr[1] = false;
     for (u32 k = 0; k < npresent; ++k) {
-      const u32 a = present[k].attr, type = present[k].type;
-      const gxs::AttrFmt& f = vs.fmt[fmt][a];
-      if (type == 1) {
-        read_attr(a, f, p, v);
-        p += present[k].size;
-        continue;
-      }
-      const u32 index = type == 2 ? p[0] : load_be16(p);
-      p += type == 2 ? 1 : 2;
-      if ((type == 2 && index == 0xFF) || (type == 3 && index == 0xFFFF)) continue;  // null index
-      const Array& arr = s.array[a];
-      const u32 esz = present[k].size;
-      const u64 off = u64(index) * arr.stride;
-      if ((arr.size && off + esz > arr.size) || !gxs::mem_ok(u32(arr.base + off), esz) || off > 0xFFFFFFFFu) {
-        gxs::dev_line("vertex index %u of attribute %u outside its array", index, a);
-        return false;
-      }
-      read_attr(a, f, from_addr32<const u8>(u32(arr.base + off)), v);
+      const u8* at = nullptr;
+      if (!attr_at(s, present[k], p, at)) return false;
+      if (at) read_attr(present[k].attr, vs.fmt[fmt][present[k].attr], at, v);
     }
     const u32 slot = (v.pnmtx / 3) % 10;
     f32 vp[3], vn[3];

@@ -41,7 +41,7 @@ struct HostOptions {
   std::string nand = "nand";       // directory that holds flash memory
   bool headless = false;           // no window, no audio device
   bool unpaced = false;            // no retrace pacing: frames as fast as possible
-  bool shots_only = false;         // rasterise only until the last screenshot
+  bool shots_only = false;         // rasterise only the frames screenshots need
   long frames = -1;                // stop after this many frames (-1: run until quit)
   std::string input;               // scripted input file
   HostInputScript input_script;    // its contents

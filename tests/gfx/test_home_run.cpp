@@ -17,7 +17,8 @@ TEST(DefaultRun, HomeOpensTheMenuOverTheSavedFrameWithItsLabels) {
                                              "# HOME on the classic controller, then the d-pad right onto reset\n"
                                              "100      wpad0  HOME  ext=classic\n"
                                              "101-108  wpad0  -     classic=RIGHT\n",
-                                             {99, 112}));
+                                             // (101: the frame the menu saves, drawn)
+                                             {99, 101, 112}));
   int opened = 0;
   for (const std::string& l : gh_test::read_lines(dir / "trace.txt")) {
     opened += l == "home open channel 0";

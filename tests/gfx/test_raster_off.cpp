@@ -1,6 +1,7 @@
-// The renderer with rasterising turned off (gamehost --shots-only after
-// the last screenshot): streams still run, vertices and textures are still
-// decoded and their faults reported, but nothing reaches the frame buffer;
+// The renderer with rasterising turned off (gamehost --shots-only, in the
+// frames no screenshot needs): streams still run, vertex indices are
+// checked and textures decoded and their faults reported, but nothing
+// reaches the frame buffer;
 // turned on again, textures left unuploaded are uploaded then.
 #include <gtest/gtest.h>
 #include <tuple>
@@ -22,11 +23,23 @@ u8* grey_texture(u8 grey) {
 }
 
 TEST_F(Gfx, WithoutRasterNothingIsDrawnButFaultsAreReportedAlike) {
-  // The same frame run twice: a red quad and quads with textures the
-  // processor cannot hold.
+  // The same frame run twice: a red quad, quads with textures the
+  // processor cannot hold and a draw with an index outside its array.
   auto frame = [&] {
     desc_pos_clr();
     rect(0, 0, 320, 240, 0xFF0000FF);
+    // A triangle whose third index lies outside its array of three (no
+    // texture read: its draw reports nothing else).
+    auto* arr = reinterpret_cast<s16*>(game_alloc(18));
+    GXClearVtxDesc();
+    GXSetVtxDesc(GX_VA_POS, GX_INDEX8);
+    GXSetVtxAttrFmt(GX_VTXFMT7, GX_VA_POS, GX_POS_XYZ, GX_S16, 0);
+    GXSetArray(GX_VA_POS, arr, 6, 18);
+    GXBegin(GX_TRIANGLES, GX_VTXFMT7, 3);
+    GXPosition1x8(0);
+    GXPosition1x8(1);
+    GXPosition1x8(200);
+    GXEnd();
     textured_quad_setup();
     u8* tex = game_alloc(256, 0x10);
     s16 x = 400;
@@ -43,7 +56,7 @@ TEST_F(Gfx, WithoutRasterNothingIsDrawnButFaultsAreReportedAlike) {
   const GLPicture drawn = frame();
   const u32 lines_drawn = gxs::dev_line_count() - lines_before;
   EXPECT_EQ(pixel(drawn, 10, 10), 0xFF0000FFu);
-  EXPECT_EQ(lines_drawn, 2u);
+  EXPECT_EQ(lines_drawn, 3u);
 
   setup_2d();  // cleared to black
   finish();

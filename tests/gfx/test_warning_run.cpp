@@ -17,7 +17,8 @@ TEST(DefaultRun, EmptyRemoteBatteryStopsWithTheNoticeOverTheSavedFrame) {
                                              "# the remote is there from the start; its battery is empty from frame 66\n"
                                              "1-65    wpad0  -\n"
                                              "66-106  wpad0  -  battery=0\n",
-                                             {106}));
+                                             // (91: the frame the notice saves, drawn)
+                                             {91, 106}));
   int stops = 0;
   for (const std::string& l : gh_test::read_lines(dir / "trace.txt")) {
     stops += l.find("warning stop 0x8") != std::string::npos;

@@ -122,51 +122,58 @@ struct ShotRun {
   std::vector<std::pair<int, u64>> shots;
 };
 
-TEST(SceneRun, Tst01TalksByTheRampOnScreen) {
-  const std::vector<ShotRun> runs = {
-      // A step north beside the villager, east along z -4..-7 (clear of the
-      // walkers' strip beyond z -10; the sliding ground carries the party
-      // on) to the front of Nel, a turn south into her; her talk as in the
-      // scripted run (the pad's DOWN moves the list's arrow).
-      {"nel",
-       "100 pad0 - stick=0,127\n101-112 pad0 - stick=-127,25\n118 pad0 - stick=0,-127\n138 wpad0 A\n"
-       "186 wpad0 A\n226 wpad0 A\n266 wpad0 A\n306 wpad0 A\n346 wpad0 A\n376 pad0 DOWN\n400 wpad0 A\n",
-       430,
-       {106},
-       // Her first page whole, her hearts at point 3 beside it; the yes/no
-       // on its start word; the list, its arrow on word 1 after DOWN.
-       {{198, 0xb2748ed97c5b681cull}, {338, 0x163f723e5e4765afull}, {395, 0xe52bfc2d103033edull}}},
-      // South to the wall, east to the fisher, a turn north, A; then a step
-      // west to the photographer.
-      {"photo",
-       "100-115 pad0 - stick=0,-127\n120-135 pad0 - stick=-127,0\n146-147 pad0 - stick=90,90\n152 wpad0 A\n"
-       "199 wpad0 A\n210-213 pad0 - stick=0,-127\n218-219 pad0 - stick=90,90\n224 wpad0 A\n260 wpad0 A\n"
-       "430 wpad0 A\n",
-       450,
-       {110, 109},
-       // The pose taken (20 frames after the press), its message starting;
-       // the event camera at frame 30 of its track; the picture at frame
-       // 20 of its fade-in under its message; half faded 15 frames after
-       // it was taken away, with the window.
-       {{172, 0x10bb94c7860dc91aull}, {290, 0x991553948f55a348ull}, {381, 0x4aa535bd1dc8913eull}, {445, 0x243c972673a2b22aull}}},
-  };
-  for (const ShotRun& r : runs) {
-    SCOPED_TRACE(r.name);
-    const fs::path dir = gh_test::temp_dir((std::string("tst01_") + r.name).c_str());
-    std::string shots = "--screenshot-dir " + dir.string();
-    for (const auto& [frame, hash] : r.shots) shots += " --screenshot " + std::to_string(frame);
-    ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, r.input, r.frames, shots}), 0);
-    const Lines said = gh_test::read_lines(dir / "transcript.txt");
-    It at = said.begin();
-    for (int uid : r.talks) {
-      const std::string tail = " uid " + std::to_string(uid);
-      at = std::find_if(at, said.end(), [&](const std::string& l) {
-        return l.rfind("talk end ", 0) == 0 && l.size() > tail.size() && l.ends_with(tail);
-      });
-      EXPECT_NE(at, said.end()) << "no end of the talk with uid " << uid;
-    }
-    if (!gh_test::expect_run_shots(dir.string(), r.shots)) GTEST_SKIP() << "gamehost ran without graphics";
-    if (!HasFailure()) fs::remove_all(dir);
+// Runs one of them and checks its talks and pictures.
+void run_on_screen(const ShotRun& r) {
+  SCOPED_TRACE(r.name);
+  const fs::path dir = gh_test::temp_dir((std::string("tst01_") + r.name).c_str());
+  std::string shots = "--screenshot-dir " + dir.string();
+  for (const auto& [frame, hash] : r.shots) shots += " --screenshot " + std::to_string(frame);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, r.input, r.frames, shots}), 0);
+  const Lines said = gh_test::read_lines(dir / "transcript.txt");
+  It at = said.begin();
+  for (int uid : r.talks) {
+    const std::string tail = " uid " + std::to_string(uid);
+    at = std::find_if(at, said.end(), [&](const std::string& l) {
+      return l.rfind("talk end ", 0) == 0 && l.size() > tail.size() && l.ends_with(tail);
+    });
+    EXPECT_NE(at, said.end()) << "no end of the talk with uid " << uid;
   }
+  if (!gh_test::expect_run_shots(dir.string(), r.shots)) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+// Each run its own test: the two run side by side.
+TEST(SceneRun, Tst01TalksWithNelOnScreen) {
+  // A step north beside the villager, east along z -4..-7 (clear of the
+  // walkers' strip beyond z -10; the sliding ground carries the party on)
+  // to the front of Nel, a turn south into her; her talk as in the
+  // scripted run (the pad's DOWN moves the list's arrow).
+  run_on_screen({"nel",
+                 "100 pad0 - stick=0,127\n101-112 pad0 - stick=-127,25\n118 pad0 - stick=0,-127\n138 wpad0 A\n"
+                 "186 wpad0 A\n226 wpad0 A\n266 wpad0 A\n306 wpad0 A\n346 wpad0 A\n376 pad0 DOWN\n400 wpad0 A\n",
+                 430,
+                 {106},
+                 // Her first page whole, her hearts at point 3 beside it; the
+                 // yes/no on its start word; the list, its arrow on word 1 after DOWN.
+                 {{198, 0xb2748ed97c5b681cull}, {338, 0x163f723e5e4765afull}, {395, 0xe52bfc2d103033edull}}});
+}
+
+TEST(SceneRun, Tst01TalksWithTheFisherAndThePhotographerOnScreen) {
+  // South to the wall, east to the fisher, a turn north, A; then a step
+  // west to the photographer.
+  run_on_screen({"photo",
+                 "100-115 pad0 - stick=0,-127\n120-135 pad0 - stick=-127,0\n146-147 pad0 - stick=90,90\n152 wpad0 A\n"
+                 "199 wpad0 A\n210-213 pad0 - stick=0,-127\n218-219 pad0 - stick=90,90\n224 wpad0 A\n260 wpad0 A\n"
+                 "430 wpad0 A\n",
+                 450,
+                 {110, 109},
+                 // The pose taken (20 frames after the press), its message
+                 // starting; the event camera at frame 30 of its track; the
+                 // picture at frame 20 of its fade-in under its message; half
+                 // faded 15 frames after it was taken away, with the window.
+                 {{172, 0x10bb94c7860dc91aull},
+                  {290, 0x991553948f55a348ull},
+                  {381, 0x4aa535bd1dc8913eull},
+                  {445, 0x243c972673a2b22aull}}});
 }
 }  // namespace

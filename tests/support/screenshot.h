@@ -4,6 +4,8 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,7 +26,15 @@ struct Shot {
   }
 };
 
-inline bool read_shot(const std::string& path, Shot& s) { return gl_png_read(path, s.rgba, s.w, s.h); }
+// A screenshot of a run whose trace is beside it (dir/trace.txt) is as a
+// run drawing every frame would take it only if that trace notes no
+// picture read from a frame --shots-only did not draw ("raster: ", e.g. a
+// menu's saved frame): such a frame needs a screenshot of its own.
+inline bool read_shot(const std::string& path, Shot& s) {
+  std::ifstream trace(std::filesystem::path(path).parent_path() / "trace.txt");
+  for (std::string l; std::getline(trace, l);) EXPECT_NE(l.rfind("raster: ", 0), 0u) << l;
+  return gl_png_read(path, s.rgba, s.w, s.h);
+}
 
 // Picture hashes are held only on the renderer they were taken with.
 inline bool pinned_renderer() {

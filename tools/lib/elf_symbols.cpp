@@ -10,7 +10,7 @@ void need(bool ok, const char* what) {
 u64 r64(const u8* p) { return load_le32(p) | static_cast<u64>(load_le32(p + 4)) << 32; }
 }  // namespace
 
-ElfFileInfo elf_read_file(const std::vector<u8>& b) {
+ElfFileInfo elf_read_file(std::span<const u8> b) {
   need(b.size() >= 64 && std::memcmp(b.data(), "\x7f" "ELF", 4) == 0, "not an ELF file");
   need(b[4] == 2 && b[5] == 1, "not a 64-bit little-endian file");
   u64 shoff = r64(&b[40]);

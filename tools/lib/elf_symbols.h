@@ -1,5 +1,6 @@
 // Reads the symbol table of an x86-64 ELF file (gamehost, a module object).
 #pragma once
+#include <span>
 #include <string>
 #include <vector>
 #include "base/types.h"
@@ -23,4 +24,4 @@ struct ElfFileInfo {
 };
 
 // Throws std::runtime_error on anything that is not a well-formed ELF64 LE file.
-ElfFileInfo elf_read_file(const std::vector<u8>& bytes);
+ElfFileInfo elf_read_file(std::span<const u8> bytes);
