@@ -22,13 +22,34 @@ cmake --preset default >/dev/null
 cmake --build --preset default --target game
 b=build/default
 mkdir -p "$b/nand" "$b/host"
-run=("$b/src/gamehost" --disc "$b/disc" --nand "$b/nand" --host "$b/host" --scene tst01)
+gamehost=("$b/src/gamehost" --disc "$b/disc" --nand "$b/nand" --host "$b/host")
+run=("${gamehost[@]}" --scene tst01)
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "${run[@]}" "$@"
 fi
 if (($#)); then
   exec "${run[@]}" --headless --frames 120 "$@"
 fi
+
+# One headless run whose pictures are kept: shots_run DIR FRAME:NAME ... --
+# GAMEHOST-ARGUMENTS. The trace and transcript go to DIR, frame FRAME is
+# written as DIR/NAME.png; a missing picture stops the script.
+shots_run() {
+  local dir=$1 pairs=() shot=()
+  shift
+  while [ "$1" != "--" ]; do pairs+=("$1"); shift; done
+  shift
+  for p in "${pairs[@]}"; do shot+=(--screenshot "${p%%:*}"); done
+  "$@" --headless --unpaced --trace "$dir/trace.txt" --transcript "$dir/transcript.txt" \
+    --screenshot-dir "$dir" "${shot[@]}" --shots-only
+  for p in "${pairs[@]}"; do
+    if [ ! -e "$dir/frame${p%%:*}.png" ]; then
+      echo "run.sh: no pictures were written (see $dir/trace.txt)" >&2
+      exit 1
+    fi
+    mv "$dir/frame${p%%:*}.png" "$dir/${p#*:}.png"
+  done
+}
 
 # Headless: the scene is on screen from frame 90 on; A at frame 100 talks to
 # the villager, A at 125 closes its message and ends the talk, and the
@@ -68,24 +89,8 @@ cat >"$out/input.txt" <<'END'
 930      pad0  B
 970      pad0  B
 END
-shots=(90 200 308 505 605 680 740)
-args=()
-for f in "${shots[@]}"; do args+=(--screenshot "$f"); done
-"${run[@]}" --headless --unpaced --frames 1000 --input "$out/input.txt" --trace "$out/trace.txt" \
-  --transcript "$out/transcript.txt" --screenshot-dir "$out" "${args[@]}" --shots-only
-for f in "${shots[@]}"; do
-  if [ ! -e "$out/frame$f.png" ]; then
-    echo "run.sh: no pictures were written (see $out/trace.txt)" >&2
-    exit 1
-  fi
-done
-mv "$out/frame90.png" "$out/field.png"
-mv "$out/frame200.png" "$out/talked.png"
-mv "$out/frame308.png" "$out/nel.png"
-mv "$out/frame505.png" "$out/choice.png"
-mv "$out/frame605.png" "$out/menu_cards.png"
-mv "$out/frame680.png" "$out/menu_status.png"
-mv "$out/frame740.png" "$out/menu_member.png"
+shots_run "$out" 90:field 200:talked 308:nel 505:choice 605:menu_cards 680:menu_status 740:menu_member -- \
+  "${run[@]}" --frames 1000 --input "$out/input.txt"
 grep '^talk \|^answer ' "$out/transcript.txt" || true
 echo "run.sh: the scene at rest: $out/field.png"
 echo "run.sh: after the talk: $out/talked.png"
@@ -119,21 +124,8 @@ cat >"$fout/input.txt" <<'END'
 440      pad0  B
 470      pad0  B
 END
-fshots=(180 285 380 430)
-fargs=()
-for f in "${fshots[@]}"; do fargs+=(--screenshot "$f"); done
-"${run[@]}" --headless --unpaced --frames 500 --input "$fout/input.txt" --trace "$fout/trace.txt" \
-  --transcript "$fout/transcript.txt" --screenshot-dir "$fout" "${fargs[@]}" --shots-only
-for f in "${fshots[@]}"; do
-  if [ ! -e "$fout/frame$f.png" ]; then
-    echo "run.sh: no pictures were written (see $fout/trace.txt)" >&2
-    exit 1
-  fi
-done
-mv "$fout/frame180.png" "$fout/equipment.png"
-mv "$fout/frame285.png" "$fout/equipped.png"
-mv "$fout/frame380.png" "$fout/forces.png"
-mv "$fout/frame430.png" "$fout/forces_next.png"
+shots_run "$fout" 180:equipment 285:equipped 380:forces 430:forces_next -- \
+  "${run[@]}" --frames 500 --input "$fout/input.txt"
 grep '^answer \|^item 41 ' "$fout/transcript.txt" || true
 echo "run.sh: the equipment page, slot 0 empty: $fout/equipment.png"
 echo "run.sh: the gold coating in slot 0, gloss raised: $fout/equipped.png"
@@ -145,16 +137,7 @@ echo "run.sh: the next member's forces: $fout/forces_next.png"
 # drops the ride. Its pictures: the rider on its board, tst02 on foot.
 hover=$out/hover
 mkdir -p "$hover"
-"${run[@]}" --headless --unpaced --frames 560 --input tests/scene/hover_tst01.txt --trace "$hover/trace.txt" \
-  --transcript "$hover/transcript.txt" --screenshot-dir "$hover" --screenshot 457 --screenshot 550 --shots-only
-for f in 457 550; do
-  if [ ! -e "$hover/frame$f.png" ]; then
-    echo "run.sh: the hover run wrote no pictures (see $hover/trace.txt)" >&2
-    exit 1
-  fi
-done
-mv "$hover/frame457.png" "$hover/board.png"
-mv "$hover/frame550.png" "$hover/tst02.png"
+shots_run "$hover" 457:board 550:tst02 -- "${run[@]}" --frames 560 --input tests/scene/hover_tst01.txt
 grep '^talk \|^move ' "$hover/transcript.txt" || true
 echo "run.sh: the rider on its board: $hover/board.png"
 echo "run.sh: tst02, the ride dropped: $hover/tst02.png"
@@ -172,22 +155,8 @@ cat >"$elv/input.txt" <<'END'
 263-300  pad0  -  stick=0,127
 301-325  pad0  -  stick=-127,0
 END
-elv_shots=(150 220 340 420)
-args=()
-for f in "${elv_shots[@]}"; do args+=(--screenshot "$f"); done
-"$b/src/gamehost" --disc "$b/disc" --nand "$b/nand" --host "$b/host" --scene tst03 --headless --unpaced \
-  --frames 450 --input "$elv/input.txt" --trace "$elv/trace.txt" --transcript "$elv/transcript.txt" \
-  --screenshot-dir "$elv" "${args[@]}" --shots-only
-for f in "${elv_shots[@]}"; do
-  if [ ! -e "$elv/frame$f.png" ]; then
-    echo "run.sh: no elevator pictures were written (see $elv/trace.txt)" >&2
-    exit 1
-  fi
-done
-mv "$elv/frame150.png" "$elv/elevator_ride.png"
-mv "$elv/frame220.png" "$elv/elevator_arrived.png"
-mv "$elv/frame340.png" "$elv/gondola_boarded.png"
-mv "$elv/frame420.png" "$elv/gondola_arrived.png"
+shots_run "$elv" 150:elevator_ride 220:elevator_arrived 340:gondola_boarded 420:gondola_arrived -- \
+  "${gamehost[@]}" --scene tst03 --frames 450 --input "$elv/input.txt"
 echo "run.sh: the up car rising out of tst03: $elv/elevator_ride.png"
 echo "run.sh: the leader in the car arrived on tst04: $elv/elevator_arrived.png"
 echo "run.sh: the leader in the gondola on tst04: $elv/gondola_boarded.png"
@@ -246,16 +215,8 @@ cat >"$items/input.txt" <<'END'
 1430 pad0 DOWN
 1450 pad0 A
 END
-ishots=(200 420 880 1440 1590)
-iargs=()
-for f in "${ishots[@]}"; do iargs+=(--screenshot "$f"); done
-"${run[@]}" --headless --unpaced --frames 1600 --input "$items/input.txt" --trace "$items/trace.txt" \
-  --transcript "$items/transcript.txt" --screenshot-dir "$items" "${iargs[@]}" --shots-only
-mv "$items/frame200.png" "$items/bag.png"
-mv "$items/frame420.png" "$items/healed.png"
-mv "$items/frame880.png" "$items/personal.png"
-mv "$items/frame1440.png" "$items/move_pack.png"
-mv "$items/frame1590.png" "$items/tst02.png"
+shots_run "$items" 200:bag 420:healed 880:personal 1440:move_pack 1590:tst02 -- \
+  "${run[@]}" --frames 1600 --input "$items/input.txt"
 echo "run.sh: the bag by type: $items/bag.png"
 echo "run.sh: the hurt member healed on page 07: $items/healed.png"
 echo "run.sh: the first member's personal items: $items/personal.png"
