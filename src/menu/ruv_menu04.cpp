@@ -1,13 +1,9 @@
-// The item bag page: the carried-item counters other parts use, and the
-// page's carried-count texts.
+// The item bag page: the carried-item counters other parts use (the
+// page's carried-count texts are ruv_menu04_num.cpp).
 #include "game/game_env.h"
 #include "game/item_param.h"
 #include "game/pc_param.h"
 #include "menu/ruv_pages.h"
-#include "ui/ruv_04.h"
-#include "ui/ruv_common.h"
-#include "ui/ruv_main.h"
-#include "ui/ruv_pages.h"
 
 s32 check_btl_item_num(s32 chara_id, s32 item_no) {
   const _PC_PARAM_WORK* pc = pc_param_rec(chara_id);
@@ -22,14 +18,4 @@ s32 check_item_num_all(s32 item_no) {
   for (s32 i = 0; i < 3; ++i)
     if (GameEnv.party_id[i] != 0) n += check_btl_item_num(GameEnv.party_id[i], item_no);
   return n;
-}
-
-void set_btl_item_num(RUV_04_WORK* p, s32 item_no) {
-  for (s32 i = 0; i < 3; ++i) {
-    char* t = p->fnt_data[2 + i];
-    t[0] = 0;
-    if (item_no < 0) continue;
-    const s32 n = i < p->w->party_num ? check_btl_item_num(p->w->party_id[i], item_no) : 0;
-    ruv_fmt_zen(t, sizeof p->fnt_data[0], "%d", n);
-  }
 }
