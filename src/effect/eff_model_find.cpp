@@ -38,3 +38,7 @@ _PS2_MODEL* effect_model_find(const char* name, s32) {
   if (m) *free_slot = {r->file, m};
   return m;
 }
+
+void effect_model_find_test_reset() {
+  for (Prepared& p : g_prepared) p = {};
+}

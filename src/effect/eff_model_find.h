@@ -6,3 +6,6 @@
 
 struct _PS2_MODEL;
 _PS2_MODEL* effect_model_find(const char* name, s32 opt);
+// Test hook: the prepared models forgotten, not freed (a test starting on
+// freshly mapped game memory).
+void effect_model_find_test_reset();

@@ -36,6 +36,9 @@ void tSSYS_SetMasterVolume(float volume, int frame);
 void tSSYS_SetMasterVolume2(float volume, int msec);
 void tSSYS_ClearEffect(int ms);
 void tSSYS_ClearHeap(int slot);
+// Test hook: the slot heaps' blocks forgotten, not freed (they lay in game
+// memory that a test after this one finds mapped anew).
+void tSSYS_test_reset();
 snd::SoundMemoryAllocatable* tSSYS_GetHeap(int slot);
 
 // ---- jx_sarc ----

@@ -22,6 +22,13 @@ void tSSYS_Init() {
   for (int i = 0; i < 3; ++i) tSSYS_heap[i + 1] = &tSSYS_heapWork[i];
 }
 
+void tSSYS_test_reset() {
+  for (SndHeap& h : tSSYS_heapWork) {
+    for (int i = 0; i < h.m_num; ++i) h.m_addr[i] = nullptr;
+    h.m_num = 0;
+  }
+}
+
 int tSSYS_GetOutPutMode() { return snd::SoundSystem::GetOutputMode(); }
 
 void tSSYS_SetOutPutMode(int mode) {

@@ -98,6 +98,14 @@ void ruv_data_init(s32 mode) {
   if (!ruv_wall_data) take_wallpaper();
 }
 
+void ruv_data_test_reset() {
+  ruv_data = ruv_wall_data = nullptr;
+  ruv_data_size = ruv_wall_size = 0;
+  ruv_data_mode = -1;
+  for (RUV_PHOTO_DATA& rec : ruv_photo_data) rec = {};
+  s_made = {};
+}
+
 void* get_ruv_data(u32* size) {
   if (size) *size = ruv_data ? ruv_data_size : 0;
   return ruv_data;

@@ -29,6 +29,10 @@ extern const char* const char_photo_name[3];
 extern const f32 volume_table[11];
 
 void ruv_data_init(s32 mode);
+// Test hook: the packs, portraits and their models forgotten, not freed:
+// for a test that starts on freshly mapped game memory after others in the
+// same process.
+void ruv_data_test_reset();
 // The menu pack and, through size (may be null), its bytes.
 void* get_ruv_data(u32* size = nullptr);
 void ruv_photo_data_init(s32 from_load);

@@ -23,6 +23,10 @@
 #include "platform/jx_sound.h"
 #include "battle/btl_if.h"
 #include "script/scp_if.h"
+#include "ui/ruv_data.h"
+#include "ui/n_easy.h"
+#include "ui/n_field.h"
+#include "effect/eff_model_find.h"
 #include "sdk/dvd.h"
 #include "sdk/os_arena.h"
 #include "sdk/pad.h"
@@ -78,6 +82,13 @@ class FreshMachine : public testing::EmptyTestEventListener {
     CurrentFld = NextFld = nullptr;
     atb_test_reset();
     scp_stub_test_reset();
+    ruv_data_test_reset();
+    effect_model_find_test_reset();
+    // The easy objects' draw list and the field display's works lay there.
+    root.next = root.prev = &root;
+    sprite_draw_init = 0;
+    str_list_work = nullptr;
+    status_work = nullptr;
     btl_loop_stub = {};
     // The shared texture table: its records lay in the old memory.
     for (_U_TEX_ENTRY& e : tex_info) e = {};
