@@ -404,6 +404,10 @@ void draw_status(_TsSys* tp) {
     return;
   }
   const bool hide = status_hidden(w);
+  if (s32(hide) != w->hidden) {
+    w->hidden = hide;
+    gh_trace("status %s", hide ? "hidden" : "shown");
+  }
   for (s32 k = 0; k < 3; ++k) {
     if (!w->draw[k] || panel_member(k)) continue;
     panel_alpha(w, k, 0.0f);

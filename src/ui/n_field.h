@@ -59,6 +59,7 @@ struct STATUS_WORK {
   f32 shown_scale;
   char name[3][34];
   s32 icon_id[3];  // party id whose icon each panel has bound
+  s32 hidden;      // whether the last frame hid it (traced on each change)
 };
 extern STATUS_WORK* status_work;
 

@@ -2,9 +2,12 @@
 // parts and the hover board through the export list: its trace shows each
 // step in the order the module made it, its transcript is
 // tests/scene/tsfield.expected, and its pictures show the status display,
-// the sub-field's door swinging and a map part at half alpha.
+// the sub-field's door swinging and a map part at half alpha. A second run
+// walks, talks, rides and opens the menu with scripted input
+// (tests/scene/walk_tsfield.txt) and leaves by exit 8 for tst02.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -69,6 +72,52 @@ TEST(FieldDispScene, EveryPieceThroughTheExportList) {
                                                   {83, 0xe2a7b9f47fde5cb8ull},
                                                   {100, 0x1bb28b5b76b5a455ull},
                                                   {240, 0x9c3d8b353cd1e17bull}}))
+    GTEST_SKIP() << "gamehost ran without graphics";
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
+TEST(FieldDispScene, WalkTalkRideAndMenuIntoTst02) {
+  const fs::path dir = gh_test::temp_dir("field_disp_walk");
+  const std::string input = gh_test::scene_input("walk_tsfield.txt");
+  ASSERT_FALSE(input.empty());
+  const std::string shots = "--screenshot 345 --screenshot 590 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsfield", {}, {}, input, 700, shots}), 0);
+  EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "walk_tsfield"));
+  // With opt_stat_draw 1 the status shows 60 frames after the stop (the
+  // walk's last frame is 272), hides at once on the talk and in the menu,
+  // shows again after each, and hides as the board moves off; the hum runs
+  // only while the rider moves, and tst02 drops the ride.
+  EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt", {
+      "scene tsfield stat draw 1",
+      "status hidden",
+      "status shown",
+      "talk begun 1001",  // the onlooker, entry 1
+      "status hidden",
+      "talk ended 1001",
+      "hover on 1",
+      "status shown",
+      "hover boards 1",
+      "menu start 0 0",
+      "status hidden",
+      "status shown",
+      "menu done",
+      "hover hum resumed",
+      "status hidden",
+      "transcript 653 move scp_src/tsfield -> scp_src/tst02 link 8",
+      "hover hum paused",
+      "hover dropped",
+  }));
+  // The first show after the switch: a second after the stop, not sooner.
+  const std::vector<std::string> trace = gh_test::read_lines(dir / "trace.txt");
+  int frame = 0;
+  auto at = std::find(trace.begin(), trace.end(), "scene tsfield stat draw 1");
+  for (; at != trace.end() && *at != "status shown"; ++at) std::sscanf(at->c_str(), "frame %d begin", &frame);
+  EXPECT_EQ(frame, 332);
+  for (const auto& l : trace) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+  // 345: the leader standing west of the start, the status of two shown
+  // below it. 590: the leader on its blue board on the way east along the
+  // north wall, the status hidden while it moves.
+  if (!gh_test::expect_run_shots(dir.string(), {{345, 0xd2e1171d7d5a0499ull}, {590, 0x4e614362d160a821ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -106,8 +106,9 @@ GH_DISC_STEP(fields) {
   // The jump test scene "tsjump" on the sample field under its own name.
   disc_write_file(root, "map/test/t01/tsjump.atb", atb_sample_t01());
   disc_write_file(root, "map/test/t01/tsjump.map", map_build(map_sample_t01()));
-  // The field display test scene "tsfield", the same way.
-  disc_write_file(root, "map/test/t01/tsfield.atb", atb_sample_t01());
+  // The field display test scene "tsfield", the same way, its exit numbered
+  // 8 (to tst02).
+  disc_write_file(root, "map/test/t01/tsfield.atb", atb_sample_t01(8));
   disc_write_file(root, "map/test/t01/tsfield.map", map_build(map_sample_t01()));
   disc_write_file(root, "map/btl/btl00/btl00.map", map_build(map_sample_btl00()));
   disc_write_file(root, "common/common.mdl", sl01_encode(common_pack_sample()));  // the loader decodes it

@@ -12,7 +12,11 @@
 //             and moved;
 //   frame 40: the hover board given and ridden, and left again;
 //   frame 60: the sub-field freed, the list and the status ended;
-//   frame 62: what is left; the status display again, member 3 leaves.
+//   frame 62: what is left; the status display again, member 3 leaves;
+//   frame 90: the status display shown only while the player stands
+//             (opt_stat_draw 1), for the scripted walk.
+// An onlooker (見物人, uid 180, no model) west of the start answers a talk;
+// exit 8 on the east wall leads to tst02.
 #include "scp_src/common/scene.h"
 #include "base/trace.h"
 #include "engine/vq_sys.h"
@@ -82,20 +86,34 @@ void timeline_func(_TsSys*) {
       StartStatus();
       scp_party_set_del(3, 0);
     }
+    if (frame == 90) {
+      GameEnv.opt_stat_draw = 1;
+      gh_trace("scene tsfield stat draw 1");
+    }
     TsWait(1);
   }
 }
 
+constexpr s32 kMsgOnlooker = 991600;
+
+void onlooker_func(_TsSys* task) {
+  auto* self = static_cast<_OBJECT*>(task->work);
+  if (!self || !(self->stat & OBJ_STAT_EVENT)) return;
+  scp_message(kMsgOnlooker);
+  _scp_event_end_ex(self, nullptr);
+}
 }  // namespace
 
 struct chara_list chara_list = {
     .model_max = 1,
     .model_id = {0},
     .pc = {.uid = 0, .name = "主人公", .type = 1, .model = 0, .func = pc_func, .pos = {0.0f, 0.0f, 0.0f, 0.0f}},
-    .entry_max = 1,
+    .entry_max = 2,
     .tag = {
         {.uid = 171, .name = "進行役", .type = 1, .model = -1, .func = timeline_func,
          .pos = {-30.0f, 0.0f, 30.0f, 0.0f}, .talk_r = -1.0f},
+        {.uid = 180, .name = "見物人", .type = 1, .model = -1, .func = onlooker_func,
+         .pos = {-15.0f, 0.0f, 0.0f, 0.0f}, .talk_r = 15.0f},
     },
 };
 
