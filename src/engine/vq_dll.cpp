@@ -1,13 +1,20 @@
 #include "engine/vq_dll.h"
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <vector>
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_cmp.h"
 #include "engine/vq_elf.h"
 #include "engine/vq_fs.h"
 #include "engine/vq_fs_ext.h"
+#include "base/byte_order.h"
+#include "base/dev_line.h"
 #include "base/trace.h"
 #include "platform/jx_fsys.h"
 
@@ -60,6 +67,80 @@ void check_own_exports(const char* list_name) {
       error("dll: %s was made for another build: %s is listed at 0x%x, here at 0x%x\n", list_name,
             kDllOwnExports[i], listed, addr32(own[i]));
   }
+}
+
+bool entry_less(const ExpEntry& a, const ExpEntry& b) { return a.hash != b.hash ? a.hash < b.hash : a.addr < b.addr; }
+
+// The {hash, address} of every name this program exports, sorted, from its
+// own symbol table. The program file is mapped, not read: only the pages of
+// the section headers, the symbol table and its names are touched. Empty
+// when the file has no readable symbol table.
+std::vector<ExpEntry> own_exports() {
+  std::vector<ExpEntry> out;
+  const int fd = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0) return out;
+  void* map = fstat(fd, &st) == 0 && st.st_size > 64
+                  ? mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0)
+                  : MAP_FAILED;
+  close(fd);
+  if (map == MAP_FAILED) return out;
+  const u8* b = static_cast<const u8*>(map);
+  const u64 size = static_cast<u64>(st.st_size);
+  auto r64 = [](const u8* p) { return load_le32(p) | static_cast<u64>(load_le32(p + 4)) << 32; };
+  auto inside = [&](u64 off, u64 len) { return off <= size && len <= size - off; };
+  const u64 shoff = r64(b + 40);
+  const u32 shentsize = load_le16(b + 58), shnum = load_le16(b + 60);
+  if (std::memcmp(b, "\x7f" "ELF", 4) == 0 && b[4] == 2 && b[5] == 1 && shentsize == 64 &&
+      inside(shoff, shnum * 64ull)) {
+    const u8* sh = b + shoff;
+    for (u32 i = 0; i < shnum; ++i) {
+      const u8* h = sh + i * 64ull;
+      if (load_le32(h + 4) != 2) continue;  // the symbol table
+      const u64 off = r64(h + 24), len = r64(h + 32);
+      const u32 strsec = load_le32(h + 40);
+      if (!inside(off, len) || strsec >= shnum) break;
+      const u64 soff = r64(sh + strsec * 64ull + 24), slen = r64(sh + strsec * 64ull + 32);
+      if (!inside(soff, slen)) break;
+      const char* names = reinterpret_cast<const char*>(b + soff);
+      constexpr size_t kPrefix = sizeof kDllForwarderPrefix - 1;
+      for (u64 k = 1; k < len / 24; ++k) {
+        const u8* s = b + off + k * 24;
+        const u32 name = load_le32(s);
+        const u64 value = r64(s + 8);
+        if (!name || name >= slen || value >> 32 ||
+            !dll_exports_symbol(static_cast<u8>(s[4] & 0xf), static_cast<u8>(s[4] >> 4), load_le16(s + 6)))
+          continue;
+        const char* n = names + name;
+        if (!std::memchr(n, 0, slen - name)) continue;
+        out.push_back({static_cast<s32>(calc_crc_code(n)), static_cast<u32>(value)});
+        if (std::strncmp(n, kDllForwarderPrefix, kPrefix) == 0)
+          out.push_back({static_cast<s32>(calc_crc_code(n + kPrefix)), static_cast<u32>(value)});
+      }
+      break;
+    }
+  }
+  munmap(map, static_cast<size_t>(st.st_size));
+  std::sort(out.begin(), out.end(), entry_less);
+  return out;
+}
+
+// A list is made from this program's symbols, so each entry must be one of
+// them, name hash and address; one that is not (a damaged entry) would send
+// a module to an address the program does not export. It is dropped (its
+// address 0), as a name the list lacks.
+void drop_foreign_exports(const char* list_name) {
+  const std::vector<ExpEntry> own = own_exports();
+  if (own.empty()) error("dll: %s cannot be checked: this program's symbol table cannot be read\n", list_name);
+  ExpEntry* t = g_exp->desc[0].table;
+  u32 dropped = 0;
+  for (u32 i = 0; i < g_exp->desc[0].count; ++i) {
+    if (!t[i].addr || std::binary_search(own.begin(), own.end(), t[i], entry_less)) continue;
+    if (!dropped++) gh_dev_line("dll: %s: hash 0x%08x at 0x%x is not this program's export: dropped", list_name,
+                                static_cast<u32>(t[i].hash), t[i].addr);
+    t[i].addr = 0;
+  }
+  if (dropped > 1) gh_dev_line("dll: %s: %u entries dropped", list_name, dropped);
 }
 
 _DLL_HANDLE* new_handle(const char* name) {
@@ -178,6 +259,7 @@ void dll_initWX_file() {
   FsSync(1);
   if (!elf_set_exp_symbol(list, size)) error("dll: %s is malformed", name);
   check_own_exports(name);
+  drop_foreign_exports(name);
 }
 
 _DLL_HANDLE* dll_open(const char* name) {

@@ -34,10 +34,22 @@ inline constexpr s32 DLL_FLAG_CLOSE = 0x1;
 // this program, code and data; mkexp makes sure the list holds them.
 inline constexpr const char* kDllOwnExports[] = {"memcpy", "strlen", "g_exp"};
 
+// What the program exports to modules (mkexp lists these; the start-up
+// check accepts nothing else): its defined global or weak functions and
+// data, by ELF symbol type, binding and section index; a C runtime forwarder
+// gh_rt_NAME also under the plain NAME.
+constexpr bool dll_exports_symbol(u8 type, u8 bind, u16 shndx) {
+  constexpr u8 kFunc = 2, kObject = 1, kGlobal = 1, kWeak = 2;
+  return shndx != 0 && (bind == kGlobal || bind == kWeak) && (type == kFunc || type == kObject);
+}
+inline constexpr const char kDllForwarderPrefix[] = "gh_rt_";
+
 void dll_heap_set(void* region, s32 size);
 // Loads "dll/system.exp" into the module heap, waiting frame by frame, and
 // installs it. A missing or malformed list, or one made for another build of
-// the program, stops the program.
+// the program, stops the program. Entries that are not this program's own
+// exports (name hash and address, read from its symbol table) are dropped:
+// a module importing one of them fails its link with that name missing.
 void dll_initWX_file();
 // Opens a module file; a missing one opens "dll/scene268.dll" instead.
 _DLL_HANDLE* dll_open(const char* name);

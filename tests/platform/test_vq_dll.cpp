@@ -190,6 +190,31 @@ TEST_F(DllTest, ExportListOfAnotherBuildStopsTheProgram) {
   EXPECT_DEATH(dll_initWX_file(), "dll/system.exp was made for another build: memcpy");
 }
 
+// A damaged entry, the address of a name modtest_a imports, is not linked
+// against: a flipped byte (into the name's own code, or far off it) or
+// another export's address. The module is refused naming the name.
+TEST_F(DllTest, ExportWithAWrongAddressIsDroppedAndItsImporterRefused) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string name = "_Z13calc_crc_codePKc";
+  const std::vector<u8> list = read_whole_file(root / "dll/system.exp");
+  const std::vector<ExpRow> rows = exp_read(list);
+  const u32 real = exp_find(rows, name);
+  ASSERT_NE(real, 0u);
+  const s32 hash = static_cast<s32>(calc_crc_code(name.c_str()));
+  const size_t at = 16 + 8 * static_cast<size_t>(std::find_if(rows.begin(), rows.end(), [&](const ExpRow& r) {
+                                                   return r.hash == hash;
+                                                 }) - rows.begin());
+  for (u32 wrong : {real ^ 0x4u, real ^ 0x10000u, exp_find(rows, "strlen")}) {
+    std::vector<u8> damaged = list;
+    store_be32(&damaged[at + 4], wrong);
+    put("dll/system.exp", damaged);
+    dll_initWX_file();
+    _DLL_HANDLE* h = dll_open("dll/modtest_a.dll");
+    EXPECT_DEATH(dll_sync(h, 1), "modtest_a.dll has 1 link errors, first: " + name) << std::hex << wrong;
+    dll_close(h);
+  }
+}
+
 TEST_F(DllTest, FullFileTableStopsNamingTheFile) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (int i = 0; i < FS_FILE_MAX; ++i) ASSERT_NE(FsOpen("dll/modtest_a.dll", 0), nullptr);

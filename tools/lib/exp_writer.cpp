@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include "base/byte_order.h"
+#include "engine/vq_dll.h"
 #include "engine/vq_fs.h"
 #include "tools/lib/elf_symbols.h"
 
@@ -34,12 +35,10 @@ std::vector<u8> exp_build(const std::vector<ExpSymbol>& symbols, std::vector<std
 }
 
 std::vector<ExpSymbol> exp_symbols_of(const ElfFileInfo& program) {
-  constexpr u8 kFunc = 2, kObject = 1, kGlobal = 1, kWeak = 2;
-  static const std::string kForwarder = "gh_rt_";
+  static const std::string kForwarder = kDllForwarderPrefix;
   std::vector<ExpSymbol> out;
   for (const ElfSymbol& s : program.symbols) {
-    if (s.shndx == 0 || s.name.empty() || (s.bind != kGlobal && s.bind != kWeak)) continue;
-    if (s.type != kFunc && s.type != kObject) continue;
+    if (s.name.empty() || !dll_exports_symbol(s.type, s.bind, s.shndx)) continue;
     if (s.value >> 32) throw std::runtime_error("export above 4 GB: " + s.name);
     out.push_back({s.name, static_cast<u32>(s.value)});
     if (s.name.compare(0, kForwarder.size(), kForwarder) == 0)
