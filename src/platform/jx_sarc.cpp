@@ -61,7 +61,6 @@ void tSARC_Init() {
 void tSARC_test_reset() {
   tSARC_ap.dat.Shutdown();
   tSARC_dvd_data.Close();
-  tSSYS_test_reset();
   tSARC_Init();
 }
 

@@ -54,6 +54,8 @@ class FreshMachine : public testing::EmptyTestEventListener {
     tHOME_test_reset();
     // The sound archive's player and handles, likewise.
     tSARC_test_reset();
+    // The sound slots' blocks lay in the old memory.
+    tSSYS_test_reset();
     OSResetMemoryForTest();
     gHeapInfoCount = 0;
     gCurHeap = gSmallHeap = gCacheHeap = CacheHeap = g_dll_heap = nullptr;
