@@ -3,6 +3,8 @@
 // program lists and the common task groups. The text benchmarks add the
 // packets and fonts of bench_font.h on top.
 #pragma once
+#include <cstring>
+#include <vector>
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_sys.h"
@@ -18,5 +20,12 @@ inline void machine() {
   heaps();
   static const bool done = (InitListAll(), InitVqTsCommonGrp(), true);
   (void)done;
+}
+// A file's bytes copied into a block of the current heap, where the readers
+// expect their images.
+inline void* heap_copy(const std::vector<u8>& file) {
+  void* mem = _vq_malloc(u32(file.size()));
+  std::memcpy(mem, file.data(), file.size());
+  return mem;
 }
 }  // namespace bench_setup

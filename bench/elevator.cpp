@@ -33,11 +33,7 @@ namespace {
 constexpr s32 kFloorList = 41;  // the bench's map, apart from the lists the entry fills
 _FLD_SLOT g_slot;
 
-void* heap_copy(const std::vector<u8>& file) {
-  void* mem = _vq_malloc(u32(file.size()));
-  std::memcpy(mem, file.data(), file.size());
-  return mem;
-}
+using bench_setup::heap_copy;
 
 // 8 kind-0 parts (4 up, 4 down) and 8 gondola parts on one floor, and the
 // kinds' animation files on a disc directory.

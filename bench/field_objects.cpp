@@ -16,6 +16,7 @@
 #include <cstring>
 #include <deque>
 #include <vector>
+#include "bench_setup.h"
 #include "bench_figures.h"
 #include "engine/vq_gs.h"
 #include "engine/vq_gs_mdl.h"
@@ -38,11 +39,7 @@ struct Scene {
   std::vector<_PS2_MODEL*> models;
 };
 
-void* heap_copy(const std::vector<u8>& file) {
-  void* mem = _vq_malloc(u32(file.size()));
-  std::memcpy(mem, file.data(), file.size());
-  return mem;
-}
+using bench_setup::heap_copy;
 
 void nothing(_OBJECT*) {}
 

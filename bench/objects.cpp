@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <vector>
+#include "bench_setup.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_mot.h"
 #include "engine/vq_mtx.h"
@@ -18,11 +19,7 @@
 namespace {
 constexpr int kObjects = 64;
 
-void* heap_copy(const std::vector<u8>& file) {
-  void* mem = _vq_malloc(u32(file.size()));
-  std::memcpy(mem, file.data(), file.size());
-  return mem;
-}
+using bench_setup::heap_copy;
 
 // The disc's walk as motions 101 and 102, its stand as 103.
 _PS2_MOTION_LIST* motion_list() {

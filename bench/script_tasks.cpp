@@ -24,11 +24,7 @@
 namespace {
 constexpr int kCharacters = 63;  // with the player, 64 objects
 
-void* heap_copy(const std::vector<u8>& file) {
-  void* mem = _vq_malloc(u32(file.size()));
-  std::memcpy(mem, file.data(), file.size());
-  return mem;
-}
+using bench_setup::heap_copy;
 
 void nothing(_TsSys*) {}
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <deque>
 #include <vector>
+#include "bench_setup.h"
 #include "bench_pkt.h"
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
@@ -38,11 +39,7 @@ struct Scene {
   _OBJECT* b = nullptr;
 };
 
-void* heap_copy(const std::vector<u8>& file) {
-  void* mem = _vq_malloc(u32(file.size()));
-  std::memcpy(mem, file.data(), file.size());
-  return mem;
-}
+using bench_setup::heap_copy;
 
 Scene& scene() {
   static Scene s;
