@@ -15,19 +15,19 @@
 #include "ui/ruv_common.h"
 #include "ui/ruv_cursor.h"
 #include "ui/ruv_data.h"
+#include "ui/ruv_item_layout.h"
 #include "ui/ruv_list.h"
 #include "ui/ruv_main.h"
 #include "ui/ruv_pages.h"
 #include "ui/scp_msg.h"
 
+using namespace ruv_item_layout;
+
 namespace {
-constexpr u32 kBack = 0x66c98b47u, kStripe = 0x40ffffffu, kFrame = 0x66e2cdd4u, kBar = 0x60ffe080u;
-constexpr u32 kWhite = 0xffffffffu, kLabel = 0xffccffccu;
-constexpr s32 kTexCursor = 29, kTexBar = 42;
-constexpr s32 kListX = 56, kListW = 260, kTop = RUV_LIST_Y - RUV_LIST_PITCH / 2;  // 106: rows centred on 117 + 23 r
+constexpr u32 kBar = 0x60ffe080u;
+constexpr s32 kTexBar = 42;
 constexpr s32 kBottom = kTop + RUV_LIST_PITCH * RUV_04_ROWS;  // 393
 constexpr s32 kRailX = 328, kRailTop = 114;
-constexpr s32 kPanelX = 344, kPanelW = 256, kMemTop = 106, kMemBottom = 206, kDescTop = 214;
 constexpr s32 kSprKnob = 4, kSprCursor = 13, kSprBar = 14, kSprIcon = 15, kSprMember = 27;
 constexpr s32 kFntMemberName = 5, kFntCount = 8, kFntText = 11;
 constexpr s32 kResultSub = 1000, kResultPack = 2000, kResultClose = -1;
@@ -40,8 +40,6 @@ constexpr s32 kJobPack = 30;
 
 const s32 slide_part_no_04[10] = {0, 1, 2, 6, 7, 8, 9, 10, 11, 12};
 
-#define STRIPE(i) {kListX, s16(RUV_LIST_Y + 2 * RUV_LIST_PITCH * i), kListW, RUV_LIST_PITCH, 0, 0, 0, 0, kStripe, 64, 0, 41, 0}
-#define ICON(r) {67, s16(RUV_LIST_Y + RUV_LIST_PITCH * r), 18, 18, 0, 0, 32, 32, kWhite, 255, 0, 44, 0}
 #define MEMBER(k) {s16(kPanelX + 16), s16(kMemTop + 42 + 22 * k), 16, 16, 0, 0, 64, 64, kWhite, 255, 13, 44, 0}
 const _EASY_SPR_TBL spr_tbl_04[30] = {
     {kPanelX, (kMemTop + kMemBottom) / 2, kPanelW, kMemBottom - kMemTop, 0, 0, 0, 0, kBack, 102, 0, 40, 0},
@@ -51,52 +49,37 @@ const _EASY_SPR_TBL spr_tbl_04[30] = {
     {kRailX, kRailTop, 10, RUV_04_RAIL, 16, 0, 16, RUV_04_RAIL, kWhite, 255, kTexBar, 43, 0},
     {kRailX, kRailTop + RUV_04_RAIL + 6, 12, 12, 0, 80, 16, 16, kWhite, 255, kTexBar, 42, 0},
     {kListX, (kTop + kBottom) / 2, kListW, kBottom - kTop, 0, 0, 0, 0, kBack, 102, 0, 40, 0},
-    STRIPE(0), STRIPE(1), STRIPE(2), STRIPE(3), STRIPE(4), STRIPE(5),
+    RUV_ITEM_STRIPE(0), RUV_ITEM_STRIPE(1), RUV_ITEM_STRIPE(2), RUV_ITEM_STRIPE(3), RUV_ITEM_STRIPE(4), RUV_ITEM_STRIPE(5),
     {44, RUV_LIST_Y, 24, 24, 0, 0, 32, 32, kWhite, 255, kTexCursor, 45, 0},
     {kListX + 4 + 126, RUV_LIST_Y, 252, RUV_LIST_PITCH, 0, 0, 0, 0, kBar, 96, 0, 42, 0},
-    ICON(0), ICON(1), ICON(2), ICON(3), ICON(4), ICON(5), ICON(6), ICON(7), ICON(8), ICON(9), ICON(10), ICON(11),
+    RUV_ITEM_ICON(0), RUV_ITEM_ICON(1), RUV_ITEM_ICON(2), RUV_ITEM_ICON(3), RUV_ITEM_ICON(4), RUV_ITEM_ICON(5), RUV_ITEM_ICON(6), RUV_ITEM_ICON(7), RUV_ITEM_ICON(8), RUV_ITEM_ICON(9), RUV_ITEM_ICON(10), RUV_ITEM_ICON(11),
     MEMBER(0), MEMBER(1), MEMBER(2),
 };
 #undef MEMBER
-#undef ICON
-#undef STRIPE
 
-#define TXT(x, y, f, s) {s16(x), s16(y), 18, 18, kWhite, 255, f, 50, s, {}}
 const _EASY_FNT_TBL fnt_tbl_04[17] = {
-    TXT(250, 400, 0x200, ""), TXT(256, 400, 0, "／"), TXT(310, 400, 0x200, ""),
+    RUV_ITEM_TXT(250, 400, 0x200, ""), RUV_ITEM_TXT(256, 400, 0, "／"), RUV_ITEM_TXT(310, 400, 0x200, ""),
     {537, 68, 20, 20, kWhite, 255, 0, 50, "ぜんいん", {}},
     {kPanelX + 8, kMemTop + 8, 18, 18, kLabel, 255, 0, 50, "個人用にセットしてある数", {}},
-    TXT(kPanelX + 30, kMemTop + 34, 0, ""), TXT(kPanelX + 30, kMemTop + 56, 0, ""), TXT(kPanelX + 30, kMemTop + 78, 0, ""),
-    TXT(kPanelX + kPanelW - 12, kMemTop + 34, 0x200, ""), TXT(kPanelX + kPanelW - 12, kMemTop + 56, 0x200, ""),
-    TXT(kPanelX + kPanelW - 12, kMemTop + 78, 0x200, ""),
-    TXT(kPanelX + 10, kDescTop + 10, 0, ""), TXT(kPanelX + 10, kDescTop + 36, 0, ""), TXT(kPanelX + 10, kDescTop + 62, 0, ""),
-    TXT(kPanelX + 10, kDescTop + 88, 0, ""), TXT(kPanelX + 10, kDescTop + 114, 0, ""), TXT(kPanelX + 10, kDescTop + 140, 0, ""),
+    RUV_ITEM_TXT(kPanelX + 30, kMemTop + 34, 0, ""), RUV_ITEM_TXT(kPanelX + 30, kMemTop + 56, 0, ""), RUV_ITEM_TXT(kPanelX + 30, kMemTop + 78, 0, ""),
+    RUV_ITEM_TXT(kPanelX + kPanelW - 12, kMemTop + 34, 0x200, ""), RUV_ITEM_TXT(kPanelX + kPanelW - 12, kMemTop + 56, 0x200, ""),
+    RUV_ITEM_TXT(kPanelX + kPanelW - 12, kMemTop + 78, 0x200, ""),
+    RUV_ITEM_TXT(kPanelX + 10, kDescTop + 10, 0, ""), RUV_ITEM_TXT(kPanelX + 10, kDescTop + 36, 0, ""), RUV_ITEM_TXT(kPanelX + 10, kDescTop + 62, 0, ""),
+    RUV_ITEM_TXT(kPanelX + 10, kDescTop + 88, 0, ""), RUV_ITEM_TXT(kPanelX + 10, kDescTop + 114, 0, ""), RUV_ITEM_TXT(kPanelX + 10, kDescTop + 140, 0, ""),
 };
-#undef TXT
 const _EASY_FNT_TBL fnt_tbl_04_list = {80, RUV_LIST_Y, 18, 18, kWhite, 255, 0, 50, "", {}};
 const _EASY_FNT_TBL fnt_tbl_04_list2 = {303, RUV_LIST_Y, 18, 18, kWhite, 255, 0x200, 50, "", {}};
 
-#define FRAME(x0, y0, x1, y1) {s16(x0), s16(y0), s16(x1), s16(y1), kFrame, 102, 0, 45, {}}
-#define BOX(x0, y0, x1, y1) FRAME(x0, y0, x1, y0), FRAME(x0, y1, x1, y1), FRAME(x0, y0, x0, y1), FRAME(x1, y0, x1, y1)
-#define SEP(i) FRAME(kListX, kTop + RUV_LIST_PITCH * (i), kListX + kListW, kTop + RUV_LIST_PITCH * (i))
-#define MSEP(y) FRAME(kPanelX + 8, y, kPanelX + kPanelW - 8, y)
 const _EASY_LINE_TBL line_tbl_04[26] = {
-    BOX(kListX, kTop, kListX + kListW, kBottom),
-    SEP(1), SEP(2), SEP(3), SEP(4), SEP(5), SEP(6), SEP(7), SEP(8), SEP(9), SEP(10), SEP(11),
-    BOX(kPanelX, kMemTop, kPanelX + kPanelW, kMemBottom),
-    BOX(kPanelX, kDescTop, kPanelX + kPanelW, kBottom),
-    MSEP(kMemTop + 30), MSEP(kMemTop + 52), MSEP(kMemTop + 74),
+    RUV_ITEM_BOX(kListX, kTop, kListX + kListW, kBottom),
+    RUV_ITEM_SEP(1), RUV_ITEM_SEP(2), RUV_ITEM_SEP(3), RUV_ITEM_SEP(4), RUV_ITEM_SEP(5), RUV_ITEM_SEP(6), RUV_ITEM_SEP(7), RUV_ITEM_SEP(8), RUV_ITEM_SEP(9), RUV_ITEM_SEP(10), RUV_ITEM_SEP(11),
+    RUV_ITEM_BOX(kPanelX, kMemTop, kPanelX + kPanelW, kMemBottom),
+    RUV_ITEM_BOX(kPanelX, kDescTop, kPanelX + kPanelW, kBottom),
+    RUV_ITEM_MSEP(kMemTop + 30), RUV_ITEM_MSEP(kMemTop + 52), RUV_ITEM_MSEP(kMemTop + 74),
 };
-#undef MSEP
-#undef SEP
-#undef BOX
-#undef FRAME
 
 namespace {
 void se(s32 id) { PlaySe(0, id); }
-void set_alpha(_EASY_CMN* o, f32 a) {
-  if (o) o->alpha_max = o->alpha_now = a;
-}
 
 void build(RUV_04_WORK* p) {
   f32* as = &p->alpha_scale;

@@ -12,23 +12,21 @@
 #include "ui/ruv_05.h"
 #include "ui/ruv_common.h"
 #include "ui/ruv_cursor.h"
+#include "ui/ruv_item_layout.h"
 #include "ui/ruv_list.h"
 #include "ui/ruv_main.h"
 #include "ui/ruv_pages.h"
 
+using namespace ruv_item_layout;
+
 namespace {
-constexpr u32 kBack = 0x66c98b47u, kStripe = 0x40ffffffu, kFrame = 0x66e2cdd4u, kWhite = 0xffffffffu;
-constexpr u32 kLabel = 0xffccffccu;
-constexpr s32 kTexCursor = 29, kTexPage = 39;
-constexpr s32 kListX = 56, kListW = 260, kTop = RUV_LIST_Y - RUV_LIST_PITCH / 2;  // 106: rows centred on 117 + 23 r
+constexpr s32 kTexPage = 39;
 constexpr s32 kBottom = kTop + RUV_LIST_PITCH * RUV_05B_ROWS;  // 324
-constexpr s32 kPanelX = 344, kPanelW = 256, kMemTop = 106, kMemBottom = 206, kDescTop = 214, kDescBottom = 393;
+constexpr s32 kDescBottom = 393;
 constexpr s32 kSprCursor = 11, kSprHigh = 12, kSprIcon = 13, kSprOther = 22;
 constexpr s32 kFntUse = 5, kFntOther = 6, kFntCount = 8, kFntText = 10;
 }  // namespace
 
-#define STRIPE(i) {kListX, s16(RUV_LIST_Y + 2 * RUV_LIST_PITCH * i), kListW, RUV_LIST_PITCH, 0, 0, 0, 0, kStripe, 64, 0, 41, 0}
-#define ICON(r) {67, s16(RUV_LIST_Y + RUV_LIST_PITCH * r), 18, 18, 0, 0, 32, 32, kWhite, 255, 0, 44, 0}
 #define OTHER(k) {s16(kPanelX + 16), s16(kMemTop + 64 + 22 * k), 16, 16, 0, 0, 64, 64, kWhite, 255, 13, 44, 0}
 const _EASY_SPR_TBL spr_tbl_05B[24] = {
     {527, 68, 16, 16, 0, 0, 64, 64, kWhite, 255, 13, 60, 0},
@@ -37,50 +35,35 @@ const _EASY_SPR_TBL spr_tbl_05B[24] = {
     {80, kBottom + 20, 24, 24, 0, 0, 32, 32, kWhite, 255, kTexPage, 45, 0},
     {292, kBottom + 20, 24, 24, 32, 0, 32, 32, kWhite, 255, kTexPage, 45, 0},
     {kListX, (kTop + kBottom) / 2, kListW, kBottom - kTop, 0, 0, 0, 0, kBack, 102, 0, 40, 0},
-    STRIPE(0), STRIPE(1), STRIPE(2), STRIPE(3), STRIPE(4),
+    RUV_ITEM_STRIPE(0), RUV_ITEM_STRIPE(1), RUV_ITEM_STRIPE(2), RUV_ITEM_STRIPE(3), RUV_ITEM_STRIPE(4),
     {44, RUV_LIST_Y, 24, 24, 0, 0, 32, 32, kWhite, 255, kTexCursor, 45, 0},
     {kListX + 4 + 126, RUV_LIST_Y, 252, RUV_LIST_PITCH, 0, 0, 0, 0, 0x603495fau, 96, 0, 42, 0},
-    ICON(0), ICON(1), ICON(2), ICON(3), ICON(4), ICON(5), ICON(6), ICON(7), ICON(8),
+    RUV_ITEM_ICON(0), RUV_ITEM_ICON(1), RUV_ITEM_ICON(2), RUV_ITEM_ICON(3), RUV_ITEM_ICON(4), RUV_ITEM_ICON(5), RUV_ITEM_ICON(6), RUV_ITEM_ICON(7), RUV_ITEM_ICON(8),
     OTHER(0), OTHER(1),
 };
 #undef OTHER
-#undef ICON
-#undef STRIPE
 
-#define TXT(x, y, f, s) {s16(x), s16(y), 18, 18, kWhite, 255, f, 50, s, {}}
 const _EASY_FNT_TBL fnt_tbl_05B[16] = {
-    TXT(180, kBottom + 12, 0x200, ""), TXT(186, kBottom + 12, 0, "／"), TXT(240, kBottom + 12, 0x200, ""),
+    RUV_ITEM_TXT(180, kBottom + 12, 0x200, ""), RUV_ITEM_TXT(186, kBottom + 12, 0, "／"), RUV_ITEM_TXT(240, kBottom + 12, 0x200, ""),
     {537, 68, 20, 20, kWhite, 255, 0, 50, "", {}},
     {kPanelX + 8, kMemTop + 8, 18, 18, kLabel, 255, 0, 50, "使用場面", {}},
-    TXT(kPanelX + kPanelW - 12, kMemTop + 8, 0x200, ""),
-    TXT(kPanelX + 30, kMemTop + 56, 0, ""), TXT(kPanelX + 30, kMemTop + 78, 0, ""),
-    TXT(kPanelX + kPanelW - 12, kMemTop + 56, 0x200, ""), TXT(kPanelX + kPanelW - 12, kMemTop + 78, 0x200, ""),
-    TXT(kPanelX + 10, kDescTop + 10, 0, ""), TXT(kPanelX + 10, kDescTop + 36, 0, ""), TXT(kPanelX + 10, kDescTop + 62, 0, ""),
-    TXT(kPanelX + 10, kDescTop + 88, 0, ""), TXT(kPanelX + 10, kDescTop + 114, 0, ""), TXT(kPanelX + 10, kDescTop + 140, 0, ""),
+    RUV_ITEM_TXT(kPanelX + kPanelW - 12, kMemTop + 8, 0x200, ""),
+    RUV_ITEM_TXT(kPanelX + 30, kMemTop + 56, 0, ""), RUV_ITEM_TXT(kPanelX + 30, kMemTop + 78, 0, ""),
+    RUV_ITEM_TXT(kPanelX + kPanelW - 12, kMemTop + 56, 0x200, ""), RUV_ITEM_TXT(kPanelX + kPanelW - 12, kMemTop + 78, 0x200, ""),
+    RUV_ITEM_TXT(kPanelX + 10, kDescTop + 10, 0, ""), RUV_ITEM_TXT(kPanelX + 10, kDescTop + 36, 0, ""), RUV_ITEM_TXT(kPanelX + 10, kDescTop + 62, 0, ""),
+    RUV_ITEM_TXT(kPanelX + 10, kDescTop + 88, 0, ""), RUV_ITEM_TXT(kPanelX + 10, kDescTop + 114, 0, ""), RUV_ITEM_TXT(kPanelX + 10, kDescTop + 140, 0, ""),
 };
-#undef TXT
 const _EASY_FNT_TBL fnt_tbl_05B_list = {80, RUV_LIST_Y, 18, 18, kWhite, 255, 0, 50, "", {}};
 
-#define FRAME(x0, y0, x1, y1) {s16(x0), s16(y0), s16(x1), s16(y1), kFrame, 102, 0, 45, {}}
-#define BOX(x0, y0, x1, y1) FRAME(x0, y0, x1, y0), FRAME(x0, y1, x1, y1), FRAME(x0, y0, x0, y1), FRAME(x1, y0, x1, y1)
-#define SEP(i) FRAME(kListX, kTop + RUV_LIST_PITCH * (i), kListX + kListW, kTop + RUV_LIST_PITCH * (i))
-#define MSEP(y) FRAME(kPanelX + 8, y, kPanelX + kPanelW - 8, y)
 const _EASY_LINE_TBL line_tbl_05B[24] = {
-    BOX(kListX, kTop, kListX + kListW, kBottom),
-    SEP(1), SEP(2), SEP(3), SEP(4), SEP(5), SEP(6), SEP(7), SEP(8),
-    BOX(kPanelX, kMemTop, kPanelX + kPanelW, kMemBottom),
-    BOX(kPanelX, kDescTop, kPanelX + kPanelW, kDescBottom),
-    MSEP(kMemTop + 30), MSEP(kMemTop + 52), MSEP(kMemTop + 96), FRAME(kListX, kBottom + 36, kListX + kListW, kBottom + 36),
+    RUV_ITEM_BOX(kListX, kTop, kListX + kListW, kBottom),
+    RUV_ITEM_SEP(1), RUV_ITEM_SEP(2), RUV_ITEM_SEP(3), RUV_ITEM_SEP(4), RUV_ITEM_SEP(5), RUV_ITEM_SEP(6), RUV_ITEM_SEP(7), RUV_ITEM_SEP(8),
+    RUV_ITEM_BOX(kPanelX, kMemTop, kPanelX + kPanelW, kMemBottom),
+    RUV_ITEM_BOX(kPanelX, kDescTop, kPanelX + kPanelW, kDescBottom),
+    RUV_ITEM_MSEP(kMemTop + 30), RUV_ITEM_MSEP(kMemTop + 52), RUV_ITEM_MSEP(kMemTop + 96), RUV_ITEM_FRAME(kListX, kBottom + 36, kListX + kListW, kBottom + 36),
 };
-#undef MSEP
-#undef SEP
-#undef BOX
-#undef FRAME
 
 namespace {
-void set_alpha(_EASY_CMN* o, f32 a) {
-  if (o) o->alpha_max = o->alpha_now = a;
-}
 s32 member_id(const RUV_05B_WORK* p) { return p->member >= 0 ? p->w->party_id[p->member] : 0; }
 s32 entry(const RUV_05B_WORK* p, s32 row) {
   const s32 k = RUV_05B_ROWS * p->page + row;
