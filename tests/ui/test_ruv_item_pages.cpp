@@ -492,3 +492,27 @@ TEST(ItemPages, HostileStatesReadNothingOutside) {
   EXPECT_EQ(ruv_bag_count(256), 0);
   EXPECT_EQ(ruv_item_row(256), nullptr);
 }
+
+// Page 07's item from a saved use: a personal slot index outside 0..17, a
+// bag id outside the 256, or an owner outside the party or without a
+// record is no item (nothing to spend), read from nothing outside the
+// owner's 18 slots.
+TEST(ItemPages, Page07ItemFromHostileSlotIndexes) {
+  Party party(2);
+  party.carry(2, 0, 52), party.carry(2, 17, 53);
+  // What lies either side of the slots: the learned forces and a coating.
+  std::memset(Party::save(2).equip.force, 54, sizeof Party::save(2).equip.force);
+  Party::save(2).equip.bonbon_coating[0][0] = 55;
+  struct Case {
+    s32 type, no, owner;
+    s32 item;
+  } cases[] = {
+      {2, 0, 1, 52},  {2, 17, 1, 53}, {2, 18, 1, 0}, {2, -1, 1, 0}, {2, 1000, 1, 0}, {2, INT32_MIN, 1, 0},
+      {2, INT32_MAX, 1, 0}, {2, 0, -1, 0}, {2, 0, 2, 0}, {2, 0, 3, 0}, {2, 0, INT32_MIN, 0},
+      {3, 52, -1, 52}, {3, 255, -1, 255}, {3, 256, -1, 0}, {3, -1, -1, 0}, {0, INT32_MIN, -1, 0},
+  };
+  for (const auto& c : cases) {
+    party.w.use_act_type = c.type, party.w.use_act_no = c.no, party.w.view_party_no = c.owner;
+    EXPECT_EQ(ruv_07_item(&party.w), c.item) << c.type << " " << c.no << " owner " << c.owner;
+  }
+}
