@@ -219,6 +219,7 @@ bool use(RUV_07_WORK* p) {
     _PC_PARAM_WORK* pc = pc_param_rec(id);
     if (!pc) continue;
     const RUV_07_CHANGE before = ruv_07_record(pc);
+    const s32 exp2 = pc->save->exp2;
     RUV_07_CHANGE d = before;
     if (force) map_force_calc(id, w->use_act_no, nullptr);
     else map_item_calc(id, item);
@@ -233,12 +234,7 @@ bool use(RUV_07_WORK* p) {
       const bool held = bag || ruv_07_item(w) == item;
       if (!force && held) map_item_use2(bag ? 0 : owner, id, w->use_act_no, 1);
     } else {
-      if (!force) {
-        _PC_SAVE& s = *pc->save;
-        s.lv = before.lv, s.exp = before.exp, s.hp = before.hp, s.fp = before.fp, s.state = before.state;
-        s.etc_up = before.etc_up;
-        pc_param_update(id);
-      }
+      if (!force) ruv_07_undo(id, before, exp2);
       say(kMsgNone);
     }
     gh_trace("menu page 07 target %d hp %d fp %d changed %d", id, pc->save->hp, pc->save->fp, changed ? 1 : 0);

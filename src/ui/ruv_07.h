@@ -64,6 +64,10 @@ RUV_07_CHANGE ruv_07_record(const _PC_PARAM_WORK* pc);
 // block differs for a force, or for an item a parameter changed whose
 // range in the item row `act_no` is a single value.
 s32 diff_map_status(const _PC_PARAM_WORK* param, RUV_07_CHANGE* w, s32 type, s32 act_no);
+// Puts back character id's values before an item's use that changed
+// nothing: the record `before` and the banked experience exp2 (which the
+// record does not hold), then recomputes the character.
+void ruv_07_undo(s32 id, const RUV_07_CHANGE& before, s32 exp2);
 // The target type as the page reads it (19 is 1).
 s32 ruv_07_type(s32 use_act_mode);
 // The party slots a decide acts on, for the target type, the owner

@@ -384,6 +384,29 @@ TEST(ItemPages, WhatCountsAsAChange) {
   EXPECT_EQ(d.etc_up.power, 2);
 }
 
+// An item whose only effect is experience banks it apart from the record
+// page 07 compares (exp2, paid at the next battle's end): the use counts as
+// no change, and its undo takes the banked experience back with the rest,
+// so the item, kept, cannot bank it again and again.
+TEST(ItemPages, AnItemUseUndoneKeepsNoBankedExperience) {
+  Party party(1);
+  ITEM_PARAM_SHEET_TAG* row = find_ITEM_PARAM_SHEET(52);
+  ASSERT_NE(row, nullptr);
+  row->experience_2 = row->experience_3 = 100;
+  _PC_PARAM_WORK* pc = pc_param_rec(1);
+  _PC_SAVE& save = Party::save(1);
+  save.exp2 = 7;
+  const _PC_SAVE kept = save;
+  const RUV_07_CHANGE before = ruv_07_record(pc);
+  RUV_07_CHANGE d = before;
+  map_item_calc(1, 52);
+  EXPECT_EQ(save.exp2, 107);
+  EXPECT_EQ(diff_map_status(pc, &d, 2, 52), 0);
+  ruv_07_undo(1, before, kept.exp2);
+  EXPECT_EQ(save.exp2, 7);
+  EXPECT_EQ(std::memcmp(&save, &kept, sizeof save), 0) << "the record as it was";
+}
+
 namespace {
 struct MovePacks {
   // The rows in game memory: the sheet holds a 32-bit address.
