@@ -141,26 +141,22 @@ shots_run "$hover" 457:board 550:tst02 -- "${run[@]}" --frames 560 --input tests
 grep '^talk \|^move ' "$hover/transcript.txt" || true
 echo "run.sh: the rider on its board: $hover/board.png"
 echo "run.sh: tst02, the ride dropped: $hover/tst02.png"
-# The elevators, a run of its own (tst02's wanderers stand in the way of a
-# scripted walk to its exit 15, so it starts on the elevator floor tst03):
-# north into exit 11, the up car rises under the fade and arrives on tst04
-# with the leader standing in it, who walks out; then a step south, east
-# along the floor and north into exit 14, where the gondola takes the party
-# down to tst03.
+# The elevators, a run of its own with its own input
+# (tests/scene/elevator_run.txt): on tst02 its companion joins the party
+# after a talk; the two walk through exit 15 onto the elevator floor tst03
+# and into exit 11, where the up car rises under the fade and arrives on
+# tst04 with the two standing in it, who walk out; then along the floor
+# into exit 14, where the follower fades out as it boards the gondola,
+# which takes the party down to tst03.
 elv=$b/run/elevator
 mkdir -p "$elv"
-cat >"$elv/input.txt" <<'END'
-100-112  pad0  -  stick=-127,0
-250-262  pad0  -  stick=127,0
-263-300  pad0  -  stick=0,127
-301-325  pad0  -  stick=-127,0
-END
-shots_run "$elv" 150:elevator_ride 220:elevator_arrived 340:gondola_boarded 420:gondola_arrived -- \
-  "${gamehost[@]}" --scene tst03 --frames 450 --input "$elv/input.txt"
-echo "run.sh: the up car rising out of tst03: $elv/elevator_ride.png"
-echo "run.sh: the leader in the car arrived on tst04: $elv/elevator_arrived.png"
-echo "run.sh: the leader in the gondola on tst04: $elv/gondola_boarded.png"
-echo "run.sh: the gondola arrived on tst03: $elv/gondola_arrived.png"
+shots_run "$elv" 310:elevator_ride 390:elevator_arrived 498:gondola_boarding 620:gondola_arrived -- \
+  "${gamehost[@]}" --scene tst02 --frames 640 --input tests/scene/elevator_run.txt
+grep '^talk \|^party \|^move ' "$elv/transcript.txt" || true
+echo "run.sh: the up car rising out of tst03 with the two: $elv/elevator_ride.png"
+echo "run.sh: the two in the car arrived on tst04: $elv/elevator_arrived.png"
+echo "run.sh: the follower fading out as it boards the gondola: $elv/gondola_boarding.png"
+echo "run.sh: the gondola arrived on tst03, the follower fading in: $elv/gondola_arrived.png"
 # The item pages, a headless run of its own: Y opens the menu, the
 # bag ("アイテム", sorted by type); the healing item used through page 07 on
 # the first member (no effect) and on the hurt second one (its count

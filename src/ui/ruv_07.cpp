@@ -78,12 +78,6 @@ _PC_SAVE* owner_save(const _RUV_WORK* w) {
   _PC_PARAM_WORK* pc = pc_param_rec(owner_id(w));
   return pc ? pc->save : nullptr;
 }
-// The item used: the bag's item id, or the id in the owner's slot.
-s32 item_id(const _RUV_WORK* w) {
-  if (is_bag(w)) return w->use_act_no >= 0 && w->use_act_no < RUV_ITEM_IDS ? w->use_act_no : 0;
-  const _PC_SAVE* s = owner_save(w);
-  return s && w->use_act_no >= 0 && w->use_act_no < 18 ? item_entry_id(s->equip.btl_item[w->use_act_no]) : 0;
-}
 const FORCE_PARAM_SHEET_TAG* force_row(const _RUV_WORK* w) { return find_FORCE_PARAM_SHEET(w->use_act_no); }
 
 void title(RUV_07_WORK* p) {
@@ -94,7 +88,7 @@ void title(RUV_07_WORK* p) {
     if (f) ruv_sheet_text(p->title, f->name);
     ruv_fmt_zen(p->fnt_data[2], 16, "%d", f ? f->fp_use : 0);
   } else {
-    const s32 id = item_id(w);
+    const s32 id = ruv_07_item(w);
     if (const ITEM_PARAM_SHEET_TAG* r = ruv_item_row(id)) ruv_sheet_text(p->title, 33, r->name, sizeof r->name);
     ruv_fmt_zen(p->fnt_data[2], 16, "%d", is_bag(w) ? ruv_bag_count(id) : 1);
   }
@@ -210,7 +204,7 @@ bool use(RUV_07_WORK* p) {
   const s32 n = ruv_07_targets(w, p->type, p->col, targets);
   if (n == 0) return false;
   const bool force = is_force(w), bag = is_bag(w);
-  const s32 item = force ? 0 : item_id(w);  // read once: a spend may put another item in the slot
+  const s32 item = force ? 0 : ruv_07_item(w);  // read once: a spend may put another item in the slot
   const s32 owner = owner_id(w);
   _PC_SAVE* os = owner_save(w);
   if (!force && (item == 0 || (!bag && !os))) return false;
@@ -225,6 +219,7 @@ bool use(RUV_07_WORK* p) {
     _PC_PARAM_WORK* pc = pc_param_rec(id);
     if (!pc) continue;
     const RUV_07_CHANGE before = ruv_07_record(pc);
+    const s32 exp2 = pc->save->exp2;
     RUV_07_CHANGE d = before;
     if (force) map_force_calc(id, w->use_act_no, nullptr);
     else map_item_calc(id, item);
@@ -236,16 +231,10 @@ bool use(RUV_07_WORK* p) {
     if (changed) {
       any = true;
       report(d, before, id, force, name);
-      const bool held = bag || (w->use_act_no >= 0 && w->use_act_no < 18 &&
-                                item_entry_id(os->equip.btl_item[w->use_act_no]) == item);
+      const bool held = bag || ruv_07_item(w) == item;
       if (!force && held) map_item_use2(bag ? 0 : owner, id, w->use_act_no, 1);
     } else {
-      if (!force) {
-        _PC_SAVE& s = *pc->save;
-        s.lv = before.lv, s.exp = before.exp, s.hp = before.hp, s.fp = before.fp, s.state = before.state;
-        s.etc_up = before.etc_up;
-        pc_param_update(id);
-      }
+      if (!force) ruv_07_undo(id, before, exp2);
       say(kMsgNone);
     }
     gh_trace("menu page 07 target %d hp %d fp %d changed %d", id, pc->save->hp, pc->save->fp, changed ? 1 : 0);
@@ -287,6 +276,12 @@ void input(RUV_07_WORK* p) {
   cursors(p);
 }
 }  // namespace
+
+s32 ruv_07_item(const _RUV_WORK* w) {
+  if (is_bag(w)) return w->use_act_no >= 0 && w->use_act_no < RUV_ITEM_IDS ? w->use_act_no : 0;
+  const _PC_SAVE* s = owner_save(w);
+  return s && w->use_act_no >= 0 && w->use_act_no < 18 ? item_entry_id(s->equip.btl_item[w->use_act_no]) : 0;
+}
 
 void ruv_07_chara_info_update(RUV_07_WORK* p) {
   for (s32 k = 0; k < kCols; ++k) {

@@ -64,10 +64,18 @@ RUV_07_CHANGE ruv_07_record(const _PC_PARAM_WORK* pc);
 // block differs for a force, or for an item a parameter changed whose
 // range in the item row `act_no` is a single value.
 s32 diff_map_status(const _PC_PARAM_WORK* param, RUV_07_CHANGE* w, s32 type, s32 act_no);
+// Puts back character id's values before an item's use that changed
+// nothing: the record `before` and the banked experience exp2 (which the
+// record does not hold), then recomputes the character.
+void ruv_07_undo(s32 id, const RUV_07_CHANGE& before, s32 exp2);
 // The target type as the page reads it (19 is 1).
 s32 ruv_07_type(s32 use_act_mode);
 // The party slots a decide acts on, for the target type, the owner
 // (view_party_no, -1 the bag) and the cursor's column; their number.
 s32 ruv_07_targets(const _RUV_WORK* w, s32 type, s32 col, s32 out[3]);
+// The item a use spends: the bag's item id (use_act_type 3), or the id in
+// the owner's personal slot use_act_no (2); 0 for none, an id or a slot
+// outside the bag or the 18 slots, or an owner without a record.
+s32 ruv_07_item(const _RUV_WORK* w);
 // The column the cursor starts on.
 s32 ruv_07_start_col(const _RUV_WORK* w, s32 type);

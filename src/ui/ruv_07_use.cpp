@@ -48,6 +48,17 @@ s32 diff_map_status(const _PC_PARAM_WORK* param, RUV_07_CHANGE* w, s32 type, s32
   return 0;
 }
 
+void ruv_07_undo(s32 id, const RUV_07_CHANGE& before, s32 exp2) {
+  _PC_PARAM_WORK* pc = pc_param_rec(id);
+  if (!pc || !pc->save) return;
+  _PC_SAVE& s = *pc->save;
+  s.lv = before.lv, s.exp = before.exp, s.hp = before.hp, s.fp = before.fp, s.state = before.state;
+  s.etc_up = before.etc_up;
+  // The item's experience is banked apart from exp; a use undone keeps none.
+  s.exp2 = exp2;
+  pc_param_update(id);
+}
+
 s32 ruv_07_type(s32 use_act_mode) { return use_act_mode == 19 ? 1 : use_act_mode; }
 
 namespace {

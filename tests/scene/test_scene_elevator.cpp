@@ -44,4 +44,24 @@ TEST(SceneRun, GondolaFromTst04ToTst03) {
   for (const auto& l : gh_test::read_lines(dir / "trace.txt")) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
   if (!HasFailure()) fs::remove_all(dir);
 }
+// The default run's elevator run (scripts/run.sh): from tst02, where the
+// companion joins, through exit 15 to tst03, up by elevator to tst04 and
+// down by gondola to tst03, a party of two all the way.
+TEST(SceneRun, ElevatorRunFromTst02) {
+  const fs::path dir = gh_test::temp_dir("elv_run");
+  const std::string shots = "--screenshot 390 --screenshot 498 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst02", {}, {}, gh_test::scene_input("elevator_run.txt"), 640, shots}), 0);
+  EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "elevator_run"));
+  EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt",
+                                      {"elevator kinds 0", "elevator kinds 2", "elevator arrival 15 no part",
+                                       "elevator party in 2", "elevator ride 11 mode 0", "elevator carried 30",
+                                       "elevator arrival 11 placed", "elevator ride 11 mode 1", "elevator party out 2",
+                                       "elevator party in 2", "elevator ride 14 mode 0", "elevator arrival 14 placed",
+                                       "elevator ride 14 mode 1", "elevator party out 2"}));
+  for (const auto& l : gh_test::read_lines(dir / "trace.txt")) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+  // Frame 390: on tst04 the two stand in the arrived car; 498: by the
+  // gondola on tst04 the follower, half faded, shows the leader through it.
+  if (!gh_test::expect_run_shots(dir.string(), {{390, 0x623917474100d5ecull}, {498, 0x56b50cfb8a00cd2eull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!HasFailure()) fs::remove_all(dir);
+}
 }  // namespace

@@ -110,15 +110,19 @@ TEST_F(Elv, EntryFindsCarsAndAnimations) {
     EXPECT_EQ(t->elv_fld[0][0], nullptr);
 }
 
+// The standing slots S0..S8 in a car: degrees from its facing, distance.
+struct Slot {
+  s32 angle;
+  f32 dist;
+};
+const Slot S[9] = {{0, 0}, {-90, 14}, {90, 14}, {0, 14}, {180, 14}, {-45, 17}, {-135, 17}, {45, 17}, {135, 17}};
+
+void slot_at(f32 want[4], s32 s, const f32 pos[4], s32 rot) { move_posi_calc(want, pos, rot + 65536 * S[s].angle / 360, S[s].dist); }
+
 // The slots of the order list: a party of 4 on S3 S1 S2 S4; 3 with 2
 // guests on S4 S6 S8, the guests on S3 S5; 0 + 2 and 1 + 1 on S1 S2; a
 // fourth guest beside a party has no slot and stands on S0.
 TEST_F(Elv, SlotsByTheOrderList) {
-  struct Slot {
-    s32 angle;
-    f32 dist;
-  };
-  const Slot S[9] = {{0, 0}, {-90, 14}, {90, 14}, {0, 14}, {180, 14}, {-45, 17}, {-135, 17}, {45, 17}, {135, 17}};
   struct Case {
     s32 party, guests;
     std::vector<s32> slots;
@@ -137,8 +141,7 @@ TEST_F(Elv, SlotsByTheOrderList) {
     scp_elv_pos_set(got, c.party, c.guests, pos, rot);
     for (size_t i = 0; i < c.slots.size(); ++i) {
       f32 want[4];
-      const Slot& s = S[c.slots[i]];
-      move_posi_calc(want, pos, rot + 65536 * s.angle / 360, s.dist);
+      slot_at(want, c.slots[i], pos, rot);
       EXPECT_NEAR(got[i][0], want[0], 1e-4) << c.party << "+" << c.guests << " rider " << i;
       EXPECT_NEAR(got[i][2], want[2], 1e-4) << c.party << "+" << c.guests << " rider " << i;
     }
@@ -300,5 +303,146 @@ TEST_F(Elv, ArrivalSkippedWithFlag8) {
   elv_enum_c = 0;
   in_task([] { scp_elv_out_obj(Player1); });
   EXPECT_FALSE(flag_bit(kElvFlagArrive));
+}
+
+// Boarding and placing with guests (tst03's up car 11 at (15, 55), facing
+// 0): the riders stand on the slots of the party (obj and its chain when
+// it is Player1) and the guests, facing the car; the boarding walks them
+// in and then rides away, giving back stat and speed. An obj other than
+// Player1 takes a guest's slot. A link without a part moves nobody.
+TEST_F(Elv, BoardingAndPlacingWithGuests) {
+  struct Case {
+    const char* what;
+    bool boarding;  // scp_elv_event_in, else scp_elv_event_set
+    s32 party;      // Player1's party; 0: obj is a character of its own
+    s32 guests, link;
+    std::vector<s32> slots;  // obj and its chain, then the guests; empty: nobody moves
+  };
+  const Case cases[] = {
+      {"boarding: a party of 2 and a guest", true, 2, 1, 11, {4, 6, 3}},
+      {"boarding: a character and a guest", true, 0, 1, 11, {1, 2}},
+      {"boarding without a part", true, 2, 1, 9, {}},
+      {"placing: a party of 3 and 2 guests", false, 3, 2, 11, {4, 6, 8, 3, 5}},
+      {"placing: a character and a guest", false, 0, 1, 11, {1, 2}},
+      {"placing without a part", false, 3, 2, 9, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(floor(0), 1);
+    static _OBJECT* riders[8];
+    static _OBJECT* guests[4];
+    static s32 n_guests, link;
+    static bool boarding;
+    s32 n = 0;
+    if (c.party) {
+      party(c.party, 15, 20);
+      riders[n++] = Player1;
+      for (_OBJECT* o = Player1->prev; o != &ObjectRoot; o = o->prev) riders[n++] = o;
+    } else {
+      Player1 = nullptr;
+      riders[n++] = obj_create(9);
+    }
+    for (s32 j = 0; j < c.guests; ++j) guests[j] = riders[n++] = obj_create(10 + j);
+    for (s32 k = c.party ? c.party : 0; k < n; ++k) {
+      riders[k]->pos[0] = 25.0f + 5.0f * f32(k), riders[k]->pos[1] = 0, riders[k]->pos[2] = 15;
+      riders[k]->speed = 3.0f;
+      riders[k]->stat = OBJ_STAT_VISIBLE | OBJ_STAT_FLOOR | OBJ_STAT_WALL;
+    }
+    f32 start[8][4];
+    u32 stat[8];
+    for (s32 k = 0; k < n; ++k) std::memcpy(start[k], riders[k]->pos, sizeof start[k]), stat[k] = riders[k]->stat;
+    n_guests = c.guests, link = c.link, boarding = c.boarding;
+    seen.clear();
+    trace();
+    in_task([] {
+      if (boarding) scp_elv_event_in(riders[0], guests, n_guests, link, 1);
+      else scp_elv_event_set(riders[0], guests, n_guests, link);
+    });
+    if (c.slots.empty()) {
+      for (s32 k = 0; k < n; ++k) EXPECT_EQ(std::memcmp(start[k], riders[k]->pos, sizeof start[k]), 0) << k;
+      EXPECT_EQ(trace_count("elevator ride " + std::to_string(c.link) + " mode 0"), 0);
+    } else {
+      ASSERT_EQ(c.slots.size(), size_t(n));
+      const _FLD_OBJ* car = part(10000 + c.link);
+      const f32 pos[4] = {car->pos[0], car->pos[1], car->pos[2], 0};
+      for (s32 k = 0; k < n; ++k) {
+        f32 want[4];
+        slot_at(want, c.slots[k], pos, 0);
+        // A walker stops within its step of the slot; a placed one stands on it.
+        const f32 near = c.boarding ? 1.5f + 0.1f : 1e-4f;
+        EXPECT_LE(CalcDistanceXZ(riders[k]->pos, want), near) << "rider " << k << " on S" << c.slots[k];
+        EXPECT_EQ(riders[k]->rot[1], 0) << k;
+      }
+      if (c.boarding) {
+        EXPECT_EQ(trace_count("elevator ride 11 mode 0"), 1);
+        EXPECT_EQ(trace_count("elevator carried 30"), 1);
+        for (s32 k = 0; k < n; ++k) {
+          EXPECT_EQ(riders[k]->pos[1], riders[0]->pos[1]) << "every rider on the car, " << k;
+          EXPECT_EQ(riders[k]->speed, 3.0f) << k;
+          EXPECT_EQ(riders[k]->stat, stat[k]) << k;
+        }
+        EXPECT_LT(riders[0]->pos[1], -50.0f) << "the up car rose 60";
+      }
+    }
+    obj_all_release();
+    DeleteAllPrgList(&gSystemGrp[SUBFLD_CTRL_LIST]);
+    DeleteAllPrgList(&gSystemGrp[24]);
+  }
+}
+
+// The forms a script calls with the facing in pos[3] (truncated): the walk
+// in onto the party's slots or, for a gondola, into the centre with the
+// followers faded out; the walk out to the exit points 13 apart behind the
+// facing; the party placed on its slots at once (as many as the game's
+// party counts).
+TEST_F(Elv, FormsWithTheFacingInPos3) {
+  enum Form { In, InGondola, Out, Place };
+  struct Case {
+    const char* what;
+    Form form;
+    std::vector<s32> slots;  // S slots, or -k for the k-th exit point
+    f32 follower_alpha;
+  };
+  const Case cases[] = {
+      {"remodel, in", In, {3, 1, 2, 4}, 1.0f},
+      {"remodel2, a gondola in", InGondola, {0, 0, 0, 0}, 0.0f},
+      {"remodel, out", Out, {0, -1, -2, -3}, 1.0f},
+      {"set_party_remodel", Place, {3, 1, 2, 4}, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    party(4, 30, 20);
+    for (s32 i = 0; i < 4; ++i) GameEnv.party_id[i] = u8(i + 1);
+    static f32 pos[4];
+    pos[0] = 50, pos[1] = 0, pos[2] = 60, pos[3] = 16384.9f;
+    const s32 rot = 16384;
+    if (c.form == Out) {  // standing in the car
+      for (_OBJECT* o = Player1; o != &ObjectRoot; o = o->prev) o->pos[0] = pos[0], o->pos[2] = pos[2];
+    }
+    static Form form;
+    form = c.form;
+    in_task([] {
+      if (form == In) scp_elv_move_party_remodel(pos, 0);
+      else if (form == InGondola) scp_elv_move_party_remodel2(pos, 0, 1);
+      else if (form == Out) scp_elv_move_party_remodel(pos, 1);
+      else scp_elv_set_party_remodel(pos);
+    });
+    s32 k = 0;
+    for (_OBJECT* o = Player1; o != &ObjectRoot; o = o->prev, ++k) {
+      f32 want[4];
+      if (c.slots[k] >= 0) slot_at(want, c.slots[k], pos, rot);
+      else move_posi_calc(want, pos, rot + 32768, 13.0f * f32(-c.slots[k]));
+      const f32 near = c.form == Place ? 1e-4f : 1.5f + 0.1f;
+      EXPECT_LE(CalcDistanceXZ(o->pos, want), near) << "member " << k;
+      EXPECT_EQ(o->rot[1], rot) << "member " << k;
+      if (k >= 1) {
+        EXPECT_EQ(o->color[3], c.follower_alpha) << "member " << k;
+      }
+    }
+    EXPECT_EQ(k, 4);
+    EXPECT_EQ(Player1->color[3], 1.0f);
+    obj_all_release();
+  }
+  std::memset(GameEnv.party_id, 0, sizeof GameEnv.party_id);
 }
 }  // namespace

@@ -139,6 +139,25 @@ TEST_F(ScpMove, AMissingModuleGivesTheTwoLinesAndStepsBack) {
   EXPECT_EQ(count("scene request scp_src/t03 mode 3"), 0);
 }
 
+// On a map with elevators every exit starts an elevator move (flag 5),
+// which holds every later move back until the scene changes. A move then
+// refused for its missing module ends the elevator move with it, so the
+// map's other exits still lead on.
+TEST_F(ScpMove, ARefusedMoveOnAMapWithElevatorsLeavesTheOtherExitsOpen) {
+  flag_bit_set(6);
+  put("dll/scp_src/t02.dll", {1, 2, 3});
+  scp_map_move_id = 21;
+  move_check();
+  EXPECT_TRUE(has_dev_line("スクリプトが用意されていないマップです"));
+  EXPECT_TRUE(stepped_back());
+  EXPECT_FALSE(flag_bit(5));
+  scp_map_move_id = 20;
+  move_check();
+  EXPECT_EQ(count("scene request scp_src/t02 mode 3"), 1);
+  EXPECT_EQ(count("move check returned"), 1) << "only the refused move returns";
+  EXPECT_TRUE(flag_bit(5)) << "the move taken is an elevator move";
+}
+
 TEST_F(ScpMove, InTheMapSceneTheDestinationPathIsTheNextField) {
   std::snprintf(running.name, sizeof running.name, "scene268");
   scp_map_move_id = 21;  // no module needed

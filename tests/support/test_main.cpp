@@ -22,6 +22,7 @@
 #include "platform/jx_home.h"
 #include "platform/jx_sound.h"
 #include "battle/btl_if.h"
+#include "script/scp_elv.h"
 #include "script/scp_if.h"
 #include "ui/ruv_data.h"
 #include "ui/n_easy.h"
@@ -84,6 +85,14 @@ class FreshMachine : public testing::EmptyTestEventListener {
     CurrentFld = NextFld = nullptr;
     atb_test_reset();
     scp_stub_test_reset();
+    // The elevator kinds held the old map's parts and cars.
+    elv_enum_c = 0;
+    for (ELV_WORL_TBL& t : elv_worl_tbl) {
+      std::memset(t.elv_fld, 0, sizeof t.elv_fld);
+      std::memset(t.elv_enum, 0, sizeof t.elv_enum);
+      std::memset(t.elv_enum_fld, 0, sizeof t.elv_enum_fld);
+      t.elv_enum_c[0] = t.elv_enum_c[1] = 0;
+    }
     ruv_data_test_reset();
     effect_model_find_test_reset();
     // The easy objects' draw list and the field display's works lay there.

@@ -384,6 +384,29 @@ TEST(ItemPages, WhatCountsAsAChange) {
   EXPECT_EQ(d.etc_up.power, 2);
 }
 
+// An item whose only effect is experience banks it apart from the record
+// page 07 compares (exp2, paid at the next battle's end): the use counts as
+// no change, and its undo takes the banked experience back with the rest,
+// so the item, kept, cannot bank it again and again.
+TEST(ItemPages, AnItemUseUndoneKeepsNoBankedExperience) {
+  Party party(1);
+  ITEM_PARAM_SHEET_TAG* row = find_ITEM_PARAM_SHEET(52);
+  ASSERT_NE(row, nullptr);
+  row->experience_2 = row->experience_3 = 100;
+  _PC_PARAM_WORK* pc = pc_param_rec(1);
+  _PC_SAVE& save = Party::save(1);
+  save.exp2 = 7;
+  const _PC_SAVE kept = save;
+  const RUV_07_CHANGE before = ruv_07_record(pc);
+  RUV_07_CHANGE d = before;
+  map_item_calc(1, 52);
+  EXPECT_EQ(save.exp2, 107);
+  EXPECT_EQ(diff_map_status(pc, &d, 2, 52), 0);
+  ruv_07_undo(1, before, kept.exp2);
+  EXPECT_EQ(save.exp2, 7);
+  EXPECT_EQ(std::memcmp(&save, &kept, sizeof save), 0) << "the record as it was";
+}
+
 namespace {
 struct MovePacks {
   // The rows in game memory: the sheet holds a 32-bit address.
@@ -491,4 +514,28 @@ TEST(ItemPages, HostileStatesReadNothingOutside) {
   EXPECT_EQ(ruv_bag_count(-1), 0);
   EXPECT_EQ(ruv_bag_count(256), 0);
   EXPECT_EQ(ruv_item_row(256), nullptr);
+}
+
+// Page 07's item from a saved use: a personal slot index outside 0..17, a
+// bag id outside the 256, or an owner outside the party or without a
+// record is no item (nothing to spend), read from nothing outside the
+// owner's 18 slots.
+TEST(ItemPages, Page07ItemFromHostileSlotIndexes) {
+  Party party(2);
+  party.carry(2, 0, 52), party.carry(2, 17, 53);
+  // What lies either side of the slots: the learned forces and a coating.
+  std::memset(Party::save(2).equip.force, 54, sizeof Party::save(2).equip.force);
+  Party::save(2).equip.bonbon_coating[0][0] = 55;
+  struct Case {
+    s32 type, no, owner;
+    s32 item;
+  } cases[] = {
+      {2, 0, 1, 52},  {2, 17, 1, 53}, {2, 18, 1, 0}, {2, -1, 1, 0}, {2, 1000, 1, 0}, {2, INT32_MIN, 1, 0},
+      {2, INT32_MAX, 1, 0}, {2, 0, -1, 0}, {2, 0, 2, 0}, {2, 0, 3, 0}, {2, 0, INT32_MIN, 0},
+      {3, 52, -1, 52}, {3, 255, -1, 255}, {3, 256, -1, 0}, {3, -1, -1, 0}, {0, INT32_MIN, -1, 0},
+  };
+  for (const auto& c : cases) {
+    party.w.use_act_type = c.type, party.w.use_act_no = c.no, party.w.view_party_no = c.owner;
+    EXPECT_EQ(ruv_07_item(&party.w), c.item) << c.type << " " << c.no << " owner " << c.owner;
+  }
 }

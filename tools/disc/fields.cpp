@@ -145,15 +145,14 @@ std::vector<u8> atb_sample_t02() { return atb_build(source_t02()); }
 // The second sample scene's copy: its exit numbered 3 (back to tst01), and
 // a wall standing free across x 50 from the north side to z 25, blocking
 // both ways, for the wanderers and the straight-way test; and exit 15 to
-// the elevator floor tst03 in the middle of the east wall (z 10..30).
+// the elevator floor tst03 in the west wall north of exit 3 (z 0..10), a
+// corner the wanderers and the patrol keep away from.
 std::vector<u8> atb_sample_tst02() {
   AtbSource s = source_t02();
   for (_ATB_KAB& w : s.walls)
     if (w.atb_id == u16(ATB_KAB_EXIT | 1)) w.atb_id = u16(ATB_KAB_EXIT | 3);
   for (_ATB_KAB& w : s.walls)
-    if (w.x0 == 100 && w.x1 == 100) w.z1 = 10;
-  s.walls.push_back(wall(100, 10, 100, 30, 10, -100, 16384, u16(ATB_KAB_EXIT | 15)));
-  s.walls.push_back(wall(100, 30, 100, 40, 10, -100, 16384));
+    if (w.x0 == 0 && w.x1 == 0 && w.z0 == 10 && w.z1 == 0) w.atb_id = u16(ATB_KAB_EXIT | 15);
   s.walls.push_back(wall(50, 0, 50, 25, 10, -100, 16384));
   s.walls.push_back(wall(50, 25, 50, 0, 10, -100, 49152));
   return atb_build(s);
