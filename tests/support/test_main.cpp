@@ -22,6 +22,7 @@
 #include "platform/jx_home.h"
 #include "platform/jx_sound.h"
 #include "battle/btl_if.h"
+#include "script/scp_debug.h"
 #include "script/scp_if.h"
 #include "ui/ruv_data.h"
 #include "ui/n_easy.h"
@@ -84,6 +85,7 @@ class FreshMachine : public testing::EmptyTestEventListener {
     CurrentFld = NextFld = nullptr;
     atb_test_reset();
     scp_stub_test_reset();
+    scp_dbg_test_reset();
     ruv_data_test_reset();
     effect_model_find_test_reset();
     // The easy objects' draw list and the field display's works lay there.
