@@ -20,7 +20,6 @@
 #include "ui/line_shape.h"
 
 namespace {
-constexpr u16 kScriptCamera = 3;
 constexpr f32 kFovMin = 20.0f;
 constexpr s32 kEndFrameMax = 99999;
 constexpr u32 kMarkerColor = 0x28508080;
@@ -136,7 +135,7 @@ bool test_play() {
   scp_event_camera_fspd = 1.0f;
   scp_cam.look[3] = 1.0f;
   gh_trace("editor test play %d %d", n, f2i_sat(t.end_frame));
-  while (t.frame < t.end_frame && scp_dbg_running() && CurrentCamera->type == kScriptCamera) TsWait(1);
+  while (t.frame < t.end_frame && scp_dbg_running() && CurrentCamera->type == kScpDbgScriptCamera) TsWait(1);
   scp_event_camera = nullptr;
   scp_cam.look[3] = 0.0f;
   gh_trace("editor test play ended %.1f", double(t.frame));
@@ -235,7 +234,7 @@ void scp_dbg_cam_edit() {
     }
     if (val[0] < kFovMin) val[0] = kFovMin;
     texts();
-    if (CurrentCamera->type != kScriptCamera) break;
+    if (CurrentCamera->type != kScpDbgScriptCamera) break;
     const _CN_DATA& p = CnData[0];
     const f32 speed = scp_dbg_speed(p.cnt);
     stick(p.alx, p.aly, p.cnt, speed, look, fov_step);

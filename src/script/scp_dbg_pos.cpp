@@ -19,7 +19,6 @@
 #include "script/scp_debug_impl.h"
 
 namespace {
-constexpr u16 kScriptCamera = 3;
 constexpr f32 kTwoPi = 6.28318530718f;
 constexpr f32 kStep = 0.1f;     // height and talk radius, a press
 constexpr f32 kTurn = 800.0f;   // heading, a press
@@ -97,7 +96,7 @@ _OBJECT* scp_dbg_pos_edit(_OBJECT* obj) {
     if (!scp_dbg_running() || (obj->stat & OBJ_STAT_EVENT)) return obj;
     if (DbgFontPrimBk) SquareDraw2D(56, 24, 314, 56, kBoxColor, DbgFontPrimBk, 0);
     db_printf(64, 32, "SCRIPT POS");
-    if (CurrentCamera->type == kScriptCamera) {
+    if (CurrentCamera->type == kScpDbgScriptCamera) {
       flag_bit_clr(kScpDebugFlag);
       return obj;
     }

@@ -13,7 +13,6 @@
 #include "script/scp_debug_impl.h"
 
 namespace {
-constexpr u16 kScriptCamera = 3;
 const char* g_mode = "";  // the mode last named in the trace
 }  // namespace
 
@@ -68,7 +67,7 @@ void scp_dbg_obj_move(_OBJECT* obj) {
   if (!edited) return;
   edited->stat |= OBJ_STAT_NO_CHECK;
   while (scp_dbg_running()) {
-    if (CurrentCamera->type == kScriptCamera) {
+    if (CurrentCamera->type == kScpDbgScriptCamera) {
       scp_dbg_cam_edit();
     } else {
       edited = scp_dbg_pos_edit(edited);

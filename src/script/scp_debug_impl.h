@@ -5,6 +5,9 @@
 
 struct _OBJECT;
 
+// The script camera's camera type.
+inline constexpr u16 kScpDbgScriptCamera = 3;
+
 // Debug mode holds: no scene change, the debug switch set, a current camera.
 bool scp_dbg_running();
 // 1, doubled while L is held, times 4 while R is held.
