@@ -112,6 +112,7 @@ TEST_F(DbgEditor, CameraKeyCases) {
       {"select past the last key wraps to key 0", 3, {{0, RIGHT}, {0, RIGHT}, {0, RIGHT}, {0, RIGHT}}, 3, 1.0f},
       {"insert after key 1 makes key 2, the later ones move up", 3, {{0, RIGHT}, {0, A}}, 4, 1.0f},
       {"delete of key 1 shows the key that moved into its place", 3, {{0, RIGHT}, {0, B}}, 2, 2.0f},
+      {"a key count above 16 written by a script is read as 16", 40, {{0, B}}, 15, 1.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
