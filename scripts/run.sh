@@ -218,3 +218,35 @@ echo "run.sh: the hurt member healed on page 07: $items/healed.png"
 echo "run.sh: the first member's personal items: $items/personal.png"
 echo "run.sh: the move pack's destinations: $items/move_pack.png"
 echo "run.sh: arrived in tst02: $items/tst02.png"
+# The developers' position editor, a headless run of its own: the leader
+# steps south (away from the villager, so that A talks to nobody), START
+# raises the debug switch 3847 and the editor opens on the leader ("SCRIPT
+# POS"); A held is [POS ROT] (UP lifts, LEFT turns by 800; the leader
+# follows the floor, so only the turn stays), Y held [TALK] (RIGHT widens
+# the talk radius), B held [CHARA SELECT], X held [OTHER]: UP prints the
+# leader's row, DOWN grounds it, UP prints again. X is also the developers'
+# hover key of the field loop: the leader gets on the board. START ends
+# debug mode.
+editor=$out/editor
+mkdir -p "$editor"
+cat >"$editor/input.txt" <<'END'
+100-103  pad0  -  stick=0,-127
+115      pad0  START
+130-141  pad0  A
+132      pad0  A+UP
+134      pad0  A+L+UP
+136      pad0  A+LEFT
+145-156  pad0  Y
+147      pad0  Y+RIGHT
+160-171  pad0  B
+175-190  pad0  X
+177      pad0  X+UP
+180      pad0  X+DOWN
+183      pad0  X+UP
+200      pad0  START
+END
+shots_run "$editor" 125:pos_editor 140:pos_rot 155:talk 170:chara_select 185:other -- \
+  "${run[@]}" --frames 230 --input "$editor/input.txt"
+grep '^ { \|^ DEG_ANG\|^editor grounded ' "$editor/trace.txt" || true
+echo "run.sh: the position editor on the leader: $editor/pos_editor.png"
+echo "run.sh: its modes: $editor/pos_rot.png $editor/talk.png $editor/chara_select.png $editor/other.png"

@@ -1,6 +1,7 @@
 // The runtime tasks every scene starts beside the script tasks
 // (script/scp_debug.cpp): the developers' placement tool and two tasks that
-// only wait.
+// only wait. The tool's two editors are script/scp_dbg_pos.cpp (field
+// objects) and script/scp_dbg_cam.cpp (the event camera and its track).
 #pragma once
 #include "base/types.h"
 
@@ -15,7 +16,13 @@ inline constexpr u32 kScpDebugFlag = 3847;
 void scp_debug_ctrl(_TsSys* task);
 void scp_system_ctrl(_TsSys* task);
 void scp_system_ctrl2(_TsSys* task);
-// The placement and event-camera editor (task code). STAND-IN: a trace
-// line, then it waits, editing nothing, until debug mode ends (the switch
-// cleared, a scene change, no current camera).
+// The placement and event-camera editor (task code, pad 0's raw record).
+// Runs while no scene change runs, the debug switch is set and a camera is
+// current: the camera editor while the script camera is current, else the
+// position editor on obj (then on the objects it steps to). An edited
+// object that leaves the ring is replaced by Player1; with neither the
+// editor returns. Returns when debug mode ends.
 void scp_dbg_obj_move(_OBJECT* obj);
+
+// For tests: the editor's kept values and marker spin as at start-up.
+void scp_dbg_test_reset();

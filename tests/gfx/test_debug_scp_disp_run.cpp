@@ -1,7 +1,7 @@
 // The field overlay (developer switch ScpDisp) in a gamehost run on the
 // build's disc: turned on from the developer menu's switch list, it shows
 // the sample field t01 with its map-flag row and the leader standing at the
-// start point.
+// start point, under the position editor's box.
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <string>
@@ -73,6 +73,8 @@ TEST(DebugMenuScpDisp, FieldOverlayOverTheSampleField) {
   // The translucent box darkens the sky to the lower left: inside the box
   // and below it.
   EXPECT_LT(shot.at(60, 436)[2] + 20, shot.at(60, 470)[2]);
-  gh_test::expect_shot_hash(shot, 0xc76bbe051adaaa8cull, "ScpDisp over the sample field");
+  // The switch also opens the runtime's position editor on the leader: its
+  // box with "SCRIPT POS" at the top left.
+  gh_test::expect_shot_hash(shot, 0xa55522ea96aaf724ull, "ScpDisp over the sample field");
   fs::remove_all(dir);
 }

@@ -283,21 +283,23 @@ TEST_F(ScpTalk, PartyEventModeMarksAndTheDebugTask) {
   EXPECT_EQ(trace_count("effect play e505 at 0.0 -15.0 0.0"), 1);
   EXPECT_EQ(trace_count("effect play e503 at 0.0 8.0 0.0"), 1);
 
+  // The editor waits, editing nothing, while its object is in event mode.
+  Player1->stat &= ~u32(OBJ_STAT_EVENT);
   _TsCreate(&TsCtrlGrp0, scp_debug_ctrl, 0x4000);
   flag_bit_set(3847);
   GameFlag |= GAME_FLAG_SCENE_CHANGE;
   frames(2);
-  EXPECT_EQ(trace_count("stub scp_dbg_obj_move 1"), 0);
+  EXPECT_EQ(trace_count("editor mode position"), 0);
   _CAMERA cam{};
   CurrentCamera = &cam;
   GameFlag &= ~GAME_FLAG_SCENE_CHANGE;
   frames(4);
-  EXPECT_EQ(trace_count("stub scp_dbg_obj_move 1"), 1);  // held there while the switch stays
+  EXPECT_EQ(trace_count("editor mode position"), 1);  // held there while the switch stays
   flag_bit_clr(3847);
   frames(2);
   flag_bit_set(3847);
   frames(2);
-  EXPECT_EQ(trace_count("stub scp_dbg_obj_move 1"), 2);
+  EXPECT_EQ(trace_count("editor mode position"), 2);
   CurrentCamera = nullptr;
 }
 

@@ -23,6 +23,7 @@
 #include "platform/jx_sound.h"
 #include "battle/btl_if.h"
 #include "script/scp_elv.h"
+#include "script/scp_debug.h"
 #include "script/scp_if.h"
 #include "ui/ruv_data.h"
 #include "ui/n_easy.h"
@@ -93,6 +94,7 @@ class FreshMachine : public testing::EmptyTestEventListener {
       std::memset(t.elv_enum_fld, 0, sizeof t.elv_enum_fld);
       t.elv_enum_c[0] = t.elv_enum_c[1] = 0;
     }
+    scp_dbg_test_reset();
     ruv_data_test_reset();
     effect_model_find_test_reset();
     // The easy objects' draw list and the field display's works lay there.
