@@ -138,6 +138,12 @@ TEST_F(SceneLibPillar, HostileSlotsAndLevelsStayInsideTheTables) {
     EXPECT_EQ(slots(), want) << "slots " << c.slot;
     EXPECT_EQ(flags_on(), c.flags) << "slots " << c.slot;
   }
+  // A gap before a held slot: the new pillar takes the gap, and the friend
+  // behind it keeps his.
+  slots_set(0);
+  flag_int_set(kSlot0 + 1, 5);
+  decided([] { scp_message_hashiraCnt(6, 0); });
+  EXPECT_EQ(slots(), (std::array<s16, 7>{6, 5, 0, 0, 0, 0, 0}));
   struct Level {
     u8 byte;
     s32 after;
@@ -147,4 +153,17 @@ TEST_F(SceneLibPillar, HostileSlotsAndLevelsStayInsideTheTables) {
     decided([] { scp_inc_tomodachi_ex(9, 2, 1, 0, 0); });
     EXPECT_EQ(scp_friend_point_get(9), l.after) << "byte " << int(l.byte);
   }
+}
+
+// The print task ends (as a scene change ends it) while the offer's yes/no
+// waits (the choice asked, its pages not yet read): the choice answers -1,
+// which is no yes.
+TEST_F(SceneLibPillar, OfferWhoseChoiceCannotBeAskedIsNoYes) {
+  static s32 answer;
+  answer = -5;
+  start_task([] { answer = scp_message_YN_tomoHashira(3); });
+  ASSERT_TRUE(run_until([] { return msg_work && msg_work->sel_flg; }));
+  TsGrpDone(&TsCtrlGrp1);
+  ASSERT_TRUE(run_until([] { return task_done_; }));
+  EXPECT_EQ(answer, 0);
 }
