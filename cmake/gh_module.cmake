@@ -17,6 +17,8 @@ set(GH_MODULE_FLAGS
   -fno-builtin-printf)
 
 file(GLOB GH_SCENE_LIB_SRCS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/scp_src/common/lib/*.cpp)
+# Main-program units every module also carries a copy of (bound locally).
+list(APPEND GH_SCENE_LIB_SRCS ${PROJECT_SOURCE_DIR}/src/script/scp_hashira.cpp)
 set(GH_EXPORT_LIST ${GH_DISC_DIR}/dll/system.exp)
 
 # Module code is never built with the sanitizers or any other project-wide

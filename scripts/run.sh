@@ -141,6 +141,15 @@ shots_run "$hover" 457:board 550:tst02 -- "${run[@]}" --frames 560 --input tests
 grep '^talk \|^move ' "$hover/transcript.txt" || true
 echo "run.sh: the rider on its board: $hover/board.png"
 echo "run.sh: tst02, the ride dropped: $hover/tst02.png"
+# The friend and the licence desk in tst01's west strip, a run with input of
+# its own (tests/scene/friends_tst01.txt): the desk with nothing to give,
+# the job giver, the desk's promotion, the friend's talk and pillar offer.
+friends=$out/friends
+mkdir -p "$friends"
+shots_run "$friends" 430:licence 758:pillar_offer -- "${run[@]}" --frames 950 --input tests/scene/friends_tst01.txt
+grep '^talk \|^licence 4\|^people_rank 1 7\|^int_flag 13' "$friends/transcript.txt" || true
+echo "run.sh: the licence desk's promotion talk: $friends/licence.png"
+echo "run.sh: the friend's pillar offer, yes/no: $friends/pillar_offer.png"
 # The elevators, a run of its own with its own input
 # (tests/scene/elevator_run.txt): on tst02 its companion joins the party
 # after a talk; the two walk through exit 15 onto the elevator floor tst03

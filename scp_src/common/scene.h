@@ -17,6 +17,7 @@
 #include "script/scp_chara.h"
 #include "script/scp_if.h"
 #include "script/scp_find.h"
+#include "script/scp_hashira.h"
 #include "script/scp_look.h"
 #include "script/scp_place.h"
 #include "script/scp_talk.h"
@@ -113,6 +114,51 @@ void scp_init_pet_dashiire();
 // sib_petmsg is 1).
 void scp_main_ctrl_a();
 void scp_main_ctrl_b();
+
+// ---- Friendship pillars (lib/pillar.cpp) ----
+// The name shown for friend 0 and for a friend without a name: "???".
+extern const char dummy_name[];
+// Raises friend id by points; show 1 prints the standard messages;
+// wait_before and wait_after add 10 frames before the messages and after
+// the window has closed. Task code.
+void scp_inc_tomodachi_ex(s32 id, s32 points, s32 show, s32 wait_after, s32 wait_before);
+// The pillar offer: 1 when the player says yes, else 0 (also without an
+// offer: story flag 1476). Task code.
+s32 scp_message_YN_tomoHashira(s32 id);
+// Makes friend id one of the seven pillars (flag_int 13..19), with the count
+// message or, when all seven are taken, the choice of the friend it
+// replaces; nothing for a friend who is one already. Task code.
+void scp_message_hashiraCnt(s32 id, s32 wait_after);
+
+// ---- Job licence talks (lib/license_talk.cpp, lib/license_data.cpp) ----
+// A licence's row: its job-group bit and texts (empty rows: group 0, "").
+struct _LICENSE_NAME {
+  s32 zero;
+  s32 group;
+  const char* job;
+  const char* rank;
+};
+inline constexpr s32 kLicenseNameRows = 72;
+extern const _LICENSE_NAME license_name[kLicenseNameRows];
+// A promotion a desk gives: desk mask, job (GameEnv work list), the licence
+// it promotes from and the one it grants.
+struct _WORK_LICENSE {
+  s32 desk;
+  s32 job;
+  s32 now;
+  s32 next;
+};
+inline constexpr s32 kWorkLicenseRows = 24;
+extern const _WORK_LICENSE work_license[kWorkLicenseRows];
+// The OR of the group bits of the held licences 0..71.
+s32 scp_get_license0();
+// mask AND that OR.
+s32 scp_chk_license0(s32 mask);
+// The promotion talk of licence desk `desk` (mask 1, 2 or 4): every row of
+// the desk whose job was worked and whose licence is not held is granted,
+// in order, with its messages; the window stays open for the caller. Task
+// code.
+void talk_chk_new_license(s32 desk);
 
 // ---- Template bodies and their variants ----
 // The set-up step of main_ctrl and the body of init_func: the scene's own

@@ -20,6 +20,7 @@ struct Shadow {
   s32 party_id[std::size(GameEnv.party_id)];
   u8 license[sizeof GameEnv.license];
   s8 friend_level[sizeof GameEnv.friend_level];
+  s32 people_rank_id[std::size(GameEnv.people_rank_id)];
 };
 Shadow g_shadow;
 
@@ -120,6 +121,8 @@ void transcript_state_check() {
   // Friend ids 1..64 are kept from index 0, as the point + 1; reported by
   // id, as the point.
   values("friendship", e.friend_level, s.friend_level, 1, 1);
+  // Characters 1..3 from index 0.
+  values("people_rank", e.people_rank_id, s.people_rank_id, 0, 1);
 }
 
 void transcript_frame_end() {

@@ -3,6 +3,7 @@
 // (script/scp_chapter.cpp, its tables in script/scp_chapter_data.cpp).
 #pragma once
 #include "base/types.h"
+#include "script/scp_hashira.h"
 
 inline constexpr s32 kChapterLast = 52;       // chapters 1..52
 inline constexpr s32 kChapterTargets = 101;   // chapter_data 0..100 (0 null)
@@ -29,11 +30,6 @@ struct ScpPageItem {
 inline constexpr s32 kScpPages = 21;
 extern ScpPageItem scp_page[kScpPages][8];
 
-// The friendship-pillar rows by friend id: word 0 the flag set while the
-// friend is a pillar, word 1 the flag cleared with it, words 2 and 3 unused
-// here. A word of 0 or less names no flag.
-inline constexpr s32 kHashiraRows = 22;
-extern const s32 hashira_flag[kHashiraRows][4];
 
 // The base chapter whose presets a target ends in: the target itself for
 // 1..53, the named chapter for the side stories 56..90, 49 for "tomo5"

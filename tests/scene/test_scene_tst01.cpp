@@ -106,7 +106,7 @@ TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
   // Standing at the start, the camera at rest; the villager turned to the
   // player in the talk, its message in the window; the talk closed,
   // turned back.
-  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x7c8a02e7c519c3ebull}, {120, 0x8498fe4323ba4d82ull}, {200, 0xaa99fa126c629c6dull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x9cb8e985c0f4de8full}, {120, 0x66518f5be1025ec8ull}, {200, 0x5450ca51c7d824d3ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -155,7 +155,7 @@ TEST(SceneRun, Tst01TalksWithNelOnScreen) {
                  {106},
                  // Her first page whole, her hearts at point 3 beside it; the
                  // yes/no on its start word; the list, its arrow on word 1 after DOWN.
-                 {{198, 0xb2748ed97c5b681cull}, {338, 0x163f723e5e4765afull}, {395, 0xe52bfc2d103033edull}}});
+                 {{198, 0xd4c5bd197bd51b3bull}, {338, 0x35b3f892f3d6ed48ull}, {395, 0x26381e8c735b7f7dull}}});
 }
 
 TEST(SceneRun, Tst01TalksWithTheFisherAndThePhotographerOnScreen) {
@@ -171,9 +171,9 @@ TEST(SceneRun, Tst01TalksWithTheFisherAndThePhotographerOnScreen) {
                  // starting; the event camera at frame 30 of its track; the
                  // picture at frame 20 of its fade-in under its message; half
                  // faded 15 frames after it was taken away, with the window.
-                 {{172, 0x10bb94c7860dc91aull},
-                  {290, 0x991553948f55a348ull},
-                  {381, 0x4aa535bd1dc8913eull},
-                  {445, 0x243c972673a2b22aull}}});
+                 {{172, 0x38b97dde437fbce4ull},
+                  {290, 0xdea3c90a09a7ae2eull},
+                  {381, 0x2baa44aee595943eull},
+                  {445, 0x8cb28a39b9afebf3ull}}});
 }
 }  // namespace

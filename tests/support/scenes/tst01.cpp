@@ -113,6 +113,7 @@ void read_main() {
   tst01_hover_read();
   if (flag_bit(kFlagMet)) scp_chara_list_add(&chara_list, -1, &guest_entry);
   tst01_walk_add(&chara_list);
+  tst01_friend_rows();
   scp_chara_list_read(&chara_list);
 }
 

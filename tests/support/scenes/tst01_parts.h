@@ -7,6 +7,8 @@ struct chara_list;
 void tst01_talk_rows();
 void tst01_hover_read();
 void tst01_walk_add(struct chara_list* list);
+// ... the friend, the licence desk and the job giver (tst01_friends.cpp).
+void tst01_friend_rows();
 // init_func: the menu's sample state (tst01_menu.cpp).
 void tst01_menu_state();
 // ... its forces and the coating in the bag (tst01_forces.cpp).
