@@ -141,6 +141,18 @@ shots_run "$hover" 457:board 550:tst02 -- "${run[@]}" --frames 560 --input tests
 grep '^talk \|^move ' "$hover/transcript.txt" || true
 echo "run.sh: the rider on its board: $hover/board.png"
 echo "run.sh: tst02, the ride dropped: $hover/tst02.png"
+# The litter and crowd square, a run of its own (tests/scene/
+# litter_tst05.txt): a litter round is scattered a second into tst05 with
+# its four-line counter and the game timer; on boards the party sucks up a
+# jewel, a paper and two cans (the counter rises), then rides into the crowd
+# of six, which is startled and scrambles.
+litter=$b/run/litter
+mkdir -p "$litter"
+shots_run "$litter" 175:litter_scattered 352:litter_counted -- \
+  "${gamehost[@]}" --scene tst05 --frames 420 --input tests/scene/litter_tst05.txt
+grep '^gomi \|^mob s' "$litter/trace.txt" || true
+echo "run.sh: the counter over the scattered litter: $litter/litter_scattered.png"
+echo "run.sh: the counter after four pieces, among the crowd: $litter/litter_counted.png"
 # The elevators, a run of its own (tst02's wanderers stand in the way of a
 # scripted walk to its exit 15, so it starts on the elevator floor tst03):
 # north into exit 11, the up car rises under the fade and arrives on tst04

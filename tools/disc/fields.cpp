@@ -215,3 +215,17 @@ GH_DISC_STEP(elevator_floors) {
   disc_write_file(root, "map/test/t01/tst04.atb", atb_sample_elevator_floor(false));
   disc_write_file(root, "map/test/t01/tst04.map", map_build(map_sample_elevator_floor(1)));
 }
+
+// The litter and crowd square "tst05": ground (floor id 1) over x 0..160,
+// z 0..80 with walls about it.
+std::vector<u8> atb_sample_tst05() {
+  AtbSource s;
+  quad(s.floor, 0, 160, 0, 80, 0, 0, 1);
+  s.cell = 20.0f;
+  box(s.walls, 0, 0, 160, 80, 10, -100);
+  s.walls.push_back(wall(160, 0, 160, 80, 10, -100, 16384));
+  camera_room(s, 0, 0, 160, 80, 0, 160);
+  return atb_build(s);
+}
+
+GH_DISC_STEP(field_tst05) { disc_write_file(root, "map/test/t01/tst05.atb", atb_sample_tst05()); }
