@@ -85,3 +85,44 @@ void atafuta(_OBJECT* obj);
 
 inline constexpr u32 kFlagCrowdOn = 428;
 
+// ---- the encounter timer (script/scp_encount.cpp) ----
+
+// 0 = off; frames; frames counted. Kept across scenes until a script sets
+// or clears them.
+extern f32 scp_encount_rate;
+extern s32 scp_encount_max;
+extern s32 scp_encount_time;
+
+// rate = 0.01 x (0.5 x par); max = 0.01 x (15 x (30 x max_)) in single
+// precision, truncated (4.5 frames a unit).
+void scp_encount_param_set(s32 max_, f32 par);
+// time + 1; the value before.
+s32 scp_encount_update();
+void scp_encount_clear();
+// 1 when something bites: always once the time reaches the maximum, before
+// that with a chance of rate x sine(quarter turn x ramp) percent, the ramp
+// 0 before half the maximum and 1 from there on. 0 while the rate is off.
+s32 scp_encount_check();
+
+// ---- the surf jet (script/scp_surfjet.cpp) ----
+
+inline constexpr u32 kFlagJetSteer = 31, kFlagJetGlide = 32;
+inline constexpr s32 kJetSe = 300;
+// The jet's motions and the rider's for each.
+struct JetMotion {
+  s32 jet, rider;
+};
+inline constexpr JetMotion kJetMotions[4] = {{101, 311}, {103, 320}, {305, 305}, {308, 308}};
+
+// Blends the follow camera's points in (sw != 0) or out over 30 frames,
+// seating the rider each frame; task code.
+void scp_surfjet_cam_change(_OBJECT* jet, s32 sw);
+// The ride: while flag 31 or 32 is set, the stick steers and accelerates
+// the jet (flag 31 only), Player1 sits on its "Frame_isu" and the camera
+// trails it; task code, returns when both flags are clear.
+void scp_surfjet_move(_OBJECT* jet);
+// One frame of the ride loop (the loop's body without its wait), for the
+// bench: mv is the velocity, *se the engine sound's handle.
+void scp_surfjet_step(_OBJECT* jet, f32 mv[4], s32* se);
+// Player1 on the jet's seat (only its heading without one).
+void scp_surfjet_seat(_OBJECT* jet);
