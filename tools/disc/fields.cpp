@@ -228,4 +228,9 @@ std::vector<u8> atb_sample_tst05() {
   return atb_build(s);
 }
 
-GH_DISC_STEP(field_tst05) { disc_write_file(root, "map/test/t01/tst05.atb", atb_sample_tst05()); }
+GH_DISC_STEP(field_tst05) {
+  disc_write_file(root, "map/test/t01/tst05.atb", atb_sample_tst05());
+  // The surf-jet test scene "tsjet" on the same square under its own name.
+  disc_write_file(root, "map/test/t01/tsjet.atb", atb_sample_tst05());
+  disc_write_file(root, "map/test/t01/tsjet.map", map_build(map_sample_tst05()));
+}
