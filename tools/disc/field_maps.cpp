@@ -545,9 +545,9 @@ GH_DISC_STEP(elevator_anims) {
 
 // The litter and crowd square "tst05": ground x 0..160, z 0..80 under a
 // sun, walls about it, and twelve litter spots (uids 500..511, common id
-// 154, hidden by the restore until a game places a piece) in rows of four
-// at x 40..85, z 20, 40 and 60, hidden (a piece shows in a spot's place;
-// the restore leaves uids below 1000 alone). The crowd stands east of them.
+// 154) in rows of four at x 40..85, z 20, 40 and 60, hidden already in the
+// file as the restore hides them (a piece shows in a spot's place). The
+// crowd stands east of them.
 MapDesc map_sample_tst05() {
   MapDesc d;
   d.name = "tst05";

@@ -86,14 +86,19 @@ std::vector<u8> atb_sample_tst01() {
   return atb_build(s);
 }
 
-std::vector<u8> atb_sample_btl00() {
+namespace {
+// Level ground (floor id) over [0, x1] x [0, z1] walled all round.
+AtbSource walled_ground(f32 x1, f32 z1, u16 id, f32 cell) {
   AtbSource s;
-  quad(s.floor, 0, 200, 0, 200, 0, 0, 0);
-  s.cell = 25.0f;
-  box(s.walls, 0, 0, 200, 200, 10, -100);
-  s.walls.push_back(wall(200, 0, 200, 200, 10, -100, 16384));
-  return atb_build(s);
+  quad(s.floor, 0, x1, 0, z1, 0, 0, id);
+  s.cell = cell;
+  box(s.walls, 0, 0, x1, z1, 10, -100);
+  s.walls.push_back(wall(x1, 0, x1, z1, 10, -100, 16384));
+  return s;
 }
+}  // namespace
+
+std::vector<u8> atb_sample_btl00() { return atb_build(walled_ground(200, 200, 0, 25.0f)); }
 
 GH_DISC_STEP(fields) {
   disc_write_file(root, "map/test/t01/t01.atb", atb_sample_t01());
@@ -219,11 +224,7 @@ GH_DISC_STEP(elevator_floors) {
 // The litter and crowd square "tst05": ground (floor id 1) over x 0..160,
 // z 0..80 with walls about it.
 std::vector<u8> atb_sample_tst05() {
-  AtbSource s;
-  quad(s.floor, 0, 160, 0, 80, 0, 0, 1);
-  s.cell = 20.0f;
-  box(s.walls, 0, 0, 160, 80, 10, -100);
-  s.walls.push_back(wall(160, 0, 160, 80, 10, -100, 16384));
+  AtbSource s = walled_ground(160, 80, 1, 20.0f);
   camera_room(s, 0, 0, 160, 80, 0, 160);
   return atb_build(s);
 }
