@@ -150,6 +150,18 @@ shots_run "$friends" 430:licence 758:pillar_offer -- "${run[@]}" --frames 950 --
 grep '^talk \|^licence 4\|^people_rank 1 7\|^int_flag 13' "$friends/transcript.txt" || true
 echo "run.sh: the licence desk's promotion talk: $friends/licence.png"
 echo "run.sh: the friend's pillar offer, yes/no: $friends/pillar_offer.png"
+# The litter and crowd square, a run of its own (tests/scene/
+# litter_tst05.txt): a litter round is scattered a second into tst05 with
+# its four-line counter and the game timer; on boards the party sucks up a
+# jewel, a paper and two cans (the counter rises), then rides into the crowd
+# of six, which is startled and scrambles.
+litter=$b/run/litter
+mkdir -p "$litter"
+shots_run "$litter" 175:litter_scattered 352:litter_counted -- \
+  "${gamehost[@]}" --scene tst05 --frames 420 --input tests/scene/litter_tst05.txt
+grep '^gomi \|^mob s' "$litter/trace.txt" || true
+echo "run.sh: the counter over the scattered litter: $litter/litter_scattered.png"
+echo "run.sh: the counter after four pieces, among the crowd: $litter/litter_counted.png"
 # The elevators, a run of its own with its own input
 # (tests/scene/elevator_run.txt): on tst02 its companion joins the party
 # after a talk; the two walk through exit 15 onto the elevator floor tst03

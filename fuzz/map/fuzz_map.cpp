@@ -10,7 +10,8 @@
 // camera runs steps over the field's own camera and spare values. Last, the
 // same bytes are a script's sub-field from memory over that field: flags,
 // placement, alpha, camera track, control and draw passes, the part
-// operations by name and uid with fuzzed arguments, and its free.
+// operations by name and uid with fuzzed arguments, and its free; and the
+// litter game over that field with fuzzed spots and sweeper rows.
 #include <cstdint>
 #include <cstring>
 #include "engine/mainloop.h"
@@ -35,8 +36,11 @@
 #include "game/cam.h"
 #include "game/fy_atb.h"
 #include "game/map_data.h"
+#include "game/p_param.h"
 #include "script/scp_common.h"
+#include "script/scp_minigame.h"
 #include "script/scp_subfld.h"
+#include "ui/n_field.h"
 #include "game/game_env.h"
 #include "sdk/os_arena.h"
 #include "sdk/os_sema.h"
@@ -214,6 +218,58 @@ static void restore_steps(const uint8_t* data, size_t size, _FLD_ENV* f) {
   CurrentFld = nullptr;
 }
 
+// The litter game over the field as the current map: its parts' uids and
+// common ids from the input (spots where the ids say 154), a fuzzed sweeper
+// row, the litter pieces being the same bytes; scattered, counted, ended,
+// and every link of a spot gone with its piece.
+void* gomi_fld[3];
+s32 gomi_fld_size[3];
+static SWEEPER_PARAM_SHEET_TAG g_sweeper;
+SWEEPER_PARAM_SHEET_TAG* find_SWEEPER_PARAM_SHEET(s32 id) { return id == 1 ? &g_sweeper : nullptr; }
+void TsWait(s32) {}
+void CenterStrListCtrl(const char* str, s32) { read_all(str, std::strlen(str)); }
+void CenterStrListEnd() {}
+static void gomi_steps(const uint8_t* data, size_t size, _FLD_ENV* f) {
+  FuzzedDataProvider q(data, size);
+  static _FLD_SLOT slot;
+  slot = {};
+  slot.fld = f;
+  CurrentFld = &slot;
+  for (s32 i = 0; i < f->map->nobj; ++i) {
+    _FLD_OBJ& o = f->map->obj[i];
+    o.uid = q.ConsumeIntegralInRange<s32>(-2, 40);
+    o.common_id = q.ConsumeBool() ? 154 : q.ConsumeIntegral<s16>();
+    o.user = nullptr;
+  }
+  for (s32 k = 0; k < 3; ++k) {
+    gomi_fld[k] = const_cast<uint8_t*>(data);
+    gomi_fld_size[k] = q.ConsumeBool() ? s32(size) : q.ConsumeIntegralInRange<s32>(-1, s32(size));
+  }
+  s16 w[16];
+  for (s16& v : w) v = q.ConsumeIntegral<s16>();
+  std::memcpy(&g_sweeper, w, sizeof g_sweeper);
+  g_sweeper.st = q.ConsumeIntegralInRange<s16>(-64, 64);
+  g_sweeper.ed = s16(g_sweeper.st + q.ConsumeIntegralInRange<s16>(-8, 64));
+  for (s16* pair : {g_sweeper.kami, g_sweeper.kan, g_sweeper.jewel}) pair[1] = s16(pair[1] & 0x3F);
+  scp_gomi_start(q.ConsumeIntegralInRange<s32>(0, 2));
+  ExecPrgList(&gSystemGrp[SUBFLD_CTRL_LIST]);
+  const s32 id = q.ConsumeIntegralInRange<s32>(-4, 40);
+  _scp_gomi_start(q.ConsumeIntegral<s32>(), id, id + q.ConsumeIntegralInRange<s32>(-4, 48), 3,
+                  q.ConsumeIntegralInRange<s32>(-4, 64), q.ConsumeIntegralInRange<s32>(-4, 64),
+                  q.ConsumeIntegralInRange<s32>(-4, 64));
+  ExecPrgList(&gSystemGrp[SUBFLD_CTRL_LIST]);
+  for (s32 k = 150; k < 160; ++k) scp_gomi_get(k);
+  GOMI_WORK out;
+  scp_gomi_state(&out);
+  scp_gomi_end();
+  ExecPrgList(&gSystemGrp[SUBFLD_CTRL_LIST]);
+  for (s32 i = 0; i < f->map->nobj; ++i)
+    if (f->map->obj[i].user) __builtin_trap();  // a spot still names a freed piece
+  DeleteAllPrgList(&gSystemGrp[SUBFLD_CTRL_LIST]);
+  for (void*& p : gomi_fld) p = nullptr;
+  CurrentFld = nullptr;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   u8* image = gh_fuzz_place_image(data, size);
   if (!image) return 0;
@@ -241,6 +297,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   sub_steps(data, size, f);
   restore_steps(data, size, f);
+  gomi_steps(data, size, f);
   // Set-up again over the prepared image: refused, or (without offsets) harmless.
   fld_term(fld_init2_size(hdr, size, 1));
   fld_term(f);

@@ -46,6 +46,8 @@ const EffEntry* entry_of(const _RESOURCE_WORK* pack, const char* name, s32 index
 // The named effects: the sample scenes' rows, then what tests add.
 constexpr EffectNamedRow kNamedBuiltIn[] = {
     {"system/effect.bin", "elv_arrive_lamp", 45, 1, {1}},
+    {"system/effect.bin", "e503", 30, 0, {}},  // the surprise and question marks
+    {"system/effect.bin", "e505", 30, 0, {}},
     {"system/force.bin", "force_test", 30, 0, {}},
     {"system/coating.bin", "coating_test", 0, 0, {}},
 };

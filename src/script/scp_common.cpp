@@ -23,6 +23,7 @@
 #include "platform/snd_if.h"
 #include "script/scp_event.h"
 #include "script/scp_hover.h"
+#include "script/scp_minigame.h"
 #include "script/scp_state.h"
 #include "script/scp_subfld.h"
 #include "script/scp_talk.h"
@@ -111,7 +112,6 @@ struct FindCount {
 constexpr FindCount kOreFinds[] = {{12, 10}, {20, 30}, {21, 60}, {22, 100}};
 }  // namespace
 
-void scp_gomi_get(s32 common_id) { gh_trace("stub scp_gomi_get %d", common_id); }
 
 void hover_ctrl3(_EFFECT_PLAYER* eff) {
   if (!eff || !Player1) return;

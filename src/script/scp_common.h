@@ -11,7 +11,9 @@ struct _EFFECT_PLAYER;
 
 // Common ids.
 inline constexpr s32 kCommonChest = 137, kCommonKey = 135, kCommonOre = 69, kCommonRubbish = 154;
-inline constexpr s32 kCommonJewel = 155;
+// The jewel piece of the litter game (script/scp_minigame.h: 154 paper,
+// 155 can, 156 jewel).
+inline constexpr s32 kCommonJewel = 156;
 inline constexpr s32 kCommonIdEnd = 167;  // valid ids are below
 // A part whose state is saved has a uid from 1000 on: bit uid - 1000 of
 // common_open (218 words: uids 1000..7975).
@@ -56,9 +58,6 @@ void hover_ctrl3(_EFFECT_PLAYER* eff);
 s32 powerstand2_set_msg(s32 now);
 // 1 when destination d may be visited.
 s32 powerstand2_check_scenario_msg1(s32 d);
-// Counts a rubbish piece taken during the litter game. STAND-IN until the
-// litter game lands: a trace line.
-void scp_gomi_get(s32 common_id);
 
 // The vending machines' shops by the field name's first three characters.
 struct ScpShopData {

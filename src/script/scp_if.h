@@ -9,6 +9,7 @@
 #include "script/scp_state.h"
 #include "script/scp_hover.h"
 #include "script/scp_subfld.h"
+#include "script/scp_minigame.h"
 #include "script/scp_battle.h"
 #include "script/scp_shop.h"
 #include "script/scp_common.h"

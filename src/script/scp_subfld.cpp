@@ -1,5 +1,6 @@
 // Sub-fields of scripts (see scp_subfld.h).
 #include "script/scp_subfld.h"
+#include <functional>
 #include "base/dev_line.h"
 #include "base/trace.h"
 #include "engine/vq_alloc.h"
@@ -10,8 +11,6 @@
 #include "game/cam.h"
 #include "game/game_env.h"
 #include "game/map_data.h"
-
-s32 gomi_start;
 
 namespace {
 constexpr u32 kDelayAttr = 64;  // the file queue's delayed free
@@ -35,7 +34,22 @@ void sub_fld_draw(_SCP_SUBFLD* sub) {
   if (scp_subfld_visible(sub)) fld_draw(sub->fld);
 }
 
+// Parts of the current map that link into the field's parts (a litter
+// spot to its piece) lose the link before the field goes.
+void unlink_parts(const _FLD_ENV* fld) {
+  _FLD_ENV* cur = current_field();
+  if (!cur || !cur->map || !fld->map || fld->map->nobj <= 0) return;
+  const _FLD_OBJ* first = &fld->map->obj[0];
+  const _FLD_OBJ* end = first + fld->map->nobj;
+  for (s32 i = 0; i < cur->map->nobj; ++i) {
+    void*& user = cur->map->obj[i].user;
+    const auto* p = static_cast<const _FLD_OBJ*>(user);
+    if (p && std::less_equal<>()(first, p) && std::less<>()(p, end)) user = nullptr;
+  }
+}
+
 void sub_fld_done(_SCP_SUBFLD* sub) {
+  if (sub->fld) unlink_parts(sub->fld);
   if (current_field() && sub->fld) fld_del_sub_fld();
   if (sub->fld) fld_term_free(sub->fld);
   sub->fld = nullptr;

@@ -73,7 +73,9 @@ void scp_subfld_camera_blend_set(f32 blend);
 // menu nor a battle scene up.
 bool scp_subfld_visible(const _SCP_SUBFLD* sub);
 
-// Stand-in until the litter-sweeping game lands: it never runs.
+// 1 while the litter-sweeping game runs (script/scp_minigame.h). A
+// sub-field's end clears every link (`user`) of the current map's parts
+// into its parts.
 extern s32 gomi_start;
 
 // ---- parts of the current map ----

@@ -90,10 +90,11 @@ TEST_F(ObjData, APartyCharacterLoadsItsPackMotionsAndEffectPack) {
   EXPECT_EQ(p->mdl->version, 1);
   ASSERT_NE(p->mol, nullptr);
   auto* mol = static_cast<_PS2_MOTION_LIST*>(p->mol);
-  EXPECT_EQ(mol->nmot, 205);  // up to the pose 204
+  EXPECT_EQ(mol->nmot, 321);  // up to the surf-jet ride's 320
   for (size_t n : kPartyMotions) EXPECT_TRUE(CheckMotion(mol, s32(n))) << n;
-  // The wanderers' walks and the hover board's getting on and off.
-  for (s32 n : {120, 124, 157, 169, 170}) EXPECT_TRUE(CheckMotion(mol, n)) << n;
+  // The wanderers' walks, the hover board's getting on and off, and the
+  // surf jet's rider.
+  for (s32 n : {120, 124, 157, 169, 170, 311, 320, 305, 308}) EXPECT_TRUE(CheckMotion(mol, n)) << n;
   EXPECT_FALSE(CheckMotion(mol, 1));
   EXPECT_NE(p->mol_m, nullptr);
   EXPECT_EQ(p->atb, nullptr);

@@ -107,6 +107,14 @@ class FreshMachine : public testing::EmptyTestEventListener {
     for (_U_TEX_ENTRY& e : tex_info) e = {};
     tex_info_init = tex_smf = 0;
     game_srand(kGameRandPowerOn);  // the generator's power-on seed
+    // The litter game's pieces and the crowd's entries lay in the old
+    // memory; the encounter timer lasts the run.
+    for (s32 k = 0; k < 3; ++k) gomi_fld[k] = nullptr, gomi_fld_size[k] = 0;
+    gomi_start = 0;
+    gomi_work = {};
+    mob_work_c = 0;
+    scp_encount_rate = 0.0f;
+    scp_encount_max = scp_encount_time = 0;
     err_print_buf_cur = err_print_buf_max = err_print_chk = 0;
     dvd_test_reset_hooks();
     pad_test_reset_ports();

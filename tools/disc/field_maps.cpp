@@ -489,6 +489,21 @@ MapDesc map_sample_elevator_anim(const char* name, const char* car, f32 y0, f32 
   return d;
 }
 
+// The look of a plain floor field: the checker texture of colour rgb on its
+// floor, background bg, t02's follow camera (the pad control off) and a sun
+// high in the south-west.
+namespace {
+void floor_look(MapDesc& d, std::array<u8, 3> rgb, std::array<u8, 4> bg) {
+  d.tex = {MapTexture{checker_tpl(rgb[0], rgb[1], rgb[2]), MapPack::Plain}};
+  d.tex_tbl = {_FLD_TEX_TBL_DATA{0, 0, 0, 0}};
+  d.etc = MapEtc{.bg_color = {bg[0], bg[1], bg[2], bg[3]}, .fov = 45, .height = 22, .dist = 90,
+                 .limit_r = 90, .limit_l = 90, .limit_u = 40, .limit_d = 10};
+  d.opt = std::array<f32, 6>{0, 0, 0, 1, 0, 0};
+  const f32 sun[4] = {-0.5f, 1, -0.4f, 0}, none[3] = {0, 0, 0}, white[3] = {0.8f, 0.8f, 0.8f};
+  d.lgt = {play_track<_FLD_LGT_KEY>({light_key(0, sun, none, white), light_key(10, sun, none, white)}, 10)};
+}
+}  // namespace
+
 // The floors: ground x 0..100, z 0..70, walls about it, and four cars
 // behind the line z 40 (uids 10011..10014 over exits 11..14): on tst03 two
 // up and one down elevator and a gondola going down; on tst04 the other way.
@@ -508,13 +523,7 @@ MapDesc map_sample_elevator_floor(s32 which) {
     d.parts.push_back(part(m, kElvCarX[i], 0, kElvCarZ));
     d.parts.back().uid = 10011 + i;
   }
-  d.tex = {MapTexture{checker_tpl(120, 130, 150), MapPack::Plain}};
-  d.tex_tbl = {_FLD_TEX_TBL_DATA{0, 0, 0, 0}};
-  d.etc = MapEtc{.bg_color = {40, 45, 60, 0}, .fov = 45, .height = 22, .dist = 90,
-                 .limit_r = 90, .limit_l = 90, .limit_u = 40, .limit_d = 10};
-  d.opt = std::array<f32, 6>{0, 0, 0, 1, 0, 0};
-  const f32 sun[4] = {-0.5f, 1, -0.4f, 0}, none[3] = {0, 0, 0}, white[3] = {0.8f, 0.8f, 0.8f};
-  d.lgt = {play_track<_FLD_LGT_KEY>({light_key(0, sun, none, white), light_key(10, sun, none, white)}, 10)};
+  floor_look(d, {120, 130, 150}, {40, 45, 60, 0});
   return d;
 }
 
@@ -532,4 +541,48 @@ GH_DISC_STEP(elevator_anims) {
   for (const ElvAnimDesc& a : kElvAnims)
     disc_write_file(root, std::string("common/system/") + a.name + ".map",
                     map_build(map_sample_elevator_anim(a.name, a.car, a.y0, a.y1)));
+}
+
+// The litter and crowd square "tst05": ground x 0..160, z 0..80 under a
+// sun, walls about it, and twelve litter spots (uids 500..511, common id
+// 154) in rows of four at x 40..85, z 20, 40 and 60, hidden already in the
+// file as the restore hides them (a piece shows in a spot's place). The
+// crowd stands east of them.
+MapDesc map_sample_tst05() {
+  MapDesc d;
+  d.name = "tst05";
+  d.models = {MapModel{.name = "tst05_floor", .mdl = box_model(80, 0.5f, 40, 3, 0)}};
+  d.parts = {part(0, 80, 1, 40)};
+  add_wall_faces(d, "tst05", {{80, 2, 1, 80, 0, 0}, {80, 2, -1, 80, 0, 80}, {40, 0, -1, 160, 0, 40},
+                              {40, 0, 1, 0, 0, 40}});
+  const s32 spot = s32(d.models.size());
+  d.models.push_back(MapModel{.name = "gomi_spot", .mdl = solid(1.5f, 0.5f, 1.5f, 0.9f, 0.9f, 0.2f),
+                              .common_id = kGomiSpotCommonId});
+  for (s32 i = 0; i < 12; ++i) {
+    d.parts.push_back(part(spot, 40.0f + 15.0f * f32(i % 4), 0, 20.0f + 20.0f * f32(i / 4), FOBJ_COMMON | FOBJ_HIDDEN));
+    d.parts.back().uid = 500 + i;
+  }
+  floor_look(d, {110, 150, 100}, {60, 70, 90, 0});
+  return d;
+}
+
+// A litter piece "common/search/NAME.map": one small solid of its kind's
+// colour with a wall on each side, its model carrying the kind's common id
+// (the game gives its part the spot's id, so the walls answer for the spot).
+MapDesc map_sample_gomi(const char* name, s32 common_id, f32 r, f32 g, f32 b) {
+  MapDesc d;
+  d.name = name;
+  const bool paper = common_id == kGomiSpotCommonId;  // a flat sheet; cans and jewels stand
+  const f32 hx = paper ? 2.5f : 1.5f, h = paper ? 0.6f : 2.5f;
+  d.models = {MapModel{.name = name, .mdl = solid(hx, h, hx, r, g, b), .common_id = common_id,
+                       .walls = box_walls(hx, hx, 10)}};
+  d.parts = {part(0, 0, 0, 0, FOBJ_COMMON)};
+  return d;
+}
+
+GH_DISC_STEP(litter_maps) {
+  disc_write_file(root, "map/test/t01/tst05.map", map_build(map_sample_tst05()));
+  disc_write_file(root, "common/search/gomikm.map", map_build(map_sample_gomi("gomikm", 154, 0.95f, 0.95f, 0.9f)));
+  disc_write_file(root, "common/search/gomikn.map", map_build(map_sample_gomi("gomikn", 155, 0.6f, 0.65f, 0.7f)));
+  disc_write_file(root, "common/search/gomijw.map", map_build(map_sample_gomi("gomijw", 156, 0.3f, 0.5f, 1.0f)));
 }

@@ -86,14 +86,19 @@ std::vector<u8> atb_sample_tst01() {
   return atb_build(s);
 }
 
-std::vector<u8> atb_sample_btl00() {
+namespace {
+// Level ground (floor id) over [0, x1] x [0, z1] walled all round.
+AtbSource walled_ground(f32 x1, f32 z1, u16 id, f32 cell) {
   AtbSource s;
-  quad(s.floor, 0, 200, 0, 200, 0, 0, 0);
-  s.cell = 25.0f;
-  box(s.walls, 0, 0, 200, 200, 10, -100);
-  s.walls.push_back(wall(200, 0, 200, 200, 10, -100, 16384));
-  return atb_build(s);
+  quad(s.floor, 0, x1, 0, z1, 0, 0, id);
+  s.cell = cell;
+  box(s.walls, 0, 0, x1, z1, 10, -100);
+  s.walls.push_back(wall(x1, 0, x1, z1, 10, -100, 16384));
+  return s;
 }
+}  // namespace
+
+std::vector<u8> atb_sample_btl00() { return atb_build(walled_ground(200, 200, 0, 25.0f)); }
 
 GH_DISC_STEP(fields) {
   disc_write_file(root, "map/test/t01/t01.atb", atb_sample_t01());
@@ -213,4 +218,19 @@ GH_DISC_STEP(elevator_floors) {
   disc_write_file(root, "map/test/t01/tst03.map", map_build(map_sample_elevator_floor(0)));
   disc_write_file(root, "map/test/t01/tst04.atb", atb_sample_elevator_floor(false));
   disc_write_file(root, "map/test/t01/tst04.map", map_build(map_sample_elevator_floor(1)));
+}
+
+// The litter and crowd square "tst05": ground (floor id 1) over x 0..160,
+// z 0..80 with walls about it.
+std::vector<u8> atb_sample_tst05() {
+  AtbSource s = walled_ground(160, 80, 1, 20.0f);
+  camera_room(s, 0, 0, 160, 80, 0, 160);
+  return atb_build(s);
+}
+
+GH_DISC_STEP(field_tst05) {
+  disc_write_file(root, "map/test/t01/tst05.atb", atb_sample_tst05());
+  // The surf-jet test scene "tsjet" on the same square under its own name.
+  disc_write_file(root, "map/test/t01/tsjet.atb", atb_sample_tst05());
+  disc_write_file(root, "map/test/t01/tsjet.map", map_build(map_sample_tst05()));
 }

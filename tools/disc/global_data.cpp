@@ -2,7 +2,7 @@
 // effect packs, the field images of common field objects and the dance
 // motion. Small stand-ins of the right kind: the effect packs are empty
 // packs but for the hover boards' models in the common one, each field image (from the map writer) is a field with no parts and
-// no models; the motion is the disc character's walk. The particle sets are optional and not written.
+// no models (the litter pieces are real: tools/disc/field_maps.cpp); the motion is the disc character's walk. The particle sets are optional and not written.
 #include <cstring>
 #include <tuple>
 #include "tools/disc/effect_pack.h"
@@ -38,8 +38,7 @@ GH_DISC_STEP(global_data) {
     disc_write_file(root, pack, pack_build({}));
   disc_write_file(root, "system/effect.bin", pack_build(effect_pack_entries()));
   for (const char* map : {"common/system/a_t_box01_1.map", "common/system/hkey02.map", "common/search/a_kouseki_1.map",
-                          "common/search/a_kouseki_aft_1.map", "common/search/gomikm.map",
-                          "common/search/gomikn.map", "common/search/gomijw.map"}) {
+                          "common/search/a_kouseki_aft_1.map"}) {
     const char* base = std::strrchr(map, '/') + 1;
     MapDesc d;  // a field with no parts and no models
     d.name = base;

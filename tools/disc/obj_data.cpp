@@ -4,6 +4,7 @@
 // registers, and the attribute image beside the prop "map/001/001.mdl".
 #include "tools/disc/obj_data.h"
 #include <algorithm>
+#include <cmath>
 #include "tools/disc/models.h"
 #include "tools/disc/motions.h"
 #include "tools/lib/atb_writer.h"
@@ -18,9 +19,10 @@
 // seated (eyes closed, no shadow), 107 the pose that never turns, 143 and
 // 204 poses handed back after a talk, 166 the look turn, 190 without a
 // shadow; 120, 124 and 157 the wanderers' other walks (their idle waits
-// follow the walk motion), 169 and 170 getting on and off the hover board.
-const std::vector<size_t> kPartyMotions = {0,   101, 102, 103, 116, 184, 185, 187, 104, 107,
-                                           143, 166, 190, 204, 120, 124, 157, 169, 170};
+// follow the walk motion), 169 and 170 getting on and off the hover board;
+// 311, 320, 305 and 308 riding the surf jet (idle, straight, right, left).
+const std::vector<size_t> kPartyMotions = {0,   101, 102, 103, 116, 184, 185, 187, 104, 107, 143, 166,
+                                           190, 204, 120, 124, 157, 169, 170, 311, 320, 305, 308};
 namespace {
 // The first entries alternate idle and walk; the poses after them hold.
 constexpr size_t kPartyMovingMotions = 8;
@@ -101,3 +103,55 @@ GH_DISC_STEP(obj_data) {
   }
   disc_write_file(root, "map/001/001.atb", prop_atb());
 }
+
+// The surf jet, model word 153 ("btl/2153.btl"): an orange hull 10 wide and
+// 18 long with the seat "Frame_isu" on its back, and its motions 101 idle
+// (a slow bob), 103 straight (the bow raised), 305 and 308 leaning right
+// and left (24 frames each).
+namespace {
+MotDesc jet_motion(f32 lean, f32 pitch) {
+  MotDesc d;
+  d.end_frame = 24;
+  MotTrack hull;
+  const f32 s = std::sin(lean / 2), c = std::cos(lean / 2), ps = std::sin(pitch / 2), pc = std::cos(pitch / 2);
+  hull.rot_at = {{0, {ps, 0, s, pc * c}}, {12, {ps, 0, s * 0.8f, pc * c}}, {24, {ps, 0, s, pc * c}}};
+  hull.pos_at = {{0, {0, 0, 0}}, {12, {0, -0.4f, 0}}, {24, {0, 0, 0}}};
+  MotTrack seat;
+  seat.base_pos[1] = -2.5f;
+  d.tracks = {hull, seat};
+  return d;
+}
+}  // namespace
+
+std::vector<u8> disc_jet_pack() {
+  MdlDesc m;
+  MdlObject hull;
+  hull.name = "jet_hull";
+  const f32 half[3] = {5, 1.2f, 9};
+  MdlMesh body = mdl_box(half, 0);
+  const f32 up[3] = {0, -1.2f, 0};
+  mdl_offset(body, up);
+  hull.meshes = {body};
+  MdlObject seat;
+  seat.name = "Frame_isu";
+  seat.parent = 0;
+  seat.pos[1] = -2.5f;
+  m.objects = {hull, seat};
+  MdlMaterial mt;
+  mt.diffuse[0] = mt.ambient[0] = 0.95f;
+  mt.diffuse[1] = mt.ambient[1] = 0.45f;
+  mt.diffuse[2] = mt.ambient[2] = 0.1f;
+  m.materials = {mt};
+  m.name = "p153";
+  const std::vector<size_t> numbers = {0, 101, 103, 305, 308};
+  const std::vector<std::vector<u8>> mots = {mot_build(jet_motion(0, 0)), mot_build(jet_motion(0, 0)),
+                                             mot_build(jet_motion(0, -0.12f)), mot_build(jet_motion(-0.2f, -0.05f)),
+                                             mot_build(jet_motion(0.2f, -0.05f))};
+  BtlDesc d;
+  d.name = m.name;
+  d.model = mdl_build(m);
+  d.motions = btl_motion_list(309, numbers, mots);
+  return btl_build(d);
+}
+
+GH_DISC_STEP(surf_jet) { disc_write_file(root, "btl/2153.btl", disc_jet_pack()); }

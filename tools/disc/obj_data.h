@@ -13,3 +13,6 @@ std::vector<u8> disc_party_pack(int number);
 // 20 units tall).
 void disc_party_scale(MdlDesc& m);
 MotDesc disc_party_scaled(MotDesc d);
+// The surf jet's pack "btl/2153.btl" (model word 153): node "Frame_isu",
+// motions 101, 103, 305, 308.
+std::vector<u8> disc_jet_pack();

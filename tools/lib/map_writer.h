@@ -124,6 +124,11 @@ MapDesc map_sample_elevator_floor(s32 which);
 // An elevator animation "common/system/NAME.map": the car part `car`
 // moving on y from y0 to y1 over its 61 frames.
 MapDesc map_sample_elevator_anim(const char* name, const char* car, f32 y0, f32 y1);
+// The litter and crowd square "tst05" (spots uids 500..511) and a litter
+// piece of the common id's kind (154 paper, 155 can, 156 jewel).
+inline constexpr s32 kGomiSpotCommonId = 154;
+MapDesc map_sample_tst05();
+MapDesc map_sample_gomi(const char* name, s32 common_id, f32 r, f32 g, f32 b);
 // The disc's animations of kinds 0 and 2: file name, car part, heights.
 struct ElvAnimDesc {
   const char* name;

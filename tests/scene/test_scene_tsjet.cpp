@@ -1,0 +1,36 @@
+// The surf-jet scene tsjet with scripted input: the jet driven east from
+// its start and then turning right, the engine sound, the jet's and the
+// rider's motions, the fishing bite exactly when the timer reaches its 90
+// frames, the ride's end and the kind-2 battle; a picture of the jet from
+// the trailing camera.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <string>
+#include "tests/support/scene_run.h"
+#include "tests/support/screenshot.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+TEST(SceneRun, TsjetRideBiteAndBattle) {
+  const fs::path dir = gh_test::temp_dir("tsjet");
+  const std::string input = "100-160 pad0 - stick=0,127\n161-200 pad0 - stick=80,127\n";
+  const std::string shots = "--screenshot 150 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsjet", {}, {}, input, 300, shots}), 0);
+  EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "jet_tsjet"));
+  EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt",
+                                      {"jet ride start", "se play 300", "jet motion 103 320", "jet motion 305 305",
+                                       "bite check 89 0 0", "bite check 90 0 1", "jet ride end",
+                                       "battle start 12 0 2", "battle end 12 0 2: 0"}));
+  int sounds = 0;
+  for (const auto& l : gh_test::read_lines(dir / "trace.txt")) {
+    EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+    sounds += l == "se play 300";
+  }
+  EXPECT_EQ(sounds, 1) << "the engine starts once while the stick is held";
+  // Frame 150: the rider on the orange jet seen from the trailing camera,
+  // heading for the square's east wall.
+  if (!gh_test::expect_run_shots(dir.string(), {{150, 0xb109e0d22c72e42cull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!HasFailure()) fs::remove_all(dir);
+}
+}  // namespace
