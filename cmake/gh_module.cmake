@@ -18,10 +18,10 @@ set(GH_MODULE_FLAGS
 
 file(GLOB GH_SCENE_LIB_SRCS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/scp_src/common/lib/*.cpp)
 list(APPEND GH_SCENE_LIB_SRCS ${PROJECT_SOURCE_DIR}/src/script/scp_friend.cpp)
-# Units that gamehost carries too (the friendship points): the host build of
-# the library takes gamehost's copies from ghcore.
+# Units that gamehost carries too (the friendship points, the save stand's
+# pair): the host build of the library takes gamehost's copies from ghcore.
 set(GH_SCENE_LIB_HOST_SRCS ${GH_SCENE_LIB_SRCS})
-list(FILTER GH_SCENE_LIB_HOST_SRCS EXCLUDE REGEX "/src/script/")
+list(FILTER GH_SCENE_LIB_HOST_SRCS EXCLUDE REGEX "/src/script/|/lib/save_stand\\.cpp$")
 set(GH_EXPORT_LIST ${GH_DISC_DIR}/dll/system.exp)
 
 # Module code is never built with the sanitizers or any other project-wide
