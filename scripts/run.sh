@@ -222,3 +222,12 @@ echo "run.sh: the hurt member healed on page 07: $items/healed.png"
 echo "run.sh: the first member's personal items: $items/personal.png"
 echo "run.sh: the move pack's destinations: $items/move_pack.png"
 echo "run.sh: arrived in tst02: $items/tst02.png"
+# The bed, a headless run of its own (tests/scene/bed_tst01.txt): south to
+# the wall, west to the bed in the corner, A: the offer, yes, the night
+# (the screen fades, the first night's calendar, the day), A gets the
+# player up.
+bed=$out/bed
+mkdir -p "$bed"
+shots_run "$bed" 590:bed_morning -- "${run[@]}" --frames 600 --input tests/scene/bed_tst01.txt
+grep '^talk \|^answer \|^message 7700' "$bed/transcript.txt" || true
+echo "run.sh: the morning after the night in bed: $bed/bed_morning.png"
