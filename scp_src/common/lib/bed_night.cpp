@@ -7,26 +7,9 @@
 namespace {
 constexpr s32 kMsgOffer = 770028, kMsgYes = 770029, kMsgNo = 770031;
 constexpr s32 kMsgWake = 770118, kMsgFee = 770035, kMsgShort = 770119, kMsgNothing = 770120;
-constexpr s32 kMsgWordStored = 810001, kMsgWordFull1 = 810003, kMsgWordFull2 = 810004;
 constexpr s32 kFadeOut = 10, kFadeIn = 6;
 constexpr s32 kOutFrames = 30, kNightWait = 90, kInFrames = 15;
 constexpr f32 kNightVolume = 0.3f;
-
-// The one-word box's find of the night.
-void single_word() {
-  if (!scp_single_word_check()) return;
-  const s32 r = scp_single_word_set();
-  if (r == 1) {
-    scp_message(kMsgWordStored);
-  } else if (r == 2) {
-    scp_message(kMsgWordFull1);
-    scp_message(kMsgWordFull2);
-  } else {
-    return;
-  }
-  scp_message_wait();
-  scp_message_close();
-}
 }  // namespace
 
 SCP_LIB void _bed_func_calc(const f32 pos[4], s32 cost, s32 mode, s32 keep_place) {
@@ -52,7 +35,7 @@ SCP_LIB void _bed_func_calc(const f32 pos[4], s32 cost, s32 mode, s32 keep_place
   SetBgmVolume(v, kInFrames);
   FadeSet(kFadeIn, kInFrames);
   TsWait(kInFrames);
-  single_word();
+  scp_night_single_word();
 }
 
 SCP_LIB s32 bed_func_start(const f32 pos[4], s32 ask) {

@@ -20,6 +20,7 @@
 #include "scp_src/common/scene.h"
 #include "game/map_data.h"
 #include "game/p_param.h"
+#include "tests/support/scenes/bed_scene.h"
 
 s32 scp_get_medical_money() { return 500; }
 
@@ -100,16 +101,7 @@ void read_main() {
 void init_func(_TsSys*) {
   scp_init_bgm(0);
   if (!kHasBed) return;
-  // The bed scenes' own set-up, as a module with a bed writes it.
-  init_bed_func_st();
-  for (int i = 0; i < 4; ++i) c_bed_pos[i] = kBedPos[i];
-  c_party_start = 0;
-  c_bed_start = 0;
-  if (!flag_bit(3)) return;
-  flag_bit_clr(3);
-  if (Player1) scp_event_mode_set(Player1);
-  _bed_func_calc(c_bed_pos, 0, 0, 0);
-  c_bed_start = 1;
+  bed_scene_start(kBedPos);
 }
 
 SCP_MAIN_CTRL(SCP_TEMPLATE)

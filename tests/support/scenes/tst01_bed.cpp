@@ -2,6 +2,7 @@
 // front of it offers the night (770028); yes sleeps through it (fade, the
 // day changes, the player gets up), no leaves the player standing.
 #include "scp_src/common/scene.h"
+#include "tests/support/scenes/bed_scene.h"
 #include "tests/support/scenes/tst01_parts.h"
 
 namespace {
@@ -12,16 +13,6 @@ chara_list_tag bed_entry = {.uid = 200, .name = "試験のベッド", .type = 1,
 
 void tst01_bed_read() { scp_chara_list_add(&chara_list, -1, &bed_entry); }
 
-void tst01_bed_init() {
-  init_bed_func_st();
-  for (int i = 0; i < 4; ++i) c_bed_pos[i] = kBed[i];
-  c_party_start = 0;
-  c_bed_start = 0;
-  if (!flag_bit(3)) return;
-  // Back after the party was wiped out: the night in this bed, the talk
-  // on waking.
-  flag_bit_clr(3);
-  if (Player1) scp_event_mode_set(Player1);
-  _bed_func_calc(c_bed_pos, 0, 0, 0);
-  c_bed_start = 1;
-}
+// Back after the party was wiped out (flag 3), the night in this bed and
+// the talk on waking.
+void tst01_bed_init() { bed_scene_start(kBed); }
