@@ -28,6 +28,7 @@ std::string presses(std::initializer_list<int> frames) {
 
 const std::string kStand = presses({100, 160, 260, 300, 340});
 const std::string kBedRevival = presses({130, 230, 270});
+const std::string kPet = presses({220, 250, 280, 310, 340, 370, 400, 430, 460});
 
 void run_case(const NightCase& c, const gh_test::SceneRun& run) {
   const fs::path dir = gh_test::temp_dir(c.expected);
@@ -63,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                   650, {"day passed 11 tick 0 bank 0 0", "day passed 12 tick 0 bank 0 0",
                         "day passed 13 tick 0 bank 0 0", "bed motion 101", "day passed 14 tick 0 bank 0 0",
                         "bed motion 101"}},
-        NightCase{"tspet", "tspet", "120 wpad0 A\n290 wpad0 A\n", 340, {"msg start 770068 flg 0", "msg close",
+        NightCase{"tspet", "tspet", kPet.c_str(), 500, {"msg start 770068 flg 0", "msg close",
                                                                        "msg start 770073 flg 0", "msg close"}},
         NightCase{"tscmd", "tscmd", "", 100, {"scp_init_bgm entry 2", "entry command place 120 0 0 facing 16384"}}),
     [](const testing::TestParamInfo<NightCase>& i) { return std::string(i.param.scene); });

@@ -11,10 +11,10 @@
 //   5 tsbed693  flag 3 and flag 693, money 100, day 10: the revival of
 //               story kind 3 (no fee, three days, flag 694 on waking); the
 //               bed then offers an ordinary night.
-//   6 tspet     the pet (character 9) in the party on a map that forbids
-//               it; about 100 and 160 frames later the pet messages run
-//               again, the second time with tst01's map-flag row (the pet
-//               allowed).
+//   6 tspet     the pet (character 9) in the party, on tst01's map-flag
+//               row (the pet allowed); about 100, 160 and 220 frames later
+//               the pet messages run as on entering tst02 (which forbids
+//               it), tst02 again and tst01.
 //   7 tscmd     scene-entry command 1 with a1 12 and a4 9.
 //   8 tsbedrev0 the revival in bed with money and bank 0.
 #include "scp_src/common/scene.h"
@@ -30,17 +30,19 @@ constexpr f32 kBedPos[4] = {0.0f, 0.0f, -15.0f, 0.0f};
 chara_list_tag bed_entry = {.uid = 200, .name = "ベッド", .type = 1, .model = -1, .func = playerBed_func,
                             .pos = {kBedPos[0], kBedPos[1], kBedPos[2], kBedPos[3]}, .talk_r = 20.0f};
 
-// The pet messages once more, on the 100th and 160th calls of this row's
-// script (the second over the row of a map that allows the pet).
-void pet_again(_TsSys* task) {
+// The map-flag row of a field taken for the current map's.
+void map_row(const char* field) {
+  if (CurrentFld) CurrentFld->map_flag = const_cast<MAPFLAG_PARAM_SHEET_TAG*>(find2_MAPFLAG_PARAM_SHEET(field));
+}
+
+// The pet messages as on entering tst02 (forbids the pet) twice, then tst01
+// (allows it): on the 100th, 160th and 220th calls of this row's script.
+void pet_again(_TsSys*) {
   static s32 frame = 0;
   ++frame;
-  if (frame == 100) scp_init_pet_dashiire();
-  if (frame == 160 && CurrentFld) {
-    CurrentFld->map_flag = const_cast<MAPFLAG_PARAM_SHEET_TAG*>(find2_MAPFLAG_PARAM_SHEET("tst01"));
-    scp_init_pet_dashiire();
-  }
-  (void)task;
+  if (frame != 100 && frame != 160 && frame != 220) return;
+  map_row(frame == 220 ? "tst01" : "tst02");
+  scp_init_pet_dashiire();
 }
 chara_list_tag pet_entry = {.uid = 201, .name = "ペットの番", .type = 1, .model = -1, .func = pet_again,
                             .pos = {0.0f, 0.0f, 60.0f, 0.0f}, .talk_r = -1.0f};
@@ -100,6 +102,7 @@ void read_main() {
 
 void init_func(_TsSys*) {
   scp_init_bgm(0);
+  if (SCENE_VARIANT == 6) map_row("tst01");  // the scene starts where the pet may go
   if (!kHasBed) return;
   bed_scene_start(kBedPos);
 }
