@@ -19,6 +19,9 @@ struct NightCase {
   std::vector<std::string> trace;  // lines of the trace, in this order
 };
 
+// The case by its scene's name in the test lists.
+void PrintTo(const NightCase& c, std::ostream* os) { *os << c.scene; }
+
 // A press of A on the given frames.
 std::string presses(std::initializer_list<int> frames) {
   std::string s;
