@@ -69,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "bed motion 101"}},
         NightCase{"tspet", "tspet", kPet.c_str(), 500, {"msg start 770068 flg 0", "msg close",
                                                                        "msg start 770073 flg 0", "msg close"}},
+        NightCase{"tspetcage", "tspetcage", "130 wpad0 A\n", 200, {"msg start 770070 flg 0", "msg close"}},
         NightCase{"tscmd", "tscmd", "", 100, {"scp_init_bgm entry 2", "entry command place 120 0 0 facing 16384"}}),
     [](const testing::TestParamInfo<NightCase>& i) { return std::string(i.param.scene); });
 

@@ -17,6 +17,7 @@
 //               it), tst02 again and tst01.
 //   7 tscmd     scene-entry command 1 with a1 12 and a4 9.
 //   8 tsbedrev0 the revival in bed with money and bank 0.
+//   9 tspetcage the pet, a pet cage in the bag, on tst02's map-flag row.
 #include "scp_src/common/scene.h"
 #include "game/map_data.h"
 #include "game/p_param.h"
@@ -80,8 +81,10 @@ void starting_state() {
       if (SCENE_VARIANT == 5) flag_bit_set(693);
       break;
     case 6:
+    case 9:
       flag_int_set(53, 1);
       scp_party_set_add(-1, 1);
+      if (SCENE_VARIANT == 9) scp_item_calc("ペットケージ", 1);
       break;
     case 7: {
       const s16 words[5] = {1, 12, 0, 0, 9};
@@ -103,6 +106,7 @@ void read_main() {
 void init_func(_TsSys*) {
   scp_init_bgm(0);
   if (SCENE_VARIANT == 6) map_row("tst01");  // the scene starts where the pet may go
+  if (SCENE_VARIANT == 9) map_row("tst02");
   if (!kHasBed) return;
   bed_scene_start(kBedPos);
 }
