@@ -19,6 +19,11 @@ set(GH_MODULE_FLAGS
 file(GLOB GH_SCENE_LIB_SRCS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/scp_src/common/lib/*.cpp)
 # Main-program units every module also carries a copy of (bound locally).
 list(APPEND GH_SCENE_LIB_SRCS ${PROJECT_SOURCE_DIR}/src/script/scp_hashira.cpp)
+list(APPEND GH_SCENE_LIB_SRCS ${PROJECT_SOURCE_DIR}/src/script/scp_friend.cpp)
+# Units that gamehost carries too (the friendship points, the save stand's
+# pair): the host build of the library takes gamehost's copies from ghcore.
+set(GH_SCENE_LIB_HOST_SRCS ${GH_SCENE_LIB_SRCS})
+list(FILTER GH_SCENE_LIB_HOST_SRCS EXCLUDE REGEX "/src/script/|/lib/save_stand\\.cpp$")
 set(GH_EXPORT_LIST ${GH_DISC_DIR}/dll/system.exp)
 
 # Module code is never built with the sanitizers or any other project-wide
@@ -35,7 +40,7 @@ _gh_module_compile(gh_scene_lib)
 
 # The same units built as host code, with the project's flags (and the
 # sanitizers in that preset), so their tables are tested in-process.
-add_library(gh_scene_lib_host STATIC ${GH_SCENE_LIB_SRCS})
+add_library(gh_scene_lib_host STATIC ${GH_SCENE_LIB_HOST_SRCS})
 target_include_directories(gh_scene_lib_host PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
 target_link_libraries(gh_scene_lib_host PUBLIC ghcore)
 
@@ -55,7 +60,14 @@ function(gh_module_object name)
     DEPENDS $<TARGET_OBJECTS:${name}_mod> $<TARGET_OBJECTS:gh_scene_lib> ${PROJECT_SOURCE_DIR}/cmake/module.ld
     COMMAND_EXPAND_LISTS
     COMMENT "Linking module ${name}")
-  add_custom_target(module_${name}_o ALL DEPENDS ${obj})
+  # The library names this module's own sources define (modules/NAME.own).
+  set(own ${PROJECT_BINARY_DIR}/modules/${name}.own)
+  add_custom_command(OUTPUT ${own}
+    COMMAND modown ${own} $<TARGET_OBJECTS:${name}_mod> -- $<TARGET_OBJECTS:gh_scene_lib>
+    DEPENDS $<TARGET_OBJECTS:${name}_mod> $<TARGET_OBJECTS:gh_scene_lib> modown
+    COMMAND_EXPAND_LISTS
+    COMMENT "Listing the library names module ${name} defines")
+  add_custom_target(module_${name}_o ALL DEPENDS ${obj} ${own})
 endfunction()
 
 function(_gh_module_install name file)

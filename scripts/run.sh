@@ -271,3 +271,12 @@ shots_run "$editor" 125:pos_editor 140:pos_rot 155:talk 170:chara_select 185:oth
 grep '^ { \|^ DEG_ANG\|^editor grounded ' "$editor/trace.txt" || true
 echo "run.sh: the position editor on the leader: $editor/pos_editor.png"
 echo "run.sh: its modes: $editor/pos_rot.png $editor/talk.png $editor/chara_select.png $editor/other.png"
+# The bed, a headless run of its own (tests/scene/bed_tst01.txt): south to
+# the wall, west to the bed in the corner, A: the offer, yes, the night
+# (the screen fades, the first night's calendar, the day), A gets the
+# player up.
+bed=$out/bed
+mkdir -p "$bed"
+shots_run "$bed" 590:bed_morning -- "${run[@]}" --frames 600 --input tests/scene/bed_tst01.txt
+grep '^talk \|^answer \|^message 7700' "$bed/transcript.txt" || true
+echo "run.sh: the morning after the night in bed: $bed/bed_morning.png"

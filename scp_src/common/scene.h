@@ -23,6 +23,7 @@
 #include "script/scp_talk.h"
 #include "script/scp_walk.h"
 #include "ui/n_field.h"
+#include "ui/scp_msg.h"
 
 // A definition of the shared library: weak, so that a scene's own definition
 // of the same name replaces it when the module is linked.
@@ -103,12 +104,57 @@ void scp_sign_trigger(_TsSys* task);
 void scp_read_main_a();
 void scp_chara_list_add_save_stand(struct chara_list* list);
 // The first step of every scene's set-up: init_func_flag 1 when the scene
-// is entered from a loaded save, else 2. The scene-entry commands and the
-// revival are STAND-INS (a trace line).
+// is entered from a loaded save, else 2; then the pending scene-entry
+// command (int_flag 123, arguments 124..127) once, and the revival.
 void scp_init_bgm(s32 unused);
-// STAND-INS (a trace line): the save stand's script and the pet messages.
+// ---- save stand, entry commands, pets (bgm.cpp, save_stand*.cpp, pet.cpp) ----
+// The revival at scene start after a wipe-out (flag 3 with flag 39 or 40):
+// the fee, the night, the payment, the wake-up place and stand_start 1.
+void scp_init_func_save_stand();
+// The save stand's script and its revival talk.
 void save_stand_func(_TsSys* task);
+void save_stand_start();
+// The revival talk of the save stand and of the bed, by their messages: the
+// wake-up page, the fee (slot 11; a lead message first when non-zero), and
+// when the fee was more than money and bank: what was left (slot 10) or
+// that nothing was.
+struct ScpRevivalTalk {
+  s32 wake, fee_lead, fee, short_of, nothing_left;
+};
+void scp_revival_talk(const ScpRevivalTalk& messages);
+// The night of a revival: the fee counted before it, sleep_sub, then the
+// fee paid from money and the bank, or added to the debt (int_flag 4) in
+// "scene094". Sets zenmetsu_tiryoudai and zenmetsu_genYokin.
+void scp_revival_night();
+// The payment alone: zenmetsu_tiryoudai = fee, zenmetsu_genYokin = money +
+// bank, then the fee paid or added to the debt.
+void scp_revival_pay(s32 fee);
+// The pet messages at scene start (the map's f_pet against flag 27).
 void scp_init_pet_dashiire();
+void scp_sib_msgset(s32 v);
+// The pet messages, then the waiting pet faded back in.
+void scp_sib_pet_message();
+// ---- beds, sleep and the day change (bed*.cpp, sleep.cpp) ----
+// Story kind of the coming sleep (0..4) and the bed state of the module.
+extern s32 bed_func_st;
+extern f32 c_bed_pos[4];
+extern s32 c_bed_start, c_party_start, bed_flag;
+struct ScpBedEx {
+  s32 state;
+  _OBJECT* obj;
+};
+extern ScpBedEx st_bed_func_ex;
+// Where the second bed lays the player (module data; scene012's by default).
+extern const f32 c_bed_pos2[4];
+void init_bed_func_st();
+void bed_func_set(const f32 pos[4]);
+void bed_func_ex();
+void _bed_func_calc(const f32 pos[4], s32 cost, s32 mode, s32 keep_place);
+s32 bed_func_start(const f32 pos[4], s32 ask);
+void playerBed_func(_TsSys* task);
+void playerBed_func2(_TsSys* task);
+// The overnight day change: 1 after the first night of the game, else 0.
+s32 sleep_sub();
 // main_ctrl's first step (flags 22 and 23 cleared, 23 set again while flag
 // 398 is) and its last ones (the flags cleared, the pet message when
 // sib_petmsg is 1).

@@ -1,6 +1,7 @@
 // Friendship points: GameEnv.friend_level holds point + 1 for friend ids
 // 1..64; points run from -1 to 7. The friend sheet's texts, and the state
-// that full friendships with the whole cast bring.
+// that full friendships with the whole cast bring. The shared scene library
+// compiles this unit as well: every module carries its own copy.
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -54,6 +55,9 @@ s32 friend_point(s32 mode, s32 k, s32 value) {
 }
 
 // ---- the friend sheet ----
+// Defined here, not inline in the header: an inline table would make a
+// group that modules (which carry this unit too) may not hold.
+const s32 friend_param_type[5] = {14, 16, 0, 2, 3};
 const char* const friend_param_name[5] = {"ＨＰ", "ＦＰ", "パワー", "健康度", "集中力"};
 
 namespace {
@@ -64,7 +68,10 @@ constexpr const char* kNoRowName = "デバッグ";
 const char* sheet_text(const char* field, size_t n) {
   static char copies[4][65];
   static u32 next;
-  if (strnlen(field, n) < n) return field;
+  // Counted here: the modules' copy of this unit has no strnlen to call.
+  size_t len = 0;
+  while (len < n && field[len]) ++len;
+  if (len < n) return field;
   char* c = copies[next++ % 4];
   std::memcpy(c, field, std::min(n, sizeof copies[0] - 1));
   c[std::min(n, sizeof copies[0] - 1)] = 0;

@@ -25,6 +25,10 @@ void scp_tent_event(_OBJECT* = nullptr);
 void _scp_tent_event(_OBJECT* obj, s32 = 0);
 // One night: the day, the salary, the gifts and the story's night updates.
 void scp_tent_day_pass();
+// The one-word box's find after a night (the tent's, a bed's): a stored
+// word shows 810001, a full box 810003 and 810004; then the button and the
+// window closed.
+void scp_night_single_word();
 
 // The tent model.
 inline constexpr const char* kTentModel = "common/system/a_ptent01_1.map";

@@ -49,7 +49,7 @@ inline constexpr ScpStat kScpStat[kScpStatNum] = {
     {2, 0, 999},  {3, 0, 999},  {4, 0, 999},  {-1, 0, 0},   {5, 0, 999},  {-1, 0, 0},
 };
 // Friend sheet param_type 1..5: the parameter number it improves, its name.
-inline constexpr s32 friend_param_type[5] = {14, 16, 0, 2, 3};
+extern const s32 friend_param_type[5];
 extern const char* const friend_param_name[5];
 
 // ---- party (script/scp_party.cpp) ----

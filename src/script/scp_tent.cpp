@@ -35,21 +35,6 @@ void fade_wait(s32 mode) {
   while (!scp_fade_is_end()) TsWait(1);
 }
 
-// The one-word box's find of the night.
-void single_word() {
-  if (!scp_single_word_check()) return;
-  const s32 r = scp_single_word_set();
-  if (r == 1) {
-    scp_message(kMsgWordStored);
-  } else if (r == 2) {
-    scp_message(kMsgWordFull1);
-    scp_message(kMsgWordFull2);
-  } else {
-    return;
-  }
-  scp_message_close();
-}
-
 // ---- the night's story updates ----
 enum class Cond : u8 { Flag, AnyFlag, FriendIs, FriendAtLeast, Licence, Always };
 enum class IntOp : u8 { None, Add1, Zero, Rand80To500 };
@@ -154,6 +139,20 @@ s32 tv_mark() {
 }
 }  // namespace
 
+void scp_night_single_word() {
+  if (!scp_single_word_check()) return;
+  const s32 r = scp_single_word_set();
+  if (r == 1) {
+    scp_message(kMsgWordStored);
+  } else if (r == 2) {
+    scp_message(kMsgWordFull1);
+    scp_message(kMsgWordFull2);
+  } else {
+    return;
+  }
+  scp_message_close();
+}
+
 void scp_tent_day_pass() {
   flag_bit_set(kFlagNight);
   scp_event_day_pass();
@@ -212,7 +211,7 @@ void _scp_tent_event(_OBJECT* player, s32) {
     TsWait(kNightWait);
     SetBgmVolume(volume, kFadeFrames);
     fade_wait(kFadeIn);
-    single_word();
+    scp_night_single_word();
   }
   player->stat &= ~u32(OBJ_STAT_EVENT);
   GameFlag &= ~GAME_FLAG_CTRL_LOCK;

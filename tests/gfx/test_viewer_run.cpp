@@ -37,9 +37,9 @@ std::vector<std::string> lines_with(const fs::path& trace, const std::string& ne
 }
 }  // namespace
 
-// " Map" (row 1) browses "map": "test", "t01", then "t02.map" below
-// "t01.map" (the list: t01, t02, tsfield, tsjet, tsjump, tst01, tst02, tst03,
-// tst04, tst05, tst09);
+// " Map" (row 1) browses "map": "test" (t01, t94), "t01", then "t02.map"
+// below "t01.map" (the list: t01, t02, tsfield, tsjet, tsjump, tst01, tst02,
+// tst03, tst04, tst05, tst09);
 // the map viewer scene starts again on that field.
 TEST(ViewerRun, TheMapBrowserChoosesAFieldForTheMapViewer) {
   const fs::path dir = gh_test::temp_dir("viewer_map");

@@ -43,11 +43,10 @@ TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
   for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
   // The template main_ctrl, in its order: encounters off, the list's entry,
   // the scene's init_func (a normal entry: 2), the system event (the hover
-  // board before it leaves no line while nobody rides), the pet message, and
-  // only then the scene is ready.
-  const Lines setup = {"stub encount_param_set 0 0.0", "leader script task for 2000", "stub scp_init_bgm entry 2",
-                       "system event",              "status start",                "stub scp_init_pet_dashiire",
-                       "scene scp_src/tst01 objects ready"};
+  // board before it leaves no line while nobody rides; without a pet the pet
+  // message leaves none either), and only then the scene is ready.
+  const Lines setup = {"stub encount_param_set 0 0.0", "leader script task for 2000", "scp_init_bgm entry 2",
+                       "system event",              "status start",                "scene scp_src/tst01 objects ready"};
   It at = lines.begin();
   for (const std::string& step : setup) {
     at = find_from(at, lines, step);

@@ -115,6 +115,10 @@ GH_DISC_STEP(fields) {
   // 8 (to tst02).
   disc_write_file(root, "map/test/t01/tsfield.atb", atb_sample_t01(8));
   disc_write_file(root, "map/test/t01/tsfield.map", map_build(map_sample_t01()));
+  // The field named "scene094" (its revivals add the fee to the debt), the
+  // sample field again in a folder of its own; its exit 35 leads nowhere.
+  disc_write_file(root, "map/test/t94/scene094.atb", atb_sample_t01(35));
+  disc_write_file(root, "map/test/t94/scene094.map", map_build(map_sample_t01()));
   disc_write_file(root, "map/btl/btl00/btl00.map", map_build(map_sample_btl00()));
   disc_write_file(root, "common/common.mdl", sl01_encode(common_pack_sample()));  // the loader decodes it
   const std::string start = "map/test/t01/t01\r\n";

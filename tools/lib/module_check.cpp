@@ -1,11 +1,23 @@
 #include "tools/lib/module_check.h"
 #include <algorithm>
 #include <set>
+#include <cxxabi.h>
+#include <cstdlib>
 #include "base/byte_order.h"
 #include "engine/vq_elf.h"
 #include "engine/vq_fs.h"
 #include "tools/lib/elf_symbols.h"
 #include "tools/lib/exp_writer.h"
+
+namespace {
+std::string demangled(const std::string& name) {
+  int st = 0;
+  char* d = abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &st);
+  std::string out = st == 0 && d ? d : name;
+  std::free(d);
+  return out;
+}
+}  // namespace
 
 std::vector<std::string> module_check(const std::vector<u8>& obj, const std::vector<u8>& exports) {
   std::vector<std::string> bad;
@@ -47,9 +59,15 @@ std::vector<std::string> module_check(const std::vector<u8>& obj, const std::vec
   } catch (const std::exception& e) {
     bad.push_back(std::string("the export list is refused: ") + e.what());
   }
-  for (const ElfSymbol& s : info.symbols)
-    if (s.shndx == 0 && !s.name.empty() && !exp_find(exported, s.name))
+  constexpr u8 kWeak = 2;
+  for (const ElfSymbol& s : info.symbols) {
+    if (s.shndx != 0 || s.name.empty()) continue;
+    // An undefined weak name would link to address 0 and be called there.
+    if (s.bind == kWeak)
+      bad.push_back("refers to " + s.name + " weakly, and nothing defines it");
+    else if (!exp_find(exported, s.name))
       bad.push_back("imports " + s.name + ", which the export list lacks");
+  }
 
   // The linked module must fit what the loader keeps of it.
   u32 extent = 0, need = 0;
@@ -68,4 +86,18 @@ std::vector<std::string> module_check(const std::vector<u8>& obj, const std::vec
     if (end > need) bad.push_back("allocated sections end past what the loader keeps");
   }
   return bad;
+}
+
+std::vector<std::string> module_own_names(const std::vector<std::vector<u8>>& own,
+                                          const std::vector<std::vector<u8>>& library) {
+  constexpr u8 kGlobal = 1, kWeak = 2;
+  std::set<std::string> weak;
+  for (const auto& o : library)
+    for (const ElfSymbol& s : elf_read_file(o).symbols)
+      if (s.shndx != 0 && s.bind == kWeak && !s.name.empty()) weak.insert(s.name);
+  std::set<std::string> names;
+  for (const auto& o : own)
+    for (const ElfSymbol& s : elf_read_file(o).symbols)
+      if (s.shndx != 0 && s.bind == kGlobal && weak.count(s.name)) names.insert(demangled(s.name));
+  return {names.begin(), names.end()};
 }

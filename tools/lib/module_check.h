@@ -8,5 +8,12 @@
 // loader does not place, static constructors, thread-local data, unwind
 // tables, alignment above 32, an entry that is not first in .text,
 // relocation types the loader does not apply, and imports the export list
-// (big-endian "dll/system.exp" bytes) does not hold.
+// (big-endian "dll/system.exp" bytes) does not hold, and weak references
+// that nothing defines.
 std::vector<std::string> module_check(const std::vector<u8>& object, const std::vector<u8>& exports);
+
+// The shared library's names (weak definitions of the library objects) that
+// a module's own objects define themselves, demangled and sorted: the
+// library routines this module replaces.
+std::vector<std::string> module_own_names(const std::vector<std::vector<u8>>& own,
+                                          const std::vector<std::vector<u8>>& library);

@@ -7,6 +7,5 @@ s32 func_flag = 0;
 s32 sib_petmsg = 1;
 s32 sib_petflag = 0;
 s32 scp_skip_pet_dashiire_msg = 0;
-s32 stand_start = 0;
-s32 zenmetsu_tiryoudai = 0;
-s32 zenmetsu_genYokin = 0;
+// stand_start, zenmetsu_tiryoudai and zenmetsu_genYokin live beside the
+// save stand (save_stand.cpp), which gamehost carries as well.

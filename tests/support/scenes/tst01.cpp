@@ -14,6 +14,7 @@
 //   呼び鈴 (uid 105): a marker on the ramp that hands its talk over to
 //       見張り.
 //   客 (uid 104): added by read_main only while flag 1300 is set.
+//   試験のベッド (uid 200): the bed in the south-west corner (tst01_bed.cpp).
 // Each talk of a character: the character turns to the player, its message, its flag, and
 // _scp_event_end_ex (the character turns back to its list facing).
 #include "scp_src/common/scene.h"
@@ -114,11 +115,13 @@ void read_main() {
   if (flag_bit(kFlagMet)) scp_chara_list_add(&chara_list, -1, &guest_entry);
   tst01_walk_add(&chara_list);
   tst01_friend_rows();
+  tst01_bed_read();
   scp_chara_list_read(&chara_list);
 }
 
 void init_func(_TsSys*) {
   scp_init_bgm(0);
+  tst01_bed_init();
   tst01_menu_state();
   if (_OBJECT* guard = scp_find_object("見張り")) guard->talk_a = 90.0f;
 }

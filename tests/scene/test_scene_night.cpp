@@ -1,0 +1,84 @@
+// The night and revival test scenes (tests/support/scenes/bed_test.cpp)
+// through the loader and the export list: each transcript is the
+// hand-written one, and the trace shows what the transcript does not (the
+// days, the player getting up, the entry command's placement).
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include "tests/support/scene_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct NightCase {
+  const char* scene;
+  const char* expected;
+  const char* input;
+  int frames;
+  std::vector<std::string> trace;  // lines of the trace, in this order
+};
+
+// The case by its scene's name in the test lists.
+void PrintTo(const NightCase& c, std::ostream* os) { *os << c.scene; }
+
+// A press of A on the given frames.
+std::string presses(std::initializer_list<int> frames) {
+  std::string s;
+  for (int f : frames) s += std::to_string(f) + " wpad0 A\n";
+  return s;
+}
+
+const std::string kStand = presses({100, 160, 260, 300, 340});
+const std::string kBedRevival = presses({130, 230, 270});
+const std::string kPet = presses({220, 250, 280, 310, 340, 370, 400, 430, 460});
+
+void run_case(const NightCase& c, const gh_test::SceneRun& run) {
+  const fs::path dir = gh_test::temp_dir(c.expected);
+  ASSERT_EQ(gh_test::run_scene(dir, run), 0);
+  EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", c.expected));
+  EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt", c.trace));
+  fs::remove_all(dir);
+}
+
+class Night : public testing::TestWithParam<NightCase> {};
+
+TEST_P(Night, SceneRunGivesTheHandWrittenTranscript) {
+  const NightCase& c = GetParam();
+  run_case(c, {c.scene, {}, {}, c.input, c.frames, ""});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SceneRun, Night,
+    testing::Values(
+        NightCase{"tsstand", "tsstand", kStand.c_str(), 400, {"fade 10 1 1", "msg start 770122 flg 0", "fade 6 30 1",
+                                                              "msg start 770102 flg 0", "msg close"}},
+        NightCase{"tsstand0", "tsstand0", kStand.c_str(), 400, {"msg start 770124 flg 0", "msg close"}},
+        NightCase{"tsbed", "tsbed",
+                  "80 wpad0 A\n140 pad0 DOWN\n150 wpad0 A\n190 wpad0 A\n230 wpad0 A\n290 wpad0 A\n330 wpad0 A\n"
+                  "520 wpad0 A\n",
+                  600, {"msg start 770031 flg 0", "msg start 770029 flg 0", "day passed 999 tick 0 bank 0 0",
+                        "bed motion 105", "bed motion 101", "talk ended 1001"}},
+        NightCase{"tsbedrev", "tsbedrev", kBedRevival.c_str(), 400, {"bed motion 105", "bed motion 101"}},
+        NightCase{"tsbedrev0", "tsbedrev0", kBedRevival.c_str(), 400, {"bed motion 105", "bed motion 101"}},
+        NightCase{"tsbed693", "tsbed693",
+                  "130 wpad0 A\n200-206 pad0 - stick=0,-127\n210-211 pad0 - stick=0,127\n230 wpad0 A\n280 wpad0 A\n"
+                  "320 wpad0 A\n520 wpad0 A\n",
+                  650, {"day passed 11 tick 0 bank 0 0", "day passed 12 tick 0 bank 0 0",
+                        "day passed 13 tick 0 bank 0 0", "bed motion 101", "day passed 14 tick 0 bank 0 0",
+                        "bed motion 101"}},
+        NightCase{"tspet", "tspet", kPet.c_str(), 500, {"msg start 770068 flg 0", "msg close",
+                                                                       "msg start 770073 flg 0", "msg close"}},
+        NightCase{"tspetcage", "tspetcage", "130 wpad0 A\n", 200, {"msg start 770070 flg 0", "msg close"}},
+        NightCase{"tscmd", "tscmd", "", 100, {"scp_init_bgm entry 2", "entry command place 120 0 0 facing 16384"}}),
+    [](const testing::TestParamInfo<NightCase>& i) { return std::string(i.param.scene); });
+
+// tsstand's code entered as the field "scene094": the fee goes onto the debt.
+TEST(SceneRun, StandRevivalInScene094AddsTheFeeToTheDebt) {
+  std::ifstream in(std::string(GH_DISC_DIR) + "/dll/scp_src/tsstand.dll", std::ios::binary);
+  const std::string module((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(module.empty());
+  const NightCase c{"scene094", "stand_scene094", kStand.c_str(), 400, {"msg start 770103 flg 0", "msg close"}};
+  run_case(c, {c.scene, {}, {{"dll/scp_src/scene094.dll", module}}, c.input, c.frames, ""});
+}
+}  // namespace

@@ -1,0 +1,84 @@
+// The bed row's wake-up in-process on the library's host build: the
+// follower trail starts again when the player has one (and is left alone
+// when it has none), the story kind's mark, and the event ended or handed
+// over to the scene's script.
+#include <gtest/gtest.h>
+#include "game/u_pad.h"
+#include "scp_src/common/scene.h"
+#include "tests/script/scp_test_fixture.h"
+#include "ui/n_easy.h"
+#include "ui/n_message.h"
+
+namespace {
+class Bed : public ScpObjTest {
+ protected:
+  void SetUp() override {
+    ScpObjTest::SetUp();
+    Player1 = obj_create(1);
+    Player1->stat = OBJ_STAT_LEADER | OBJ_STAT_PARTY;
+    std::memset(MPadData, 0, sizeof MPadData);
+    message_test_reset();
+    easy_test_reset();
+  }
+  void TearDown() override {
+    message_test_reset();
+    bed_func_st = c_bed_start = c_party_start = 0;
+    ScpObjTest::TearDown();
+  }
+};
+
+TEST_F(Bed, WakeUpClearsTheTrailMarksTheKindAndEndsOrHandsOverTheEvent) {
+  struct Case {
+    bool trail;     // the player's script work holds a follower trail
+    bool hand_over; // flag 1064 set: the scene's script takes the player
+  } cases[] = {{true, false}, {false, false}, {true, true}};
+  static _OBJ_TRAIL trail;
+  static _TsSys task;
+  for (const Case& c : cases) {
+    trail.tmp_pos_c = 5;
+    trail.tmp_pos_max = 7;
+    Player1->scp_work = c.trail ? &trail : nullptr;
+    Player1->stat |= OBJ_STAT_EVENT;
+    c.hand_over ? flag_bit_set(1064) : flag_bit_clr(1064);
+    flag_bit_clr(694);
+    // A revival of story kind 3: no talk, straight to the wake-up.
+    bed_func_st = 3;
+    c_bed_start = 1;
+    _OBJECT* bed = obj_create(1001);
+    bed->stat |= OBJ_STAT_EVENT;
+    task = {};
+    task.work = bed;
+    MPadData[0].trg = 0x8;  // the button the wake-up waits for
+    in_task([] { playerBed_func(&task); });
+    MPadData[0].trg = 0;
+    SCOPED_TRACE(testing::Message() << "trail " << c.trail << " hand-over " << c.hand_over);
+    EXPECT_EQ(trail.tmp_pos_c, c.trail ? 0 : 5);
+    EXPECT_EQ(trail.tmp_pos_max, c.trail ? 0 : 7);
+    EXPECT_TRUE(flag_bit(694));
+    EXPECT_EQ(bed_func_st, 0);
+    EXPECT_EQ(c_bed_start, 0);
+    EXPECT_EQ(bed->stat & OBJ_STAT_EVENT, 0u);
+    EXPECT_EQ((Player1->stat & OBJ_STAT_EVENT) != 0, c.hand_over);
+    EXPECT_EQ(c_party_start, c.hand_over ? 1 : 0);
+    obj_release(bed);
+  }
+  Player1->scp_work = nullptr;
+  flag_bit_clr(1064);
+}
+
+// The story kinds at scene start, the first that holds winning.
+TEST_F(Bed, StoryKindsInTheirOrder) {
+  const struct {
+    std::vector<u32> on;
+    s32 want;
+  } cases[] = {{{471}, 1}, {{471, 472}, 0}, {{542}, 2}, {{693}, 3}, {{693, 694}, 0}, {{1704}, 4},
+               {{1704, 1703}, 0}, {{471, 542, 693, 1704}, 1}, {{542, 693}, 2}, {{693, 1704}, 3}, {{}, 0}};
+  for (const auto& c : cases) {
+    for (u32 f : {471u, 472u, 542u, 543u, 693u, 694u, 1703u, 1704u}) flag_bit_clr(f);
+    for (u32 f : c.on) flag_bit_set(f);
+    bed_func_st = -1;
+    init_bed_func_st();
+    EXPECT_EQ(bed_func_st, c.want) << (c.on.empty() ? 0 : c.on[0]);
+  }
+}
+}  // namespace
