@@ -95,6 +95,8 @@ void scp_motion189_trigger(_TsSys* task, s32* motion_check);
 // A sign: when requested the player turns to it over 15 frames, messages 5
 // and 6 are shown and the event ends.
 void scp_sign_trigger(_TsSys* task);
+// The same with messages first..last.
+void scp_sign_trigger_msgs(_TsSys* task, s32 first, s32 last);
 
 // ---- Save stand, set-up and pet messages ----
 // scp_chara_list_add of save_stand_entry without a model, to the module's
@@ -175,6 +177,8 @@ void init_func(_TsSys* task);
   void fn(_TsSys* task) { scp_motion189_trigger(task, &(check)); }
 #define SCP_SIGN_FUNC(fn) \
   void fn(_TsSys* task) { scp_sign_trigger(task); }
+#define SCP_SIGN_MSGS_FUNC(fn, first, last) \
+  void fn(_TsSys* task) { scp_sign_trigger_msgs(task, first, last); }
 // The module's entry function (the first function of its code): returns the
 // address of its entry table.
 #define SCP_DLL_ENTRY(table) \
@@ -185,3 +189,23 @@ void init_func(_TsSys* task);
   void main_ctrl(_TsSys* task);                            \
   const _MAIN_FUNC_ENTRY entry = {read_main, main_ctrl}; \
   SCP_DLL_ENTRY(entry)
+
+// ---- Story talks (scp_src/common/lib/story_talk.cpp) ----
+// The object of a row's script task, and whether it is requested (in event
+// mode: talked to).
+_OBJECT* scp_task_obj(_TsSys* task);
+bool scp_requested(const _OBJECT* obj);
+// The usual talk pose of the player and a character (heads over 5 frames,
+// bodies over 15, walk motion 102).
+void scp_talk_pose(_OBJECT* obj);
+// A message while obj plays motion, back to 101 after it.
+void scp_say_motion(s32 msg, s32 motion, _OBJECT* obj);
+// A yes/no question: message msg, then 1 only for a yes.
+bool scp_ask(s32 msg);
+// "wait, close the page": the page waited for, then the window's page closed.
+void scp_page_end();
+// The end of a talk: the page waited for, the window closed, the event ended.
+void scp_talk_end(_OBJECT* obj);
+// Chapter 51 and later: the end of the story.
+bool scp_story_ended();
+
