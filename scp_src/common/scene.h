@@ -209,3 +209,25 @@ void scp_talk_end(_OBJECT* obj);
 // Chapter 51 and later: the end of the story.
 bool scp_story_ended();
 
+// ---- Picture select (scp_src/common/lib/picture_select.cpp) ----
+// One candidate: the script picture's file ("scp_tex/" is added), the photo
+// number recorded, the question.
+struct PICT_SEL_CHOICE {
+  const char* picture;
+  s32 photo;
+  s32 msg;
+};
+// A row: the party member (1 or 2), three candidates, and the two messages
+// shown when all three are declined.
+struct PICT_SEL_TAG {
+  s32 member;
+  PICT_SEL_CHOICE choice[3];
+  s32 declined, declined2;
+};
+constexpr s32 kPictSelRows = 5;
+extern PICT_SEL_TAG pict_sel[kPictSelRows];
+// Offers row's three pictures until one is accepted and records its photo
+// for the row's member. A row outside the table, or a question that cannot
+// be shown, ends without a photo and a development line.
+void scp_picture_select(s32 row);
+
