@@ -54,6 +54,8 @@ void scp_done_func();
 // One body under many names: when requested (the object in event mode), the
 // talk ends at once.
 void npc1_func(_TsSys* task);
+// Their body under its own name, for rows of the library that do the same.
+void scp_end_when_requested(_TsSys* task);
 void npc2_func(_TsSys* task);
 void npc3_func(_TsSys* task);
 void npc4_func(_TsSys* task);
@@ -231,3 +233,61 @@ extern PICT_SEL_TAG pict_sel[kPictSelRows];
 // be shown, ends without a photo and a development line.
 void scp_picture_select(s32 row);
 
+// ---- Dolphin ride (scp_src/common/lib/iruka*.cpp) ----
+// One swim path: matched by the arrival link (negative: the event row,
+// matched by the exit in event_start_id and its value), the exit of its
+// map jump, n keys of positions and of facings (word 0), the frame of the
+// fade-out (-1 none), the frames of a time-driven swim, the mode (0 once
+// along the keys, 1 over `frames`, 2..4 circling), the scene to jump to
+// (null: stay) and the speed.
+struct IRUKA_JUMP_TBL {
+  s32 come_id;
+  s32 exit_id;
+  s32 value;
+  f32 (*pos)[4];
+  f32 (*rot)[4];
+  s32 n;
+  s32 fade_frame;
+  s32 frames;
+  s32 mode;
+  const char* scene;
+  f32 speed;
+};
+constexpr s32 kIrukaRiders = 4;
+constexpr s32 kIrukaJumpRows = 2;
+// Module state: riders set on the dolphin, 1 while they are attached, the
+// bob request (1 strong, 2 weak), the camera's swim state, the exit whose
+// use starts the leaving swim as an event (-1 none; module data), the
+// riders by party place, their places on the dolphin this frame and the
+// dolphin's nodes they sit on.
+extern s32 partyCount, ride_proc, iruka_up_down, camera_stat, event_start_id;
+extern _OBJECT* pobj[kIrukaRiders];
+extern f32 ride_point[kIrukaRiders][4];
+extern const char* const null_name[kIrukaRiders];
+// The swim paths (module data; the library's are scene046's).
+extern IRUKA_JUMP_TBL jump_tbl[kIrukaJumpRows];
+// The dolphin's row label, by which the rows find it.
+constexpr const char* kIrukaName = "シャチルカ(124)";
+// The dolphin placed at pos (facing pos[3]) and the party set on it.
+void scp_init_func_ride_iruka(_OBJECT* dolphin, const f32 pos[4]);
+// The riders jump onto the dolphin, one after the other, to targets[i].
+void scp_get_on_iruka(_OBJECT* dolphin, f32 (*targets)[4]);
+// One jump of obj to target: on (kind 0) or off (kind non-zero); late
+// waits two frames more.
+void scp_obj_jump_move(_OBJECT* obj, const f32 target[4], s32 kind, s32 late);
+// The jump_tbl row for this arrival or exit, -1 none.
+s32 get_jump_tbl_id(s32 value);
+// The swim along the keys (blocks until it ends; modes 2..4 never end).
+void scp_iruka_move(_OBJECT* dolphin, s32 n, f32 (*pos_keys)[4], f32 (*rot_keys)[4], s32 fade_frame, s32 frames,
+                    s32 mode, f32 speed);
+// The module's ride event (the library's: nothing but a trace line).
+void iruka_move_event(_OBJECT* dolphin);
+// Row functions of a dolphin scene.
+void iruka_func(_TsSys* task);
+void link_coordinate_func(_TsSys* task);
+void iruka_up_down_func(_TsSys* task);
+void cam_func(_TsSys* task);
+void sub_iruka1_func(_TsSys* task);
+void sub_iruka2_func(_TsSys* task);
+void sub_iruka3_func(_TsSys* task);
+void skip_event_scene070_func(_TsSys* task);
