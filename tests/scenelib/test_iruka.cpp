@@ -87,6 +87,28 @@ TEST_F(Iruka, SwimWithNoFramesEndsAtOnceOrRunsAtFullSpeed) {
   }
 }
 
+// Leaving through the event exit: row 1 of the library's table (scene046's
+// swim off) fades out at its frame 30, links motion 102 at frame 4 and
+// ends once past its last key, without a frame limit of its own.
+TEST_F(Iruka, LeavingSwimFadesAtFrameThirty) {
+  ScpExitId = 199;
+  ASSERT_EQ(get_jump_tbl_id(0), 1);
+  const IRUKA_JUMP_TBL& t = jump_tbl[1];
+  EXPECT_STREQ(t.scene, "scene092");
+  static const IRUKA_JUMP_TBL* row;
+  row = &t;
+  start_task([] { scp_iruka_move(dolphin, row->n, row->pos, row->rot, row->fade_frame, row->frames, row->mode, row->speed); });
+  frames(30);  // frames 0..29
+  EXPECT_EQ(trace_count("fade 10 30 0"), 0);
+  EXPECT_FLOAT_EQ(dolphin->motlnk.f, 4.0f);
+  frame();  // frame 30
+  EXPECT_EQ(trace_count("fade 10 30 0"), 1);
+  frames_to_end(200);
+  ASSERT_TRUE(task_done_);
+  EXPECT_NEAR(dolphin->pos[0], 52.1f, 1.0f);  // near the last key
+  EXPECT_NEAR(dolphin->pos[2], -439.9f, 2.0f);
+}
+
 // Mode 0 ramps its speed up over `frames`: the first step is 0.
 TEST_F(Iruka, SpeedDrivenSwimRampsUp) {
   start_swim(4, 0, 0.4f);

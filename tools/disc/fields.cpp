@@ -145,7 +145,7 @@ std::vector<u8> atb_sample_t02() { return atb_build(source_t02()); }
 std::vector<u8> atb_sample_room(u16 exit_id) {
   AtbSource s = source_t02();
   for (_ATB_KAB& w : s.walls)
-    if (w.atb_id == u16(ATB_KAB_EXIT | 1)) w.atb_id = u16(ATB_KAB_EXIT | exit_id);
+    if (w.atb_id == u16(ATB_KAB_EXIT | 1)) w.atb_id = exit_id ? u16(ATB_KAB_EXIT | exit_id) : 0;
   return atb_build(s);
 }
 

@@ -1,14 +1,18 @@
-// The story scenes' set-up scenes (tsst1 … tsst6): each puts the game state
+// The story scenes' set-up scenes (tsst1 … tsst7): each puts the game state
 // a story scene's test needs into GameEnv, then jumps to that scene with no
-// arrival link, so its party stands at the list's start. One variant per
+// arrival link (so its party stands at the list's start) or the one its
+// row names. One variant per
 // module (SCENE_VARIANT).
 #include "scp_src/common/scene.h"
+#include "script/scp_state.h"
 
 namespace {
 struct Setup {
   const char* scene;
   u32 flags[10];
   s32 battle_result;  // what the battle stand-in answers
+  s32 link = -1;      // the arrival link
+  bool ride = false;  // the dolphin ride open (flag_int 51 = 50), three in the party
 };
 constexpr u32 kEnd = 1414;  // chapter 51: the end of the story
 constexpr Setup kSetups[] = {
@@ -18,6 +22,7 @@ constexpr Setup kSetups[] = {
     {"scene143", {kEnd, 1301, 1302, 1303, 1304, 1305, 1306, 1307}, 0},  // 4: all seven friends
     {"scene143", {kEnd, 1301, 1302, 1303, 1304, 1305, 1306}, 0},     // 5: six of them
     {"scene172", {}, 1},                                             // 6: the training battle won
+    {"tsdolphin", {}, 0, 199, true},                                 // 7: in on the dolphin
 };
 const Setup& kSetup = kSetups[SCENE_VARIANT - 1];
 }  // namespace
@@ -36,7 +41,12 @@ void main_ctrl(_TsSys*) {
   for (u32 f : kSetup.flags)
     if (f) flag_bit_set(f);
   btl_loop_stub.result = kSetup.battle_result;
-  scp_map_jump(kSetup.scene, -1);
+  if (kSetup.ride) {
+    flag_int_set(51, 50);
+    scp_party_set_add(2, 0);
+    scp_party_set_add(3, 0);
+  }
+  scp_map_jump(kSetup.scene, kSetup.link);
   for (;;) TsWait(1);
 }
 
