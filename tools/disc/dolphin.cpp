@@ -6,6 +6,7 @@
 // end "scene092", joined by link 199 (the test scenes' own area, beside the
 // sample's t01).
 #include <string>
+#include "tools/disc/dolphin.h"
 #include "tools/disc/models.h"
 #include "tools/disc/motions.h"
 #include "tools/disc/obj_data.h"
@@ -14,10 +15,7 @@
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/map_writer.h"
 
-namespace {
-constexpr u16 kRideExit = 199;
-
-std::vector<u8> dolphin_pack() {
+MdlDesc disc_dolphin_model() {
   MdlDesc m = disc_character_model();
   // Before the party scale (1/5): 24 above the head, 40 apart along z.
   const struct {
@@ -34,6 +32,14 @@ std::vector<u8> dolphin_pack() {
   }
   disc_party_scale(m);
   m.name = "p124";
+  return m;
+}
+
+namespace {
+constexpr u16 kRideExit = 199;
+
+std::vector<u8> dolphin_pack() {
+  const MdlDesc m = disc_dolphin_model();
   const std::vector<size_t> motions = {0, 101, 102};
   const std::vector<std::vector<u8>> mots = {mot_build(disc_party_scaled(disc_idle_motion())),
                                              mot_build(disc_party_scaled(disc_idle_motion())),
