@@ -42,3 +42,30 @@ TEST(SceneRun, DolphinArrivalSwimsRowZeroOverSeventyFourFrames) {
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace
+
+namespace {
+// The skip row of scene070 (tsskip): from link 131 the decide button jumps
+// to scene008 link 1, from link 1 with flag 764 to scene091 link 131, each
+// after a fade-out and 30 frames; without an arrival link it does nothing.
+TEST(SceneRun, SkipRowJumpsByItsArrivalLink) {
+  struct Run {
+    const char* expected;
+    const char* scene;
+    bool fades;
+  } runs[] = {{"skip_from008", "tsst8", true}, {"skip_from091", "tsst9", true}, {"skip_nowhere", "tsskip", false}};
+  for (const Run& r : runs) {
+    SCOPED_TRACE(r.expected);
+    const fs::path dir = gh_test::temp_dir(r.expected);
+    ASSERT_EQ(gh_test::run_scene(dir, {r.scene, {}, {}, "150 wpad0 A\n", 260, ""}), 0);
+    EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", r.expected));
+    const auto lines = gh_test::read_lines(dir / "trace.txt");
+    for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+    const int fade = frame_of(lines, "fade 10 30 0");
+    if (r.fades)
+      EXPECT_EQ(fade, 150);
+    else
+      EXPECT_EQ(fade, -1);
+    if (!HasFailure()) fs::remove_all(dir);
+  }
+}
+}  // namespace

@@ -3,8 +3,10 @@
 // nodes "Frame_a", "Frame_b" and "Frame_c" above it, one behind the other,
 // and the motions the swim plays, 101 (arriving) and 102 (swimming). Its
 // rooms: the sample field as "map/test/t05/tsdolphin" and the swim's far
-// end "scene092", joined by link 199 (the test scenes' own area, beside the
-// sample's t01).
+// end "map/space_ship/scene092", joined by link 199, and the skip row's
+// scene "tsskip" with the rooms it jumps to, "scene008" (link 1, in t05)
+// and "map/space_ship/scene091" (link 131). A link of 100..299 pairs with
+// the same exit in another world, hence the far ends' folder.
 #include <string>
 #include "tools/disc/dolphin.h"
 #include "tools/disc/models.h"
@@ -55,9 +57,20 @@ std::vector<u8> dolphin_pack() {
 
 GH_DISC_STEP(dolphin) {
   disc_write_file(root, "btl/2124.btl", dolphin_pack());
-  for (const char* room : {"tsdolphin", "scene092"}) {
-    const std::string base = std::string("map/test/t05/") + room;
-    disc_write_file(root, base + ".atb", atb_sample_t01(kRideExit));
+  // The skip row's rooms: its own with link 131 (its link 1 has no exit
+  // there), and the two it jumps to.
+  const struct {
+    const char* name;
+    u16 exit;
+    const char* folder;
+  } rooms[] = {{"tsdolphin", kRideExit, "test/t05"},
+               {"scene092", kRideExit, "space_ship"},
+               {"tsskip", 131, "test/t05"},
+               {"scene091", 131, "space_ship"},
+               {"scene008", 1, "test/t05"}};
+  for (const auto& r : rooms) {
+    const std::string base = std::string("map/") + r.folder + "/" + r.name;
+    disc_write_file(root, base + ".atb", atb_sample_t01(r.exit));
     disc_write_file(root, base + ".map", map_build(map_sample_t01()));
   }
 }

@@ -1,4 +1,4 @@
-// The story scenes' set-up scenes (tsst1 … tsst7): each puts the game state
+// The story scenes' set-up scenes (tsst1 … tsst9): each puts the game state
 // a story scene's test needs into GameEnv, then jumps to that scene with no
 // arrival link (so its party stands at the list's start) or the one its
 // row names. One variant per
@@ -23,6 +23,8 @@ constexpr Setup kSetups[] = {
     {"scene143", {kEnd, 1301, 1302, 1303, 1304, 1305, 1306}, 0},     // 5: six of them
     {"scene172", {}, 1},                                             // 6: the training battle won
     {"tsdolphin", {}, 0, 199, true},                                 // 7: in on the dolphin
+    {"tsskip", {}, 0, 131},                                          // 8: the skip row, from scene008
+    {"tsskip", {764}, 0, 1},                                         // 9: the skip row, from scene091
 };
 const Setup& kSetup = kSetups[SCENE_VARIANT - 1];
 }  // namespace
