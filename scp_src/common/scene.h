@@ -56,6 +56,8 @@ void scp_done_func();
 // One body under many names: when requested (the object in event mode), the
 // talk ends at once.
 void npc1_func(_TsSys* task);
+// Their body under its own name, for rows of the library that do the same.
+void scp_end_when_requested(_TsSys* task);
 void npc2_func(_TsSys* task);
 void npc3_func(_TsSys* task);
 void npc4_func(_TsSys* task);
@@ -97,6 +99,8 @@ void scp_motion189_trigger(_TsSys* task, s32* motion_check);
 // A sign: when requested the player turns to it over 15 frames, messages 5
 // and 6 are shown and the event ends.
 void scp_sign_trigger(_TsSys* task);
+// The same with messages first..last.
+void scp_sign_trigger_msgs(_TsSys* task, s32 first, s32 last);
 
 // ---- Save stand, set-up and pet messages ----
 // scp_chara_list_add of save_stand_entry without a model, to the module's
@@ -267,6 +271,8 @@ void init_func(_TsSys* task);
   void fn(_TsSys* task) { scp_motion189_trigger(task, &(check)); }
 #define SCP_SIGN_FUNC(fn) \
   void fn(_TsSys* task) { scp_sign_trigger(task); }
+#define SCP_SIGN_MSGS_FUNC(fn, first, last) \
+  void fn(_TsSys* task) { scp_sign_trigger_msgs(task, first, last); }
 // The module's entry function (the first function of its code): returns the
 // address of its entry table.
 #define SCP_DLL_ENTRY(table) \
@@ -277,3 +283,103 @@ void init_func(_TsSys* task);
   void main_ctrl(_TsSys* task);                            \
   const _MAIN_FUNC_ENTRY entry = {read_main, main_ctrl}; \
   SCP_DLL_ENTRY(entry)
+
+// ---- Story talks (scp_src/common/lib/story_talk.cpp) ----
+// The object of a row's script task, and whether it is requested (in event
+// mode: talked to).
+_OBJECT* scp_task_obj(_TsSys* task);
+bool scp_requested(const _OBJECT* obj);
+// The usual talk pose of the player and a character (heads over 5 frames,
+// bodies over 15, walk motion 102).
+void scp_talk_pose(_OBJECT* obj);
+// A message while obj plays motion, back to 101 after it.
+void scp_say_motion(s32 msg, s32 motion, _OBJECT* obj);
+// A yes/no question: message msg, then 1 only for a yes.
+bool scp_ask(s32 msg);
+// "wait, close the page": the page waited for, then the window's page closed.
+void scp_page_end();
+// The end of a talk: the page waited for, the window closed, the event ended.
+void scp_talk_end(_OBJECT* obj);
+// Chapter 51 and later: the end of the story.
+bool scp_story_ended();
+
+// ---- Picture select (scp_src/common/lib/picture_select.cpp) ----
+// One candidate: the script picture's file ("scp_tex/" is added), the photo
+// number recorded, the question.
+struct PICT_SEL_CHOICE {
+  const char* picture;
+  s32 photo;
+  s32 msg;
+};
+// A row: the party member (1 or 2), three candidates, and the two messages
+// shown when all three are declined.
+struct PICT_SEL_TAG {
+  s32 member;
+  PICT_SEL_CHOICE choice[3];
+  s32 declined, declined2;
+};
+constexpr s32 kPictSelRows = 5;
+extern PICT_SEL_TAG pict_sel[kPictSelRows];
+// Offers row's three pictures until one is accepted and records its photo
+// for the row's member. A row outside the table, or a question that cannot
+// be shown, ends without a photo and a development line.
+void scp_picture_select(s32 row);
+
+// ---- Dolphin ride (scp_src/common/lib/iruka*.cpp) ----
+// One swim path: matched by the arrival link (negative: the event row,
+// matched by the exit in event_start_id and its value), the exit of its
+// map jump, n keys of positions and of facings (word 0), the frame of the
+// fade-out (-1 none), the frames of a time-driven swim, the mode (0 once
+// along the keys, 1 over `frames`, 2..4 circling), the scene to jump to
+// (null: stay) and the speed.
+struct IRUKA_JUMP_TBL {
+  s32 come_id;
+  s32 exit_id;
+  s32 value;
+  f32 (*pos)[4];
+  f32 (*rot)[4];
+  s32 n;
+  s32 fade_frame;
+  s32 frames;
+  s32 mode;
+  const char* scene;
+  f32 speed;
+};
+constexpr s32 kIrukaRiders = 4;
+constexpr s32 kIrukaJumpRows = 2;
+// Module state: riders set on the dolphin, 1 while they are attached, the
+// bob request (1 strong, 2 weak), the camera's swim state, the exit whose
+// use starts the leaving swim as an event (-1 none; module data), the
+// riders by party place, their places on the dolphin this frame and the
+// dolphin's nodes they sit on.
+extern s32 partyCount, ride_proc, iruka_up_down, camera_stat, event_start_id;
+extern _OBJECT* pobj[kIrukaRiders];
+extern f32 ride_point[kIrukaRiders][4];
+extern const char* const null_name[kIrukaRiders];
+// The swim paths (module data; the library's are scene046's).
+extern IRUKA_JUMP_TBL jump_tbl[kIrukaJumpRows];
+// The dolphin's row label, by which the rows find it.
+constexpr const char* kIrukaName = "シャチルカ(124)";
+// The dolphin placed at pos (facing pos[3]) and the party set on it.
+void scp_init_func_ride_iruka(_OBJECT* dolphin, const f32 pos[4]);
+// The riders jump onto the dolphin, one after the other, to targets[i].
+void scp_get_on_iruka(_OBJECT* dolphin, f32 (*targets)[4]);
+// One jump of obj to target: on (kind 0) or off (kind non-zero); late
+// waits two frames more.
+void scp_obj_jump_move(_OBJECT* obj, const f32 target[4], s32 kind, s32 late);
+// The jump_tbl row for this arrival or exit, -1 none.
+s32 get_jump_tbl_id(s32 value);
+// The swim along the keys (blocks until it ends; modes 2..4 never end).
+void scp_iruka_move(_OBJECT* dolphin, s32 n, f32 (*pos_keys)[4], f32 (*rot_keys)[4], s32 fade_frame, s32 frames,
+                    s32 mode, f32 speed);
+// The module's ride event (the library's: nothing but a trace line).
+void iruka_move_event(_OBJECT* dolphin);
+// Row functions of a dolphin scene.
+void iruka_func(_TsSys* task);
+void link_coordinate_func(_TsSys* task);
+void iruka_up_down_func(_TsSys* task);
+void cam_func(_TsSys* task);
+void sub_iruka1_func(_TsSys* task);
+void sub_iruka2_func(_TsSys* task);
+void sub_iruka3_func(_TsSys* task);
+void skip_event_scene070_func(_TsSys* task);

@@ -325,12 +325,20 @@ TEST(ParamLoad, MapLinksAreChainedAndBlanksFilled) {
   ASSERT_NE(m3, nullptr);
   EXPECT_EQ(reinterpret_cast<u8*>(m3), reinterpret_cast<u8*>(m2 + 1) + sizeof(MAPLINK_PARAM_SHEET_LINK_TAG));
   EXPECT_STREQ(m3->name, "test");
-  // The last world: "test" "t94", the field "scene094".
+  // Then "test" "t94" (the field "scene094"), the test scenes' second area
+  // and the story rooms' world.
   auto* m4 = static_cast<MAPLINK_PARAM_SHEET_WORLD_TAG*>(m3->next.get());
   ASSERT_NE(m4, nullptr);
   EXPECT_STREQ(m4->name2, "t94");
   EXPECT_STREQ(reinterpret_cast<MAPLINK_PARAM_SHEET_LINK_TAG*>(m4 + 1)->name, "scene094");
-  EXPECT_EQ(m4->next.get(), nullptr);
+  auto* m5 = static_cast<MAPLINK_PARAM_SHEET_WORLD_TAG*>(m4->next.get());
+  ASSERT_NE(m5, nullptr);
+  EXPECT_STREQ(m5->name2, "t05");
+  auto* m6 = static_cast<MAPLINK_PARAM_SHEET_WORLD_TAG*>(m5->next.get());
+  ASSERT_NE(m6, nullptr);
+  EXPECT_STREQ(m6->name, "space_ship");
+  EXPECT_STREQ(m6->name2, "");
+  EXPECT_EQ(m6->next.get(), nullptr);
 }
 
 TEST(ParamLoad, MissingSheetsLeaveNullsAndFindersMiss) {

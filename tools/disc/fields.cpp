@@ -151,6 +151,13 @@ AtbSource source_t02() {
 
 std::vector<u8> atb_sample_t02() { return atb_build(source_t02()); }
 
+std::vector<u8> atb_sample_room(u16 exit_id) {
+  AtbSource s = source_t02();
+  for (_ATB_KAB& w : s.walls)
+    if (w.atb_id == u16(ATB_KAB_EXIT | 1)) w.atb_id = exit_id ? u16(ATB_KAB_EXIT | exit_id) : 0;
+  return atb_build(s);
+}
+
 // The second sample scene's copy: its exit numbered 3 (back to tst01), and
 // a wall standing free across x 50 from the north side to z 25, blocking
 // both ways, for the wanderers and the straight-way test; and exit 15 to

@@ -20,9 +20,12 @@
 // 204 poses handed back after a talk, 166 the look turn, 190 without a
 // shadow; 120, 124 and 157 the wanderers' other walks (their idle waits
 // follow the walk motion), 169 and 170 getting on and off the hover board;
-// 311, 320, 305 and 308 riding the surf jet (idle, straight, right, left).
+// 311, 320, 305 and 308 riding the surf jet (idle, straight, right, left);
+// 105 getting up, 150 an idle, 177 and 183 talk gestures, 173 to 175 the
+// jumps and the seat of a dolphin ride.
 const std::vector<size_t> kPartyMotions = {0,   101, 102, 103, 116, 184, 185, 187, 104, 107, 143, 166,
-                                           190, 204, 120, 124, 157, 169, 170, 311, 320, 305, 308};
+                                           190, 204, 120, 124, 157, 169, 170, 311, 320, 305, 308,
+                                           105, 150, 177, 183, 173, 174, 175};
 namespace {
 // The first entries alternate idle and walk; the poses after them hold.
 constexpr size_t kPartyMovingMotions = 8;

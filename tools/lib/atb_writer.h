@@ -33,6 +33,9 @@ std::vector<u8> atb_sample_t01(u16 exit_id = 1);  // exit_id: the number of its 
 std::vector<u8> atb_sample_btl00();
 // t01's neighbour "map/test/t01/t02".
 std::vector<u8> atb_sample_t02();
+// The same room with its exit numbered exit_id, or closed for 0 (the story
+// rooms).
+std::vector<u8> atb_sample_room(u16 exit_id);
 // The sample scenes' copies: tst01 with exit 3 (to tst02) and exit 2 (to a
 // scene without a module) at x 160; tst02 with its exit 3 and a wall.
 std::vector<u8> atb_sample_tst01();

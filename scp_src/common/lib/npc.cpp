@@ -2,11 +2,13 @@
 // talked to in the scene's state ends the talk at once.
 #include "scp_src/common/scene.h"
 
-namespace {
-void end_when_requested(_TsSys* task) {
+SCP_LIB void scp_end_when_requested(_TsSys* task) {
   auto* obj = static_cast<_OBJECT*>(task->work);
   if (obj && (obj->stat & OBJ_STAT_EVENT)) _scp_event_end_ex(obj, 0);
 }
+
+namespace {
+void end_when_requested(_TsSys* task) { scp_end_when_requested(task); }
 }  // namespace
 
 SCP_LIB void npc1_func(_TsSys* task) { end_when_requested(task); }

@@ -49,10 +49,12 @@ SCP_LIB void scp_motion189_trigger(_TsSys* task, s32* motion_check) {
   *motion_check = 0;
 }
 
-SCP_LIB void scp_sign_trigger(_TsSys* task) {
+SCP_LIB void scp_sign_trigger(_TsSys* task) { scp_sign_trigger_msgs(task, kSignFirst, kSignLast); }
+
+SCP_LIB void scp_sign_trigger_msgs(_TsSys* task, s32 first, s32 last) {
   _OBJECT* self = self_of(task);
   if (!requested(self)) return;
   scp_obj_turn(Player1, self->pos, kSignTurnFrames);
-  scp_message2(kSignFirst, kSignLast);
+  scp_message2(first, last);
   _scp_event_end_ex(self, nullptr);
 }

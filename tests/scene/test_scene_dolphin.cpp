@@ -1,0 +1,71 @@
+// The dolphin ride in a scene module (tsdolphin, entered through link 199 by
+// its set-up scene tsst7 with three in the party): the arrival picks row 0
+// of scene046's table, a time-driven swim of 74 frames whose event ends 75
+// frames after it began; the riders on the dolphin mid-swim in a pinned
+// picture. The transcript is tests/scene/dolphin_arrival.expected.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <string>
+#include "tests/support/scene_run.h"
+#include "tests/support/screenshot.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// The frame (its "frame N begin" line) in which each needle's line comes
+// first; -1 when it never does.
+int frame_of(const std::vector<std::string>& lines, const std::string& needle) {
+  int frame = 0;
+  for (const auto& l : lines) {
+    if (l.rfind("frame ", 0) == 0 && l.size() > 6 && l.find(" begin") != std::string::npos)
+      frame = std::stoi(l.substr(6));
+    if (l == needle) return frame;
+  }
+  return -1;
+}
+
+TEST(SceneRun, DolphinArrivalSwimsRowZeroOverSeventyFourFrames) {
+  const fs::path dir = gh_test::temp_dir("dolphin_arrival");
+  const std::string shots = "--screenshot 150 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsst7", {}, {}, "", 260, shots}), 0);
+  EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "dolphin_arrival"));
+  const auto lines = gh_test::read_lines(dir / "trace.txt");
+  for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+  // The ride's sound when the party is seated, then the swim.
+  EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt", {"se play 249", "tsdolphin row 0", "tsdolphin swim done"}));
+  const int begun = frame_of(lines, "tsdolphin row 0"), done = frame_of(lines, "tsdolphin swim done");
+  ASSERT_GT(begun, 0);
+  EXPECT_EQ(done - begun, 75);  // frames 0..74 placed, then the end
+  // Mid-swim, seen from behind the dolphin: the three riders standing on
+  // its nodes above it, against the background beyond the field.
+  if (!gh_test::expect_run_shots(dir.string(), {{150, 0x701d1f2ab5ebed4eull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!HasFailure()) fs::remove_all(dir);
+}
+}  // namespace
+
+namespace {
+// The skip row of scene070 (tsskip): from link 131 the decide button jumps
+// to scene008 link 1, from link 1 with flag 764 to scene091 link 131, each
+// after a fade-out and 30 frames; without an arrival link it does nothing.
+TEST(SceneRun, SkipRowJumpsByItsArrivalLink) {
+  struct Run {
+    const char* expected;
+    const char* scene;
+    bool fades;
+  } runs[] = {{"skip_from008", "tsst8", true}, {"skip_from091", "tsst9", true}, {"skip_nowhere", "tsskip", false}};
+  for (const Run& r : runs) {
+    SCOPED_TRACE(r.expected);
+    const fs::path dir = gh_test::temp_dir(r.expected);
+    ASSERT_EQ(gh_test::run_scene(dir, {r.scene, {}, {}, "150 wpad0 A\n", 260, ""}), 0);
+    EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", r.expected));
+    const auto lines = gh_test::read_lines(dir / "trace.txt");
+    for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+    const int fade = frame_of(lines, "fade 10 30 0");
+    if (r.fades)
+      EXPECT_EQ(fade, 150);
+    else
+      EXPECT_EQ(fade, -1);
+    if (!HasFailure()) fs::remove_all(dir);
+  }
+}
+}  // namespace

@@ -1,0 +1,90 @@
+// The story scenes scene143, scene172 and scene257, each from its start or
+// through a set-up scene (tsst1 … tsst6) that writes the game state first:
+// the talks' branches by flag state, the sister's end-of-story count, the
+// training battle lost and won, the escape pod. Every run's transcript is
+// the hand-written tests/scene/story*.expected, with no development line.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+#include "tests/support/scene_run.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// A classic controller's A every 25 frames from frame 100 to `end`; a
+// "no" at a listed frame f: up (from yes to no) at f and A at f + 10, the
+// regular presses around it left out.
+std::string answers(int end, const std::vector<int>& nos = {}) {
+  std::vector<std::pair<int, const char*>> ev;
+  for (int f = 100; f <= end; f += 25) {
+    bool near = false;
+    for (int n : nos) near = near || (f >= n - 24 && f <= n + 10);
+    if (!near) ev.push_back({f, "A"});
+  }
+  for (int n : nos) {
+    ev.push_back({n, "UP"});
+    ev.push_back({n + 10, "A"});
+  }
+  std::sort(ev.begin(), ev.end());
+  std::string s;
+  for (size_t i = 0; i < ev.size(); ++i)
+    s += std::to_string(ev[i].first) + " wpad0 - " + (i == 0 ? "ext=classic " : "") + "classic=" + ev[i].second + "\n";
+  return s;
+}
+
+struct StoryRun {
+  const char* expected;
+  const char* scene;
+  int end;
+  std::vector<int> nos;
+  int frames;
+  std::vector<std::string> trace;  // lines the trace holds in this order
+};
+
+void run_story(const StoryRun& r) {
+  SCOPED_TRACE(r.expected);
+  const fs::path dir = gh_test::temp_dir(r.expected);
+  ASSERT_EQ(gh_test::run_scene(dir, {r.scene, {}, {}, answers(r.end, r.nos), r.frames, ""}), 0);
+  EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", r.expected));
+  for (const auto& l : gh_test::read_lines(dir / "trace.txt")) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+  EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt", r.trace));
+  if (!testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+// The sister's talk before the end of the story, by the flags it reads:
+// fresh (and again), the plan told (the questions yes and no, explained
+// afterwards), met and told, both asked.
+TEST(SceneRun, Scene143SisterTalkFollowsItsFlags) {
+  const StoryRun runs[] = {
+      {"story143_first", "scene143", 350, {}, 400, {}},
+      {"story143_plan", "tsst1", 1600, {875, 1290}, 1650, {}},
+      {"story143_met", "tsst2", 650, {203}, 700, {}},
+      {"story143_asked", "tsst3", 250, {}, 300, {}},
+  };
+  for (const StoryRun& r : runs) run_story(r);
+}
+
+// At the end of the story the sister counts flags 1301..1307: all seven
+// give 272040-272042, six give 272036-272038.
+TEST(SceneRun, Scene143SisterAtTheEndNeedsAllSevenFriends) {
+  const StoryRun runs[] = {
+      {"story143_friends7", "tsst4", 250, {}, 300, {}},
+      {"story143_friends6", "tsst5", 250, {}, 300, {}},
+  };
+  for (const StoryRun& r : runs) run_story(r);
+}
+
+// The training battle: lost, the party restored and the offer back; won,
+// flag 106 and the talk after it.
+TEST(SceneRun, Scene172TrainingBattleLostOrWon) {
+  const StoryRun runs[] = {
+      {"story172_lost", "scene172", 750, {700}, 800, {"battle start 98 1 1", "battle end 98 1 1: 0"}},
+      {"story172_won", "tsst6", 700, {}, 750, {"battle start 98 1 1", "battle end 98 1 1: 1"}},
+  };
+  for (const StoryRun& r : runs) run_story(r);
+}
+
+TEST(SceneRun, Scene257EscapePod) { run_story({"story257", "scene257", 150, {}, 200, {}}); }
+}  // namespace

@@ -1,0 +1,55 @@
+// The story scenes' set-up scenes (tsst1 … tsst9): each puts the game state
+// a story scene's test needs into GameEnv, then jumps to that scene with no
+// arrival link (so its party stands at the list's start) or the one its
+// row names. One variant per
+// module (SCENE_VARIANT).
+#include "scp_src/common/scene.h"
+#include "script/scp_state.h"
+
+namespace {
+struct Setup {
+  const char* scene;
+  u32 flags[10];
+  s32 battle_result;  // what the battle stand-in answers
+  s32 link = -1;      // the arrival link
+  bool ride = false;  // the dolphin ride open (flag_int 51 = 50), three in the party
+};
+constexpr u32 kEnd = 1414;  // chapter 51: the end of the story
+constexpr Setup kSetups[] = {
+    {"scene143", {110}, 0},                                          // 1: the plan told, the sister not met
+    {"scene143", {110, 111}, 0},                                     // 2: the plan told, the sister met
+    {"scene143", {111, 102, 103}, 0},                                // 3: both asked: the first talk again
+    {"scene143", {kEnd, 1301, 1302, 1303, 1304, 1305, 1306, 1307}, 0},  // 4: all seven friends
+    {"scene143", {kEnd, 1301, 1302, 1303, 1304, 1305, 1306}, 0},     // 5: six of them
+    {"scene172", {}, 1},                                             // 6: the training battle won
+    {"tsdolphin", {}, 0, 199, true},                                 // 7: in on the dolphin
+    {"tsskip", {}, 0, 131},                                          // 8: the skip row, from scene008
+    {"tsskip", {764}, 0, 1},                                         // 9: the skip row, from scene091
+};
+const Setup& kSetup = kSetups[SCENE_VARIANT - 1];
+}  // namespace
+
+struct chara_list chara_list = {
+    .model_max = 1,
+    .model_id = {0},
+    .pc = {.uid = 0, .name = "主人公", .type = 1, .model = 0, .func = pc_func, .pos = {0.0f, 0.0f, 0.0f, 0.0f}},
+    .entry_max = 0,
+};
+
+void read_main() {}
+
+void main_ctrl(_TsSys*) {
+  MainFuncInitFlag = 1;
+  for (u32 f : kSetup.flags)
+    if (f) flag_bit_set(f);
+  btl_loop_stub.result = kSetup.battle_result;
+  if (kSetup.ride) {
+    flag_int_set(51, 50);
+    scp_party_set_add(2, 0);
+    scp_party_set_add(3, 0);
+  }
+  scp_map_jump(kSetup.scene, kSetup.link);
+  for (;;) TsWait(1);
+}
+
+SCP_SCENE_ENTRY()
