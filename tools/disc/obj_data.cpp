@@ -62,6 +62,17 @@ std::vector<u8> disc_party_pack(int number) {
   top.parent = 4;
   top.pos[1] = -20;
   m.objects.push_back(top);
+  // Where the bonbons float (the object module scene267): beside the
+  // shoulders, a little behind.
+  for (f32 side : {1.0f, -1.0f}) {
+    MdlObject b;
+    b.name = side > 0 ? "Frame_bonbon1" : "Frame_bonbon2";
+    b.parent = 0;
+    b.pos[0] = 35 * side;
+    b.pos[1] = -80;
+    b.pos[2] = 15;
+    m.objects.push_back(b);
+  }
   disc_party_scale(m);
   m.name = "p00" + std::to_string(number - 2000);
   std::vector<std::vector<u8>> mots;
