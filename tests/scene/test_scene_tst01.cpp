@@ -106,7 +106,7 @@ TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
   // Standing at the start, the camera at rest; the villager turned to the
   // player in the talk, its message in the window; the talk closed,
   // turned back.
-  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x4ea80627d6a8265full}, {120, 0xaea5da6f7eb759dfull}, {200, 0xa0c1814ad058b1c7ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x88ae7eac3206f40aull}, {120, 0x467b629673cf272dull}, {200, 0x9537cc9f719c0c41ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -155,7 +155,7 @@ TEST(SceneRun, Tst01TalksWithNelOnScreen) {
                  {106},
                  // Her first page whole, her hearts at point 3 beside it; the
                  // yes/no on its start word; the list, its arrow on word 1 after DOWN.
-                 {{198, 0xb271d2ac0ca3914eull}, {338, 0x2555ea9260226a68ull}, {395, 0xabe9e7645c79152dull}}});
+                 {{198, 0xb2748ed97c5b681cull}, {338, 0x163f723e5e4765afull}, {395, 0xe52bfc2d103033edull}}});
 }
 
 TEST(SceneRun, Tst01TalksWithTheFisherAndThePhotographerOnScreen) {
@@ -173,7 +173,7 @@ TEST(SceneRun, Tst01TalksWithTheFisherAndThePhotographerOnScreen) {
                  // faded 15 frames after it was taken away, with the window.
                  {{172, 0x10bb94c7860dc91aull},
                   {290, 0x991553948f55a348ull},
-                  {381, 0x4759be8b97546307ull},
-                  {445, 0x02a0867bcc55b236ull}}});
+                  {381, 0x4e6d27cd913706b1ull},
+                  {445, 0x37024e690b0bfff9ull}}});
 }
 }  // namespace

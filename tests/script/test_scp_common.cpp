@@ -134,7 +134,8 @@ TEST_F(ScpCommon, RestoreMarksOpenedPartsAndHidesKeysAndRubbish) {
       {1000, kCommonChest, true, false, kPartOpened}, {1000, kCommonChest, false, false, 0},
       {1002, kCommonKey, true, false, 0x20000},       {1002, kCommonKey, true, true, kPartOpened},
       {1004, kCommonRubbish, false, false, 0x20000},  {999, kCommonChest, true, false, 0},
-      {7976, kCommonChest, true, false, 0},
+      {7976, kCommonChest, true, false, 0},           {1003, kCommonOre, true, false, 0x20000},
+      {1003, kCommonOre, false, false, 0},
   };
   for (const Case& c : cases) {
     std::memset(GameEnv.bit_flag, 0, sizeof GameEnv.bit_flag);

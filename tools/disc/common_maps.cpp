@@ -143,7 +143,7 @@ void map_common_parts(MapDesc& d, const std::vector<CommonPartDesc>& parts) {
       body.objects[0].meshes.push_back(lid);
       m = add(p.model, body, 3, 2.5f, 8);
     } else if (n == "hkey01") {
-      m = add(p.model, solid(1, 1, 1, kGold[0], kGold[1], kGold[2]), 1, 1, 4);
+      m = add(p.model, solid(1.5f, 2, 1.5f, kGold[0], kGold[1], kGold[2]), 1.5f, 1.5f, 8);
     } else if (n == "kouseki") {
       m = add(p.model, solid(3, 6, 3, kRock[0], kRock[1], kRock[2]), 3, 3, 10);
     } else if (n == "r_post") {
@@ -151,7 +151,7 @@ void map_common_parts(MapDesc& d, const std::vector<CommonPartDesc>& parts) {
     } else if (n == "save_post001") {
       m = add(p.model, solid(1.5f, 10, 1.5f, 0.2f, 0.35f, 0.85f), 1.5f, 1.5f, 12);
     } else {
-      m = add(p.model, solid(3, 6, 0.4f, 0.6f, 0.45f, 0.25f), 3, 0.4f, 8);
+      m = add(p.model, solid(3, 6, 1, 0.6f, 0.45f, 0.25f), 3, 1, 8);
     }
     MapPart q = part(m, p.x, p.y, p.z, FOBJ_COMMON);
     q.uid = p.uid;

@@ -29,5 +29,5 @@ struct CommonPackName {
   const char* name;
 };
 inline constexpr CommonPackName kCommonPackNames[] = {
-    {69, "kouseki"}, {100, "kanban01"}, {135, "hkey01"}, {137, "t_box01"}, {152, "r_post"}, {153, "save_post001"},
+    {69, "kouseki"}, {40, "kanban01"}, {135, "hkey01"}, {137, "t_box01"}, {152, "r_post"}, {153, "save_post001"},
 };

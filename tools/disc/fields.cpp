@@ -96,20 +96,21 @@ std::vector<u8> atb_sample_btl00() {
   return atb_build(s);
 }
 
-// tst01's common objects (cmn rows in data/param/maps.txt), by the west
-// wall between the guard and the guest, facing east: two chests (uid 1000
-// money, 1001 an item), the hidden key 1002 and the ore deposit 1003; in
-// front of them the sign 1004 and the recovery and save posts (1005, 1006).
+// tst01's common objects (cmn rows in data/param/maps.txt), clear of the
+// guard and the guest: by the west wall facing east, from north to south,
+// the chests 1000 (money) and 1001 (an item), the hidden key 1002, the ore
+// deposit 1003 and the sign 1004; by the south wall facing north, the
+// recovery post 1005 and the save post 1006.
 MapDesc map_sample_tst01() {
   MapDesc d = map_sample_t01();
   constexpr f32 kEast = -1.5707963f;
-  map_common_parts(d, {{"t_box01", 1000, -26, 0, -10, kEast},
-                       {"t_box01", 1001, -26, 0, -3, kEast},
-                       {"hkey01", 1002, -27, 0, 2, kEast},
-                       {"kouseki", 1003, -26, 0, 7, kEast},
-                       {"kanban01", 1004, -15, 0, -10, kEast},
-                       {"r_post", 1005, -15, 0, -3, kEast},
-                       {"save_post001", 1006, -15, 0, 4, kEast}});
+  map_common_parts(d, {{"t_box01", 1000, -26, 0, -13, kEast},
+                       {"t_box01", 1001, -26, 0, -4, kEast},
+                       {"hkey01", 1002, -27, 0, 4, kEast},
+                       {"kouseki", 1003, -26, 0, 12, kEast},
+                       {"kanban01", 1004, -27, 0, 30, kEast},
+                       {"r_post", 1005, -17, 0, 37, 0},
+                       {"save_post001", 1006, -9, 0, 37, 0}});
   return d;
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 constexpr s32 kChest = 1000, kChestItem = 1001, kKey = 1002, kOre = 1003, kSign = 1004;
-constexpr s32 kSignId = 100;
+constexpr s32 kSignId = 40;
 constexpr u32 kFlagHover = 11;
 
 void common_objects() {
@@ -89,7 +89,7 @@ void tester_func(_TsSys*) {
   printf("tscmn revival map %s tent %d", scp_revival_map_get(), scp_tent_check());
   scp_revival_pos_set();
   // The camera on the spot the leader revived at, where the tent stands.
-  scp_event_cam_param(45, -40, 60, 0, -8, 4, 45);
+  scp_event_cam_param(30, -40, 70, -9, -8, 22, 45);
   scp_tent_event(Player1);
 }
 }  // namespace
