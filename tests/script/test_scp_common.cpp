@@ -115,6 +115,26 @@ TEST_F(ScpCommon, WhatDoesNothingAndWhatItShows) {
   EXPECT_TRUE(has_dev_line("common object uid 999 has no opened mark"));
 }
 
+// Rubbish from the board: the piece its part links to (not the part) is
+// sucked up and hidden, the missing effect counting as ended; a jewel
+// also takes the leader's pose and back. No opened mark is written.
+TEST_F(ScpCommon, RubbishWithAUserLinkIsSuckedUpAndHidden) {
+  for (s32 kind : {kCommonRubbish, kCommonJewel}) {
+    object(1004, kCommonRubbish, "x", "");
+    flag_bit_set(11);
+    _FLD_OBJ piece{};
+    piece.common_id = kind;
+    piece.id = 5;
+    for (f32& c : piece.scl) c = 1.0f;
+    part().user = &piece;
+    check(1004, kCommonRubbish);
+    EXPECT_NE(piece.flag & FOBJ_HIDDEN, 0) << kind;
+    EXPECT_EQ(part().flag & FOBJ_HIDDEN, 0) << kind;
+    EXPECT_EQ(GameEnv.common_open[0], 0u) << kind;
+    EXPECT_EQ(Player1->stat & OBJ_STAT_EVENT, 0u) << kind;
+  }
+}
+
 TEST_F(ScpCommon, ASignShowsItsMessagesInOrder) {
   CMN_PARAM_SHEET_TAG& r = object(1001, 3, "kanban", "");
   r.msg = 991101;
