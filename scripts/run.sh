@@ -280,3 +280,16 @@ mkdir -p "$bed"
 shots_run "$bed" 590:bed_morning -- "${run[@]}" --frames 600 --input tests/scene/bed_tst01.txt
 grep '^talk \|^answer \|^message 7700' "$bed/transcript.txt" || true
 echo "run.sh: the morning after the night in bed: $bed/bed_morning.png"
+# The common objects, a headless run with input of its own
+# (tests/scene/common_tst01.txt): by tst01's west wall the chest 1000
+# opens (its lid, its messages, the money rises), the chest 1001 and the
+# hidden key are found, the recovery post and the sign answer; the camper's talk starts the tent's night (the
+# tent unfolds, the screen goes dark, a new day); the chests stay open.
+cmn=$out/common
+mkdir -p "$cmn"
+shots_run "$cmn" 160:chest_opened 860:tent 1040:new_day -- \
+  "${run[@]}" --frames 1050 --input tests/scene/common_tst01.txt
+grep '^money \|^item 65 \|^talk \|^flag 210 ' "$cmn/transcript.txt" || true
+echo "run.sh: the chest opened, its message: $cmn/chest_opened.png"
+echo "run.sh: the tent unfolding behind the party: $cmn/tent.png"
+echo "run.sh: the new day after the night: $cmn/new_day.png"

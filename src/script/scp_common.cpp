@@ -72,8 +72,10 @@ void text_of(char (&out)[N + 1], const char (&field)[N]) {
 }
 
 // The drilling or suction effect at the player, following it; done is set
-// when it ends. Null when the pack has no such effect.
+// when it ends. Null when the pack has no such effect or there is no
+// player (a scene without one calling the deposit's handler).
 _EFFECT_PLAYER* hover_effect(s32 index, s32* done) {
+  if (!Player1) return nullptr;
   const f32 pos[4] = {Player1->pos[0], Player1->pos[1], Player1->pos[2], 1.0f};
   _EFFECT_PLAYER* e = effect_play_pac(effect_pac, pos, Player1->rot, 0, nullptr, index);
   if (!e) return nullptr;

@@ -1,6 +1,7 @@
 // The opened state of the current field's common objects, restored when a
 // map is set up (before the walls of the visible parts are made, so that a
 // part hidden here gets none).
+#include <bitset>
 #include "base/trace.h"
 #include "engine/vq_fld.h"
 #include "engine/vq_fld_run.h"
@@ -17,6 +18,10 @@ constexpr s32 kPartHidden = FOBJ_HIDDEN;
 void common_obj_restore() {
   _FLD_ENV* fld = CurrentFld ? CurrentFld->fld : nullptr;
   if (!fld || !fld->map) return;
+  // The uids of the broken deposits: every part of theirs is hidden after
+  // the walk, in one more pass (as fld_obj_disp_by_uid would, per deposit).
+  std::bitset<kCommonUidEnd - kCommonUidFirst> broken;
+  bool any_broken = false;
   for (s32 i = 0; i < fld->map->nobj; ++i) {
     _FLD_OBJ& o = fld->map->obj[i];
     const s32 c = o.common_id;
@@ -29,7 +34,8 @@ void common_obj_restore() {
       o.flag |= kPartOpened;
     } else if (c == kCommonOre && open) {
       common_open_model(rock_aft_fld, rock_aft_fld_size, o, kEndFrame);
-      fld_obj_disp_by_uid(fld, o.uid, 0);
+      broken.set(size_t(k));
+      any_broken = true;
     } else if (c == kCommonKey) {
       if (!(GameFlag & GAME_FLAG_MAP_VIEWER) && !flag_bit(kFlagKeysFindable)) {
         o.flag |= kPartHidden;
@@ -45,5 +51,11 @@ void common_obj_restore() {
       continue;
     }
     gh_trace("common restore %d %d", o.uid, c);
+  }
+  if (!any_broken) return;
+  for (s32 i = 0; i < fld->map->nobj; ++i) {
+    _FLD_OBJ& o = fld->map->obj[i];
+    const s32 k = o.uid - kCommonUidFirst;
+    if (k >= 0 && o.uid < kCommonUidEnd && broken.test(size_t(k))) o.flag |= kPartHidden;
   }
 }

@@ -39,7 +39,7 @@ std::vector<std::string> lines_with(const fs::path& trace, const std::string& ne
 
 // " Map" (row 1) browses "map": "test" (after "001", "btl" and
 // "space_ship"; its areas t01, t05, t94), "t01", then "t02.map" below
-// "t01.map" (the list: t01, t02, tsfield, tsjet, tsjump, tst01, tst02, tst03,
+// "t01.map" (the list: t01, t02, tscmn, tsfield, tsjet, tsjump, tst01, tst02, tst03,
 // tst04, tst05, tst09);
 // the map viewer scene starts again on that field.
 TEST(ViewerRun, TheMapBrowserChoosesAFieldForTheMapViewer) {

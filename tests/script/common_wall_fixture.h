@@ -1,7 +1,7 @@
 // A common map object in front of an object: a one-part field whose part
 // carries a uid and a common id, and that part's wall across the object's
 // way, inside its reach. The field slot and the wall list before it come
-// back at the end.
+// back at the end (the wall freed unless a handler removed it).
 #pragma once
 #include <cstring>
 #include "engine/vq_alloc.h"
@@ -47,9 +47,13 @@ struct CommonWall {
     g_atb_hd_kab = hd;
   }
   ~CommonWall() {
+    // A handler that removed the part's walls (atb_delete_common_wall) has
+    // freed the block already.
+    bool listed = false;
+    for (_ATB_KAB_HD* h = g_atb_hd_kab; h && h != old_walls; h = h->next) listed |= h == hd;
     g_atb_hd_kab = old_walls;
     CurrentFld = old_slot;
-    _vq_free(hd);
+    if (listed) _vq_free(hd);
     _vq_free(map);
   }
 };

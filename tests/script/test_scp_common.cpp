@@ -115,6 +115,26 @@ TEST_F(ScpCommon, WhatDoesNothingAndWhatItShows) {
   EXPECT_TRUE(has_dev_line("common object uid 999 has no opened mark"));
 }
 
+// Rubbish from the board: the piece its part links to (not the part) is
+// sucked up and hidden, the missing effect counting as ended; a jewel
+// also takes the leader's pose and back. No opened mark is written.
+TEST_F(ScpCommon, RubbishWithAUserLinkIsSuckedUpAndHidden) {
+  for (s32 kind : {kCommonRubbish, kCommonJewel}) {
+    object(1004, kCommonRubbish, "x", "");
+    flag_bit_set(11);
+    _FLD_OBJ piece{};
+    piece.common_id = kind;
+    piece.id = 5;
+    for (f32& c : piece.scl) c = 1.0f;
+    part().user = &piece;
+    check(1004, kCommonRubbish);
+    EXPECT_NE(piece.flag & FOBJ_HIDDEN, 0) << kind;
+    EXPECT_EQ(part().flag & FOBJ_HIDDEN, 0) << kind;
+    EXPECT_EQ(GameEnv.common_open[0], 0u) << kind;
+    EXPECT_EQ(Player1->stat & OBJ_STAT_EVENT, 0u) << kind;
+  }
+}
+
 TEST_F(ScpCommon, ASignShowsItsMessagesInOrder) {
   CMN_PARAM_SHEET_TAG& r = object(1001, 3, "kanban", "");
   r.msg = 991101;
@@ -134,7 +154,8 @@ TEST_F(ScpCommon, RestoreMarksOpenedPartsAndHidesKeysAndRubbish) {
       {1000, kCommonChest, true, false, kPartOpened}, {1000, kCommonChest, false, false, 0},
       {1002, kCommonKey, true, false, 0x20000},       {1002, kCommonKey, true, true, kPartOpened},
       {1004, kCommonRubbish, false, false, 0x20000},  {999, kCommonChest, true, false, 0},
-      {7976, kCommonChest, true, false, 0},
+      {7976, kCommonChest, true, false, 0},           {1003, kCommonOre, true, false, 0x20000},
+      {1003, kCommonOre, false, false, 0},
   };
   for (const Case& c : cases) {
     std::memset(GameEnv.bit_flag, 0, sizeof GameEnv.bit_flag);

@@ -8,6 +8,7 @@
 #include "game/game_env.h"
 #include "menu/ruv_if.h"
 #include "script/scp_shop.h"
+#include "ui/ruv_main.h"
 #include "game/obj.h"
 #include "script/scp_event.h"
 #include "tests/script/common_wall_fixture.h"
@@ -30,6 +31,32 @@ TEST_F(ScpShop, TheShopHoldsTheScriptUntilItsPageCloses) {
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "menu start 33 0");
   EXPECT_EQ(trace_from(at, "shop 6: 0").size(), 1u);
+}
+
+// What the pages report when they close (act_type) gives the calls'
+// results: the shop 1 for bit 2 plus 2 for bit 0 or 2; the save 1 for
+// bit 1 or 2.
+TEST_F(ScpShop, TheResultsComeFromWhatThePageDid) {
+  struct Case {
+    bool save;
+    s16 act;
+    s32 want;
+  } cases[] = {{false, 0, 0}, {false, 1, 2}, {false, 4, 3}, {false, 5, 3}, {false, 2, 0},
+               {true, 0, 0},  {true, 1, 0},  {true, 2, 1},  {true, 4, 1}};
+  for (const Case& c : cases) {
+    static s32 ret;
+    ret = -1;
+    if (c.save) script([] { ret = scp_start_save(); });
+    else script([] { ret = scp_start_shop(2); });
+    frame();
+    ASSERT_FALSE(done_);
+    // The page closes having done c.act.
+    ruv_ret.act_type = c.act;
+    ruv_ret.ret = 1;
+    EXPECT_TRUE(frames_until([] { return done_; }));
+    EXPECT_EQ(ret, c.want) << (c.save ? "save " : "shop ") << c.act;
+    for (int i = 0; i < 30; ++i) frame();  // the menu's own end
+  }
 }
 
 TEST_F(ScpShop, FlagThirtyEightIsSetForTheSavePageAndKeptOnlyWhenItWasSet) {

@@ -1,9 +1,13 @@
-// The tent's whole sequence on the real start-up: its steps in order, and a
-// tent model that is missing or refused skips the model's steps while the
-// night goes on; on a map without the tent only its message shows.
+// The tent's whole sequence on the real start-up: its steps in order with
+// the disc's tent unfolding, and a tent model that is missing or refused
+// skips the model's steps while the night goes on; on a map without the
+// tent only its message shows.
 #include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+#include "engine/vq_fs.h"
 #include "game/game_env.h"
 #include "game/map_data.h"
 #include "game/obj.h"
@@ -42,19 +46,44 @@ class TentRun : public MsgTest {
   }
 };
 
-TEST_F(TentRun, WithoutItsModelTheNightStillPassesInOrder) {
+// The disc's tent unfolds; one missing or refused (bytes that are no field
+// image) skips the model's steps, and the night passes all the same.
+TEST_F(TentRun, TheTentUnfoldsOrWithoutItsModelTheNightStillPassesInOrder) {
   param_bits_set(row, MAPFLAG_BITS[3], 1);
-  const u32 day = game_day(GameEnv.headline);
-  const size_t at = trace_size();
-  run();
-  const std::vector<std::string> want = {"tent start", "msg start 760014", "subfld entry refused",
-                                         "elevator party", "fade 10", "tent night", "night row 37",
-                                         "se play 1070", "fade 6", "tent end"};
-  EXPECT_EQ(seen(at, want), want);
-  EXPECT_TRUE(trace_from(at, "tent unfolded").empty());
-  EXPECT_EQ(game_day(GameEnv.headline), day + 1);
-  EXPECT_EQ(Player1->stat & OBJ_STAT_EVENT, 0u);
-  EXPECT_EQ(GameFlag & GAME_FLAG_CTRL_LOCK, 0u);
+  const std::filesystem::path tent = dir / "disc/common/system/a_ptent01_1.map";
+  struct Case {
+    const char* what;
+    void (*damage)(const std::filesystem::path&);
+    bool unfolds;
+  } cases[] = {
+      {"refused", [](const std::filesystem::path& p) { std::ofstream(p, std::ios::binary) << "not a field image"; },
+       false},
+      {"missing", [](const std::filesystem::path& p) { std::filesystem::remove(p); }, false},
+      {"on the disc",
+       [](const std::filesystem::path& p) {
+         std::filesystem::copy_file(std::filesystem::path(GH_DISC_DIR) / "common/system/a_ptent01_1.map", p);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    c.damage(tent);
+    reset_cache_system(0);  // the tent is read again
+    const u32 day = game_day(GameEnv.headline);
+    const size_t at = trace_size();
+    run();
+    const std::vector<std::string> want =
+        c.unfolds ? std::vector<std::string>{"tent start", "msg start 760014", "subfld entry common/system/a_ptent01_1.map",
+                                             "elevator party", "tent unfolded", "fade 10", "tent night", "night row 37",
+                                             "se play 1070", "fade 6", "tent end"}
+                  : std::vector<std::string>{"tent start", "msg start 760014", "subfld entry refused", "elevator party",
+                                             "fade 10", "tent night", "night row 37", "se play 1070", "fade 6",
+                                             "tent end"};
+    EXPECT_EQ(seen(at, want), want) << c.what;
+    EXPECT_EQ(trace_from(at, "tent unfolded").size(), c.unfolds ? 1u : 0u) << c.what;
+    EXPECT_EQ(game_day(GameEnv.headline), day + 1) << c.what;
+    EXPECT_EQ(Player1->stat & OBJ_STAT_EVENT, 0u) << c.what;
+    EXPECT_EQ(GameFlag & GAME_FLAG_CTRL_LOCK, 0u) << c.what;
+  }
 }
 
 TEST_F(TentRun, OnAMapWithoutTheTentOnlyItsMessageShows) {

@@ -4,15 +4,14 @@
 #include <cstdio>
 #include "engine/vq_gs_mdl.h"
 #include "sdk/gx.h"
+#include "tools/disc/common_maps.h"
+#include "tools/disc/field_shapes.h"
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/map_writer.h"
 #include "tools/lib/tpl_writer.h"
 
-namespace {
-constexpr f32 kPi = 3.14159265f;
-
-// A box model of one material, standing on y = 0 (y grows downward).
-MdlDesc box_model(f32 hx, f32 hy, f32 hz, u32 vtx_format = 3, s16 tex = -1, f32 alpha = 1.0f) {
+namespace disc_shapes {
+MdlDesc box_model(f32 hx, f32 hy, f32 hz, u32 vtx_format, s16 tex, f32 alpha) {
   MdlDesc d;
   MdlObject o;
   o.name = "body";
@@ -31,7 +30,6 @@ MdlDesc box_model(f32 hx, f32 hy, f32 hz, u32 vtx_format = 3, s16 tex = -1, f32 
   return d;
 }
 
-// A plain model of one material of colour rgb with one mesh.
 MdlDesc plain_model(const MdlMesh& mesh, f32 r, f32 g, f32 b) {
   MdlDesc d;
   MdlObject o;
@@ -45,6 +43,43 @@ MdlDesc plain_model(const MdlMesh& mesh, f32 r, f32 g, f32 b) {
   return d;
 }
 
+MdlDesc solid(f32 hx, f32 h, f32 hz, f32 r, f32 g, f32 b) {
+  const f32 half[3] = {hx, h / 2, hz};
+  MdlMesh m = mdl_box(half, 0);
+  const f32 up[3] = {0, -h / 2, 0};
+  mdl_offset(m, up);
+  return plain_model(m, r, g, b);
+}
+
+MapPart part(s32 mdl, f32 x, f32 y, f32 z, s32 flag) {
+  MapPart p;
+  p.mdl_id = mdl;
+  p.pos[0] = x;
+  p.pos[1] = y;
+  p.pos[2] = z;
+  p.flag = flag;
+  return p;
+}
+
+std::vector<_ATB_KAB> box_walls(f32 hx, f32 hz, s16 height) {
+  return {
+      _ATB_KAB{hx, -hz, -hx, -hz, 0, s16(-height), 0, 0},
+      _ATB_KAB{hx, hz, hx, -hz, 0, s16(-height), 49152, 0},
+      _ATB_KAB{-hx, hz, hx, hz, 0, s16(-height), 32768, 0},
+      _ATB_KAB{-hx, -hz, -hx, hz, 0, s16(-height), 16384, 0},
+  };
+}
+}  // namespace disc_shapes
+
+using disc_shapes::box_model;
+using disc_shapes::box_walls;
+using disc_shapes::part;
+using disc_shapes::plain_model;
+using disc_shapes::solid;
+
+namespace {
+constexpr f32 kPi = 3.14159265f;
+
 // A wall face hx long and h high standing on y = 0 at the model's origin,
 // across x (axis 2) or z (axis 0), facing the side `sign` along its axis:
 // the walkable side. The field culls it from behind, so a camera beyond
@@ -56,26 +91,6 @@ MdlDesc wall_face(f32 hx, f32 h, int axis, int sign) {
   const f32 up[3] = {0, -h / 2, 0};
   mdl_offset(m, up);
   return plain_model(m, 0.62f, 0.52f, 0.42f);
-}
-
-// A box of half sizes hx, h / 2, hz standing on y = 0, of colour rgb.
-MdlDesc solid(f32 hx, f32 h, f32 hz, f32 r, f32 g, f32 b) {
-  const f32 half[3] = {hx, h / 2, hz};
-  MdlMesh m = mdl_box(half, 0);
-  const f32 up[3] = {0, -h / 2, 0};
-  mdl_offset(m, up);
-  return plain_model(m, r, g, b);
-}
-
-// The walls of a solid box of half sizes hx, hz in the model's own space,
-// each blocking the way in from outside.
-std::vector<_ATB_KAB> box_walls(f32 hx, f32 hz, s16 height) {
-  return {
-      _ATB_KAB{hx, -hz, -hx, -hz, 0, s16(-height), 0, 0},
-      _ATB_KAB{hx, hz, hx, -hz, 0, s16(-height), 49152, 0},
-      _ATB_KAB{-hx, hz, hx, hz, 0, s16(-height), 32768, 0},
-      _ATB_KAB{-hx, -hz, -hx, hz, 0, s16(-height), 16384, 0},
-  };
 }
 
 MapModel door(const char* name) {
@@ -109,16 +124,6 @@ std::vector<u8> checker_tpl(u8 r, u8 g, u8 b) {
     t[2] = dark ? b / 2 : b;
   });
   return tpl_build({TplImage{p, GX_TF_RGB565}});
-}
-
-MapPart part(s32 mdl, f32 x, f32 y, f32 z, s32 flag = 0) {
-  MapPart p;
-  p.mdl_id = mdl;
-  p.pos[0] = x;
-  p.pos[1] = y;
-  p.pos[2] = z;
-  p.flag = flag;
-  return p;
 }
 
 // Parts of wall faces 40 high standing on the floor along a field's outer
@@ -245,8 +250,9 @@ MapDesc map_sample_btl00() {
   return d;
 }
 
-// 151 entries: the doors at their common ids (85, 86, 148, 149), the two
-// animated door fields at 150 and 151, small empty fields elsewhere.
+// 153 entries: the doors at their common ids (85, 86, 148, 149), the two
+// animated door fields at 150 and 151, small empty fields elsewhere, those
+// of the common objects named after their models (kCommonPackNames).
 std::vector<u8> common_pack_sample() {
   std::vector<std::pair<std::string, std::vector<u8>>> e;
   for (int k = 0; k < kCommonEntries; ++k) {
@@ -266,6 +272,8 @@ std::vector<u8> common_pack_sample() {
       char n[16];
       std::snprintf(n, sizeof n, "cmn%03d", id);
       name = n;
+      for (const CommonPackName& c : kCommonPackNames)
+        if (c.id == id) name = c.name;
     }
     d.name = name;
     e.emplace_back(name, map_build(d));

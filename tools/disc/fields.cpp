@@ -3,6 +3,7 @@
 // images (docs/formats/map.md, tools/disc/field_maps.cpp); the common model
 // pack; and the developer start file naming the sample.
 #include <string>
+#include "tools/disc/common_maps.h"
 #include "tools/lib/atb_writer.h"
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/map_writer.h"
@@ -100,6 +101,24 @@ AtbSource walled_ground(f32 x1, f32 z1, u16 id, f32 cell) {
 
 std::vector<u8> atb_sample_btl00() { return atb_build(walled_ground(200, 200, 0, 25.0f)); }
 
+// tst01's common objects (cmn rows in data/param/maps.txt), clear of the
+// guard and the guest: by the west wall facing east, from north to south,
+// the chests 1000 (money) and 1001 (an item), the hidden key 1002, the ore
+// deposit 1003 and the sign 1004; by the south wall facing north, the
+// recovery post 1005 and the save post 1006.
+MapDesc map_sample_tst01() {
+  MapDesc d = map_sample_t01();
+  constexpr f32 kEast = -1.5707963f;
+  map_common_parts(d, {{"t_box01", 1000, -26, 0, -13, kEast},
+                       {"t_box01", 1001, -26, 0, -4, kEast},
+                       {"hkey01", 1002, -27, 0, 4, kEast},
+                       {"kouseki", 1003, -26, 0, 12, kEast},
+                       {"kanban01", 1004, -27, 0, 30, kEast},
+                       {"r_post", 1005, -17, 0, 37, 0},
+                       {"save_post001", 1006, -9, 0, 37, 0}});
+  return d;
+}
+
 GH_DISC_STEP(fields) {
   disc_write_file(root, "map/test/t01/t01.atb", atb_sample_t01());
   disc_write_file(root, "map/btl/btl00/btl00.atb", atb_sample_btl00());
@@ -107,7 +126,7 @@ GH_DISC_STEP(fields) {
   // The sample scene "tst01" finds its map by its own name; its exits 3 and
   // 2 lead to the scene "tst02" and to a scene without a module.
   disc_write_file(root, "map/test/t01/tst01.atb", atb_sample_tst01());
-  disc_write_file(root, "map/test/t01/tst01.map", map_build(map_sample_t01()));
+  disc_write_file(root, "map/test/t01/tst01.map", map_build(map_sample_tst01()));
   // The jump test scene "tsjump" on the sample field under its own name.
   disc_write_file(root, "map/test/t01/tsjump.atb", atb_sample_t01());
   disc_write_file(root, "map/test/t01/tsjump.map", map_build(map_sample_t01()));
@@ -119,6 +138,9 @@ GH_DISC_STEP(fields) {
   // sample field again in a folder of its own; its exit 35 leads nowhere.
   disc_write_file(root, "map/test/t94/scene094.atb", atb_sample_t01(35));
   disc_write_file(root, "map/test/t94/scene094.map", map_build(map_sample_t01()));
+  // The common-object test scene "tscmn" on tst01's field, its exit 45.
+  disc_write_file(root, "map/test/t01/tscmn.atb", atb_sample_t01(45));
+  disc_write_file(root, "map/test/t01/tscmn.map", map_build(map_sample_tst01()));
   disc_write_file(root, "map/btl/btl00/btl00.map", map_build(map_sample_btl00()));
   disc_write_file(root, "common/common.mdl", sl01_encode(common_pack_sample()));  // the loader decodes it
   const std::string start = "map/test/t01/t01\r\n";

@@ -1,10 +1,14 @@
 // The data the staged global loader reads at start-up: the three common
 // effect packs, the field images of common field objects and the dance
-// motion. Small stand-ins of the right kind: the effect packs are empty
-// packs but for the hover boards' models in the common one, each field image (from the map writer) is a field with no parts and
-// no models (the litter pieces are real: tools/disc/field_maps.cpp); the motion is the disc character's walk. The particle sets are optional and not written.
+// motion, and the tent the night shows. Small stand-ins of the right kind:
+// the effect packs are empty packs but for the hover boards' models in the
+// common one; the open chest, found key and the deposit's two images are
+// small models of their own (tools/disc/common_maps.cpp), the litter pieces
+// too (tools/disc/field_maps.cpp); the motion is the disc character's walk.
+// The particle sets are optional and not written.
 #include <cstring>
 #include <tuple>
+#include "tools/disc/common_maps.h"
 #include "tools/disc/effect_pack.h"
 #include "tools/disc/motions.h"
 #include "tools/lib/disc_writer.h"
@@ -37,12 +41,10 @@ GH_DISC_STEP(global_data) {
   for (const char* pack : {"system/coating.bin", "system/force.bin"})
     disc_write_file(root, pack, pack_build({}));
   disc_write_file(root, "system/effect.bin", pack_build(effect_pack_entries()));
-  for (const char* map : {"common/system/a_t_box01_1.map", "common/system/hkey02.map", "common/search/a_kouseki_1.map",
-                          "common/search/a_kouseki_aft_1.map"}) {
-    const char* base = std::strrchr(map, '/') + 1;
-    MapDesc d;  // a field with no parts and no models
-    d.name = base;
-    disc_write_file(root, map, map_build(d));
-  }
+  disc_write_file(root, "common/system/a_t_box01_1.map", map_build(map_common_chest_open()));
+  disc_write_file(root, "common/system/hkey02.map", map_build(map_common_key_found()));
+  disc_write_file(root, "common/search/a_kouseki_1.map", map_build(map_common_rock_break()));
+  disc_write_file(root, "common/search/a_kouseki_aft_1.map", map_build(map_common_rock_broken()));
+  disc_write_file(root, "common/system/a_ptent01_1.map", map_build(map_common_tent()));
   disc_write_file(root, "character/m066/m066_test.mot", mot_build(disc_walk_motion()));
 }

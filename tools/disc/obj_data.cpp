@@ -5,6 +5,7 @@
 #include "tools/disc/obj_data.h"
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include "tools/disc/models.h"
 #include "tools/disc/motions.h"
 #include "tools/lib/atb_writer.h"
@@ -67,6 +68,17 @@ std::vector<u8> disc_party_pack(int number) {
   top.parent = 4;
   top.pos[1] = -20;
   m.objects.push_back(top);
+  // Where the bonbons float (the object module scene267): beside the
+  // shoulders, a little behind.
+  for (f32 side : {1.0f, -1.0f}) {
+    MdlObject b;
+    b.name = side > 0 ? "Frame_bonbon1" : "Frame_bonbon2";
+    b.parent = 0;
+    b.pos[0] = 35 * side;
+    b.pos[1] = -80;
+    b.pos[2] = 15;
+    m.objects.push_back(b);
+  }
   disc_party_scale(m);
   m.name = "p00" + std::to_string(number - 2000);
   std::vector<std::vector<u8>> mots;
@@ -99,9 +111,20 @@ GH_DISC_STEP(obj_data) {
   // The sample scene's small character (model word 120), the party's figure.
   disc_write_file(root, "btl/2120.btl", disc_party_pack(2120));
   disc_write_file(root, "effects/chara/p001.bin", pack_build({}));
-  for (const char* e : {"o000", "c000", "p000"}) {
-    MdlDesc m = disc_prop_model();
+  // The bonbons: small balls, 3 across, of the owner's colour.
+  for (auto [e, r, g, b] : {std::tuple{"o000", 0.95f, 0.5f, 0.7f}, std::tuple{"c000", 0.95f, 0.85f, 0.3f},
+                            std::tuple{"p000", 0.4f, 0.6f, 0.95f}}) {
+    MdlDesc m;
     m.name = std::string(e) + "_01";
+    MdlObject o;
+    o.name = "ball";
+    o.meshes = {mdl_sphere(1.5f, 6, 8, 0)};
+    m.objects = {o};
+    MdlMaterial mt;
+    mt.diffuse[0] = mt.ambient[0] = r;
+    mt.diffuse[1] = mt.ambient[1] = g;
+    mt.diffuse[2] = mt.ambient[2] = b;
+    m.materials = {mt};
     disc_write_file(root, std::string("bonbon/") + e + "/" + e + "_01.mdl", mdl_build(m));
   }
   disc_write_file(root, "map/001/001.atb", prop_atb());

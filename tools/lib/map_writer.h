@@ -106,6 +106,8 @@ std::vector<u8> common_pack_build(const std::vector<std::pair<std::string, std::
 
 // The disc's samples (tools/disc/fields.cpp), for the tests as well.
 MapDesc map_sample_t01();
+// The sample scene tst01's copy: t01 with its common objects.
+MapDesc map_sample_tst01();
 // The sample's tracks, lights, fog, palette timing and the parts they move.
 void map_sample_t01_play(MapDesc& d);
 // The sample's ramp, platform, gate and outer walls.
@@ -114,7 +116,7 @@ MapDesc map_sample_btl00();
 std::vector<u8> common_pack_sample();
 inline constexpr s32 kCommonDoorL = 85;  // "ytobira01b"
 inline constexpr s32 kCommonDoorR = 86;  // "ytobira01c"
-inline constexpr int kCommonEntries = 151;
+inline constexpr int kCommonEntries = 153;
 // t01's neighbour "map/test/t01/t02".
 MapDesc map_sample_t02();
 // The scripts' sample sub-field "common/system/test_sub01.map".

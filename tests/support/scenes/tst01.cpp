@@ -112,6 +112,7 @@ void read_main() {
   scp_chara_list_add(&chara_list, -1, &save_stand_entry);
   tst01_talk_rows();
   tst01_hover_read();
+  tst01_camp_read();
   if (flag_bit(kFlagMet)) scp_chara_list_add(&chara_list, -1, &guest_entry);
   tst01_walk_add(&chara_list);
   tst01_friend_rows();

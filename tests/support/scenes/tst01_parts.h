@@ -3,9 +3,11 @@
 #pragma once
 struct chara_list;
 // read_main: the talkers by the ramp (tst01_talk.cpp), the board seller
-// (tst01_hover.cpp), the wanderers and the patrol (tst01_walk.cpp).
+// (tst01_hover.cpp), the wanderers and the patrol (tst01_walk.cpp), the
+// camper and the hidden keys' flag (tst01_camp.cpp).
 void tst01_talk_rows();
 void tst01_hover_read();
+void tst01_camp_read();
 void tst01_walk_add(struct chara_list* list);
 // ... the friend, the licence desk and the job giver (tst01_friends.cpp).
 void tst01_friend_rows();

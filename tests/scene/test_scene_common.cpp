@@ -1,0 +1,69 @@
+// The common-object test scene tscmn with scripted input: a talk to its
+// tester opens each common object, runs the table's handlers, shops and
+// saves (stand-in pages), fights, switches walls, asks the bonbon calls,
+// revives and camps (tests/scene/common.expected); and tst01 walked to its
+// common objects and its camper (tests/scene/common_tst01.expected).
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <string>
+#include <vector>
+#include "tests/support/scene_run.h"
+#include "tests/support/screenshot.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr int kLastPress = 640, kFrames = 800;
+// The terminal's list starts on its last word; UP steps to "やめる".
+constexpr int kTerminalUp = 416;
+
+// A press of A every 6 frames from `from` to `to`: each message and choice
+// passes on the first press it sees, taking the choice's first word.
+std::string presses(int from, int to) {
+  std::string s = "# A, every 6 frames.\n";
+  for (int f = from; f <= to; f += 6)
+    if (f != kTerminalUp + 2) s += std::to_string(f) + " wpad0 A\n";
+  return s + std::to_string(kTerminalUp) + " pad0 UP\n";
+}
+
+TEST(SceneRun, TscmnOpensEachCommonObjectShopsSavesRevivesCampsAndFights) {
+  const fs::path dir = gh_test::temp_dir("tscmn");
+  const std::string shots =
+      "--screenshot 180 --screenshot 330 --screenshot 630 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tscmn", {}, {}, presses(100, kLastPress), kFrames, shots}), 0);
+  EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "common"));
+  EXPECT_TRUE(gh_test::lines_in_order(
+      dir / "trace.txt",
+      {"common opened 1000", "common paid 500", "common opened 1001", "common opened 1002", "common opened 1003",
+       "common paid 300 total 300", "post recovered 5", "save: 0", "shop 2: 0", "pod choice from 1: 4 3 2",
+       "tscmn handler 2 none", "tscmn shop 6: 0", "tscmn save: 0", "tscmn encounters off 1", "tscmn wins 3 losses 0",
+       "battle start 204 1 1", "battle end 204 1 1: 0", "wall 2 state 1", "wall uid 1003 off", "wall uid 1003 on",
+       "tscmn bonbon scale 1.00 at 1 2 3", "tscmn revival map  tent 1", "revival at -9.0 0.0 22.0 rot 0",
+       "tent requested", "tent start", "tent unfolded", "tent night", "tent end"}));
+  for (const std::string& l : gh_test::read_lines(dir / "trace.txt")) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+  // 180: the chest 1000 open (its gold lid up at the back), 1001 still
+  // closed, the key, the deposit, the sign and the two posts by the west
+  // wall; 330: both chests open, the found key risen, the deposit broken
+  // (a low slab); 630: the tent rising about the leader at the save post,
+  // which the leader revived in front of.
+  if (!gh_test::expect_run_shots(dir.string(), {{180, 0x0f27976ba0882d3eull}, {330, 0x8863c648c725c35full}, {630, 0x7ad25571826a1f00ull}}))
+    GTEST_SKIP() << "gamehost ran without graphics";
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
+// tst01 walked by its input: the chests, the hidden key, the recovery
+// post and the sign by the west wall, then the camper's talk and the
+// tent's night.
+TEST(SceneRun, Tst01OpensItsCommonObjectsAndCampsForTheNight) {
+  const fs::path dir = gh_test::temp_dir("tst01_common");
+  const std::string input = gh_test::scene_input("common_tst01.txt");
+  ASSERT_FALSE(input.empty());
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 1050, ""}), 0);
+  EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "common_tst01"));
+  EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt",
+                                      {"common 137 uid 1000 own", "common opened 1000", "common 137 uid 1001 own",
+                                       "common 135 uid 1002 own", "common 152 uid 1005 table",
+                                       "common 40 uid 1004 own", "tent requested", "tent unfolded", "tent end"}));
+  if (!HasFailure()) fs::remove_all(dir);
+}
+}  // namespace

@@ -1,0 +1,17 @@
+// Small shapes of the disc's field images (tools/disc/field_maps.cpp): box
+// and plain models and parts placed by position.
+#pragma once
+#include "tools/lib/map_writer.h"
+
+namespace disc_shapes {
+// A box model of one material, standing on y = 0 (y grows downward).
+MdlDesc box_model(f32 hx, f32 hy, f32 hz, u32 vtx_format = 3, s16 tex = -1, f32 alpha = 1.0f);
+// A plain model of one material of colour rgb with one mesh.
+MdlDesc plain_model(const MdlMesh& mesh, f32 r, f32 g, f32 b);
+// A box of half sizes hx, h / 2, hz standing on y = 0, of colour rgb.
+MdlDesc solid(f32 hx, f32 h, f32 hz, f32 r, f32 g, f32 b);
+// The walls of a solid box of half sizes hx, hz in the model's own space,
+// each blocking the way in from outside.
+std::vector<_ATB_KAB> box_walls(f32 hx, f32 hz, s16 height);
+MapPart part(s32 mdl, f32 x, f32 y, f32 z, s32 flag = 0);
+}  // namespace disc_shapes
