@@ -185,3 +185,75 @@ void init_func(_TsSys* task);
   void main_ctrl(_TsSys* task);                            \
   const _MAIN_FUNC_ENTRY entry = {read_main, main_ctrl}; \
   SCP_DLL_ENTRY(entry)
+
+// ---- Rides: the scripted elevator ride, the escalator, leaving the map,
+// the exit ride (lib/elevator_event.cpp, escalator.cpp, map_out.cpp,
+// exitride.cpp; the station data lib/exitride_data.cpp) ----
+inline constexpr s32 kElevatorEventRows = 18, kElevatorEventNames = 5;
+// The module's request, filled at scene start: a row of
+// elevator_event_data (0 none) and up to five labels ("Player1" the player).
+struct ScpElevatorEvent {
+  s32 row;
+  const char* names[kElevatorEventNames];
+};
+struct ScpElevatorEventRow {
+  s32 elevator;  // what scp_elv_event_set and scp_elv_move take
+  f32 pos[4];    // x, y, z, facing: for the module's own placement
+};
+extern ScpElevatorEvent elevator_event;
+extern const ScpElevatorEventRow elevator_event_data[kElevatorEventRows];
+// The riders the request names that are present (the player apart, as
+// *leader, null when not named); their number.
+s32 scp_elevator_event_riders(_OBJECT** leader, _OBJECT* riders[kElevatorEventNames]);
+// Rides the request's elevator (task code). A row outside the table or a
+// request without the player rides nothing (development line).
+void scp_elevator_event();
+// The escalator's trigger row (uid 2300), placed by the module; the
+// tickets the module counted ("朝食券") and the once-per-approach latch.
+extern chara_list_tag escalator_entry;
+extern s32 item_tyousyokuken_cnt;
+extern s32 range_flag;
+void escalator_func(_TsSys* task);
+// The module's breakfast event (the library's default: a development line).
+void event_tyousyokuken();
+// obj plays motion and fades out of the map (task code); effect, a name of
+// the effect pack or null, plays at obj first. Motion 3 ends the fade with
+// the motion. Afterwards obj is hidden, untalkable and not solid.
+void scp_obj_map_out_ex(_OBJECT* obj, s32 motion, const char* effect);
+
+inline constexpr s32 kRideMembers = 6, kRideFrames = 270;
+inline constexpr f32 kRideLength = 7008.0f;
+// One end of the exit ride.
+struct ScpExitRide {
+  s32 exit_id;
+  const char* map;    // the moving wagon's sub-field
+  f32 start_z, end_z;
+  const char* wagon;  // the standing wagon's map objects
+  s32 light;          // g_fld_light_no during the journey
+};
+extern _SCP_SUBFLD* sub_fld[2];
+// 0 idle, 1 a journey asked by the module, 2 the player boarded.
+extern s32 ride_start;
+extern s32 ride_setup;
+// 0 the wagon waits at -z and goes to +z, 1 the other way.
+extern s32 ride_type;
+extern s32 ride_member_c;
+extern _OBJECT* ride_member[kRideMembers];
+extern f32 ride_point[2][kRideMembers][4];
+extern f32 ride_off_point[2][kRideMembers][4];
+extern ScpExitRide exitride[2];
+extern chara_list_tag ride_entry;
+void scp_chara_list_add_exitride(struct chara_list* list);
+void scp_init_func_exitride();
+void exitride_pos_init();
+void ride_func(_TsSys* task);
+// 1 when obj became a rider; a seventh is refused (development line).
+s32 ride_member_add(_OBJECT* obj);
+void ride_member_add_party(_OBJECT* leader);
+void ride_member_ride(_OBJECT* obj);
+void ride_member_ride_party(_OBJECT* leader);
+// The eased share 0..1 of the journey at t = frame / 270.
+f32 ride_ease(f32 t);
+void ride_member_ride_move(_OBJECT* obj, s32 type);
+void ride_member_ride_off(_OBJECT* obj);
+void ride_member_ride_off_party(_OBJECT* leader);

@@ -39,7 +39,7 @@ std::vector<std::string> lines_with(const fs::path& trace, const std::string& ne
 
 // " Map" (row 1) browses "map": "test", "t01", then "t02.map" below
 // "t01.map" (the list: t01, t02, tsfield, tsjump, tst01, tst02, tst03, tst04,
-// tst09);
+// tst06, tst06_wagon2_1, tst06_wagon_1, tst09);
 // the map viewer scene starts again on that field.
 TEST(ViewerRun, TheMapBrowserChoosesAFieldForTheMapViewer) {
   const fs::path dir = gh_test::temp_dir("viewer_map");
@@ -47,7 +47,7 @@ TEST(ViewerRun, TheMapBrowserChoosesAFieldForTheMapViewer) {
   ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 480, input, {332, 479}));
   EXPECT_EQ(lines_with(dir / "trace.txt", "scene request scene268 mode 3").size(), 1u);
   EXPECT_EQ(lines_with(dir / "trace.txt", "fld set up \"t02\"").size(), 1u);
-  gh_test::expect_run_shots(dir.string(), {{332, 0x165ced7952423f80ull}, {479, 0x99e533f7c6ef262dull}});
+  gh_test::expect_run_shots(dir.string(), {{332, 0xedccf1dac29cddd9ull}, {479, 0x99e533f7c6ef262dull}});
   if (!HasFailure()) fs::remove_all(dir);
 }
 

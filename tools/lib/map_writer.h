@@ -131,3 +131,7 @@ struct ElvAnimDesc {
   f32 y0, y1;
 };
 extern const ElvAnimDesc kElvAnims[8];
+// The ride corridor "map/test/t01/tst06" and its moving wagons (second:
+// the +z end's), tools/disc/exitride_field.cpp.
+MapDesc map_sample_ride_corridor();
+MapDesc map_sample_ride_wagon(bool second);
