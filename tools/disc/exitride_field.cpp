@@ -119,7 +119,7 @@ MapDesc map_sample_ride_wagon(bool second) {
   return d;
 }
 
-std::vector<u8> atb_sample_ride_corridor() {
+std::vector<u8> atb_sample_ride_corridor(bool exits) {
   AtbSource s;
   auto wall = [](f32 x0, f32 z0, f32 x1, f32 z1, u16 angle, u16 id = 0) {
     return _ATB_KAB{x0, z0, x1, z1, 10, -100, angle, id};
@@ -128,8 +128,8 @@ std::vector<u8> atb_sample_ride_corridor() {
   s.floor.push_back(AtbTriSrc{{{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}}, 1});
   s.floor.push_back(AtbTriSrc{{{x0, 0, z0}, {x1, 0, z1}, {x0, 0, z1}}, 1});
   s.cell = 40.0f;
-  s.walls = {wall(-kExitHalf, z0, kExitHalf, z0, 32768, u16(ATB_KAB_EXIT | 20)),
-             wall(kExitHalf, z1, -kExitHalf, z1, 0, u16(ATB_KAB_EXIT | 21)),
+  s.walls = {wall(-kExitHalf, z0, kExitHalf, z0, 32768, exits ? u16(ATB_KAB_EXIT | 20) : u16(0)),
+             wall(kExitHalf, z1, -kExitHalf, z1, 0, exits ? u16(ATB_KAB_EXIT | 21) : u16(0)),
              wall(x0, z0, -kExitHalf, z0, 32768), wall(kExitHalf, z0, x1, z0, 32768),
              wall(x1, z1, kExitHalf, z1, 0), wall(-kExitHalf, z1, x0, z1, 0),
              wall(x0, z1, x0, z0, 49152), wall(x1, z0, x1, z1, 16384)};

@@ -135,3 +135,7 @@ extern const ElvAnimDesc kElvAnims[8];
 // the +z end's), tools/disc/exitride_field.cpp.
 MapDesc map_sample_ride_corridor();
 MapDesc map_sample_ride_wagon(bool second);
+// The pod station "map/city/c01/scene162", tools/disc/pod_station.cpp.
+MapDesc map_sample_pod_station();
+// The gate-1 test field "map/test/t01/tspod" (the corridor with gate men).
+MapDesc map_sample_pod_gate_test();
