@@ -138,8 +138,10 @@ void scp_tpl_setup(_TsSys* task, const ScpSetup& setup);
 void scp_tpl_read_main(chara_list_tag* extra0 = nullptr, chara_list_tag* extra1 = nullptr);
 // The standard main_ctrl: flags, encounters off, the list's entry, done_func,
 // the set-up, loaded objects and hover board, MainFuncInitFlag and GameFlag
-// 0x800004, the system events, the pet message, then a frame at a time.
-void scp_tpl_main_ctrl(_TsSys* task, const ScpSetup& setup);
+// 0x800004, the system events, the pet message, then a frame at a time
+// (each_frame, when given, is called first in every frame: a gate-1
+// scene's scp_main_ctrl_podgate1).
+void scp_tpl_main_ctrl(_TsSys* task, const ScpSetup& setup, void (*each_frame)() = nullptr);
 // The scene's own set-up called by the template main_ctrl (the library's:
 // SCP_BGM_ONLY).
 void init_func(_TsSys* task);

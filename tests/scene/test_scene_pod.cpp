@@ -13,14 +13,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-int frame_of(const fs::path& trace, const std::string& line) {
-  int f = -1;
-  for (const std::string& l : gh_test::read_lines(trace)) {
-    if (std::sscanf(l.c_str(), "frame %d begin", &f) == 1) continue;
-    if (l == line) return f;
-  }
-  return -1;
-}
 
 TEST(SceneRun, PodJourneyFromAGateThroughTheStationScene162) {
   const fs::path dir = gh_test::temp_dir("pod_journey");
@@ -35,8 +27,8 @@ TEST(SceneRun, PodJourneyFromAGateThroughTheStationScene162) {
               "scp movie movie/scene022_02.thp started", "scene request scp_src/scene160 mode 3"}));
   // The departure's cues come at its frames 220, 280, 500, 625 and 660
   // after the first (the station's animation runs two frames a frame).
-  const int start = frame_of(trace, "se play 430");
-  const int cue[] = {frame_of(trace, "se play 431"), frame_of(trace, "se play 433"), frame_of(trace, "se play 434")};
+  const int start = gh_test::frame_of(trace, "se play 430");
+  const int cue[] = {gh_test::frame_of(trace, "se play 431"), gh_test::frame_of(trace, "se play 433"), gh_test::frame_of(trace, "se play 434")};
   EXPECT_EQ(cue[0] - start, 110);
   EXPECT_EQ(cue[1] - start, 312);
   EXPECT_EQ(cue[2] - start, 330);

@@ -20,15 +20,6 @@ std::string module_bytes(const std::string& name) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// The frame of the first trace line equal to `line` (-1 none).
-int frame_of(const fs::path& trace, const std::string& line) {
-  int f = -1;
-  for (const std::string& l : gh_test::read_lines(trace)) {
-    if (std::sscanf(l.c_str(), "frame %d begin", &f) == 1) continue;
-    if (l == line) return f;
-  }
-  return -1;
-}
 
 void expect_no_dev_lines(const fs::path& trace) {
   for (const auto& l : gh_test::read_lines(trace)) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
@@ -49,8 +40,8 @@ TEST(SceneRun, ExitRideCarriesAPartyOfThreeToTheFarEnd) {
   EXPECT_TRUE(gh_test::lines_in_order(trace, {"subfld entry map/test/t01/tst06_wagon_1.map",
                                               "subfld entry map/test/t01/tst06_wagon2_1.map", "se play 425",
                                               "subfld flag 1 1", "se play 426", "subfld flag 0 0"}));
-  EXPECT_EQ(frame_of(trace, "se play 426") - frame_of(trace, "se play 425"), 270);
-  EXPECT_EQ(frame_of(trace, "se play 427"), -1);
+  EXPECT_EQ(gh_test::frame_of(trace, "se play 426") - gh_test::frame_of(trace, "se play 425"), 270);
+  EXPECT_EQ(gh_test::frame_of(trace, "se play 427"), -1);
   f32 x0 = 0, z0 = 0;
   int seen = 0;
   for (const std::string& l : gh_test::read_lines(trace)) {
@@ -89,7 +80,7 @@ TEST(SceneRun, ExitRideFromTheFarEndWaitsForTheScenesOwnRider) {
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "ride_back_tst06"));
   EXPECT_TRUE(gh_test::lines_in_order(trace, {"se play 427", "se play 427", "tsride2 rider counted", "se play 425",
                                               "se play 426"}));
-  EXPECT_EQ(frame_of(trace, "se play 425") - frame_of(trace, "tsride2 rider counted"), 30);
+  EXPECT_EQ(gh_test::frame_of(trace, "se play 425") - gh_test::frame_of(trace, "tsride2 rider counted"), 30);
   expect_no_dev_lines(trace);
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -14,33 +14,10 @@ namespace {
 constexpr f32 kHalfX = 40, kHalfZ = 3800, kExitHalf = 20;
 constexpr f32 kWagonZ = 3504;
 
-// Boxes of one colour each, standing on y = 0 at the given centres (half
-// sizes hx, h / 2, hz), as the meshes of one model.
-struct Block {
-  f32 hx, h, hz, x, z;
-};
-MdlDesc blocks(const std::vector<Block>& bs, f32 r, f32 g, f32 b) {
-  MdlDesc d;
-  MdlObject o;
-  o.name = "body";
-  for (const Block& k : bs) {
-    const f32 half[3] = {k.hx, k.h / 2, k.hz};
-    MdlMesh m = mdl_box(half, 0);
-    const f32 at[3] = {k.x, -k.h / 2, k.z};
-    mdl_offset(m, at);
-    o.meshes.push_back(m);
-  }
-  d.objects = {o};
-  MdlMaterial mt;
-  for (int i = 0; i < 3; ++i) mt.diffuse[i] = mt.ambient[i] = i == 0 ? r : i == 1 ? g : b;
-  d.materials = {mt};
-  return d;
-}
-
 // A wagon: a floor 30 wide and 72 long with side walls 8 high and low
 // rails at both ends, around its origin.
 MdlDesc wagon_model(f32 r, f32 g, f32 b) {
-  return blocks({{15, 1, 36, 0, 0}, {1, 8, 36, -15, 0}, {1, 8, 36, 15, 0}, {14, 3, 1, 0, -36}, {14, 3, 1, 0, 36}},
+  return map_block_model({{15, 1, 36, 0, 0}, {1, 8, 36, -15, 0}, {1, 8, 36, 15, 0}, {14, 3, 1, 0, -36}, {14, 3, 1, 0, 36}},
                 r, g, b);
 }
 
@@ -79,8 +56,8 @@ MapTrack light(f32 r, f32 g, f32 b) {
 MapDesc map_sample_ride_corridor() {
   MapDesc d;
   d.name = "tst06";
-  d.models = {MapModel{.name = "tst06_floor", .mdl = blocks({{kHalfX, 1, kHalfZ, 0, 0}}, 0.55f, 0.55f, 0.5f)},
-              MapModel{.name = "tst06_post", .mdl = blocks({{2, 30, 2, 0, 0}}, 0.7f, 0.45f, 0.3f)},
+  d.models = {MapModel{.name = "tst06_floor", .mdl = map_block_model({{kHalfX, 1, kHalfZ, 0, 0}}, 0.55f, 0.55f, 0.5f)},
+              MapModel{.name = "tst06_post", .mdl = map_block_model({{2, 30, 2, 0, 0}}, 0.7f, 0.45f, 0.3f)},
               MapModel{.name = "wagon", .mdl = wagon_model(0.3f, 0.45f, 0.75f)},
               MapModel{.name = "wagon2", .mdl = wagon_model(0.75f, 0.4f, 0.3f)}};
   d.parts = {at(0, 0, 0)};
@@ -104,18 +81,7 @@ MapDesc map_sample_ride_wagon(bool second) {
   d.models = {MapModel{.name = second ? "wagon2_run" : "wagon_run",
                        .mdl = second ? wagon_model(0.75f, 0.4f, 0.3f) : wagon_model(0.3f, 0.45f, 0.75f)}};
   d.parts = {at(0, 0, 0)};
-  MapTrack t;
-  t.key_size = sizeof(_FLD_PMV_KEY);
-  t.end_frame = 270;
-  t.obj_id = 0;
-  t.repeat_num = 1;
-  for (s32 f : {0, 270}) {
-    _FLD_PMV_KEY k{};
-    k.frame = f;
-    k.scl[0] = k.scl[1] = k.scl[2] = 1.0f;
-    t.keys.push_back(map_key(k));
-  }
-  d.pmv = std::vector<MapTrack>{t};
+  d.pmv = std::vector<MapTrack>{map_part_track(0, 270, {{0, {0, 0, 0}}, {270, {0, 0, 0}}})};
   return d;
 }
 

@@ -22,23 +22,7 @@ void strip(AtbSource& s, f32 z0, f32 z1, f32 ya, f32 yb) {
   tri(s, -kX, z0, ya, kX, z1, yb, -kX, z1, yb);
 }
 
-MdlDesc box(f32 hx, f32 h, f32 hz, f32 r, f32 g, f32 b) {
-  MdlDesc d;
-  MdlObject o;
-  o.name = "body";
-  const f32 half[3] = {hx, h / 2, hz};
-  MdlMesh m = mdl_box(half, 0);
-  const f32 up[3] = {0, -h / 2, 0};
-  mdl_offset(m, up);
-  o.meshes = {m};
-  d.objects = {o};
-  MdlMaterial mt;
-  mt.diffuse[0] = mt.ambient[0] = r;
-  mt.diffuse[1] = mt.ambient[1] = g;
-  mt.diffuse[2] = mt.ambient[2] = b;
-  d.materials = {mt};
-  return d;
-}
+MdlDesc box(f32 hx, f32 h, f32 hz, f32 r, f32 g, f32 b) { return map_block_model({{hx, h, hz, 0, 0}}, r, g, b); }
 
 MapPart part(s32 mdl, f32 x, f32 y, f32 z) {
   MapPart p;
@@ -47,20 +31,11 @@ MapPart part(s32 mdl, f32 x, f32 y, f32 z) {
   return p;
 }
 
+// The pod at the pod point (0, y, 180) at each keyed height.
 MapTrack pod_track(s32 end, const std::vector<std::pair<s32, f32>>& heights) {
-  MapTrack t;
-  t.key_size = sizeof(_FLD_PMV_KEY);
-  t.end_frame = end;
-  t.obj_id = 0;
-  t.repeat_num = 1;
-  for (const auto& [f, y] : heights) {
-    _FLD_PMV_KEY k{};
-    k.frame = f;
-    k.pos[0] = 0, k.pos[1] = y, k.pos[2] = 180;
-    k.scl[0] = k.scl[1] = k.scl[2] = 1.0f;
-    t.keys.push_back(map_key(k));
-  }
-  return t;
+  std::vector<MapPartKey> keys;
+  for (const auto& [f, y] : heights) keys.push_back({f, {0, y, 180}});
+  return map_part_track(0, end, keys);
 }
 
 MapDesc pod_anim(bool departure) {

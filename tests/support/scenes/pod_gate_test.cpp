@@ -27,23 +27,7 @@ void init_func(_TsSys*) {
 }
 
 // The template's main_ctrl with the gate men's check in its endless loop.
-void main_ctrl(_TsSys* task) {
-  scp_main_ctrl_a();
-  encount_param_set(0, 0.0f);
-  scp_chara_list_entry(&chara_list);
-  task->done_func = done_func;
-  init_func(task);
-  game_load_obj_set();
-  init_hover();
-  MainFuncInitFlag = 1;
-  GameFlag |= GAME_FLAG_SCRIPT_RUN | GAME_FLAG_SCENE_CTRL;
-  scp_start_system_event();
-  scp_main_ctrl_b();
-  for (;;) {
-    scp_main_ctrl_podgate1();
-    TsWait(1);
-  }
-}
+void main_ctrl(_TsSys* task) { scp_tpl_main_ctrl(task, SCP_TEMPLATE, scp_main_ctrl_podgate1); }
 
 void done_func(_TsSys*) {
   scp_done_func();
