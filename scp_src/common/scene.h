@@ -256,6 +256,9 @@ void ride_member_ride(_OBJECT* obj);
 void ride_member_ride_party(_OBJECT* leader);
 // The eased share 0..1 of the journey at t = frame / 270.
 f32 ride_ease(f32 t);
+// One frame of the journey: the row to z, the wagon of `type` and every
+// rider moved with it.
+void ride_journey_step(_OBJECT* obj, s32 type, f32 z);
 void ride_member_ride_move(_OBJECT* obj, s32 type);
 void ride_member_ride_off(_OBJECT* obj);
 void ride_member_ride_off_party(_OBJECT* leader);

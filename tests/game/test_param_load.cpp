@@ -325,7 +325,12 @@ TEST(ParamLoad, MapLinksAreChainedAndBlanksFilled) {
   ASSERT_NE(m3, nullptr);
   EXPECT_EQ(reinterpret_cast<u8*>(m3), reinterpret_cast<u8*>(m2 + 1) + sizeof(MAPLINK_PARAM_SHEET_LINK_TAG));
   EXPECT_STREQ(m3->name, "test");
-  EXPECT_EQ(m3->next.get(), nullptr);
+  // The pod station's world comes last.
+  auto* m4 = static_cast<MAPLINK_PARAM_SHEET_WORLD_TAG*>(m3->next.get());
+  ASSERT_NE(m4, nullptr);
+  EXPECT_STREQ(m4->name, "city");
+  EXPECT_STREQ(m4->name2, "c01");
+  EXPECT_EQ(m4->next.get(), nullptr);
 }
 
 TEST(ParamLoad, MissingSheetsLeaveNullsAndFindersMiss) {

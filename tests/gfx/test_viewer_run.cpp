@@ -37,17 +37,18 @@ std::vector<std::string> lines_with(const fs::path& trace, const std::string& ne
 }
 }  // namespace
 
-// " Map" (row 1) browses "map": "test", "t01", then "t02.map" below
-// "t01.map" (the list: t01, t02, tsfield, tsjump, tst01, tst02, tst03, tst04,
-// tst06, tst06_wagon2_1, tst06_wagon_1, tst09);
+// " Map" (row 1) browses "map": "test" (below "001", "btl", "city"), "t01",
+// then "t02.map" below "t01.map" (the list: t01, t02, tsfield, tsjump, tspod,
+// tst01, tst02, tst03, tst04, tst06, tst06_wagon2_1, tst06_wagon_1, tst09);
 // the map viewer scene starts again on that field.
 TEST(ViewerRun, TheMapBrowserChoosesAFieldForTheMapViewer) {
   const fs::path dir = gh_test::temp_dir("viewer_map");
-  const std::string input = std::string(kMenu) + presses(304, {"DOWN", "A", "DOWN", "DOWN", "A", "A", "DOWN", "A"});
-  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 480, input, {332, 479}));
+  const std::string input =
+      std::string(kMenu) + presses(304, {"DOWN", "A", "DOWN", "DOWN", "DOWN", "A", "A", "DOWN", "A"});
+  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 484, input, {336, 483}));
   EXPECT_EQ(lines_with(dir / "trace.txt", "scene request scene268 mode 3").size(), 1u);
   EXPECT_EQ(lines_with(dir / "trace.txt", "fld set up \"t02\"").size(), 1u);
-  gh_test::expect_run_shots(dir.string(), {{332, 0xedccf1dac29cddd9ull}, {479, 0x99e533f7c6ef262dull}});
+  gh_test::expect_run_shots(dir.string(), {{336, 0xf377cc2ff05ff5c6ull}, {483, 0x73ec282c4d79aec3ull}});
   if (!HasFailure()) fs::remove_all(dir);
 }
 

@@ -140,6 +140,15 @@ SCP_LIB f32 ride_ease(f32 t) {
   return t * s(t) + (1.0f - t) * (1.0f - s(1.0f - t));
 }
 
+SCP_LIB void ride_journey_step(_OBJECT* obj, s32 type, f32 z) {
+  const f32 step = z - obj->pos[2];
+  obj->pos[2] = z;
+  scp_subfld_pos(sub_fld[type & 1], obj->pos);
+  const s32 n = ride_member_c < kRideMembers ? ride_member_c : kRideMembers;
+  for (s32 r = 0; r < n; ++r)
+    if (ride_member[r]) ride_member[r]->pos[2] += step;
+}
+
 SCP_LIB void ride_member_ride_move(_OBJECT* obj, s32 type) {
   if (!obj) return;
   const f32 z0 = obj->pos[2];
@@ -148,12 +157,7 @@ SCP_LIB void ride_member_ride_move(_OBJECT* obj, s32 type) {
   for (s32 r = 0; r < n; ++r)
     if (ride_member[r]) ride_member[r]->stat &= ~u32(OBJ_STAT_WALL);
   for (s32 i = 0; i < kRideFrames; ++i) {
-    const f32 z = z0 + kRideLength * ride_ease(f32(i) / f32(kRideFrames)) * dir;
-    const f32 step = z - obj->pos[2];
-    obj->pos[2] = z;
-    scp_subfld_pos(sub_fld[type & 1], obj->pos);
-    for (s32 r = 0; r < n; ++r)
-      if (ride_member[r]) ride_member[r]->pos[2] += step;
+    ride_journey_step(obj, type, z0 + kRideLength * ride_ease(f32(i) / f32(kRideFrames)) * dir);
     TsWait(1);
   }
   for (s32 r = 0; r < n; ++r)
