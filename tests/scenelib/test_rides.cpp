@@ -4,6 +4,7 @@
 // map.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstring>
 #include "engine/vq_mtx.h"
 #include "scp_src/common/scene.h"
 #include "tests/script/scp_test_fixture.h"
@@ -213,5 +214,41 @@ TEST_F(SceneLibRide, MapOutHoldsThenFadesAndRemovesTheCharacter) {
   EXPECT_NEAR(obj->color[3], 1.0f / 30, 1e-5f);
   EXPECT_EQ(obj->stat & (OBJ_STAT_VISIBLE | OBJ_STAT_TALK | OBJ_STAT_SOLID), 0u);
   EXPECT_EQ(obj->talk_r, 0.0f);
+}
+// The escalator with a ticket counted: the breakfast event (the library's
+// default: its development line) runs once per approach; standing on
+// within 16 runs nothing more; 16 or more away clears the latch and the
+// next approach runs it again. A request of the row itself only ends it.
+TEST_F(SceneLibRide, EscalatorRunsOncePerApproach) {
+  static _OBJECT* row;
+  static _TsSys task;
+  Player1 = obj_create(1);
+  row = obj_create(2);
+  row->pos[2] = 100.0f;
+  task.work = row;
+  item_tyousyokuken_cnt = 1;
+  range_flag = 0;
+  const char* line = "event_tyousyokuken: this scene has no breakfast event";
+  struct Step {
+    f32 z;       // the player's place
+    s32 events;  // breakfast events so far
+    s32 latch;
+  } steps[] = {{70, 0, 0}, {90, 1, 1}, {95, 1, 1}, {116, 1, 0}, {85, 2, 1}, {84.1f, 2, 1}};
+  s32 seen = 0;
+  for (const Step& s : steps) {
+    Player1->pos[2] = s.z;
+    in_task([] { escalator_func(&task); });
+    for (const auto& l : err_print_buf) seen += std::strcmp(l, line) == 0;
+    std::memset(err_print_buf, 0, sizeof err_print_buf);
+    EXPECT_EQ(seen, s.events) << s.z;
+    EXPECT_EQ(range_flag, s.latch) << s.z;
+    EXPECT_EQ(Player1->stat & OBJ_STAT_EVENT, 0u) << s.z;  // the player's event was ended
+  }
+  row->stat |= OBJ_STAT_EVENT;
+  Player1->pos[2] = 116.0f;
+  in_task([] { escalator_func(&task); });
+  EXPECT_EQ(row->stat & OBJ_STAT_EVENT, 0u);
+  EXPECT_EQ(range_flag, 1);  // the request's frame does not look at the distance
+  item_tyousyokuken_cnt = 0;
 }
 }  // namespace
