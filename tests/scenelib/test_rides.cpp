@@ -251,4 +251,35 @@ TEST_F(SceneLibRide, EscalatorRunsOncePerApproach) {
   EXPECT_EQ(range_flag, 1);  // the request's frame does not look at the distance
   item_tyousyokuken_cnt = 0;
 }
+// Which end the wagon waits at when the scene starts: a loaded save takes
+// it from flag 14 (the +z end after a ride there), a normal entry from the
+// player's end; the row's z sign follows, and flag 14 says the end.
+TEST_F(SceneLibRide, TheWagonWaitsAtTheSavedEndOrThePlayers) {
+  Player1 = obj_create(1);
+  struct Case {
+    bool loaded, flag14;
+    f32 player_z;
+    s32 type;
+    f32 row_z;
+  } cases[] = {
+      {true, true, -3700, 1, 3504},    // saved after a ride to +z, wherever the player stands
+      {true, false, 3700, 0, -3504},
+      {false, true, -3700, 0, -3504},  // a normal entry goes by the player's end
+      {false, false, 3700, 1, 3504},
+  };
+  for (const Case& c : cases) {
+    ride_type = 0;
+    ride_entry.pos[2] = -3504.0f;
+    GameFlag = c.loaded ? GAME_FLAG_LOAD : 0;
+    if (c.flag14) flag_bit_set(14);
+    else flag_bit_clr(14);
+    Player1->pos[2] = c.player_z;
+    exitride_pos_init();
+    EXPECT_EQ(ride_type, c.type) << c.loaded << c.flag14 << c.player_z;
+    EXPECT_EQ(ride_entry.pos[2], c.row_z) << c.loaded << c.flag14 << c.player_z;
+    EXPECT_EQ(flag_bit(14), c.type == 1);
+  }
+  GameFlag = 0;
+  ride_entry.pos[2] = -3504.0f;
+}
 }  // namespace
