@@ -36,7 +36,9 @@ TEST(SceneRun, PodJourneyFromAGateThroughTheStationScene162) {
   // for the pod words the ride settled.
   for (const auto& l : gh_test::read_lines(trace)) {
     if (l == "scene request scp_src/scene160 mode 3") break;
-    if (l.rfind("dev: ", 0) == 0) EXPECT_EQ(l.rfind("dev: 0", 0), 0u) << l;  // "0" and the place
+    if (l.rfind("dev: ", 0) == 0) {
+      EXPECT_EQ(l.rfind("dev: 0", 0), 0u) << l;  // "0" and the place
+    }
   }
   // 400: scene162, the leader on the platform at the boarding point, the
   // pod behind it.

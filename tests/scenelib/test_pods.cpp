@@ -66,14 +66,28 @@ TEST_F(SceneLibPod, DepartureCuesFireOnceEachAndEndTheAnimation) {
   std::vector<s32> marks;
   for (s32 f = 0; f <= 661; ++f) {
     scp_pod_cues(pod_cue_tables[0], f, sound_on);
-    if (f == 0) EXPECT_EQ(sound_on[0], 0);
-    if (f == 1) EXPECT_EQ(sound_on[0], 1);
-    if (f == 220) EXPECT_EQ(sound_on[1], 0);
-    if (f == 221) EXPECT_EQ(se_fld, -1);
+    if (f == 0) {
+      EXPECT_EQ(sound_on[0], 0);
+    }
+    if (f == 1) {
+      EXPECT_EQ(sound_on[0], 1);
+    }
+    if (f == 220) {
+      EXPECT_EQ(sound_on[1], 0);
+    }
+    if (f == 221) {
+      EXPECT_EQ(se_fld, -1);
+    }
     if (marks.empty() || marks.back() != pod_check_sound) marks.push_back(pod_check_sound);
-    if (f == 625) EXPECT_NE(Player1->stat & OBJ_STAT_VISIBLE, 0u);
-    if (f == 626) EXPECT_EQ(Player1->stat & OBJ_STAT_VISIBLE, 0u);
-    if (f <= 660) EXPECT_EQ(pod_check_flag, 1) << f;
+    if (f == 625) {
+      EXPECT_NE(Player1->stat & OBJ_STAT_VISIBLE, 0u);
+    }
+    if (f == 626) {
+      EXPECT_EQ(Player1->stat & OBJ_STAT_VISIBLE, 0u);
+    }
+    if (f <= 660) {
+      EXPECT_EQ(pod_check_flag, 1) << f;
+    }
   }
   EXPECT_EQ(marks, (std::vector<s32>{0, 1, 2}));
   EXPECT_EQ(pod_check_flag, 0);

@@ -270,7 +270,7 @@ TEST_F(SceneLibRide, TheWagonWaitsAtTheSavedEndOrThePlayers) {
   for (const Case& c : cases) {
     ride_type = 0;
     ride_entry.pos[2] = -3504.0f;
-    GameFlag = c.loaded ? GAME_FLAG_LOAD : 0;
+    GameFlag = c.loaded ? u32(GAME_FLAG_LOAD) : 0u;
     if (c.flag14) flag_bit_set(14);
     else flag_bit_clr(14);
     Player1->pos[2] = c.player_z;
