@@ -178,6 +178,23 @@ echo "run.sh: the up car rising out of tst03 with the two: $elv/elevator_ride.pn
 echo "run.sh: the two in the car arrived on tst04: $elv/elevator_arrived.png"
 echo "run.sh: the follower fading out as it boards the gondola: $elv/gondola_boarding.png"
 echo "run.sh: the gondola arrived on tst03, the follower fading in: $elv/gondola_arrived.png"
+# The exit ride, a run of its own: from tst02's start north into exit 20,
+# which leads to the -z end of the ride corridor tst06; forward onto the
+# boarding area, where the leader steps onto the wagon, which runs the
+# 7008 units to the +z end; the leader gets off there.
+ride=$b/run/ride
+mkdir -p "$ride"
+cat >"$ride/input.txt" <<'END'
+100-160  pad0  -  stick=-127,0
+200-300  pad0  -  stick=-100,80
+END
+shots_run "$ride" 300:ride_corridor 534:ride_halfway 668:ride_far_end 880:ride_off -- \
+  "${gamehost[@]}" --scene tst02 --frames 900 --input "$ride/input.txt"
+grep '^move \|^flag 14 ' "$ride/transcript.txt" || true
+echo "run.sh: the leader in the ride corridor: $ride/ride_corridor.png"
+echo "run.sh: the wagon halfway along the corridor: $ride/ride_halfway.png"
+echo "run.sh: the wagon at the far end: $ride/ride_far_end.png"
+echo "run.sh: the leader off the wagon: $ride/ride_off.png"
 # The item pages, a headless run of its own: Y opens the menu, the
 # bag ("アイテム", sorted by type); the healing item used through page 07 on
 # the first member (no effect) and on the hurt second one (its count

@@ -71,10 +71,10 @@ void null3_func(_TsSys* task);
 // at the first point with its facing (normal entry) or turned towards it (a
 // loaded save), and the walk started (scp_obj_move_atb, flag 3).
 void scp_obj_move_npos(_OBJECT* obj, s32 n, f32 (*pos)[4], s32 a, f32 speed, s32 b, s32* done);
-// The set-up of the dolphin-ride and pod-gate scenes. The scenes that have
-// them define their own; the library's defaults only add a development line.
+// The set-up of the dolphin-ride scenes, which define their own; the
+// library's default only adds a development line. The pod station's set-up
+// scp_init_func_podgate2 is declared with the pods below.
 void scp_init_func_iruka();
-void scp_init_func_podgate2();
 // The player's script: nothing in event mode; else the talk and check search
 // and, when that started nothing, the field control and the search again.
 void pc_func(_TsSys* task);
@@ -234,8 +234,10 @@ void scp_tpl_setup(_TsSys* task, const ScpSetup& setup);
 void scp_tpl_read_main(chara_list_tag* extra0 = nullptr, chara_list_tag* extra1 = nullptr);
 // The standard main_ctrl: flags, encounters off, the list's entry, done_func,
 // the set-up, loaded objects and hover board, MainFuncInitFlag and GameFlag
-// 0x800004, the system events, the pet message, then a frame at a time.
-void scp_tpl_main_ctrl(_TsSys* task, const ScpSetup& setup);
+// 0x800004, the system events, the pet message, then a frame at a time
+// (each_frame, when given, is called first in every frame: a gate-1
+// scene's scp_main_ctrl_podgate1).
+void scp_tpl_main_ctrl(_TsSys* task, const ScpSetup& setup, void (*each_frame)() = nullptr);
 // The scene's own set-up called by the template main_ctrl (the library's:
 // SCP_BGM_ONLY).
 void init_func(_TsSys* task);
@@ -383,3 +385,171 @@ void sub_iruka1_func(_TsSys* task);
 void sub_iruka2_func(_TsSys* task);
 void sub_iruka3_func(_TsSys* task);
 void skip_event_scene070_func(_TsSys* task);
+// ---- Rides: the scripted elevator ride, the escalator, leaving the map,
+// the exit ride (lib/elevator_event.cpp, escalator.cpp, map_out.cpp,
+// exitride.cpp; the station data lib/exitride_data.cpp) ----
+inline constexpr s32 kElevatorEventRows = 18, kElevatorEventNames = 5;
+// The module's request, filled at scene start: a row of
+// elevator_event_data (0 none) and up to five labels ("Player1" the player).
+struct ScpElevatorEvent {
+  s32 row;
+  const char* names[kElevatorEventNames];
+};
+struct ScpElevatorEventRow {
+  s32 elevator;  // what scp_elv_event_set and scp_elv_move take
+  f32 pos[4];    // x, y, z, facing: for the module's own placement
+};
+extern ScpElevatorEvent elevator_event;
+extern const ScpElevatorEventRow elevator_event_data[kElevatorEventRows];
+// The riders the request names that are present (the player apart, as
+// *leader, null when not named); their number.
+s32 scp_elevator_event_riders(_OBJECT** leader, _OBJECT* riders[kElevatorEventNames]);
+// Rides the request's elevator (task code). A row outside the table or a
+// request without the player rides nothing (development line).
+void scp_elevator_event();
+// The escalator's trigger row (uid 2300), placed by the module; the
+// tickets the module counted ("朝食券") and the once-per-approach latch.
+extern chara_list_tag escalator_entry;
+extern s32 item_tyousyokuken_cnt;
+extern s32 range_flag;
+void escalator_func(_TsSys* task);
+// The module's breakfast event (the library's default: a development line).
+void event_tyousyokuken();
+// obj plays motion and fades out of the map (task code); effect, a name of
+// the effect pack or null, plays at obj first. Motion 3 ends the fade with
+// the motion. Afterwards obj is hidden, untalkable and not solid.
+void scp_obj_map_out_ex(_OBJECT* obj, s32 motion, const char* effect);
+
+inline constexpr s32 kRideMembers = 6, kRideFrames = 270;
+inline constexpr f32 kRideLength = 7008.0f;
+// One end of the exit ride.
+struct ScpExitRide {
+  s32 exit_id;
+  const char* map;    // the moving wagon's sub-field
+  f32 start_z, end_z;
+  const char* wagon;  // the standing wagon's map objects
+  s32 light;          // g_fld_light_no during the journey
+};
+extern _SCP_SUBFLD* sub_fld[2];
+// 0 idle, 1 a journey asked by the module, 2 the player boarded.
+extern s32 ride_start;
+extern s32 ride_setup;
+// 0 the wagon waits at -z and goes to +z, 1 the other way.
+extern s32 ride_type;
+extern s32 ride_member_c;
+extern _OBJECT* ride_member[kRideMembers];
+extern f32 ride_point[2][kRideMembers][4];
+extern f32 ride_off_point[2][kRideMembers][4];
+extern ScpExitRide exitride[2];
+extern chara_list_tag ride_entry;
+void scp_chara_list_add_exitride(struct chara_list* list);
+void scp_init_func_exitride();
+void exitride_pos_init();
+void ride_func(_TsSys* task);
+// 1 when obj became a rider; a seventh is refused (development line).
+s32 ride_member_add(_OBJECT* obj);
+void ride_member_add_party(_OBJECT* leader);
+void ride_member_ride(_OBJECT* obj);
+void ride_member_ride_party(_OBJECT* leader);
+// The eased share 0..1 of the journey at t = frame / 270.
+f32 ride_ease(f32 t);
+// One frame of the journey: the row to z, the wagon of `type` and every
+// rider moved with it.
+void ride_journey_step(_OBJECT* obj, s32 type, f32 z);
+void ride_member_ride_move(_OBJECT* obj, s32 type);
+void ride_member_ride_off(_OBJECT* obj);
+void ride_member_ride_off_party(_OBJECT* leader);
+
+// ---- Pods: gate 1 (a city's gate scene), gate 2 (the pod station) and
+// the pod world (the landing sites); lib/podgate1.cpp, podgate2.cpp,
+// podgate_cues.cpp, podworld.cpp, the data lib/pod_data.cpp ----
+inline constexpr s32 kGateMen = 7, kGateInObjs = 4, kPodSceneName = 32;
+// Rows 1300/1301, 1400/1401 (or the special pod's), 1800/1801.
+extern chara_list_tag podgate1_entry, podgate1_2_entry;
+extern chara_list_tag podgate2_entry, podgate2_sub_entry, podgate2_sp_entry, podgate2_sp_sub_entry;
+extern chara_list_tag podworld_entry, podworld_sub_entry;
+void scp_chara_list_add_podgate1(struct chara_list* list);
+void scp_chara_list_add_podgate2(struct chara_list* list);
+void scp_chara_list_add_podgate2_sp(struct chara_list* list);
+void scp_chara_list_add_podworld(struct chara_list* list);
+// Gate 1: map objects 100..106 (obj null when the map lacks one), their
+// popped marks, the characters that also make them pop, where the gate
+// leads, the pop and gate-sound state.
+extern _SCP_FLD_FIND gate_man[kGateMen];
+extern s32 gate_man_chk[kGateMen];
+extern _OBJECT* gate_in_obj[kGateInObjs];
+extern char podgate2_name[kPodSceneName];
+extern s32 podgate2_exit_id;
+extern s32 se_check, se_gate;
+// Walk targets: gate 1's (module data) or the station's boarding point,
+// pod point and leaving point.
+extern f32 move_pos[3][4];
+void scp_init_func_podgate1_list(const char* name, s32 exit_id, const char* obj1 = nullptr,
+                                 const char* obj2 = nullptr, const char* obj3 = nullptr,
+                                 const char* obj4 = nullptr);
+void scp_main_ctrl_podgate1();
+// A pop of a gate man (a task of control group 1): scale 1.0 up by 0.25
+// a frame for 4 frames, down by 0.125 for 8, within 1.0..2.0.
+void gate_man_anim(_FLD_OBJ* part);
+f32 gate_man_scale_step(f32 s, f32 step);
+void podgate1_2_func(_TsSys* task);
+// The walk-out's stop range for a party of n: 40 - 15 (n - 1), 40 for one,
+// never below 0.
+f32 gate_walk_out_range(s32 party);
+void scp_obj_move_gate_in(_OBJECT* obj, s32 kind);
+void podgate1_func(_TsSys* task);
+void scp_done_func_podgate1();
+// Gate 2 and the pod world.
+extern _SCP_SUBFLD* pod_fld;
+extern _SCP_SUBFLD* pod_fld2;
+extern s32 pod_check_flag, pod_check_sound, se_fld;
+extern const char* podgate2_map[2];  // departure, arrival
+extern const char* podgate2_anime;   // the map object hidden at scene start
+extern _EVENT_CAM_DATA event_cam_data_00, event_cam_data_01;
+void scp_init_func_podgate2();
+void podgate2_func(_TsSys* task);
+void podgate2_sp_func(_TsSys* task);  // the special pod's module (default: a development line)
+void scp_podgate2_sp_message();
+extern f32 c_wait_pos[4], c_pod_pos[4], c_out_pos[4];
+extern _SCP_SUBFLD* c_pod_world;
+extern _SCP_SUBFLD* c_pod_world2;
+void podworld_func(_TsSys* task);  // the landing site's module (default: a development line)
+void scp_podworld_exit_pos();
+void scp_obj_podworld_move(_OBJECT* obj, const f32 pos[4], f32 stop_dist);
+void scp_podworld_message_f09();
+void scp_podworld_message_f07();
+// The sound cues of the pod animations. A cue fires once, when the
+// animation's frame is past `frame`: its sound and the extras below; the
+// table's last cue also ends the animation (pod_check_flag 0).
+enum : u32 {
+  POD_CUE_KEEP_SE = 0x1,   // the sound's handle into se_fld
+  POD_CUE_STOP_SE = 0x2,   // se_fld stopped first
+  POD_CUE_HIDE = 0x4,      // the player and the party hidden
+  POD_CUE_SHOW = 0x8,      // shown
+  POD_CUE_PET_HIDE = 0x10, // the pet hidden while sib_petflag is 1
+  POD_CUE_MARK0 = 0x20,    // pod_check_sound 0, 1, 2
+  POD_CUE_MARK1 = 0x40,
+  POD_CUE_MARK2 = 0x80,
+};
+struct PodCue {
+  s32 frame, se;
+  u32 extra;
+};
+struct PodCueTable {
+  const PodCue* cues;
+  s32 n;
+};
+inline constexpr s32 kPodCueTables = 6, kPodCuesMax = 8;
+// Gate 2 departure, arrival; the special pod's departure, arrival; the pod
+// world's leaving, arriving.
+extern const PodCueTable pod_cue_tables[kPodCueTables];
+// The cues fired of the leaving (sound_on) and the arriving animation.
+extern s32 sound_on[kPodCuesMax], sound_on2[kPodCuesMax];
+void scp_pod_cues(const PodCueTable& t, s32 frame, s32* fired);
+// The cue row's body: pod_check_flag 1 reads `out`, 2 `in`, with tables
+// first_table and first_table + 1. Without the animation's sub-field every
+// cue fires at once (a development line).
+void scp_pod_cue_func(_TsSys* task, s32 first_table, _SCP_SUBFLD* out, _SCP_SUBFLD* in);
+void podgate2_sub_func(_TsSys* task);
+void podgate2_sp_sub_func(_TsSys* task);
+void podworld_sub_func(_TsSys* task);

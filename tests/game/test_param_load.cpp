@@ -325,8 +325,8 @@ TEST(ParamLoad, MapLinksAreChainedAndBlanksFilled) {
   ASSERT_NE(m3, nullptr);
   EXPECT_EQ(reinterpret_cast<u8*>(m3), reinterpret_cast<u8*>(m2 + 1) + sizeof(MAPLINK_PARAM_SHEET_LINK_TAG));
   EXPECT_STREQ(m3->name, "test");
-  // Then "test" "t94" (the field "scene094"), the test scenes' second area
-  // and the story rooms' world.
+  // Then "test" "t94" (the field "scene094"), the test scenes' second area,
+  // the story rooms' world and the pod station's.
   auto* m4 = static_cast<MAPLINK_PARAM_SHEET_WORLD_TAG*>(m3->next.get());
   ASSERT_NE(m4, nullptr);
   EXPECT_STREQ(m4->name2, "t94");
@@ -338,7 +338,12 @@ TEST(ParamLoad, MapLinksAreChainedAndBlanksFilled) {
   ASSERT_NE(m6, nullptr);
   EXPECT_STREQ(m6->name, "space_ship");
   EXPECT_STREQ(m6->name2, "");
-  EXPECT_EQ(m6->next.get(), nullptr);
+  // The pod station's world comes last.
+  auto* m7 = static_cast<MAPLINK_PARAM_SHEET_WORLD_TAG*>(m6->next.get());
+  ASSERT_NE(m7, nullptr);
+  EXPECT_STREQ(m7->name, "city");
+  EXPECT_STREQ(m7->name2, "c01");
+  EXPECT_EQ(m7->next.get(), nullptr);
 }
 
 TEST(ParamLoad, MissingSheetsLeaveNullsAndFindersMiss) {

@@ -18,10 +18,11 @@ TEST(SceneRun, Tst02WalksOnItsOwn) {
   ASSERT_EQ(gh_test::run_scene(dir, {"tst02", {}, {}, "", 600, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "tst02"));
   for (const auto& l : gh_test::read_lines(dir / "trace.txt")) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
-  // Seen from the start at the west end: the characters near it at frame
+  // Seen from the start at the west end (the walkers' ways as the field
+  // has them since its exits 20 and 21): the characters near it at frame
   // 100 (道連れ standing ahead of the leader); by frame 599 the walkers
   // have walked into other places.
-  if (!gh_test::expect_run_shots(dir.string(), {{100, 0xef4bb6f8c00972abull}, {599, 0xdff9ac2db1b0b99aull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{100, 0xed0890acf8616414ull}, {599, 0x94df326891498311ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -106,6 +107,17 @@ inline testing::AssertionResult lines_in_order(const std::filesystem::path& trac
     if (at == lines.end()) return testing::AssertionFailure() << "missing or out of order: " << w;
   }
   return testing::AssertionSuccess();
+}
+
+// The frame ("frame N begin") of the first trace line equal to `line`, -1
+// when there is none.
+inline int frame_of(const std::filesystem::path& trace, const std::string& line) {
+  int f = -1;
+  for (const std::string& l : read_lines(trace)) {
+    if (std::sscanf(l.c_str(), "frame %d begin", &f) == 1) continue;
+    if (l == line) return f;
+  }
+  return -1;
 }
 
 }  // namespace gh_test

@@ -182,9 +182,10 @@ std::vector<u8> atb_sample_room(u16 exit_id) {
 
 // The second sample scene's copy: its exit numbered 3 (back to tst01), and
 // a wall standing free across x 50 from the north side to z 25, blocking
-// both ways, for the wanderers and the straight-way test; and exit 15 to
+// both ways, for the wanderers and the straight-way test; exit 15 to
 // the elevator floor tst03 in the west wall north of exit 3 (z 0..10), a
-// corner the wanderers and the patrol keep away from.
+// corner the wanderers and the patrol keep away from; exits 20 and 21 to
+// the ride corridor tst06.
 std::vector<u8> atb_sample_tst02() {
   AtbSource s = source_t02();
   for (_ATB_KAB& w : s.walls)
@@ -193,6 +194,13 @@ std::vector<u8> atb_sample_tst02() {
     if (w.x0 == 0 && w.x1 == 0 && w.z0 == 10 && w.z1 == 0) w.atb_id = u16(ATB_KAB_EXIT | 15);
   s.walls.push_back(wall(50, 0, 50, 25, 10, -100, 16384));
   s.walls.push_back(wall(50, 25, 50, 0, 10, -100, 49152));
+  // Exits 20 and 21 to the ride corridor tst06 in the north wall (z 40) at
+  // x 5..15 and 15..25, straight ahead of the start's left side.
+  for (_ATB_KAB& w : s.walls)
+    if (w.z0 == 40 && w.z1 == 40 && w.x0 == 100 && w.x1 == 0) w.x1 = 25;
+  s.walls.push_back(wall(25, 40, 15, 40, 10, -100, 0, u16(ATB_KAB_EXIT | 21)));
+  s.walls.push_back(wall(15, 40, 5, 40, 10, -100, 0, u16(ATB_KAB_EXIT | 20)));
+  s.walls.push_back(wall(5, 40, 0, 40, 10, -100, 0));
   return atb_build(s);
 }
 

@@ -42,3 +42,8 @@ std::vector<u8> atb_sample_tst01();
 std::vector<u8> atb_sample_tst02();
 // The elevator floors tst03 (with exit 15 from tst02) and tst04.
 std::vector<u8> atb_sample_elevator_floor(bool from_tst02);
+// The ride corridor tst06: exits 20 (-z end) and 21 (+z end), or walls
+// there.
+std::vector<u8> atb_sample_ride_corridor(bool exits = true);
+// The pod station scene162.
+std::vector<u8> atb_sample_pod_station();

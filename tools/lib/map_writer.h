@@ -138,3 +138,24 @@ struct ElvAnimDesc {
   f32 y0, y1;
 };
 extern const ElvAnimDesc kElvAnims[8];
+// The ride corridor "map/test/t01/tst06" and its moving wagons (second:
+// the +z end's), tools/disc/exitride_field.cpp.
+MapDesc map_sample_ride_corridor();
+MapDesc map_sample_ride_wagon(bool second);
+// The pod station "map/city/c01/scene162", tools/disc/pod_station.cpp.
+MapDesc map_sample_pod_station();
+// The gate-1 test field "map/test/t01/tspod" (the corridor with gate men).
+MapDesc map_sample_pod_gate_test();
+// A box of half sizes hx, h / 2, hz standing on y = 0 at (x, z).
+struct MapBlock {
+  f32 hx, h, hz, x, z;
+};
+// One model of one colour whose meshes are the blocks (tools/lib/map_shapes.cpp).
+MdlDesc map_block_model(const std::vector<MapBlock>& blocks, f32 r, f32 g, f32 b);
+// A part-move track of part obj played once over `end` frames through the
+// keyed positions (no turn, scale 1).
+struct MapPartKey {
+  s32 frame;
+  f32 pos[3];
+};
+MapTrack map_part_track(s32 obj, s32 end, const std::vector<MapPartKey>& keys);

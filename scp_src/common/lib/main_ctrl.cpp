@@ -54,7 +54,7 @@ SCP_LIB void scp_tpl_setup(_TsSys* task, const ScpSetup& setup) {
 
 SCP_LIB void init_func(_TsSys* task) { scp_tpl_setup(task, SCP_BGM_ONLY); }
 
-SCP_LIB void scp_tpl_main_ctrl(_TsSys* task, const ScpSetup& setup) {
+SCP_LIB void scp_tpl_main_ctrl(_TsSys* task, const ScpSetup& setup, void (*each_frame)()) {
   scp_main_ctrl_a();
   encount_param_set(0, 0.0f);
   scp_chara_list_entry(&chara_list);
@@ -66,5 +66,8 @@ SCP_LIB void scp_tpl_main_ctrl(_TsSys* task, const ScpSetup& setup) {
   GameFlag |= GAME_FLAG_SCRIPT_RUN | GAME_FLAG_SCENE_CTRL;
   scp_start_system_event();
   scp_main_ctrl_b();
-  for (;;) TsWait(1);
+  for (;;) {
+    if (each_frame) each_frame();
+    TsWait(1);
+  }
 }

@@ -1,0 +1,110 @@
+// The ride corridor "map/test/t01/tst06" of the sample scene tst06: a
+// corridor 80 wide and 7,600 long along z (x -40..40, z -3800..3800), exit
+// 20 (to tst02) in the middle of its -z end and exit 21 in its +z end; the
+// standing wagons "wagon" at z -3504 and "wagon2" at z 3504; posts every
+// 200 along both sides; and the two moving wagons' sub-fields
+// "map/test/t01/tst06_wagon_1.map" and "tst06_wagon2_1.map", each a wagon
+// at its own origin with a 270-frame track.
+#include <string>
+#include "tools/lib/atb_writer.h"
+#include "tools/lib/disc_writer.h"
+#include "tools/lib/map_writer.h"
+
+namespace {
+constexpr f32 kHalfX = 40, kHalfZ = 3800, kExitHalf = 20;
+constexpr f32 kWagonZ = 3504;
+
+// A wagon: a floor 30 wide and 72 long with side walls 8 high and low
+// rails at both ends, around its origin.
+MdlDesc wagon_model(f32 r, f32 g, f32 b) {
+  return map_block_model({{15, 1, 36, 0, 0}, {1, 8, 36, -15, 0}, {1, 8, 36, 15, 0}, {14, 3, 1, 0, -36}, {14, 3, 1, 0, 36}},
+                r, g, b);
+}
+
+MapPart at(s32 mdl, f32 x, f32 z) {
+  MapPart p;
+  p.mdl_id = mdl;
+  p.pos[0] = x;
+  p.pos[2] = z;
+  return p;
+}
+
+_FLD_LGT_KEY sun_key(s32 f, f32 r, f32 g, f32 b) {
+  _FLD_LGT_KEY k{};
+  k.frame = f;
+  k.ki = 1.0f;
+  k.pos[0] = -0.5f, k.pos[1] = -1, k.pos[2] = -0.4f;
+  k.diffuse[0] = r, k.diffuse[1] = g, k.diffuse[2] = b;
+  for (int i = 0; i < 3; ++i) k.amb[i] = 0.4f;
+  k.amb[3] = k.diffuse[3] = k.spec[3] = 1.0f;
+  k.pe = 4.0f;
+  k.pc = 25.0f;
+  return k;
+}
+
+MapTrack light(f32 r, f32 g, f32 b) {
+  MapTrack t;
+  t.key_size = sizeof(_FLD_LGT_KEY);
+  t.end_frame = 10;
+  t.repeat_num = t.restore_repeat_num = -1;
+  for (s32 f : {0, 10}) t.keys.push_back(map_key(sun_key(f, r, g, b)));
+  return t;
+}
+}  // namespace
+
+// One light set, a sun high in the south-west.
+MapDesc map_sample_ride_corridor() {
+  MapDesc d;
+  d.name = "tst06";
+  d.models = {MapModel{.name = "tst06_floor", .mdl = map_block_model({{kHalfX, 1, kHalfZ, 0, 0}}, 0.55f, 0.55f, 0.5f)},
+              MapModel{.name = "tst06_post", .mdl = map_block_model({{2, 30, 2, 0, 0}}, 0.7f, 0.45f, 0.3f)},
+              MapModel{.name = "wagon", .mdl = wagon_model(0.3f, 0.45f, 0.75f)},
+              MapModel{.name = "wagon2", .mdl = wagon_model(0.75f, 0.4f, 0.3f)}};
+  d.parts = {at(0, 0, 0)};
+  d.parts[0].pos[1] = 1;  // its top at y 0
+  for (f32 z = -3800; z <= 3800; z += 200) {
+    d.parts.push_back(at(1, -kHalfX + 3, z));
+    d.parts.push_back(at(1, kHalfX - 3, z));
+  }
+  d.parts.push_back(at(2, 0, -kWagonZ));
+  d.parts.push_back(at(3, 0, kWagonZ));
+  d.etc = MapEtc{.bg_color = {30, 30, 45, 0}, .fov = 45, .height = 22, .dist = 90,
+                 .limit_r = 90, .limit_l = 90, .limit_u = 40, .limit_d = 10};
+  d.opt = std::array<f32, 6>{0, 0, 0, 1, 0, 0};
+  d.lgt = {light(0.8f, 0.8f, 0.8f)};
+  return d;
+}
+
+MapDesc map_sample_ride_wagon(bool second) {
+  MapDesc d;
+  d.name = second ? "tst06_wagon2_1" : "tst06_wagon_1";
+  d.models = {MapModel{.name = second ? "wagon2_run" : "wagon_run",
+                       .mdl = second ? wagon_model(0.75f, 0.4f, 0.3f) : wagon_model(0.3f, 0.45f, 0.75f)}};
+  d.parts = {at(0, 0, 0)};
+  d.pmv = std::vector<MapTrack>{map_part_track(0, 270, {{0, {0, 0, 0}}, {270, {0, 0, 0}}})};
+  return d;
+}
+
+std::vector<u8> atb_sample_ride_corridor(bool exits) {
+  AtbSource s;
+  auto wall = [](f32 x0, f32 z0, f32 x1, f32 z1, u16 angle, u16 id = 0) {
+    return _ATB_KAB{x0, z0, x1, z1, 10, -100, angle, id};
+  };
+  const f32 x0 = -kHalfX, x1 = kHalfX, z0 = -kHalfZ, z1 = kHalfZ;
+  s.floor.push_back(AtbTriSrc{{{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}}, 1});
+  s.floor.push_back(AtbTriSrc{{{x0, 0, z0}, {x1, 0, z1}, {x0, 0, z1}}, 1});
+  s.cell = 40.0f;
+  s.walls = {wall(-kExitHalf, z0, kExitHalf, z0, 32768, exits ? u16(ATB_KAB_EXIT | 20) : u16(0)),
+             wall(kExitHalf, z1, -kExitHalf, z1, 0, exits ? u16(ATB_KAB_EXIT | 21) : u16(0)),
+             wall(x0, z0, -kExitHalf, z0, 32768), wall(kExitHalf, z0, x1, z0, 32768),
+             wall(x1, z1, kExitHalf, z1, 0), wall(-kExitHalf, z1, x0, z1, 0),
+             wall(x0, z1, x0, z0, 49152), wall(x1, z0, x1, z1, 16384)};
+  return atb_build(s);
+}
+
+GH_DISC_STEP(ride_corridor) {
+  disc_write_file(root, "map/test/t01/tst06.atb", atb_sample_ride_corridor());
+  disc_write_file(root, "map/test/t01/tst06.map", map_build(map_sample_ride_corridor()));
+  disc_write_file(root, "map/test/t01/tst06_wagon_1.map", map_build(map_sample_ride_wagon(false)));
+  disc_write_file(root, "map/test/t01/tst06_wagon2_1.map", map_build(map_sample_ride_wagon(true)));
+}
