@@ -356,7 +356,11 @@ constexpr s32 kIrukaJumpRows = 2;
 // dolphin's nodes they sit on.
 extern s32 partyCount, ride_proc, iruka_up_down, camera_stat, event_start_id;
 extern _OBJECT* pobj[kIrukaRiders];
+// The riders' places on the dolphin (apart from the exit ride's own
+// `ride_point`, which every module carries too).
+namespace iruka {
 extern f32 ride_point[kIrukaRiders][4];
+}
 extern const char* const null_name[kIrukaRiders];
 // The swim paths (module data; the library's are scene046's).
 extern IRUKA_JUMP_TBL jump_tbl[kIrukaJumpRows];

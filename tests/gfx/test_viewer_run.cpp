@@ -48,7 +48,7 @@ TEST(ViewerRun, TheMapBrowserChoosesAFieldForTheMapViewer) {
   ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 488, input, {340, 487}));
   EXPECT_EQ(lines_with(dir / "trace.txt", "scene request scene268 mode 3").size(), 1u);
   EXPECT_EQ(lines_with(dir / "trace.txt", "fld set up \"t02\"").size(), 1u);
-  gh_test::expect_run_shots(dir.string(), {{340, 0x0ull}, {487, 0x0ull}});
+  gh_test::expect_run_shots(dir.string(), {{340, 0x53fc3dc318dcd49eull}, {487, 0x74719ba8edaad10eull}});
   if (!HasFailure()) fs::remove_all(dir);
 }
 

@@ -29,7 +29,9 @@ SCP_LIB s32 iruka_up_down = 0;
 SCP_LIB s32 camera_stat = 0;
 SCP_LIB s32 event_start_id = 199;
 SCP_LIB _OBJECT* pobj[kIrukaRiders] = {};
+namespace iruka {
 SCP_LIB f32 ride_point[kIrukaRiders][4] = {};
+}
 SCP_LIB extern const char* const null_name[kIrukaRiders] = {"Frame_a", "Frame_b", "Frame_c", "Frame_c"};
 SCP_LIB IRUKA_JUMP_TBL jump_tbl[kIrukaJumpRows] = {
     {199, 199, 0, arrival_pos, arrival_rot, 3, -1, 74, 1, nullptr, 1.0f / 30.0f},

@@ -46,13 +46,13 @@ SCP_LIB void link_coordinate_func(_TsSys* task) {
   _OBJECT* dolphin = scp_find_object(kIrukaName);
   if (!dolphin) return;
   scp_calc_null_pos(dolphin, 0, 1);
-  for (s32 j = 0; j < kIrukaRiders; ++j) scp_get_null_pos(ride_point[j], dolphin, null_name[j]);
+  for (s32 j = 0; j < kIrukaRiders; ++j) scp_get_null_pos(iruka::ride_point[j], dolphin, null_name[j]);
   const s32 riders = partyCount < 0 ? 0 : (partyCount > kIrukaRiders ? kIrukaRiders : partyCount);
   for (s32 k = 0; k < riders; ++k) {
     _OBJECT* rider = pobj[k];
     if (!rider) continue;
     if (rider->scp_stat & kScpFollowNode)
-      for (s32 j = 0; j < 3; ++j) rider->pos[j] = ride_point[k][j];
+      for (s32 j = 0; j < 3; ++j) rider->pos[j] = iruka::ride_point[k][j];
     if (rider->scp_stat & kScpFollowFacing) rider->rot[1] = dolphin->rot[1];
   }
 }
