@@ -280,4 +280,34 @@ TEST_F(RideTalk, EscalatorWithoutATicketSaysSoOncePerApproach) {
     EXPECT_FALSE(held()) << s.z;
   }
 }
+// Gate 1 receiving a pod journey (flag 19): the flag is cleared and the
+// party walks out to the gate's third point, stopping 40 short alone, 10
+// short with three, at it with four; the player's event then ends.
+TEST_F(RideTalk, GateArrivalWalksOutShortByTheParty) {
+  static _OBJECT* row;
+  static _TsSys task;
+  row = obj_create(2);
+  task = {};
+  task.work = row;
+  struct Case {
+    std::vector<s32> party;
+    f32 short_by;
+  } cases[] = {{{1}, 40}, {{1, 2, 3}, 10}, {{1, 2, 3, 4}, 0}};
+  for (const Case& c : cases) {
+    std::memset(GameEnv.party_id, 0, sizeof GameEnv.party_id);
+    for (size_t i = 0; i < c.party.size(); ++i) GameEnv.party_id[i] = c.party[i];
+    std::memset(GameEnv.bit_flag, 0, sizeof GameEnv.bit_flag);
+    flag_bit_set(19);
+    Player1->pos[0] = 200.0f, Player1->pos[1] = 0.0f, Player1->pos[2] = 0.0f;
+    Player1->stat &= ~OBJ_STAT_EVENT;
+    talk([] {
+      Player1->stat &= ~OBJ_STAT_EVENT;
+      podgate1_func(&task);
+    });
+    const f32 target[3] = {move_pos[2][0], move_pos[2][1], move_pos[2][2]};
+    EXPECT_EQ(flag_bit(19), 0) << c.party.size();
+    EXPECT_NEAR(CalcDistanceXZ(Player1->pos, target), c.short_by, 3.1f) << c.party.size();
+    EXPECT_FALSE(held()) << c.party.size();
+  }
+}
 }  // namespace
