@@ -6,7 +6,7 @@
 #include "tests/support/scenes/tst01_parts.h"
 
 namespace {
-constexpr f32 kBed[4] = {-26.0f, 0.0f, 36.0f, 0.0f};
+constexpr f32 kBed[4] = {12.0f, 0.0f, 20.0f, 0.0f};
 chara_list_tag bed_entry = {.uid = 200, .name = "試験のベッド", .type = 1, .model = -1, .func = playerBed_func,
                             .pos = {kBed[0], kBed[1], kBed[2], kBed[3]}, .talk_r = 20.0f};
 }  // namespace

@@ -69,9 +69,9 @@ struct Row {
   chara_list_tag tag;
 };
 Row g_rows[] = {
-    {1, {.uid = 210, .name = "ゴロウ", .type = 1, .func = friend_func, .pos = {-26.0f, 0.0f, -18.0f, 16384.0f}}},
-    {2, {.uid = 211, .name = "受付", .type = 1, .func = desk_func, .pos = {-26.0f, 0.0f, -4.0f, 16384.0f}}},
-    {1, {.uid = 212, .name = "親方", .type = 1, .func = master_func, .pos = {-26.0f, 0.0f, 10.0f, 16384.0f}}},
+    {1, {.uid = 210, .name = "ゴロウ", .type = 1, .func = friend_func, .pos = {-12.0f, 0.0f, -26.0f, 32768.0f}}},
+    {2, {.uid = 211, .name = "受付", .type = 1, .func = desk_func, .pos = {26.0f, 0.0f, 24.0f, 32768.0f}}},
+    {1, {.uid = 212, .name = "親方", .type = 1, .func = master_func, .pos = {37.0f, 0.0f, 24.0f, 32768.0f}}},
 };
 }  // namespace
 
