@@ -1,4 +1,5 @@
-// The sample scene's bed (uid 200, no model) in the south-west corner: A in
+// The sample scene's bed (uid 200, no model) west of the gate, south-west
+// of the house (12, 0, 20), off every other scripted run's presses: A in
 // front of it offers the night (770028); yes sleeps through it (fade, the
 // day changes, the player gets up), no leaves the player standing.
 #include "scp_src/common/scene.h"
