@@ -141,12 +141,13 @@ shots_run "$hover" 457:board 550:tst02 -- "${run[@]}" --frames 560 --input tests
 grep '^talk \|^move ' "$hover/transcript.txt" || true
 echo "run.sh: the rider on its board: $hover/board.png"
 echo "run.sh: tst02, the ride dropped: $hover/tst02.png"
-# The friend and the licence desk in tst01's west strip, a run with input of
+# The friend and the licence desk of tst01 (behind the house and in the
+# north-west corner), a run with input of
 # its own (tests/scene/friends_tst01.txt): the desk with nothing to give,
 # the job giver, the desk's promotion, the friend's talk and pillar offer.
 friends=$out/friends
 mkdir -p "$friends"
-shots_run "$friends" 430:licence 758:pillar_offer -- "${run[@]}" --frames 950 --input tests/scene/friends_tst01.txt
+shots_run "$friends" 430:licence 778:pillar_offer -- "${run[@]}" --frames 950 --input tests/scene/friends_tst01.txt
 grep '^talk \|^licence 4\|^people_rank 1 7\|^int_flag 13' "$friends/transcript.txt" || true
 echo "run.sh: the licence desk's promotion talk: $friends/licence.png"
 echo "run.sh: the friend's pillar offer, yes/no: $friends/pillar_offer.png"
@@ -288,8 +289,9 @@ shots_run "$editor" 125:pos_editor 140:pos_rot 155:talk 170:chara_select 185:oth
 grep '^ { \|^ DEG_ANG\|^editor grounded ' "$editor/trace.txt" || true
 echo "run.sh: the position editor on the leader: $editor/pos_editor.png"
 echo "run.sh: its modes: $editor/pos_rot.png $editor/talk.png $editor/chara_select.png $editor/other.png"
-# The bed, a headless run of its own (tests/scene/bed_tst01.txt): south to
-# the wall, west to the bed in the corner, A: the offer, yes, the night
+# The bed, a headless run of its own (tests/scene/bed_tst01.txt): south-east
+# to the house's west side, a step south to the bed west of the gate, A:
+# the offer, yes, the night
 # (the screen fades, the first night's calendar, the day), A gets the
 # player up.
 bed=$out/bed

@@ -105,7 +105,7 @@ TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
   // Standing at the start, the camera at rest; the villager turned to the
   // player in the talk, its message in the window; the talk closed,
   // turned back.
-  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x9cb8e985c0f4de8full}, {120, 0x66518f5be1025ec8ull}, {200, 0x5450ca51c7d824d3ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x2c844383fcabba7full}, {120, 0x3dc861cfa65d1e7aull}, {200, 0x51eab0dcdb8cc395ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -154,7 +154,7 @@ TEST(SceneRun, Tst01TalksWithNelOnScreen) {
                  {106},
                  // Her first page whole, her hearts at point 3 beside it; the
                  // yes/no on its start word; the list, its arrow on word 1 after DOWN.
-                 {{198, 0xd4c5bd197bd51b3bull}, {338, 0x35b3f892f3d6ed48ull}, {395, 0x26381e8c735b7f7dull}}});
+                 {{198, 0xdd514a90897c952aull}, {338, 0x0d3880929a52d4f0ull}, {395, 0x0f0337fd9eef645full}}});
 }
 
 TEST(SceneRun, Tst01TalksWithTheFisherAndThePhotographerOnScreen) {
@@ -170,9 +170,9 @@ TEST(SceneRun, Tst01TalksWithTheFisherAndThePhotographerOnScreen) {
                  // starting; the event camera at frame 30 of its track; the
                  // picture at frame 20 of its fade-in under its message; half
                  // faded 15 frames after it was taken away, with the window.
-                 {{172, 0x38b97dde437fbce4ull},
-                  {290, 0xdea3c90a09a7ae2eull},
-                  {381, 0x2baa44aee595943eull},
-                  {445, 0x8cb28a39b9afebf3ull}}});
+                 {{172, 0xa83dde16c29d40b0ull},
+                  {290, 0x4cc49334fe792b92ull},
+                  {381, 0x6fd297f260e69132ull},
+                  {445, 0x74d5409720f2079full}}});
 }
 }  // namespace

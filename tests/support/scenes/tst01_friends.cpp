@@ -1,6 +1,8 @@
 // tst01's friend and licence desk, added by read_main through
-// tst01_friend_rows(), in the west strip between the start and the west
-// wall, facing east (x -26, z -18, -4 and 10):
+// tst01_friend_rows(): the desk and the job giver south of the house, east
+// of the gate, facing the south wall (z 24, x 26 and 37), the friend in the
+// north-west corner facing south (-12, -26), clear of the common objects,
+// the camper and the villager:
 //   ゴロウ (uid 210): friend 9. A talk raises his friendship by 2 with the
 //       standard messages and, while he is no pillar, offers one; a yes
 //       gives his own word and the pillar (count message or choice).
@@ -69,9 +71,9 @@ struct Row {
   chara_list_tag tag;
 };
 Row g_rows[] = {
-    {1, {.uid = 210, .name = "ゴロウ", .type = 1, .func = friend_func, .pos = {-26.0f, 0.0f, -18.0f, 16384.0f}}},
-    {2, {.uid = 211, .name = "受付", .type = 1, .func = desk_func, .pos = {-26.0f, 0.0f, -4.0f, 16384.0f}}},
-    {1, {.uid = 212, .name = "親方", .type = 1, .func = master_func, .pos = {-26.0f, 0.0f, 10.0f, 16384.0f}}},
+    {1, {.uid = 210, .name = "ゴロウ", .type = 1, .func = friend_func, .pos = {-12.0f, 0.0f, -26.0f, 32768.0f}}},
+    {2, {.uid = 211, .name = "受付", .type = 1, .func = desk_func, .pos = {26.0f, 0.0f, 24.0f, 32768.0f}}},
+    {1, {.uid = 212, .name = "親方", .type = 1, .func = master_func, .pos = {37.0f, 0.0f, 24.0f, 32768.0f}}},
 };
 }  // namespace
 
