@@ -188,8 +188,13 @@ GXDrawDoneCallback GXSetDrawDoneCallback(GXDrawDoneCallback cb) {
   return old;
 }
 void GXSetDrawSync(u16 token) {
+  // A full FIFO drops every write after it, the token too: whoever waits on
+  // it would wait for ever, so the token is reached at once (the frame's
+  // drawing past the overflow is lost, its dev line says so).
+  const bool dropped = !g_in_list && g_cpu_fifo && g_cpu_fifo->overflow;
   state(gxs::kDrawSync, {token});
   run_if_linked();
+  if (dropped) GXHostTokenReached(token);
 }
 u16 GXReadDrawSync() { return g_last_token; }
 

@@ -232,3 +232,22 @@ TEST_F(Stream, FullFifoTakesNothingUntilItIsReset) {
   GXSetCullMode(GX_CULL_BACK);
   EXPECT_EQ(small.wptr, 8u);
 }
+
+// The draw-sync token written into a full FIFO is dropped with the rest, yet
+// whoever waits on it must not wait for ever: it is reached at once.
+TEST_F(Stream, DrawSyncIntoAFullFifoIsStillReached) {
+  static u16 reached;
+  reached = 0;
+  GXDrawSyncCallback old = GXSetDrawSyncCallback([](u16 t) { reached = t; });
+  GXFifoObj small;
+  GXInitFifoBase(&small, game_buf(64), 64);
+  GXSetCPUFifo(&small);
+  GXSetDrawSync(0x1234);
+  EXPECT_EQ(reached, 0u);  // a FIFO with room carries it to the graphics side
+  for (int i = 0; i < 20; ++i) GXSetCullMode(GX_CULL_NONE);
+  ASSERT_EQ(small.overflow, 1u);
+  GXSetDrawSync(0x5678);
+  EXPECT_EQ(reached, 0x5678u);
+  EXPECT_EQ(GXReadDrawSync(), 0x5678u);
+  GXSetDrawSyncCallback(old);
+}
