@@ -17,6 +17,7 @@ struct NightCase {
   const char* input;
   int frames;
   std::vector<std::string> trace;  // lines of the trace, in this order
+  const char* absent = nullptr;     // the start of a line the trace must not hold
 };
 
 // The case by its scene's name in the test lists.
@@ -38,6 +39,9 @@ void run_case(const NightCase& c, const gh_test::SceneRun& run) {
   ASSERT_EQ(gh_test::run_scene(dir, run), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", c.expected));
   EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt", c.trace));
+  if (c.absent)
+    for (const std::string& line : gh_test::read_lines(dir / "trace.txt"))
+      EXPECT_NE(line.rfind(c.absent, 0), 0u) << line;
   fs::remove_all(dir);
 }
 
@@ -70,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         NightCase{"tspet", "tspet", kPet.c_str(), 500, {"msg start 770068 flg 0", "msg close",
                                                                        "msg start 770073 flg 0", "msg close"}},
         NightCase{"tspetcage", "tspetcage", "130 wpad0 A\n", 200, {"msg start 770070 flg 0", "msg close"}},
-        NightCase{"tscmd", "tscmd", "", 100, {"scp_init_bgm entry 2", "entry command place 120 0 0 facing 16384"}}),
+        NightCase{"tscmd", "tscmd", "", 100, {"scp_init_bgm entry 2", "entry command place 120 0 0 facing 16384"}},
+        NightCase{"tscmd7", "tscmd7", "", 100, {"scp_init_bgm entry 2"}, "entry command"}),
     [](const testing::TestParamInfo<NightCase>& i) { return std::string(i.param.scene); });
 
 // tsstand's code entered as the field "scene094": the fee goes onto the debt.

@@ -18,6 +18,7 @@
 //   7 tscmd     scene-entry command 1 with a1 12 and a4 9.
 //   8 tsbedrev0 the revival in bed with money and bank 0.
 //   9 tspetcage the pet, a pet cage in the bag, on tst02's map-flag row.
+//  10 tscmd7    scene-entry command 7 (none) with command 1's arguments.
 #include "scp_src/common/scene.h"
 #include "game/map_data.h"
 #include "game/p_param.h"
@@ -86,8 +87,9 @@ void starting_state() {
       scp_party_set_add(-1, 1);
       if (SCENE_VARIANT == 9) scp_item_calc("ペットケージ", 1);
       break;
-    case 7: {
-      const s16 words[5] = {1, 12, 0, 0, 9};
+    case 7:
+    case 10: {
+      const s16 words[5] = {SCENE_VARIANT == 7 ? s16(1) : s16(7), 12, 0, 0, 9};
       for (u32 i = 0; i < 5; ++i) flag_int_set(123 + i, words[i]);
       break;
     }
