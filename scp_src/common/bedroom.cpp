@@ -248,13 +248,8 @@ void npc101_func(_TsSys* task) {
 }
 
 void npc102_func(_TsSys* task) {
-  _OBJECT* self = scp_task_obj(task);
+  _OBJECT* self = scp_talk_or_wander(task, kWanderRange);
   if (!self) return;
-  if (!scp_requested(self)) {
-    scp_wandering(self, kWalk, 1, kWanderRange);
-    return;
-  }
-  scp_talk_pose(self);
   scp_message(kMsgPet);
   if (!flag(kFlagPetMet)) {
     flag_bit_set(kFlagPetMet);

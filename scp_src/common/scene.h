@@ -297,6 +297,9 @@ bool scp_requested(const _OBJECT* obj);
 // The usual talk pose of the player and a character (heads over 5 frames,
 // bodies over 15, walk motion 102).
 void scp_talk_pose(_OBJECT* obj);
+// A row that wanders within range while not talked to: null then, else
+// its object, in the talk pose.
+_OBJECT* scp_talk_or_wander(_TsSys* task, f32 range);
 // A message while obj plays motion, back to 101 after it.
 void scp_say_motion(s32 msg, s32 motion, _OBJECT* obj);
 // A yes/no question: message msg, then 1 only for a yes.
