@@ -156,6 +156,9 @@ void bed_func_ex();
 void _bed_func_calc(const f32 pos[4], s32 cost, s32 mode, s32 keep_place);
 s32 bed_func_start(const f32 pos[4], s32 ask);
 void playerBed_func(_TsSys* task);
+// The player rising from the bed: motion 105, 30 frames, eyes 0 and the
+// shadow on, the end of the motion, then standing (101) with free eyes.
+void scp_bed_get_up();
 void playerBed_func2(_TsSys* task);
 // The overnight day change: 1 after the first night of the game, else 0.
 s32 sleep_sub();
@@ -294,6 +297,9 @@ bool scp_requested(const _OBJECT* obj);
 // The usual talk pose of the player and a character (heads over 5 frames,
 // bodies over 15, walk motion 102).
 void scp_talk_pose(_OBJECT* obj);
+// A row that wanders within range while not talked to: null then, else
+// its object, in the talk pose.
+_OBJECT* scp_talk_or_wander(_TsSys* task, f32 range);
 // A message while obj plays motion, back to 101 after it.
 void scp_say_motion(s32 msg, s32 motion, _OBJECT* obj);
 // A yes/no question: message msg, then 1 only for a yes.

@@ -9,20 +9,15 @@ void null1_func(_TsSys* task);
 void npc1_func(_TsSys* task);
 
 namespace {
-constexpr s32 kPodFirst = 85, kPodLast = 86, kMsgLight = 110, kWalk = 102;
+constexpr s32 kPodFirst = 85, kPodLast = 86, kMsgLight = 110;
 constexpr f32 kWanderRange = 20.0f;
 }  // namespace
 
 SCP_SIGN_MSGS_FUNC(null1_func, kPodFirst, kPodLast)
 
 void npc1_func(_TsSys* task) {
-  _OBJECT* self = scp_task_obj(task);
+  _OBJECT* self = scp_talk_or_wander(task, kWanderRange);
   if (!self) return;
-  if (!scp_requested(self)) {
-    scp_wandering(self, kWalk, 1, kWanderRange);
-    return;
-  }
-  scp_talk_pose(self);
   g_fld_light_no = scp_ask(kMsgLight) ? 1 : 0;
   _scp_event_end_ex(self, nullptr);
 }

@@ -1,5 +1,5 @@
-// The story scenes scene143, scene172 and scene257, each from its start or
-// through a set-up scene (tsst1 … tsst6) that writes the game state first:
+// The story scenes bedroom, scene143, scene172 and scene257, each from its start or
+// through a set-up scene (tsst1 … tsst6, tsst10 … tsst12) that writes the game state first:
 // the talks' branches by flag state, the sister's end-of-story count, the
 // training battle lost and won, the escape pod. Every run's transcript is
 // the hand-written tests/scene/story*.expected, with no development line.
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "tests/support/scene_run.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -82,6 +83,37 @@ TEST(SceneRun, Scene172TrainingBattleLostOrWon) {
   const StoryRun runs[] = {
       {"story172_lost", "scene172", 750, {700}, 800, {"battle start 98 1 1", "battle end 98 1 1: 0"}},
       {"story172_won", "tsst6", 700, {}, 750, {"battle start 98 1 1", "battle end 98 1 1: 1"}},
+  };
+  for (const StoryRun& r : runs) run_story(r);
+}
+
+// The bedroom on a new game: the opening once, dark, the player in bed under
+// the event camera, Zareva's talk and her leaving, the room name, flag 101.
+TEST(SceneRun, BedroomOpeningOnANewGame) {
+  const fs::path dir = gh_test::temp_dir("bedroom_opening");
+  const std::string shots = "--screenshot 195 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"bedroom", {}, {}, answers(725), 800, shots}), 0);
+  EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "bedroom_opening"));
+  for (const auto& l : gh_test::read_lines(dir / "trace.txt")) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+  EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt",
+                                      {"global data stage 3", "msg start 1 flg 0", "fade 10 1 1",
+                                       "event camera track set 3 90.0", "fade 6 60 1", "bed motion 105",
+                                       "bed motion 101", "msg start 134 flg 0", "msg start 141 flg 0",
+                                       "event camera end"}));
+  // The first fully lit frame: the dim room from the east, the player at the
+  // bed by the yellow floor and Zareva beside, the pet out of view.
+  if (!gh_test::expect_run_shots(dir.string(), {{195, 0x9923e51ad16c38d2ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
+// The bedroom later: a visit with neither event (the bed's sign answers);
+// the ending with the pillar friends' points, and without them once flag
+// 1841 is set. Both endings come from chapter 51: members 2 and 3 leave.
+TEST(SceneRun, BedroomAfterTheOpeningAndAtTheEnd) {
+  const StoryRun runs[] = {
+      {"bedroom_again", "tsst10", 175, {}, 300, {}},
+      {"bedroom_ending", "tsst11", 675, {}, 720, {"fade 10 1 1", "bed motion 105", "event camera end"}},
+      {"bedroom_ending_1841", "tsst12", 675, {}, 720, {}},
   };
   for (const StoryRun& r : runs) run_story(r);
 }

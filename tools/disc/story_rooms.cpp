@@ -1,7 +1,8 @@
-// The story rooms "map/space_ship/scene143", "scene172" and "scene257":
+// The story rooms "map/space_ship/scene143", "scene172", "scene257" and
+// "bedroom":
 // each a copy of the sample field t02 with its west exit numbered for the
 // room's map-link row (data/param/maps.txt; the escape-pod room, whose row
-// leads nowhere, has the wall closed), and the character packs their
+// leads nowhere, and the bedroom have the wall closed), and the character packs their
 // rows name: the subordinates (model words 7 and 8) and the children (word
 // 141 and its variants 1..6); and the picture select's test room.
 #include <string>
@@ -15,7 +16,7 @@ struct Room {
   const char* name;
   u16 exit;
 };
-constexpr Room kRooms[] = {{"scene143", 25}, {"scene172", 25}, {"scene257", 0}};
+constexpr Room kRooms[] = {{"scene143", 25}, {"scene172", 25}, {"scene257", 0}, {"bedroom", 0}};
 constexpr int kChildVariants = 6;
 }  // namespace
 

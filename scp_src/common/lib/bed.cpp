@@ -74,12 +74,8 @@ SCP_LIB void bed_func_ex() {
   st_bed_func_ex = {};
 }
 
-namespace {
-// Getting up after a night: the trail of followers starts again, the
-// player waits for a button and rises.
-void wake_up() {
-  if (auto* trail = static_cast<_OBJ_TRAIL*>(Player1->scp_work)) trail->tmp_pos_c = trail->tmp_pos_max = 0;
-  scp_key_wait();
+SCP_LIB void scp_bed_get_up() {
+  if (!Player1) return;
   scp_set_motion_init(Player1, kMotionGetUp, -1, -1);
   obj_motion_linkf(Player1, kMotionGetUp, 0.0f);
   gh_trace("bed motion %d", kMotionGetUp);
@@ -90,6 +86,15 @@ void wake_up() {
   obj_motion_linkf(Player1, OBJ_MOTNUM_STAND, 0.0f);
   gh_trace("bed motion %d", OBJ_MOTNUM_STAND);
   scp_obj_eye(Player1, -1);
+}
+
+namespace {
+// Getting up after a night: the trail of followers starts again, the
+// player waits for a button and rises.
+void wake_up() {
+  if (auto* trail = static_cast<_OBJ_TRAIL*>(Player1->scp_work)) trail->tmp_pos_c = trail->tmp_pos_max = 0;
+  scp_key_wait();
+  scp_bed_get_up();
   for (const auto& m : kWokeMarks)
     if (bed_func_st == m.kind) flag_bit_set(m.flag);
   bed_func_st = 0;

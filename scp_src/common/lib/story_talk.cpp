@@ -16,6 +16,17 @@ SCP_LIB void scp_talk_pose(_OBJECT* obj) {
   _scp_obj2_talk_ex(Player1, obj, kTurnFrames, kHeadFrames, nullptr, nullptr, kWalk, kWalk, 0, 0);
 }
 
+SCP_LIB _OBJECT* scp_talk_or_wander(_TsSys* task, f32 range) {
+  _OBJECT* self = scp_task_obj(task);
+  if (!self) return nullptr;
+  if (!scp_requested(self)) {
+    scp_wandering(self, kWalk, 1, range);
+    return nullptr;
+  }
+  scp_talk_pose(self);
+  return self;
+}
+
 SCP_LIB void scp_say_motion(s32 msg, s32 motion, _OBJECT* obj) { scp_message_motion(msg, motion, kStand, obj, 0, 0); }
 
 SCP_LIB bool scp_ask(s32 msg) {

@@ -1,4 +1,4 @@
-// The story scenes' set-up scenes (tsst1 … tsst9): each puts the game state
+// The story scenes' set-up scenes (tsst1 … tsst12): each puts the game state
 // a story scene's test needs into GameEnv, then jumps to that scene with no
 // arrival link (so its party stands at the list's start) or the one its
 // row names. One variant per
@@ -13,6 +13,8 @@ struct Setup {
   s32 battle_result;  // what the battle stand-in answers
   s32 link = -1;      // the arrival link
   bool ride = false;  // the dolphin ride open (flag_int 51 = 50), three in the party
+  bool members = false;  // members 2 and 3 in the party
+  s32 pillars[7] = {};   // the friends in the pillar slots (flag_int 13..19)
 };
 constexpr u32 kEnd = 1414;  // chapter 51: the end of the story
 constexpr Setup kSetups[] = {
@@ -25,6 +27,9 @@ constexpr Setup kSetups[] = {
     {"tsdolphin", {}, 0, 199, true},                                 // 7: in on the dolphin
     {"tsskip", {}, 0, 131},                                          // 8: the skip row, from scene008
     {"tsskip", {764}, 0, 1},                                         // 9: the skip row, from scene091
+    {"bedroom", {101}, 0},                                           // 10: the opening seen
+    {"bedroom", {kEnd}, 0, -1, false, true, {4, 0, 9}},              // 11: the ending, two pillar friends
+    {"bedroom", {kEnd, 1841}, 0, -1, false, true, {4, 0, 9}},        // 12: the ending, no friendship gain
 };
 const Setup& kSetup = kSetups[SCENE_VARIANT - 1];
 }  // namespace
@@ -43,11 +48,13 @@ void main_ctrl(_TsSys*) {
   for (u32 f : kSetup.flags)
     if (f) flag_bit_set(f);
   btl_loop_stub.result = kSetup.battle_result;
-  if (kSetup.ride) {
-    flag_int_set(51, 50);
+  if (kSetup.ride) flag_int_set(51, 50);
+  if (kSetup.ride || kSetup.members) {
     scp_party_set_add(2, 0);
     scp_party_set_add(3, 0);
   }
+  for (s32 i = 0; i < 7; ++i)
+    if (kSetup.pillars[i]) flag_int_set(13 + i, kSetup.pillars[i]);
   scp_map_jump(kSetup.scene, kSetup.link);
   for (;;) TsWait(1);
 }
