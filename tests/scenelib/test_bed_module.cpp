@@ -7,6 +7,7 @@
 #include "tests/engine/test_vq_module_fixture.h"
 #include "tests/scenelib/sleep_fixture.h"
 #include "tests/support/modules/modbed.h"
+#include "tests/support/modules/modpcflag.h"
 
 namespace {
 class BedModule : public SleepTest {
@@ -69,3 +70,18 @@ TEST_F(BedModule, RevivalSetsTheModulesStandStartOnly) {
   EXPECT_EQ(friend_point(2, 3, 0), 5);
 }
 }  // namespace
+
+// A scene whose pc_func is the func_flag form (SCP_PC_FUNC_FLAG) runs the
+// library's player script, not its own pc_func again: the call returns.
+TEST_F(BedModule, AFuncFlagPlayerScriptReturns) {
+  const ModPcFlagEntry* m = load_module<ModPcFlagEntry>("modpcflag.dll");
+  ASSERT_NE(m, nullptr);
+  _OBJECT* const player = Player1;
+  Player1 = nullptr;  // the library's script then has nothing to do
+  _TsSys task{};
+  for (s32 flag : {0, 1}) {
+    *m->func_flag = flag;
+    m->pc(&task);
+  }
+  Player1 = player;
+}

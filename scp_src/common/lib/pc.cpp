@@ -8,18 +8,24 @@ constexpr s32 kHoverExit = 900, kHoverMessage = 720053, kHoverWait = 5;
 s32 hover_check = 0;
 }  // namespace
 
+namespace {
 // Nothing in event mode; else the talk and check search, and when it
 // started nothing the field control and the search once more.
-SCP_LIB void pc_func(_TsSys*) {
+void pc_func_body() {
   if (!Player1 || (Player1->stat & OBJ_STAT_EVENT)) return;
   if (scp_pc_check_obj() != 0) return;
   map_ctrl_func();
   scp_pc_check_obj();
 }
+}  // namespace
 
-SCP_LIB void scp_pc_func_flag(_TsSys* task) {
+SCP_LIB void pc_func(_TsSys*) { pc_func_body(); }
+
+// The library's body, not pc_func: a scene whose pc_func is this routine
+// (SCP_PC_FUNC_FLAG) would otherwise call itself for ever.
+SCP_LIB void scp_pc_func_flag(_TsSys*) {
   if (func_flag != 0) return;
-  pc_func(task);
+  pc_func_body();
 }
 
 SCP_LIB void pcNull_func(_TsSys*) {
