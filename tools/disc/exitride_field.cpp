@@ -6,6 +6,7 @@
 // "map/test/t01/tst06_wagon_1.map" and "tst06_wagon2_1.map", each a wagon
 // at its own origin with a 270-frame track.
 #include <string>
+#include "tools/disc/field_shapes.h"
 #include "tools/lib/atb_writer.h"
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/map_writer.h"
@@ -30,15 +31,9 @@ MapPart at(s32 mdl, f32 x, f32 z) {
 }
 
 _FLD_LGT_KEY sun_key(s32 f, f32 r, f32 g, f32 b) {
-  _FLD_LGT_KEY k{};
-  k.frame = f;
-  k.ki = 1.0f;
-  k.pos[0] = -0.5f, k.pos[1] = -1, k.pos[2] = -0.4f;
-  k.diffuse[0] = r, k.diffuse[1] = g, k.diffuse[2] = b;
+  const f32 pos[4] = {-0.5f, -1, -0.4f, 0}, none[3] = {0, 0, 0}, diffuse[3] = {r, g, b};
+  _FLD_LGT_KEY k = disc_shapes::light_key(f, pos, none, diffuse);
   for (int i = 0; i < 3; ++i) k.amb[i] = 0.4f;
-  k.amb[3] = k.diffuse[3] = k.spec[3] = 1.0f;
-  k.pe = 4.0f;
-  k.pc = 25.0f;
   return k;
 }
 

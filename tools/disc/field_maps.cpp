@@ -316,6 +316,9 @@ MapTrack play_track(const std::vector<K>& keys, s32 end, s16 repeat = -1) {
 // The eye stays over 100 units before the hide wall, so that it hides.
 _FLD_EMV_KEY cam_key(s32 f, f32 x) { return _FLD_EMV_KEY{f, {x, -45, -65}, {x + 10, -5, 20}, {0, -1, 0}}; }
 
+}  // namespace
+
+namespace disc_shapes {
 _FLD_LGT_KEY light_key(s32 f, const f32 pos[4], const f32 dir[3], const f32 diffuse[3]) {
   _FLD_LGT_KEY k{};
   k.frame = f;
@@ -327,6 +330,10 @@ _FLD_LGT_KEY light_key(s32 f, const f32 pos[4], const f32 dir[3], const f32 diff
   k.pc = 25.0f;
   return k;
 }
+}  // namespace disc_shapes
+
+namespace {
+using disc_shapes::light_key;
 
 _FLD_FOG_KEY fog_key(s32 f, f32 nz, f32 fz, f32 r, f32 g, f32 b) { return _FLD_FOG_KEY{f, nz, fz, 0, {r, g, b, 1}}; }
 

@@ -14,4 +14,7 @@ MdlDesc solid(f32 hx, f32 h, f32 hz, f32 r, f32 g, f32 b);
 // each blocking the way in from outside.
 std::vector<_ATB_KAB> box_walls(f32 hx, f32 hz, s16 height);
 MapPart part(s32 mdl, f32 x, f32 y, f32 z, s32 flag = 0);
+// A light key at frame f: pos, direction and diffuse colour given, ambient
+// 0.25, no specular, all opaque.
+_FLD_LGT_KEY light_key(s32 f, const f32 pos[4], const f32 dir[3], const f32 diffuse[3]);
 }  // namespace disc_shapes
