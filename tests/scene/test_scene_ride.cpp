@@ -15,10 +15,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-std::string module_bytes(const std::string& name) {
-  std::ifstream in(std::string(GH_DISC_DIR) + "/dll/scp_src/" + name + ".dll", std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 
 void expect_no_dev_lines(const fs::path& trace) {
@@ -32,7 +28,7 @@ void expect_no_dev_lines(const fs::path& trace) {
 TEST(SceneRun, ExitRideCarriesAPartyOfThreeToTheFarEnd) {
   const fs::path dir = gh_test::temp_dir("ride_tst06");
   const std::string shots = "--screenshot 284 --screenshot 419 --screenshot 553 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst06", {}, {{"dll/scp_src/tst06.dll", module_bytes("tsride")}},
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst06", {}, {{"dll/scp_src/tst06.dll", gh_test::scene_module_bytes("tsride")}},
                                      "100-120 pad0 - stick=-127,0\n", 760, shots}),
             0);
   const fs::path trace = dir / "trace.txt";
@@ -73,7 +69,7 @@ TEST(SceneRun, ExitRideCarriesAPartyOfThreeToTheFarEnd) {
 // itself, then starts 30 frames later and ends at the -z end (flag 14 off).
 TEST(SceneRun, ExitRideFromTheFarEndWaitsForTheScenesOwnRider) {
   const fs::path dir = gh_test::temp_dir("ride_back_tst06");
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst06", {}, {{"dll/scp_src/tst06.dll", module_bytes("tsride2")}},
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst06", {}, {{"dll/scp_src/tst06.dll", gh_test::scene_module_bytes("tsride2")}},
                                      "100-120 pad0 - stick=127,0\n", 760, ""}),
             0);
   const fs::path trace = dir / "trace.txt";
