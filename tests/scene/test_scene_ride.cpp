@@ -58,9 +58,11 @@ TEST(SceneRun, ExitRideCarriesAPartyOfThreeToTheFarEnd) {
   EXPECT_EQ(seen, 3);
   expect_no_dev_lines(trace);
   // 284: the journey's first frame, the three on the moving wagon at the
-  // -z end; 419: halfway, the camera trailing far behind the wagon; 553:
-  // the last frame, the camera caught up behind the riders at the +z end.
-  if (!gh_test::expect_run_shots(dir.string(), {{284, 0x09d04c2ce0f9777full}, {419, 0x562e6bd64061f5fdull}, {553, 0xc659ad1f77b5124bull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  // -z end (the field's own light still); 419: halfway, the camera
+  // trailing far behind the wagon, the corridor under the journey's bluish
+  // light set 2; 553: the last frame, the camera caught up behind the
+  // riders at the +z end, still under set 2.
+  if (!gh_test::expect_run_shots(dir.string(), {{284, 0x09d04c2ce0f9777full}, {419, 0xaf135be3257645eeull}, {553, 0x479224b1b5829d85ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 
