@@ -338,12 +338,17 @@ TEST(ParamLoad, MapLinksAreChainedAndBlanksFilled) {
   ASSERT_NE(m6, nullptr);
   EXPECT_STREQ(m6->name, "space_ship");
   EXPECT_STREQ(m6->name2, "");
-  // The pod station's world comes last.
+  // The pod stations' areas come last: c01, then destination 2's c02.
   auto* m7 = static_cast<MAPLINK_PARAM_SHEET_WORLD_TAG*>(m6->next.get());
   ASSERT_NE(m7, nullptr);
   EXPECT_STREQ(m7->name, "city");
   EXPECT_STREQ(m7->name2, "c01");
-  EXPECT_EQ(m7->next.get(), nullptr);
+  auto* m8 = static_cast<MAPLINK_PARAM_SHEET_WORLD_TAG*>(m7->next.get());
+  ASSERT_NE(m8, nullptr);
+  EXPECT_STREQ(m8->name, "city");
+  EXPECT_STREQ(m8->name2, "c02");
+  EXPECT_STREQ(reinterpret_cast<MAPLINK_PARAM_SHEET_LINK_TAG*>(m8 + 1)->name, "scene160");
+  EXPECT_EQ(m8->next.get(), nullptr);
 }
 
 TEST(ParamLoad, MissingSheetsLeaveNullsAndFindersMiss) {

@@ -31,7 +31,8 @@ TEST(SceneRun, ElevatorUpFromTst03ToTst04) {
 }
 
 // East along the floor, then north into exit 14: the gondola down to tst03,
-// whose arrival sound comes 60 frames into the ride.
+// whose arrival sound comes 60 frames into the ride (a handle: the disc
+// has the sound).
 TEST(SceneRun, GondolaFromTst04ToTst03) {
   const fs::path dir = gh_test::temp_dir("elv_tst04");
   ASSERT_EQ(gh_test::run_scene(dir, {"tst04", {}, {}, "100-146 pad0 - stick=0,127\n147-170 pad0 - stick=-127,0\n", 330, ""}), 0);
@@ -40,7 +41,7 @@ TEST(SceneRun, GondolaFromTst04ToTst03) {
                                       {"elevator party in 1", "elevator ride 14 mode 0", "se play 405",
                                        "elevator carried 30", "elevator se stop 405", "elevator arrival 14 placed",
                                        "elevator ride 14 mode 1", "elevator carried 30", "elevator party out 1",
-                                       "delayed se played 406 -1"}));
+                                       "delayed se played 406 1"}));
   for (const auto& l : gh_test::read_lines(dir / "trace.txt")) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -12,10 +12,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-std::string module_bytes(const std::string& name) {
-  std::ifstream in(std::string(GH_DISC_DIR) + "/dll/scp_src/" + name + ".dll", std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // "Player1", 連れ and a character the scene lacks: the player leads, 連れ
 // is the one rider found, and elevator 30 brings them up.
@@ -26,7 +22,7 @@ TEST(SceneRun, ElevatorEventRidesThePlayerWithTheCharacterFound) {
     if (p.uid == 10011) p.uid = 10030;
   const std::vector<u8> map = map_build(d);
   ASSERT_EQ(gh_test::run_scene(dir, {"tst04", {},
-                                     {{"dll/scp_src/tst04.dll", module_bytes("tselv")},
+                                     {{"dll/scp_src/tst04.dll", gh_test::scene_module_bytes("tselv")},
                                       {"map/test/t01/tst04.map", std::string(map.begin(), map.end())}},
                                      "", 300, ""}),
             0);

@@ -15,10 +15,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-std::string module_bytes(const std::string& name) {
-  std::ifstream in(std::string(GH_DISC_DIR) + "/dll/scp_src/" + name + ".dll", std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 
 void expect_no_dev_lines(const fs::path& trace) {
@@ -32,7 +28,7 @@ void expect_no_dev_lines(const fs::path& trace) {
 TEST(SceneRun, ExitRideCarriesAPartyOfThreeToTheFarEnd) {
   const fs::path dir = gh_test::temp_dir("ride_tst06");
   const std::string shots = "--screenshot 284 --screenshot 419 --screenshot 553 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst06", {}, {{"dll/scp_src/tst06.dll", module_bytes("tsride")}},
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst06", {}, {{"dll/scp_src/tst06.dll", gh_test::scene_module_bytes("tsride")}},
                                      "100-120 pad0 - stick=-127,0\n", 760, shots}),
             0);
   const fs::path trace = dir / "trace.txt";
@@ -62,9 +58,11 @@ TEST(SceneRun, ExitRideCarriesAPartyOfThreeToTheFarEnd) {
   EXPECT_EQ(seen, 3);
   expect_no_dev_lines(trace);
   // 284: the journey's first frame, the three on the moving wagon at the
-  // -z end; 419: halfway, the camera trailing far behind the wagon; 553:
-  // the last frame, the camera caught up behind the riders at the +z end.
-  if (!gh_test::expect_run_shots(dir.string(), {{284, 0x09d04c2ce0f9777full}, {419, 0x562e6bd64061f5fdull}, {553, 0xc659ad1f77b5124bull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  // -z end (the field's own light still); 419: halfway, the camera
+  // trailing far behind the wagon, the corridor under the journey's bluish
+  // light set 2; 553: the last frame, the camera caught up behind the
+  // riders at the +z end, still under set 2.
+  if (!gh_test::expect_run_shots(dir.string(), {{284, 0x09d04c2ce0f9777full}, {419, 0xaf135be3257645eeull}, {553, 0x479224b1b5829d85ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 
@@ -73,7 +71,7 @@ TEST(SceneRun, ExitRideCarriesAPartyOfThreeToTheFarEnd) {
 // itself, then starts 30 frames later and ends at the -z end (flag 14 off).
 TEST(SceneRun, ExitRideFromTheFarEndWaitsForTheScenesOwnRider) {
   const fs::path dir = gh_test::temp_dir("ride_back_tst06");
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst06", {}, {{"dll/scp_src/tst06.dll", module_bytes("tsride2")}},
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst06", {}, {{"dll/scp_src/tst06.dll", gh_test::scene_module_bytes("tsride2")}},
                                      "100-120 pad0 - stick=127,0\n", 760, ""}),
             0);
   const fs::path trace = dir / "trace.txt";

@@ -27,10 +27,13 @@ struct SceneRun {
   std::string input;                 // the input script's text
   int frames = 0;
   std::string extra;                 // further options, as they are
+  // The copy's files hard-linked to the default disc's (cheap; gamehost
+  // only reads the disc): the run's modules and files replace their links.
+  bool linked = false;
 };
 
 // Runs gamehost headless, unpaced and --shots-only on dir/disc, a copy of
-// the default disc with the run's modules and files in place, its flash memory in
+// (or, linked, a tree of links to) the default disc with the run's modules and files in place, its flash memory in
 // dir/nand; the input script, trace and transcript are dir/input.txt,
 // dir/trace.txt and dir/transcript.txt. Returns gamehost's exit code (-1:
 // it did not exit).
@@ -38,13 +41,18 @@ inline int run_scene(const std::filesystem::path& dir, const SceneRun& run) {
   namespace fs = std::filesystem;
   const fs::path disc = dir / "disc";
   fs::remove_all(disc);
-  fs::copy(GH_DISC_DIR, disc, fs::copy_options::recursive);
+  fs::copy(GH_DISC_DIR, disc,
+           fs::copy_options::recursive | (run.linked ? fs::copy_options::create_hard_links : fs::copy_options::none));
   fs::create_directories(disc / "dll/scp_src");
-  for (const std::string& m : run.modules)
-    fs::copy_file(disc / "dll" / (m + ".dll"), disc / "dll/scp_src" / (m + ".dll"),
-                  fs::copy_options::overwrite_existing);
+  // A file written over is removed first, so that a link is never written
+  // through into the default disc.
+  for (const std::string& m : run.modules) {
+    fs::remove(disc / "dll/scp_src" / (m + ".dll"));
+    fs::copy_file(disc / "dll" / (m + ".dll"), disc / "dll/scp_src" / (m + ".dll"));
+  }
   for (const auto& [path, bytes] : run.files) {
     fs::create_directories((disc / path).parent_path());
+    fs::remove(disc / path);
     std::ofstream(disc / path, std::ios::binary) << bytes;
   }
   fs::create_directories(dir / "nand");
@@ -58,6 +66,13 @@ inline int run_scene(const std::filesystem::path& dir, const SceneRun& run) {
                           " >" + (dir / "out.txt").string() + " 2>&1";
   const int st = std::system(cmd.c_str());
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+// The bytes of a scene module of the default disc ("dll/scp_src/NAME.dll"),
+// to install it under another scene's name; empty when it cannot be read.
+inline std::string scene_module_bytes(const std::string& name) {
+  std::ifstream in(std::string(GH_DISC_DIR) + "/dll/scp_src/" + name + ".dll", std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // The text of an input script beside the scene tests,

@@ -45,9 +45,33 @@ MapTrack light(f32 r, f32 g, f32 b) {
   for (s32 f : {0, 10}) t.keys.push_back(map_key(sun_key(f, r, g, b)));
   return t;
 }
+
+// A light that is off: its track has played out (no plays left).
+MapTrack light_off() {
+  MapTrack t = light(0, 0, 0);
+  t.repeat_num = t.restore_repeat_num = 0;
+  return t;
+}
+
+// The light tracks fill set after set, eight lights a set: set 0 the
+// field's sun, set 1 unused, sets 2 and 3 the journeys' (the sun dimmer
+// and tinted by the wagon that runs: blue from the -z end, red from +z);
+// the other lights of each set are off.
+std::vector<MapTrack> corridor_lights() {
+  std::vector<MapTrack> lgt;
+  auto set = [&lgt](const MapTrack& sun) {
+    lgt.push_back(sun);
+    for (s32 i = 1; i < 8; ++i) lgt.push_back(light_off());
+  };
+  set(light(0.8f, 0.8f, 0.8f));
+  set(light_off());
+  set(light(0.55f, 0.6f, 0.8f));
+  lgt.push_back(light(0.8f, 0.6f, 0.55f));
+  return lgt;
+}
 }  // namespace
 
-// One light set, a sun high in the south-west.
+// Light sets 0, 2 and 3 (corridor_lights), a sun high in the south-west.
 MapDesc map_sample_ride_corridor() {
   MapDesc d;
   d.name = "tst06";
@@ -66,7 +90,7 @@ MapDesc map_sample_ride_corridor() {
   d.etc = MapEtc{.bg_color = {30, 30, 45, 0}, .fov = 45, .height = 22, .dist = 90,
                  .limit_r = 90, .limit_l = 90, .limit_u = 40, .limit_d = 10};
   d.opt = std::array<f32, 6>{0, 0, 0, 1, 0, 0};
-  d.lgt = {light(0.8f, 0.8f, 0.8f)};
+  d.lgt = corridor_lights();
   return d;
 }
 

@@ -1,16 +1,22 @@
-// The pod station "map/city/c01/scene162" of the scene162 module: ground
-// (floor id 1, y 0) over x -60..60, z -300..60, a ramp up to y -35 at z 90
-// and the boarding platform at y -35 from z 90 to 200, walls about it all;
-// the map object "podgate2anime" (hidden by the scene) over the platform;
-// and the pod's animations "a_scene162_1.map" (departure: the pod at the
-// pod point rises from frame 625 and is gone by 700) and "a_scene162_2.map"
-// (arrival: it comes down over the first 220 frames, 300 in all).
+// The pod stations of the scene modules: "map/city/c01/scene162" and
+// "map/city/c02/scene160", one shape: ground (floor id 1, y 0) over x
+// -60..60, z -300..60, a ramp up to y -35 at z 90 and the boarding platform
+// at y -35 from z 90 to 200, walls about it all; the map object
+// "podgate2anime" (hidden by the scene) over the platform; and the pod's
+// animations "a_NAME_1.map" (departure: the pod at the pod point rises from
+// frame 625 and is gone by 700) and "a_NAME_2.map" (arrival: it comes down
+// over the first 220 frames, 300 in all) beside the field.
+// Gate-1 fields: the test field "map/test/t01/tspod" and the gate of pod
+// destination 2, "map/city/c02/scene077".
+#include <string>
+#include <utility>
 #include "tools/lib/atb_writer.h"
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/map_writer.h"
 
 namespace {
 constexpr f32 kX = 60, kZ0 = -300, kRamp0 = 60, kRamp1 = 90, kZ1 = 200, kTop = -35;
+constexpr f32 kGateZ0 = -100, kGateZ1 = 130;
 
 void tri(AtbSource& s, f32 x0, f32 z0, f32 y0, f32 x1, f32 z1, f32 y1, f32 x2, f32 z2, f32 y2) {
   s.floor.push_back(AtbTriSrc{{{x0, y0, z0}, {x1, y1, z1}, {x2, y2, z2}}, 1});
@@ -38,9 +44,9 @@ MapTrack pod_track(s32 end, const std::vector<std::pair<s32, f32>>& heights) {
   return map_part_track(0, end, keys);
 }
 
-MapDesc pod_anim(bool departure) {
+MapDesc pod_anim(const std::string& station, bool departure) {
   MapDesc d;
-  d.name = departure ? "a_scene162_1" : "a_scene162_2";
+  d.name = "a_" + station + (departure ? "_1" : "_2");
   d.models = {MapModel{.name = "pod", .mdl = box(14, 30, 14, 0.85f, 0.85f, 0.9f)}};
   d.parts = {part(0, 0, -35, 180)};
   d.pmv = std::vector<MapTrack>{departure ? pod_track(700, {{0, -35}, {625, -35}, {700, -400}})
@@ -60,11 +66,11 @@ std::vector<u8> atb_sample_pod_station() {
   return atb_build(s);
 }
 
-MapDesc map_sample_pod_station() {
+MapDesc map_sample_pod_station(const char* name) {
   MapDesc d;
-  d.name = "scene162";
-  d.models = {MapModel{.name = "scene162_ground", .mdl = box(kX, 1, (kRamp0 - kZ0) / 2, 0.5f, 0.55f, 0.6f)},
-              MapModel{.name = "scene162_platform", .mdl = box(kX, 35, (kZ1 - kRamp1) / 2, 0.6f, 0.6f, 0.65f)},
+  d.name = name;
+  d.models = {MapModel{.name = d.name + "_ground", .mdl = box(kX, 1, (kRamp0 - kZ0) / 2, 0.5f, 0.55f, 0.6f)},
+              MapModel{.name = d.name + "_platform", .mdl = box(kX, 35, (kZ1 - kRamp1) / 2, 0.6f, 0.6f, 0.65f)},
               MapModel{.name = "podgate2anime", .mdl = box(14, 30, 14, 0.9f, 0.3f, 0.3f)}};
   d.parts = {part(0, 0, 1, (kRamp0 + kZ0) / 2), part(1, 0, 0, (kZ1 + kRamp1) / 2), part(2, 0, kTop, 180)};
   d.etc = MapEtc{.bg_color = {30, 35, 50, 0}, .fov = 45, .height = 22, .dist = 90,
@@ -74,10 +80,13 @@ MapDesc map_sample_pod_station() {
 }
 
 GH_DISC_STEP(pod_station) {
-  disc_write_file(root, "map/city/c01/scene162.atb", atb_sample_pod_station());
-  disc_write_file(root, "map/city/c01/scene162.map", map_build(map_sample_pod_station()));
-  disc_write_file(root, "map/city/c01/a_scene162_1.map", map_build(pod_anim(true)));
-  disc_write_file(root, "map/city/c01/a_scene162_2.map", map_build(pod_anim(false)));
+  for (const auto& [dir, name] : {std::pair{"map/city/c01/", "scene162"}, std::pair{"map/city/c02/", "scene160"}}) {
+    const std::string at = std::string(dir) + name;
+    disc_write_file(root, at + ".atb", atb_sample_pod_station());
+    disc_write_file(root, at + ".map", map_build(map_sample_pod_station(name)));
+    disc_write_file(root, std::string(dir) + "a_" + name + "_1.map", map_build(pod_anim(name, true)));
+    disc_write_file(root, std::string(dir) + "a_" + name + "_2.map", map_build(pod_anim(name, false)));
+  }
 }
 
 // The gate-1 test field "map/test/t01/tspod": the ride corridor with gate
@@ -98,4 +107,40 @@ MapDesc map_sample_pod_gate_test() {
 GH_DISC_STEP(pod_gate_test) {
   disc_write_file(root, "map/test/t01/tspod.atb", atb_sample_ride_corridor(false));
   disc_write_file(root, "map/test/t01/tspod.map", map_build(map_sample_pod_gate_test()));
+}
+
+// The gate of pod destination 2, "map/city/c02/scene077": ground over x
+// -60..60, z -100..130 with walls about it; exit 65 (where the party
+// arriving by pod stands) in the middle of the +z wall; the seven gate men
+// (uids 100..106) at x -3 every 15 from z 20, on the way out.
+std::vector<u8> atb_sample_pod_gate() {
+  constexpr f32 z0 = kGateZ0, z1 = kGateZ1, e = 20;
+  AtbSource s;
+  strip(s, z0, z1, 0, 0);
+  s.cell = 20.0f;
+  s.walls = {_ATB_KAB{-kX, z0, kX, z0, 10, -100, 32768, 0}, _ATB_KAB{kX, z1, e, z1, 10, -100, 0, 0},
+             _ATB_KAB{e, z1, -e, z1, 10, -100, 0, u16(ATB_KAB_EXIT | 65)}, _ATB_KAB{-e, z1, -kX, z1, 10, -100, 0, 0},
+             _ATB_KAB{-kX, z1, -kX, z0, 10, -100, 49152, 0}, _ATB_KAB{kX, z0, kX, z1, 10, -100, 16384, 0}};
+  return atb_build(s);
+}
+
+MapDesc map_sample_pod_gate() {
+  MapDesc d;
+  d.name = "scene077";
+  d.models = {MapModel{.name = "scene077_ground", .mdl = box(kX, 1, (kGateZ1 - kGateZ0) / 2, 0.45f, 0.5f, 0.45f)},
+              MapModel{.name = "gate_man", .mdl = box(2, 12, 2, 0.95f, 0.8f, 0.2f)}};
+  d.parts = {part(0, 0, 1, (kGateZ0 + kGateZ1) / 2)};
+  for (s32 k = 0; k < 7; ++k) {
+    d.parts.push_back(part(1, -3, 0, 20 + 15.0f * k));
+    d.parts.back().uid = 100 + k;
+  }
+  d.etc = MapEtc{.bg_color = {35, 40, 35, 0}, .fov = 45, .height = 22, .dist = 90,
+                 .limit_r = 90, .limit_l = 90, .limit_u = 40, .limit_d = 10};
+  d.opt = std::array<f32, 6>{0, 0, 0, 1, 0, 0};
+  return d;
+}
+
+GH_DISC_STEP(pod_gate) {
+  disc_write_file(root, "map/city/c02/scene077.atb", atb_sample_pod_gate());
+  disc_write_file(root, "map/city/c02/scene077.map", map_build(map_sample_pod_gate()));
 }

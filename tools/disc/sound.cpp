@@ -78,6 +78,19 @@ SoundArcDesc disc_sounds() {
   // 300 the surf jet's engine (looping).
   while (d.sounds.size() < 300) d.sounds.push_back({"", 1, 127, false, filler});
   d.sounds.push_back({"", 1, 80, true, wave(sound_tone(kRate, kRate / 2, 98.0f, 4000.0f), 1)});
+  // 425..427 the exit ride: the journey's rumble (looping, stopped at the
+  // far end), the arrival, the boarding walk (looping, stopped when the
+  // riders stand); 429 the gate men's hum (looping, stopped when no pop
+  // runs); 430..434 the pod: its hum (looping, stopped at the second cue),
+  // the door, the steps, the closing and the lift-off.
+  while (d.sounds.size() < 425) d.sounds.push_back({"", 1, 127, false, filler});
+  d.sounds.push_back({"", 1, 80, true, wave(sound_tone(kRate, kRate / 2, 73.42f, 4000.0f), 1)});
+  d.sounds.push_back({"", 1, 120, false, wave(tone(400, 587.33f), 1)});
+  d.sounds.push_back({"", 1, 90, true, wave(sound_tone(kRate, kRate / 2, 146.83f, 3000.0f), 1)});
+  d.sounds.push_back({"", 1, 127, false, filler});
+  d.sounds.push_back({"", 1, 80, true, wave(sound_tone(kRate, kRate / 2, 233.08f, 3000.0f), 1)});
+  d.sounds.push_back({"", 1, 80, true, wave(sound_tone(kRate, kRate / 2, 82.41f, 4000.0f), 1)});
+  for (f32 hz : {698.46f, 880.0f, 349.23f, 174.61f}) d.sounds.push_back({"", 1, 120, false, wave(tone(300, hz), 1)});
   return d;
 }
 }  // namespace

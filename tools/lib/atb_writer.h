@@ -45,5 +45,7 @@ std::vector<u8> atb_sample_elevator_floor(bool from_tst02);
 // The ride corridor tst06: exits 20 (-z end) and 21 (+z end), or walls
 // there.
 std::vector<u8> atb_sample_ride_corridor(bool exits = true);
-// The pod station scene162.
+// The pod stations scene162 and scene160.
 std::vector<u8> atb_sample_pod_station();
+// The gate of pod destination 2, scene077, with exit 65 in its +z wall.
+std::vector<u8> atb_sample_pod_gate();

@@ -142,10 +142,14 @@ extern const ElvAnimDesc kElvAnims[8];
 // the +z end's), tools/disc/exitride_field.cpp.
 MapDesc map_sample_ride_corridor();
 MapDesc map_sample_ride_wagon(bool second);
-// The pod station "map/city/c01/scene162", tools/disc/pod_station.cpp.
-MapDesc map_sample_pod_station();
+// The pod stations "map/city/c01/scene162" and "map/city/c02/scene160"
+// (one shape, the name's models), tools/disc/pod_station.cpp.
+MapDesc map_sample_pod_station(const char* name);
 // The gate-1 test field "map/test/t01/tspod" (the corridor with gate men).
 MapDesc map_sample_pod_gate_test();
+// The gate of pod destination 2, "map/city/c02/scene077" (gate men
+// 100..106).
+MapDesc map_sample_pod_gate();
 // A box of half sizes hx, h / 2, hz standing on y = 0 at (x, z).
 struct MapBlock {
   f32 hx, h, hz, x, z;

@@ -1,7 +1,8 @@
 // The ride corridor "tst06" (SCENE_VARIANT 6) on its field under the
 // scene's name ("map/test/t01/tst06"): exits 20 and 21 at its ends lead back
 // to tst02; the exit ride's wagon waits at the end the party came in by.
-// Its field has one light set: the journey keeps it (light number 0).
+// The journeys light the corridor with its light sets 2 (from the -z end)
+// and 3 (from the +z end).
 // Stepping onto the boarding area (|z| < 3655) gathers the party on the
 // wagon, which runs to the far end, where the party gets off.
 // The test variants, entered by name:
@@ -17,8 +18,8 @@
 #include "script/scp_state.h"
 
 ScpExitRide exitride[2] = {
-    {20, "map/test/t01/tst06_wagon_1.map", -3700.0f, -3504.0f, "wagon", 0},
-    {21, "map/test/t01/tst06_wagon2_1.map", 3700.0f, 3504.0f, "wagon2", 0},
+    {20, "map/test/t01/tst06_wagon_1.map", -3700.0f, -3504.0f, "wagon", 2},
+    {21, "map/test/t01/tst06_wagon2_1.map", 3700.0f, 3504.0f, "wagon2", 3},
 };
 
 namespace {
