@@ -27,7 +27,8 @@ namespace {
 // flash error.
 void failure(s32 got, char (&why)[96]) {
   if (got == NAND_RESULT_NOEXISTS) std::snprintf(why, sizeof why, "the slot holds no save");
-  else if (got > static_cast<s32>(TRECORD_SLOT_FILE_SIZE)) std::snprintf(why, sizeof why, "damaged: longer than a save (17408 bytes)");
+  else if (got > static_cast<s32>(TRECORD_SLOT_FILE_SIZE))
+    std::snprintf(why, sizeof why, "damaged: longer than a save (17408 bytes)");
   else if (got >= 0) std::snprintf(why, sizeof why, "damaged: %d bytes, a save is 17408", got);
   else std::snprintf(why, sizeof why, "the slot file cannot be read (flash error %d)", got);
 }

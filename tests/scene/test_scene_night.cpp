@@ -44,7 +44,9 @@ void run_case(const NightCase& c, const gh_test::SceneRun& run) {
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", c.expected));
   EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt", c.trace));
   if (c.absent) {
-    for (const std::string& line : gh_test::read_lines(dir / "trace.txt")) EXPECT_NE(line.rfind(c.absent, 0), 0u) << line;
+    for (const std::string& line : gh_test::read_lines(dir / "trace.txt")) {
+      EXPECT_NE(line.rfind(c.absent, 0), 0u) << line;
+    }
   }
   fs::remove_all(dir);
 }
