@@ -155,7 +155,8 @@ void game_entry() {
     gh_trace("start scene \"%s\"", scene);
     first = scene;
   }
-  main_func_change2(first, 0, 0, 0, 0);
+  if (game_first_slot >= 0) game_start_saved(game_first_slot);
+  else main_func_change2(first, 0, 0, 0, 0);
   game_main();
 }
 

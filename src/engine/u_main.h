@@ -11,6 +11,15 @@ extern char g_cur_fld[128];  // the field named by the developer start file
 // When set (gamehost --scene), the start-up's first change goes to the scene
 // "scp_src/" + this name in place of the standard first scene.
 extern const char* game_first_scene;
+// When 0..7 (gamehost --load-slot), the start-up enters the saved game of
+// that flash-memory slot in place of the first scene; -1: none.
+extern s32 game_first_slot;
+// Reads `slot` through the save-record service's load machine and asks for
+// the scene change into the loaded game, as a load from the menu does; a
+// slot that is missing, of another size, unreadable or whose saved field
+// names no scene ends the run with a line on standard error and exit code 1.
+// On the main game thread after InitSystem.
+void game_start_saved(s32 slot);
 
 // The program's entry on the main game thread: start-up, the first scene
 // request, then the main loop.

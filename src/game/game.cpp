@@ -118,7 +118,7 @@ void game_load_scene_name(char* out, size_t n, const _GAME_ENV& env) {
   std::snprintf(out, n, "%s%.*s", kScenePrefix, static_cast<int>(strnlen(f, sizeof env.headline.fld_fname)), f);
 }
 
-void game_load() {
+void game_load_request() {
   GameFlag |= GAME_FLAG_LOAD;
   // Long enough for the prefix and a whole unterminated field, so that the
   // scene change sees (and refuses) such a name rather than a cut one.
@@ -126,6 +126,10 @@ void game_load() {
   game_load_scene_name(scene, sizeof scene, LoadGameEnv);
   if (flag_bit(kStoryFlagEnding, LoadGameEnv)) LoadGameEnv.bgm_no = 0;
   main_func_change2(scene, 3, 60, 30, 1);
+}
+
+void game_load() {
+  game_load_request();
   // The scene change ends this task with the other per-map tasks.
   for (;;) TsWait(1);
 }

@@ -39,6 +39,9 @@ extern s32 gomi_fld_size[3];
 
 // Enters the saved game in LoadGameEnv; never returns (tasks only).
 void game_load();
+// What game_load asks for, without its wait: the loaded-game mark and the
+// scene change to the saved scene (the start-up's way into a saved game).
+void game_load_request();
 // The scene game_load asks for: "scp_src/" + the saved field, or the fixed
 // scene when story flag 41 is set. Written into out (at most n bytes, always
 // terminated); the saved field is read only up to its own 32 bytes.

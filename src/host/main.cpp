@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     return GH_EXIT_HOST;
   }
   if (!o.scene.empty()) game_first_scene = o.scene.c_str();
+  game_first_slot = o.load_slot;
   catch_stop_signals();
   OSInitMemory();
   // Paced runs follow the host's clock; unpaced runs the OS's virtual clock,

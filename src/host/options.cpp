@@ -31,8 +31,11 @@ void usage(FILE* f) {
                "  --trace FILE        write the run's trace to FILE (- for standard output)\n"
                "  --transcript FILE   write the run's transcript to FILE (docs/transcript.md)\n"
                "  --scene NAME        start with the scene module scp_src/NAME (docs/scenes.md)\n"
+               "  --load-slot N       start the saved game of flash-memory slot N, 0..7, in the\n"
+               "                      scene it was saved in (not with --scene; docs/nand.md)\n"
                "exit codes: 0 stopped after --frames, 1 the disc, trace, transcript or a capture\n"
-               "  could not be read or written, 2 bad options, 70 fatal error, 80 the game\n"
+               "  could not be read or written or the --load-slot slot could not be loaded,\n"
+               "  2 bad options, 70 fatal error, 80 the game\n"
                "  restarted, 81 it returned to the console menu, 82 it powered off\n");
 }
 
@@ -271,7 +274,7 @@ bool host_parse_options(int argc, char** argv, HostOptions& o, int& code) {
     }
     static const char* const kWithValue[] = {"--disc", "--nand", "--frames", "--input", "--screenshot",
                                              "--screenshot-dir", "--host", "--trace", "--transcript",
-                                             "--scene"};
+                                             "--scene", "--load-slot"};
     bool known = false;
     for (const char* name : kWithValue) known |= !std::strcmp(a, name);
     if (!known) return refuse(code, "bad option '%s' (--help lists the options)", a);
@@ -288,6 +291,11 @@ bool host_parse_options(int argc, char** argv, HostOptions& o, int& code) {
                                : "%s: '%s' is not a frame count (0..4294967295)", a, v.c_str());
       if (!std::strcmp(a, "--frames")) o.frames = n;
       else o.shot_frames.push_back(n);
+      continue;
+    }
+    if (!std::strcmp(a, "--load-slot")) {
+      if (!to_number(v, 0, 7, n)) return refuse(code, "%s: '%s' is not a save slot (0..7)", a, v.c_str());
+      o.load_slot = static_cast<int>(n);
       continue;
     }
     // A scene name is checked by the scene change, which refuses a bad one
@@ -307,6 +315,9 @@ bool host_parse_options(int argc, char** argv, HostOptions& o, int& code) {
     else if (!std::strcmp(a, "--transcript")) o.transcript = v;
     else o.trace = v;
   }
+  // A saved game names its own scene.
+  if (o.load_slot >= 0 && !o.scene.empty())
+    return refuse(code, "%s and %s both choose the first scene", "--load-slot", "--scene");
   for (long shot : o.shot_frames)
     if (o.frames >= 0 && shot > o.frames) {
       const std::string n = std::to_string(shot), last = std::to_string(o.frames);

@@ -51,6 +51,7 @@ struct HostOptions {
   std::string trace;               // trace file ("-" = standard output)
   std::string transcript;          // transcript file ("-" = standard output)
   std::string scene;               // first scene module (scp_src/NAME), empty: the standard start
+  int load_slot = -1;              // flash-memory save slot 0..7 whose game the run starts, -1 none
 };
 
 // Parses argv (and reads the input script); on an error or --help prints

@@ -446,7 +446,8 @@ s32 tRECORD_ExeLoad() {
       // is refused like a shorter one.
       tRECORD_load_buff_addr = static_cast<u8*>(_vq_malloc(TRECORD_SLOT_FILE_SIZE + 1));
       if (!tRECORD_load_buff_addr) {
-        tRECORD_load_exe_lv = 7;
+        load_result = NAND_RESULT_ALLOC_FAILED;
+        tRECORD_load_exe_lv = TRECORD_LOAD_NOTICE_LV;
         return 0;
       }
       slot_path(tRECORD_load_path_name, tRECORD_load_slot_no);
@@ -460,12 +461,12 @@ s32 tRECORD_ExeLoad() {
         tRECORD_load_exe_lv = 9;
       } else {
         tNAND_ErrMsg(load_result);
-        tRECORD_load_exe_lv = 7;
+        tRECORD_load_exe_lv = TRECORD_LOAD_NOTICE_LV;
       }
       _vq_free(tRECORD_load_buff_addr);
       tRECORD_load_buff_addr = nullptr;
       return 0;
-    case 7:
+    case TRECORD_LOAD_NOTICE_LV:
       scp_message(999032);
       scp_message_close();
       tRECORD_load_exe_lv = 10;
@@ -479,6 +480,8 @@ s32 tRECORD_ExeLoad() {
       return 0;
   }
 }
+
+s32 tRECORD_load_result() { return load_result; }
 
 s32 tRECORD_ExeBannerSave() {
   switch (tRECORD_banner_exe_lv) {

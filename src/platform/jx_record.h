@@ -52,6 +52,11 @@ void tRECORD_StartSave2(s32 slot);
 s32 tRECORD_ExeSave();
 void tRECORD_StartLoad2(s32 slot);
 s32 tRECORD_ExeLoad();
+// The load machine's step that shows the failure notice (999032), reached
+// when the read failed; and the read's result: the bytes read (17408 for a
+// slot that loaded), or a flash error code.
+inline constexpr s32 TRECORD_LOAD_NOTICE_LV = 7;
+s32 tRECORD_load_result();
 s32 tRECORD_ExeBannerSave();
 tRECORD_SLOT* tRECORD_GetSlotDat(s32 slot);
 s32 tRECORD_GetSlotState(s32 slot);

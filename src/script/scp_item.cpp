@@ -6,6 +6,7 @@
 #include "game/game_env.h"
 #include "game/item_param.h"
 #include "game/p_param.h"
+#include "game/p_param_util.h"
 #include "game/pc_block.h"
 #include "game/pc_param.h"
 #include "menu/ruv_pages.h"
@@ -79,8 +80,21 @@ s32 scp_item_check_all(const char* name) {
   return row ? check_item_num_all(row->id) : 0;
 }
 
+namespace {
+// The row a bag change acts on. A name no row carries gets the lookup's
+// fallback, the sheet's first row: another item, whose count is left alone.
+const ITEM_PARAM_SHEET_TAG* bag_row(const char* what, const char* name) {
+  const ITEM_PARAM_SHEET_TAG* row = scp_state_item(what, name);
+  if (row && !param_util::text_eq(row->name, name ? name : "")) {
+    gh_dev_line("%s: no item \"%s\", nothing changed", what, name ? name : "");
+    return nullptr;
+  }
+  return row;
+}
+}  // namespace
+
 s32 scp_item_calc(const char* name, s32 val) {
-  const ITEM_PARAM_SHEET_TAG* row = scp_state_item("scp_item_calc", name);
+  const ITEM_PARAM_SHEET_TAG* row = bag_row("scp_item_calc", name);
   if (!row) return 0;
   const s32 id = row->id & 0xFF;  // below 256 (scp_state_item)
   const s32 old = bag_of(id);
@@ -90,7 +104,7 @@ s32 scp_item_calc(const char* name, s32 val) {
 }
 
 s32 scp_item_sub_all(const char* name, s32 val) {
-  const ITEM_PARAM_SHEET_TAG* row = scp_state_item("scp_item_sub_all", name);
+  const ITEM_PARAM_SHEET_TAG* row = bag_row("scp_item_sub_all", name);
   if (!row || val <= 0) return 0;
   const s32 id = row->id & 0xFF;  // below 256 (scp_state_item)
   const s32 from_bag = std::min(bag_of(id), val);

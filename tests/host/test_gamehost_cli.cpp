@@ -4,6 +4,8 @@
 // standard error and the trace.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +15,7 @@
 #include "host/gl_png.h"
 #include "sdk/sc.h"
 #include "tests/support/startup_fixture.h"
+#include "tools/lib/save_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -115,6 +118,11 @@ TEST(GamehostOptions, BadOptionsAreRefusedWithOneClearLine) {
       {input + "baditem.txt", "cannot read \"battery=9\""},
       {input + "long.txt", "longer than 1 MB"},
       {"--input /dev/zero", "/dev/zero"},
+      // Save slots are 0..7; a saved game names its own first scene.
+      {"--load-slot 8", "'8' is not a save slot"},
+      {"--load-slot -1", "'-1' is not a save slot"},
+      {"--load-slot one", "'one' is not a save slot"},
+      {"--load-slot 1 --scene tst01", "--load-slot and --scene"},
   };
   for (const Case& c : cases) {
     // One frame, unless the case names its own count.
@@ -251,6 +259,70 @@ TEST(GamehostRefusals, AFatalStopEndsWithItsCodeAndMessageAlone) {
   EXPECT_TRUE(mentions(lines, "fatal: Can't open dll/system.exp"));
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "exit " + std::to_string(GH_EXIT_FATAL));
+  fs::remove_all(dir);
+}
+
+// ---------------------------------------------------------------------------
+// Starting a saved game
+
+// A slot that cannot be loaded ends the start-up with exit code 1 and one
+// line naming the slot and why; no scene is asked for (nothing is started
+// as if it had been loaded). A good slot starts its scene.
+TEST(GamehostLoadSlot, ASlotThatCannotBeLoadedEndsTheStartWithItsReason) {
+  fs::path dir = temp_dir("cli_slot");
+  const fs::path home = dir / "nand/title/00010000/54415652/data";
+  const fs::path slot = home / "tavrin_usr03";
+  static _GAME_ENV env;
+  save_env_started(env, "tst01", 0x2000000);
+  const std::vector<u8> good = save_image(env);
+  auto bytes = [](std::vector<u8> b) { return std::string(b.begin(), b.end()); };
+  auto named = [&](const std::string& field) {
+    save_headline_fill(env, 1, "");
+    std::memcpy(env.headline.fld_fname, field.data(), std::min(field.size(), sizeof env.headline.fld_fname));
+    return bytes(save_image(env));
+  };
+  enum Kind { none, file, folder, unreadable };
+  struct Case { const char* name; Kind kind; std::string file; const char* reason; };
+  const Case cases[] = {
+      {"missing", none, "", "the slot holds no save"},
+      {"empty", file, "", "damaged: 0 bytes"},
+      {"one byte short", file, bytes(std::vector<u8>(good.begin(), good.end() - 1)), "damaged: 17407 bytes"},
+      {"cut in half", file, bytes(save_image_corrupt(env)), "damaged: 8704 bytes"},
+      {"one byte long", file, bytes(good) + "x", "damaged: longer than a save"},
+      {"a folder", folder, "", "the slot file cannot be read (flash error"},
+      {"not readable", unreadable, bytes(good), "the slot file cannot be read (flash error -1)"},
+      {"field name unterminated", file, named(std::string(32, 'a')), "damaged: the saved field name is no scene name"},
+      {"field name empty", file, named(""), "damaged: the saved field name is no scene name"},
+      {"field name climbing out", file, named("../tst01"), "damaged: the saved field name is no scene name"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir / "nand");
+    fs::create_directories(home);
+    if (c.kind == folder) fs::create_directories(slot);
+    if (c.kind == file || c.kind == unreadable) std::ofstream(slot, std::ios::binary) << c.file;
+    if (c.kind == unreadable) fs::permissions(slot, fs::perms::owner_write);
+    const fs::path trace = dir / "trace.txt";
+    Outcome r = run_host(dir, kRun + "--frames 200 --load-slot 3 --trace " + trace.string());
+    EXPECT_EQ(r.code, GH_EXIT_HOST) << c.name << "\n" << r.err;
+    EXPECT_EQ(r.err.rfind(std::string("gamehost: --load-slot 3: ") + c.reason, 0), 0u) << c.name << "\n" << r.err;
+    EXPECT_NE(r.err.find("tavrin_usr03)\n"), std::string::npos) << c.name << "\n" << r.err;
+    EXPECT_EQ(count(r.err, "\n"), 1u) << c.name << "\n" << r.err;
+    const std::vector<std::string> lines = read_lines(trace);
+    EXPECT_FALSE(mentions(lines, "scene request")) << c.name;
+    ASSERT_FALSE(lines.empty()) << c.name;
+    EXPECT_EQ(lines.back(), "exit " + std::to_string(GH_EXIT_HOST)) << c.name;
+  }
+  // The good slot: its scene, entered as a saved game.
+  fs::remove_all(dir / "nand");
+  fs::create_directories(home);
+  std::ofstream(slot, std::ios::binary) << bytes(good);
+  const fs::path trace = dir / "trace.txt";
+  Outcome r = run_host(dir, kRun + "--frames 200 --load-slot 3 --trace " + trace.string());
+  EXPECT_EQ(r.code, 0) << r.err;
+  const std::vector<std::string> lines = read_lines(trace);
+  EXPECT_TRUE(mentions(lines, "load slot 3: scp_src/tst01"));
+  EXPECT_TRUE(mentions(lines, "scene request scp_src/tst01 mode 3"));
+  EXPECT_TRUE(mentions(lines, "scene scp_src/tst01 objects ready"));
   fs::remove_all(dir);
 }
 

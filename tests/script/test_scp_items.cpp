@@ -59,7 +59,7 @@ TEST_F(Items, MapNameOrError) {
   EXPECT_STREQ(scp_fld_name_get(), "エラー");
 }
 
-TEST_F(Items, BagCountsByNameAndTheFirstRowForAnUnknownName) {
+TEST_F(Items, BagCountsByNameAndNoneChangedForAnUnknownName) {
   GameEnv.item[5] = 97;
   EXPECT_EQ(scp_item_calc("potion", 5), 2);
   EXPECT_EQ(GameEnv.item[5], 99);
@@ -73,10 +73,19 @@ TEST_F(Items, BagCountsByNameAndTheFirstRowForAnUnknownName) {
   EXPECT_EQ(scp_item_check("dud"), 0);
   EXPECT_EQ(scp_item_calc("dud", 1), 1);
   EXPECT_FALSE(has_dev_line("指定されたアイテムが見つかりません"));
-  EXPECT_EQ(scp_item_calc("nowhere", 3), 3);
-  EXPECT_EQ(GameEnv.item[0], 3);
+  // A name no row carries: the lookup falls back to the first row (id 0)
+  // with its two lines, and neither that item nor any other is changed.
+  GameEnv.item[0] = 4;
+  EXPECT_EQ(scp_item_calc("nowhere", 3), 0);
+  EXPECT_EQ(scp_item_sub_all("nowhere", 3), 0);
+  EXPECT_EQ(GameEnv.item[0], 4);
   EXPECT_TRUE(has_dev_line("指定されたアイテムが見つかりません"));
   EXPECT_TRUE(has_dev_line("nowhere"));
+  EXPECT_TRUE(has_dev_line("scp_item_calc: no item \"nowhere\", nothing changed"));
+  EXPECT_TRUE(has_dev_line("scp_item_sub_all: no item \"nowhere\", nothing changed"));
+  // The first row's own name still reaches it.
+  EXPECT_EQ(scp_item_calc("first", 1), 1);
+  EXPECT_EQ(GameEnv.item[0], 5);
 }
 
 TEST_F(Items, TakingAllFromTheBagThenFromCarriedItems) {

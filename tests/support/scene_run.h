@@ -30,13 +30,17 @@ struct SceneRun {
   // The copy's files hard-linked to the default disc's (cheap; gamehost
   // only reads the disc): the run's modules and files replace their links.
   bool linked = false;
+  // Slot files {slot 0..7, bytes} put into the flash memory's home folder.
+  std::vector<std::pair<int, std::string>> saves;
 };
 
 // Runs gamehost headless, unpaced and --shots-only on dir/disc, a copy of
-// (or, linked, a tree of links to) the default disc with the run's modules and files in place, its flash memory in
-// dir/nand; the input script, trace and transcript are dir/input.txt,
-// dir/trace.txt and dir/transcript.txt. Returns gamehost's exit code (-1:
-// it did not exit).
+// (or, linked, a tree of links to) the default disc with the run's modules
+// and files in place, its flash memory in dir/nand (with the run's slot
+// files); the input script, trace and transcript are dir/input.txt,
+// dir/trace.txt and dir/transcript.txt. An empty scene passes no --scene (a
+// run from a slot names its own). Returns gamehost's exit code (-1: it did
+// not exit).
 inline int run_scene(const std::filesystem::path& dir, const SceneRun& run) {
   namespace fs = std::filesystem;
   const fs::path disc = dir / "disc";
@@ -56,11 +60,19 @@ inline int run_scene(const std::filesystem::path& dir, const SceneRun& run) {
     std::ofstream(disc / path, std::ios::binary) << bytes;
   }
   fs::create_directories(dir / "nand");
+  const fs::path home = dir / "nand/title/00010000/54415652/data";
+  for (const auto& [slot, bytes] : run.saves) {
+    fs::create_directories(home);
+    char name[16];
+    std::snprintf(name, sizeof name, "tavrin_usr%02d", slot);
+    std::ofstream(home / name, std::ios::binary) << bytes;
+  }
   std::ofstream(dir / "input.txt") << run.input;
   // The name is quoted for the shell: tests pass names a scene check refuses.
   const std::string cmd = std::string(GH_BINARY_DIR) + "/src/gamehost --disc " + disc.string() + " --nand " +
                           (dir / "nand").string() + " --headless --unpaced --shots-only --frames " +
-                          std::to_string(run.frames) + " --scene '" + run.scene + "' --input " +
+                          std::to_string(run.frames) + (run.scene.empty() ? "" : " --scene '" + run.scene + "'") +
+                          " --input " +
                           (dir / "input.txt").string() + " --trace " + (dir / "trace.txt").string() +
                           " --transcript " + (dir / "transcript.txt").string() + " " + run.extra +
                           " >" + (dir / "out.txt").string() + " 2>&1";

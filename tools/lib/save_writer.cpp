@@ -45,6 +45,24 @@ void save_env_fresh(_GAME_ENV& env) {
   save_headline_fill(env, 1, "scene001");
 }
 
+void save_env_started(_GAME_ENV& env, const char* scene, u32 leader_stat) {
+  std::memset(&env, 0, sizeof env);
+  game_env_options_default(env, 0);
+  for (u32 f : {0u, 1u, 3844u, 3869u, 3878u}) flag_bit_set(f, env);
+  env.party_id[0] = 1;
+  _PC_SAVE& s = env.pc_param_work[1].save;
+  s.lv = 1;
+  s.hp = 30;
+  s.fp = 10;
+  s.lv_up.tag_id = 1;
+  s.lv_up.lv = 1;
+  s.lv_up.hp_max = 30;
+  s.lv_up.force_max = 10;
+  env.player_obj[0].stat = leader_stat;
+  env.headline.playtime = 60;
+  save_headline_fill(env, 1, scene);
+}
+
 void save_env_mid_game(_GAME_ENV& env) {
   std::memset(&env, 0, sizeof env);
   game_env_options_default(env, 1);

@@ -60,7 +60,8 @@ struct chara_list chara_list = {
 
 // The state the scene starts from, set while the scene loads: a later night
 // (flag 210) on the calendar's last day, so that the night adds no day and
-// no bank interest (but for kind 3's days).
+// no bank interest (but for kind 3's days). A run from a saved game of it
+// (tests/scene/night_saves.cpp) has it already.
 void starting_state() {
   flag_bit_set(210);
   // Kind 3's three days show on a calendar with room (its bank is empty).
@@ -98,7 +99,7 @@ void starting_state() {
 }
 
 void read_main() {
-  starting_state();
+  if (!(GameFlag & GAME_FLAG_LOAD)) starting_state();
   scp_chara_list_add(&chara_list, -1, &save_stand_entry);
   if (kHasBed) scp_chara_list_add(&chara_list, -1, &bed_entry);
   if (SCENE_VARIANT == 6) scp_chara_list_add(&chara_list, -1, &pet_entry);
