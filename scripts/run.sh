@@ -196,6 +196,20 @@ echo "run.sh: the leader in the ride corridor: $ride/ride_corridor.png"
 echo "run.sh: the wagon halfway along the corridor: $ride/ride_halfway.png"
 echo "run.sh: the wagon at the far end: $ride/ride_far_end.png"
 echo "run.sh: the leader off the wagon: $ride/ride_off.png"
+# The bedroom, a run of its own (tests/scene/bedroom_tst02.txt): from
+# tst02's start north beside exit 3 and west into exit 28, the bedroom,
+# where the fresh state's opening plays once (dark, the player in bed,
+# Zareva's talk, her walk out to the door, the room name); out through the
+# bedroom's exit 28 to tst02 and in again: neither event.
+bedroom=$b/run/bedroom
+mkdir -p "$bedroom"
+shots_run "$bedroom" 432:bedroom_awake 887:bedroom_leaving 1000:bedroom_room_name 1150:bedroom_again -- \
+  "${gamehost[@]}" --scene tst02 --frames 1160 --input tests/scene/bedroom_tst02.txt
+grep '^move \|^flag 101 ' "$bedroom/transcript.txt" || true
+echo "run.sh: the player in bed under the light, Zareva beside: $bedroom/bedroom_awake.png"
+echo "run.sh: Zareva on her way to the door over the hall: $bedroom/bedroom_leaving.png"
+echo "run.sh: the room name after the opening: $bedroom/bedroom_room_name.png"
+echo "run.sh: the second visit, no event: $bedroom/bedroom_again.png"
 # The item pages, a headless run of its own: Y opens the menu, the
 # bag ("アイテム", sorted by type); the healing item used through page 07 on
 # the first member (no effect) and on the hurt second one (its count

@@ -268,10 +268,10 @@ constexpr chara_list_tag fixture(const char* name, void (*fn)(_TsSys*), f32 x, f
 struct chara_list chara_list = {
     .model_max = 3,
     .model_id = {0, 3, 120},
-    .pc = {.uid = 0, .name = "主人公", .type = 1, .model = 0, .func = pc_func, .pos = {10.0f, 0.0f, 20.0f, 49152.0f}},
+    .pc = {.uid = 0, .name = "主人公", .type = 1, .model = 0, .func = pc_func, .pos = {4.0f, 0.0f, 15.0f, 49152.0f}},
     .entry_max = 13,
     .tag = {
-        fixture("ベッド1", null1_func, 10.0f, 20.0f, 0.0f, 35.0f),
+        fixture("ベッド1", null1_func, 4.0f, 15.0f, 0.0f, 35.0f),
         fixture("ベッド2", null1_func, 85.0f, 6.0f, 0.0f, 35.0f),
         fixture("ベッド3", null1_func, 85.0f, 20.0f, 0.0f, 35.0f),
         fixture("ベッド4", null1_func, 85.0f, 34.0f, 0.0f, 35.0f),

@@ -38,17 +38,18 @@ std::vector<std::string> lines_with(const fs::path& trace, const std::string& ne
 }  // namespace
 
 // " Map" (row 1) browses "map": "test" (after "001", "btl", "city" and
-// "space_ship"; its areas t01, t05, t94), "t01", then "t02.map" below
-// "t01.map" (the list: t01, t02, tscmn, tsfield, tsjet, tsjump, tspod, tst01,
-// tst02, tst03, tst04, tst05, tst06, tst06_wagon2_1, tst06_wagon_1, tst09);
+// "space_ship"; its areas t01, t05, t94), "t01", then "t02.map" two below
+// the first (the list: bedroom, t01, t02, tscmn, tsfield, tsjet, tsjump,
+// tspod, tst01, tst02, tst03, tst04, tst05, tst06, tst06_wagon2_1,
+// tst06_wagon_1, tst09);
 // the map viewer scene starts again on that field.
 TEST(ViewerRun, TheMapBrowserChoosesAFieldForTheMapViewer) {
   const fs::path dir = gh_test::temp_dir("viewer_map");
-  const std::string input = std::string(kMenu) + presses(304, {"DOWN", "A", "DOWN", "DOWN", "DOWN", "DOWN", "A", "A", "DOWN", "A"});
-  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 488, input, {340, 487}));
+  const std::string input = std::string(kMenu) + presses(304, {"DOWN", "A", "DOWN", "DOWN", "DOWN", "DOWN", "A", "A", "DOWN", "DOWN", "A"});
+  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 492, input, {344, 491}));
   EXPECT_EQ(lines_with(dir / "trace.txt", "scene request scene268 mode 3").size(), 1u);
   EXPECT_EQ(lines_with(dir / "trace.txt", "fld set up \"t02\"").size(), 1u);
-  gh_test::expect_run_shots(dir.string(), {{340, 0x53fc3dc318dcd49eull}, {487, 0x74719ba8edaad10eull}});
+  gh_test::expect_run_shots(dir.string(), {{344, 0x22436adce85b8d1eull}, {491, 0x74719ba8edaad10eull}});
   if (!HasFailure()) fs::remove_all(dir);
 }
 

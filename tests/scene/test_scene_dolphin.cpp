@@ -2,7 +2,8 @@
 // its set-up scene tsst7 with three in the party): the arrival picks row 0
 // of scene046's table, a time-driven swim of 74 frames whose event ends 75
 // frames after it began; the riders on the dolphin mid-swim in a pinned
-// picture. The transcript is tests/scene/dolphin_arrival.expected.
+// picture. The transcript is tests/scene/dolphin_arrival.expected; the
+// leaving swim through exit 199 is dolphin_leaving.expected.
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <string>
@@ -39,6 +40,29 @@ TEST(SceneRun, DolphinArrivalSwimsRowZeroOverSeventyFourFrames) {
   // Mid-swim, seen from behind the dolphin: the three riders standing on
   // its nodes above it, against the background beyond the field.
   if (!gh_test::expect_run_shots(dir.string(), {{150, 0x701d1f2ab5ebed4eull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!HasFailure()) fs::remove_all(dir);
+}
+}  // namespace
+
+namespace {
+// The leaving swim (tsdolphin entered on foot by its set-up scene tsst13):
+// the leader walks into the event exit 199, which the scene keeps closed;
+// the ride event seats the party, takes row 1 of scene046's table, fades
+// out at the swim's frame 30 and jumps to "scene092" through link 199 once
+// the speed-driven swim has passed its last key.
+TEST(SceneRun, DolphinLeavingThroughExit199SwimsRowOneIntoScene092) {
+  const fs::path dir = gh_test::temp_dir("dolphin_leaving");
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsst13", {}, {}, "150-165 pad0 - stick=-127,0\n", 300, ""}), 0);
+  EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "dolphin_leaving"));
+  const auto lines = gh_test::read_lines(dir / "trace.txt");
+  for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+  EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt", {"se play 249", "tsdolphin row 1", "fade 10 30 0",
+                                                          "tsdolphin swim done",
+                                                          "scene request scp_src/scene092 mode 3"}));
+  const int begun = frame_of(lines, "tsdolphin row 1");
+  ASSERT_GT(begun, 0);
+  EXPECT_EQ(frame_of(lines, "fade 10 30 0") - begun, 30);
+  EXPECT_GT(frame_of(lines, "tsdolphin swim done") - begun, 30);
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace

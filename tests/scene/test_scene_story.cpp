@@ -101,8 +101,9 @@ TEST(SceneRun, BedroomOpeningOnANewGame) {
                                        "bed motion 101", "msg start 134 flg 0", "msg start 141 flg 0",
                                        "event camera end"}));
   // The first fully lit frame: the dim room from the east, the player at the
-  // bed by the yellow floor and Zareva beside, the pet out of view.
-  if (!gh_test::expect_run_shots(dir.string(), {{195, 0x9923e51ad16c38d2ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  // bed by the yellow floor and Zareva beside, the pet out of view; past
+  // the room's open west side the hall's floor.
+  if (!gh_test::expect_run_shots(dir.string(), {{195, 0xd561c4553b24e467ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 
@@ -116,6 +117,27 @@ TEST(SceneRun, BedroomAfterTheOpeningAndAtTheEnd) {
       {"bedroom_ending_1841", "tsst12", 675, {}, 720, {}},
   };
   for (const StoryRun& r : runs) run_story(r);
+}
+
+// The bedroom reached from tst02 through exit 28 on the start-up's fresh
+// state: the opening plays once, with the player at the bed by the exit;
+// out through the same exit and back in, neither event runs.
+TEST(SceneRun, BedroomFromTst02OpensOnceThenNeither) {
+  const fs::path dir = gh_test::temp_dir("bedroom_tst02");
+  const std::string shots = "--screenshot 887 --screenshot 1150 --screenshot-dir " + dir.string();
+  const std::string input = gh_test::scene_input("bedroom_tst02.txt");
+  ASSERT_FALSE(input.empty());
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst02", {}, {}, input, 1160, shots}), 0);
+  EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "bedroom_tst02"));
+  const auto lines = gh_test::read_lines(dir / "trace.txt");
+  for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "event camera end"), 1);
+  // 887: Zareva on her way to the door, past the open west side of the
+  // room on the hall's floor, the player at the bed, the pet near; 1150:
+  // the second visit, the player at the bed beside the pet under the room
+  // name, the hall's floor in front.
+  if (!gh_test::expect_run_shots(dir.string(), {{887, 0xde1e002ca481eae8ull}, {1150, 0x3bd2e5d73cc53ba9ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!HasFailure()) fs::remove_all(dir);
 }
 
 TEST(SceneRun, Scene257EscapePod) { run_story({"story257", "scene257", 150, {}, 200, {}}); }

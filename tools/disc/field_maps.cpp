@@ -418,14 +418,16 @@ void map_sample_t01_play(MapDesc& d) {
 // degrees each way of looking north, so it swings behind the leader arriving
 // at exit 1 and looks east along the field; spare value 3 set, which turns
 // the pad control of the trace camera off (the limits stay).
-MapDesc map_sample_t02() {
+namespace {
+// t02's floor and its walls but the west side's, which each room gives.
+MapDesc t02_room(const std::vector<WallFace>& west) {
   MapDesc d;
   d.name = "t02";
   d.models = {MapModel{.name = "t02_floor", .mdl = box_model(50, 0.5f, 20, 3, 0)}};
   d.parts = {part(0, 50, 1, 20)};
-  // The outer walls, open at exit 1 (x 0, z 10..30).
-  add_wall_faces(d, "t02", {{50, 2, 1, 50, 0, 0}, {50, 2, -1, 50, 0, 40}, {20, 0, -1, 100, 0, 20},
-                            {5, 0, 1, 0, 0, 5}, {5, 0, 1, 0, 0, 35}});
+  std::vector<WallFace> faces = {{50, 2, 1, 50, 0, 0}, {50, 2, -1, 50, 0, 40}, {20, 0, -1, 100, 0, 20}};
+  faces.insert(faces.end(), west.begin(), west.end());
+  add_wall_faces(d, "t02", faces);
   d.tex = {MapTexture{checker_tpl(170, 140, 80), MapPack::Plain}};
   d.tex_tbl = {_FLD_TEX_TBL_DATA{0, 0, 0, 0}};
   d.etc = MapEtc{.bg_color = {70, 50, 40, 0}, .fov = 45, .height = 22, .dist = 90,
@@ -435,6 +437,21 @@ MapDesc map_sample_t02() {
   // the whole floor.
   const f32 sun[4] = {-0.5f, 1, -0.4f, 0}, none[3] = {0, 0, 0}, white[3] = {0.8f, 0.8f, 0.8f};
   d.lgt = {play_track<_FLD_LGT_KEY>({light_key(0, sun, none, white), light_key(10, sun, none, white)}, 10)};
+  return d;
+}
+}  // namespace
+
+// The outer walls, open at exit 1 (x 0, z 10..30).
+MapDesc map_sample_t02() { return t02_room({{5, 0, 1, 0, 0, 5}, {5, 0, 1, 0, 0, 35}}); }
+
+// The bedroom's room: t02 open on its west side from z 0 to 30 (its exit
+// to tst02) onto a hall floor reaching past the door point (-66, 0, 0),
+// x -76..0 and z -10..30, over which the visitor walks out.
+MapDesc map_sample_bedroom() {
+  MapDesc d = t02_room({{5, 0, 1, 0, 0, 35}});
+  const s32 hall = s32(d.models.size());
+  d.models.push_back(MapModel{.name = "bedroom_hall", .mdl = box_model(38, 0.5f, 20, 3, 0)});
+  d.parts.push_back(part(hall, -38, 1, 10));
   return d;
 }
 

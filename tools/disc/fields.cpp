@@ -180,12 +180,25 @@ std::vector<u8> atb_sample_room(u16 exit_id) {
   return atb_build(s);
 }
 
+// The bedroom's room: t02 with its west side from z 0 to 30 one exit, 28
+// (to tst02), and the wall north of it.
+std::vector<u8> atb_sample_bedroom() {
+  AtbSource s = source_t02();
+  std::erase_if(s.walls, [](const _ATB_KAB& w) { return w.x0 == 0 && w.x1 == 0 && w.z0 == 10 && w.z1 == 0; });
+  for (_ATB_KAB& w : s.walls)
+    if (w.atb_id == u16(ATB_KAB_EXIT | 1)) {
+      w.z1 = 0;
+      w.atb_id = u16(ATB_KAB_EXIT | 28);
+    }
+  return atb_build(s);
+}
+
 // The second sample scene's copy: its exit numbered 3 (back to tst01), and
 // a wall standing free across x 50 from the north side to z 25, blocking
 // both ways, for the wanderers and the straight-way test; exit 15 to
 // the elevator floor tst03 in the west wall north of exit 3 (z 0..10), a
 // corner the wanderers and the patrol keep away from; exits 20 and 21 to
-// the ride corridor tst06.
+// the ride corridor tst06; exit 28 to the bedroom.
 std::vector<u8> atb_sample_tst02() {
   AtbSource s = source_t02();
   for (_ATB_KAB& w : s.walls)
@@ -201,6 +214,9 @@ std::vector<u8> atb_sample_tst02() {
   s.walls.push_back(wall(25, 40, 15, 40, 10, -100, 0, u16(ATB_KAB_EXIT | 21)));
   s.walls.push_back(wall(15, 40, 5, 40, 10, -100, 0, u16(ATB_KAB_EXIT | 20)));
   s.walls.push_back(wall(5, 40, 0, 40, 10, -100, 0));
+  // Exit 28 to the bedroom: the west wall south of exit 3 (z 30..40).
+  for (_ATB_KAB& w : s.walls)
+    if (w.x0 == 0 && w.x1 == 0 && w.z0 == 40 && w.z1 == 30) w.atb_id = u16(ATB_KAB_EXIT | 28);
   return atb_build(s);
 }
 

@@ -1,8 +1,8 @@
-// The story rooms "map/space_ship/scene143", "scene172", "scene257" and
-// "bedroom":
-// each a copy of the sample field t02 with its west exit numbered for the
-// room's map-link row (data/param/maps.txt; the escape-pod room, whose row
-// leads nowhere, and the bedroom have the wall closed), and the character packs their
+// The story rooms "map/space_ship/scene143", "scene172", "scene257", each a
+// copy of the sample field t02 with its west exit numbered for the room's
+// map-link row (data/param/maps.txt; the escape-pod room, whose row leads
+// nowhere, has the wall closed); the bedroom "map/test/t01/bedroom", beside
+// tst02, whose exit 28 joins the two; and the character packs their
 // rows name: the subordinates (model words 7 and 8) and the children (word
 // 141 and its variants 1..6); and the picture select's test room.
 #include <string>
@@ -16,7 +16,7 @@ struct Room {
   const char* name;
   u16 exit;
 };
-constexpr Room kRooms[] = {{"scene143", 25}, {"scene172", 25}, {"scene257", 0}, {"bedroom", 0}};
+constexpr Room kRooms[] = {{"scene143", 25}, {"scene172", 25}, {"scene257", 0}};
 constexpr int kChildVariants = 6;
 }  // namespace
 
@@ -26,6 +26,8 @@ GH_DISC_STEP(story_rooms) {
     disc_write_file(root, base + ".atb", atb_sample_room(r.exit));
     disc_write_file(root, base + ".map", map_build(map_sample_t02()));
   }
+  disc_write_file(root, "map/test/t01/bedroom.atb", atb_sample_bedroom());
+  disc_write_file(root, "map/test/t01/bedroom.map", map_build(map_sample_bedroom()));
   // The picture select's test scene on the sample field under its name.
   disc_write_file(root, "map/test/t05/tspicture.atb", atb_sample_t01(27));
   disc_write_file(root, "map/test/t05/tspicture.map", map_build(map_sample_t01()));

@@ -36,8 +36,11 @@ std::vector<u8> atb_sample_t02();
 // The same room with its exit numbered exit_id, or closed for 0 (the story
 // rooms).
 std::vector<u8> atb_sample_room(u16 exit_id);
+// The bedroom's room: t02 open on its west side from z 0 to 30, exit 28.
+std::vector<u8> atb_sample_bedroom();
 // The sample scenes' copies: tst01 with exit 3 (to tst02) and exit 2 (to a
-// scene without a module) at x 160; tst02 with its exit 3 and a wall.
+// scene without a module) at x 160; tst02 with its exit 3, a wall and its
+// other exits.
 std::vector<u8> atb_sample_tst01();
 std::vector<u8> atb_sample_tst02();
 // The elevator floors tst03 (with exit 15 from tst02) and tst04.

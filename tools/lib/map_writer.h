@@ -119,6 +119,7 @@ inline constexpr s32 kCommonDoorR = 86;  // "ytobira01c"
 inline constexpr int kCommonEntries = 153;
 // t01's neighbour "map/test/t01/t02".
 MapDesc map_sample_t02();
+MapDesc map_sample_bedroom();
 // The scripts' sample sub-field "common/system/test_sub01.map".
 MapDesc map_sample_sub01();
 // The elevator floors: 0 "tst03", 1 "tst04" (its kinds the other way up).

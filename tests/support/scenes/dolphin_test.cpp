@@ -1,10 +1,14 @@
 // The dolphin-ride test scene "tsdolphin", with the library's swim paths
-// (scene046's table): entered through link 199 (its set-up scene tsst7
-// opens the ride, flag_int 51 = 50, and puts three in the party), its set-up
-// seats the party on the dolphin at the row's first key, and its ride event
-// swims along the row the arrival picks, then lets the riders jump off
-// beside the first key and ends their events (a row with a scene jumps
-// there instead). Traces "tsdolphin row R" and "tsdolphin swim done".
+// (scene046's table). Its exit 199 is closed, so that walking into it is
+// the ride's event and not a map move. Entered through link 199 (its
+// set-up scene tsst7 opens the ride, flag_int 51 = 50, and puts three in
+// the party), its set-up seats the party on the dolphin at the row's first
+// key, and its ride event swims along the row the arrival picks, then lets
+// the riders jump off beside the first key and ends their events. Entered
+// by a link no row names (tsst13) the party stands on foot by the exit;
+// once the leader walks into it the ride event seats the party at the
+// leaving row's first key, swims it and jumps to the row's scene. Traces
+// "tsdolphin row R" and "tsdolphin swim done".
 #include "base/trace.h"
 #include "scp_src/common/scene.h"
 
@@ -16,18 +20,28 @@ s32 row_in_use() {
   const s32 r = get_jump_tbl_id(0);
   return r < 0 ? 0 : r;
 }
+
+// The party on the dolphin at row r's first key.
+void seat(_OBJECT* dolphin, s32 r) {
+  const IRUKA_JUMP_TBL& t = jump_tbl[r];
+  const f32 start[4] = {t.pos[0][0], t.pos[0][1], t.pos[0][2], t.rot[0][0]};
+  scp_init_func_ride_iruka(dolphin, start);
+}
 }  // namespace
 
 void scp_init_func_iruka() {
-  _OBJECT* dolphin = scp_find_object(kIrukaName);
-  const IRUKA_JUMP_TBL& t = jump_tbl[row_in_use()];
-  const f32 start[4] = {t.pos[0][0], t.pos[0][1], t.pos[0][2], t.rot[0][0]};
-  scp_init_func_ride_iruka(dolphin, start);
+  scp_map_exit_sw(event_start_id, 1);
+  const s32 r = get_jump_tbl_id(0);
+  if (r >= 0) seat(scp_find_object(kIrukaName), r);
 }
 
 void iruka_move_event(_OBJECT* dolphin) {
   static bool done = false;
   if (done) return;
+  if (ride_proc != 1) {
+    if (scp_map_exit_get() != event_start_id) return;
+    seat(dolphin, row_in_use());
+  }
   done = true;
   const s32 r = row_in_use();
   const IRUKA_JUMP_TBL& t = jump_tbl[r];
@@ -46,7 +60,8 @@ void iruka_move_event(_OBJECT* dolphin) {
 struct chara_list chara_list = {
     .model_max = 2,
     .model_id = {0, 124},
-    .pc = {.uid = 0, .name = "主人公", .type = 1, .model = 0, .func = pc_func, .pos = {0.0f, 0.0f, 0.0f, 0.0f}},
+    // On foot: on the platform 10 west of exit 199, facing it.
+    .pc = {.uid = 0, .name = "主人公", .type = 1, .model = 0, .func = pc_func, .pos = {150.0f, -20.0f, 20.0f, 49152.0f}},
     .entry_max = 3,
     .tag = {
         {.uid = 2000, .name = kIrukaName, .type = 1, .model = 1, .func = iruka_func, .pos = {54.4f, 92.4f, -476.3f, 0.0f}},

@@ -1,7 +1,7 @@
 // The second sample scene "tst02", on the field t02 under the scene's name
 // ("map/test/t01/tst02"): a wall stands free across x 50 from the north side
 // to z 25. Exit 3 at x 0 (z 10..30) leads back to tst01, exit 15 beside it
-// (z 0..10) to the elevator floor tst03.
+// (z 0..10) to the elevator floor tst03, exit 28 (z 30..40) to the bedroom.
 //   散歩の人 (uid 201): wanders a disc of radius 15 about (25, 20).
 //   畑の人 (uid 202): wanders a rectangle of half widths 12 and 8 about
 //       (75, 20), on the far side of the wall.
