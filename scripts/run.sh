@@ -271,21 +271,39 @@ echo "run.sh: the hurt member healed on page 07: $items/healed.png"
 echo "run.sh: the first member's personal items: $items/personal.png"
 echo "run.sh: the move pack's destinations: $items/move_pack.png"
 echo "run.sh: arrived in tst02: $items/tst02.png"
-# The developers' position and camera editors, a headless run of its own on
-# the editor's scene tseditor (tests/scene/editor.txt): START raises the
-# debug switch 3847 and the position editor opens ("SCRIPT POS"), then each
-# of its modes ([POS ROT], [OTHER], [TALK], [CHARA SELECT]); under the
-# script camera the camera editor ("SCRIPT CAM", its keys, the marker cube).
-# On the crowded sample scene tst01 the developer overlay the same switch
-# shows (every object labels every map object) fills the frame's FIFO.
+# The developers' position editor, a headless run of its own on tst01: the
+# leader steps a few paces west (to x -16, where A finds nobody to talk
+# to), START raises the debug switch 3847 and the editor opens on the
+# leader ("SCRIPT POS"; the same switch shows the developer overlay, which
+# labels every object and map object); A held is [POS ROT] (UP lifts,
+# LEFT turns by 800; the leader follows the floor, so only the turn
+# stays), Y held [TALK] (RIGHT widens the talk radius), B held [CHARA
+# SELECT], X held [OTHER]: UP prints the leader's row, DOWN grounds it, UP
+# prints again. X is also the developers' hover key of the field loop: the
+# leader gets on the board. START ends debug mode.
 editor=$out/editor
 mkdir -p "$editor"
-shots_run "$editor" 90:pos_editor 100:pos_rot 110:other 120:talk 130:chara_select 215:camera -- \
-  "${gamehost[@]}" --scene tseditor --frames 310 --input tests/scene/editor.txt
-grep '^editor mode \|^editor grounded ' "$editor/trace.txt" || true
-echo "run.sh: the position editor: $editor/pos_editor.png"
-echo "run.sh: its modes: $editor/pos_rot.png, other.png, talk.png, chara_select.png"
-echo "run.sh: the camera editor with its marker cube: $editor/camera.png"
+cat >"$editor/input.txt" <<'END'
+100-103  pad0  -  stick=127,0
+115      pad0  START
+130-141  pad0  A
+132      pad0  A+UP
+134      pad0  A+L+UP
+136      pad0  A+LEFT
+145-156  pad0  Y
+147      pad0  Y+RIGHT
+160-171  pad0  B
+175-190  pad0  X
+177      pad0  X+UP
+180      pad0  X+DOWN
+183      pad0  X+UP
+200      pad0  START
+END
+shots_run "$editor" 125:pos_editor 140:pos_rot 155:talk 170:chara_select 185:other -- \
+  "${run[@]}" --frames 230 --input "$editor/input.txt"
+grep '^ { \|^ DEG_ANG\|^editor grounded ' "$editor/trace.txt" || true
+echo "run.sh: the position editor on the leader: $editor/pos_editor.png"
+echo "run.sh: its modes: $editor/pos_rot.png $editor/talk.png $editor/chara_select.png $editor/other.png"
 # The bed, a headless run of its own (tests/scene/bed_tst01.txt): south-east
 # to the house's west side, a step south to the bed west of the gate, A:
 # the offer, yes, the night

@@ -44,10 +44,11 @@ struct _BATTLE_OBJECT {
   _BTL_CHARA_STATE* bw;
 };
 
-// Where tgt lies as seen from pos facing rot (65536 units a turn): the
-// signed turn t towards it gives 1 for |t| < 8192 (ahead), 3 for 8192 <= t
-// < 24576, 2 for -24575 <= t <= -8192, else 0 (behind). The fourth word is
-// 0 (the only form used).
+// Where tgt lies as seen from pos facing rot (65536 units a turn), by the
+// turn t = CalcP2PTurn(tgt, pos, rot) (rot itself when the points meet).
+// opt 0: 1 for -8192 < t < 8192 (ahead), 3 for 8192 <= t < 24576, 2 for
+// -24575 <= t <= -8192, else 0 (behind); opt 1: 1 for -16384 < t < 16384
+// (the front half), else 0; any other opt: 3 for 0 <= t < 32768, else 2.
 s32 battle_calc_target_dir(const f32 pos[4], const f32 tgt[4], s32 rot, s32 opt);
 
 // The state kind when it is a revival (7, 31 or 32), else 0.

@@ -1,6 +1,7 @@
 // The GX recorder: writes every call into the open display list or the CPU
 // FIFO. FIFOs run when they reach the graphics side (GXSetGPFifo, or at
-// GXFlush / GXDrawDone / GXSetDrawSync while one FIFO serves both sides).
+// GXFlush / GXDrawDone / GXSetDrawSync while one FIFO serves both sides),
+// and a full one runs its whole commands early to take more.
 #include "sdk/gx.h"
 #include "sdk/gx_record.h"
 #include <bit>
@@ -34,6 +35,8 @@ u16 g_last_token;
 f32 g_viewport[6] = {0, 0, 640, 480, 0, 1};
 f32 g_projection[7] = {0, 1, 0, 1, 0, -1, 0};
 
+void drain(GXFifoObj* f);
+
 void put(const u8* p, u32 n) {
   if (g_in_list) {
     if (g_list.overflow || g_list.cap - g_list.pos < n) {
@@ -46,6 +49,7 @@ void put(const u8* p, u32 n) {
   }
   GXFifoObj* f = g_cpu_fifo;
   if (!f || f->overflow) return;  // nothing more until the FIFO is reset
+  if (f->size - f->wptr < n) drain(f);
   if (f->size - f->wptr < n) {
     gxs::dev_line("FIFO 0x%08x full (%u bytes)", f->base, f->size);
     f->overflow = 1;
@@ -106,6 +110,25 @@ void run_fifo(GXFifoObj* f) {
   on_graphics_side([f] { gxs::run(from_addr32<const u8>(f->base) + f->rptr, f->wptr - f->rptr, g_renderer, g_gp_vtx); });
   f->rptr = f->wptr = 0;
   f->overflow = 0;
+}
+// A full CPU FIFO: the graphics side reads it while the processor writes,
+// as the hardware's does. Whatever the graphics side holds runs first (at
+// a packet swap it has run already), then every whole command of f; a
+// command still being written stays, moved to the front.
+void drain(GXFifoObj* f) {
+  if (g_gp_fifo && g_gp_fifo != f) run_fifo(g_gp_fifo);
+  if (f->wptr <= f->rptr) {
+    f->rptr = f->wptr = 0;
+    return;
+  }
+  u8* base = from_addr32<u8>(f->base);
+  const u32 from = f->rptr, n = f->wptr - f->rptr;
+  u32 used = n;
+  on_graphics_side([&] { used = gxs::run_complete(base + from, n, g_renderer, g_gp_vtx); });
+  const u32 left = n - used;
+  std::memmove(base, base + from + used, left);
+  f->rptr = 0;
+  f->wptr = left;
 }
 void run_if_linked() {
   if (g_cpu_fifo && g_cpu_fifo == g_gp_fifo) run_fifo(g_cpu_fifo);
@@ -188,9 +211,10 @@ GXDrawDoneCallback GXSetDrawDoneCallback(GXDrawDoneCallback cb) {
   return old;
 }
 void GXSetDrawSync(u16 token) {
-  // A full FIFO drops every write after it, the token too: whoever waits on
-  // it would wait for ever, so the token is reached at once (the frame's
-  // drawing past the overflow is lost, its dev line says so).
+  // An overflowed FIFO (a command larger than all of it) drops every write
+  // after it, the token too: whoever waits on it would wait for ever, so
+  // the token is reached at once (the drawing past the overflow is lost,
+  // its dev line says so).
   const bool dropped = !g_in_list && g_cpu_fifo && g_cpu_fifo->overflow;
   state(gxs::kDrawSync, {token});
   run_if_linked();

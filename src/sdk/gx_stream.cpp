@@ -13,7 +13,10 @@ u32 g_dev_lines;
 constexpr int kMaxCallDepth = 8;
 constexpr u32 kMaxStateWords = 64;
 
-bool run_list(const u8* p, u32 size, Visitor* v, VtxState& vs, int depth);
+// cut, when given, takes the offset of a command the end of the data cuts
+// short (the top level of a FIFO the processor is still writing): the run
+// stops before it without a development line.
+bool run_list(const u8* p, u32 size, Visitor* v, VtxState& vs, int depth, u32* cut = nullptr);
 
 void apply_vtx_state(u8 cmd, const u32* w, u32 n, VtxState& vs) {
   if (cmd == kVtxDescClear) {
@@ -73,8 +76,13 @@ void dev_line(const char* fmt, ...) {
 u32 dev_line_count() { return g_dev_lines; }
 
 namespace {
-bool run_list(const u8* p, u32 size, Visitor* v, VtxState& vs, int depth) {
+bool run_list(const u8* p, u32 size, Visitor* v, VtxState& vs, int depth, u32* cut) {
   u32 i = 0;
+  const auto held_back = [&](u32 at) {
+    if (!cut) return false;
+    *cut = at;
+    return true;
+  };
   while (i < size) {
     const u8 op = p[i];
     const u32 at = i;
@@ -82,6 +90,7 @@ bool run_list(const u8* p, u32 size, Visitor* v, VtxState& vs, int depth) {
       ++i;
     } else if (op == kOpCallList) {
       if (size - i < 9) {
+        if (held_back(at)) return true;
         dev_line("display list call cut short at +%u", at);
         return false;
       }
@@ -102,6 +111,7 @@ bool run_list(const u8* p, u32 size, Visitor* v, VtxState& vs, int depth) {
       if (!ok) return false;
     } else if (op == kOpState) {
       if (size - i < 4) {
+        if (held_back(at)) return true;
         dev_line("state command cut short at +%u", at);
         return false;
       }
@@ -112,6 +122,7 @@ bool run_list(const u8* p, u32 size, Visitor* v, VtxState& vs, int depth) {
         return false;
       }
       if (size - i - 4 < len) {
+        if (held_back(at)) return true;
         dev_line("state command %u runs past the end of the list at +%u", cmd, at);
         return false;
       }
@@ -127,6 +138,7 @@ bool run_list(const u8* p, u32 size, Visitor* v, VtxState& vs, int depth) {
       if (v) v->state(cmd, w, len / 4);
     } else if (op >= kOpDrawFirst && op < 0xC0) {
       if (size - i < 3) {
+        if (held_back(at)) return true;
         dev_line("draw command cut short at +%u", at);
         return false;
       }
@@ -134,6 +146,7 @@ bool run_list(const u8* p, u32 size, Visitor* v, VtxState& vs, int depth) {
       const u32 vsz = vertex_size(vs, fmt);
       const u64 bytes = u64(vsz) * count;
       if (bytes > size - i - 3) {
+        if (held_back(at)) return true;
         dev_line("draw of %u vertices runs past the end of the list at +%u", count, at);
         return false;
       }
@@ -157,6 +170,14 @@ bool run(const u8* data, u32 size, Visitor* v, VtxState& vs) {
   const bool ok = run_list(data, size, v, vs, 0);
   if (v) v->end_run();
   return ok;
+}
+
+u32 run_complete(const u8* data, u32 size, Visitor* v, VtxState& vs) {
+  u32 cut = size;
+  if (v) v->begin_run();
+  run_list(data, size, v, vs, 0, &cut);
+  if (v) v->end_run();
+  return cut;
 }
 
 }  // namespace gxs

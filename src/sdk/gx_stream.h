@@ -72,6 +72,11 @@ struct Visitor {
 // A malformed command stops the run at that point with a development line.
 // Returns false when it stopped early.
 bool run(const u8* data, u32 size, Visitor* v, VtxState& vs);
+// The same over the front of a stream still being written: a command that
+// the end of the data cuts short is not run and its bytes are not used.
+// Returns the bytes used (all of them when the run stopped at an error,
+// which is reported as above).
+u32 run_complete(const u8* data, u32 size, Visitor* v, VtxState& vs);
 
 // Whether [addr, addr + size) lies inside one region of game memory.
 bool mem_ok(u32 addr, u64 size);

@@ -202,33 +202,61 @@ TEST(StreamVertices, IndexOutsideItsArrayIsRefused) {
   EXPECT_FALSE(glr::build_vertices(s, 0, 3, good, vs, out));
 }
 
-TEST_F(Stream, FullFifoDropsWithOneLine) {
+// A full FIFO runs its whole commands on the graphics side and takes the
+// rest, as the hardware drains its FIFO while the processor writes. A draw
+// the end of the FIFO cuts short waits for its last vertices and runs
+// whole; the order of everything holds and nothing is dropped.
+TEST_F(Stream, FullFifoRunsWhatItHoldsEarlyAndTakesTheRest) {
+  pos_desc();
+  GXFifoObj small;
+  GXInitFifoBase(&small, game_buf(128), 128);
+  GXSetCPUFifo(&small);  // the graphics side runs what GXInit's FIFO held
+  log.states.clear();
+  const u32 lines = gxs::dev_line_count();
+  for (int i = 0; i < 10; ++i) GXSetCullMode(GX_CULL_NONE);  // 80 of 128 bytes
+  EXPECT_TRUE(log.states.empty());
+  const f32 p[7] = {1, 1, 0, 1, 0, -1, 0};
+  GXSetProjectionv(p);  // 72 bytes: the ten run first
+  EXPECT_EQ(log.states, std::vector<u8>(10, gxs::kCullMode));
+  EXPECT_EQ(small.wptr, 72u);
+  GXBegin(GX_POINTS, GX_VTXFMT2, 6);  // 3 + 6 x 12 bytes: the end cuts it
+  for (int i = 0; i < 6; ++i) GXPosition3f32(f32(i), 0, 0);
+  ASSERT_EQ(log.states.size(), 11u);
+  EXPECT_EQ(log.states.back(), gxs::kProjection);
+  EXPECT_TRUE(log.draw_counts.empty());  // the cut draw waited
+  EXPECT_EQ(small.wptr, 75u);
+  GXSetCullMode(GX_CULL_BACK);
+  GXSetGPFifo(&small);
+  GXDrawDone();
+  EXPECT_EQ(log.draw_counts, std::vector<u32>{6});
+  EXPECT_EQ(log.states.size(), 12u);
+  EXPECT_EQ(log.states.back(), gxs::kCullMode);
+  EXPECT_EQ(small.overflow, 0u);
+  EXPECT_EQ(gxs::dev_line_count(), lines);
+}
+
+// Only a command larger than the whole FIFO overflows it: one line, and
+// nothing more goes in, not even a command small enough for the room left,
+// so that no command runs without the ones dropped before it. Once the FIFO
+// has run, it takes commands again.
+TEST_F(Stream, CommandLargerThanTheFifoDropsTheRestUntilItIsReset) {
+  pos_desc();
   GXFifoObj small;
   GXInitFifoBase(&small, game_buf(64), 64);
   GXSetCPUFifo(&small);
   const u32 lines = gxs::dev_line_count();
-  for (int i = 0; i < 20; ++i) GXSetCullMode(GX_CULL_NONE);  // 8 bytes each
-  EXPECT_EQ(small.wptr, 64u);
+  GXSetCullMode(GX_CULL_NONE);
+  GXBegin(GX_POINTS, GX_VTXFMT2, 10);  // 123 bytes
+  for (int i = 0; i < 10; ++i) GXPosition3f32(f32(i), 0, 0);
   EXPECT_EQ(small.overflow, 1u);
   EXPECT_EQ(gxs::dev_line_count(), lines + 1);
-}
-
-// After an overflow nothing more goes in, not even a command small enough
-// for the room left: a later command must never run without the ones
-// dropped before it. Once the FIFO has run, it takes commands again.
-TEST_F(Stream, FullFifoTakesNothingUntilItIsReset) {
-  GXFifoObj small;
-  GXInitFifoBase(&small, game_buf(64), 64);
-  GXSetCPUFifo(&small);
-  for (int i = 0; i < 7; ++i) GXSetCullMode(GX_CULL_NONE);  // 56 of 64 bytes
-  const f32 p[7] = {1, 1, 0, 1, 0, -1, 0};
-  GXSetProjectionv(p);           // larger than the 8 bytes left: dropped
-  GXSetCullMode(GX_CULL_BACK);   // would fit, but follows a dropped command
-  EXPECT_EQ(small.overflow, 1u);
-  EXPECT_EQ(small.wptr, 56u);
+  const u32 at = small.wptr;
+  GXSetCullMode(GX_CULL_BACK);  // would fit, but follows a dropped command
+  EXPECT_EQ(small.wptr, at);
   GXSetGPFifo(&small);
   GXDrawDone();  // runs it and resets it
   EXPECT_EQ(small.overflow, 0u);
+  EXPECT_TRUE(log.draw_counts.empty());
   GXSetCullMode(GX_CULL_BACK);
   EXPECT_EQ(small.wptr, 8u);
 }
@@ -244,7 +272,9 @@ TEST_F(Stream, DrawSyncIntoAFullFifoIsStillReached) {
   GXSetCPUFifo(&small);
   GXSetDrawSync(0x1234);
   EXPECT_EQ(reached, 0u);  // a FIFO with room carries it to the graphics side
-  for (int i = 0; i < 20; ++i) GXSetCullMode(GX_CULL_NONE);
+  pos_desc();
+  GXBegin(GX_POINTS, GX_VTXFMT2, 10);  // larger than the FIFO
+  for (int i = 0; i < 10; ++i) GXPosition3f32(f32(i), 0, 0);
   ASSERT_EQ(small.overflow, 1u);
   GXSetDrawSync(0x5678);
   EXPECT_EQ(reached, 0x5678u);

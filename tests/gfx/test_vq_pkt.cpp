@@ -1,6 +1,7 @@
 // Packets and primitive lists: the order in which a frame's display lists
 // reach the graphics side, reservations, full lists and the draw hand-over.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <vector>
 #include "engine/mainloop.h"
 #include "engine/vq_alloc.h"
@@ -165,4 +166,49 @@ TEST_F(Packets, StartFunctionsRunAtEverySwap) {
   run_frame();
   run_frame();
   EXPECT_EQ(g_start_calls, 2);
+}
+
+// A frame whose calls outgrow its FIFO: the graphics side takes them while
+// they are written, so every list still runs, in order, and the frame's
+// token arrives.
+TEST_F(Packets, AFrameLargerThanItsFifoRunsWhole) {
+  mark(FloorPrim, 1);
+  mark(ScreenPrim, 3);
+  auto* two = static_cast<u8*>(_vq_malloc(64));
+  GXBeginDisplayList(two, 64);
+  GXSetScissor(2, 0, 0, 0);
+  const u32 size = GXEndDisplayList();
+  constexpr u32 kCalls = 10000;  // 9 bytes each: beyond the 64 KB FIFO
+  ASSERT_GT(kCalls * 9, u32(kFifo));
+  for (u32 i = 0; i < kCalls; ++i) AddPrim(TransPrim, two, size, 0);
+  const u32 lines = gxs::dev_line_count();
+  const std::vector<u32> seen = run_frame();
+  ASSERT_EQ(seen.size(), kCalls + 2);
+  EXPECT_EQ(seen.front(), 1u);
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), 2u), long(kCalls));
+  EXPECT_EQ(seen.back(), 3u);
+  EXPECT_EQ(OSGetSemaphoreCount(&draw_sema), 1);
+  EXPECT_EQ(gxs::dev_line_count(), lines);
+}
+
+// A packet buffer that fills: each list is begun with the room left less
+// the 32 KB kept back, one that outgrows it ends empty and the cursor stays,
+// a smaller one still fits, and nothing is written into the kept-back end
+// even when a direct writer left no room at all.
+TEST_F(Packets, AFullPacketDropsWhatDoesNotFitAndKeepsItsEnd) {
+  u8* const end = WorkPktTop + kPkt;
+  std::fill(end - 32768, end, u8(0xA5));
+  SetWorkPkt(end - 32768 - 64);
+  ASSERT_EQ(GetWorkPktLeft(), 64);
+  BeginDisplayList2();
+  for (u32 i = 0; i < 5; ++i) GXSetScissor(10 + i, 0, 0, 0);  // 100 bytes
+  EXPECT_EQ(EndDisplayList2(NormalPrim, 0), 0u);
+  EXPECT_EQ(WorkPkt, end - 32768 - 64);
+  EXPECT_EQ(mark(NormalPrim, 4), 32u);
+  SetWorkPkt(end - 16);  // a direct writer ran into the kept-back end
+  EXPECT_LT(GetWorkPktLeft(), 0);
+  EXPECT_EQ(mark(NormalPrim, 5), 0u);
+  EXPECT_EQ(WorkPkt, end - 16);
+  EXPECT_TRUE(std::all_of(end - 32768, end, [](u8 b) { return b == 0xA5; }));
+  EXPECT_EQ(run_frame(), std::vector<u32>{4});
 }

@@ -290,4 +290,7 @@ GH_DISC_STEP(field_tst05) {
   // The surf-jet test scene "tsjet" on the same square under its own name.
   disc_write_file(root, "map/test/t01/tsjet.atb", atb_sample_tst05());
   disc_write_file(root, "map/test/t01/tsjet.map", map_build(map_sample_tst05()));
+  // The litter round that ends by its timer, "tsgomitime", in the test area t05.
+  disc_write_file(root, "map/test/t05/tsgomitime.atb", atb_sample_tst05());
+  disc_write_file(root, "map/test/t05/tsgomitime.map", map_build(map_sample_tst05()));
 }
