@@ -48,7 +48,7 @@ TEST(ViewerRun, TheMapBrowserChoosesAFieldForTheMapViewer) {
   ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 488, input, {340, 487}));
   EXPECT_EQ(lines_with(dir / "trace.txt", "scene request scene268 mode 3").size(), 1u);
   EXPECT_EQ(lines_with(dir / "trace.txt", "fld set up \"t02\"").size(), 1u);
-  gh_test::expect_run_shots(dir.string(), {{340, 0x53fc3dc318dcd49eull}, {487, 0x74719ba8edaad10eull}});
+  gh_test::expect_run_shots(dir.string(), {{340, 0x408715f200de2798ull}, {487, 0xd0dcdc7ee25df4f4ull}});
   if (!HasFailure()) fs::remove_all(dir);
 }
 
@@ -64,7 +64,7 @@ TEST(ViewerRun, TheModelViewerShowsAChosenModel) {
                                          "B", "UP", "UP", "UP", "UP", "A", "A", "DOWN", "DOWN", "A"});
   ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 440, input, {439}));
   EXPECT_EQ(lines_with(dir / "trace.txt", "model viewer: character/c001/c001_base.mdl, 24 frames").size(), 1u);
-  gh_test::expect_run_shots(dir.string(), {{439, 0x5a7d860348f54e1eull}});
+  gh_test::expect_run_shots(dir.string(), {{439, 0xfb428d1f74cbb3d7ull}});
   fs::remove_all(dir);
 }
 
@@ -126,6 +126,6 @@ TEST(ViewerRun, AViewerCharacterPlaysItsListedMotionsInTurn) {
   EXPECT_EQ(stepped, want_steps);
   // (Y on the first pad is also the field's menu button: the field menu is
   // open over the stepped character at 678.)
-  gh_test::expect_run_shots(dir.string(), {{358, 0xe759ec3bffbd591cull}, {678, 0x6ea23c1458a821baull}});
+  gh_test::expect_run_shots(dir.string(), {{358, 0x831844e8435e6236ull}, {678, 0x6ea23c1458a821baull}});
   fs::remove_all(dir);
 }

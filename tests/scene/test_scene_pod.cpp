@@ -42,7 +42,7 @@ TEST(SceneRun, PodJourneyFromAGateThroughTheStationScene162) {
   }
   // 400: scene162, the leader on the platform at the boarding point, the
   // pod behind it.
-  if (!gh_test::expect_run_shots(dir.string(), {{400, 0x1b7f35cac8ba7864ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{400, 0xe3dae00f2d262438ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace

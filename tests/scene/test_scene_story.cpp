@@ -102,7 +102,7 @@ TEST(SceneRun, BedroomOpeningOnANewGame) {
                                        "event camera end"}));
   // The first fully lit frame: the dim room from the east, the player at the
   // bed by the yellow floor and Zareva beside, the pet out of view.
-  if (!gh_test::expect_run_shots(dir.string(), {{195, 0x9923e51ad16c38d2ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{195, 0x503dea88006786dbull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 
