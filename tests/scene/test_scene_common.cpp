@@ -52,17 +52,18 @@ TEST(SceneRun, TscmnOpensEachCommonObjectShopsSavesRevivesCampsAndFights) {
 }
 
 // tst01 walked by its input: the chests, the hidden key, the recovery
-// post and the sign by the west wall, then the camper's talk and the
-// tent's night.
+// and save posts and the sign by the west wall, then the camper's talk and
+// the tent's night.
 TEST(SceneRun, Tst01OpensItsCommonObjectsAndCampsForTheNight) {
   const fs::path dir = gh_test::temp_dir("tst01_common");
   const std::string input = gh_test::scene_input("common_tst01.txt");
   ASSERT_FALSE(input.empty());
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 1050, ""}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 1170, ""}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "common_tst01"));
   EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt",
                                       {"common 137 uid 1000 own", "common opened 1000", "common 137 uid 1001 own",
                                        "common 135 uid 1002 own", "common 152 uid 1005 table",
+                                       "common 153 uid 1006 table", "save: 0",
                                        "common 40 uid 1004 own", "tent requested", "tent unfolded", "tent end"}));
   if (!HasFailure()) fs::remove_all(dir);
 }

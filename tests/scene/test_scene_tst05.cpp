@@ -40,10 +40,10 @@ TEST(SceneRun, Tst05LitterRoundAndCrowd) {
     startled += l.rfind("mob startled ", 0) == 0;
   }
   EXPECT_GE(startled, 4);
-  // Frame 175: the counter (quota 4, paper 0 of 7, no cans, no jewel) over
+  // Frame 175: the counter (quota 5, paper 0 of 7, no cans, no jewel) over
   // the square, the leader at the west end facing the litter in the middle
-  // row and the crowd beyond; 352: on its board among the cans' spots, the
-  // counter at paper 1, cans 2, jewel 1.
+  // row and the crowd beyond; 352: on its board among the crowd, its bonbon
+  // beside it, the counter at paper 3, cans 0, jewel 1.
   if (!gh_test::expect_run_shots(dir.string(), {{175, 0xa13938fc060ee4c9ull}, {352, 0x3a7941467080ee98ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
