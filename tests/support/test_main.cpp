@@ -76,6 +76,7 @@ class FreshMachine : public testing::EmptyTestEventListener {
     // again); the game records and state words.
     ObjectDataRoot.next = ObjectDataRoot.prev = &ObjectDataRoot;
     ObjectDataReadSmf = 0;
+    obj_data_load_test_reset();
     resource_head_init(effect_model_list());
     resource_head_init(effect_pack_list());
     system_data_init_proc = 0;
