@@ -65,6 +65,10 @@ TEST(SceneRun, Tst01OpensItsCommonObjectsAndCampsForTheNight) {
                                        "common 135 uid 1002 own", "common 152 uid 1005 table",
                                        "common 153 uid 1006 table", "save: 0",
                                        "common 40 uid 1004 own", "tent requested", "tent unfolded", "tent end"}));
+  // Of tst01's many characters only the leader floats a bonbon: the sample
+  // characters' packs have no object module.
+  EXPECT_EQ(gh_test::lines_with_prefix(dir / "trace.txt", "bonbon made "),
+            std::vector<std::string>{"bonbon made 2001: 1"});
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace
