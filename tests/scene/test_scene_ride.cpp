@@ -66,7 +66,8 @@ TEST(SceneRun, ExitRideCarriesAPartyOfThreeToTheFarEnd) {
   EXPECT_EQ(seen, 3);
   expect_no_dev_lines(trace);
   // 284: the journey's first frame, the three on the moving wagon at the
-  // -z end; 419: halfway, the camera trailing far behind the wagon; 553:
+  // -z end, the leader's pink bonbon, the second's yellow one and the
+  // third's two blue ones at their shoulders; 419: halfway, the camera trailing far behind the wagon; 553:
   // the last frame, the camera caught up behind the riders at the +z end.
   if (!gh_test::expect_run_shots(dir.string(), {{284, 0x0b42faf820db963cull}, {419, 0x2f511bc41d0f1734ull}, {553, 0xbc8c373d62373958ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);

@@ -102,7 +102,8 @@ TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
                 frame_of(lines, find_from(lines.begin(), lines, "picture off 1")),
             29);
 
-  // Standing at the start, the camera at rest; the villager turned to the
+  // Standing at the start, the camera at rest, the leader's one bonbon
+  // floating at its shoulder; the villager turned to the
   // player in the talk, its message in the window; the talk closed,
   // turned back.
   if (!gh_test::expect_run_shots(dir.string(), {{90, 0x137cb10d8f79558bull}, {120, 0xdfb364ab6a08bb79ull}, {200, 0xcf65c43706f4f132ull}}))
