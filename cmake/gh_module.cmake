@@ -1,6 +1,7 @@
 # The plug-in build (see docs/modules.md).
 #   add_game_module(NAME SOURCES ... [DEFINES ...])   -> dll/NAME.dll
 #   add_scene_module(NAME SOURCES ... [DEFINES ...])  -> dll/scp_src/NAME.dll
+#   add_object_module(NAME MODELS N ... SOURCES ...)  -> dll/obj_%04d.dll of each N
 # A module's own sources are compiled with the module flags and merged with
 # the shared scene library (compiled once, below) into one relocatable object
 # (cmake/module.ld); code its entry does not reach is dropped, then the object
@@ -89,4 +90,26 @@ endfunction()
 # A scene module, entered as "scp_src/NAME": dll/scp_src/NAME.dll.
 function(add_scene_module name)
   _gh_module_install(${name} dll/scp_src/${name}.dll ${ARGN})
+endfunction()
+
+# The code module of character models: one build, installed as
+# "dll/obj_%04d.dll" under the number of each model it serves.
+function(add_object_module name)
+  cmake_parse_arguments(M "" "" "MODELS;SOURCES;DEFINES" ${ARGN})
+  gh_module_object(${name} SOURCES ${M_SOURCES} DEFINES ${M_DEFINES})
+  set(obj ${PROJECT_BINARY_DIR}/modules/${name}.o)
+  set(dlls)
+  foreach(model ${M_MODELS})
+    string(LENGTH "${model}" len)
+    if(NOT len EQUAL 4)
+      message(FATAL_ERROR "add_object_module(${name}): model ${model} is not four digits")
+    endif()
+    set(dll ${GH_DISC_DIR}/dll/obj_${model}.dll)
+    add_custom_command(OUTPUT ${dll}
+      COMMAND mkmod ${GH_EXPORT_LIST} ${obj} ${dll}
+      DEPENDS ${obj} mkmod ${GH_EXPORT_LIST}
+      COMMENT "Checking and installing dll/obj_${model}.dll")
+    list(APPEND dlls ${dll})
+  endforeach()
+  add_custom_target(module_${name} ALL DEPENDS ${dlls})
 endfunction()

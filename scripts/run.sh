@@ -317,13 +317,16 @@ echo "run.sh: the morning after the night in bed: $bed/bed_morning.png"
 # The common objects, a headless run with input of its own
 # (tests/scene/common_tst01.txt): by tst01's west wall the chest 1000
 # opens (its lid, its messages, the money rises), the chest 1001 and the
-# hidden key are found, the recovery post and the sign answer; the camper's talk starts the tent's night (the
-# tent unfolds, the screen goes dark, a new day); the chests stay open.
+# hidden key are found, the recovery post, the save post (its question,
+# the leader's bonbon floating beside it) and the sign answer; the camper's
+# talk starts the tent's night (the tent unfolds, the screen goes dark, a
+# new day); the chests stay open.
 cmn=$out/common
 mkdir -p "$cmn"
-shots_run "$cmn" 160:chest_opened 860:tent 1040:new_day -- \
-  "${run[@]}" --frames 1050 --input tests/scene/common_tst01.txt
-grep '^money \|^item 65 \|^talk \|^flag 210 ' "$cmn/transcript.txt" || true
+shots_run "$cmn" 160:chest_opened 560:save_post 980:tent 1160:new_day -- \
+  "${run[@]}" --frames 1170 --input tests/scene/common_tst01.txt
+grep '^money \|^item 65 \|^talk \|^flag 210 \|^message 770060 ' "$cmn/transcript.txt" || true
 echo "run.sh: the chest opened, its message: $cmn/chest_opened.png"
+echo "run.sh: the save post asks, the leader's bonbon beside it: $cmn/save_post.png"
 echo "run.sh: the tent unfolding behind the party: $cmn/tent.png"
 echo "run.sh: the new day after the night: $cmn/new_day.png"

@@ -200,6 +200,9 @@ void elf_link_thread(void* arg) {
 s32 dll_step(_DLL_HANDLE* h, s32 wait) {
   switch (h->state) {
     case DLL_STATE_READING: {
+      // Without the file-system thread (a run without game threads) the
+      // poll runs the thread's turn, as the file layer's own waits do.
+      if (h->fp->ncmd != 0 && !tFSYS_Running()) tFSYS_Turn();
       if (h->fp->ncmd != 0) return 1;
       FsClose(h->fp);
       h->fp = nullptr;

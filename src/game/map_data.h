@@ -70,6 +70,9 @@ bool obj_data_release_takes(s32 type, s32 mask);
 
 extern _OBJECT_DATA_PACK ObjectDataRoot;  // sentinel of the ring, newest first
 extern s32 ObjectDataReadSmf;             // loads started and not yet ended
+// Forgets the loads in their file phase (their tasks went with the memory
+// a test reset); for tests only.
+void obj_data_load_test_reset();
 
 // Map slots: read "%s.map" and "%s.atb" of a map into the current (type 0)
 // or read-ahead slot (a loaded read-ahead of the same name is taken over),

@@ -128,6 +128,8 @@ void fail(Load& l, bool failed) {
 }
 }  // namespace
 
+void obj_data_load_test_reset() { s_file_phase = 0; }
+
 bool obj_data_files(s32 model_id, ObjDataFiles* out) {
   std::memset(out, 0, sizeof *out);
   if (model_id < 0) return false;

@@ -65,7 +65,7 @@ TEST(ViewerRun, TheModelViewerShowsAChosenModel) {
                                          "B", "UP", "UP", "UP", "UP", "A", "A", "DOWN", "DOWN", "A"});
   ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 440, input, {439}));
   EXPECT_EQ(lines_with(dir / "trace.txt", "model viewer: character/c001/c001_base.mdl, 24 frames").size(), 1u);
-  gh_test::expect_run_shots(dir.string(), {{439, 0x5a7d860348f54e1eull}});
+  gh_test::expect_run_shots(dir.string(), {{439, 0xfb428d1f74cbb3d7ull}});
   fs::remove_all(dir);
 }
 
@@ -127,6 +127,6 @@ TEST(ViewerRun, AViewerCharacterPlaysItsListedMotionsInTurn) {
   EXPECT_EQ(stepped, want_steps);
   // (Y on the first pad is also the field's menu button: the field menu is
   // open over the stepped character at 678.)
-  gh_test::expect_run_shots(dir.string(), {{358, 0xe759ec3bffbd591cull}, {678, 0x6ea23c1458a821baull}});
+  gh_test::expect_run_shots(dir.string(), {{358, 0x831844e8435e6236ull}, {678, 0x6ea23c1458a821baull}});
   fs::remove_all(dir);
 }

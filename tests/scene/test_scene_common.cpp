@@ -13,9 +13,9 @@
 namespace {
 namespace fs = std::filesystem;
 
-constexpr int kLastPress = 640, kFrames = 800;
+constexpr int kLastPress = 645, kFrames = 805;
 // The terminal's list starts on its last word; UP steps to "やめる".
-constexpr int kTerminalUp = 416;
+constexpr int kTerminalUp = 421;
 
 // A press of A every 6 frames from `from` to `to`: each message and choice
 // passes on the first press it sees, taking the choice's first word.
@@ -30,7 +30,7 @@ TEST(SceneRun, TscmnOpensEachCommonObjectShopsSavesRevivesCampsAndFights) {
   const fs::path dir = gh_test::temp_dir("tscmn");
   const std::string shots =
       "--screenshot 180 --screenshot 330 --screenshot 630 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tscmn", {}, {}, presses(100, kLastPress), kFrames, shots}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tscmn", {}, {}, presses(105, kLastPress), kFrames, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "common"));
   EXPECT_TRUE(gh_test::lines_in_order(
       dir / "trace.txt",
@@ -38,7 +38,7 @@ TEST(SceneRun, TscmnOpensEachCommonObjectShopsSavesRevivesCampsAndFights) {
        "common paid 300 total 300", "post recovered 5", "save: 0", "shop 2: 0", "pod choice from 1: 4 3 2",
        "tscmn handler 2 none", "tscmn shop 6: 0", "tscmn save: 0", "tscmn encounters off 1", "tscmn wins 3 losses 0",
        "battle start 204 1 1", "battle end 204 1 1: 0", "wall 2 state 1", "wall uid 1003 off", "wall uid 1003 on",
-       "tscmn bonbon scale 1.00 at 1 2 3", "tscmn revival map  tent 1", "revival at -9.0 0.0 22.0 rot 0",
+       "tscmn bonbon scale 0.61 at -13 -16 -7", "tscmn revival map  tent 1", "revival at -9.0 0.0 22.0 rot 0",
        "tent requested", "tent start", "tent unfolded", "tent night", "tent end"}));
   for (const std::string& l : gh_test::read_lines(dir / "trace.txt")) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
   // 180: the chest 1000 open (its gold lid up at the back), 1001 still
@@ -46,24 +46,29 @@ TEST(SceneRun, TscmnOpensEachCommonObjectShopsSavesRevivesCampsAndFights) {
   // wall; 330: both chests open, the found key risen, the deposit broken
   // (a low slab); 630: the tent rising about the leader at the save post,
   // which the leader revived in front of.
-  if (!gh_test::expect_run_shots(dir.string(), {{180, 0x0f27976ba0882d3eull}, {330, 0x8863c648c725c35full}, {630, 0x7ad25571826a1f00ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{180, 0x508179f5a9b62c64ull}, {330, 0xd50d0ddd348e27dcull}, {630, 0x26747e1c7c6a6e57ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 
 // tst01 walked by its input: the chests, the hidden key, the recovery
-// post and the sign by the west wall, then the camper's talk and the
-// tent's night.
+// and save posts and the sign by the west wall, then the camper's talk and
+// the tent's night.
 TEST(SceneRun, Tst01OpensItsCommonObjectsAndCampsForTheNight) {
   const fs::path dir = gh_test::temp_dir("tst01_common");
   const std::string input = gh_test::scene_input("common_tst01.txt");
   ASSERT_FALSE(input.empty());
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 1050, ""}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 1170, ""}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "common_tst01"));
   EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt",
                                       {"common 137 uid 1000 own", "common opened 1000", "common 137 uid 1001 own",
                                        "common 135 uid 1002 own", "common 152 uid 1005 table",
+                                       "common 153 uid 1006 table", "save: 0",
                                        "common 40 uid 1004 own", "tent requested", "tent unfolded", "tent end"}));
+  // Of tst01's many characters only the leader floats a bonbon: the sample
+  // characters' packs have no object module.
+  EXPECT_EQ(gh_test::lines_with_prefix(dir / "trace.txt", "bonbon made "),
+            std::vector<std::string>{"bonbon made 2001: 1"});
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace

@@ -26,7 +26,7 @@ TEST(SceneRun, ElevatorUpFromTst03ToTst04) {
   for (const auto& l : gh_test::read_lines(dir / "trace.txt")) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
   // Frame 150: the car rising out of tst03 with the leader in it, the
   // screen fading; 220: on tst04 the leader stands in the arrived car.
-  if (!gh_test::expect_run_shots(dir.string(), {{150, 0x76aa7f2ba3c86882ull}, {220, 0xccf7a444c0c190fdull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{150, 0xa6c55312a8b9d63bull}, {220, 0xccf7a444c0c190fdull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 
@@ -62,7 +62,7 @@ TEST(SceneRun, ElevatorRunFromTst02) {
   for (const auto& l : gh_test::read_lines(dir / "trace.txt")) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
   // Frame 390: on tst04 the two stand in the arrived car; 498: by the
   // gondola on tst04 the follower, half faded, shows the leader through it.
-  if (!gh_test::expect_run_shots(dir.string(), {{390, 0x623917474100d5ecull}, {498, 0x56b50cfb8a00cd2eull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{390, 0x4d38efaa6608d3e3ull}, {498, 0x2b1e0cd2fe8f78b3ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace

@@ -57,7 +57,7 @@ TEST(SceneRun, LookSceneCallsEveryOperationThroughTheExportList) {
                        "tslook movie 1 frame 270",
                        "tslook done visible 1",
                    }));
-  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{99, 0xf08bfff3d10e9ee9ull}, {113, 0x0591fb1f0ca80108ull}, {183, 0x706bdd0ce4ea56e6ull}, {222, 0x2ac951b5a13007c3ull}}))
+  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{99, 0x340cd09f6fe7558dull}, {113, 0xb67760e227add723ull}, {183, 0xd5633e2fd7577922ull}, {222, 0x2ac951b5a13007c3ull}}))
       << "gamehost ran without graphics";
   fs::remove_all(dir);
 }

@@ -38,6 +38,10 @@ TEST(SceneRun, ExitRideCarriesAPartyOfThreeToTheFarEnd) {
                                               "subfld flag 1 1", "se play 426", "subfld flag 0 0"}));
   EXPECT_EQ(gh_test::frame_of(trace, "se play 426") - gh_test::frame_of(trace, "se play 425"), 270);
   EXPECT_EQ(gh_test::frame_of(trace, "se play 427"), -1);
+  // Each party member's pack brings the bonbon's module: one bonbon each
+  // for characters 1 and 2, two for character 3.
+  EXPECT_EQ(gh_test::lines_with_prefix(trace, "bonbon made "),
+            (std::vector<std::string>{"bonbon made 2001: 1", "bonbon made 2002: 1", "bonbon made 2003: 2"}));
   f32 x0 = 0, z0 = 0;
   int seen = 0;
   for (const std::string& l : gh_test::read_lines(trace)) {

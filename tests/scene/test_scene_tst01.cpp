@@ -102,10 +102,11 @@ TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
                 frame_of(lines, find_from(lines.begin(), lines, "picture off 1")),
             29);
 
-  // Standing at the start, the camera at rest; the villager turned to the
+  // Standing at the start, the camera at rest, the leader's one bonbon
+  // floating at its shoulder; the villager turned to the
   // player in the talk, its message in the window; the talk closed,
   // turned back.
-  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x2c844383fcabba7full}, {120, 0x3dc861cfa65d1e7aull}, {200, 0x51eab0dcdb8cc395ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x137cb10d8f79558bull}, {120, 0xdfb364ab6a08bb79ull}, {200, 0xcf65c43706f4f132ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -154,7 +155,7 @@ TEST(SceneRun, Tst01TalksWithNelOnScreen) {
                  {106},
                  // Her first page whole, her hearts at point 3 beside it; the
                  // yes/no on its start word; the list, its arrow on word 1 after DOWN.
-                 {{198, 0xdd514a90897c952aull}, {338, 0x0d3880929a52d4f0ull}, {395, 0x0f0337fd9eef645full}}});
+                 {{198, 0xf60643c29aeb5173ull}, {338, 0xa443a9e73df6a0e1ull}, {395, 0xed18c7e40dd78f5bull}}});
 }
 
 TEST(SceneRun, Tst01TalksWithTheFisherAndThePhotographerOnScreen) {
@@ -170,9 +171,9 @@ TEST(SceneRun, Tst01TalksWithTheFisherAndThePhotographerOnScreen) {
                  // starting; the event camera at frame 30 of its track; the
                  // picture at frame 20 of its fade-in under its message; half
                  // faded 15 frames after it was taken away, with the window.
-                 {{172, 0xa83dde16c29d40b0ull},
-                  {290, 0x4cc49334fe792b92ull},
-                  {381, 0x6fd297f260e69132ull},
-                  {445, 0x74d5409720f2079full}}});
+                 {{172, 0x0c91c86b8001ada0ull},
+                  {290, 0xb63915c368046a44ull},
+                  {381, 0x1ba8079b27582852ull},
+                  {445, 0xfb5495ad0f3a162eull}}});
 }
 }  // namespace

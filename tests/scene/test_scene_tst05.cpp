@@ -28,12 +28,11 @@ TEST(SceneRun, Tst05LitterRoundAndCrowd) {
   // spots; the four checks count their kinds and print the counter again.
   EXPECT_TRUE(gh_test::lines_in_order(
       dir / "trace.txt",
-      {"mob placed 100 1", "mob placed 105 1", "gomi scattered 504 2", utf8(u8"strlist line 1 紙くず     　 0／ 7"),
-       "battle timer start 89 89 1", "hover boards 1", "common 154 uid 504 own", "gomi counted 156",
-       utf8(u8"strlist line 3 宝石         　 1"), "common 154 uid 505 own", "gomi counted 154",
-       utf8(u8"strlist line 1 紙くず     　 1／ 7"), "common 154 uid 506 own", "gomi counted 155",
-       "common 154 uid 507 own", "gomi counted 155", utf8(u8"strlist line 2 空き缶        　 2"),
-       "mob scrambled 100"}));
+      {"mob placed 100 1", "mob placed 105 1", "gomi scattered 504 0", utf8(u8"strlist line 1 紙くず     　 0／ 7"),
+       "battle timer start 82 82 1", "hover boards 1", "common 154 uid 504 own", "gomi counted 154",
+       utf8(u8"strlist line 1 紙くず     　 1／ 7"), "common 154 uid 505 own", "gomi counted 154",
+       utf8(u8"strlist line 1 紙くず     　 2／ 7"), "mob scrambled 103", "common 154 uid 506 own", "gomi counted 154",
+       "common 154 uid 507 own", "gomi counted 156", utf8(u8"strlist line 3 宝石         　 1")}));
   const std::vector<std::string> lines = gh_test::read_lines(dir / "trace.txt");
   int startled = 0;
   for (const std::string& l : lines) {
@@ -41,11 +40,11 @@ TEST(SceneRun, Tst05LitterRoundAndCrowd) {
     startled += l.rfind("mob startled ", 0) == 0;
   }
   EXPECT_GE(startled, 4);
-  // Frame 175: the counter (quota 4, paper 0 of 7, no cans, no jewel) over
+  // Frame 175: the counter (quota 5, paper 0 of 7, no cans, no jewel) over
   // the square, the leader at the west end facing the litter in the middle
-  // row and the crowd beyond; 352: on its board among the cans' spots, the
-  // counter at paper 1, cans 2, jewel 1.
-  if (!gh_test::expect_run_shots(dir.string(), {{175, 0xf7cfadc14be56a49ull}, {352, 0xcde7dc4ea206353eull}}))
+  // row and the crowd beyond; 352: on its board among the crowd, its bonbon
+  // beside it, the counter at paper 3, cans 0, jewel 1.
+  if (!gh_test::expect_run_shots(dir.string(), {{175, 0xa13938fc060ee4c9ull}, {352, 0x3a7941467080ee98ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -106,7 +106,7 @@ TEST(WalkWalls, T01WestAndNorthWallsKeepTheLeaderInView) {
   EXPECT_TRUE(west && north_start && north_end) << west << north_start << north_end;
   if (!pictures) GTEST_SKIP() << "gamehost ran without graphics";
   // At the west wall, half-way along the north wall, at the north-east corner.
-  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{200, 0xb9ac785c86ef2227ull}, {280, 0xf49bbc0245f7002bull}, {380, 0x5d1930de6fdaccdeull}}));
+  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{200, 0x2c4200cc6b6b9ae6ull}, {280, 0x6d3ebf2cf6804a39ull}, {380, 0xd5ef79d63f594c20ull}}));
   fs::remove_all(dir);
 }
 
@@ -136,7 +136,7 @@ TEST(WalkWalls, T01SouthAndEastWallsAndT02sWallsKeepTheLeaderInView) {
   // Along t01's south wall, at t01's east wall, at t02's north-east and
   // south-west corners (in t02 the camera keeps the angle it had at t01's
   // exit).
-  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{250, 0x61ecf8ec51bb38a4ull}, {310, 0x97284c495fd2e491ull}, {410, 0x9fa451177358f7b4ull}, {480, 0xdb6cd7f867e6eea0ull}}));
+  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{250, 0x57a9169e71a752c9ull}, {310, 0xf54959dcbd91d0edull}, {410, 0x856ab27ef8925614ull}, {480, 0x1b3deca30315bfcdull}}));
   fs::remove_all(dir);
 }
 }  // namespace

@@ -147,4 +147,12 @@ inline int frame_of(const std::filesystem::path& trace, const std::string& line)
   return -1;
 }
 
+// The trace lines that begin with `prefix`, in order.
+inline std::vector<std::string> lines_with_prefix(const std::filesystem::path& trace, const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const std::string& l : read_lines(trace))
+    if (l.rfind(prefix, 0) == 0) out.push_back(l);
+  return out;
+}
+
 }  // namespace gh_test

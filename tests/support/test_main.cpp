@@ -76,6 +76,7 @@ class FreshMachine : public testing::EmptyTestEventListener {
     // again); the game records and state words.
     ObjectDataRoot.next = ObjectDataRoot.prev = &ObjectDataRoot;
     ObjectDataReadSmf = 0;
+    obj_data_load_test_reset();
     resource_head_init(effect_model_list());
     resource_head_init(effect_pack_list());
     system_data_init_proc = 0;
@@ -123,6 +124,12 @@ class FreshMachine : public testing::EmptyTestEventListener {
 }  // namespace
 
 u64 fresh_machine_serial() { return g_serial; }
+
+// The start-up loads the party's object modules from the disc, and they
+// import the battle objects' draw records, which nothing else in a test
+// program names: kept here, as gamehost keeps its whole core.
+[[gnu::used]] void* const g_object_module_imports[] = {reinterpret_cast<void*>(&btl_obj_clear),
+                                                      reinterpret_cast<void*>(&battle_obj_draw)};
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);

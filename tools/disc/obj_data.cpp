@@ -1,5 +1,6 @@
 // Object data of the synthetic disc: the party's character packs
 // "btl/2001.btl" … "btl/2003.btl" (loaded resident with the global data),
+// the sample characters' packs of the same figure,
 // the effect pack of character 2001, the three effect models the global data
 // registers, and the attribute image beside the prop "map/001/001.mdl".
 #include "tools/disc/obj_data.h"
@@ -108,9 +109,15 @@ std::vector<u8> prop_atb() {
 
 GH_DISC_STEP(obj_data) {
   for (int n : {2001, 2002, 2003}) disc_write_file(root, "btl/" + std::to_string(n) + ".btl", disc_party_pack(n));
+  // The sample scenes' characters (model words 181 and 182) wear the
+  // party's figure under packs of their own: only the party's packs have
+  // the bonbon's object module (docs/scenes.md).
+  for (int n : {2181, 2182}) disc_write_file(root, "btl/" + std::to_string(n) + ".btl", disc_party_pack(n));
   // The sample scene's small character (model word 120), the party's figure.
   disc_write_file(root, "btl/2120.btl", disc_party_pack(2120));
-  disc_write_file(root, "effects/chara/p001.bin", pack_build({}));
+  // Character 2001's effect pack; the sample word 181 stands in for word 1,
+  // so its pack has one too.
+  for (const char* e : {"p001", "p181"}) disc_write_file(root, std::string("effects/chara/") + e + ".bin", pack_build({}));
   // The bonbons: small balls, 3 across, of the owner's colour.
   for (auto [e, r, g, b] : {std::tuple{"o000", 0.95f, 0.5f, 0.7f}, std::tuple{"c000", 0.95f, 0.85f, 0.3f},
                             std::tuple{"p000", 0.4f, 0.6f, 0.95f}}) {

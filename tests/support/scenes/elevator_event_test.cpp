@@ -6,6 +6,7 @@
 // say what was found and that the ride returned.
 #include <cstdio>
 #include "scp_src/common/scene.h"
+#include "tests/support/scenes/sample_words.h"
 
 namespace {
 void companion_func(_TsSys* task) {
@@ -31,14 +32,14 @@ chara_list_tag g_companion = {
 
 struct chara_list chara_list = {
     .model_max = 2,
-    .model_id = {0, 1},
+    .model_id = {0, kSampleWord1},
     .pc = {.uid = 0, .name = "主人公", .type = 1, .model = 0, .func = pc_func, .pos = {10.0f, 0.0f, 20.0f, 49152.0f}},
     .entry_max = 0,
 };
 
 void read_main() {
   elevator_event = {6, {"Player1", "連れ", "居ない人", nullptr, nullptr}};
-  scp_chara_list_add(&chara_list, 1, &g_companion);
+  scp_chara_list_add(&chara_list, kSampleWord1, &g_companion);
   scp_tpl_read_main();
 }
 

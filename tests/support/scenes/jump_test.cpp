@@ -6,6 +6,7 @@
 // The developer chapter jump is reached from the developer menu, which the
 // field control hands to the player's task; the scene adds nothing to it.
 #include "scp_src/common/scene.h"
+#include "tests/support/scenes/sample_words.h"
 
 namespace {
 constexpr s32 kMsgGuide = 991500;
@@ -26,7 +27,7 @@ void guide_func(_TsSys* task) {
 
 struct chara_list chara_list = {
     .model_max = 2,
-    .model_id = {0, 1},
+    .model_id = {0, kSampleWord1},
     .pc = {.uid = 0, .name = "主人公", .type = 1, .model = 0, .func = pc_func, .pos = {0.0f, 0.0f, 0.0f, 0.0f}},
     .entry_max = 1,
     .tag = {

@@ -18,6 +18,7 @@
 // Each talk of a character: the character turns to the player, its message, its flag, and
 // _scp_event_end_ex (the character turns back to its list facing).
 #include "scp_src/common/scene.h"
+#include "tests/support/scenes/sample_words.h"
 #include "tests/support/scenes/tst01_parts.h"
 
 namespace {
@@ -94,7 +95,7 @@ chara_list_tag guest_entry = {.uid = 104, .name = "客", .type = 1, .model = 2, 
 
 struct chara_list chara_list = {
     .model_max = 3,
-    .model_id = {0, 1, 2},
+    .model_id = {0, kSampleWord1, kSampleWord2},
     .pc = {.uid = 0, .name = "主人公", .type = 1, .model = 0, .func = pc_func, .pos = {0.0f, 0.0f, 0.0f, 0.0f}},
     .entry_max = 5,
     .tag = {

@@ -12,6 +12,7 @@
 //       licence 4 and people rank 5.
 //   親方 (uid 212): his talk records job 23 (message 992320).
 #include "scp_src/common/scene.h"
+#include "tests/support/scenes/sample_words.h"
 #include "tests/support/scenes/tst01_parts.h"
 #include "ui/scp_msg.h"
 
@@ -71,9 +72,9 @@ struct Row {
   chara_list_tag tag;
 };
 Row g_rows[] = {
-    {1, {.uid = 210, .name = "ゴロウ", .type = 1, .func = friend_func, .pos = {-12.0f, 0.0f, -26.0f, 32768.0f}}},
-    {2, {.uid = 211, .name = "受付", .type = 1, .func = desk_func, .pos = {26.0f, 0.0f, 24.0f, 32768.0f}}},
-    {1, {.uid = 212, .name = "親方", .type = 1, .func = master_func, .pos = {37.0f, 0.0f, 24.0f, 32768.0f}}},
+    {kSampleWord1, {.uid = 210, .name = "ゴロウ", .type = 1, .func = friend_func, .pos = {-12.0f, 0.0f, -26.0f, 32768.0f}}},
+    {kSampleWord2, {.uid = 211, .name = "受付", .type = 1, .func = desk_func, .pos = {26.0f, 0.0f, 24.0f, 32768.0f}}},
+    {kSampleWord1, {.uid = 212, .name = "親方", .type = 1, .func = master_func, .pos = {37.0f, 0.0f, 24.0f, 32768.0f}}},
 };
 }  // namespace
 

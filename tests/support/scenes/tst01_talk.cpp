@@ -23,6 +23,7 @@
 //       head never does.
 #include <cstdio>
 #include "scp_src/common/scene.h"
+#include "tests/support/scenes/sample_words.h"
 #include "tests/support/scenes/tst01_parts.h"
 #include "script/scp_camera.h"
 #include "script/scp_event.h"
@@ -228,15 +229,15 @@ struct Row {
 // the way north over the ramp at x 115, where the sign (no model, not
 // solid) stands.
 Row g_rows[] = {
-    {1, {.uid = 106, .name = "ネル", .type = 1, .func = nel_func, .pos = {64.0f, 0.0f, 8.0f, 0.0f}}},
-    {2, {.uid = 107, .name = "商人", .type = 1, .func = trader_func, .pos = {75.0f, 0.0f, 8.0f, 0.0f}}},
-    {1, {.uid = 108, .name = "旅人", .type = 1, .func = traveller_func, .pos = {86.0f, 0.0f, 8.0f, 0.0f}}},
-    {1, {.uid = 112, .name = "通行人", .type = 1, .func = passer_func, .pos = {61.0f, 0.0f, 16.0f, 16384.0f},
+    {kSampleWord1, {.uid = 106, .name = "ネル", .type = 1, .func = nel_func, .pos = {64.0f, 0.0f, 8.0f, 0.0f}}},
+    {kSampleWord2, {.uid = 107, .name = "商人", .type = 1, .func = trader_func, .pos = {75.0f, 0.0f, 8.0f, 0.0f}}},
+    {kSampleWord1, {.uid = 108, .name = "旅人", .type = 1, .func = traveller_func, .pos = {86.0f, 0.0f, 8.0f, 0.0f}}},
+    {kSampleWord1, {.uid = 112, .name = "通行人", .type = 1, .func = passer_func, .pos = {61.0f, 0.0f, 16.0f, 16384.0f},
          .talk_r = -1.0f}},
-    {2, {.uid = 109, .name = "写真家", .type = 1, .func = photographer_func, .pos = {62.0f, 0.0f, 24.0f, 32768.0f}}},
-    {1, {.uid = 110, .name = "漁師", .type = 1, .func = fisher_func, .pos = {72.0f, 0.0f, 24.0f, 16384.0f}}},
-    {2, {.uid = 111, .name = "座る人", .type = 1, .func = seated_func, .pos = {82.0f, 0.0f, 24.0f, 32768.0f}}},
-    {2, {.uid = 113, .name = "映写技師", .type = 1, .func = projectionist_func, .pos = {92.0f, 0.0f, 24.0f, 32768.0f}}},
+    {kSampleWord2, {.uid = 109, .name = "写真家", .type = 1, .func = photographer_func, .pos = {62.0f, 0.0f, 24.0f, 32768.0f}}},
+    {kSampleWord1, {.uid = 110, .name = "漁師", .type = 1, .func = fisher_func, .pos = {72.0f, 0.0f, 24.0f, 16384.0f}}},
+    {kSampleWord2, {.uid = 111, .name = "座る人", .type = 1, .func = seated_func, .pos = {82.0f, 0.0f, 24.0f, 32768.0f}}},
+    {kSampleWord2, {.uid = 113, .name = "映写技師", .type = 1, .func = projectionist_func, .pos = {92.0f, 0.0f, 24.0f, 32768.0f}}},
     {kSmallWord, {.uid = 115, .name = "子供", .type = 1, .func = child_func, .pos = {102.0f, 0.0f, 24.0f, 32768.0f}}},
     {-1, {.uid = 114, .name = "看板", .type = 1, .func = sign_func, .pos = {110.0f, -15.0f, 16.0f, 0.0f}}},
 };

@@ -12,6 +12,7 @@
 //       body that reaches into a wall makes no step. Each round it ends
 //       adds a trace line with where it stands.
 #include "scp_src/common/scene.h"
+#include "tests/support/scenes/sample_words.h"
 #include "script/scp_walk.h"
 #include "tests/support/scenes/tst01_parts.h"
 
@@ -47,9 +48,9 @@ chara_list_tag g_walkers[] = {
 };
 }  // namespace
 
-// Each with its model word (the list's words 1 and 2): the add sets the
+// Each with its model word (the list's two sample words): the add sets the
 // entry's slot from it.
 void tst01_walk_add(struct chara_list* list) {
-  const s32 words[] = {2, 1, 2};
+  const s32 words[] = {kSampleWord2, kSampleWord1, kSampleWord2};
   for (int i = 0; i < 3; ++i) scp_chara_list_add(list, words[i], &g_walkers[i]);
 }

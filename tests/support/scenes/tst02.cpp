@@ -11,6 +11,7 @@
 // The scene names every operation of the map moves, chapters, pods and
 // scripted moves through the export list, behind a flag it never sets.
 #include "scp_src/common/scene.h"
+#include "tests/support/scenes/sample_words.h"
 #include "script/scp_chapter.h"
 #include "script/scp_map.h"
 #include "script/scp_pod.h"
@@ -93,7 +94,7 @@ void patrol_func(_TsSys* task) {
 
 struct chara_list chara_list = {
     .model_max = 3,
-    .model_id = {0, 1, 2},
+    .model_id = {0, kSampleWord1, kSampleWord2},
     .pc = {.uid = 0, .name = "主人公", .type = 1, .model = 0, .func = pc_func, .pos = {10.0f, 0.0f, 20.0f, 49152.0f}},
     .entry_max = 3,
     .tag = {

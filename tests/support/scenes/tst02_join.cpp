@@ -5,6 +5,7 @@
 // talked to again, or with the party full, it only speaks.
 #include <cstdio>
 #include "scp_src/common/scene.h"
+#include "tests/support/scenes/sample_words.h"
 #include "script/scp_state.h"
 #include "tests/support/scenes/tst02_parts.h"
 #include "ui/scp_msg.h"
@@ -40,4 +41,4 @@ chara_list_tag g_companion = {
     .uid = 160, .name = "道連れ", .type = 1, .model = 1, .func = companion_func, .pos = {24.0f, 0.0f, 20.0f, 16384.0f}};
 }  // namespace
 
-void tst02_join_add(struct chara_list* list) { scp_chara_list_add(list, 1, &g_companion); }
+void tst02_join_add(struct chara_list* list) { scp_chara_list_add(list, kSampleWord1, &g_companion); }

@@ -8,6 +8,7 @@
 // litter game and the crowd through the export list, behind a flag it
 // never sets.
 #include "scp_src/common/scene.h"
+#include "tests/support/scenes/sample_words.h"
 #include "script/scp_minigame.h"
 
 namespace {
@@ -57,7 +58,7 @@ const f32 kCrowdSpots[8][4] = {
     {145.0f, 0.0f, 35.0f, 49152.0f}, {115.0f, 0.0f, 60.0f, 8192.0f},  {140.0f, 0.0f, 62.0f, 40960.0f},
     {128.0f, 0.0f, 28.0f, 24576.0f}, {130.0f, 0.0f, 50.0f, 57344.0f},
 };
-const MOB_STATE kCrowdKinds[2] = {{1, mob_ai_00, 3, 0}, {2, mob_ai_00, 4, 0}};
+const MOB_STATE kCrowdKinds[2] = {{kSampleWord1, mob_ai_00, 3, 0}, {kSampleWord2, mob_ai_00, 4, 0}};
 }  // namespace
 
 struct chara_list chara_list = {

@@ -15,6 +15,7 @@
 //       off by itself.
 #include <cstdio>
 #include "scp_src/common/scene.h"
+#include "tests/support/scenes/sample_words.h"
 #include "script/scp_state.h"
 
 ScpExitRide exitride[2] = {
@@ -68,7 +69,7 @@ chara_list_tag g_hitchhiker = {
 
 struct chara_list chara_list = {
     .model_max = 2,
-    .model_id = {0, 1},
+    .model_id = {0, kSampleWord1},
     .pc = {.uid = 0, .name = "主人公", .type = 1, .model = 0, .func = pc_func,
 #if SCENE_VARIANT == 8
            .pos = {0.0f, 0.0f, 3700.0f, 0.0f}},
@@ -84,7 +85,7 @@ void read_main() {
   scp_party_set_add(3, 0);
   scp_chara_list_add(&chara_list, -1, &g_watcher);
 #elif SCENE_VARIANT == 8
-  scp_chara_list_add(&chara_list, 1, &g_hitchhiker);
+  scp_chara_list_add(&chara_list, kSampleWord1, &g_hitchhiker);
 #endif
   scp_tpl_read_main(&ride_entry);
 }
