@@ -49,7 +49,7 @@ TEST(ViewerRun, TheMapBrowserChoosesAFieldForTheMapViewer) {
   ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 492, input, {344, 491}));
   EXPECT_EQ(lines_with(dir / "trace.txt", "scene request scene268 mode 3").size(), 1u);
   EXPECT_EQ(lines_with(dir / "trace.txt", "fld set up \"t02\"").size(), 1u);
-  gh_test::expect_run_shots(dir.string(), {{344, 0x22436adce85b8d1eull}, {491, 0x74719ba8edaad10eull}});
+  gh_test::expect_run_shots(dir.string(), {{344, 0xa6e217b8b4247977ull}, {491, 0x175d07ec56366de8ull}});
   if (!HasFailure()) fs::remove_all(dir);
 }
 

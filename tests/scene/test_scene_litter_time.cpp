@@ -37,9 +37,10 @@ TEST(SceneRun, LitterRoundEndsByItsTimer) {
   EXPECT_EQ(gone, 5);
   EXPECT_EQ(counted, 0);
   // Frame 150: the counter (quota 2, paper 0 of 3, no can, no jewel) over
-  // the square, the leader at the west end facing the pieces; 195: the
+  // the square, the leader at the west end facing the pieces, its
+  // bonbon at its shoulder; 195: the
   // same view with neither counter nor pieces.
-  if (!gh_test::expect_run_shots(dir.string(), {{150, 0x838a0d75215ece8eull}, {195, 0xb985d5ea19b2eb44ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{150, 0x0ed2e5372e4cdb65ull}, {195, 0x113e9732e8e73ab2ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

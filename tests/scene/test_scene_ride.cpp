@@ -62,11 +62,12 @@ TEST(SceneRun, ExitRideCarriesAPartyOfThreeToTheFarEnd) {
   EXPECT_EQ(seen, 3);
   expect_no_dev_lines(trace);
   // 284: the journey's first frame, the three on the moving wagon at the
-  // -z end (the field's own light still); 419: halfway, the camera
+  // -z end (the field's own light still), the leader's pink bonbon, the second's
+  // yellow one and the third's two blue ones at their shoulders; 419: halfway, the camera
   // trailing far behind the wagon, the corridor under the journey's bluish
   // light set 2; 553: the last frame, the camera caught up behind the
   // riders at the +z end, still under set 2.
-  if (!gh_test::expect_run_shots(dir.string(), {{284, 0x09d04c2ce0f9777full}, {419, 0xaf135be3257645eeull}, {553, 0x479224b1b5829d85ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{284, 0x0b42faf820db963cull}, {419, 0xd825a506494ca4a5ull}, {553, 0x42c6476566da567dull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 

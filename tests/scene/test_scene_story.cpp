@@ -102,8 +102,9 @@ TEST(SceneRun, BedroomOpeningOnANewGame) {
                                        "event camera end"}));
   // The first fully lit frame: the dim room from the east, the player at the
   // bed by the yellow floor and Zareva beside, the pet out of view; past
-  // the room's open west side the hall's floor.
-  if (!gh_test::expect_run_shots(dir.string(), {{195, 0xd561c4553b24e467ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  // the room's open west side the hall's floor; the party's bonbons at
+  // their shoulders.
+  if (!gh_test::expect_run_shots(dir.string(), {{195, 0x3cacbcad3c07863cull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 
@@ -136,7 +137,7 @@ TEST(SceneRun, BedroomFromTst02OpensOnceThenNeither) {
   // room on the hall's floor, the player at the bed, the pet near; 1150:
   // the second visit, the player at the bed beside the pet under the room
   // name, the hall's floor in front.
-  if (!gh_test::expect_run_shots(dir.string(), {{887, 0xde1e002ca481eae8ull}, {1150, 0x3bd2e5d73cc53ba9ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{887, 0x7f7ee3aef4927325ull}, {1150, 0x11617c7a7db19311ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 
