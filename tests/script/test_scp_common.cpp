@@ -14,6 +14,8 @@
 #include "script/scp_common.h"
 #include "script/scp_event.h"
 #include "script/scp_shop.h"
+#include "script/scp_state.h"
+#include "tests/script/scp_state_fixture.h"
 #include "tests/script/common_wall_fixture.h"
 #include "tests/script/scp_test_fixture.h"
 
@@ -219,6 +221,34 @@ TEST_F(ScpCommon, TheCheckSearchChoosesTheTableOrTheBuiltInHandler) {
   }
   EXPECT_EQ(trace_count("msg start 93208 flg 0"), 2);
   EXPECT_EQ(trace_count("msg start 770001 flg 0"), 1);  // the chest holds nothing
+}
+
+// The exchange box (table id 1) at uid 1128 trades the cipher once for the
+// wallpaper; without the cipher, elsewhere, or once traded it only says no.
+TEST_F(ScpCommon, TheExchangeBoxTradesTheCipherOnceForTheWallpaper) {
+  state_test::StateSheets items(utf8(u8"[item_param.bin]\nrow\nid = 0\nname = potion\nrow\nid = 67\nname = 暗号文\n"
+                                u8"row\nid = 68\nname = 壁紙４　ラベンダー\n"));
+  const auto look = [this](s32 uid) {
+    object(uid, 1, "", "0");
+    MPadData[0].trg = 0x4 | MPAD_DECIDE;
+    MPadData[0].cnt = MPAD_DECIDE;
+    in_task([] { scp_pc_check_obj(); });
+    MPadData[0].trg = MPadData[0].cnt = 0;
+  };
+  look(1128);  // no cipher yet
+  EXPECT_EQ(trace_count("msg start 202161 flg 0"), 1);
+  scp_item_calc("暗号文", 1);  // narrow literals are the game's Shift-JIS
+  look(1129);  // another box
+  EXPECT_EQ(trace_count("msg start 202161 flg 0"), 2);
+  look(1128);
+  const int offer = trace_at("msg start 202158 flg 0");
+  EXPECT_GE(offer, 0);
+  EXPECT_GT(trace_at("msg start 202159 flg 0"), offer);
+  EXPECT_EQ(scp_item_check_all("壁紙４　ラベンダー"), 1);
+  EXPECT_TRUE(flag_bit(1509));
+  look(1128);  // traded already
+  EXPECT_EQ(trace_count("msg start 202161 flg 0"), 3);
+  EXPECT_EQ(scp_item_check_all("壁紙４　ラベンダー"), 1);
 }
 }  // namespace
 

@@ -285,7 +285,7 @@ TEST(ItemsWithoutSheet, ActOnNothingWithADevelopmentLine) {
 TEST(ItemsWithoutSheet, ARowIdPastTheBagIsNoItem) {
   party_test::Sheets big("[item_param.bin]\nrow\nid = 300\nname = big\n");
   EXPECT_EQ(scp_item_calc("big", 5), 0);
-  EXPECT_EQ(scp_item_calc("other", 5), 0);  // falls back to the first row: the same
+  EXPECT_EQ(scp_item_calc("other", 5), 0);  // no such row: nothing changes
   for (s8 c : GameEnv.item) EXPECT_EQ(c, 0);
 }
 }  // namespace
