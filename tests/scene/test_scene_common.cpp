@@ -40,7 +40,7 @@ TEST(SceneRun, TscmnOpensEachCommonObjectShopsSavesRevivesCampsAndFights) {
        "battle start 204 1 1", "battle end 204 1 1: 0", "wall 2 state 1", "wall uid 1003 off", "wall uid 1003 on",
        "tscmn bonbon scale 0.61 at -13 -16 -7", "tscmn revival map  tent 1", "revival at -9.0 0.0 22.0 rot 0",
        "tent requested", "tent start", "tent unfolded", "tent night", "tent end"}));
-  for (const std::string& l : gh_test::read_lines(dir / "trace.txt")) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
   // 180: the chest 1000 open (its gold lid up at the back), 1001 still
   // closed, the key, the deposit, the sign and the two posts by the west
   // wall; 330: both chests open, the found key risen, the deposit broken

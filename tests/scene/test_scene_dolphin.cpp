@@ -13,28 +13,15 @@
 namespace {
 namespace fs = std::filesystem;
 
-// The frame (its "frame N begin" line) in which each needle's line comes
-// first; -1 when it never does.
-int frame_of(const std::vector<std::string>& lines, const std::string& needle) {
-  int frame = 0;
-  for (const auto& l : lines) {
-    if (l.rfind("frame ", 0) == 0 && l.size() > 6 && l.find(" begin") != std::string::npos)
-      frame = std::stoi(l.substr(6));
-    if (l == needle) return frame;
-  }
-  return -1;
-}
-
 TEST(SceneRun, DolphinArrivalSwimsRowZeroOverSeventyFourFrames) {
   const fs::path dir = gh_test::temp_dir("dolphin_arrival");
   const std::string shots = "--screenshot 150 --screenshot-dir " + dir.string();
   ASSERT_EQ(gh_test::run_scene(dir, {"tsst7", {}, {}, "", 260, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "dolphin_arrival"));
-  const auto lines = gh_test::read_lines(dir / "trace.txt");
-  for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
   // The ride's sound when the party is seated, then the swim.
   EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt", {"se play 249", "tsdolphin row 0", "tsdolphin swim done"}));
-  const int begun = frame_of(lines, "tsdolphin row 0"), done = frame_of(lines, "tsdolphin swim done");
+  const int begun = gh_test::frame_of(dir / "trace.txt", "tsdolphin row 0"), done = gh_test::frame_of(dir / "trace.txt", "tsdolphin swim done");
   ASSERT_GT(begun, 0);
   EXPECT_EQ(done - begun, 75);  // frames 0..74 placed, then the end
   // Mid-swim, seen from behind the dolphin: the three riders standing on
@@ -54,15 +41,14 @@ TEST(SceneRun, DolphinLeavingThroughExit199SwimsRowOneIntoScene092) {
   const fs::path dir = gh_test::temp_dir("dolphin_leaving");
   ASSERT_EQ(gh_test::run_scene(dir, {"tsst13", {}, {}, "150-165 pad0 - stick=-127,0\n", 300, ""}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "dolphin_leaving"));
-  const auto lines = gh_test::read_lines(dir / "trace.txt");
-  for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
   EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt", {"se play 249", "tsdolphin row 1", "fade 10 30 0",
                                                           "tsdolphin swim done",
                                                           "scene request scp_src/scene092 mode 3"}));
-  const int begun = frame_of(lines, "tsdolphin row 1");
+  const int begun = gh_test::frame_of(dir / "trace.txt", "tsdolphin row 1");
   ASSERT_GT(begun, 0);
-  EXPECT_EQ(frame_of(lines, "fade 10 30 0") - begun, 30);
-  EXPECT_GT(frame_of(lines, "tsdolphin swim done") - begun, 30);
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "fade 10 30 0") - begun, 30);
+  EXPECT_GT(gh_test::frame_of(dir / "trace.txt", "tsdolphin swim done") - begun, 30);
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace
@@ -82,9 +68,8 @@ TEST(SceneRun, SkipRowJumpsByItsArrivalLink) {
     const fs::path dir = gh_test::temp_dir(r.expected);
     ASSERT_EQ(gh_test::run_scene(dir, {r.scene, {}, {}, "150 wpad0 A\n", 260, ""}), 0);
     EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", r.expected));
-    const auto lines = gh_test::read_lines(dir / "trace.txt");
-    for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
-    const int fade = frame_of(lines, "fade 10 30 0");
+    gh_test::expect_no_dev_lines(dir / "trace.txt");
+    const int fade = gh_test::frame_of(dir / "trace.txt", "fade 10 30 0");
     if (r.fades)
       EXPECT_EQ(fade, 150);
     else

@@ -57,7 +57,7 @@ TEST(SceneRun, ThePlacementAndCameraEditorsOfTheTestScene) {
       "tseditor editor left frame 302 track 1 at 5.0 keys 6 end 40.0",
       "tseditor player at 10.000 0.000 20.000 talk 20.500",
   }));
-  for (const auto& l : gh_test::read_lines(dir / "trace.txt")) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
   // "SCRIPT POS" in its box with no mode and beside it each mode's label
   // (POS ROT, OTHER, TALK, CHARA SELECT); "SCRIPT CAM" with its three lines
   // and the marker cube at the target.

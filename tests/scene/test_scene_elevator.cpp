@@ -23,7 +23,7 @@ TEST(SceneRun, ElevatorUpFromTst03ToTst04) {
                                        "scene request scp_src/tst04 mode 3", "elevator arrival 11 placed",
                                        "elevator out 11", "elevator ride 11 mode 1", "se play 246",
                                        "elevator carried 30", "elevator party out 1"}));
-  for (const auto& l : gh_test::read_lines(dir / "trace.txt")) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
   // Frame 150: the car rising out of tst03 with the leader in it, the
   // screen fading; 220: on tst04 the leader stands in the arrived car.
   if (!gh_test::expect_run_shots(dir.string(), {{150, 0xa6c55312a8b9d63bull}, {220, 0xccf7a444c0c190fdull}})) GTEST_SKIP() << "gamehost ran without graphics";
@@ -42,7 +42,7 @@ TEST(SceneRun, GondolaFromTst04ToTst03) {
                                        "elevator carried 30", "elevator se stop 405", "elevator arrival 14 placed",
                                        "elevator ride 14 mode 1", "elevator carried 30", "elevator party out 1",
                                        "delayed se played 406 1"}));
-  for (const auto& l : gh_test::read_lines(dir / "trace.txt")) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
   if (!HasFailure()) fs::remove_all(dir);
 }
 // The default run's elevator run (scripts/run.sh): from tst02, where the
@@ -59,7 +59,7 @@ TEST(SceneRun, ElevatorRunFromTst02) {
                                        "elevator arrival 11 placed", "elevator ride 11 mode 1", "elevator party out 2",
                                        "elevator party in 2", "elevator ride 14 mode 0", "elevator arrival 14 placed",
                                        "elevator ride 14 mode 1", "elevator party out 2"}));
-  for (const auto& l : gh_test::read_lines(dir / "trace.txt")) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
   // Frame 390: on tst04 the two stand in the arrived car; 498: by the
   // gondola on tst04 the follower, half faded, shows the leader through it.
   if (!gh_test::expect_run_shots(dir.string(), {{390, 0x4d38efaa6608d3e3ull}, {498, 0x2b1e0cd2fe8f78b3ull}})) GTEST_SKIP() << "gamehost ran without graphics";

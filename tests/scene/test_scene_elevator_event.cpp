@@ -29,7 +29,7 @@ TEST(SceneRun, ElevatorEventRidesThePlayerWithTheCharacterFound) {
   const fs::path trace = dir / "trace.txt";
   EXPECT_TRUE(gh_test::lines_in_order(trace, {"tselv riders 1 leader 1", "elevator ride 30 mode 1",
                                               "tselv ride done"}));
-  for (const auto& l : gh_test::read_lines(trace)) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+  gh_test::expect_no_dev_lines(trace);
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace

@@ -15,12 +15,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-
-
-void expect_no_dev_lines(const fs::path& trace) {
-  for (const auto& l : gh_test::read_lines(trace)) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
-}
-
 // Forward from the -z end into the boarding area. The journey's sound comes
 // 30 frames after the party stands on the wagon, the moving wagon takes the
 // standing one's place for the 270 frames, and the party gets off in a line
@@ -60,7 +54,7 @@ TEST(SceneRun, ExitRideCarriesAPartyOfThreeToTheFarEnd) {
     ++seen;
   }
   EXPECT_EQ(seen, 3);
-  expect_no_dev_lines(trace);
+  gh_test::expect_no_dev_lines(trace);
   // 284: the journey's first frame, the three on the moving wagon at the
   // -z end (the field's own light still), the leader's pink bonbon, the second's
   // yellow one and the third's two blue ones at their shoulders; 419: halfway, the camera
@@ -84,7 +78,7 @@ TEST(SceneRun, ExitRideFromTheFarEndWaitsForTheScenesOwnRider) {
   EXPECT_TRUE(gh_test::lines_in_order(trace, {"se play 427", "se play 427", "tsride2 rider counted", "se play 425",
                                               "se play 426"}));
   EXPECT_EQ(gh_test::frame_of(trace, "se play 425") - gh_test::frame_of(trace, "tsride2 rider counted"), 30);
-  expect_no_dev_lines(trace);
+  gh_test::expect_no_dev_lines(trace);
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace

@@ -49,7 +49,7 @@ void run_story(const StoryRun& r) {
   const fs::path dir = gh_test::temp_dir(r.expected);
   ASSERT_EQ(gh_test::run_scene(dir, {r.scene, {}, {}, answers(r.end, r.nos), r.frames, ""}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", r.expected));
-  for (const auto& l : gh_test::read_lines(dir / "trace.txt")) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
   EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt", r.trace));
   if (!testing::Test::HasFailure()) fs::remove_all(dir);
 }
@@ -94,7 +94,7 @@ TEST(SceneRun, BedroomOpeningOnANewGame) {
   const std::string shots = "--screenshot 195 --screenshot-dir " + dir.string();
   ASSERT_EQ(gh_test::run_scene(dir, {"bedroom", {}, {}, answers(725), 800, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "bedroom_opening"));
-  for (const auto& l : gh_test::read_lines(dir / "trace.txt")) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
   EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt",
                                       {"global data stage 3", "msg start 1 flg 0", "fade 10 1 1",
                                        "event camera track set 3 90.0", "fade 6 60 1", "bed motion 105",

@@ -13,6 +13,6 @@ TEST(SceneRun, Tst01FriendPillarAndLicenceDesk) {
   ASSERT_FALSE(input.empty());
   ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 950, ""}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "friends_tst01"));
-  for (const std::string& l : gh_test::read_lines(dir / "trace.txt")) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
   fs::remove_all(dir);
 }

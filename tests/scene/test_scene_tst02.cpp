@@ -17,7 +17,7 @@ TEST(SceneRun, Tst02WalksOnItsOwn) {
   const std::string shots = "--screenshot 100 --screenshot 599 --screenshot-dir " + dir.string();
   ASSERT_EQ(gh_test::run_scene(dir, {"tst02", {}, {}, "", 600, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "tst02"));
-  for (const auto& l : gh_test::read_lines(dir / "trace.txt")) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
   // Seen from the start at the west end (the walkers' ways as the field
   // has them since its exits 20 and 21): the characters near it at frame
   // 100 (道連れ standing ahead of the leader); by frame 599 the walkers

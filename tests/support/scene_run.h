@@ -147,6 +147,11 @@ inline int frame_of(const std::filesystem::path& trace, const std::string& line)
   return -1;
 }
 
+// Every line of a trace that is a development line fails the test.
+inline void expect_no_dev_lines(const std::filesystem::path& trace) {
+  for (const std::string& l : read_lines(trace)) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+}
+
 // The trace lines that begin with `prefix`, in order.
 inline std::vector<std::string> lines_with_prefix(const std::filesystem::path& trace, const std::string& prefix) {
   std::vector<std::string> out;

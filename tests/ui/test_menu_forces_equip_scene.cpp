@@ -68,7 +68,7 @@ TEST(MenuForcesEquipScene, BattleAndFieldPagesThroughTheExportList) {
   auto from = std::find(got.begin(), got.end(), want.front());
   ASSERT_NE(from, got.end());
   EXPECT_EQ(std::vector<std::string>(from, std::min(got.end(), from + std::ptrdiff_t(want.size()))), want);
-  for (const auto& l : gh_test::read_lines(dir / "trace.txt")) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
   // 02B on the second of three category pages ("２／３", ボンバー); 03B
   // choosing a slot; page 03 choosing slot 0 and with the list open on the
   // bag's gold coating (attack "＋２"); page 02 at offset 1 with the cursor
