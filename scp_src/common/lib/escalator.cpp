@@ -19,9 +19,9 @@ SCP_LIB s32 item_tyousyokuken_cnt = 0;
 SCP_LIB s32 range_flag = 0;
 
 SCP_LIB void escalator_func(_TsSys* task) {
-  auto* self = static_cast<_OBJECT*>(task->work);
+  _OBJECT* self = scp_task_obj(task);
   if (!self || !Player1) return;
-  if (self->stat & OBJ_STAT_EVENT) {
+  if (scp_requested(self)) {
     _scp_event_end_ex(self, nullptr);
     return;
   }

@@ -18,8 +18,6 @@ constexpr s32 kWaitFrames = 30;
 constexpr s32 kWalk = OBJ_MOTNUM_WALK;
 constexpr f32 kOffSpacing = 15.0f;
 
-_OBJECT* self_of(_TsSys* task) { return static_cast<_OBJECT*>(task->work); }
-
 s32 rider_slot(const _OBJECT* obj) {
   for (s32 i = 0; i < ride_member_c && i < kRideMembers; ++i)
     if (obj && ride_member[i] == obj) return i;
@@ -97,8 +95,8 @@ SCP_LIB void ride_member_add_party(_OBJECT* leader) {
 }
 
 SCP_LIB void ride_func(_TsSys* task) {
-  _OBJECT* self = self_of(task);
-  if (!self || (self->stat & OBJ_STAT_EVENT)) return;
+  _OBJECT* self = scp_task_obj(task);
+  if (!self || scp_requested(self)) return;
   if (Player1 && !(Player1->stat & OBJ_STAT_EVENT) && scp_fabsf(Player1->pos[0]) < kBoardX &&
       scp_fabsf(Player1->pos[2]) < kBoardZ) {
     ride_setup = 0;

@@ -16,8 +16,6 @@ constexpr f32 kPlayerReach = 5.0f, kCharaReach = 10.0f;
 constexpr s32 kSeGate = 429;
 constexpr s32 kPopTask = 0x2000;
 
-_OBJECT* self_of(_TsSys* task) { return static_cast<_OBJECT*>(task->work); }
-
 // One pop: up by a quarter for four frames, back by an eighth for eight.
 void gate_main_ctrl(_TsSys* task) {
   auto* part = static_cast<_FLD_OBJ*>(task->work);
@@ -108,8 +106,8 @@ SCP_LIB void scp_main_ctrl_podgate1() {
 }
 
 SCP_LIB void podgate1_2_func(_TsSys* task) {
-  _OBJECT* self = self_of(task);
-  if (!self || (self->stat & OBJ_STAT_EVENT)) return;
+  _OBJECT* self = scp_task_obj(task);
+  if (!self || scp_requested(self)) return;
   if (se_check == 1 && se_gate == -1) {
     se_gate = PlaySe(1, kSeGate);
   } else if (se_check == 0 && se_gate != -1) {
@@ -144,8 +142,8 @@ SCP_LIB void scp_obj_move_gate_in(_OBJECT* obj, s32 kind) {
 }
 
 SCP_LIB void podgate1_func(_TsSys* task) {
-  _OBJECT* self = self_of(task);
-  if (!self || (self->stat & OBJ_STAT_EVENT) || !Player1) return;
+  _OBJECT* self = scp_task_obj(task);
+  if (!self || scp_requested(self) || !Player1) return;
   if (flag_bit(kFlagByPod)) {
     flag_bit_clr(kFlagByPod);
     scp_event_mode_set(Player1);

@@ -13,8 +13,6 @@ namespace {
 constexpr u32 kFlagToBoard = 18, kFlagByPod = 19, kFlagPetOut = 27;
 constexpr s32 kGate1Link = 65;
 
-_OBJECT* self_of(_TsSys* task) { return static_cast<_OBJECT*>(task->work); }
-
 // Waits until n frames have passed since t.
 void wait_until(u32 t, u32 n) {
   const u32 elapsed = FrameCtrlCount - t;
@@ -166,9 +164,9 @@ SCP_LIB void scp_init_func_podgate2() {
 }
 
 SCP_LIB void podgate2_func(_TsSys* task) {
-  _OBJECT* self = self_of(task);
+  _OBJECT* self = scp_task_obj(task);
   if (!self || !Player1) return;
-  if (self->stat & OBJ_STAT_EVENT) {
+  if (scp_requested(self)) {
     _scp_event_end_ex(self, nullptr);
     return;
   }

@@ -66,8 +66,8 @@ SCP_LIB void scp_pod_cues(const PodCueTable& t, s32 frame, s32* fired) {
 }
 
 SCP_LIB void scp_pod_cue_func(_TsSys* task, s32 first_table, _SCP_SUBFLD* out, _SCP_SUBFLD* in) {
-  auto* self = static_cast<_OBJECT*>(task->work);
-  if (self && (self->stat & OBJ_STAT_EVENT)) {
+  _OBJECT* self = scp_task_obj(task);
+  if (scp_requested(self)) {
     _scp_event_end_ex(self, nullptr);
     return;
   }
