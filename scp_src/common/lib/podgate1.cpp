@@ -10,7 +10,7 @@
 #include "script/scp_state.h"
 
 namespace {
-constexpr u32 kFlagToBoard = 18, kFlagByPod = 19, kFlagPetOut = 27;
+constexpr u32 kFlagToBoard = 18, kFlagByPod = 19;
 constexpr s32 kGateManUid = 100;
 constexpr f32 kPlayerReach = 5.0f, kCharaReach = 10.0f;
 constexpr s32 kSeGate = 429;
@@ -75,8 +75,7 @@ SCP_LIB void scp_init_func_podgate1_list(const char* name, s32 exit_id, const ch
   scp_party_posi_row_ex(at, -1.0f);
   scp_party_move_reset();
   scp_obj_set_alpha(Player1, 2, 1.0f);
-  sib_petmsg = 0;
-  sib_petflag = flag_bit(kFlagPetOut) ? 1 : 0;
+  scp_sib_msgset(0);
   if (sib_petflag == 1)
     if (_OBJECT* pet = scp_find_object_party(Player1, 3)) scp_obj_visible(pet, 0);
   scp_event_mode_set(Player1);
@@ -149,13 +148,7 @@ SCP_LIB void podgate1_func(_TsSys* task) {
     scp_event_mode_set(Player1);
     scp_obj_move_gate_in(Player1, 2);
     scp_cam_pad_on();
-    scp_init_pet_dashiire();
-    if (sib_petflag == 1)
-      if (_OBJECT* pet = scp_find_object_party(Player1, 3)) {
-        pet->color[3] = 0.0f;
-        scp_obj_visible(pet, 1);
-        scp_obj_set_alpha(pet, 1, 15.0f);
-      }
+    scp_sib_pet_message();
     _scp_event_end_ex(Player1, nullptr);
     return;
   }

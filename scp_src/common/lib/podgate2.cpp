@@ -10,7 +10,7 @@
 #include "ui/scp_msg.h"
 
 namespace {
-constexpr u32 kFlagToBoard = 18, kFlagByPod = 19, kFlagPetOut = 27;
+constexpr u32 kFlagToBoard = 18, kFlagByPod = 19;
 constexpr s32 kGate1Link = 65;
 
 // Waits until n frames have passed since t.
@@ -156,8 +156,7 @@ SCP_LIB void scp_init_func_podgate2() {
     const f32 x = move_pos[1][0], y = move_pos[1][1], z = move_pos[1][2] - 30.0f;
     for (s32 k = 0; k <= 3; ++k)
       if (_OBJECT* m = scp_find_object_party(Player1, k)) scp_obj_posi(m, 0, x, y, z);
-    sib_petmsg = 0;
-    sib_petflag = flag_bit(kFlagPetOut) ? 1 : 0;
+    scp_sib_msgset(0);
   }
   scp_event_mode_set(Player1);
   scp_cam_pad_off();
