@@ -526,6 +526,14 @@ extern _SCP_SUBFLD* c_pod_world2;
 void podworld_func(_TsSys* task);  // the landing site's module (default: a development line)
 void scp_podworld_exit_pos();
 void scp_obj_podworld_move(_OBJECT* obj, const f32 pos[4], f32 stop_dist);
+// A departure talk: `intro` the first time (flag `seen` then set), the
+// pages ask and ask2 with a yes/no; yes: `yes` and flag 18 (travel); no:
+// `no`, the pending exit cleared and the player's event ended.
+struct ScpPodOffer {
+  u32 seen;
+  s32 intro, ask, ask2, yes, no;
+};
+void scp_pod_offer(const ScpPodOffer& m);
 void scp_podworld_message_f09();
 void scp_podworld_message_f07();
 // The sound cues of the pod animations. A cue fires once, when the

@@ -7,7 +7,6 @@
 #include "scp_src/common/scene.h"
 #include "script/scp_pod.h"
 #include "script/scp_state.h"
-#include "ui/scp_msg.h"
 
 namespace {
 constexpr u32 kFlagToBoard = 18, kFlagByPod = 19;
@@ -176,22 +175,5 @@ SCP_LIB void podgate2_func(_TsSys* task) {
 
 SCP_LIB void scp_podgate2_sp_message() {
   if (!flag_bit(1205) || !flag_bit(1193)) return;
-  if (!flag_bit(1237)) {
-    flag_bit_set(1237);
-    scp_message(803114);
-  }
-  scp_message(803115);
-  scp_message(803116);
-  if (scp_message_YN()) {
-    scp_message(803117);
-    scp_message_wait();
-    scp_message_close();
-    flag_bit_set(kFlagToBoard);
-  } else {
-    scp_message(803119);
-    scp_message_wait();
-    scp_message_close();
-    scp_map_exit_clr();
-    _scp_event_end_ex(Player1, nullptr);
-  }
+  scp_pod_offer({1237, 803114, 803115, 803116, 803117, 803119});
 }
