@@ -370,6 +370,11 @@ extern f32 ride_point[kIrukaRiders][4];
 extern const char* const null_name[kIrukaRiders];
 // The swim paths (module data; the library's are scene046's).
 extern IRUKA_JUMP_TBL jump_tbl[kIrukaJumpRows];
+// The riders counted in partyCount, within 0..kIrukaRiders.
+s32 iruka_riders();
+// scp_stat bits of a rider: it sits on its node of the dolphin, and it
+// takes the dolphin's facing.
+constexpr u32 kIrukaFollowNode = 0x2, kIrukaFollowFacing = 0x4;
 // The dolphin's row label, by which the rows find it.
 constexpr const char* kIrukaName = "シャチルカ(124)";
 // The dolphin placed at pos (facing pos[3]) and the party set on it.

@@ -11,7 +11,6 @@ namespace {
 constexpr s16 kFlagIntRide = 51, kRideOpens = 50;
 constexpr s32 kBobFrames = 15, kBobStep = 2340;
 constexpr f32 kBobStrong = 3.0f, kBobWeak = 1.5f;
-constexpr u32 kScpFollowNode = 0x2, kScpFollowFacing = 0x4;
 constexpr u32 kPadDecide = 0x8;
 constexpr s32 kFadeOut = 10, kFadeFrames = 30;
 constexpr s32 kLink070From008 = 131, kLink070From091 = 1;
@@ -47,13 +46,12 @@ SCP_LIB void link_coordinate_func(_TsSys* task) {
   if (!dolphin) return;
   scp_calc_null_pos(dolphin, 0, 1);
   for (s32 j = 0; j < kIrukaRiders; ++j) scp_get_null_pos(iruka::ride_point[j], dolphin, null_name[j]);
-  const s32 riders = partyCount < 0 ? 0 : (partyCount > kIrukaRiders ? kIrukaRiders : partyCount);
-  for (s32 k = 0; k < riders; ++k) {
+  for (s32 k = 0, riders = iruka_riders(); k < riders; ++k) {
     _OBJECT* rider = pobj[k];
     if (!rider) continue;
-    if (rider->scp_stat & kScpFollowNode)
+    if (rider->scp_stat & kIrukaFollowNode)
       for (s32 j = 0; j < 3; ++j) rider->pos[j] = iruka::ride_point[k][j];
-    if (rider->scp_stat & kScpFollowFacing) rider->rot[1] = dolphin->rot[1];
+    if (rider->scp_stat & kIrukaFollowFacing) rider->rot[1] = dolphin->rot[1];
   }
 }
 
