@@ -499,6 +499,9 @@ extern s32 se_check, se_gate;
 // Walk targets: gate 1's (module data) or the station's boarding point,
 // pod point and leaving point.
 extern f32 move_pos[3][4];
+// The party in a row at the player's place and facing, their moves reset,
+// the player faded in (both gates' set-ups; Player1 present).
+void scp_pod_party_row();
 void scp_init_func_podgate1_list(const char* name, s32 exit_id, const char* obj1 = nullptr,
                                  const char* obj2 = nullptr, const char* obj3 = nullptr,
                                  const char* obj4 = nullptr);

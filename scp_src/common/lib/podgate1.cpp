@@ -57,6 +57,13 @@ SCP_LIB f32 gate_man_scale_step(f32 s, f32 step) {
   return s < 1.0f ? 1.0f : s;
 }
 
+SCP_LIB void scp_pod_party_row() {
+  const f32 at[4] = {Player1->pos[0], Player1->pos[1], Player1->pos[2], f32(Player1->rot[1])};
+  scp_party_posi_row_ex(at, -1.0f);
+  scp_party_move_reset();
+  scp_obj_set_alpha(Player1, 2, 1.0f);
+}
+
 SCP_LIB void scp_init_func_podgate1_list(const char* name, s32 exit_id, const char* obj1, const char* obj2,
                                          const char* obj3, const char* obj4) {
   for (s32 k = 0; k < kGateMen; ++k) {
@@ -71,10 +78,7 @@ SCP_LIB void scp_init_func_podgate1_list(const char* name, s32 exit_id, const ch
   podgate2_name[n] = 0;
   podgate2_exit_id = exit_id;
   if (!flag_bit(kFlagByPod) || !Player1) return;
-  f32 at[4] = {Player1->pos[0], Player1->pos[1], Player1->pos[2], f32(Player1->rot[1])};
-  scp_party_posi_row_ex(at, -1.0f);
-  scp_party_move_reset();
-  scp_obj_set_alpha(Player1, 2, 1.0f);
+  scp_pod_party_row();
   scp_sib_msgset(0);
   if (sib_petflag == 1)
     if (_OBJECT* pet = scp_find_object_party(Player1, 3)) scp_obj_visible(pet, 0);

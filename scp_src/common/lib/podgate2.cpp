@@ -143,10 +143,7 @@ SCP_LIB void scp_init_func_podgate2() {
   if (flag_bit(kFlagToBoard)) {
     pod_fld = scp_subfld_entry(podgate2_map[0]);
     scp_subfld_flag(pod_fld, 0, 0);
-    const f32 at[4] = {Player1->pos[0], Player1->pos[1], Player1->pos[2], f32(Player1->rot[1])};
-    scp_party_posi_row_ex(at, -1.0f);
-    scp_party_move_reset();
-    scp_obj_set_alpha(Player1, 2, 1.0f);
+    scp_pod_party_row();
   } else if (flag_bit(kFlagByPod)) {
     pod_fld = scp_subfld_entry(podgate2_map[1]);
     scp_subfld_flag(pod_fld, 0, 0);
