@@ -56,8 +56,9 @@ void scp_done_func();
 // One body under many names: when requested (the object in event mode), the
 // talk ends at once.
 void npc1_func(_TsSys* task);
-// Their body under its own name, for rows of the library that do the same.
-void scp_end_when_requested(_TsSys* task);
+// Their body under its own name, for rows of the library that do the same:
+// true when it ended the request.
+bool scp_end_when_requested(_TsSys* task);
 void npc2_func(_TsSys* task);
 void npc3_func(_TsSys* task);
 void npc4_func(_TsSys* task);

@@ -20,11 +20,7 @@ SCP_LIB s32 range_flag = 0;
 
 SCP_LIB void escalator_func(_TsSys* task) {
   _OBJECT* self = scp_task_obj(task);
-  if (!self || !Player1) return;
-  if (scp_requested(self)) {
-    _scp_event_end_ex(self, nullptr);
-    return;
-  }
+  if (!self || !Player1 || scp_end_when_requested(task)) return;
   if (CalcDistance(Player1->pos, self->pos) >= kReach) {
     range_flag = 0;
     return;

@@ -31,11 +31,7 @@ SCP_LIB void iruka_move_event(_OBJECT*) {
 
 SCP_LIB void iruka_func(_TsSys* task) {
   _OBJECT* self = scp_task_obj(task);
-  if (!self) return;
-  if (scp_requested(self)) {
-    _scp_event_end_ex(self, nullptr);
-    return;
-  }
+  if (!self || scp_end_when_requested(task)) return;
   if (flag_int(kFlagIntRide) >= kRideOpens) iruka_move_event(self);
 }
 
@@ -56,11 +52,7 @@ SCP_LIB void link_coordinate_func(_TsSys* task) {
 }
 
 SCP_LIB void iruka_up_down_func(_TsSys* task) {
-  _OBJECT* self = scp_task_obj(task);
-  if (scp_requested(self)) {
-    _scp_event_end_ex(self, nullptr);
-    return;
-  }
+  if (scp_end_when_requested(task)) return;
   if (iruka_up_down != 1 && iruka_up_down != 2) return;
   const f32 amp = iruka_up_down == 1 ? kBobStrong : kBobWeak;
   iruka_up_down = 0;
@@ -80,11 +72,7 @@ SCP_LIB void sub_iruka2_func(_TsSys* task) { scp_end_when_requested(task); }
 SCP_LIB void sub_iruka3_func(_TsSys* task) { scp_end_when_requested(task); }
 
 SCP_LIB void skip_event_scene070_func(_TsSys* task) {
-  _OBJECT* self = scp_task_obj(task);
-  if (scp_requested(self)) {
-    _scp_event_end_ex(self, nullptr);
-    return;
-  }
+  if (scp_end_when_requested(task)) return;
   if (!(MPadData[0].trg & kPadDecide)) return;
   const s32 come = scp_map_come_id_get();
   if (come == kLink070From008)

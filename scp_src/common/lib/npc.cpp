@@ -2,9 +2,11 @@
 // talked to in the scene's state ends the talk at once.
 #include "scp_src/common/scene.h"
 
-SCP_LIB void scp_end_when_requested(_TsSys* task) {
+SCP_LIB bool scp_end_when_requested(_TsSys* task) {
   _OBJECT* obj = scp_task_obj(task);
-  if (scp_requested(obj)) _scp_event_end_ex(obj, 0);
+  if (!scp_requested(obj)) return false;
+  _scp_event_end_ex(obj, nullptr);
+  return true;
 }
 
 SCP_LIB void npc1_func(_TsSys* task) { scp_end_when_requested(task); }

@@ -159,12 +159,7 @@ SCP_LIB void scp_init_func_podgate2() {
 }
 
 SCP_LIB void podgate2_func(_TsSys* task) {
-  _OBJECT* self = scp_task_obj(task);
-  if (!self || !Player1) return;
-  if (scp_requested(self)) {
-    _scp_event_end_ex(self, nullptr);
-    return;
-  }
+  if (!scp_task_obj(task) || !Player1 || scp_end_when_requested(task)) return;
   const u32 t = FrameCtrlCount;
   if (flag_bit(kFlagToBoard)) boarding(t);
   else if (flag_bit(kFlagByPod)) arrival(t);

@@ -29,11 +29,7 @@ SCP_LIB void scp_handover_follow(_TsSys* task, const char* name) {
 }
 
 SCP_LIB void scp_motion189_trigger(_TsSys* task, s32* motion_check) {
-  _OBJECT* self = scp_task_obj(task);
-  if (scp_requested(self)) {
-    _scp_event_end_ex(self, nullptr);
-    return;
-  }
+  if (scp_end_when_requested(task)) return;
   if (*motion_check != 1) return;
   // Party member 1 plays the motion until the scripts say 2. In a party of
   // one (or once the member is gone) there is nobody to wait for.
