@@ -56,8 +56,9 @@ void scp_done_func();
 // One body under many names: when requested (the object in event mode), the
 // talk ends at once.
 void npc1_func(_TsSys* task);
-// Their body under its own name, for rows of the library that do the same.
-void scp_end_when_requested(_TsSys* task);
+// Their body under its own name, for rows of the library that do the same:
+// true when it ended the request.
+bool scp_end_when_requested(_TsSys* task);
 void npc2_func(_TsSys* task);
 void npc3_func(_TsSys* task);
 void npc4_func(_TsSys* task);
@@ -370,6 +371,11 @@ extern f32 ride_point[kIrukaRiders][4];
 extern const char* const null_name[kIrukaRiders];
 // The swim paths (module data; the library's are scene046's).
 extern IRUKA_JUMP_TBL jump_tbl[kIrukaJumpRows];
+// The riders counted in partyCount, within 0..kIrukaRiders.
+s32 iruka_riders();
+// scp_stat bits of a rider: it sits on its node of the dolphin, and it
+// takes the dolphin's facing.
+constexpr u32 kIrukaFollowNode = 0x2, kIrukaFollowFacing = 0x4;
 // The dolphin's row label, by which the rows find it.
 constexpr const char* kIrukaName = "シャチルカ(124)";
 // The dolphin placed at pos (facing pos[3]) and the party set on it.
@@ -494,6 +500,9 @@ extern s32 se_check, se_gate;
 // Walk targets: gate 1's (module data) or the station's boarding point,
 // pod point and leaving point.
 extern f32 move_pos[3][4];
+// The party in a row at the player's place and facing, their moves reset,
+// the player faded in (both gates' set-ups; Player1 present).
+void scp_pod_party_row();
 void scp_init_func_podgate1_list(const char* name, s32 exit_id, const char* obj1 = nullptr,
                                  const char* obj2 = nullptr, const char* obj3 = nullptr,
                                  const char* obj4 = nullptr);
@@ -526,6 +535,14 @@ extern _SCP_SUBFLD* c_pod_world2;
 void podworld_func(_TsSys* task);  // the landing site's module (default: a development line)
 void scp_podworld_exit_pos();
 void scp_obj_podworld_move(_OBJECT* obj, const f32 pos[4], f32 stop_dist);
+// A departure talk: `intro` the first time (flag `seen` then set), the
+// pages ask and ask2 with a yes/no; yes: `yes` and flag 18 (travel); no:
+// `no`, the pending exit cleared and the player's event ended.
+struct ScpPodOffer {
+  u32 seen;
+  s32 intro, ask, ask2, yes, no;
+};
+void scp_pod_offer(const ScpPodOffer& m);
 void scp_podworld_message_f09();
 void scp_podworld_message_f07();
 // The sound cues of the pod animations. A cue fires once, when the

@@ -102,9 +102,9 @@ void wake_up() {
 }  // namespace
 
 SCP_LIB void playerBed_func(_TsSys* task) {
-  auto* obj = static_cast<_OBJECT*>(task->work);
+  _OBJECT* obj = scp_task_obj(task);
   if (!obj || !Player1) return;
-  if (!(obj->stat & OBJ_STAT_EVENT)) {
+  if (!scp_requested(obj)) {
     if (c_bed_start == 1) scp_event_mode_set(obj);
     return;
   }

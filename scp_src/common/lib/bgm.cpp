@@ -38,7 +38,7 @@ SCP_LIB void scp_init_bgm(s32) {
       friend_point(0, a1, a2);
       const char* name = a1 ? scp_friend_name_get(a1) : nullptr;
       // The console print: a trace line here, in modules and host builds alike.
-      gh_trace("tomodachi %d %s %d", a1, name ? name : "???", friend_point(2, a1, 0));
+      gh_trace("tomodachi %d %s %d", a1, name ? name : dummy_name, friend_point(2, a1, 0));
       break;
     }
     default: break;

@@ -19,12 +19,8 @@ SCP_LIB s32 item_tyousyokuken_cnt = 0;
 SCP_LIB s32 range_flag = 0;
 
 SCP_LIB void escalator_func(_TsSys* task) {
-  auto* self = static_cast<_OBJECT*>(task->work);
-  if (!self || !Player1) return;
-  if (self->stat & OBJ_STAT_EVENT) {
-    _scp_event_end_ex(self, nullptr);
-    return;
-  }
+  _OBJECT* self = scp_task_obj(task);
+  if (!self || !Player1 || scp_end_when_requested(task)) return;
   if (CalcDistance(Player1->pos, self->pos) >= kReach) {
     range_flag = 0;
     return;

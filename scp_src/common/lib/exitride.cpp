@@ -18,8 +18,6 @@ constexpr s32 kWaitFrames = 30;
 constexpr s32 kWalk = OBJ_MOTNUM_WALK;
 constexpr f32 kOffSpacing = 15.0f;
 
-_OBJECT* self_of(_TsSys* task) { return static_cast<_OBJECT*>(task->work); }
-
 s32 rider_slot(const _OBJECT* obj) {
   for (s32 i = 0; i < ride_member_c && i < kRideMembers; ++i)
     if (obj && ride_member[i] == obj) return i;
@@ -27,6 +25,19 @@ s32 rider_slot(const _OBJECT* obj) {
 }
 
 void flip_entry_end() { ride_entry.pos[2] = -ride_entry.pos[2]; }
+
+// Story flag 14: the wagon waits at the +z end.
+void mark_end() {
+  if (ride_type == 1) flag_bit_set(kFlagFarEnd);
+  else flag_bit_clr(kFlagFarEnd);
+}
+
+// A walk of obj to one place (x, y, z, facing).
+void walk_to(_OBJECT* obj, const f32 at[4]) {
+  f32 point[1][4];
+  for (s32 c = 0; c < 4; ++c) point[0][c] = at[c];
+  scp_obj_move(obj, 1, point, kWalk, 0.0f, ScpMoveSpeed::Walk);
+}
 
 // The leader and the party members at places 1..3 that are riders, with
 // their places (of `table` at the current end).
@@ -73,8 +84,7 @@ SCP_LIB void exitride_pos_init() {
   if (_OBJECT* row = scp_find_object(ride_entry.name))
     scp_obj_posi(row, f2i_sat(ride_entry.pos[3]), ride_entry.pos[0], ride_entry.pos[1], ride_entry.pos[2]);
   scp_fld_disp_name(exitride[1 - ride_type].wagon, 0);
-  if (ride_type == 1) flag_bit_set(kFlagFarEnd);
-  else flag_bit_clr(kFlagFarEnd);
+  mark_end();
 }
 
 SCP_LIB s32 ride_member_add(_OBJECT* obj) {
@@ -97,8 +107,8 @@ SCP_LIB void ride_member_add_party(_OBJECT* leader) {
 }
 
 SCP_LIB void ride_func(_TsSys* task) {
-  _OBJECT* self = self_of(task);
-  if (!self || (self->stat & OBJ_STAT_EVENT)) return;
+  _OBJECT* self = scp_task_obj(task);
+  if (!self || scp_requested(self)) return;
   if (Player1 && !(Player1->stat & OBJ_STAT_EVENT) && scp_fabsf(Player1->pos[0]) < kBoardX &&
       scp_fabsf(Player1->pos[2]) < kBoardZ) {
     ride_setup = 0;
@@ -131,8 +141,7 @@ SCP_LIB void ride_func(_TsSys* task) {
     scp_cam_pad_on();
   }
   ride_start = 0;
-  if (ride_type == 1) flag_bit_set(kFlagFarEnd);
-  else flag_bit_clr(kFlagFarEnd);
+  mark_end();
 }
 
 SCP_LIB f32 ride_ease(f32 t) {
@@ -168,9 +177,7 @@ SCP_LIB void ride_member_ride(_OBJECT* obj) {
   const s32 i = rider_slot(obj);
   if (i < 0) return;
   const s32 hd = ride_type == 1 ? PlaySe(1, kSeBoard) : -1;
-  f32 point[1][4];
-  for (s32 c = 0; c < 4; ++c) point[0][c] = ride_point[ride_type & 1][i][c];
-  scp_obj_move(obj, 1, point, kWalk, 0.0f, ScpMoveSpeed::Walk);
+  walk_to(obj, ride_point[ride_type & 1][i]);
   if (hd >= 0) StopSe(hd, 0);
 }
 
@@ -188,9 +195,7 @@ SCP_LIB void ride_member_ride_party(_OBJECT* leader) {
 SCP_LIB void ride_member_ride_off(_OBJECT* obj) {
   const s32 i = rider_slot(obj);
   if (i < 0) return;
-  f32 point[1][4];
-  for (s32 c = 0; c < 4; ++c) point[0][c] = ride_off_point[ride_type & 1][i][c];
-  scp_obj_move(obj, 1, point, kWalk, 0.0f, ScpMoveSpeed::Walk);
+  walk_to(obj, ride_off_point[ride_type & 1][i]);
   obj->stat &= ~u32(OBJ_STAT_EVENT);
 }
 

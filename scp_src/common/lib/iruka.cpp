@@ -13,7 +13,6 @@ constexpr s32 kMotRide = 174, kMotJumpOn = 173, kMotJumpOff = 175;
 constexpr s32 kWaitOn = 5, kWaitOff = 6, kLateFrames = 2, kJumpFrames = 15, kSettleFrames = 15;
 constexpr f32 kJumpSpeed = 3.0f;
 constexpr s32 kSeRide = 249, kCamBehind = 32768;
-constexpr u32 kScpFollowNode = 0x2, kScpFollowFacing = 0x4;
 constexpr s32 kLatePartyId = 3;  // the character who jumps last
 
 // scene046's swim paths: in from link 199, and off through exit 199.
@@ -38,6 +37,8 @@ SCP_LIB IRUKA_JUMP_TBL jump_tbl[kIrukaJumpRows] = {
     {-199, 199, 0, leaving_pos, leaving_rot, 3, 30, 15, 0, "scene092", 1.0f / 30.0f},
 };
 
+SCP_LIB s32 iruka_riders() { return partyCount < 0 ? 0 : (partyCount > kIrukaRiders ? kIrukaRiders : partyCount); }
+
 SCP_LIB void scp_init_func_ride_iruka(_OBJECT* dolphin, const f32 pos[4]) {
   if (!dolphin || !pos) return;
   scp_obj_posi(dolphin, s32(pos[3]), pos[0], pos[1], pos[2]);
@@ -54,7 +55,7 @@ SCP_LIB void scp_init_func_ride_iruka(_OBJECT* dolphin, const f32 pos[4]) {
     scp_set_motion_init(rider, kMotRide, -1, -1);
     obj_motion_set2(rider, kMotRide);
     scp_obj_floor(rider, 0);
-    rider->scp_stat |= kScpFollowNode | kScpFollowFacing;
+    rider->scp_stat |= kIrukaFollowNode | kIrukaFollowFacing;
     scp_obj_shadow(rider, 0);
     pobj[k] = rider;
     ++partyCount;
@@ -65,18 +66,17 @@ SCP_LIB void scp_init_func_ride_iruka(_OBJECT* dolphin, const f32 pos[4]) {
 
 SCP_LIB void scp_get_on_iruka(_OBJECT* dolphin, f32 (*targets)[4]) {
   if (!dolphin || !targets) return;
-  const s32 riders = partyCount < 0 ? 0 : (partyCount > kIrukaRiders ? kIrukaRiders : partyCount);
-  for (s32 i = 0; i < riders; ++i) {
+  for (s32 i = 0, riders = iruka_riders(); i < riders; ++i) {
     _OBJECT* rider = pobj[i];
     if (!rider) continue;
     scp_obj_floor(rider, 0);
     scp_obj_jump_move(rider, targets[i], 0, GameEnv.party_id[i] == kLatePartyId);
-    rider->scp_stat |= kScpFollowNode;
+    rider->scp_stat |= kIrukaFollowNode;
     scp_obj_shadow(rider, 0);
     iruka_up_down = 1;
     for (s32 f = 0; f < kSettleFrames; ++f) {
       if (rider->motnum != kMotRide && obj_motion_end_check(rider)) {
-        rider->scp_stat |= kScpFollowFacing;
+        rider->scp_stat |= kIrukaFollowFacing;
         obj_motion_set(rider, kMotRide);
         rider->rot[1] = dolphin->rot[1];
       }
@@ -99,7 +99,7 @@ SCP_LIB void scp_obj_jump_move(_OBJECT* obj, const f32 target[4], s32 kind, s32 
   for (s32 j = 0; j < 4; ++j) start[j] = obj->pos[j];
   if (late) wait += kLateFrames;
   for (s32 f = 0; f < wait; ++f) TsWait(1);
-  if (kind) obj->scp_stat &= ~kScpFollowNode;
+  if (kind) obj->scp_stat &= ~kIrukaFollowNode;
   for (s32 i = 0; i <= kJumpFrames; ++i) {
     smooth_vector(obj->pos, start, target, f32(i) / f32(kJumpFrames));
     TsWait(1);

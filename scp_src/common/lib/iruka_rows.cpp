@@ -11,7 +11,6 @@ namespace {
 constexpr s16 kFlagIntRide = 51, kRideOpens = 50;
 constexpr s32 kBobFrames = 15, kBobStep = 2340;
 constexpr f32 kBobStrong = 3.0f, kBobWeak = 1.5f;
-constexpr u32 kScpFollowNode = 0x2, kScpFollowFacing = 0x4;
 constexpr u32 kPadDecide = 0x8;
 constexpr s32 kFadeOut = 10, kFadeFrames = 30;
 constexpr s32 kLink070From008 = 131, kLink070From091 = 1;
@@ -32,11 +31,7 @@ SCP_LIB void iruka_move_event(_OBJECT*) {
 
 SCP_LIB void iruka_func(_TsSys* task) {
   _OBJECT* self = scp_task_obj(task);
-  if (!self) return;
-  if (scp_requested(self)) {
-    _scp_event_end_ex(self, nullptr);
-    return;
-  }
+  if (!self || scp_end_when_requested(task)) return;
   if (flag_int(kFlagIntRide) >= kRideOpens) iruka_move_event(self);
 }
 
@@ -47,22 +42,17 @@ SCP_LIB void link_coordinate_func(_TsSys* task) {
   if (!dolphin) return;
   scp_calc_null_pos(dolphin, 0, 1);
   for (s32 j = 0; j < kIrukaRiders; ++j) scp_get_null_pos(iruka::ride_point[j], dolphin, null_name[j]);
-  const s32 riders = partyCount < 0 ? 0 : (partyCount > kIrukaRiders ? kIrukaRiders : partyCount);
-  for (s32 k = 0; k < riders; ++k) {
+  for (s32 k = 0, riders = iruka_riders(); k < riders; ++k) {
     _OBJECT* rider = pobj[k];
     if (!rider) continue;
-    if (rider->scp_stat & kScpFollowNode)
+    if (rider->scp_stat & kIrukaFollowNode)
       for (s32 j = 0; j < 3; ++j) rider->pos[j] = iruka::ride_point[k][j];
-    if (rider->scp_stat & kScpFollowFacing) rider->rot[1] = dolphin->rot[1];
+    if (rider->scp_stat & kIrukaFollowFacing) rider->rot[1] = dolphin->rot[1];
   }
 }
 
 SCP_LIB void iruka_up_down_func(_TsSys* task) {
-  _OBJECT* self = scp_task_obj(task);
-  if (scp_requested(self)) {
-    _scp_event_end_ex(self, nullptr);
-    return;
-  }
+  if (scp_end_when_requested(task)) return;
   if (iruka_up_down != 1 && iruka_up_down != 2) return;
   const f32 amp = iruka_up_down == 1 ? kBobStrong : kBobWeak;
   iruka_up_down = 0;
@@ -82,11 +72,7 @@ SCP_LIB void sub_iruka2_func(_TsSys* task) { scp_end_when_requested(task); }
 SCP_LIB void sub_iruka3_func(_TsSys* task) { scp_end_when_requested(task); }
 
 SCP_LIB void skip_event_scene070_func(_TsSys* task) {
-  _OBJECT* self = scp_task_obj(task);
-  if (scp_requested(self)) {
-    _scp_event_end_ex(self, nullptr);
-    return;
-  }
+  if (scp_end_when_requested(task)) return;
   if (!(MPadData[0].trg & kPadDecide)) return;
   const s32 come = scp_map_come_id_get();
   if (come == kLink070From008)

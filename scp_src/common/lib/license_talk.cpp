@@ -43,12 +43,6 @@ void announce(const _WORK_LICENSE& w) {
   }
 }
 
-// The page waited for and acknowledged; the window stays.
-void page_end() {
-  scp_message_wait();
-  scp_message(0);
-}
-
 // The guard rank a licence gives (1..3), 0 for the others.
 s32 guard_rank(s32 licence) { return licence >= 3 && licence <= 5 ? licence - 2 : 0; }
 
@@ -93,7 +87,7 @@ SCP_LIB void talk_chk_new_license(s32 desk) {
     if (!(w.desk & desk) || scp_work_info_get(w.job) <= 0 || scp_license_get(w.next)) continue;
     if (!granted) scp_message(kMsgFirst);
     announce(w);
-    page_end();
+    scp_page_end();
     scp_message(kMsgGranted);
     scp_license_set(w.next);
     if (w.next == 37) flag_bit_set(kFlagFarmTop);
@@ -101,7 +95,7 @@ SCP_LIB void talk_chk_new_license(s32 desk) {
     scp_message_val_str_set(kSlotJob, job_of(w.now));
     scp_message_val_str_set(kSlotRank, rank_of(w.next));
     scp_message(kMsgNewRank);
-    page_end();
+    scp_page_end();
     scp_message(kMsgNext);
     granted = true;
   }

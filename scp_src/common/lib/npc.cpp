@@ -2,21 +2,19 @@
 // talked to in the scene's state ends the talk at once.
 #include "scp_src/common/scene.h"
 
-SCP_LIB void scp_end_when_requested(_TsSys* task) {
-  auto* obj = static_cast<_OBJECT*>(task->work);
-  if (obj && (obj->stat & OBJ_STAT_EVENT)) _scp_event_end_ex(obj, 0);
+SCP_LIB bool scp_end_when_requested(_TsSys* task) {
+  _OBJECT* obj = scp_task_obj(task);
+  if (!scp_requested(obj)) return false;
+  _scp_event_end_ex(obj, nullptr);
+  return true;
 }
 
-namespace {
-void end_when_requested(_TsSys* task) { scp_end_when_requested(task); }
-}  // namespace
-
-SCP_LIB void npc1_func(_TsSys* task) { end_when_requested(task); }
-SCP_LIB void npc2_func(_TsSys* task) { end_when_requested(task); }
-SCP_LIB void npc3_func(_TsSys* task) { end_when_requested(task); }
-SCP_LIB void npc4_func(_TsSys* task) { end_when_requested(task); }
-SCP_LIB void npc5_func(_TsSys* task) { end_when_requested(task); }
-SCP_LIB void npc6_func(_TsSys* task) { end_when_requested(task); }
-SCP_LIB void npc7_func(_TsSys* task) { end_when_requested(task); }
-SCP_LIB void npc8_func(_TsSys* task) { end_when_requested(task); }
-SCP_LIB void null3_func(_TsSys* task) { end_when_requested(task); }
+SCP_LIB void npc1_func(_TsSys* task) { scp_end_when_requested(task); }
+SCP_LIB void npc2_func(_TsSys* task) { scp_end_when_requested(task); }
+SCP_LIB void npc3_func(_TsSys* task) { scp_end_when_requested(task); }
+SCP_LIB void npc4_func(_TsSys* task) { scp_end_when_requested(task); }
+SCP_LIB void npc5_func(_TsSys* task) { scp_end_when_requested(task); }
+SCP_LIB void npc6_func(_TsSys* task) { scp_end_when_requested(task); }
+SCP_LIB void npc7_func(_TsSys* task) { scp_end_when_requested(task); }
+SCP_LIB void npc8_func(_TsSys* task) { scp_end_when_requested(task); }
+SCP_LIB void null3_func(_TsSys* task) { scp_end_when_requested(task); }

@@ -10,13 +10,11 @@
 #include "script/scp_state.h"
 
 namespace {
-constexpr u32 kFlagToBoard = 18, kFlagByPod = 19, kFlagPetOut = 27;
+constexpr u32 kFlagToBoard = 18, kFlagByPod = 19;
 constexpr s32 kGateManUid = 100;
 constexpr f32 kPlayerReach = 5.0f, kCharaReach = 10.0f;
 constexpr s32 kSeGate = 429;
 constexpr s32 kPopTask = 0x2000;
-
-_OBJECT* self_of(_TsSys* task) { return static_cast<_OBJECT*>(task->work); }
 
 // One pop: up by a quarter for four frames, back by an eighth for eight.
 void gate_main_ctrl(_TsSys* task) {
@@ -59,6 +57,13 @@ SCP_LIB f32 gate_man_scale_step(f32 s, f32 step) {
   return s < 1.0f ? 1.0f : s;
 }
 
+SCP_LIB void scp_pod_party_row() {
+  const f32 at[4] = {Player1->pos[0], Player1->pos[1], Player1->pos[2], f32(Player1->rot[1])};
+  scp_party_posi_row_ex(at, -1.0f);
+  scp_party_move_reset();
+  scp_obj_set_alpha(Player1, 2, 1.0f);
+}
+
 SCP_LIB void scp_init_func_podgate1_list(const char* name, s32 exit_id, const char* obj1, const char* obj2,
                                          const char* obj3, const char* obj4) {
   for (s32 k = 0; k < kGateMen; ++k) {
@@ -73,12 +78,8 @@ SCP_LIB void scp_init_func_podgate1_list(const char* name, s32 exit_id, const ch
   podgate2_name[n] = 0;
   podgate2_exit_id = exit_id;
   if (!flag_bit(kFlagByPod) || !Player1) return;
-  f32 at[4] = {Player1->pos[0], Player1->pos[1], Player1->pos[2], f32(Player1->rot[1])};
-  scp_party_posi_row_ex(at, -1.0f);
-  scp_party_move_reset();
-  scp_obj_set_alpha(Player1, 2, 1.0f);
-  sib_petmsg = 0;
-  sib_petflag = flag_bit(kFlagPetOut) ? 1 : 0;
+  scp_pod_party_row();
+  scp_sib_msgset(0);
   if (sib_petflag == 1)
     if (_OBJECT* pet = scp_find_object_party(Player1, 3)) scp_obj_visible(pet, 0);
   scp_event_mode_set(Player1);
@@ -108,8 +109,8 @@ SCP_LIB void scp_main_ctrl_podgate1() {
 }
 
 SCP_LIB void podgate1_2_func(_TsSys* task) {
-  _OBJECT* self = self_of(task);
-  if (!self || (self->stat & OBJ_STAT_EVENT)) return;
+  _OBJECT* self = scp_task_obj(task);
+  if (!self || scp_requested(self)) return;
   if (se_check == 1 && se_gate == -1) {
     se_gate = PlaySe(1, kSeGate);
   } else if (se_check == 0 && se_gate != -1) {
@@ -144,20 +145,14 @@ SCP_LIB void scp_obj_move_gate_in(_OBJECT* obj, s32 kind) {
 }
 
 SCP_LIB void podgate1_func(_TsSys* task) {
-  _OBJECT* self = self_of(task);
-  if (!self || (self->stat & OBJ_STAT_EVENT) || !Player1) return;
+  _OBJECT* self = scp_task_obj(task);
+  if (!self || scp_requested(self) || !Player1) return;
   if (flag_bit(kFlagByPod)) {
     flag_bit_clr(kFlagByPod);
     scp_event_mode_set(Player1);
     scp_obj_move_gate_in(Player1, 2);
     scp_cam_pad_on();
-    scp_init_pet_dashiire();
-    if (sib_petflag == 1)
-      if (_OBJECT* pet = scp_find_object_party(Player1, 3)) {
-        pet->color[3] = 0.0f;
-        scp_obj_visible(pet, 1);
-        scp_obj_set_alpha(pet, 1, 15.0f);
-      }
+    scp_sib_pet_message();
     _scp_event_end_ex(Player1, nullptr);
     return;
   }

@@ -7,13 +7,10 @@
 #include "scp_src/common/scene.h"
 #include "script/scp_pod.h"
 #include "script/scp_state.h"
-#include "ui/scp_msg.h"
 
 namespace {
-constexpr u32 kFlagToBoard = 18, kFlagByPod = 19, kFlagPetOut = 27;
+constexpr u32 kFlagToBoard = 18, kFlagByPod = 19;
 constexpr s32 kGate1Link = 65;
-
-_OBJECT* self_of(_TsSys* task) { return static_cast<_OBJECT*>(task->work); }
 
 // Waits until n frames have passed since t.
 void wait_until(u32 t, u32 n) {
@@ -146,10 +143,7 @@ SCP_LIB void scp_init_func_podgate2() {
   if (flag_bit(kFlagToBoard)) {
     pod_fld = scp_subfld_entry(podgate2_map[0]);
     scp_subfld_flag(pod_fld, 0, 0);
-    const f32 at[4] = {Player1->pos[0], Player1->pos[1], Player1->pos[2], f32(Player1->rot[1])};
-    scp_party_posi_row_ex(at, -1.0f);
-    scp_party_move_reset();
-    scp_obj_set_alpha(Player1, 2, 1.0f);
+    scp_pod_party_row();
   } else if (flag_bit(kFlagByPod)) {
     pod_fld = scp_subfld_entry(podgate2_map[1]);
     scp_subfld_flag(pod_fld, 0, 0);
@@ -158,20 +152,14 @@ SCP_LIB void scp_init_func_podgate2() {
     const f32 x = move_pos[1][0], y = move_pos[1][1], z = move_pos[1][2] - 30.0f;
     for (s32 k = 0; k <= 3; ++k)
       if (_OBJECT* m = scp_find_object_party(Player1, k)) scp_obj_posi(m, 0, x, y, z);
-    sib_petmsg = 0;
-    sib_petflag = flag_bit(kFlagPetOut) ? 1 : 0;
+    scp_sib_msgset(0);
   }
   scp_event_mode_set(Player1);
   scp_cam_pad_off();
 }
 
 SCP_LIB void podgate2_func(_TsSys* task) {
-  _OBJECT* self = self_of(task);
-  if (!self || !Player1) return;
-  if (self->stat & OBJ_STAT_EVENT) {
-    _scp_event_end_ex(self, nullptr);
-    return;
-  }
+  if (!scp_task_obj(task) || !Player1 || scp_end_when_requested(task)) return;
   const u32 t = FrameCtrlCount;
   if (flag_bit(kFlagToBoard)) boarding(t);
   else if (flag_bit(kFlagByPod)) arrival(t);
@@ -179,22 +167,5 @@ SCP_LIB void podgate2_func(_TsSys* task) {
 
 SCP_LIB void scp_podgate2_sp_message() {
   if (!flag_bit(1205) || !flag_bit(1193)) return;
-  if (!flag_bit(1237)) {
-    flag_bit_set(1237);
-    scp_message(803114);
-  }
-  scp_message(803115);
-  scp_message(803116);
-  if (scp_message_YN()) {
-    scp_message(803117);
-    scp_message_wait();
-    scp_message_close();
-    flag_bit_set(kFlagToBoard);
-  } else {
-    scp_message(803119);
-    scp_message_wait();
-    scp_message_close();
-    scp_map_exit_clr();
-    _scp_event_end_ex(Player1, nullptr);
-  }
+  scp_pod_offer({1237, 803114, 803115, 803116, 803117, 803119});
 }

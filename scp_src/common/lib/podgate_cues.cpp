@@ -66,11 +66,7 @@ SCP_LIB void scp_pod_cues(const PodCueTable& t, s32 frame, s32* fired) {
 }
 
 SCP_LIB void scp_pod_cue_func(_TsSys* task, s32 first_table, _SCP_SUBFLD* out, _SCP_SUBFLD* in) {
-  auto* self = static_cast<_OBJECT*>(task->work);
-  if (self && (self->stat & OBJ_STAT_EVENT)) {
-    _scp_event_end_ex(self, nullptr);
-    return;
-  }
+  if (scp_end_when_requested(task)) return;
   while (MainFuncInitFlag != 1) TsWait(1);
   const s32 kind = pod_check_flag;
   if (kind != 1 && kind != 2) return;

@@ -81,23 +81,25 @@ SCP_LIB void scp_obj_podworld_move(_OBJECT* obj, const f32 pos[4], f32 stop_dist
   obj_motion_linkf(obj, OBJ_MOTNUM_STAND, 0.0f);
 }
 
-SCP_LIB void scp_podworld_message_f09() {
-  if (!flag_bit(797)) {
-    flag_bit_set(797);
-    scp_message(130107);
+SCP_LIB void scp_pod_offer(const ScpPodOffer& m) {
+  if (!flag_bit(m.seen)) {
+    flag_bit_set(m.seen);
+    scp_message(m.intro);
   }
-  scp_message(130108);
-  scp_message(130109);
+  scp_message(m.ask);
+  scp_message(m.ask2);
   if (scp_message_YN()) {
-    scp_message(130110);
+    scp_message(m.yes);
     wait_close();
     flag_bit_set(kFlagToBoard);
   } else {
-    scp_message(130112);
+    scp_message(m.no);
     wait_close();
     cancel();
   }
 }
+
+SCP_LIB void scp_podworld_message_f09() { scp_pod_offer({797, 130107, 130108, 130109, 130110, 130112}); }
 
 SCP_LIB void scp_podworld_message_f07() {
   bool cancelled = false;

@@ -6,15 +6,12 @@ namespace {
 constexpr s32 kFollowFacing = 47331;
 constexpr s32 kPartyMotion = 189;
 constexpr s32 kSignTurnFrames = 15, kSignFirst = 5, kSignLast = 6;
-
-_OBJECT* self_of(_TsSys* task) { return static_cast<_OBJECT*>(task->work); }
-bool requested(const _OBJECT* obj) { return obj && (obj->stat & OBJ_STAT_EVENT); }
 }  // namespace
 
 SCP_LIB void scp_handover_trigger(_TsSys* task, const char* name) {
-  _OBJECT* self = self_of(task);
+  _OBJECT* self = scp_task_obj(task);
   _OBJECT* chara = scp_find_object(name);
-  if (!requested(self)) return;
+  if (!scp_requested(self)) return;
   if (!chara) {
     _scp_event_end_ex(self, nullptr);
     return;
@@ -24,18 +21,15 @@ SCP_LIB void scp_handover_trigger(_TsSys* task, const char* name) {
 }
 
 SCP_LIB void scp_handover_follow(_TsSys* task, const char* name) {
-  _OBJECT* self = self_of(task);
+  _OBJECT* self = scp_task_obj(task);
   _OBJECT* chara = scp_find_object(name);
-  if (self && chara && !requested(self)) scp_obj_posi(self, kFollowFacing, chara->pos[0], chara->pos[1], chara->pos[2]);
+  if (self && chara && !scp_requested(self))
+    scp_obj_posi(self, kFollowFacing, chara->pos[0], chara->pos[1], chara->pos[2]);
   scp_handover_trigger(task, name);
 }
 
 SCP_LIB void scp_motion189_trigger(_TsSys* task, s32* motion_check) {
-  _OBJECT* self = self_of(task);
-  if (requested(self)) {
-    _scp_event_end_ex(self, nullptr);
-    return;
-  }
+  if (scp_end_when_requested(task)) return;
   if (*motion_check != 1) return;
   // Party member 1 plays the motion until the scripts say 2. In a party of
   // one (or once the member is gone) there is nobody to wait for.
@@ -52,8 +46,8 @@ SCP_LIB void scp_motion189_trigger(_TsSys* task, s32* motion_check) {
 SCP_LIB void scp_sign_trigger(_TsSys* task) { scp_sign_trigger_msgs(task, kSignFirst, kSignLast); }
 
 SCP_LIB void scp_sign_trigger_msgs(_TsSys* task, s32 first, s32 last) {
-  _OBJECT* self = self_of(task);
-  if (!requested(self)) return;
+  _OBJECT* self = scp_task_obj(task);
+  if (!scp_requested(self)) return;
   scp_obj_turn(Player1, self->pos, kSignTurnFrames);
   scp_message2(first, last);
   _scp_event_end_ex(self, nullptr);
