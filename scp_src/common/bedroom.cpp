@@ -174,9 +174,9 @@ void event_opening() {
     for (s32 m : {138, 139, 140}) scp_message(m);
     scp_page_end();
     scp_obj_turn(zareva, door_point, kTurnFrames);
-    const u32 i = (u32(f2i_sat(zareva->pos[3])) & 0xFFFF) >> 3;
-    f32 step[1][4] = {{zareva->pos[0] - kStepLength * SinTbl[i], zareva->pos[1],
-                       zareva->pos[2] - kStepLength * SinTbl[i + 2048], zareva->pos[3]}};
+    const s32 a = f2i_sat(zareva->pos[3]);
+    f32 step[1][4] = {{zareva->pos[0] - kStepLength * vq_sin(a), zareva->pos[1],
+                       zareva->pos[2] - kStepLength * vq_cos(a), zareva->pos[3]}};
     scp_obj_move(zareva, 1, step, kWalk, 0.0f, ScpMoveSpeed::Slow);
     TsWait(kStepWait);
     scp_talk_pose(zareva);

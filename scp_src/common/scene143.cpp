@@ -21,7 +21,6 @@ void talk_npc102_ending(_OBJECT* obj);
 
 namespace {
 constexpr f32 kWanderRange = 15.0f;
-constexpr s32 kWalk = 102;
 constexpr s32 kMotNod = 116, kMotLaugh = 177, kMotThink = 183, kMotPoint = 185;
 constexpr u32 kFlagAsked = 102, kFlagAsked2 = 103, kFlagVovoMet = 109, kFlagPlan = 110, kFlagSisterMet = 111,
               kFlagExplained = 112, kFlagLilyMet = 113, kFlagVovoLate = 118;
@@ -29,15 +28,10 @@ constexpr u32 kFlagFriendsFirst = 1301, kFlagFriendsLast = 1307;
 
 bool flag(u32 n) { return flag_bit(n); }
 
-// A row's body: the talk when talked to, else its wander (or nothing).
-void row(_TsSys* task, void (*talk)(_OBJECT*), bool wanders = true) {
-  _OBJECT* self = scp_task_obj(task);
+// A row's body: the talk when talked to, else its wander.
+void row(_TsSys* task, void (*talk)(_OBJECT*)) {
+  _OBJECT* self = scp_talk_or_wander(task, kWanderRange);
   if (!self) return;
-  if (!scp_requested(self)) {
-    if (wanders) scp_wandering(self, kWalk, 1, kWanderRange);
-    return;
-  }
-  scp_talk_pose(self);
   talk(self);
   scp_talk_end(self);
 }
@@ -176,7 +170,14 @@ void npc102_func(_TsSys* task) { row(task, sister_talk); }
 void npc103_func(_TsSys* task) { row(task, lily_talk); }
 void npc104_func(_TsSys* task) { row(task, [](_OBJECT*) { child_talk(kTalk104); }); }
 void npc105_func(_TsSys* task) { row(task, [](_OBJECT*) { child_talk(kTalk105); }); }
-void npc106_func(_TsSys* task) { row(task, [](_OBJECT*) { child_talk(kTalk106); }, false); }
+// ジュニア4 stays where it stands.
+void npc106_func(_TsSys* task) {
+  _OBJECT* self = scp_task_obj(task);
+  if (!scp_requested(self)) return;
+  scp_talk_pose(self);
+  child_talk(kTalk106);
+  scp_talk_end(self);
+}
 void npc107_func(_TsSys* task) { row(task, [](_OBJECT*) { child_talk(kTalk107); }); }
 void npc108_func(_TsSys* task) { row(task, [](_OBJECT*) { child_talk(kTalk108); }); }
 void npc109_func(_TsSys* task) { row(task, [](_OBJECT*) { child_talk(kTalk109); }); }

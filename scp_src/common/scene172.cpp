@@ -110,7 +110,7 @@ void talk_npc2_opening(_OBJECT*) {
   scp_message_close();
   if (scp_battle_start(kTrainingBattle, 1, 1) != 0) flag_bit_set(kFlagTrained);
   scp_party_full_hpfp();
-  for (s32 i = 0; i < kAfterBattleFrames; ++i) TsWait(1);
+  TsWait(kAfterBattleFrames);
   say({126, 127, 167});
 }
 

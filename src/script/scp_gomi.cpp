@@ -15,6 +15,7 @@
 #include "game/p_param.h"
 #include "game/pc_block.h"
 #include "script/scp_minigame.h"
+#include "script/scp_minigame_impl.h"
 #include "script/scp_subfld.h"
 #include "ui/n_field.h"
 
@@ -24,16 +25,6 @@ s32 gomi_start;
 namespace {
 constexpr s32 kSpotCommonId = 154;
 constexpr s32 kRestartWait = 2;
-
-// The first unused index from start upward, else from 0; -1 when all are
-// used.
-s64 free_index(const u8* used, s64 n, s64 start) {
-  for (s64 i = start; i < n; ++i)
-    if (!used[i]) return i;
-  for (s64 i = 0; i < start; ++i)
-    if (!used[i]) return i;
-  return -1;
-}
 
 // The kind of the next piece: each kind weighs a fresh draw times what is
 // still wanted of it; ties go to paper, then cans.
@@ -96,7 +87,7 @@ void scatter(s32 id, s32 id2, const s32 want[kGomiKinds], s32 placed[kGomiKinds]
   }
   const s64 pieces = s64(want[0]) + want[1] + want[2];
   for (s64 p = 0; p < pieces; ++p) {
-    const s64 at = free_index(used, n, game_rand() % n);
+    const s64 at = scp_first_free(game_rand() % n, n, [&](s64 i) { return !used[i]; });
     if (at < 0) break;
     used[at] = 1;
     if (!table[at]) continue;

@@ -17,6 +17,7 @@
 #include "script/scp_event.h"
 #include "script/scp_look.h"
 #include "script/scp_minigame.h"
+#include "script/scp_minigame_impl.h"
 #include "script/scp_place.h"
 #include "script/scp_talk.h"
 #include "script/scp_walk.h"
@@ -40,17 +41,6 @@ constexpr u32 kFlagHover = 11;
 constexpr s32 kScrambleDir[4] = {32768, 16384, -16384, 32768};
 
 s32 clamp_count(s32 n) { return n < 0 ? 0 : n > kMobMarks ? kMobMarks : n; }
-
-// The first index from start upward that free() accepts, else from 0; -1
-// when none does.
-template <class F>
-s32 first_from(s32 start, s32 n, F free) {
-  for (s32 i = start; i < n; ++i)
-    if (free(i)) return i;
-  for (s32 i = 0; i < start; ++i)
-    if (free(i)) return i;
-  return -1;
-}
 
 s32 model_data_id(s32 word) { return (u32(word) >> 24) != 0 ? 1000 + word : 2000 + word; }
 
@@ -124,11 +114,10 @@ void scp_minigame_mob_entry(chara_list* list, const f32 (*entry_point)[4], s32 e
   s32 kind_count[kMobMarks] = {};
   const s32 members = entry_c < kMobMax ? entry_c : kMobMax;
   for (s32 i = 0; i < members; ++i) {
-    const s32 s = first_from(game_rand() % spots, spots, [&](s32 j) { return !spot_used[j]; });
+    const s32 s = scp_first_free(game_rand() % spots, spots, [&](s32 j) { return !spot_used[j]; });
     if (s < 0) break;
     spot_used[s] = true;
-    const s32 k =
-        first_from(game_rand() % kinds, kinds, [&](s32 j) { return kind_count[j] < mob_state[j].max; });
+    const s32 k = scp_first_free(game_rand() % kinds, kinds, [&](s32 j) { return kind_count[j] < mob_state[j].max; });
     if (k < 0) break;
     ++kind_count[k];
     chara_list_tag& t = mob_work[mob_work_c];
