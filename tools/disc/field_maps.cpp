@@ -61,6 +61,12 @@ MapPart part(s32 mdl, f32 x, f32 y, f32 z, s32 flag) {
   return p;
 }
 
+void follow_camera(MapDesc& d, std::array<u8, 4> bg) {
+  d.etc = MapEtc{.bg_color = {bg[0], bg[1], bg[2], bg[3]}, .fov = 45, .height = 22, .dist = 90,
+                 .limit_r = 90, .limit_l = 90, .limit_u = 40, .limit_d = 10};
+  d.opt = std::array<f32, 6>{0, 0, 0, 1, 0, 0};
+}
+
 std::vector<_ATB_KAB> box_walls(f32 hx, f32 hz, s16 height) {
   return {
       _ATB_KAB{hx, -hz, -hx, -hz, 0, s16(-height), 0, 0},
@@ -426,9 +432,7 @@ namespace {
 void floor_look(MapDesc& d, std::array<u8, 3> rgb, std::array<u8, 4> bg) {
   d.tex = {MapTexture{checker_tpl(rgb[0], rgb[1], rgb[2]), MapPack::Plain}};
   d.tex_tbl = {_FLD_TEX_TBL_DATA{0, 0, 0, 0}};
-  d.etc = MapEtc{.bg_color = {bg[0], bg[1], bg[2], bg[3]}, .fov = 45, .height = 22, .dist = 90,
-                 .limit_r = 90, .limit_l = 90, .limit_u = 40, .limit_d = 10};
-  d.opt = std::array<f32, 6>{0, 0, 0, 1, 0, 0};
+  disc_shapes::follow_camera(d, bg);
   const f32 sun[4] = {-0.5f, 1, -0.4f, 0}, none[3] = {0, 0, 0}, white[3] = {0.8f, 0.8f, 0.8f};
   d.lgt = {play_track<_FLD_LGT_KEY>({light_key(0, sun, none, white), light_key(10, sun, none, white)}, 10)};
 }
