@@ -30,18 +30,7 @@ MdlDesc box_model(f32 hx, f32 hy, f32 hz, u32 vtx_format, s16 tex, f32 alpha) {
   return d;
 }
 
-MdlDesc plain_model(const MdlMesh& mesh, f32 r, f32 g, f32 b) {
-  MdlDesc d;
-  MdlObject o;
-  o.name = "body";
-  o.meshes = {mesh};
-  d.objects = {o};
-  MdlMaterial mt;
-  mt.diffuse[0] = r, mt.diffuse[1] = g, mt.diffuse[2] = b;
-  mt.ambient[0] = r, mt.ambient[1] = g, mt.ambient[2] = b;
-  d.materials = {mt};
-  return d;
-}
+MdlDesc plain_model(const MdlMesh& mesh, f32 r, f32 g, f32 b) { return mdl_plain("body", {mesh}, r, g, b); }
 
 MdlDesc solid(f32 hx, f32 h, f32 hz, f32 r, f32 g, f32 b) {
   const f32 half[3] = {hx, h / 2, hz};
