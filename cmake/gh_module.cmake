@@ -71,15 +71,20 @@ function(gh_module_object name)
   add_custom_target(module_${name}_o ALL DEPENDS ${obj} ${own})
 endfunction()
 
-function(_gh_module_install name file)
-  gh_module_object(${name} ${ARGN})
+# Checks module NAME's object and installs it as the disc's FILE.
+function(_gh_module_dll name file)
   set(obj ${PROJECT_BINARY_DIR}/modules/${name}.o)
   set(dll ${GH_DISC_DIR}/${file})
   add_custom_command(OUTPUT ${dll}
     COMMAND mkmod ${GH_EXPORT_LIST} ${obj} ${dll}
     DEPENDS ${obj} mkmod ${GH_EXPORT_LIST}
     COMMENT "Checking and installing ${file}")
-  add_custom_target(module_${name} ALL DEPENDS ${dll})
+endfunction()
+
+function(_gh_module_install name file)
+  gh_module_object(${name} ${ARGN})
+  _gh_module_dll(${name} ${file})
+  add_custom_target(module_${name} ALL DEPENDS ${GH_DISC_DIR}/${file})
 endfunction()
 
 # A system or test module: dll/NAME.dll.
@@ -97,19 +102,14 @@ endfunction()
 function(add_object_module name)
   cmake_parse_arguments(M "" "" "MODELS;SOURCES;DEFINES" ${ARGN})
   gh_module_object(${name} SOURCES ${M_SOURCES} DEFINES ${M_DEFINES})
-  set(obj ${PROJECT_BINARY_DIR}/modules/${name}.o)
   set(dlls)
   foreach(model ${M_MODELS})
     string(LENGTH "${model}" len)
     if(NOT len EQUAL 4)
       message(FATAL_ERROR "add_object_module(${name}): model ${model} is not four digits")
     endif()
-    set(dll ${GH_DISC_DIR}/dll/obj_${model}.dll)
-    add_custom_command(OUTPUT ${dll}
-      COMMAND mkmod ${GH_EXPORT_LIST} ${obj} ${dll}
-      DEPENDS ${obj} mkmod ${GH_EXPORT_LIST}
-      COMMENT "Checking and installing dll/obj_${model}.dll")
-    list(APPEND dlls ${dll})
+    _gh_module_dll(${name} dll/obj_${model}.dll)
+    list(APPEND dlls ${GH_DISC_DIR}/dll/obj_${model}.dll)
   endforeach()
   add_custom_target(module_${name} ALL DEPENDS ${dlls})
 endfunction()

@@ -11,6 +11,9 @@
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/map_writer.h"
 
+using disc_shapes::part;
+using disc_shapes::solid;
+
 namespace {
 constexpr f32 kHalfX = 40, kHalfZ = 3800, kExitHalf = 20;
 constexpr f32 kWagonZ = 3504;
@@ -20,14 +23,6 @@ constexpr f32 kWagonZ = 3504;
 MdlDesc wagon_model(f32 r, f32 g, f32 b) {
   return map_block_model({{15, 1, 36, 0, 0}, {1, 8, 36, -15, 0}, {1, 8, 36, 15, 0}, {14, 3, 1, 0, -36}, {14, 3, 1, 0, 36}},
                 r, g, b);
-}
-
-MapPart at(s32 mdl, f32 x, f32 z) {
-  MapPart p;
-  p.mdl_id = mdl;
-  p.pos[0] = x;
-  p.pos[2] = z;
-  return p;
 }
 
 _FLD_LGT_KEY sun_key(s32 f, f32 r, f32 g, f32 b) {
@@ -75,21 +70,18 @@ std::vector<MapTrack> corridor_lights() {
 MapDesc map_sample_ride_corridor() {
   MapDesc d;
   d.name = "tst06";
-  d.models = {MapModel{.name = "tst06_floor", .mdl = map_block_model({{kHalfX, 1, kHalfZ, 0, 0}}, 0.55f, 0.55f, 0.5f)},
-              MapModel{.name = "tst06_post", .mdl = map_block_model({{2, 30, 2, 0, 0}}, 0.7f, 0.45f, 0.3f)},
+  d.models = {MapModel{.name = "tst06_floor", .mdl = solid(kHalfX, 1, kHalfZ, 0.55f, 0.55f, 0.5f)},
+              MapModel{.name = "tst06_post", .mdl = solid(2, 30, 2, 0.7f, 0.45f, 0.3f)},
               MapModel{.name = "wagon", .mdl = wagon_model(0.3f, 0.45f, 0.75f)},
               MapModel{.name = "wagon2", .mdl = wagon_model(0.75f, 0.4f, 0.3f)}};
-  d.parts = {at(0, 0, 0)};
-  d.parts[0].pos[1] = 1;  // its top at y 0
+  d.parts = {part(0, 0, 1, 0)};  // its top at y 0
   for (f32 z = -3800; z <= 3800; z += 200) {
-    d.parts.push_back(at(1, -kHalfX + 3, z));
-    d.parts.push_back(at(1, kHalfX - 3, z));
+    d.parts.push_back(part(1, -kHalfX + 3, 0, z));
+    d.parts.push_back(part(1, kHalfX - 3, 0, z));
   }
-  d.parts.push_back(at(2, 0, -kWagonZ));
-  d.parts.push_back(at(3, 0, kWagonZ));
-  d.etc = MapEtc{.bg_color = {30, 30, 45, 0}, .fov = 45, .height = 22, .dist = 90,
-                 .limit_r = 90, .limit_l = 90, .limit_u = 40, .limit_d = 10};
-  d.opt = std::array<f32, 6>{0, 0, 0, 1, 0, 0};
+  d.parts.push_back(part(2, 0, 0, -kWagonZ));
+  d.parts.push_back(part(3, 0, 0, kWagonZ));
+  disc_shapes::follow_camera(d, {30, 30, 45, 0});
   d.lgt = corridor_lights();
   return d;
 }
@@ -99,7 +91,7 @@ MapDesc map_sample_ride_wagon(bool second) {
   d.name = second ? "tst06_wagon2_1" : "tst06_wagon_1";
   d.models = {MapModel{.name = second ? "wagon2_run" : "wagon_run",
                        .mdl = second ? wagon_model(0.75f, 0.4f, 0.3f) : wagon_model(0.3f, 0.45f, 0.75f)}};
-  d.parts = {at(0, 0, 0)};
+  d.parts = {part(0, 0, 0, 0)};
   d.pmv = std::vector<MapTrack>{map_part_track(0, 270, {{0, {0, 0, 0}}, {270, {0, 0, 0}}})};
   return d;
 }

@@ -30,18 +30,7 @@ MdlDesc box_model(f32 hx, f32 hy, f32 hz, u32 vtx_format, s16 tex, f32 alpha) {
   return d;
 }
 
-MdlDesc plain_model(const MdlMesh& mesh, f32 r, f32 g, f32 b) {
-  MdlDesc d;
-  MdlObject o;
-  o.name = "body";
-  o.meshes = {mesh};
-  d.objects = {o};
-  MdlMaterial mt;
-  mt.diffuse[0] = r, mt.diffuse[1] = g, mt.diffuse[2] = b;
-  mt.ambient[0] = r, mt.ambient[1] = g, mt.ambient[2] = b;
-  d.materials = {mt};
-  return d;
-}
+MdlDesc plain_model(const MdlMesh& mesh, f32 r, f32 g, f32 b) { return mdl_plain("body", {mesh}, r, g, b); }
 
 MdlDesc solid(f32 hx, f32 h, f32 hz, f32 r, f32 g, f32 b) {
   const f32 half[3] = {hx, h / 2, hz};
@@ -59,6 +48,12 @@ MapPart part(s32 mdl, f32 x, f32 y, f32 z, s32 flag) {
   p.pos[2] = z;
   p.flag = flag;
   return p;
+}
+
+void follow_camera(MapDesc& d, std::array<u8, 4> bg) {
+  d.etc = MapEtc{.bg_color = {bg[0], bg[1], bg[2], bg[3]}, .fov = 45, .height = 22, .dist = 90,
+                 .limit_r = 90, .limit_l = 90, .limit_u = 40, .limit_d = 10};
+  d.opt = std::array<f32, 6>{0, 0, 0, 1, 0, 0};
 }
 
 std::vector<_ATB_KAB> box_walls(f32 hx, f32 hz, s16 height) {
@@ -419,6 +414,18 @@ void map_sample_t01_play(MapDesc& d) {
 // at exit 1 and looks east along the field; spare value 3 set, which turns
 // the pad control of the trace camera off (the limits stay).
 namespace {
+// The look of a plain floor field: the checker texture of colour rgb on its
+// floor, background bg, t02's follow camera (the pad control off) and a sun
+// of its own high in the south-west (y grows downwards), lighting the whole
+// floor.
+void floor_look(MapDesc& d, std::array<u8, 3> rgb, std::array<u8, 4> bg) {
+  d.tex = {MapTexture{checker_tpl(rgb[0], rgb[1], rgb[2]), MapPack::Plain}};
+  d.tex_tbl = {_FLD_TEX_TBL_DATA{0, 0, 0, 0}};
+  disc_shapes::follow_camera(d, bg);
+  const f32 sun[4] = {-0.5f, 1, -0.4f, 0}, none[3] = {0, 0, 0}, white[3] = {0.8f, 0.8f, 0.8f};
+  d.lgt = {play_track<_FLD_LGT_KEY>({light_key(0, sun, none, white), light_key(10, sun, none, white)}, 10)};
+}
+
 // t02's floor and its walls but the west side's, which each room gives.
 MapDesc t02_room(const std::vector<WallFace>& west) {
   MapDesc d;
@@ -428,15 +435,7 @@ MapDesc t02_room(const std::vector<WallFace>& west) {
   std::vector<WallFace> faces = {{50, 2, 1, 50, 0, 0}, {50, 2, -1, 50, 0, 40}, {20, 0, -1, 100, 0, 20}};
   faces.insert(faces.end(), west.begin(), west.end());
   add_wall_faces(d, "t02", faces);
-  d.tex = {MapTexture{checker_tpl(170, 140, 80), MapPack::Plain}};
-  d.tex_tbl = {_FLD_TEX_TBL_DATA{0, 0, 0, 0}};
-  d.etc = MapEtc{.bg_color = {70, 50, 40, 0}, .fov = 45, .height = 22, .dist = 90,
-                 .limit_r = 90, .limit_l = 90, .limit_u = 40, .limit_d = 10};
-  d.opt = std::array<f32, 6>{0, 0, 0, 1, 0, 0};
-  // A sun of its own, high in the south-west (y grows downwards), lights
-  // the whole floor.
-  const f32 sun[4] = {-0.5f, 1, -0.4f, 0}, none[3] = {0, 0, 0}, white[3] = {0.8f, 0.8f, 0.8f};
-  d.lgt = {play_track<_FLD_LGT_KEY>({light_key(0, sun, none, white), light_key(10, sun, none, white)}, 10)};
+  floor_look(d, {170, 140, 80}, {70, 50, 40, 0});
   return d;
 }
 }  // namespace
@@ -520,21 +519,6 @@ MapDesc map_sample_elevator_anim(const char* name, const char* car, f32 y0, f32 
   d.pmv = std::vector<MapTrack>{t};
   return d;
 }
-
-// The look of a plain floor field: the checker texture of colour rgb on its
-// floor, background bg, t02's follow camera (the pad control off) and a sun
-// high in the south-west.
-namespace {
-void floor_look(MapDesc& d, std::array<u8, 3> rgb, std::array<u8, 4> bg) {
-  d.tex = {MapTexture{checker_tpl(rgb[0], rgb[1], rgb[2]), MapPack::Plain}};
-  d.tex_tbl = {_FLD_TEX_TBL_DATA{0, 0, 0, 0}};
-  d.etc = MapEtc{.bg_color = {bg[0], bg[1], bg[2], bg[3]}, .fov = 45, .height = 22, .dist = 90,
-                 .limit_r = 90, .limit_l = 90, .limit_u = 40, .limit_d = 10};
-  d.opt = std::array<f32, 6>{0, 0, 0, 1, 0, 0};
-  const f32 sun[4] = {-0.5f, 1, -0.4f, 0}, none[3] = {0, 0, 0}, white[3] = {0.8f, 0.8f, 0.8f};
-  d.lgt = {play_track<_FLD_LGT_KEY>({light_key(0, sun, none, white), light_key(10, sun, none, white)}, 10)};
-}
-}  // namespace
 
 // The floors: ground x 0..100, z 0..70, walls about it, and four cars
 // behind the line z 40 (uids 10011..10014 over exits 11..14): on tst03 two

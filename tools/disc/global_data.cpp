@@ -21,18 +21,8 @@
 std::vector<PackEntry> effect_pack_entries() {
   std::vector<PackEntry> out;
   for (auto [name, r, g, b] : {std::tuple{"hover_board.mdl", 0.25f, 0.45f, 0.9f}, std::tuple{"hover_jet.mdl", 0.95f, 0.5f, 0.15f}}) {
-    MdlDesc d;
-    MdlObject o;
-    o.name = "board";
     const f32 half[3] = {4, 0.6f, 7};
-    o.meshes = {mdl_box(half, 0)};
-    d.objects = {o};
-    MdlMaterial m;
-    m.diffuse[0] = m.ambient[0] = r;
-    m.diffuse[1] = m.ambient[1] = g;
-    m.diffuse[2] = m.ambient[2] = b;
-    d.materials = {m};
-    out.push_back({name, mdl_build(d)});
+    out.push_back({name, mdl_build(mdl_plain("board", {mdl_box(half, 0)}, r, g, b))});
   }
   return out;
 }

@@ -121,17 +121,8 @@ GH_DISC_STEP(obj_data) {
   // The bonbons: small balls, 3 across, of the owner's colour.
   for (auto [e, r, g, b] : {std::tuple{"o000", 0.95f, 0.5f, 0.7f}, std::tuple{"c000", 0.95f, 0.85f, 0.3f},
                             std::tuple{"p000", 0.4f, 0.6f, 0.95f}}) {
-    MdlDesc m;
+    MdlDesc m = mdl_plain("ball", {mdl_sphere(1.5f, 6, 8, 0)}, r, g, b);
     m.name = std::string(e) + "_01";
-    MdlObject o;
-    o.name = "ball";
-    o.meshes = {mdl_sphere(1.5f, 6, 8, 0)};
-    m.objects = {o};
-    MdlMaterial mt;
-    mt.diffuse[0] = mt.ambient[0] = r;
-    mt.diffuse[1] = mt.ambient[1] = g;
-    mt.diffuse[2] = mt.ambient[2] = b;
-    m.materials = {mt};
     disc_write_file(root, std::string("bonbon/") + e + "/" + e + "_01.mdl", mdl_build(m));
   }
   disc_write_file(root, "map/001/001.atb", prop_atb());
@@ -157,24 +148,16 @@ MotDesc jet_motion(f32 lean, f32 pitch) {
 }  // namespace
 
 std::vector<u8> disc_jet_pack() {
-  MdlDesc m;
-  MdlObject hull;
-  hull.name = "jet_hull";
   const f32 half[3] = {5, 1.2f, 9};
   MdlMesh body = mdl_box(half, 0);
   const f32 up[3] = {0, -1.2f, 0};
   mdl_offset(body, up);
-  hull.meshes = {body};
+  MdlDesc m = mdl_plain("jet_hull", {body}, 0.95f, 0.45f, 0.1f);
   MdlObject seat;
   seat.name = "Frame_isu";
   seat.parent = 0;
   seat.pos[1] = -2.5f;
-  m.objects = {hull, seat};
-  MdlMaterial mt;
-  mt.diffuse[0] = mt.ambient[0] = 0.95f;
-  mt.diffuse[1] = mt.ambient[1] = 0.45f;
-  mt.diffuse[2] = mt.ambient[2] = 0.1f;
-  m.materials = {mt};
+  m.objects.push_back(seat);
   m.name = "p153";
   const std::vector<size_t> numbers = {0, 101, 103, 305, 308};
   const std::vector<std::vector<u8>> mots = {mot_build(jet_motion(0, 0)), mot_build(jet_motion(0, 0)),

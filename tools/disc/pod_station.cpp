@@ -10,9 +10,13 @@
 // destination 2, "map/city/c02/scene077".
 #include <string>
 #include <utility>
+#include "tools/disc/field_shapes.h"
 #include "tools/lib/atb_writer.h"
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/map_writer.h"
+
+using disc_shapes::part;
+using disc_shapes::solid;
 
 namespace {
 constexpr f32 kX = 60, kZ0 = -300, kRamp0 = 60, kRamp1 = 90, kZ1 = 200, kTop = -35;
@@ -28,15 +32,6 @@ void strip(AtbSource& s, f32 z0, f32 z1, f32 ya, f32 yb) {
   tri(s, -kX, z0, ya, kX, z1, yb, -kX, z1, yb);
 }
 
-MdlDesc box(f32 hx, f32 h, f32 hz, f32 r, f32 g, f32 b) { return map_block_model({{hx, h, hz, 0, 0}}, r, g, b); }
-
-MapPart part(s32 mdl, f32 x, f32 y, f32 z) {
-  MapPart p;
-  p.mdl_id = mdl;
-  p.pos[0] = x, p.pos[1] = y, p.pos[2] = z;
-  return p;
-}
-
 // The pod at the pod point (0, y, 180) at each keyed height.
 MapTrack pod_track(s32 end, const std::vector<std::pair<s32, f32>>& heights) {
   std::vector<MapPartKey> keys;
@@ -47,7 +42,7 @@ MapTrack pod_track(s32 end, const std::vector<std::pair<s32, f32>>& heights) {
 MapDesc pod_anim(const std::string& station, bool departure) {
   MapDesc d;
   d.name = "a_" + station + (departure ? "_1" : "_2");
-  d.models = {MapModel{.name = "pod", .mdl = box(14, 30, 14, 0.85f, 0.85f, 0.9f)}};
+  d.models = {MapModel{.name = "pod", .mdl = solid(14, 30, 14, 0.85f, 0.85f, 0.9f)}};
   d.parts = {part(0, 0, -35, 180)};
   d.pmv = std::vector<MapTrack>{departure ? pod_track(700, {{0, -35}, {625, -35}, {700, -400}})
                                           : pod_track(300, {{0, -400}, {220, -35}, {300, -35}})};
@@ -69,13 +64,11 @@ std::vector<u8> atb_sample_pod_station() {
 MapDesc map_sample_pod_station(const char* name) {
   MapDesc d;
   d.name = name;
-  d.models = {MapModel{.name = d.name + "_ground", .mdl = box(kX, 1, (kRamp0 - kZ0) / 2, 0.5f, 0.55f, 0.6f)},
-              MapModel{.name = d.name + "_platform", .mdl = box(kX, 35, (kZ1 - kRamp1) / 2, 0.6f, 0.6f, 0.65f)},
-              MapModel{.name = "podgate2anime", .mdl = box(14, 30, 14, 0.9f, 0.3f, 0.3f)}};
+  d.models = {MapModel{.name = d.name + "_ground", .mdl = solid(kX, 1, (kRamp0 - kZ0) / 2, 0.5f, 0.55f, 0.6f)},
+              MapModel{.name = d.name + "_platform", .mdl = solid(kX, 35, (kZ1 - kRamp1) / 2, 0.6f, 0.6f, 0.65f)},
+              MapModel{.name = "podgate2anime", .mdl = solid(14, 30, 14, 0.9f, 0.3f, 0.3f)}};
   d.parts = {part(0, 0, 1, (kRamp0 + kZ0) / 2), part(1, 0, 0, (kZ1 + kRamp1) / 2), part(2, 0, kTop, 180)};
-  d.etc = MapEtc{.bg_color = {30, 35, 50, 0}, .fov = 45, .height = 22, .dist = 90,
-                 .limit_r = 90, .limit_l = 90, .limit_u = 40, .limit_d = 10};
-  d.opt = std::array<f32, 6>{0, 0, 0, 1, 0, 0};
+  disc_shapes::follow_camera(d, {30, 35, 50, 0});
   return d;
 }
 
@@ -96,7 +89,7 @@ MapDesc map_sample_pod_gate_test() {
   MapDesc d = map_sample_ride_corridor();
   d.name = "tspod";
   const s32 m = s32(d.models.size());
-  d.models.push_back(MapModel{.name = "gate_man", .mdl = box(2, 12, 2, 0.95f, 0.8f, 0.2f)});
+  d.models.push_back(MapModel{.name = "gate_man", .mdl = solid(2, 12, 2, 0.95f, 0.8f, 0.2f)});
   for (s32 k = 0; k < 6; ++k) {
     d.parts.push_back(part(m, -2, 0, 40 + 30.0f * k));
     d.parts.back().uid = 100 + k;
@@ -127,16 +120,14 @@ std::vector<u8> atb_sample_pod_gate() {
 MapDesc map_sample_pod_gate() {
   MapDesc d;
   d.name = "scene077";
-  d.models = {MapModel{.name = "scene077_ground", .mdl = box(kX, 1, (kGateZ1 - kGateZ0) / 2, 0.45f, 0.5f, 0.45f)},
-              MapModel{.name = "gate_man", .mdl = box(2, 12, 2, 0.95f, 0.8f, 0.2f)}};
+  d.models = {MapModel{.name = "scene077_ground", .mdl = solid(kX, 1, (kGateZ1 - kGateZ0) / 2, 0.45f, 0.5f, 0.45f)},
+              MapModel{.name = "gate_man", .mdl = solid(2, 12, 2, 0.95f, 0.8f, 0.2f)}};
   d.parts = {part(0, 0, 1, (kGateZ0 + kGateZ1) / 2)};
   for (s32 k = 0; k < 7; ++k) {
     d.parts.push_back(part(1, -3, 0, 20 + 15.0f * k));
     d.parts.back().uid = 100 + k;
   }
-  d.etc = MapEtc{.bg_color = {35, 40, 35, 0}, .fov = 45, .height = 22, .dist = 90,
-                 .limit_r = 90, .limit_l = 90, .limit_u = 40, .limit_d = 10};
-  d.opt = std::array<f32, 6>{0, 0, 0, 1, 0, 0};
+  disc_shapes::follow_camera(d, {35, 40, 35, 0});
   return d;
 }
 

@@ -3,23 +3,15 @@
 #include "tools/lib/map_writer.h"
 
 MdlDesc map_block_model(const std::vector<MapBlock>& blocks, f32 r, f32 g, f32 b) {
-  MdlDesc d;
-  MdlObject o;
-  o.name = "body";
+  std::vector<MdlMesh> meshes;
   for (const MapBlock& k : blocks) {
     const f32 half[3] = {k.hx, k.h / 2, k.hz};
     MdlMesh m = mdl_box(half, 0);
     const f32 at[3] = {k.x, -k.h / 2, k.z};
     mdl_offset(m, at);
-    o.meshes.push_back(m);
+    meshes.push_back(m);
   }
-  d.objects = {o};
-  MdlMaterial mt;
-  mt.diffuse[0] = mt.ambient[0] = r;
-  mt.diffuse[1] = mt.ambient[1] = g;
-  mt.diffuse[2] = mt.ambient[2] = b;
-  d.materials = {mt};
-  return d;
+  return mdl_plain("body", std::move(meshes), r, g, b);
 }
 
 MapTrack map_part_track(s32 obj, s32 end, const std::vector<MapPartKey>& keys) {

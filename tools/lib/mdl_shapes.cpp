@@ -1,7 +1,8 @@
 // Procedural meshes for the model writer: boxes, spheres and ringed
-// cylinders as triangle lists, and a two-bone skin.
+// cylinders as triangle lists, a two-bone skin and one-colour models.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include "tools/lib/mdl_writer.h"
 
 namespace {
@@ -128,6 +129,20 @@ void mdl_skin_two(MdlMesh& m, u16 first, u16 second, f32 y0, f32 y1) {
     v.weight[0] = 1.0f - t;
     v.weight[1] = t;
   }
+}
+
+MdlDesc mdl_plain(const char* object, std::vector<MdlMesh> meshes, f32 r, f32 g, f32 b) {
+  MdlDesc d;
+  MdlObject o;
+  o.name = object;
+  o.meshes = std::move(meshes);
+  d.objects = {o};
+  MdlMaterial mt;
+  mt.diffuse[0] = mt.ambient[0] = r;
+  mt.diffuse[1] = mt.ambient[1] = g;
+  mt.diffuse[2] = mt.ambient[2] = b;
+  d.materials = {mt};
+  return d;
 }
 
 MdlDesc mdl_figure() {

@@ -104,6 +104,9 @@ void mdl_offset(MdlMesh& m, const f32 d[3]);
 // Turns every triangle's winding (clockwise on the screen becomes
 // counter-clockwise), keeping its normals; morph vertices follow.
 void mdl_reverse_winding(MdlDesc& d);
+// A model of one object named `object` holding the meshes and one material
+// of colour rgb (diffuse and ambient, opaque).
+MdlDesc mdl_plain(const char* object, std::vector<MdlMesh> meshes, f32 r, f32 g, f32 b);
 // A figure 100 units tall standing head up along -y from its origin: a
 // cylinder body (radius 22, 70 tall) and a round head (radius 16), two
 // plain materials whose colours all hold some blue.
