@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 #include "engine/dev_alloc.h"
+#include "engine/vq_rt.h"
 #include "base/trace.h"
 #include "base/types.h"
 
