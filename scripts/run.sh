@@ -17,6 +17,7 @@
 # first member's page) and names them in its last lines.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/run_lib.sh
 bash scripts/deps.sh
 cmake --preset default >/dev/null
 cmake --build --preset default --target game
@@ -24,32 +25,14 @@ b=build/default
 mkdir -p "$b/nand" "$b/host"
 gamehost=("$b/src/gamehost" --disc "$b/disc" --nand "$b/nand" --host "$b/host")
 run=("${gamehost[@]}" --scene tst01)
+first_run "$@"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  exec "${run[@]}" "$@"
+  exec "${first[@]}" "$@"
 fi
 if (($#)); then
-  exec "${run[@]}" --headless --frames 120 "$@"
+  first_headless "$@"
+  exec "${first[@]}" "$@"
 fi
-
-# One headless run whose pictures are kept: shots_run DIR FRAME:NAME ... --
-# GAMEHOST-ARGUMENTS. The trace and transcript go to DIR, frame FRAME is
-# written as DIR/NAME.png; a missing picture stops the script.
-shots_run() {
-  local dir=$1 pairs=() shot=()
-  shift
-  while [ "$1" != "--" ]; do pairs+=("$1"); shift; done
-  shift
-  for p in "${pairs[@]}"; do shot+=(--screenshot "${p%%:*}"); done
-  "$@" --headless --unpaced --trace "$dir/trace.txt" --transcript "$dir/transcript.txt" \
-    --screenshot-dir "$dir" "${shot[@]}" --shots-only
-  for p in "${pairs[@]}"; do
-    if [ ! -e "$dir/frame${p%%:*}.png" ]; then
-      echo "run.sh: no pictures were written (see $dir/trace.txt)" >&2
-      exit 1
-    fi
-    mv "$dir/frame${p%%:*}.png" "$dir/${p#*:}.png"
-  done
-}
 
 # Headless: the scene is on screen from frame 90 on; A at frame 100 talks to
 # the villager, A at 125 closes its message and ends the talk, and the
@@ -89,7 +72,9 @@ cat >"$out/input.txt" <<'END'
 930      pad0  B
 970      pad0  B
 END
-shots_run "$out" 90:field 200:talked 308:nel 505:choice 605:menu_cards 680:menu_status 740:menu_member -- \
+shots_run "$out" 90:field 200:talked 308:nel 505:choice 605:menu_cards 680:menu_status 740:menu_member \
+  'transcript=talk end "村人" uid 101' 'transcript=answer 1 "あおい　さお"' \
+  'trace=menu start 0 0' 'trace=menu page 01 start 0' 'trace=menu page 01 start 1' -- \
   "${run[@]}" --frames 1000 --input "$out/input.txt"
 grep '^talk \|^answer ' "$out/transcript.txt" || true
 echo "run.sh: the scene at rest: $out/field.png"
@@ -101,9 +86,10 @@ echo "run.sh: the status page, everyone: $out/menu_status.png"
 echo "run.sh: the status page, the first member: $out/menu_member.png"
 
 # Then a second headless run of the sample scene: Y at 100 opens the top
-# menu, DOWN to "ボンボン" and A open the equipment page, A on the empty
-# coating slot 0 opens its list, A takes the gold coating from the bag, A
-# answers yes and two more acknowledge; B back, DOWN to "フォース" and A open
+# menu, DOWN to "ボンボン" and A open the equipment page (the leader's
+# bonbon wears a gold coating in slot 0), DOWN to the empty coating slot 1
+# and A open its list, A takes the bag's gold coating, A answers yes and two
+# more acknowledge; B back, DOWN to "フォース" and A open
 # the leader's forces by category with their FP, RIGHT the next member's
 # page, B twice closes the menu.
 fout=$b/run/forces
@@ -112,6 +98,7 @@ cat >"$fout/input.txt" <<'END'
 100      pad0  Y
 130      pad0  DOWN
 140      pad0  A
+180      pad0  DOWN
 190      pad0  A
 210      pad0  A
 230      pad0  A
@@ -124,11 +111,13 @@ cat >"$fout/input.txt" <<'END'
 440      pad0  B
 470      pad0  B
 END
-shots_run "$fout" 180:equipment 285:equipped 380:forces 430:forces_next -- \
+shots_run "$fout" 185:equipment 285:equipped 380:forces 430:forces_next \
+  'trace=menu page 03 start 0' 'trace=menu page 03 slot 1 item 41' \
+  'trace=menu page 02 start 0' 'trace=menu page 02 start 1' -- \
   "${run[@]}" --frames 500 --input "$fout/input.txt"
 grep '^answer \|^item 41 ' "$fout/transcript.txt" || true
-echo "run.sh: the equipment page, slot 0 empty: $fout/equipment.png"
-echo "run.sh: the gold coating in slot 0, gloss raised: $fout/equipped.png"
+echo "run.sh: the equipment page, coating slot 1 empty: $fout/equipment.png"
+echo "run.sh: a second gold coating in slot 1, gloss raised: $fout/equipped.png"
 echo "run.sh: the leader's forces by category: $fout/forces.png"
 echo "run.sh: the next member's forces: $fout/forces_next.png"
 # Then a third headless run with input of its own (tests/scene/hover_tst01.txt):
@@ -137,7 +126,8 @@ echo "run.sh: the next member's forces: $fout/forces_next.png"
 # drops the ride. Its pictures: the rider on its board, tst02 on foot.
 hover=$out/hover
 mkdir -p "$hover"
-shots_run "$hover" 457:board 550:tst02 -- "${run[@]}" --frames 560 --input tests/scene/hover_tst01.txt
+shots_run "$hover" 457:board 550:tst02 'trace=hover on 1' \
+  'transcript=move scp_src/tst01 -> scp_src/tst02 link 3' 'trace=hover dropped' -- "${run[@]}" --frames 560 --input tests/scene/hover_tst01.txt
 grep '^talk \|^move ' "$hover/transcript.txt" || true
 echo "run.sh: the rider on its board: $hover/board.png"
 echo "run.sh: tst02, the ride dropped: $hover/tst02.png"
@@ -147,7 +137,8 @@ echo "run.sh: tst02, the ride dropped: $hover/tst02.png"
 # the job giver, the desk's promotion, the friend's talk and pillar offer.
 friends=$out/friends
 mkdir -p "$friends"
-shots_run "$friends" 430:licence 778:pillar_offer -- "${run[@]}" --frames 950 --input tests/scene/friends_tst01.txt
+shots_run "$friends" 430:licence 778:pillar_offer 'transcript=licence 4 on' \
+  'transcript=flag 1701 on' -- "${run[@]}" --frames 950 --input tests/scene/friends_tst01.txt
 grep '^talk \|^licence 4\|^people_rank 1 7\|^int_flag 13' "$friends/transcript.txt" || true
 echo "run.sh: the licence desk's promotion talk: $friends/licence.png"
 echo "run.sh: the friend's pillar offer, yes/no: $friends/pillar_offer.png"
@@ -158,7 +149,8 @@ echo "run.sh: the friend's pillar offer, yes/no: $friends/pillar_offer.png"
 # of six, which is startled and scrambles.
 litter=$b/run/litter
 mkdir -p "$litter"
-shots_run "$litter" 175:litter_scattered 352:litter_counted -- \
+shots_run "$litter" 175:litter_scattered 352:litter_counted 'trace=gomi scattered 500 0' \
+  'trace=gomi counted 156' 'trace=mob startled 100' -- \
   "${gamehost[@]}" --scene tst05 --frames 420 --input tests/scene/litter_tst05.txt
 grep '^gomi \|^mob s' "$litter/trace.txt" || true
 echo "run.sh: the counter over the scattered litter: $litter/litter_scattered.png"
@@ -172,7 +164,9 @@ echo "run.sh: the counter after four pieces, among the crowd: $litter/litter_cou
 # which takes the party down to tst03.
 elv=$b/run/elevator
 mkdir -p "$elv"
-shots_run "$elv" 310:elevator_ride 390:elevator_arrived 498:gondola_boarding 620:gondola_arrived -- \
+shots_run "$elv" 310:elevator_ride 390:elevator_arrived 498:gondola_boarding 620:gondola_arrived \
+  'transcript=party 1 0 -> 2' 'transcript=move scp_src/tst03 -> scp_src/tst04 link 11' \
+  'transcript=move scp_src/tst04 -> scp_src/tst03 link 14' -- \
   "${gamehost[@]}" --scene tst02 --frames 640 --input tests/scene/elevator_run.txt
 grep '^talk \|^party \|^move ' "$elv/transcript.txt" || true
 echo "run.sh: the up car rising out of tst03 with the two: $elv/elevator_ride.png"
@@ -189,7 +183,8 @@ cat >"$ride/input.txt" <<'END'
 100-160  pad0  -  stick=-127,0
 200-300  pad0  -  stick=-100,80
 END
-shots_run "$ride" 300:ride_corridor 534:ride_halfway 668:ride_far_end 880:ride_off -- \
+shots_run "$ride" 300:ride_corridor 534:ride_halfway 668:ride_far_end 880:ride_off \
+  'transcript=move scp_src/tst02 -> scp_src/tst06 link 20' 'transcript=flag 14 on' -- \
   "${gamehost[@]}" --scene tst02 --frames 900 --input "$ride/input.txt"
 grep '^move \|^flag 14 ' "$ride/transcript.txt" || true
 echo "run.sh: the leader in the ride corridor: $ride/ride_corridor.png"
@@ -203,7 +198,8 @@ echo "run.sh: the leader off the wagon: $ride/ride_off.png"
 # bedroom's exit 28 to tst02 and in again: neither event.
 bedroom=$b/run/bedroom
 mkdir -p "$bedroom"
-shots_run "$bedroom" 432:bedroom_awake 887:bedroom_leaving 1000:bedroom_room_name 1150:bedroom_again -- \
+shots_run "$bedroom" 432:bedroom_awake 887:bedroom_leaving 1000:bedroom_room_name 1150:bedroom_again \
+  'transcript=flag 101 on' 'transcript=move scp_src/bedroom -> scp_src/tst02 link 28' -- \
   "${gamehost[@]}" --scene tst02 --frames 1160 --input tests/scene/bedroom_tst02.txt
 grep '^move \|^flag 101 ' "$bedroom/transcript.txt" || true
 echo "run.sh: the player in bed under the light, Zareva beside: $bedroom/bedroom_awake.png"
@@ -264,7 +260,9 @@ cat >"$items/input.txt" <<'END'
 1430 pad0 DOWN
 1450 pad0 A
 END
-shots_run "$items" 200:bag 420:healed 880:personal 1440:move_pack 1590:tst02 -- \
+shots_run "$items" 200:bag 420:healed 880:personal 1440:move_pack 1590:tst02 \
+  'transcript=item 52 3 -> 2' 'trace=menu page 05 start 0' \
+  'transcript=jump scp_src/tst01 -> scp_src/tst02 link 3' -- \
   "${run[@]}" --frames 1600 --input "$items/input.txt"
 echo "run.sh: the bag by type: $items/bag.png"
 echo "run.sh: the hurt member healed on page 07: $items/healed.png"
@@ -299,7 +297,8 @@ cat >"$editor/input.txt" <<'END'
 183      pad0  X+UP
 200      pad0  START
 END
-shots_run "$editor" 125:pos_editor 140:pos_rot 155:talk 170:chara_select 185:other -- \
+shots_run "$editor" 125:pos_editor 140:pos_rot 155:talk 170:chara_select 185:other \
+  'trace=editor mode position' 'trace=editor grounded 2000 0.000' -- \
   "${run[@]}" --frames 230 --input "$editor/input.txt"
 grep '^ { \|^ DEG_ANG\|^editor grounded ' "$editor/trace.txt" || true
 echo "run.sh: the position editor on the leader: $editor/pos_editor.png"
@@ -311,7 +310,7 @@ echo "run.sh: its modes: $editor/pos_rot.png $editor/talk.png $editor/chara_sele
 # player up.
 bed=$out/bed
 mkdir -p "$bed"
-shots_run "$bed" 590:bed_morning -- "${run[@]}" --frames 600 --input tests/scene/bed_tst01.txt
+shots_run "$bed" 590:bed_morning 'transcript=message 770029 "おやすみなさい。"' -- "${run[@]}" --frames 600 --input tests/scene/bed_tst01.txt
 grep '^talk \|^answer \|^message 7700' "$bed/transcript.txt" || true
 echo "run.sh: the morning after the night in bed: $bed/bed_morning.png"
 # The common objects, a headless run with input of its own
@@ -323,7 +322,8 @@ echo "run.sh: the morning after the night in bed: $bed/bed_morning.png"
 # new day); the chests stay open.
 cmn=$out/common
 mkdir -p "$cmn"
-shots_run "$cmn" 160:chest_opened 560:save_post 980:tent 1160:new_day -- \
+shots_run "$cmn" 160:chest_opened 560:save_post 980:tent 1160:new_day \
+  'transcript=money 0 -> 12345' 'transcript=message 770060 "セーブしますか？"' 'transcript=flag 210 on' -- \
   "${run[@]}" --frames 1170 --input tests/scene/common_tst01.txt
 grep '^money \|^item 65 \|^talk \|^flag 210 \|^message 770060 ' "$cmn/transcript.txt" || true
 echo "run.sh: the chest opened, its message: $cmn/chest_opened.png"

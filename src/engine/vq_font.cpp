@@ -50,10 +50,10 @@ void font_init() {
 }
 
 void InitFont(s32) {
-  tFONT_Create(0, "font/TTL4JTCS4_U16_26.brfnt");
+  tFONT_Create(0, kDiscFontFiles[0]);
   GameInitFlag |= 1;
-  tFONT_Create(1, "font/TTL4JTCS4_U16_16.brfnt");
-  tFONT_Create(2, "font/MSGothic_u16_16_2.brfnt");
+  tFONT_Create(1, kDiscFontFiles[1]);
+  tFONT_Create(2, kDiscFontFiles[2]);
   font_select(0);
 }
 

@@ -26,7 +26,10 @@ extern FONT_WORK gFontWork;
 extern FONT_OPT font_opt;
 extern u32 gIDX4Alpha_CLUT[16];
 
-// Start-up.
+// Start-up. InitFont reads the disc's font files of slots 0..2, in this
+// order; a disc without one cannot start.
+inline constexpr const char* kDiscFontFiles[3] = {"font/TTL4JTCS4_U16_26.brfnt", "font/TTL4JTCS4_U16_16.brfnt",
+                                                  "font/MSGothic_u16_16_2.brfnt"};
 void font_init();
 void InitFont(s32 mode);
 

@@ -35,6 +35,14 @@ void message_screen(s32 mode) {
   debug_puts("問題が発生しています (Ｘで消去)", 6, 20, 13, 26, kTitleColour);
   for (s32 i = 0; i < err_print_buf_max; ++i) debug_puts(err_print_buf[i], 6, 46 + 26 * i, 13, 26, kLineColour);
 }
+
+// The keyboard and the first game controller feed both GameCube pad 0 (the
+// developer tools) and the game's virtual pad 0 (docs/input_map.md), so a
+// press the open menu takes would also reach the field: on every frame the
+// menu is open, or closes, the game's pad 0 reads as idle. A button still
+// held once the menu has closed acts only by its next press (the virtual
+// pads' presses come from the controllers' own press words).
+void take_game_pad() { MPadData[0] = _MPAD_DATA{}; }
 }  // namespace
 
 void debug_puts(const char* str, s32 x, s32 y, s32 w, s32 h, u32 color) {
@@ -64,11 +72,13 @@ void debug_menu_reset() {
 }
 
 void GameDebugCtrl() {
+  const bool was_open = GameDebugMenu != 0;
   pad_trg = CnData[0].trg;
   pad_rpt = CnData[0].rpt;
   pad_on = CnData[0].cnt;
   if ((GameFlag & GAME_FLAG_BATTLE_SCENE) && (pad_trg & PAD_BUTTON_START)) flag_bit_set(DSW_BATTLE_START);
   if (!MainFuncInitFlag) {
+    if (was_open) take_game_pad();
     GameDebugMenu = 0;
     flag_bit_clr(DSW_MENU_OPEN);
     return;
@@ -79,6 +89,7 @@ void GameDebugCtrl() {
     z_wait = 2;
   }
   DebugMenuFunc(0);
+  if (was_open || GameDebugMenu) take_game_pad();
 }
 
 void DebugMenuFunc(s32 mode) {

@@ -188,10 +188,12 @@ void obj_draw_update() {
   if (Player1 && overlay) obj_dev_stop_display(Player1);
   if (!MainFuncInitFlag) return;
   if (!(GameFlag & GAME_FLAG_MENU)) {
-    for (_OBJECT* o = ObjectRoot.next; o != &ObjectRoot; o = o->next) {
+    bool any = false;
+    for (_OBJECT* o = ObjectRoot.next; o != &ObjectRoot; o = o->next, any = true) {
       o->stat &= ~OBJ_STAT_DRAWN;
       if (overlay) obj_dev_overlay(o);
     }
+    if (overlay && any) obj_dev_map_objects();
   }
   if (_FLD_ENV* f = obj_active_field(&_FLD_SLOT::draw)) {
     fld_draw(f);

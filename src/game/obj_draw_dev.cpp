@@ -129,6 +129,13 @@ void obj_dev_stop_display(_OBJECT* obj) {
 void obj_dev_overlay(_OBJECT* obj) {
   object_label(obj);
   talk_range(obj);
+}
+
+// Once a pass: drawn again for every object, the same labels on the same
+// spots filled the frame's packet buffer (two of a field's objects' text
+// lists each) in a scene of thirty characters, and the models drawn after
+// them were lost.
+void obj_dev_map_objects() {
   if (GameFlag & GAME_FLAG_CAPTURE) return;
   const s32 n = unique_enum_max < 0 ? 0 : unique_enum_max > kUniqueObjMax ? kUniqueObjMax : unique_enum_max;
   for (s32 i = 0; i < n; ++i) map_object(unique_obj[i], unique_data[i]);

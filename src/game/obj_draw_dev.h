@@ -16,5 +16,7 @@ inline constexpr s32 kCommonObjIdMax = 167;
 
 // The attribute-wall and camera-wall displays at obj's height and facing.
 void obj_dev_stop_display(_OBJECT* obj);
-// One object's label, box and talk range, then the map-field objects'.
+// One object's label, box and talk range.
 void obj_dev_overlay(_OBJECT* obj);
+// The map-field objects' labels and boxes, once after the objects'.
+void obj_dev_map_objects();

@@ -6,6 +6,7 @@
 #include <string>
 #include "engine/mainloop.h"
 #include "engine/run_stop.h"
+#include "engine/vq_font.h"
 #include "engine/u_main.h"
 #include "sdk/host_audio_out.h"
 #include "host/gl_frame.h"
@@ -43,6 +44,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gamehost: disc directory '%s' not found\n", o.disc.c_str());
     return GH_EXIT_HOST;
   }
+  // Without its fonts a disc stops the start-up with the font layer's own
+  // fatal line, which does not say that the folder is no disc at all.
+  for (const char* f : kDiscFontFiles)
+    if (!std::filesystem::exists(std::filesystem::path(o.disc) / f)) {
+      std::fprintf(stderr, "gamehost: '%s' is not a disc: it has no %s\n", o.disc.c_str(), f);
+      return GH_EXIT_HOST;
+    }
   if (!gh_trace_open(o.trace.c_str())) {
     std::fprintf(stderr, "gamehost: cannot write trace '%s'\n", o.trace.c_str());
     return GH_EXIT_HOST;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 #include "engine/vq_font.h"
 #include "engine/vq_mtx.h"
 #include "game/cam.h"
@@ -31,6 +32,31 @@ TEST_F(DebugMenu, ZTogglesTheMenuAtMostOnceEveryTwoFrames) {
   EXPECT_EQ(GameDebugMenu, 0);
   press(0);
   EXPECT_FALSE(flag_bit(DSW_MENU_OPEN));  // cleared while closed
+}
+
+// The keyboard feeds the developer's pad and the game's virtual pad at
+// once: what the open menu takes (the A that enters, the B that closes it)
+// must not reach the game's pad 0; with the menu closed it passes.
+TEST_F(DebugMenu, TheOpenMenuKeepsItsPressesFromTheGamesPad) {
+  struct Step {
+    u32 pad;
+    bool reaches_game;
+  };
+  std::vector<Step> steps = {{0, true}, {PAD_TRIGGER_Z, false}, {0, false}};  // Z opens
+  for (int i = 0; i < 10; ++i) steps.push_back({PAD_BUTTON_DOWN, false});
+  steps.insert(steps.end(), {{PAD_BUTTON_A, false},    // enters " DebugFlag"
+                             {PAD_BUTTON_B, false},    // back to the list
+                             {PAD_BUTTON_B, false},    // closes the menu: still the menu's press
+                             {PAD_BUTTON_A, true}});  // the game's again
+  for (const Step& s : steps) {
+    MPadData[0] = _MPAD_DATA{};
+    MPadData[0].cnt = MPadData[0].trg = MPadData[0].rpt = MPAD_DECIDE;
+    MPadData[0].stick[0][1] = -60;
+    pad_frame(s.pad);
+    EXPECT_EQ(MPadData[0].trg != 0, s.reaches_game) << "pad word " << s.pad;
+    EXPECT_EQ(MPadData[0].cnt != 0 && MPadData[0].stick[0][1] != 0, s.reaches_game) << "pad word " << s.pad;
+  }
+  EXPECT_EQ(GameDebugMenu, 0);
 }
 
 TEST_F(DebugMenu, ZIsIgnoredWhileTheDeveloperLockIsRaised) {

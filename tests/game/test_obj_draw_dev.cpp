@@ -203,7 +203,7 @@ TEST_F(ObjOverlay, BoundedNamesAndNothingOutOfView) {
 
 // Map-field objects near Player1: the kind mark and lift by common id, the
 // far colour beyond 60, nothing beyond 90, a line for unknown ids; none
-// during a screen capture.
+// during a screen capture; once a pass, however many objects there are.
 TEST_F(ObjOverlay, MapFieldObjects) {
   _OBJECT* player = add(1, 100);
   player->stat |= OBJ_STAT_NO_DRAW;  // its own label only
@@ -243,5 +243,11 @@ TEST_F(ObjOverlay, MapFieldObjects) {
   GameFlag = GAME_FLAG_CAPTURE;
   EXPECT_EQ(frame().size(), 2u);
   GameFlag = 0;
+  // A second object adds its own two labels, not the map objects' again.
+  add(2, 110);
+  err_print_buf_max = err_print_buf_cur = 0;
+  EXPECT_EQ(frame(&boxes).size(), 10u);
+  EXPECT_EQ(boxes.size(), 5u);
+  EXPECT_EQ(err_print_buf_max, 2);
 }
 }  // namespace

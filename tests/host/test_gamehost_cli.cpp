@@ -262,6 +262,23 @@ TEST(GamehostRefusals, AFatalStopEndsWithItsCodeAndMessageAlone) {
   fs::remove_all(dir);
 }
 
+// A folder that is no disc (empty, or lacking a font the start-up cannot do
+// without) is refused with one line naming the file it lacks, not the font
+// layer's fatal stop.
+TEST(GamehostRefusals, AFolderThatIsNoDiscNamesTheFileItLacks) {
+  fs::path dir = temp_dir("cli_nodisc");
+  const fs::path disc = dir / "disc";
+  fs::create_directories(disc / "font");
+  for (const char* present : {"", "font/TTL4JTCS4_U16_26.brfnt"}) {
+    if (*present) std::ofstream(disc / present).put('x');
+    Outcome r = run_host(dir, "--disc " + disc.string() + " --headless --unpaced --frames 3");
+    EXPECT_EQ(r.code, GH_EXIT_HOST) << r.err;
+    const std::string lacks = *present ? "font/TTL4JTCS4_U16_16.brfnt" : "font/TTL4JTCS4_U16_26.brfnt";
+    EXPECT_EQ(r.err, "gamehost: '" + disc.string() + "' is not a disc: it has no " + lacks + "\n");
+  }
+  fs::remove_all(dir);
+}
+
 // ---------------------------------------------------------------------------
 // Starting a saved game
 

@@ -1,7 +1,8 @@
 // The sample scene's forces and equipment: the leader knows the disc's
 // forces (every category, one force of two words, one of none) and the bag
-// holds a gold coating for the equipment page's empty coating slot. Set on
-// every entry; what is already so is left as it is.
+// holds a gold coating for the equipment page's empty coating slot 1 (slot
+// 0 wears the one tst01_items.cpp attaches). Set on every entry; what is
+// already so is left as it is.
 #include "scp_src/common/scene.h"
 #include "tests/support/scenes/tst01_parts.h"
 
