@@ -15,6 +15,7 @@
 #include "base/trace.h"
 #include "host/gl_copy.h"
 #include "host/gl_mask_box.h"
+#include "host/gl_passes.h"
 #include "host/gl_state.h"
 #include "host/gl_vcache.h"
 #include "host/gl_yuv.h"
@@ -134,6 +135,7 @@ class Renderer final : public gxs::Visitor {
   void leave_list() override { --list_depth_; }
   void read_back(u32 addr, u64 size) override {
     flush_batch();
+    passes.enter(GLPass::ReadBack);
     gl_state_unknown();
     for (auto it = undrawn_displays_.begin(); it != undrawn_displays_.end();) {
       if (u64(it->first) < u64(addr) + size && u64(addr) < u64(it->first) + it->second) {
@@ -149,6 +151,7 @@ class Renderer final : public gxs::Visitor {
   }
   void end_run() override {
     flush_batch();
+    passes.stop();
     gl_render_release();
   }
   // Rasterising turned on or off. What was not drawn is not made up: once
@@ -172,6 +175,7 @@ class Renderer final : public gxs::Visitor {
   bool raster = true;
   bool limit_masks = true;
   GLRenderStats stats;
+  GLPassClock passes;
   CopyCache copies;
   VertexCache vcache;
   GLuint fbo = 0;
@@ -214,6 +218,9 @@ class Renderer final : public gxs::Visitor {
   void track_red(u8 prim, const std::vector<OutVertex>& v, VertexCache::Entry* kept);
   // A draw's bookkeeping once it is drawn or taken into the batch.
   void finish_draw(u8 prim, const std::vector<OutVertex>& src, VertexCache::Entry* kept, u32 count);
+  // With the pass clock on: the pass the draw about to be made belongs to
+  // begins, and the draw is counted there.
+  void note_pass(u8 prim, const std::vector<OutVertex>& src, u64 gl_draws, bool limited);
 
   State s_;
   u32 list_depth_ = 0;  // draws inside called lists may reuse their vertices
@@ -275,6 +282,7 @@ class Renderer final : public gxs::Visitor {
   // processor read of one (a screen capture) reads an older picture.
   std::unordered_map<u32, u64> undrawn_displays_;  // address, bytes
   BoxSet limit_;
+  GLPass batch_pass_ = GLPass::Draw2D;  // of the open batch
   bool map_from_copy_[8] = {};  // texture map bound to a kept copy
 };
 
@@ -620,6 +628,7 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, cons
       bind_textures();
       batch_.layout = l;
     }
+    if (passes.on) note_pass(prim, src, 0, false);
     pack(src, l, batch_.packed, batch_.packed.size());
     batch_.verts += u32(src.size());
     touch(clip(s_.scissor));
@@ -630,6 +639,7 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, cons
   apply_pixel_state();
   set_uniforms(program());
   bind_textures();
+  if (passes.on) note_pass(prim, src, limited ? limit_.boxes.size() : 1, limited);
   // Widths are in sixths of a pixel.
   if (mode == GL_POINTS) glPointSize(std::max(1.0f, f32(s_.point_size) / 6.0f));
   if (mode == GL_LINES || mode == GL_LINE_STRIP) glLineWidth(std::max(1.0f, f32(s_.line_width) / 6.0f));
@@ -692,7 +702,35 @@ void Renderer::flush_batch() {
   vbo_layout_ = batch_.layout;
   glDrawArrays(GL_TRIANGLES, 0, GLsizei(batch_.verts));
   ++stats.gl_draws;
+  if (passes.on) passes.add(batch_pass_, 0, 1, 0);
   batch_.clear();
+}
+
+void Renderer::note_pass(u8 prim, const std::vector<OutVertex>& src, u64 gl_draws, bool limited) {
+  GLPass p = GLPass::Objects;
+  bool from_copy = false, red_copy = false;
+  for (u32 m = 0; m < 8; ++m) {
+    if (!map_from_copy_[m]) continue;
+    from_copy = true;
+    red_copy |= red_copies_.count(s_.map[m].image) != 0;
+  }
+  if (s_.blend_type == GX_BM_LOGIC || red_copy) p = GLPass::Shadow;
+  else if (from_copy) p = GLPass::Outline;
+  else if (s_.proj[15] == 1) p = GLPass::Draw2D;
+  else if (s_.cull == GX_CULL_FRONT) p = GLPass::Field;
+  passes.enter(p);
+  batch_pass_ = p;
+  const PixBox b = draw_box(s_, prim, src, efb_w, efb_h);
+  u64 px = 0;
+  if (limited) {
+    for (const PixBox& n : limit_.boxes) {
+      const PixBox m = b.meet(n);
+      if (!m.empty()) px += u64(m.x1 - m.x0) * u64(m.y1 - m.y0);
+    }
+  } else if (!b.empty()) {
+    px = u64(b.x1 - b.x0) * u64(b.y1 - b.y0);
+  }
+  passes.add(p, 1, gl_draws, px);
 }
 
 // A draw that changes no pixel where red is 0 (an AND that clears red), or
@@ -808,6 +846,8 @@ void Renderer::clear_rect(const u32 r[4]) {
   const u32 color = s_.clear_color, z = s_.clear_z & 0xFFFFFF;
   const bool same = color == base_color_ && z == base_z_;
   if (same && touched_.empty()) return;
+  passes.enter(GLPass::Clears);
+  passes.add(GLPass::Clears, 1, 0, u64(b.x1 - b.x0) * u64(b.y1 - b.y0));
   if ((color >> 24) || (base_color_ >> 24)) red_known_ = false;
   gl_state_unknown();
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -859,6 +899,8 @@ void Renderer::copy_tex(u32 dest, bool clear) {
     return;
   }
   undrawn_copies_.erase(dest);
+  passes.enter(GLPass::Copies);
+  passes.add(GLPass::Copies, 1, 0, u64(r[2]) * r[3]);
   if (CopyCache::keeps(fmt, mip) && inside && gxtex::size_ok(r[2], r[3]) && gxs::mem_ok(dest, kept)) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     copies.copy(dest, r[0], r[1], r[2], r[3], fmt, kept, opaque);
@@ -946,6 +988,8 @@ void Renderer::copy_disp(u32 dest, bool clear) {
     return;
   }
   undrawn_displays_.erase(dest);
+  passes.enter(GLPass::Copies);
+  passes.add(GLPass::Copies, 1, 0, u64(r[2]) * r[3]);
   if (keep_display) {
     // Keep the picture of each display buffer: the video side shows one of two.
     GLPicture* b = nullptr;
@@ -1287,3 +1331,7 @@ const GLRenderStats& gl_render_stats() {
   return g_r->stats;
 }
 u32 gl_render_efb_fbo() { return g_r ? g_r->fbo : 0; }
+GLPassClock& gl_render_pass_clock() {
+  static GLPassClock none;
+  return g_r ? g_r->passes : none;
+}
