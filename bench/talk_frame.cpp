@@ -6,6 +6,9 @@
 //   passes 1 the renderer's work by pass (bench_game::pass_counters), the
 //   clock's waits making the frame dearer. proc_ms: the program's processor
 //   time a frame, all threads.
+// - BM_TalkFrameBare: the GL work of one such frame (host/gl_replay.h)
+//   played back bare: the rasteriser's own cost of the frame, to set
+//   beside BM_TalkFrameHeadless of the same run.
 // Unpaced: the retraces run on the OS's virtual clock.
 #include <benchmark/benchmark.h>
 #include "bench_game.h"
@@ -13,29 +16,49 @@
 #include "engine/vq_sys.h"
 #include "host/gl_frame.h"
 #include "host/gl_render.h"
+#include "host/gl_replay.h"
 #include "sdk/vi.h"
 
 namespace {
 constexpr u32 kTalkFrame = 120;  // the message window is open by then
 
+// Up to the talk on the first call; the retrace alarm again on later ones.
+void reach_talk() {
+  static bool started;
+  if (!started) {
+    started = true;
+    game_first_scene = "tst01";
+    gh_frame_limit = kTalkFrame;
+    game_entry();  // start-up, the scene, frames up to the limit
+  } else {
+    VIInit();  // the retrace alarm ended with the previous run
+  }
+}
+
 struct Run {
   benchmark::State* st;
+  bool bare = false;
 };
 
-void run_frames(benchmark::State& st) {
-  Run run{&st};
+void run_frames(benchmark::State& st, bool bare = false) {
+  Run run{&st, bare};
   OSRunMainThread([](void* p) {
     Run& r = *static_cast<Run*>(p);
-    static bool started;
-    if (!started) {
-      started = true;
-      game_first_scene = "tst01";
-      gh_frame_limit = kTalkFrame;
-      game_entry();  // start-up, the scene, frames up to the limit
-    } else {
-      VIInit();  // the retrace alarm ended with the previous run
+    reach_talk();
+    if (!r.bare) {
+      for (auto _ : *r.st) game_frame();
+      return 0;
     }
-    for (auto _ : *r.st) game_frame();
+    // One frame's GL work recorded, then played back bare.
+    glr::GLRecording& rec = glr::gl_render_recording();
+    game_frame();
+    rec.on = true;
+    game_frame();
+    rec.on = false;
+    for (auto _ : *r.st) gl_render_with_context([&] { rec.play(); });
+    r.st->counters["draws"] = double(rec.draws());
+    r.st->counters["vertices"] = double(rec.vertices());
+    gl_render_with_context([&] { rec.reset(); });
     return 0;
   }, &run);
 }
@@ -67,6 +90,18 @@ void BM_TalkFrameHeadless(benchmark::State& st) {
   gl_frame_close();
 }
 BENCHMARK(BM_TalkFrameHeadless)->ArgName("passes")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_TalkFrameBare(benchmark::State& st) {
+  bench_game::prepare_host("100 wpad0 A\n");
+  std::string why;
+  if (!gl_frame_open(true, &why)) {
+    st.SkipWithError(("no headless GL: " + why).c_str());
+    return;
+  }
+  run_frames(st, true);
+  gl_frame_close();
+}
+BENCHMARK(BM_TalkFrameBare)->UseRealTime()->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) { return bench_game::main(argc, argv); }

@@ -16,6 +16,7 @@
 #include "host/gl_copy.h"
 #include "host/gl_mask_box.h"
 #include "host/gl_passes.h"
+#include "host/gl_replay.h"
 #include "host/gl_state.h"
 #include "host/gl_vcache.h"
 #include "host/gl_yuv.h"
@@ -176,6 +177,7 @@ class Renderer final : public gxs::Visitor {
   bool limit_masks = true;
   GLRenderStats stats;
   GLPassClock passes;
+  GLRecording recording;
   CopyCache copies;
   VertexCache vcache;
   GLuint fbo = 0;
@@ -221,6 +223,8 @@ class Renderer final : public gxs::Visitor {
   // With the pass clock on: the pass the draw about to be made belongs to
   // begins, and the draw is counted there.
   void note_pass(u8 prim, const std::vector<OutVertex>& src, u64 gl_draws, bool limited);
+  // While recording: the draw about to be given to GL.
+  void record_draw(GLenum mode, const std::vector<OutVertex>& src);
 
   State s_;
   u32 list_depth_ = 0;  // draws inside called lists may reuse their vertices
@@ -244,6 +248,7 @@ class Renderer final : public gxs::Visitor {
     }
   } batch_;
   std::vector<f32> packed_;
+  std::vector<f32> record_buf_;
   GLuint read_fbo_ = 0;           // reads a display picture held in a colour buffer
   std::vector<GLuint> spare_rb_;  // colour buffers that hold nothing
   GLuint white_tex_ = 0;
@@ -672,6 +677,7 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, cons
       s_.scissor[3] = u32(n.y1 - n.y0);
       apply_pixel_state();
       touch(clip(s_.scissor));
+      if (recording.on) record_draw(mode, src);
       glDrawArrays(mode, 0, GLsizei(src.size()));
       ++stats.gl_draws;
     }
@@ -679,6 +685,7 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, cons
     ++stats.draws_limited;
   } else {
     touch(clip(s_.scissor));
+    if (recording.on) record_draw(mode, src);
     glDrawArrays(mode, 0, GLsizei(src.size()));
     ++stats.gl_draws;
   }
@@ -700,10 +707,18 @@ void Renderer::flush_batch() {
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch_.packed.size() * 4), batch_.packed.data(), GL_STREAM_DRAW);
   if (!(batch_.layout == vbo_layout_)) vertex_layout(batch_.layout);
   vbo_layout_ = batch_.layout;
+  if (recording.on)
+    recording.draw(GL_TRIANGLES, batch_.packed.data(), batch_.verts, batch_.layout.chans, batch_.layout.coords);
   glDrawArrays(GL_TRIANGLES, 0, GLsizei(batch_.verts));
   ++stats.gl_draws;
   if (passes.on) passes.add(batch_pass_, 0, 1, 0);
   batch_.clear();
+}
+
+void Renderer::record_draw(GLenum mode, const std::vector<OutVertex>& src) {
+  const Layout l = layout_of(s_);
+  pack(src, l, record_buf_);
+  recording.draw(mode, record_buf_.data(), u32(src.size()), l.chans, l.coords);
 }
 
 void Renderer::note_pass(u8 prim, const std::vector<OutVertex>& src, u64 gl_draws, bool limited) {
@@ -800,6 +815,7 @@ void Renderer::read_rect(u32 x, u32 y, u32 w, u32 h, std::vector<u8>& out) {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   if (x < efb_w && y < efb_h && w <= efb_w - x && h <= efb_h - y) {
     out.resize(size_t(w) * h * 4);  // every byte is read
+    if (recording.on) recording.read(x, y, w, h);
     glReadPixels(GLint(x), GLint(y), GLsizei(w), GLsizei(h), GL_RGBA, GL_UNSIGNED_BYTE, out.data());
     return;
   }
@@ -807,6 +823,7 @@ void Renderer::read_rect(u32 x, u32 y, u32 w, u32 h, std::vector<u8>& out) {
   if (x >= efb_w || y >= efb_h) return;
   const u32 rw = std::min(w, efb_w - x), rh = std::min(h, efb_h - y);
   std::vector<u8> tmp(size_t(rw) * rh * 4);
+  if (recording.on) recording.read(x, y, rw, rh);
   glReadPixels(GLint(x), GLint(y), GLsizei(rw), GLsizei(rh), GL_RGBA, GL_UNSIGNED_BYTE, tmp.data());
   for (u32 r = 0; r < rh; ++r) std::memcpy(&out[size_t(r) * w * 4], &tmp[size_t(r) * rw * 4], size_t(rw) * 4);
 }
@@ -828,6 +845,7 @@ void Renderer::clear_to(u32 color, u32 z) {
   glClearDepth(f64(z) / f64(0xFFFFFF));
   // The stencil bits share the depth words and nothing reads them: clearing
   // them too spares the renderer a masked write of every depth value.
+  if (recording.on) recording.clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   ++stats.clears;
 }
@@ -965,6 +983,7 @@ void Renderer::write_display_buffers(u32 addr, u64 size) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, read_fbo_);
       glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, d.rb);
       d.rgba.resize(size_t(d.w) * d.h * 4);
+      if (recording.on) recording.read(0, 0, d.w, d.h);
       glReadPixels(0, 0, GLsizei(d.w), GLsizei(d.h), GL_RGBA, GL_UNSIGNED_BYTE, d.rgba.data());
       glBindFramebuffer(GL_FRAMEBUFFER, fbo);
       spare_rb_.push_back(d.rb);
@@ -1247,6 +1266,7 @@ void Renderer::state(u8 cmd, const u32* w, u32 n) {
     case gxs::kDrawSync:
       // Once a frame: textures the processor rewrote in place are noticed.
       ++epoch_;
+      if (raster && recording.on) recording.flush();
       if (raster) glFlush();
       break;
     default: break;  // vertex layout is kept by the stream walker; the rest needs nothing here
@@ -1331,6 +1351,10 @@ const GLRenderStats& gl_render_stats() {
   return g_r->stats;
 }
 u32 gl_render_efb_fbo() { return g_r ? g_r->fbo : 0; }
+glr::GLRecording& glr::gl_render_recording() {
+  static GLRecording none;
+  return g_r ? g_r->recording : none;
+}
 GLPassClock& gl_render_pass_clock() {
   static GLPassClock none;
   return g_r ? g_r->passes : none;
