@@ -10,14 +10,13 @@
 // - BM_FieldFrameHeadless: the same frame drawn headless on Mesa, the
 //   display copy shown every frame; with dev_lines 20 the developer message
 //   list is full (20 lines of 60 characters) and drawn over the field.
+//   With passes 1 the renderer's work by pass. proc_ms: the program's
+//   processor time a frame, all threads.
 // Unpaced: the retraces run on the OS's virtual clock.
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <filesystem>
+#include "bench_game.h"
 #include <string>
 #include <vector>
-#include <time.h>
-#include <unistd.h>
 #include "engine/mainloop.h"
 #include "engine/u_main.h"
 #include "engine/vq_sys.h"
@@ -28,27 +27,15 @@
 #include "host/gl_frame.h"
 #include "host/gl_render.h"
 #include "game/map_data.h"
-#include "host/input_map.h"
-#include "host/options.h"
-#include "base/trace.h"
 #include "sdk/os.h"
-#include "sdk/pad.h"
 #include "sdk/vi.h"
-#include "tools/lib/disc_writer.h"
-#include "tools/lib/elf_symbols.h"
-#include "tools/lib/exp_writer.h"
 
 namespace {
 constexpr int kFollowers = 3, kWalkers = 20;
 constexpr s32 kFirstModel = 2001, kModels = 3;
 constexpr u32 kFieldFrame = 160;  // the leader stands on the field by then
 
-// Host nanoseconds (<chrono> does not build under the game's character set).
-u64 now_ns() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return u64(t.tv_sec) * 1000000000ull + u64(t.tv_nsec);
-}
+using bench_game::now_ns;
 
 struct Walker {
   _OBJECT* obj;
@@ -63,7 +50,6 @@ struct Load {
   u64 map_ctrl_calls = 0;
 };
 Load g_load;
-std::filesystem::path g_work_dir;  // the disc copy and flash memory, removed at the end
 
 // The leader's field control once a frame (the walk loop keeps the task
 // only while the pad moves it: here it stands), timed.
@@ -131,31 +117,7 @@ void reach_field() {
   }
 }
 
-void prepare_host() {
-  static bool done;
-  if (done) return;
-  done = true;
-  OSInitMemory();
-  OSSetClockMode(OSClockMode::Virtual);
-  namespace fs = std::filesystem;
-  // A copy of the build's disc (or GH_DISC_DIR) whose export table is this
-  // program's: the scene modules link against it.
-  const char* env = std::getenv("GH_DISC_DIR");
-  const fs::path exe = fs::read_symlink("/proc/self/exe");
-  const fs::path dir = fs::temp_directory_path() / ("bench_field_frame." + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  fs::copy(env ? fs::path(env) : exe.parent_path() / "../disc", dir / "disc", fs::copy_options::recursive);
-  disc_write_file(dir / "disc", "dll/system.exp", exp_build(exp_symbols_of(elf_read_file(read_whole_file(exe)))));
-  fs::create_directories(dir / "nand");
-  g_host_options.disc = (dir / "disc").string();
-  g_host_options.nand = (dir / "nand").string();
-  g_work_dir = dir;
-  if (const char* t = std::getenv("GH_TRACE")) gh_trace_open(t);  // what the run did, when asked
-  std::string err;
-  host_parse_input("100 wpad0 A\n", g_host_options.input_script, err);
-  pad_host_set_poll([] { host_input_apply_script(g_host_options.input_script, FrameCount2); });
-}
+void prepare_host() { bench_game::prepare_host("100 wpad0 A\n"); }
 
 struct Run {
   benchmark::State* st;
@@ -210,24 +172,33 @@ void BM_FieldFrameHeadless(benchmark::State& st) {
     st.SkipWithError(("no headless GL: " + why).c_str());
     return;
   }
+  GLPassClock& passes = gl_render_pass_clock();
+  passes.reset();
+  passes.on = st.range(1) != 0;
   const GLRenderStats before = gl_render_stats();
+  const u64 cpu0 = bench_game::process_ns();
   run_frames(st, int(st.range(0)));
+  const u64 cpu = bench_game::process_ns() - cpu0;
   const GLRenderStats after = gl_render_stats();
+  passes.on = false;
+  if (st.range(1)) bench_game::pass_counters(st, passes);
   if (st.iterations()) {
     st.counters["draws"] = double(after.draws - before.draws) / double(st.iterations());
     st.counters["gl_draws"] = double(after.gl_draws - before.gl_draws) / double(st.iterations());
     st.counters["limited"] = double(after.draws_limited - before.draws_limited) / double(st.iterations());
+    st.counters["proc_ms"] = double(cpu) / 1e6 / double(st.iterations());
   }
   gl_frame_close();
 }
-BENCHMARK(BM_FieldFrameHeadless)->ArgName("dev_lines")->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond);
+// passes 1: the renderer's work by pass (bench_game::pass_counters); the
+// clock's waits make the frame dearer.
+// The developer lines, once added, stay for the runs after.
+BENCHMARK(BM_FieldFrameHeadless)
+    ->ArgNames({"dev_lines", "passes"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({20, 0})
+    ->Unit(benchmark::kMillisecond);
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (!g_work_dir.empty()) std::filesystem::remove_all(g_work_dir);
-  return 0;
-}
+int main(int argc, char** argv) { return bench_game::main(argc, argv); }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include "base/byte_order.h"
+#include "host/gl_replay.h"
 #include "sdk/gx.h"
 #include "sdk/gx_stream.h"
 #include "sdk/gx_texfmt.h"
@@ -121,6 +122,7 @@ void CopyCache::copy(u32 dest, u32 x, u32 y, u32 w, u32 h, u32 fmt, u64 bytes, b
   c.edge_hash = edge_hash(dest, bytes);
   c.checked_run = run_;
   glBindTexture(GL_TEXTURE_2D, c.tex);
+  if (GLRecording& rec = gl_render_recording(); rec.on) rec.copy(!reuse, x, y, w, h);
   if (reuse) {  // the texture's storage is kept: the same size again
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLint(x), GLint(y), GLsizei(w), GLsizei(h));
   } else {

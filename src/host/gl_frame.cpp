@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include "host/egl_context.h"
+#include "host/gl_passes.h"
 #include "host/gl_png.h"
 #include "host/gl_render.h"
 #include "host/gl_thread.h"
@@ -118,6 +119,12 @@ bool gl_frame_show(const void* xfb, u32 frame) {
   if (g_host_options.shots_only) gl_render_set_raster(drawn_for_shots(long(frame) + 1));
   if (!g_windowed) return true;
   const bool open = window_events();
-  gl_thread_run([] { window_show(); });
+  gl_thread_run([] {
+    GLPassClock& c = gl_render_pass_clock();
+    window_bind();
+    c.enter(GLPass::Window);
+    window_show();
+    c.stop();
+  });
   return open;
 }

@@ -15,6 +15,8 @@
 #include "base/trace.h"
 #include "host/gl_copy.h"
 #include "host/gl_mask_box.h"
+#include "host/gl_passes.h"
+#include "host/gl_replay.h"
 #include "host/gl_state.h"
 #include "host/gl_vcache.h"
 #include "host/gl_yuv.h"
@@ -134,6 +136,7 @@ class Renderer final : public gxs::Visitor {
   void leave_list() override { --list_depth_; }
   void read_back(u32 addr, u64 size) override {
     flush_batch();
+    passes.enter(GLPass::ReadBack);
     gl_state_unknown();
     for (auto it = undrawn_displays_.begin(); it != undrawn_displays_.end();) {
       if (u64(it->first) < u64(addr) + size && u64(addr) < u64(it->first) + it->second) {
@@ -149,6 +152,7 @@ class Renderer final : public gxs::Visitor {
   }
   void end_run() override {
     flush_batch();
+    passes.stop();
     gl_render_release();
   }
   // Rasterising turned on or off. What was not drawn is not made up: once
@@ -172,6 +176,8 @@ class Renderer final : public gxs::Visitor {
   bool raster = true;
   bool limit_masks = true;
   GLRenderStats stats;
+  GLPassClock passes;
+  GLRecording recording;
   CopyCache copies;
   VertexCache vcache;
   GLuint fbo = 0;
@@ -214,6 +220,11 @@ class Renderer final : public gxs::Visitor {
   void track_red(u8 prim, const std::vector<OutVertex>& v, VertexCache::Entry* kept);
   // A draw's bookkeeping once it is drawn or taken into the batch.
   void finish_draw(u8 prim, const std::vector<OutVertex>& src, VertexCache::Entry* kept, u32 count);
+  // With the pass clock on: the pass the draw about to be made belongs to
+  // begins, and the draw is counted there.
+  void note_pass(u8 prim, const std::vector<OutVertex>& src, u64 gl_draws, bool limited);
+  // While recording: the draw about to be given to GL.
+  void record_draw(GLenum mode, const std::vector<OutVertex>& src);
 
   State s_;
   u32 list_depth_ = 0;  // draws inside called lists may reuse their vertices
@@ -237,6 +248,7 @@ class Renderer final : public gxs::Visitor {
     }
   } batch_;
   std::vector<f32> packed_;
+  std::vector<f32> record_buf_;
   GLuint read_fbo_ = 0;           // reads a display picture held in a colour buffer
   std::vector<GLuint> spare_rb_;  // colour buffers that hold nothing
   GLuint white_tex_ = 0;
@@ -275,6 +287,7 @@ class Renderer final : public gxs::Visitor {
   // processor read of one (a screen capture) reads an older picture.
   std::unordered_map<u32, u64> undrawn_displays_;  // address, bytes
   BoxSet limit_;
+  GLPass batch_pass_ = GLPass::Draw2D;  // of the open batch
   bool map_from_copy_[8] = {};  // texture map bound to a kept copy
 };
 
@@ -620,6 +633,7 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, cons
       bind_textures();
       batch_.layout = l;
     }
+    if (passes.on) note_pass(prim, src, 0, false);
     pack(src, l, batch_.packed, batch_.packed.size());
     batch_.verts += u32(src.size());
     touch(clip(s_.scissor));
@@ -630,6 +644,7 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, cons
   apply_pixel_state();
   set_uniforms(program());
   bind_textures();
+  if (passes.on) note_pass(prim, src, limited ? limit_.boxes.size() : 1, limited);
   // Widths are in sixths of a pixel.
   if (mode == GL_POINTS) glPointSize(std::max(1.0f, f32(s_.point_size) / 6.0f));
   if (mode == GL_LINES || mode == GL_LINE_STRIP) glLineWidth(std::max(1.0f, f32(s_.line_width) / 6.0f));
@@ -662,6 +677,7 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, cons
       s_.scissor[3] = u32(n.y1 - n.y0);
       apply_pixel_state();
       touch(clip(s_.scissor));
+      if (recording.on) record_draw(mode, src);
       glDrawArrays(mode, 0, GLsizei(src.size()));
       ++stats.gl_draws;
     }
@@ -669,6 +685,7 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, cons
     ++stats.draws_limited;
   } else {
     touch(clip(s_.scissor));
+    if (recording.on) record_draw(mode, src);
     glDrawArrays(mode, 0, GLsizei(src.size()));
     ++stats.gl_draws;
   }
@@ -690,9 +707,45 @@ void Renderer::flush_batch() {
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch_.packed.size() * 4), batch_.packed.data(), GL_STREAM_DRAW);
   if (!(batch_.layout == vbo_layout_)) vertex_layout(batch_.layout);
   vbo_layout_ = batch_.layout;
+  if (recording.on)
+    recording.draw(GL_TRIANGLES, batch_.packed.data(), batch_.verts, batch_.layout.chans, batch_.layout.coords);
   glDrawArrays(GL_TRIANGLES, 0, GLsizei(batch_.verts));
   ++stats.gl_draws;
+  if (passes.on) passes.add(batch_pass_, 0, 1, 0);
   batch_.clear();
+}
+
+void Renderer::record_draw(GLenum mode, const std::vector<OutVertex>& src) {
+  const Layout l = layout_of(s_);
+  pack(src, l, record_buf_);
+  recording.draw(mode, record_buf_.data(), u32(src.size()), l.chans, l.coords);
+}
+
+void Renderer::note_pass(u8 prim, const std::vector<OutVertex>& src, u64 gl_draws, bool limited) {
+  GLPass p = GLPass::Objects;
+  bool from_copy = false, red_copy = false;
+  for (u32 m = 0; m < 8; ++m) {
+    if (!map_from_copy_[m]) continue;
+    from_copy = true;
+    red_copy |= red_copies_.count(s_.map[m].image) != 0;
+  }
+  if (s_.blend_type == GX_BM_LOGIC || red_copy) p = GLPass::Shadow;
+  else if (from_copy) p = GLPass::Outline;
+  else if (s_.proj[15] == 1) p = GLPass::Draw2D;
+  else if (s_.cull == GX_CULL_FRONT) p = GLPass::Field;
+  passes.enter(p);
+  batch_pass_ = p;
+  const PixBox b = draw_box(s_, prim, src, efb_w, efb_h);
+  u64 px = 0;
+  if (limited) {
+    for (const PixBox& n : limit_.boxes) {
+      const PixBox m = b.meet(n);
+      if (!m.empty()) px += u64(m.x1 - m.x0) * u64(m.y1 - m.y0);
+    }
+  } else if (!b.empty()) {
+    px = u64(b.x1 - b.x0) * u64(b.y1 - b.y0);
+  }
+  passes.add(p, 1, gl_draws, px);
 }
 
 // A draw that changes no pixel where red is 0 (an AND that clears red), or
@@ -762,6 +815,7 @@ void Renderer::read_rect(u32 x, u32 y, u32 w, u32 h, std::vector<u8>& out) {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   if (x < efb_w && y < efb_h && w <= efb_w - x && h <= efb_h - y) {
     out.resize(size_t(w) * h * 4);  // every byte is read
+    if (recording.on) recording.read(x, y, w, h);
     glReadPixels(GLint(x), GLint(y), GLsizei(w), GLsizei(h), GL_RGBA, GL_UNSIGNED_BYTE, out.data());
     return;
   }
@@ -769,6 +823,7 @@ void Renderer::read_rect(u32 x, u32 y, u32 w, u32 h, std::vector<u8>& out) {
   if (x >= efb_w || y >= efb_h) return;
   const u32 rw = std::min(w, efb_w - x), rh = std::min(h, efb_h - y);
   std::vector<u8> tmp(size_t(rw) * rh * 4);
+  if (recording.on) recording.read(x, y, rw, rh);
   glReadPixels(GLint(x), GLint(y), GLsizei(rw), GLsizei(rh), GL_RGBA, GL_UNSIGNED_BYTE, tmp.data());
   for (u32 r = 0; r < rh; ++r) std::memcpy(&out[size_t(r) * w * 4], &tmp[size_t(r) * rw * 4], size_t(rw) * 4);
 }
@@ -790,6 +845,7 @@ void Renderer::clear_to(u32 color, u32 z) {
   glClearDepth(f64(z) / f64(0xFFFFFF));
   // The stencil bits share the depth words and nothing reads them: clearing
   // them too spares the renderer a masked write of every depth value.
+  if (recording.on) recording.clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   ++stats.clears;
 }
@@ -808,6 +864,8 @@ void Renderer::clear_rect(const u32 r[4]) {
   const u32 color = s_.clear_color, z = s_.clear_z & 0xFFFFFF;
   const bool same = color == base_color_ && z == base_z_;
   if (same && touched_.empty()) return;
+  passes.enter(GLPass::Clears);
+  passes.add(GLPass::Clears, 1, 0, u64(b.x1 - b.x0) * u64(b.y1 - b.y0));
   if ((color >> 24) || (base_color_ >> 24)) red_known_ = false;
   gl_state_unknown();
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -859,6 +917,8 @@ void Renderer::copy_tex(u32 dest, bool clear) {
     return;
   }
   undrawn_copies_.erase(dest);
+  passes.enter(GLPass::Copies);
+  passes.add(GLPass::Copies, 1, 0, u64(r[2]) * r[3]);
   if (CopyCache::keeps(fmt, mip) && inside && gxtex::size_ok(r[2], r[3]) && gxs::mem_ok(dest, kept)) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     copies.copy(dest, r[0], r[1], r[2], r[3], fmt, kept, opaque);
@@ -923,6 +983,7 @@ void Renderer::write_display_buffers(u32 addr, u64 size) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, read_fbo_);
       glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, d.rb);
       d.rgba.resize(size_t(d.w) * d.h * 4);
+      if (recording.on) recording.read(0, 0, d.w, d.h);
       glReadPixels(0, 0, GLsizei(d.w), GLsizei(d.h), GL_RGBA, GL_UNSIGNED_BYTE, d.rgba.data());
       glBindFramebuffer(GL_FRAMEBUFFER, fbo);
       spare_rb_.push_back(d.rb);
@@ -946,6 +1007,8 @@ void Renderer::copy_disp(u32 dest, bool clear) {
     return;
   }
   undrawn_displays_.erase(dest);
+  passes.enter(GLPass::Copies);
+  passes.add(GLPass::Copies, 1, 0, u64(r[2]) * r[3]);
   if (keep_display) {
     // Keep the picture of each display buffer: the video side shows one of two.
     GLPicture* b = nullptr;
@@ -1203,6 +1266,7 @@ void Renderer::state(u8 cmd, const u32* w, u32 n) {
     case gxs::kDrawSync:
       // Once a frame: textures the processor rewrote in place are noticed.
       ++epoch_;
+      if (raster && recording.on) recording.flush();
       if (raster) glFlush();
       break;
     default: break;  // vertex layout is kept by the stream walker; the rest needs nothing here
@@ -1287,3 +1351,11 @@ const GLRenderStats& gl_render_stats() {
   return g_r->stats;
 }
 u32 gl_render_efb_fbo() { return g_r ? g_r->fbo : 0; }
+glr::GLRecording& glr::gl_render_recording() {
+  static GLRecording none;
+  return g_r ? g_r->recording : none;
+}
+GLPassClock& gl_render_pass_clock() {
+  static GLPassClock none;
+  return g_r ? g_r->passes : none;
+}

@@ -27,16 +27,34 @@ void VertexInputs::take(const State& s) {
   std::memcpy(array, s.array, sizeof array);
 }
 
-// Bit patterns are compared: a NaN matrix entry matches itself.
-bool VertexInputs::same(const State& s) const {
-  return cur_mtx == s.cur_mtx && num_texgens == s.num_texgens && num_chans == s.num_chans &&
-         chans_read == channels_read(s) &&
-         !std::memcmp(&zscale, &s.zscale, 4) && !std::memcmp(&zoffset, &s.zoffset, 4) &&
-         !std::memcmp(pos_mtx, s.pos_mtx, sizeof pos_mtx) && !std::memcmp(nrm_mtx, s.nrm_mtx, sizeof nrm_mtx) &&
-         !std::memcmp(proj, s.proj, sizeof proj) && !std::memcmp(chan, s.chan, sizeof chan) &&
-         !std::memcmp(light, s.light, sizeof light) && !std::memcmp(amb, s.amb, sizeof amb) &&
-         !std::memcmp(mat, s.mat, sizeof mat) && !std::memcmp(texgen, s.texgen, sizeof texgen) &&
-         !std::memcmp(tex_mtx, s.tex_mtx, sizeof tex_mtx) && !std::memcmp(array, s.array, sizeof array);
+// Bit patterns are compared: a NaN matrix entry matches itself. Of the
+// matrices only those the draw reads: every slot when its vertices carry
+// matrix indices (desc), else the current position and normal matrix and
+// the texture matrices its coordinate generators name.
+bool VertexInputs::same(const State& s, const u8 desc[21]) const {
+  if (!(cur_mtx == s.cur_mtx && num_texgens == s.num_texgens && num_chans == s.num_chans &&
+        chans_read == channels_read(s) && !std::memcmp(&zscale, &s.zscale, 4) &&
+        !std::memcmp(&zoffset, &s.zoffset, 4) && !std::memcmp(proj, s.proj, sizeof proj) &&
+        !std::memcmp(chan, s.chan, sizeof chan) && !std::memcmp(light, s.light, sizeof light) &&
+        !std::memcmp(amb, s.amb, sizeof amb) && !std::memcmp(mat, s.mat, sizeof mat) &&
+        !std::memcmp(texgen, s.texgen, sizeof texgen) && !std::memcmp(array, s.array, sizeof array)))
+    return false;
+  if (desc[0]) {
+    if (std::memcmp(pos_mtx, s.pos_mtx, sizeof pos_mtx) || std::memcmp(nrm_mtx, s.nrm_mtx, sizeof nrm_mtx))
+      return false;
+  } else {
+    const u32 slot = (cur_mtx / 3) % 10;
+    if (std::memcmp(pos_mtx[slot], s.pos_mtx[slot], sizeof pos_mtx[slot]) ||
+        std::memcmp(nrm_mtx[slot], s.nrm_mtx[slot], sizeof nrm_mtx[slot]))
+      return false;
+  }
+  for (u32 t = 0; t < num_texgens && t < 8; ++t) {
+    if (desc[1 + t]) return !std::memcmp(tex_mtx, s.tex_mtx, sizeof tex_mtx);
+    const u32 mid = texgen[t].mtx;
+    if (mid >= 30 && mid < 60 && std::memcmp(tex_mtx[(mid - 30) / 3], s.tex_mtx[(mid - 30) / 3], sizeof tex_mtx[0]))
+      return false;
+  }
+  return true;
 }
 
 void assemble(u8 prim, std::vector<OutVertex>& verts, std::vector<OutVertex>& scratch) {
@@ -100,7 +118,7 @@ VertexCache::Entry* VertexCache::get(const State& s, u8 prim, u32 fmt, u32 count
       continue;
     }
     if (e.prim != prim || e.fmt != fmt || e.count != count || std::memcmp(e.desc, vs.desc, sizeof e.desc) ||
-        std::memcmp(e.afmt, vs.fmt[fmt], sizeof e.afmt) || !e.in.same(s))
+        std::memcmp(e.afmt, vs.fmt[fmt], sizeof e.afmt) || !e.in.same(s, e.desc))
       continue;
     e.used = run_;
     ++hits;

@@ -29,7 +29,8 @@ struct VertexInputs {
   Light light[8];
   Array array[21];
   void take(const State& s);
-  bool same(const State& s) const;
+  // Whether s gives a draw whose vertex description is desc the same vertices.
+  bool same(const State& s, const u8 desc[21]) const;
 };
 
 class VertexCache {

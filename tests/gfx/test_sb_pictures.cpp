@@ -14,6 +14,7 @@
 #include "engine/vq_lgt.h"
 #include "engine/vq_prim.h"
 #include "game/u_etc.h"
+#include "host/gl_replay.h"
 
 using namespace gfxtest;
 
@@ -273,4 +274,26 @@ TEST_F(SbGfx, BackgroundCopyInTheReservedEntry) {
                        {gxs::kTexCopyDst, w, h}, {gxs::kCopyTex, addr32(ScreenTempBuf2), 0}, {gxs::kCopyFilter, 0, 1},
                        {gxs::kCopyFilter, 0, 0}, {gxs::kTexCopyDst, w, h}, {gxs::kCopyTex, addr32(ScreenTempBuf2HB), 0},
                        {gxs::kCopyFilter, 0, 1}}));
+}
+
+// The GL work of a frame with the outline pass (copies kept as textures,
+// blends, lit model) recorded and played back bare after another frame
+// (its copies in the same textures, a red outline) reads back the picture
+// that frame showed.
+TEST_F(SbGfx, ARecordedFramePlayedBackShowsItsPicture) {
+  glr::GLRecording& rec = glr::gl_render_recording();
+  rec.on = true;
+  pattern();
+  draw_model();
+  outline_draw(m, rect, 0, 0x000000FFu, 255);
+  PktSend();
+  const GLPicture shown = finish();
+  rec.on = false;
+  for (_PRIM_LIST* l : {NormalPrim, TransPrim}) l->cur = l->top;
+  EXPECT_GT(rec.draws(), 10u);
+  const GLPicture other = outlined(0, 0xFF0000FFu, 255);
+  ASSERT_NE(picture_hash(other), picture_hash(shown));
+  gl_render_with_context([&] { rec.play(); });
+  EXPECT_TRUE(rec.last_read() == shown.rgba);
+  gl_render_with_context([&] { rec.reset(); });
 }

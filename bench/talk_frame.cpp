@@ -1,0 +1,107 @@
+// The sample scene tst01 of the build's disc drawn headless, its first
+// talk's message window open: A on the remote at frame 100 talks to the
+// villager in front of the party, and the message waits for a press that
+// never comes. Every frame is drawn, the display copy shown.
+// - BM_TalkFrameHeadless: one main-loop frame with its drawing; with
+//   passes 1 the renderer's work by pass (bench_game::pass_counters), the
+//   clock's waits making the frame dearer. proc_ms: the program's processor
+//   time a frame, all threads.
+// - BM_TalkFrameBare: the GL work of one such frame (host/gl_replay.h)
+//   played back bare: the rasteriser's own cost of the frame, to set
+//   beside BM_TalkFrameHeadless of the same run.
+// Unpaced: the retraces run on the OS's virtual clock.
+#include <benchmark/benchmark.h>
+#include "bench_game.h"
+#include "engine/u_main.h"
+#include "engine/vq_sys.h"
+#include "host/gl_frame.h"
+#include "host/gl_render.h"
+#include "host/gl_replay.h"
+#include "sdk/vi.h"
+
+namespace {
+constexpr u32 kTalkFrame = 120;  // the message window is open by then
+
+// Up to the talk on the first call; the retrace alarm again on later ones.
+void reach_talk() {
+  static bool started;
+  if (!started) {
+    started = true;
+    game_first_scene = "tst01";
+    gh_frame_limit = kTalkFrame;
+    game_entry();  // start-up, the scene, frames up to the limit
+  } else {
+    VIInit();  // the retrace alarm ended with the previous run
+  }
+}
+
+struct Run {
+  benchmark::State* st;
+  bool bare = false;
+};
+
+void run_frames(benchmark::State& st, bool bare = false) {
+  Run run{&st, bare};
+  OSRunMainThread([](void* p) {
+    Run& r = *static_cast<Run*>(p);
+    reach_talk();
+    if (!r.bare) {
+      for (auto _ : *r.st) game_frame();
+      return 0;
+    }
+    // One frame's GL work recorded, then played back bare.
+    glr::GLRecording& rec = glr::gl_render_recording();
+    game_frame();
+    rec.on = true;
+    game_frame();
+    rec.on = false;
+    for (auto _ : *r.st) gl_render_with_context([&] { rec.play(); });
+    r.st->counters["draws"] = double(rec.draws());
+    r.st->counters["vertices"] = double(rec.vertices());
+    gl_render_with_context([&] { rec.reset(); });
+    return 0;
+  }, &run);
+}
+
+void BM_TalkFrameHeadless(benchmark::State& st) {
+  bench_game::prepare_host("100 wpad0 A\n");
+  std::string why;
+  if (!gl_frame_open(true, &why)) {
+    st.SkipWithError(("no headless GL: " + why).c_str());
+    return;
+  }
+  GLPassClock& passes = gl_render_pass_clock();
+  passes.reset();
+  passes.on = st.range(0) != 0;
+  const GLRenderStats before = gl_render_stats();
+  const u64 cpu0 = bench_game::process_ns();
+  run_frames(st);
+  const u64 cpu = bench_game::process_ns() - cpu0;
+  const GLRenderStats after = gl_render_stats();
+  passes.on = false;
+  if (st.iterations()) {
+    st.counters["draws"] = double(after.draws - before.draws) / double(st.iterations());
+    st.counters["gl_draws"] = double(after.gl_draws - before.gl_draws) / double(st.iterations());
+    st.counters["vertices"] = double(after.vertices - before.vertices) / double(st.iterations());
+    st.counters["reused"] = double(after.draws_reused - before.draws_reused) / double(st.iterations());
+    st.counters["proc_ms"] = double(cpu) / 1e6 / double(st.iterations());
+  }
+  if (st.range(0)) bench_game::pass_counters(st, passes);
+  gl_frame_close();
+}
+BENCHMARK(BM_TalkFrameHeadless)->ArgName("passes")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_TalkFrameBare(benchmark::State& st) {
+  bench_game::prepare_host("100 wpad0 A\n");
+  std::string why;
+  if (!gl_frame_open(true, &why)) {
+    st.SkipWithError(("no headless GL: " + why).c_str());
+    return;
+  }
+  run_frames(st, true);
+  gl_frame_close();
+}
+BENCHMARK(BM_TalkFrameBare)->UseRealTime()->Unit(benchmark::kMillisecond);
+}  // namespace
+
+int main(int argc, char** argv) { return bench_game::main(argc, argv); }
