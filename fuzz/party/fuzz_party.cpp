@@ -26,7 +26,7 @@
 #include "script/scp_state.h"
 #include "ui/ruv_data.h"
 #include "ui/n_hud.h"
-#include "platform/jx_record_stubs.h"
+#include "ui/scp_msg.h"
 #include "base/dev_line.h"
 #include "tools/lib/param_writer.h"
 

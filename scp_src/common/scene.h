@@ -13,7 +13,6 @@
 #include "game/main_f.h"
 #include "game/map_ctrl.h"
 #include "game/obj.h"
-#include "platform/jx_record_stubs.h"
 #include "script/scp_chara.h"
 #include "script/scp_if.h"
 #include "script/scp_find.h"

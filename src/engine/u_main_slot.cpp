@@ -10,6 +10,7 @@
 #include "game/game.h"
 #include "game/game_env.h"
 #include "game/main_f.h"
+#include "menu/ruv_if.h"
 #include "platform/jx_record.h"
 #include "sdk/os.h"
 #include "sdk/sc.h"
@@ -53,5 +54,7 @@ void game_start_saved(s32 slot) {
   if (!main_func_name_ok(scene) || scene[n - 1] == '/')
     refuse(slot, "damaged: the saved field name is no scene name");
   gh_trace("load slot %d: %s", slot, scene);
+  // As after the load page: the first scene re-applies the saved settings.
+  Loaded_flag = 1;
   game_load_request();
 }

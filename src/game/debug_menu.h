@@ -56,6 +56,7 @@ enum : u32 {
   DSW_VIEWER_CHARA_CTRL = 3885,
   DSW_VIEWER_CHARA_DRAW = 3886,
   DSW_BATTLE_OBJ_DRAW = 3887,
+  DSW_SAVE_WIPE = 3888,  // L + R held while a save or load page opens deletes every save
   DSW_VIEWER_ORBIT = 3889,
   DSW_VIEWER_ORBIT2 = 3890,
   DSW_HIDE_WALL = 3915,
@@ -63,7 +64,7 @@ enum : u32 {
 
 // The developer switch list: its labels (rewritten to end in ":1" or ":0"
 // before they are drawn) and switches.
-inline constexpr s32 kDebugSwitchCount = 18;
+inline constexpr s32 kDebugSwitchCount = 19;
 inline constexpr s32 kDebugSwitchLabelBytes = 16;
 extern char debug_switch_label[kDebugSwitchCount][kDebugSwitchLabelBytes];
 extern const u32 debug_switch_flag[kDebugSwitchCount];

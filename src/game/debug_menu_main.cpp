@@ -17,11 +17,11 @@ char debug_switch_label[kDebugSwitchCount][kDebugSwitchLabelBytes] = {
     "  ValEdit:nnnnn", "  Perform:nnnnn", "  FreeCam:nnnnn", " DebugSpd:nnnnn", "  CamDisp:nnnnn",
     "  ScpDisp:nnnnn", "  HitDisp:nnnnn", "  Motlink:nnnnn", "  WallHit:nnnnn", "  Encount:nnnnn",
     "  SpotLgt:nnnnn", "   NonDmg:nnnnn", "   BonScp:nnnnn", "   Fill2D:nnnnn", " FadeTime:nnnnn",
-    "   Floor2:nnnnn", "     Book:nnnnn", "    Speed:nnnnn"};
+    "   Floor2:nnnnn", "     Book:nnnnn", "    Speed:nnnnn", " SaveWipe:nnnnn"};
 const u32 debug_switch_flag[kDebugSwitchCount] = {
     DSW_VAL_EDIT, DSW_PERFORM, DSW_FREE_CAM, DSW_DEBUG_SPD, DSW_CAM_DISP, DSW_SCP_DISP,
     DSW_HIT_DISP, DSW_MOTLINK, DSW_WALL_HIT, DSW_ENCOUNT,  DSW_SPOT_LGT, DSW_NON_DMG,
-    DSW_BON_SCP,  DSW_FILL_2D, DSW_FADE_TIME, DSW_FLOOR2, DSW_BOOK,      DSW_SPEED};
+    DSW_BON_SCP,  DSW_FILL_2D, DSW_FADE_TIME, DSW_FLOOR2, DSW_BOOK,      DSW_SPEED, DSW_SAVE_WIPE};
 
 namespace {
 enum : s32 { kListX = 8, kListY = 20, kSubX = 8 + 12 * 16 };

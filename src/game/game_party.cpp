@@ -8,7 +8,6 @@
 #include "engine/sjistoucs2.h"
 #include "engine/vq_msg.h"
 #include "base/trace.h"
-#include "platform/jx_record_stubs.h"
 
 namespace {
 constexpr s32 kPartySlots = 4;

@@ -14,7 +14,7 @@
 #include "game/obj.h"
 #include "game/u_pad.h"
 #include "menu/ruv_if.h"
-#include "platform/jx_record_stubs.h"
+#include "ui/scp_msg.h"
 #include "script/scp_chapter.h"
 #include "script/scp_if.h"
 

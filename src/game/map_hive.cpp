@@ -8,7 +8,7 @@
 #include "game/map_ctrl.h"
 #include "game/obj.h"
 #include "game/p_param.h"
-#include "platform/jx_record_stubs.h"
+#include "ui/scp_msg.h"
 #include "platform/snd_if.h"
 #include "script/scp_if.h"
 

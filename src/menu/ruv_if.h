@@ -5,9 +5,20 @@
 #include "ui/ruv_main.h"
 #include "script/scp_state.h"
 
-// Non-zero for the first scene change after a saved game was loaded through
-// the load page: it has then applied the loaded sound settings and started
-// the music itself (and cleared its mark).
+// The save and load pages' shared state (menu/ruv_saveload.cpp): the
+// highest save counter the save-record service reported, the slot cursor
+// kept between openings, and the mark of a completed load that the first
+// scene change after it consumes.
+extern u32 save_count;
+extern s8 saveload_cur_pos;
+extern s32 Loaded_flag;
+// Called by the save-record service with the highest counter of the slots
+// (a trace line "save count N").
+void set_save_count(u32 count);
+
+// The first scene change after a load (Loaded_flag set) re-applies the
+// loaded game's sound mode, volumes and wallpaper, and its music: 1 when it
+// started or stopped the music itself, else 0 (menu/ruv_46.cpp).
 s32 LoadedFirstMapChangeFunc();
 
 // The menu pages of the cards, the net and the settings: STAND-INS
@@ -26,6 +37,7 @@ _TsSys* init_menu_35(_RUV_WORK* w);
 _TsSys* init_menu_41(_RUV_WORK* w);
 _TsSys* init_menu_42(_RUV_WORK* w);
 _TsSys* init_menu_44(_RUV_WORK* w);
+// The save page (menu/ruv_45.cpp) and the load page (menu/ruv_46.cpp).
 _TsSys* init_menu_45(_RUV_WORK* w);
 _TsSys* init_menu_46(_RUV_WORK* w);
 

@@ -1,11 +1,8 @@
-// STAND-IN for the menu pages until they are built: no load page exists,
-// so no scene change ever follows a load made through it.
+// STAND-INS for the menu pages until they are built.
 #include "menu/ruv_if.h"
 #include "base/trace.h"
 #include "game/game_env.h"
 #include "ui/ruv_pages.h"
-
-s32 LoadedFirstMapChangeFunc() { return 0; }
 
 RuvStub ruv_stub;
 
@@ -25,5 +22,3 @@ _TsSys* init_menu_35(_RUV_WORK* w) { return ruv_stand_in_page(w, "35"); }
 _TsSys* init_menu_41(_RUV_WORK* w) { return ruv_stand_in_page(w, "41"); }
 _TsSys* init_menu_42(_RUV_WORK* w) { return ruv_stand_in_page(w, "42"); }
 _TsSys* init_menu_44(_RUV_WORK* w) { return ruv_stand_in_page(w, "44"); }
-_TsSys* init_menu_45(_RUV_WORK* w) { return ruv_stand_in_page(w, "45"); }
-_TsSys* init_menu_46(_RUV_WORK* w) { return ruv_stand_in_page(w, "46"); }

@@ -14,7 +14,7 @@
 #include "game/u_etc.h"
 #include "engine/sjistoucs2.h"
 #include "engine/vq_msg.h"
-#include "platform/jx_record_stubs.h"
+#include "menu/ruv_if.h"
 #include "script/scp_talk.h"
 #include "ui/scp_msg.h"
 #include "engine/frame_stubs.h"
@@ -385,9 +385,13 @@ s32 tRECORD_ExeSave() {
       if (!stop_if_full(save_result, tRECORD_save_exe_lv)) tRECORD_save_exe_lv = 11;
       return 0;
     case 11:
+      // After a failed write the player is asked whether to give up (a
+      // flash that keeps refusing would otherwise retry for ever); "no"
+      // runs the check again and writes again.
       scp_message(999028);
       scp_message_close();
-      tRECORD_save_exe_lv = 2;
+      save_ret_lv = 2;
+      tRECORD_save_exe_lv = 13;
       return 0;
     case 7:
       if (tRECORD_banner_lv == TRECORD_EMPTY) {

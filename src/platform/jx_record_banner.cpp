@@ -5,7 +5,6 @@
 #include <cstring>
 #include "engine/sjistoucs2.h"
 #include "platform/jx_record.h"
-#include "platform/jx_record_stubs.h"
 
 namespace {
 // Converts one Shift-JIS text of the banner source (at most 64 bytes, maybe

@@ -11,7 +11,7 @@
 #include "game/game_env.h"
 #include "game/obj.h"
 #include "game/u_pad.h"
-#include "platform/jx_record_stubs.h"
+#include "ui/scp_msg.h"
 #include "base/dev_line.h"
 #include "script/scp_chara.h"
 

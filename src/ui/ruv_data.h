@@ -29,6 +29,13 @@ extern const char* const char_photo_name[3];
 extern const f32 volume_table[11];
 
 void ruv_data_init(s32 mode);
+// The number n of the loaded wallpaper pack: its first entry named
+// "wallpaper..." read as "wallpaper%d.tpl"; 0 without a pack or such entry.
+s32 ruv_wall_number();
+// The wallpaper pack "menu/ruv/ruv_wall%02d.dat" of number `no` read whole
+// (decoded when compressed) in place of the loaded one, which is freed two
+// frames late; a file that is missing or no pack leaves no wallpaper pack.
+void ruv_wall_read(s32 no);
 // Test hook: the packs, portraits and their models forgotten, not freed:
 // for a test that starts on freshly mapped game memory after others in the
 // same process.

@@ -38,8 +38,10 @@ void ruv_item_text(char (*lines)[33], const ITEM_PARAM_SHEET_TAG* row);
 
 // The pop-up windows of the menu work. Window 0 is the action window
 // (spr_ctrl3, fnt_ctrl3, alpha_scale3), window 1 the member window
-// (spr_ctrl4, fnt_ctrl4, alpha_scale4); both stand at sub_win_pos. Their
-// texts are made on first use and freed with the menu.
+// (spr_ctrl4, fnt_ctrl4, alpha_scale4), window 2 the two-choice window
+// (spr_ctrl5, fnt_ctrl5, alpha_scale5: two entries, its cursor on the
+// rows of kWindowFnt5); all stand at sub_win_pos. The texts of windows 0
+// and 1 are made on first use and freed with the menu.
 void ruv_popup_fonts(_RUV_WORK* w);
 // Entry k of window `win` shown bright (255) or dimmed (128).
 void ruv_popup_entry(_RUV_WORK* w, s32 win, s32 k, bool on);

@@ -31,6 +31,13 @@ s32 ruv_ts_flg;
 s32 ruv_action_type, ruv_action_no;
 ruv_ret_work ruv_ret;
 
+// The two-choice window's rows (the buying window; the save page's
+// overwrite question renames them).
+const _EASY_FNT_TBL kWindowFnt5[2] = {
+    {-24, -11, 18, 18, 0x00ffffffu, 255, 0, 102, "買う", {}},
+    {-24, 11, 18, 18, 0x00ffffffu, 255, 0, 102, "やめる", {}},
+};
+
 namespace {
 constexpr s32 kModeGps = 65, kModeLoad = 37;
 constexpr s32 kItemGps = 247;
@@ -74,10 +81,6 @@ const _EASY_FNT_TBL kWindowFnt4[3] = {
     {-8, -17, 18, 18, 0x00ffffffu, 255, 0, 102, "", {}},
     {-8, 5, 18, 18, 0x00ffffffu, 255, 0, 102, "", {}},
     {-8, 27, 18, 18, 0x00ffffffu, 255, 0, 102, "", {}},
-};
-const _EASY_FNT_TBL kWindowFnt5[2] = {
-    {-24, -11, 18, 18, 0x00ffffffu, 255, 0, 102, "買う", {}},
-    {-24, 11, 18, 18, 0x00ffffffu, 255, 0, 102, "やめる", {}},
 };
 
 // The carousel's title slots: rank 0 (the previous category) at x 76, the

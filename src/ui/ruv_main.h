@@ -67,6 +67,9 @@ struct ruv_ret_work {
   _BTL_TGT_WORK w;  // the action work of the battle formulas
 };
 
+// The two-choice window's text rows, relative to sub_win_pos.
+extern const _EASY_FNT_TBL kWindowFnt5[2];
+
 // The top menu's sprite rows.
 inline constexpr s32 RUV_SPR_NUM = 31;
 extern const _EASY_SPR_TBL spr_tbl[RUV_SPR_NUM];

@@ -12,8 +12,11 @@ namespace {
 constexpr s16 kEntryX[2] = {-26, -10}, kEntryY0[2] = {-42, -26};
 constexpr s16 kCursorY0[2] = {-33, -17};
 constexpr s32 kPitch = 33;
-_EASY_FNT** fonts(_RUV_WORK* w, s32 win) { return win == 0 ? w->fnt_ctrl3 : w->fnt_ctrl4; }
-_EASY_SPR* cursor(_RUV_WORK* w, s32 win) { return win == 0 ? w->spr_ctrl3[1] : w->spr_ctrl4[1]; }
+_EASY_FNT** fonts(_RUV_WORK* w, s32 win) { return win == 0 ? w->fnt_ctrl3 : win == 1 ? w->fnt_ctrl4 : w->fnt_ctrl5; }
+_EASY_SPR* cursor(_RUV_WORK* w, s32 win) {
+  return win == 0 ? w->spr_ctrl3[1] : win == 1 ? w->spr_ctrl4[1] : w->spr_ctrl5[1];
+}
+s32 entries(s32 win) { return win == 2 ? 2 : 3; }
 }  // namespace
 
 void ruv_popup_fonts(_RUV_WORK* w) {
@@ -31,17 +34,20 @@ void ruv_popup_fonts(_RUV_WORK* w) {
 }
 
 void ruv_popup_entry(_RUV_WORK* w, s32 win, s32 k, bool on) {
-  if (k < 0 || k >= 3) return;
+  if (k < 0 || k >= entries(win)) return;
   if (_EASY_FNT* f = fonts(w, win)[k]) f->inf.alpha_max = f->inf.alpha_now = on ? 255.0f : 128.0f;
 }
 
 void ruv_popup_str(_RUV_WORK* w, s32 win, s32 k, const char* s) {
-  if (k < 0 || k >= 3) return;
+  if (k < 0 || k >= entries(win)) return;
   if (_EASY_FNT* f = fonts(w, win)[k]) f->str = s;
 }
 
 void ruv_popup_cursor(_RUV_WORK* w, s32 win, s32 k) {
-  if (_EASY_SPR* c = cursor(w, win)) c->inf.pos[1] = c->inf.destination[1] = f32(kCursorY0[win] + kPitch * k);
+  if (k < 0 || k >= entries(win)) return;
+  // The two-choice window's cursor stands on its choice's row.
+  const s32 y = win == 2 ? kWindowFnt5[k].y : kCursorY0[win] + kPitch * k;
+  if (_EASY_SPR* c = cursor(w, win)) c->inf.pos[1] = c->inf.destination[1] = f32(y);
 }
 
 void ruv_popup_at_row(_RUV_WORK* w, s32 row) {

@@ -20,7 +20,6 @@
 #include "host/options.h"
 #include "base/trace.h"
 #include "engine/vq_msg.h"
-#include "platform/jx_record_stubs.h"
 #include "platform/jx_sound.h"
 #include "sdk/dvd.h"
 #include "sdk/os_arena.h"

@@ -100,7 +100,7 @@ TEST_F(DebugPictures, SwitchListBesideTheDimmedMainMenu) {
   frame(0);
   _CPU_TIME = 0, _DRAW_TIME = 0;
   draw();
-  expect_screen("debug_switch_list", 0x7c0d5da1405b3ddcull);
+  expect_screen("debug_switch_list", 0xed06434719afc007ull);
 }
 
 // A list an entry holds is drawn by the drawing pass alone: the control pass

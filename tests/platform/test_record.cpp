@@ -333,10 +333,11 @@ TEST_F(RecordTest, ADirectoryUnderASlotNameIsBrokenAndRefusesTheSaveOnce) {
   ASSERT_EQ(startup(), 1);
   ASSERT_EQ(tRECORD_slot_tbl[5].lv, TRECORD_EMPTY);
   std::filesystem::create_directory(host(slot_file(5)));
-  answer({"UA"});
+  answer({"UA", "UA"});  // write again; keep the broken slot
   from = lines().size();
   EXPECT_EQ(save(5), 1);
-  EXPECT_EQ(lines(from), (Lines{"home ban 1", "home ban 0", "msg start 999028 flg 0", "msg close", "save count 0",
+  EXPECT_EQ(lines(from), (Lines{"home ban 1", "home ban 0", "msg start 999028 flg 0", "msg close",
+                                "msg start 999022 flg 0", "msg choice 2 words -> 0", "save count 0",
                                 "msg start 999016 flg 0", "msg choice 2 words -> 0", "msg start 999002 flg 0",
                                 "msg close"}));
   EXPECT_TRUE(std::filesystem::is_directory(host(slot_file(5))));
@@ -354,6 +355,7 @@ TEST_P(FailedWrite, IsRetriedAfterANewCheck) {
   save_env_mid_game(GameEnv);
   size_t from = lines().size();
   nand_test_inject(NandOp::Write, GetParam());
+  answer({"UA"});  // 999022: do not give up
   tRECORD_StartSave2(0);
   // Run frame by frame: after the failure the old file is still whole.
   bool checked = false;
@@ -369,8 +371,29 @@ TEST_P(FailedWrite, IsRetriedAfterANewCheck) {
   EXPECT_EQ(r, 1);
   EXPECT_TRUE(checked);
   EXPECT_EQ(get(slot_file(0)), written);
-  EXPECT_EQ(lines(from), (Lines{"home ban 1", "home ban 0", "msg start 999028 flg 0", "msg close", "save count 1",
-                                "home ban 1", "home ban 0", "msg start 999030 flg 0", "msg close"}));
+  EXPECT_EQ(lines(from), (Lines{"home ban 1", "home ban 0", "msg start 999028 flg 0", "msg close",
+                                "msg start 999022 flg 0", "msg choice 2 words -> 0", "save count 1", "home ban 1",
+                                "home ban 0", "msg start 999030 flg 0", "msg close"}));
+}
+
+// A flash that refuses every write: after each failure the player is asked
+// whether to give up; "no" writes again, "yes" ends the save unwritten with
+// the old file whole.
+TEST_F(RecordTest, AWriteThatKeepsFailingEndsWhenThePlayerGivesUp) {
+  startup();
+  save_env_fresh(GameEnv);
+  ASSERT_EQ(save(0), 1);
+  const auto before = get(slot_file(0));
+  save_env_mid_game(GameEnv);
+  each_frame_ = [] { nand_test_inject(NandOp::Write, NAND_RESULT_ECC_CRIT); };
+  answer({"UA", "UA", "A"});
+  const size_t from = lines().size();
+  EXPECT_EQ(save(0), 1);
+  EXPECT_EQ(get(slot_file(0)), before);
+  const auto l = lines(from);
+  EXPECT_EQ(std::count(l.begin(), l.end(), "msg start 999028 flg 0"), 3);
+  EXPECT_EQ(std::count(l.begin(), l.end(), "msg start 999022 flg 0"), 3);
+  EXPECT_EQ(std::count(l.begin(), l.end(), "msg start 999030 flg 0"), 0);
 }
 
 // Saving over a slot file longer than the record leaves exactly the record,

@@ -12,7 +12,6 @@
 #include "engine/vq_fs.h"
 #include "engine/vq_fs_ext.h"
 #include "platform/jx_record.h"
-#include "platform/jx_record_stubs.h"
 #include "sdk/nand_host.h"
 #include "test_nand_fixture.h"
 #include "tests/ui/msg_fixture.h"

@@ -1,6 +1,6 @@
 // The common-object test scene tscmn with scripted input: a talk to its
 // tester opens each common object, runs the table's handlers, shops and
-// saves (stand-in pages), fights, switches walls, asks the bonbon calls,
+// opens the save page and closes it unsaved, fights, switches walls, asks the bonbon calls,
 // revives and camps (tests/scene/common.expected); and tst01 walked to its
 // common objects and its camper (tests/scene/common_tst01.expected).
 #include <gtest/gtest.h>
@@ -13,9 +13,15 @@
 namespace {
 namespace fs = std::filesystem;
 
-constexpr int kLastPress = 645, kFrames = 805;
+// The save pages (the save post's, then the test module's own call) are
+// closed with B once they take input; what follows each comes that many
+// frames later than after a page that closes at once.
+constexpr int kSaveCancel = 404, kSaveShift = 30;
+constexpr int kSaveCancel2 = 648, kSaveShift2 = 42;
+constexpr int kLastPress = 645 + kSaveShift + kSaveShift2, kFrames = 805 + kSaveShift + kSaveShift2;
 // The terminal's list starts on its last word; UP steps to "やめる".
-constexpr int kTerminalUp = 421;
+constexpr int kTerminalUp = 421 + kSaveShift;
+constexpr int kTentShot = 630 + kSaveShift + kSaveShift2;
 
 // A press of A every 6 frames from `from` to `to`: each message and choice
 // passes on the first press it sees, taking the choice's first word.
@@ -23,13 +29,14 @@ std::string presses(int from, int to) {
   std::string s = "# A, every 6 frames.\n";
   for (int f = from; f <= to; f += 6)
     if (f != kTerminalUp + 2) s += std::to_string(f) + " wpad0 A\n";
+  s += std::to_string(kSaveCancel) + " pad0 B\n" + std::to_string(kSaveCancel2) + " pad0 B\n";
   return s + std::to_string(kTerminalUp) + " pad0 UP\n";
 }
 
 TEST(SceneRun, TscmnOpensEachCommonObjectShopsSavesRevivesCampsAndFights) {
   const fs::path dir = gh_test::temp_dir("tscmn");
   const std::string shots =
-      "--screenshot 180 --screenshot 330 --screenshot 630 --screenshot-dir " + dir.string();
+      "--screenshot 180 --screenshot 330 --screenshot " + std::to_string(kTentShot) + " --screenshot-dir " + dir.string();
   ASSERT_EQ(gh_test::run_scene(dir, {"tscmn", {}, {}, presses(105, kLastPress), kFrames, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "common"));
   EXPECT_TRUE(gh_test::lines_in_order(
@@ -44,26 +51,26 @@ TEST(SceneRun, TscmnOpensEachCommonObjectShopsSavesRevivesCampsAndFights) {
   // 180: the chest 1000 open (its gold lid up at the back), 1001 still
   // closed, the key, the deposit, the sign and the two posts by the west
   // wall; 330: both chests open, the found key risen, the deposit broken
-  // (a low slab); 630: the tent rising about the leader at the save post,
+  // (a low slab); kTentShot: the tent rising about the leader at the save post,
   // which the leader revived in front of.
-  if (!gh_test::expect_run_shots(dir.string(), {{180, 0x508179f5a9b62c64ull}, {330, 0xd50d0ddd348e27dcull}, {630, 0x26747e1c7c6a6e57ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{180, 0x508179f5a9b62c64ull}, {330, 0xd50d0ddd348e27dcull}, {kTentShot, 0x31020cf3acff25f4ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 
 // tst01 walked by its input: the chests, the hidden key, the recovery
-// and save posts and the sign by the west wall, then the camper's talk and
+// post, the save post (slot 0 written) and the sign by the west wall, then the camper's talk and
 // the tent's night.
 TEST(SceneRun, Tst01OpensItsCommonObjectsAndCampsForTheNight) {
   const fs::path dir = gh_test::temp_dir("tst01_common");
   const std::string input = gh_test::scene_input("common_tst01.txt");
   ASSERT_FALSE(input.empty());
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 1170, ""}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 1270, ""}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "common_tst01"));
   EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt",
                                       {"common 137 uid 1000 own", "common opened 1000", "common 137 uid 1001 own",
                                        "common 135 uid 1002 own", "common 152 uid 1005 table",
-                                       "common 153 uid 1006 table", "save: 0",
+                                       "common 153 uid 1006 table", "save write slot 0 count 1", "save: 1",
                                        "common 40 uid 1004 own", "tent requested", "tent unfolded", "tent end"}));
   // Of tst01's many characters only the leader floats a bonbon: the sample
   // characters' packs have no object module.

@@ -1,6 +1,7 @@
 // The disc's menu pack "menu/ruv/ruv.dat", drawn from the list in
 // data/menu/ruv.txt, with the wallpaper pack "ruv_wall01.dat" inside (stored
 // compressed) and the party photos (docs/formats/menu_pack.md).
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -121,6 +122,13 @@ std::vector<PackEntry> menu_pack_textures(const std::filesystem::path& list) {
 std::vector<u8> menu_wall_pack() {
   return pack_build({{"wallpaper01.tpl", tpl_of(draw(64, 64, "gradient", 0x3070d0), kRgb5a3)},
                      {"wallpaper02.tpl", tpl_of(draw(64, 64, "gradient", 0xd07030), kRgb5a3)}});
+}
+
+std::vector<u8> menu_wall_file(int no) {
+  static const u32 kShade[3] = {0x3070d0, 0xd07030, 0x30a050};
+  char name[32];
+  std::snprintf(name, sizeof name, "wallpaper%02d.tpl", no);
+  return pack_build({{name, tpl_of(draw(64, 64, "gradient", kShade[(no + 2) % 3]), kRgb5a3)}});
 }
 
 std::vector<u8> menu_pack_build(const std::filesystem::path& list, std::vector<PackEntry> models) {

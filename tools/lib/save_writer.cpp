@@ -5,10 +5,14 @@ void save_headline_fill(_GAME_ENV& env, u32 save_cnt, const char* fld_fname) {
   _GAME_HEADLINE& h = env.headline;
   h.save_data_ver = GAME_SAVE_DATA_VER;
   h.save_cnt = save_cnt;
-  for (int i = 0; i < 3; ++i) {
+  // The members packed from entry 0, empty party slots left out.
+  std::memset(h.party_id, 0, sizeof h.party_id);
+  std::memset(h.party_lv, 0, sizeof h.party_lv);
+  for (int i = 0, k = 0; i < 3; ++i) {
     s32 id = env.party_id[i];
-    h.party_id[i] = static_cast<s8>(id);
-    h.party_lv[i] = id > 0 && id < 20 ? static_cast<s8>(env.pc_param_work[id].save.lv) : 0;
+    if (!id) continue;
+    h.party_id[k] = static_cast<s8>(id);
+    h.party_lv[k++] = id > 0 && id < 20 ? static_cast<s8>(env.pc_param_work[id].save.lv) : 0;
   }
   std::memset(h.fld_fname, 0, sizeof h.fld_fname);
   std::strncpy(h.fld_fname, fld_fname, sizeof h.fld_fname - 1);

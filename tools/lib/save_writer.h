@@ -7,7 +7,8 @@
 #include "game/game_env.h"
 
 // Fills the headline as the save page does before it saves: version, save
-// counter, party ids and levels (from the character records), scene name.
+// counter, party ids and levels (from the character records; the members
+// packed from entry 0, empty party slots left out), scene name.
 void save_headline_fill(_GAME_ENV& env, u32 save_cnt, const char* fld_fname);
 
 // A new game saved straight away: default options, character 1 alone, first

@@ -15,7 +15,7 @@
 #include "game/map_data.h"
 #include "game/obj.h"
 #include "game/transcript.h"
-#include "platform/jx_record_stubs.h"
+#include "ui/scp_msg.h"
 #include "script/scp_chara.h"
 #include "script/scp_find.h"
 #include "script/scp_look.h"

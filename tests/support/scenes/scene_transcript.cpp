@@ -18,7 +18,7 @@
 #include "game/main_f.h"
 #include "game/transcript.h"
 #include "game/u_pad.h"
-#include "platform/jx_record_stubs.h"
+#include "ui/scp_msg.h"
 #include "script/scp_if.h"
 
 namespace {

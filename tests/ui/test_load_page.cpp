@@ -1,0 +1,166 @@
+// The load page (menu mode 37): where its cursor starts, what it refuses,
+// a failed and a completed read; the settings the first scene after a load
+// re-applies; hostile slots on both pages.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
+#include "platform/snd_if.h"
+#include "tests/ui/save_pages_fixture.h"
+#include "ui/ruv_data.h"
+
+namespace {
+using LoadPage = SavePages;
+
+// The newest save (the largest counter) takes the cursor, slot 0 when
+// there is none.
+TEST_F(LoadPage, TheCursorStartsOnTheNewestSave) {
+  struct Case {
+    std::vector<std::pair<int, u32>> saves;
+    s32 cursor;
+  } cases[] = {{{{0, 4}, {2, 9}, {5, 7}}, 2}, {{}, 0}};
+  for (const Case& c : cases) {
+    for (int s = 0; s < 8; ++s) std::filesystem::remove(host(slot_file(s)));
+    for (auto [slot, cnt] : c.saves) put_mid(slot, cnt);
+    ruv_ret_work* r = StartBattleMenu(37, 0);
+    ASSERT_TRUE(until_input());
+    EXPECT_EQ(page()->cursor, c.cursor);
+    EXPECT_EQ(text(0), "ロード");
+    EXPECT_EQ(text(17), "旅のきろくを　えらんでください");
+    key(kCancel);
+    ASSERT_TRUE(closes(r));
+    EXPECT_EQ(r->action, 0);
+    for (int i = 0; i < 30; ++i) pframe();
+  }
+}
+
+// A file too short to hold a headline is broken: "破損データです" and
+// decide refused (84); a state-0/4 slot reads "謎". A read that fails
+// shows 999032 and leaves the page selecting; a completed one reports
+// 0x1 | 0x2 | 0x4, keeps the cursor and marks the load for the scene change.
+TEST_F(LoadPage, RefusalsAFailedReadAndACompletedLoad) {
+  put_mid(0, 4);
+  static _GAME_ENV env;
+  save_env_mid_game(env);
+  auto cut = save_image(env);
+  cut.resize(40);
+  put(slot_file(3), cut);
+  answer({"UA"});  // 999016: keep the broken file
+  ruv_ret_work* r = StartBattleMenu(37, 0);
+  ASSERT_TRUE(until_input());
+  EXPECT_EQ(line(3, 2), "破損データです");
+  tRECORD_slot_tbl[6].lv = TRECORD_NOROOM;
+  set_save_data_info2(page(), 6);
+  EXPECT_EQ(line(6, 2), "謎");
+  for (int i = 0; i < 3; ++i) key(0, kDown);
+  size_t at = trace_size();
+  key(kDecide);
+  for (int i = 0; i < 12; ++i) pframe();
+  EXPECT_EQ(trace_from(at, "se play 84").size(), 1u);
+  EXPECT_TRUE(trace_from(at, "load slot").empty());
+  for (int i = 0; i < 3; ++i) key(0, kUp);
+  nand_test_inject(NandOp::Read, NAND_RESULT_ECC_CRIT);
+  const size_t from = lines().size();
+  key(kDecide);
+  ASSERT_TRUE(until_input());
+  EXPECT_EQ(page()->proc, 4);
+  EXPECT_TRUE(shown("msg start 999032 flg 0")) << testing::PrintToString(lines(from));
+  EXPECT_EQ(r->action, 0);
+  EXPECT_EQ(Loaded_flag, 0);
+  key(kDecide);
+  ASSERT_TRUE(closes(r));
+  EXPECT_EQ(r->action, 1);
+  EXPECT_EQ(r->act_type & 7, 7);
+  EXPECT_EQ(saveload_cur_pos, 0);
+  EXPECT_EQ(Loaded_flag, 1);
+  EXPECT_EQ(LoadGameEnv.headline.save_cnt, 4u);
+}
+
+// The first scene after a load: volumes and sound mode from the loaded
+// options (out-of-range options held to their range), the wallpaper pack
+// of opt_bg_type + 1 read unless it is the one loaded, the saved music
+// (bgm_no - 1) or silence for none; a second change does nothing.
+TEST_F(LoadPage, TheFirstSceneAfterALoadReappliesTheSettings) {
+  struct Case {
+    s8 bg_type, vol_bgm;
+    s32 bgm_no;
+    const char* wall;  // the pack read, or null: none
+    s32 ret, playing;
+  } cases[] = {
+      {2, 5, 5, "ruv_wall03.dat", 1, 4},
+      {2, 5, 5, nullptr, 1, 4},  // pack 3 already in
+      {0, 11, -1, "ruv_wall01.dat", 1, -1},
+      {127, -1, 0, "ruv_wall01.dat", 0, -2},  // opt_bg_type out of range: 0
+  };
+  for (const Case& c : cases) {
+    if (!c.wall) ruv_wall_read(3);
+    else ruv_wall_read(9);  // another pack in
+    GameEnv.opt_bg_type = c.bg_type;
+    GameEnv.opt_vol_bgm = c.vol_bgm;
+    GameEnv.opt_vol_se = c.vol_bgm;
+    GameEnv.bgm_no = c.bgm_no;
+    PlayBgm(2);
+    Loaded_flag = 1;
+    const size_t at = trace_size();
+    EXPECT_EQ(LoadedFirstMapChangeFunc(), c.ret) << c.bg_type;
+    EXPECT_EQ(Loaded_flag, 0);
+    const auto reads = trace_from(at, "ruv wallpaper ");
+    if (c.wall) {
+      ASSERT_EQ(reads.size(), 1u) << c.bg_type;
+      EXPECT_NE(reads[0].find(c.wall), std::string::npos) << reads[0];
+      EXPECT_NE(ruv_wall_data, nullptr);
+    } else {
+      EXPECT_TRUE(reads.empty());
+    }
+    EXPECT_EQ(GetCurrentBgmNo(), c.playing == -2 ? 2 : c.playing) << c.bg_type;
+    EXPECT_EQ(GameEnv.bgm_no, 0);
+    EXPECT_EQ(LoadedFirstMapChangeFunc(), 0);
+    frame();
+    frame();
+    frame();
+  }
+}
+}  // namespace
+
+namespace {
+// Hostile headlines from flash: party ids outside 1..19 show no member
+// (name, icon and label hidden), a day beyond the counter's range, a
+// scene name without its end, a version that is no number and the largest
+// counter are shown without harm on both pages.
+TEST_F(LoadPage, HostileHeadlinesShowNoMemberAndNothingOutsideTheirBytes) {
+  static _GAME_ENV env;
+  save_env_mid_game(env);
+  _GAME_HEADLINE& h = env.headline;
+  h.party_id[0] = -1;
+  h.party_id[1] = 20;
+  h.party_id[2] = 127;
+  game_day_set(h, 1023);
+  std::memset(h.fld_fname, 'x', sizeof h.fld_fname);
+  h.save_data_ver = std::numeric_limits<float>::quiet_NaN();
+  h.save_cnt = 0xffffffffu;
+  put(slot_file(4), save_image(env));
+  for (s32 mode : {36, 37}) {
+    ruv_ret_work* r = StartBattleMenu(mode, 0);
+    ASSERT_TRUE(until_input()) << mode;
+    RUV_SAVELOAD_WORK* p = page();
+    if (mode == 37) EXPECT_EQ(p->cursor, 4);
+    while (page()->cursor != 4) key(0, kDown);
+    EXPECT_EQ(line(4, 2), "") << mode;  // no first member
+    for (s32 k = 0; k < 3; ++k) {
+      EXPECT_EQ(text(p->o + 4 + k), "") << mode << " member " << k;
+      EXPECT_EQ(p->spr_ctrl[p->o + 8 + k]->inf.alpha_max, 0.0f) << mode;
+      EXPECT_EQ(p->fnt_ctrl[p->o + 7 + k]->inf.alpha_max, 0.0f) << mode;
+    }
+    key(kCancel);
+    ASSERT_TRUE(closes(r)) << mode;
+    for (int i = 0; i < 30; ++i) pframe();
+  }
+  // A loaded game's options outside their ranges.
+  for (s8 v : {s8(-1), s8(11), s8(127)}) {
+    GameEnv.opt_snd_mode = GameEnv.opt_vol_bgm = GameEnv.opt_vol_se = GameEnv.opt_bg_type = v;
+    GameEnv.bgm_no = 0;
+    Loaded_flag = 1;
+    EXPECT_EQ(LoadedFirstMapChangeFunc(), 0) << int(v);
+    EXPECT_EQ(ruv_wall_number(), 1) << int(v);
+  }
+}
+}  // namespace
