@@ -4,45 +4,18 @@
 #pragma once
 #include "base/types.h"
 
+#include "battle/btl.h"
+#include "battle/btl_encount.h"
+
 struct _PC_PARAM_WORK;
 struct _PS2_MODEL;
 struct ITEM_PARAM_SHEET_TAG;
 struct FORCE_PARAM_SHEET_TAG;
 
-// A combatant's battle state. Only the fields the party rules read and write
-// are here; the battle unit completes the record.
-struct _BTL_CHARA_STATE {
-  s32 stat;        // state bits
-  s32 energy_add;  // energy gained per control frame: the speed parameter
-  s32 hp, hp_max, fp, fp_max;
-  s32 ctrl;        // control bits: BTL_CTRL_FALLEN
-  void* bonwork;   // the member's bonbon work in battle
-};
-inline constexpr s32 BTL_CTRL_FALLEN = 0x14;  // either bit: the member has fallen
+inline constexpr s32 BTL_CTRL_FALLEN = btl_ctrl::DEAD | btl_ctrl::DOWN;  // either bit: the member has fallen
 inline constexpr s32 BTL_STAT_OUT = 0x10;     // an enemy out of action
 inline constexpr s32 BTL_STAT_POWER_UP = 0x04000000;    // power doubled
 inline constexpr s32 BTL_STAT_SPEED_DOWN = 0x08000000;  // speed halved
-
-// The work of one battle action: its targets and what it does to them. Only
-// the fields the item rules and the menu's target page use are here; the
-// battle unit completes the record.
-inline constexpr s32 BTL_TGT_MAX = 33;  // targets of one action
-struct _BTL_TGT_WORK {
-  _BTL_CHARA_STATE* main_tgt;     // the chosen main target
-  s32 tgt_c;                      // number of targets, 0..BTL_TGT_MAX
-  _BTL_CHARA_STATE* tgt[BTL_TGT_MAX];
-  _BTL_CHARA_STATE* bw;           // the acting combatant
-  FORCE_PARAM_SHEET_TAG* force;   // the force used (or the item's force)
-  ITEM_PARAM_SHEET_TAG* item;     // the item used, if any
-};
-
-// A targetable battle object of the enemy side.
-struct _BATTLE_OBJECT {
-  f32 tgt_pos[4];  // where the target cursor points
-  s32 model_id;
-  s32 x, y, z;     // formation row, height class and column
-  _BTL_CHARA_STATE* bw;
-};
 
 // Where tgt lies as seen from pos facing rot (65536 units a turn), by the
 // turn t = CalcP2PTurn(tgt, pos, rot) (rot itself when the points meet).
@@ -58,13 +31,9 @@ s32 state_type_check_life(s32 type);
 // the action formulas, as the menu's target page uses them. STAND-INS
 // (battle/btl_target_stubs.cpp) answering from btl_tgt_stub, each with a
 // trace line.
-inline constexpr s32 BTL_ENUM_MAX = 16;     // entries of the target lists
+inline constexpr s32 BTL_TGT_STUB_MAX = 16;  // enemies of the stand-in's list
 inline constexpr s32 BTL_SUB_TGT_MAX = 37;  // sub-target marks
 inline constexpr s32 BTL_TGT_ALL_MAX = 1 + BTL_SUB_TGT_MAX;  // GetTargetAll's list
-extern _BATTLE_OBJECT* btl_obj_enum[BTL_ENUM_MAX];
-extern s32 btl_obj_enum_c;
-extern _BTL_CHARA_STATE* pc_stat_enum[BTL_ENUM_MAX];
-extern s32 pc_stat_enum_c;
 void battle_ene_enum(_BATTLE_OBJECT* excluded, s32 opt, s32 flag);
 void battle_pc_enum(s32 opt);
 _BATTLE_OBJECT* GetTargetCur();
@@ -88,7 +57,7 @@ void param_calc(s32 kind, _BTL_TGT_WORK* work);
 // them; the party members are the battle gauges, get_pc_gauge_btl), the
 // target cursor and the marks.
 struct BtlTgtStub {
-  _BATTLE_OBJECT ene[BTL_ENUM_MAX];
+  _BATTLE_OBJECT ene[BTL_TGT_STUB_MAX];
   s32 ene_n;
   s32 cur_on;
   _BATTLE_OBJECT* cur;      // the enemy under the cursor
@@ -127,22 +96,16 @@ struct MapForceStub {
 };
 extern MapForceStub map_force_stub;
 
-// STAND-INS until battle is built (battle/btl_loop_stubs.cpp), each leaving
-// a trace line: one random-encounter step (it takes a pending forced
-// encounter) answering the battle's result (1 won; 0 lost with mode != 0,
-// or no battle), the pending forced encounter (0 none), the read-ahead's hook.
+// The whole battle from the encounter roll to the return to the field
+// (battle/btl_seq.cpp): mode 0 from the field, else a scripted battle.
+// 0 when no battle could start or a scripted battle was lost, else 1.
 s32 encount_func(s32 mode);
-s32 encount_tile_get();
-void current_floor_enemy_read();
-// Test hook: the forced encounter encount_tile_get answers and the result
-// encount_func answers.
+// Test hook of the interim encount_func: the result it answers.
 struct BtlLoopStub {
   s32 tile;
   s32 result;
 };
-// Random encounters off and on: bit 0 of GameEnv.flag.
-void encounut_off();
-void encounut_on();
+extern BtlLoopStub btl_loop_stub;
 
 // One battle-object draw record: a model drawn at pos, rot, scale with
 // color[3] its alpha.
@@ -165,19 +128,8 @@ inline constexpr u32 kBtlObjStatDefault = 525099;
 // drawn.
 void btl_obj_clear(_BTL_OBJ_DRAW* rec, s32 stat);
 void battle_obj_draw(_BTL_OBJ_DRAW* rec);
-extern BtlLoopStub btl_loop_stub;
 
-// The battle position of a formation slot: row 0..2 (front, centre, back),
-// slot in the row, area (height class 0..2).
-void battle_pos_get(f32 out[4], s32 row, s32 slot, s32 area);
-// Makes the next encounter check start a battle with this encounter row (0 = none).
-void encount_tile_set(s32 id);
 
-// Chooses the encounter row of the floor (current_floor) and sets the
-// scene's encounter parameters from it. STAND-IN (battle/btl_stubs.cpp).
-void encount_set_floor(const char* floor);
-// The scene's random-encounter maximum and rate. STAND-IN (battle/btl_stubs.cpp).
-void encount_param_set(s32 max, f32 rate);
 
 // The one countdown timer (whole seconds, one a 30 frames while running and
 // not paused, held at 0). STAND-IN (battle/btl_stubs.cpp): a task that

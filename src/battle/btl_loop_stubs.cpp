@@ -1,15 +1,12 @@
-// STAND-INS for the battle calls of the field loop until battle is built:
-// no random encounter ever fires; a forced one set by a test is taken by
-// the next encounter step.
+// STAND-IN for the battle sequence until it is built: a pending forced
+// encounter is taken and the test's result answered.
 #include "battle/btl_if.h"
 #include "base/trace.h"
 
 BtlLoopStub btl_loop_stub;
 
 s32 encount_func(s32 mode) {
-  gh_trace("stub encount_func %d tile %d: %d", mode, btl_loop_stub.tile, btl_loop_stub.result);
-  btl_loop_stub.tile = 0;
+  gh_trace("stub encount_func %d tile %d: %d", mode, encount_set_tile, btl_loop_stub.result);
+  encount_set_tile = 0;
   return btl_loop_stub.result;
 }
-s32 encount_tile_get() { return btl_loop_stub.tile; }
-void current_floor_enemy_read() { gh_trace("stub current_floor_enemy_read"); }

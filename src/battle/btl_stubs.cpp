@@ -17,7 +17,5 @@ void map_force_calc(s32 chara_id, s32 force_id, ITEM_PARAM_SHEET_TAG*) {
   pc->save->hp = held(s64(pc->save->hp) + map_force_stub.hp, pc->now.hp_max);
   pc->save->fp = held(s64(pc->save->fp) + map_force_stub.fp, pc->now.force_max);
 }
-void encount_set_floor(const char* floor) { gh_trace("stub encount_set_floor %s", floor); }
-void encount_param_set(s32 max, f32 rate) { gh_trace("stub encount_param_set %d %.1f", max, double(rate)); }
 
 void SetBtl2DDrawFlg(s32 flg) { gh_trace("stub SetBtl2DDrawFlg %d", flg); }

@@ -12,10 +12,6 @@
 #include "platform/snd_if.h"
 
 BtlTgtStub btl_tgt_stub;
-_BATTLE_OBJECT* btl_obj_enum[BTL_ENUM_MAX];
-s32 btl_obj_enum_c;
-_BTL_CHARA_STATE* pc_stat_enum[BTL_ENUM_MAX];
-s32 pc_stat_enum_c;
 
 namespace {
 BtlTgtStub& S = btl_tgt_stub;
@@ -39,14 +35,14 @@ void btl_tgt_stub_reset() {
 
 void battle_ene_enum(_BATTLE_OBJECT* excluded, s32, s32) {
   btl_obj_enum_c = 0;
-  const s32 n = std::clamp(S.ene_n, 0, BTL_ENUM_MAX);
+  const s32 n = std::clamp(S.ene_n, 0, BTL_TGT_STUB_MAX);
   for (s32 i = 0; i < n; ++i)
     if (&S.ene[i] != excluded) btl_obj_enum[btl_obj_enum_c++] = &S.ene[i];
   gh_trace("battle_ene_enum %d %d", ene_index(excluded), btl_obj_enum_c);
 }
 void battle_pc_enum(s32) {
   pc_stat_enum_c = 0;
-  for (s32 i = 0; i < 3; ++i) {
+  for (s32 i = 0; i < BTL_PC_MAX; ++i) {
     const s32 id = GameEnv.party_id[i];
     if (id < 1 || id > 3) continue;
     if (auto* st = static_cast<_BTL_CHARA_STATE*>(get_pc_gauge_btl(id))) pc_stat_enum[pc_stat_enum_c++] = st;

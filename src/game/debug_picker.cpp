@@ -35,15 +35,15 @@ s32 viewer_battle_chara_select(s32 mode, s32 x, s32 y) {
   std::snprintf(line, sizeof line, " POS: %c%02d%c", "FCBS"[row], slot, "LMH"[height]);
   char* labels[1] = {line};
   menu_list_calc(labels, 0, 1, x, y, 0, 1);
-  f32 pos[4];
-  battle_pos_get(pos, row, slot, height);
+  f32 pos[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  battle_pos_get(pos, slot, height, row);
   static const f32 kSize[4] = {10.0f, 20.0f, 10.0f, 0.0f};
   debug_standing_box(pos, kSize, 0xFFFF40FF);
   return 0;
 }
 
 s32 viewer_battle_pos_get(f32 out[4]) {
-  battle_pos_get(out, row, slot, height);
+  battle_pos_get(out, slot, height, row);
   // Heading about y toward the battle camera, in radians.
   const f32* eye = battle_cam.cam.view;
   out[3] = std::atan2(eye[0] - out[0], eye[2] - out[2]);

@@ -222,7 +222,7 @@ TEST_F(DebugEdit, EncounterBrowserStepsByOneAndTenAndHandsTheIdOver) {
     GameDebugMenu = 1;
     const auto& lines = trace();
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "stub encount_tile_set " + std::to_string(s.want));
+    EXPECT_EQ(lines.back(), "encount_tile_set " + std::to_string(s.want));
   }
   enemy_encounter_sheet = nullptr;
 }

@@ -289,7 +289,7 @@ const Case kCases[] = {
      }},
     {"ForcedEncounterWhileStanding",
      [](MapCtrl& t) {
-       btl_loop_stub.tile = 7;
+       encount_tile_set(7);
        t.tick(2);
        EXPECT_EQ(t.count("stub encount_func 0 tile 7: 0"), 1);
        EXPECT_EQ(t.count("stub encount_func 0 tile 0: 0"), 0);

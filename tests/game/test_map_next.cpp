@@ -88,18 +88,18 @@ TEST_F(MapNext, NearAnExitWithARowTheMapAndModuleAreReadOnceUntilAnotherExitWasN
   EXPECT_STREQ(NextFld->name, "map/test/t01/t02");
   EXPECT_STREQ(nm_str2, "t02");
   EXPECT_EQ(count("scene preload scp_src/t02"), 1);
-  EXPECT_EQ(count("stub current_floor_enemy_read"), 1);
+  EXPECT_EQ(count("current_floor_enemy_read"), 1);
   EXPECT_EQ(GameEnv2.next_read_id, 20);
   passes(5);
   EXPECT_EQ(count("scene preload scp_src/t02"), 1);
   // Near exit 30, which has no row: one search (its developer line), nothing read.
   at(35, 38);
   passes(5);
-  EXPECT_EQ(count("stub current_floor_enemy_read"), 1);
+  EXPECT_EQ(count("current_floor_enemy_read"), 1);
   EXPECT_EQ(GameEnv2.next_read_id, 30);
   at(5, 2);
   passes(5);
-  EXPECT_EQ(count("stub current_floor_enemy_read"), 2);
+  EXPECT_EQ(count("current_floor_enemy_read"), 2);
   EXPECT_EQ(count("scene preload scp_src/t02"), 2);
 }
 

@@ -191,7 +191,7 @@ TEST_F(DebugPictures, BattlePositionPickerBox) {
   frame(PAD_TRIGGER_L);    // height M
   frame(0);
   draw();
-  expect_screen("debug_battle_picker", 0x5c6dabf03f465086ull);
+  expect_screen("debug_battle_picker", 0x2a1574366060a286ull);
 }
 
 // HitDisp: a sphere and a box standing on its point; a disabled volume is

@@ -45,7 +45,7 @@ TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
   // the scene's init_func (a normal entry: 2), the system event (the hover
   // board before it leaves no line while nobody rides; without a pet the pet
   // message leaves none either), and only then the scene is ready.
-  const Lines setup = {"stub encount_param_set 0 0.0", "leader script task for 2000", "scp_init_bgm entry 2",
+  const Lines setup = {"encount_param_set 0 0.000", "leader script task for 2000", "scp_init_bgm entry 2",
                        "system event",              "status start",                "scene scp_src/tst01 objects ready"};
   It at = lines.begin();
   for (const std::string& step : setup) {

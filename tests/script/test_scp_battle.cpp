@@ -54,8 +54,8 @@ TEST_F(ScpBattle, TheCallWaitsForTheChildAndAnswersTheBattlesResult) {
     // Kind 3's bit is left for the battle's start to clear.
     EXPECT_EQ(GameFlag & 0x30000200u, c.kind == 3 ? GAME_FLAG_SCRIPT_BATTLE3 : 0u) << c.kind;
   }
-  EXPECT_EQ(trace_count("stub encount_tile_set 204"), 4);
-  EXPECT_EQ(trace_count("stub encount_func 1 tile 0: 0"), 1);
+  EXPECT_EQ(trace_count("encount_tile_set 204"), 4);
+  EXPECT_EQ(trace_count("stub encount_func 1 tile 204: 0"), 1);
   EXPECT_EQ(trace_count("battle end 204 1 2: 0"), 1);
   // Every child has ended with its battle.
   EXPECT_EQ(TsCtrlGrp2_Dest->child.next, reinterpret_cast<_QNODE*>(&TsCtrlGrp2_Dest->child));
@@ -72,7 +72,7 @@ TEST_F(ScpBattle, AWaiterEndedMidBattleLeavesNothingWrittenIntoItsStack) {
   frames(2);  // the waiter's block goes back to the heap
   step();     // now the battle ends
   step();
-  EXPECT_EQ(trace_count("stub encount_func 1 tile 0: 0"), 1);
+  EXPECT_EQ(trace_count("stub encount_func 1 tile 7: 0"), 1);
   EXPECT_EQ(trace_count("battle end 7 1 0: 0"), 0);
   MapJumpDoneExe();
   frames(2);

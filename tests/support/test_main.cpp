@@ -104,6 +104,7 @@ class FreshMachine : public testing::EmptyTestEventListener {
     str_list_work = nullptr;
     status_work = nullptr;
     btl_loop_stub = {};
+    encount_test_reset();
     // The shared texture table: its records lay in the old memory.
     for (_U_TEX_ENTRY& e : tex_info) e = {};
     tex_info_init = tex_smf = 0;

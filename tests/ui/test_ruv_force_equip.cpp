@@ -268,7 +268,7 @@ TEST_F(ForcePages, Page02BDecideThroughTheTargetPage) {
 class TargetPage : public ForcePages {
  public:
   _RUV_WORK w{};
-  _BTL_CHARA_STATE ene_st[BTL_ENUM_MAX] = {};
+  _BTL_CHARA_STATE ene_st[BTL_TGT_STUB_MAX] = {};
   void SetUp() override {
     ForcePages::SetUp();
     gauges();
@@ -376,7 +376,7 @@ TEST_F(TargetPage, RouletteMarksAndTheTargetArray) {
     EXPECT_TRUE(runs_to_end(kB));
   }
   // 38 marks' worth: the cursor and 37 sub-targets, cut to 33.
-  btl_tgt_stub.ene_n = BTL_ENUM_MAX;
+  btl_tgt_stub.ene_n = BTL_TGT_STUB_MAX;
   for (auto& e : btl_tgt_stub.ene) e.bw = &ene_st[0];
   ASSERT_NE(start(1, 48, 0), nullptr);
   for (s32 i = 0; i < BTL_SUB_TGT_MAX; ++i) SetSubTargetCurPC(&st[1]);
