@@ -10,9 +10,12 @@ target_compile_definitions(gh_flags INTERFACE GH_CHECKED=1)
 
 if(GH_SANITIZE)
   # -O1, as the sanitizers' makers advise: the checks stay whole, and the
-  # game runs in the tests take half the time they take unoptimised.
+  # game runs in the tests take half the time they take unoptimised. Test
+  # code (targets with GH_TEST_CODE set) is compiled -O0, with the same
+  # checks, in half the time: the game code it calls stays -O1.
   target_compile_options(gh_flags INTERFACE
-    -O1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    $<IF:$<BOOL:$<TARGET_PROPERTY:GH_TEST_CODE>>,-O0,-O1>
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(gh_flags INTERFACE -fsanitize=address,undefined)
   target_compile_definitions(gh_flags INTERFACE GH_SANITIZE=1)
 endif()

@@ -1,29 +1,74 @@
 #!/usr/bin/env bash
-# Builds every libFuzzer target with clang and runs each briefly on
-# generated inputs, so that a target which stopped building or crashes at
-# once is seen. Long fuzzing runs are done by hand (docs/build.md).
-#   scripts/fuzz_smoke.sh [build-root]   (default build/fuzz-smoke)
+# Builds every libFuzzer target (one clang build of fuzz/) and runs each for
+# 2,000 inputs grown from its seeds, so that a target which stopped building
+# or crashes at once is seen. A target's seeds and longest input are those its
+# name.smoke says (gh_fuzz_smoke in fuzz/gh_fuzz.cmake): files of the disc,
+# of seed folders and of seed scripts. Long fuzzing runs are done by hand
+# (docs/build.md).
+#   scripts/fuzz_smoke.sh [build-dir] [disc]   (default build/fuzz-smoke, build/default/disc)
 set -euo pipefail
+shopt -s globstar  # DISC globs may say **/
 cd "$(dirname "$0")/.."
+root=$PWD
 out=${1:-build/fuzz-smoke}
+disc=${2:-build/default/disc}
 jobs=$(nproc)
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-dirs=(fuzz)
-for d in fuzz/*/; do [ -f "$d/CMakeLists.txt" ] && dirs+=("${d%/}"); done
-for d in "${dirs[@]}"; do
-  name=$(basename "$d")
-  b="$out/$name"
-  cmake --no-warn-unused-cli -S "$d" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
-    "${launcher[@]}" >/dev/null
-  cmake --build "$b" -j "$jobs" >"$b/build.log" 2>&1 ||
-    { echo "fuzz smoke: $name does not build"; grep -E "error|undefined" "$b/build.log" | head -30; exit 1; }
-  for t in "$b"/fuzz_*; do
-    [ -x "$t" ] && [ -f "$t" ] || continue
-    [[ $(nm "$t" 2>/dev/null) == *' T LLVMFuzzerTestOneInput'* ]] || continue  # seed writers
-    mkdir -p "$b/smoke"
-    "$t" -runs=2000 -max_len=4096 -seed=1 "$b/smoke" >"$b/$(basename "$t").log" 2>&1 ||
-      { echo "fuzz smoke: $(basename "$t") failed"; tail -30 "$b/$(basename "$t").log"; exit 1; }
-    echo "fuzz smoke: $(basename "$t") ok"
-  done
+[ -d "$disc" ] || echo "fuzz smoke: no disc at $disc, the targets run without its seeds"
+cmake --no-warn-unused-cli -S fuzz -B "$out" -G Ninja -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+  "${launcher[@]}" >/dev/null
+cmake --build "$out" -j "$jobs" >"$out/build.log" 2>&1 ||
+  { echo "fuzz smoke: the fuzz targets do not build"; grep -E "error|undefined" "$out/build.log" | head -30; exit 1; }
+
+# One target: its seeds gathered into smoke/NAME.seeds, then 2,000 runs.
+smoke_one() {
+  local t=$1 name d seeds corpus max_len=4096 key val f p
+  name=$(basename "$t")
+  d=$(dirname "$t")
+  seeds=$d/smoke/$name.seeds
+  corpus=$d/smoke/$name.corpus
+  rm -rf "$seeds" "$corpus"
+  mkdir -p "$seeds" "$corpus"
+  if [ -f "$t.smoke" ]; then
+    while read -r key val; do
+      case $val in /*) p=$val ;; *) p=$root/$val ;; esac
+      case $key in
+        max_len) max_len=$val ;;
+        disc)
+          for f in "$disc"/$val; do
+            [ -f "$f" ] && cp "$f" "$seeds/$(echo "${f#"$disc"/}" | tr / _)"
+          done ;;
+        dir) [ -d "$p" ] && find "$p" -maxdepth 1 -type f -exec cp -t "$seeds" {} + ;;
+        writer)
+          [ -d "$disc" ] || continue
+          case $p in
+            *.py) python3 "$p" "$disc" "$seeds" >/dev/null ;;
+            *) bash "$p" "$disc" "$seeds" >/dev/null ;;
+          esac ;;
+      esac
+    done <"$t.smoke"
+  fi
+  local start=$SECONDS
+  if ! "$t" -runs=2000 -max_len="$max_len" -seed=1 "$corpus" "$seeds" >"$d/$name.log" 2>&1; then
+    echo "fuzz smoke: $name failed"
+    tail -30 "$d/$name.log"
+    return 1
+  fi
+  echo "fuzz smoke: $name ok ($(ls "$seeds" | wc -l) seeds, max_len $max_len, $(grep -o 'cov: [0-9]*' "$d/$name.log" | tail -1), $((SECONDS - start)) s)"
+}
+
+targets=()
+for t in $(find "$out" -name 'fuzz_*' -type f -perm -u+x | sort); do
+  [[ $(nm "$t" 2>/dev/null) == *' T LLVMFuzzerTestOneInput'* ]] && targets+=("$t")  # not the seed writers
 done
+[ ${#targets[@]} -gt 0 ] || { echo "fuzz smoke: no targets built"; exit 1; }
+# The targets run side by side, as many as there are processors.
+fail=0
+for t in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || fail=1; done
+  smoke_one "$t" >"$t.smoke.out" 2>&1 &
+done
+while [ "$(jobs -rp | wc -l)" -gt 0 ]; do wait -n || fail=1; done
+for t in "${targets[@]}"; do cat "$t.smoke.out"; done
+exit $fail

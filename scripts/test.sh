@@ -18,11 +18,25 @@ if command -v ccache >/dev/null; then
   # objects' debug information then names the folder first built in).
   export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 fi
+# CI builds no benchmarks: no test runs them (bench/ is run by hand).
+bench=()
+[ -n "${CI:-}" ] && bench=(-DGH_BUILD_BENCH=OFF)
+# Each stage's wall time, printed at the end (docs/build.md: the budget).
+stages=()
+stage() {
+  local name=$1 start=$SECONDS
+  shift
+  "$@"
+  stages+=("$(printf '%-16s %4d s' "$name" $((SECONDS - start)))")
+}
 for preset in default sanitize; do
   echo "== $preset"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs"
+  stage "configure $preset" cmake --preset "$preset" "${bench[@]}" >/dev/null
+  stage "build $preset" cmake --build --preset "$preset" -j "$jobs"
+  stage "ctest $preset" ctest --preset "$preset" -j "$jobs"
 done
 echo "== fuzz targets"
-bash scripts/fuzz_smoke.sh
+stage "fuzz smoke" bash scripts/fuzz_smoke.sh
+echo "== stage times ($jobs processors)"
+printf '%s\n' "${stages[@]}"
+printf '%-16s %4d s\n' total "$SECONDS"

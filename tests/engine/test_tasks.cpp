@@ -1,3 +1,4 @@
+// compiled alone: names at file scope that other tests of this folder use too
 // Tasks: runs, waits, children, pausing, ending, and their stacks.
 #include <gtest/gtest.h>
 #include <cstring>

@@ -1,3 +1,4 @@
+// compiled alone: names at file scope that other tests of this folder use too
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>

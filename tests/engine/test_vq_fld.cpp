@@ -1,3 +1,4 @@
+// compiled alone: names at file scope that other tests of this folder use too
 // Field set-up: byte order, the chunk arrays, embedded images, clones,
 // priorities, hide walls, part walls, the texture table and freeing.
 #include <cmath>

@@ -1,3 +1,4 @@
+// compiled alone: names at file scope that other tests of this folder use too
 // Damaged field images: each is refused, or its bad record skipped, with a
 // development line, and nothing outside the image is read (the sanitizer
 // build runs the same table).

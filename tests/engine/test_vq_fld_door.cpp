@@ -158,7 +158,7 @@ TEST_F(FldDoor, SubFieldDoorWithoutItsCommonModelStaysAsItIs) {
   EXPECT_FALSE(f->map->obj[0].flag & FOBJ_HIDDEN);
   EXPECT_FALSE(f->map->obj[1].flag & FOBJ_HIDDEN);
   EXPECT_EQ(tasks(), 0);
-  EXPECT_NE(mdltest::last_dev_line().find("common model"), std::string::npos);
+  EXPECT_NE(last_dev_line().find("common model"), std::string::npos);
 }
 
 TEST_F(FldDoor, DurationTableBecomesATrackFromThePartsPlacement) {
@@ -197,7 +197,7 @@ TEST_F(FldDoor, SubFieldDoorWithoutPartnerAnimatesAlone) {
   EXPECT_EQ(tasks(), 1);
   EXPECT_TRUE(f->map->obj[0].flag & FOBJ_HIDDEN);
   EXPECT_FALSE(f->map->obj[1].flag & FOBJ_HIDDEN);
-  EXPECT_NE(mdltest::last_dev_line().find("no partner"), std::string::npos);
+  EXPECT_NE(last_dev_line().find("no partner"), std::string::npos);
   EXPECT_EQ(traced("door sub-field set up: model 150").size(), 1u);
   for (int i = 0; i < 31; ++i) update();
   EXPECT_EQ(tasks(), 1);  // an opened sub-field door stands until the lists are cleared

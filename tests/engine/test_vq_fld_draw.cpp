@@ -234,7 +234,7 @@ TEST_F(FldDraw, NoRoomForTheDrawRecordsDrawsNothing) {
   err_print_buf_max = err_print_buf_cur = 0;
   fld_draw(f);
   EXPECT_EQ(count(FloorPrim), 0);
-  EXPECT_NE(mdltest::last_dev_line().find("fld_draw"), std::string::npos);
+  EXPECT_NE(last_dev_line().find("fld_draw"), std::string::npos);
 }
 
 TEST(FldColour, ColourWordsSaturate) {

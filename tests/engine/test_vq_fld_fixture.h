@@ -1,6 +1,7 @@
 // Field images made by the map writer, loaded into heap blocks, and the
 // places of their chunks for tests that change single fields.
 #pragma once
+#include "tests/support/last_dev_line.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
@@ -30,11 +31,6 @@ inline size_t chunk(const std::vector<u8>& s, u32 id, int n = 0) {
 
 inline void put32(std::vector<u8>& s, size_t at, u32 v) { store_le32(&s[at], v); }
 inline u32 get32(const std::vector<u8>& s, size_t at) { return load_le32(&s[at]); }
-
-inline std::string last_dev_line() {
-  if (!err_print_buf_max) return "";
-  return err_print_buf[(err_print_buf_cur + kErrPrintLines - 1) % kErrPrintLines];
-}
 
 // A small box model of one material.
 inline MdlDesc box(u32 vtx_format = 3, s16 tex = -1) {

@@ -363,7 +363,7 @@ TEST_F(Track, SequenceOfShapesThatDoNotFitIsNotPlayed) {
     fld_update(f);
     EXPECT_EQ(positions(m->root_obj[0]), before) << c.shape;
     EXPECT_EQ(m->root_obj[1].flag, flag);
-    EXPECT_NE(mdltest::last_dev_line().find("fld_seq_func"), std::string::npos);
+    EXPECT_NE(last_dev_line().find("fld_seq_func"), std::string::npos);
   }
 }
 

@@ -1,3 +1,4 @@
+// compiled alone: names at file scope that other tests of this folder use too
 // Model drawing's environment: the save stack, clip tests, box transforms
 // and the placement of a model before drawing.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// compiled alone: names at file scope that other tests of this folder use too
 // Model data: the writer's packs read back, the name table, damage morphs,
 // morph blending, clones, translucency marks and release.
 #include <filesystem>

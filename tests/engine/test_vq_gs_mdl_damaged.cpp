@@ -1,3 +1,4 @@
+// compiled alone: names at file scope that other tests of this folder use too
 // Damaged model packs: every check refuses the pack with a development line
 // and a model of version 0, and leaves every byte of the image as it was.
 #include <functional>

@@ -1,6 +1,7 @@
 // Model packs made by the writer, loaded into heap blocks, and the places of
 // their records for tests that change single fields.
 #pragma once
+#include "tests/support/last_dev_line.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
@@ -30,11 +31,6 @@ inline size_t object(const std::vector<u8>& s, u32 i) { return chunk(s, MDL_CNK_
 inline size_t material(const std::vector<u8>& s, u32 i) { return chunk(s, MDL_CNK_MTL) + 16 + 272 * size_t(i); }
 inline size_t meshset(const std::vector<u8>& s, u32 k) { return load_be32(&s[chunk(s, MDL_CNK_MESHSET) + 16 + 4 * k]); }
 inline size_t morph(const std::vector<u8>& s, u32 k) { return load_be32(&s[chunk(s, MDL_CNK_MORPH) + 16 + 4 * k]); }
-
-inline std::string last_dev_line() {
-  if (!err_print_buf_max) return "";
-  return err_print_buf[(err_print_buf_cur + kErrPrintLines - 1) % kErrPrintLines];
-}
 
 // A pack around a stream (no textures, no motion).
 inline std::vector<u8> pack_of(const std::vector<u8>& stream, const std::vector<u8>& tex = {});

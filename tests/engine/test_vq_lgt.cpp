@@ -1,3 +1,4 @@
+// compiled alone: names at file scope that other tests of this folder use too
 // Light slots and the light packet: the default set, the packet reused until
 // a slot changes, switched-off and left-out slots, spot cut-offs, colours.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// compiled alone: names at file scope that other tests of this folder use too
 // Motion preparation: both stored forms, the values read after conversion,
 // preparing twice, and damaged images refused untouched.
 #include <algorithm>

@@ -1,5 +1,6 @@
 // Motions made by the writer and loaded into heap blocks.
 #pragma once
+#include "tests/support/last_dev_line.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
@@ -11,11 +12,6 @@
 #include "tools/lib/mot_writer.h"
 
 namespace mottest {
-
-inline std::string last_dev_line() {
-  if (!err_print_buf_max) return "";
-  return err_print_buf[(err_print_buf_cur + kErrPrintLines - 1) % kErrPrintLines];
-}
 
 // Three tracks over frames 0 … 3: track 0 keyed in position, rotation and
 // scale with visibility keys, track 1 with base values only, track 2 keyed in

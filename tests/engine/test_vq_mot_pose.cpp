@@ -11,7 +11,6 @@
 #include "tools/disc/motions.h"
 
 namespace {
-using mottest::last_dev_line;
 
 // Objects: 0 "a" (root), 1 "b" (child of a), 2 "c" (sibling of b).
 MdlDesc three_objects() {

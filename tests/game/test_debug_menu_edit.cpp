@@ -1,3 +1,4 @@
+// compiled alone: names at file scope that other tests of this folder use too
 // The developer parameter menu's editors over the sheet writer's party and
 // item sheets, driven by scripted pad 0 words.
 #include <gtest/gtest.h>

@@ -225,7 +225,7 @@ const Case kCases[] = {
      }},
     {"HoverButtonNeedsOneOfTheTwoItems",
      [](MapCtrl& t) {
-       state_test::StateSheets sheets(state_test::utf8(u8"[item_param.bin]\nrow\nid = 0\nname = none\nrow\nid = 7\nname = ホバーボード\n"));
+       state_test::StateSheets sheets(utf8(u8"[item_param.bin]\nrow\nid = 0\nname = none\nrow\nid = 7\nname = ホバーボード\n"));
        flag_bit_set(0);
        MPadData[0].trg = kHover;
        t.tick(2);

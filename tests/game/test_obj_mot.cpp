@@ -1,3 +1,4 @@
+// compiled alone: names at file scope that other tests of this folder use too
 // Object motions: the behaviours of the motion operations as one table over
 // a leader and its follower, with motion lists made by the writer.
 #include <cmath>

@@ -1,3 +1,4 @@
+// compiled alone: names at file scope that other tests of this folder use too
 // Loading the writer's param.bin: every sheet, the round trip of every
 // field, the load-time fix-ups and a broken file.
 #include <map>

@@ -1,3 +1,4 @@
+// compiled alone: names at file scope that other tests of this folder use too
 // Map sheets: exits between maps, the full path of a local map, map flags,
 // GPS rows, move packs, and the exit switches on the link rows.
 #include <algorithm>

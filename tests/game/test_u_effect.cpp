@@ -1,3 +1,4 @@
+// compiled alone: names at file scope that other tests of this folder use too
 // The shared texture table of the immediate drawing utilities.
 #include <gtest/gtest.h>
 #include <cstring>

@@ -1,3 +1,4 @@
+// compiled alone: names at file scope that other tests of this folder use too
 // The debug viewer's file browsers over a disc folder, driven through
 // scripted pad 0 words, and the model viewer program.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// compiled alone: names at file scope that other tests of this folder use too
 // Draws in display lists reuse the vertices of an earlier frame only while
 // nothing they were made from has changed: vertex data rewritten through
 // the big-endian accessors, a list recorded again, a block freed and

@@ -1,3 +1,4 @@
+// compiled alone: names at file scope that other tests of this folder use too
 // Shadows on the floor, whole frames: floors written by the attribute-map
 // writer (the same triangles drawn as the floor model, into the floor list),
 // boxes drawn above them and the frame's shadow pass, looked at from 45

@@ -10,12 +10,12 @@
 #include <vector>
 #include "tests/support/scene_run.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/utf8.h"
 
 namespace {
 namespace fs = std::filesystem;
 
 // Trace text is UTF-8; this unit's plain literals are not.
-std::string utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
 TEST(SceneRun, TsjumpChapterJumpCancelAndScriptedJump) {
   const fs::path dir = gh_test::temp_dir("jump");

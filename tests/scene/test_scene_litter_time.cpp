@@ -9,10 +9,10 @@
 #include <vector>
 #include "tests/support/scene_run.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/utf8.h"
 
 namespace {
 namespace fs = std::filesystem;
-std::string utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
 TEST(SceneRun, LitterRoundEndsByItsTimer) {
   const fs::path dir = gh_test::temp_dir("litter_time");

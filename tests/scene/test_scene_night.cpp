@@ -1,3 +1,4 @@
+// compiled alone: names at file scope that other tests of this folder use too
 // The night and revival test scenes (tests/support/scenes/bed_test.cpp)
 // through the loader and the export list: each transcript is the
 // hand-written one, and the trace shows what the transcript does not (the

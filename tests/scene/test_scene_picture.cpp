@@ -1,3 +1,4 @@
+// compiled alone: names at file scope that other tests of this folder use too
 // The picture select in a scene module (tspicture): row 4 declined three
 // times shows its two messages and offers the first photo again, which is
 // taken; row 1's second photo is taken and its third never shown. The

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include "tests/support/scene_run.h"
+#include "tests/support/utf8.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -20,7 +21,6 @@ It find_prefix(It from, It to, const std::string& text) {
 }
 
 // Trace text is UTF-8; this unit's plain literals are not.
-std::string utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
 // The trace line of a transcript line (written as "transcript FRAME LINE").
 It find_said(const Lines& lines, const std::string& said) {

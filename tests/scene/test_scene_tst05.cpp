@@ -11,11 +11,11 @@
 #include <vector>
 #include "tests/support/scene_run.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/utf8.h"
 
 namespace {
 namespace fs = std::filesystem;
 // The trace is UTF-8; narrow literals here are Shift-JIS.
-std::string utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
 TEST(SceneRun, Tst05LitterRoundAndCrowd) {
   const fs::path dir = gh_test::temp_dir("tst05_litter");

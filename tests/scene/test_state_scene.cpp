@@ -1,3 +1,4 @@
+// compiled alone: names at file scope that other tests of this folder use too
 // The game-state test scene through the loader and the export list: its
 // transcript is the hand-written one. The one-word box's two messages wait
 // for the player: A on the first pad after each page is typed (the first at

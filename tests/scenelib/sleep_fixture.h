@@ -10,7 +10,6 @@ class SleepTest : public state_test::StateTest {
  protected:
   void SetUp() override {
     StateTest::SetUp();
-    using state_test::utf8;
     std::string text = state_test::sheets();
     text.insert(text.find("[colony_param.bin]"),
                 state_test::item_row(31, utf8(u8"ミネラルウォーター")) + state_test::item_row(61, utf8(u8"ペットケージ")) +

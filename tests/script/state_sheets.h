@@ -4,11 +4,11 @@
 #pragma once
 #include <string>
 #include "tests/game/party_sheets.h"
+#include "tests/support/utf8.h"
 
 namespace state_test {
 
 // Sheet sources are UTF-8; narrow literals here are Shift-JIS.
-inline std::string utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
 inline std::string item_row(int id, const std::string& name, const std::string& extra = "") {
   return "row\nid = " + std::to_string(id) + "\nname = " + name + "\n" + extra;

@@ -6,7 +6,6 @@
 #include "tests/script/scp_state_fixture.h"
 
 namespace {
-using state_test::utf8;
 
 // The items the jumps give and take, added to the state tests' sheet.
 std::string chapter_items() {

@@ -18,9 +18,9 @@
 #include "tests/script/scp_state_fixture.h"
 #include "tests/script/common_wall_fixture.h"
 #include "tests/script/scp_test_fixture.h"
+#include "tests/support/utf8.h"
 
 namespace {
-std::string utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
 class ScpCommon : public ScpObjTest {
  protected:

@@ -1,3 +1,4 @@
+// compiled alone: names at file scope that other tests of this folder use too
 // The talk and check search, the end of an event and the task switches.
 // The player stands at the origin facing 0 (its front is towards -z).
 #include <climits>

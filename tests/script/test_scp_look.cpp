@@ -1,3 +1,4 @@
+// compiled alone: names at file scope that other tests of this folder use too
 // Heads, eyes, looks and the body turns of scripts, over the party's
 // character: frames held, facings frame by frame, motions during and after,
 // the head programs started. Facing 0 looks towards -z, 0x4000 towards -x.

@@ -1,3 +1,4 @@
+// compiled alone: names at file scope that other tests of this folder use too
 // Placement, the party row, saved motions, head heights, alpha fades and
 // the fly-to-a-point of scripts. Facing 0 looks towards -z: behind it is +z.
 #include "tests/support/named_case.h"

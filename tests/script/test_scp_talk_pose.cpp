@@ -1,3 +1,4 @@
+// compiled alone: names at file scope that other tests of this folder use too
 // The talk poses, frames counted on the calling task: the two-party pose of
 // the player (at the origin) and a character 50 units towards -z, and the
 // one-sided poses towards an object or a point.

@@ -16,7 +16,7 @@ class ScpTent : public StateTest {
   void SetUp() override {
     StateTest::SetUp();
     std::string text = state_test::sheets();
-    text.insert(text.find("[colony_param.bin]"), "row\nid = 31\nname = " + state_test::utf8(u8"ミネラルウォーター") + "\n");
+    text.insert(text.find("[colony_param.bin]"), "row\nid = 31\nname = " + utf8(u8"ミネラルウォーター") + "\n");
     load(text);
   }
   // n jobs of 100 a day.

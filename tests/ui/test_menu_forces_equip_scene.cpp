@@ -1,3 +1,4 @@
+// compiled alone: names at file scope that other tests of this folder use too
 // A scene module opens the battle forces, the battle equipment and the
 // field menu through the export list under scripted input: its transcript
 // is the hand-written one (the bag count, the question and its answer);

@@ -1,3 +1,4 @@
+// compiled alone: names at file scope that other tests of this folder use too
 // The item pages under scripted input, in three runs.
 // 1. The sample scene's field menu (its bag sorted by type): on "アイテム"
 //    the healing item is used through page 07, first on a member at full HP
@@ -26,6 +27,7 @@
 #include <vector>
 #include "tests/support/scene_run.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/utf8.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -71,7 +73,6 @@ const char kItemsInput[] =
     "1460 pad0 A\n1580 pad0 B\n1620 pad0 B\n";
 
 // Trace lines are UTF-8; narrow literals here are Shift-JIS.
-std::string utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
 // The sample scene's bag by type: down to the move pack, "つかう", right
 // twice to page 08's second page.

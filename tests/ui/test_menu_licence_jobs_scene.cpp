@@ -1,3 +1,4 @@
+// compiled alone: names at file scope that other tests of this folder use too
 // The sample scene's field menu under scripted input: into the licence page
 // (up wrapping to the last licence, up to an odd offset, cancel) and into
 // the job page (down, up, up wrapping to the last job, cancel). The trace

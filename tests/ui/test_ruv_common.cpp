@@ -1,3 +1,4 @@
+// compiled alone: names at file scope that other tests of this folder use too
 // The menu page framework's shared routines: the list cursor, the wipe-in,
 // the bottom bar and the background sets of the top menu, the viewed member.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// compiled alone: names at file scope that other tests of this folder use too
 // Menu pages 02 and 02B (forces), 03 and 03B (equipment) and the battle
 // target select page on the real start-up with the disc's sheets: the
 // lists, knobs, stripes and cursors, the uses refused and accepted, the

@@ -1,3 +1,4 @@
+// compiled alone: names at file scope that other tests of this folder use too
 // The item pages' rules on small sheets in memory and on the disc's: page
 // 04's three sort orders, its window fitting, texts and actions; pages 05
 // and 05B's slot collection, details and choices; page 07's target types

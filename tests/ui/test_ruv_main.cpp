@@ -1,3 +1,4 @@
+// compiled alone: names at file scope that other tests of this folder use too
 // The menu task on the real start-up (menu pack, parameter sheets, message
 // window): its modes and sounds, the field's pause, the top menu's
 // availability and carousel, the refusals, and the status pages 09 and 01.

@@ -1,3 +1,4 @@
+// compiled alone: names at file scope that other tests of this folder use too
 // The message operations as scene scripts call them, in a task of their
 // own, with the pad given frame by frame.
 #include <cstring>
