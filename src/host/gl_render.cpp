@@ -582,7 +582,9 @@ void Renderer::apply_pixel_state() {
     glLogicOp(logic_op(s_.logic_op));
   }
   glColorMask(s_.color_update, s_.color_update, s_.color_update, s_.alpha_update);
-  if (s_.z_enable) {
+  // A test that always passes and writes nothing is no test: without it
+  // the rasteriser reads no depth for the draw.
+  if (s_.z_enable && (s_.z_update || (s_.z_func & 7) != GX_ALWAYS)) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(compare_fn(s_.z_func));
     glDepthMask(s_.z_update ? GL_TRUE : GL_FALSE);
