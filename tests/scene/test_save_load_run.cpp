@@ -1,0 +1,74 @@
+// Saving and loading in gamehost runs on flash memory of their own: run A
+// opens the save page from the developer menu in tst01, writes slot 0 and
+// writes it again after the overwrite question (save_load_a.expected); run
+// B, a new process on run A's flash, loads it through the load page and
+// the game starts again where it was saved (save_load_b.expected); run C
+// enters the same save with --load-slot. The first scene after each load
+// re-applies the saved settings.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <string>
+#include "tests/support/scene_run.h"
+#include "tests/support/screenshot.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// The developer menu (Z) from a spot with nobody to talk to in front: up
+// twice wraps its list to SaveLoad, A enters it; the save list's Save (or,
+// a step down, Load) starts the page; two B close the lists while the page
+// opens (it takes no keys before its fade-in).
+std::string developer_menu(bool load) {
+  return std::string("250-260 pad0 - stick=-127,0\n300 pad0 Z\n310 pad0 UP\n320 pad0 UP\n330 pad0 A\n") +
+         (load ? "335 pad0 DOWN\n" : "") + "340 pad0 A\n346 pad0 B\n352 pad0 B\n";
+}
+
+TEST(SceneRun, SaveLoadSavesInTst01AndLoadsItInANewRun) {
+  const fs::path dir = gh_test::temp_dir("save_load");
+  // Run A: decide writes the empty slot 0 (its notice passed by A), decide
+  // again asks, UP takes "上書きする", decide writes it again, B closes.
+  const std::string a = developer_menu(false) + "400 pad0 A\n430 pad0 A\n440 pad0 A\n445 pad0 UP\n450 pad0 A\n480 pad0 A\n510 pad0 B\n";
+  const fs::path run_a = dir / "a";
+  fs::create_directories(run_a);
+  ASSERT_EQ(gh_test::run_scene(run_a, {"tst01", {}, {}, a, 560,
+                                       "--screenshot 395 --screenshot 447 --screenshot-dir " + run_a.string()}),
+            0);
+  EXPECT_TRUE(gh_test::transcript_matches(run_a / "transcript.txt", "save_load_a"));
+  EXPECT_TRUE(gh_test::lines_in_order(run_a / "trace.txt",
+                                      {"menu page 45 mode 36", "menu page 45 check", "menu page 45 slot 0 state 1",
+                                       "save fill slot 0 count 1 field tst01 bgm -1", "save write slot 0 count 1",
+                                       "menu page 45 slot 0 state 2", "menu page 45 overwrite yes",
+                                       "save write slot 0 count 2"}));
+  gh_test::expect_no_dev_lines(run_a / "trace.txt");
+
+  // Run B on run A's flash: the page starts on slot 0, the newest.
+  const fs::path run_b = dir / "b";
+  fs::create_directories(run_b);
+  fs::copy(run_a / "nand", run_b / "nand", fs::copy_options::recursive);
+  ASSERT_EQ(gh_test::run_scene(run_b, {"tst01", {}, {}, developer_menu(true) + "400 pad0 A\n", 560,
+                                       "--screenshot 395 --screenshot-dir " + run_b.string()}),
+            0);
+  EXPECT_TRUE(gh_test::transcript_matches(run_b / "transcript.txt", "save_load_b"));
+  EXPECT_TRUE(gh_test::lines_in_order(run_b / "trace.txt",
+                                      {"menu page 46 mode 37", "menu page 46 slot 0 state 2", "load slot 0: 1",
+                                       "scene request scp_src/tst01 mode 3",
+                                       "loaded settings snd 0 bgm 5 se 5 wall 1 (had 1) music -1"}));
+
+  // Run C: the same save from the command line.
+  const fs::path run_c = dir / "c";
+  fs::create_directories(run_c);
+  fs::copy(run_a / "nand", run_c / "nand", fs::copy_options::recursive);
+  ASSERT_EQ(gh_test::run_scene(run_c, {"", {}, {}, "", 150, "--load-slot 0"}), 0);
+  EXPECT_TRUE(gh_test::lines_in_order(run_c / "trace.txt",
+                                      {"load slot 0: scp_src/tst01",
+                                       "loaded settings snd 0 bgm 5 se 5 wall 1 (had 1) music -1"}));
+
+  // A 395: page 45, every slot empty, the current game below;
+  // A 447: slot 0 saved, its details, the overwrite question on it; B 395:
+  // page 46 with its title and prompt, slot 0 saved and its details.
+  bool shots = gh_test::expect_run_shots(run_a.string(), {{395, 0x2316ae68b56fc061ull}, {447, 0x1946dde33d7fa8f3ull}});
+  shots = gh_test::expect_run_shots(run_b.string(), {{395, 0xe1f12414a56f5877ull}}) && shots;
+  if (!shots) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!HasFailure()) fs::remove_all(dir);
+}
+}  // namespace
