@@ -113,7 +113,7 @@ GLenum wrap_mode(u32 w) { return w == 1 ? GL_REPEAT : w == 2 ? GL_MIRRORED_REPEA
 // an ungenerated coordinate holds.
 struct Layout {
   u32 chans = 0, coords = 0;
-  u32 floats() const { return 5 + 4 * u32(std::popcount(chans)) + 3 * coords; }
+  u32 floats() const { return vertex_floats(chans, coords); }
   bool operator==(const Layout&) const = default;
 };
 Layout layout_of(const State& s) { return Layout{channels_read(s) & 3, std::min<u32>(s.num_texgens, 8)}; }
@@ -306,24 +306,7 @@ void pack(const std::vector<OutVertex>& in, Layout l, std::vector<f32>& out, siz
 }
 
 // The layout of the bound array buffer in the bound vertex array.
-void vertex_layout(Layout l) {
-  const GLsizei stride = GLsizei(l.floats() * 4);
-  size_t off = 0;
-  auto attr = [&](GLuint loc, GLint n, bool on) {
-    if (!on) {
-      glDisableVertexAttribArray(loc);
-      return;
-    }
-    glEnableVertexAttribArray(loc);
-    glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(off));
-    off += size_t(n) * 4;
-  };
-  attr(0, 4, true);
-  attr(1, 4, l.chans & 1);
-  attr(2, 4, l.chans & 2);
-  for (GLuint t = 0; t < 8; ++t) attr(3 + t, 3, t < l.coords);
-  attr(11, 1, true);
-}
+void vertex_layout(Layout l) { vertex_attribs(l.chans, l.coords); }
 
 GLenum draw_mode(u8 prim) {
   switch (prim) {

@@ -13,6 +13,25 @@ GLint enabled(GLenum e) { return glIsEnabled(e) ? 1 : 0; }
 void set(GLenum e, GLint on) { on ? glEnable(e) : glDisable(e); }
 }  // namespace
 
+void vertex_attribs(u32 chans, u32 coords) {
+  const GLsizei stride = GLsizei(vertex_floats(chans, coords) * 4);
+  size_t off = 0;
+  auto attr = [&](GLuint loc, GLint n, bool on) {
+    if (!on) {
+      glDisableVertexAttribArray(loc);
+      return;
+    }
+    glEnableVertexAttribArray(loc);
+    glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(off));
+    off += size_t(n) * 4;
+  };
+  attr(0, 4, true);
+  attr(1, 4, chans & 1);
+  attr(2, 4, chans & 2);
+  for (GLuint t = 0; t < 8; ++t) attr(3 + t, 3, t < coords);
+  attr(11, 1, true);
+}
+
 void GLRecording::take_pixel(Op& op) {
   Pixel& p = op.pixel;
   std::memset(&p, 0, sizeof p);
@@ -87,7 +106,7 @@ void GLRecording::draw(GLenum mode, const f32* v, u32 count, u32 chans, u32 coor
   op.mode = mode;
   op.layout = layout_index(chans, coords);
   Layout& l = layouts_[op.layout];
-  const u32 floats = 5 + 4 * u32((chans & 1) + ((chans >> 1) & 1)) + 3 * coords;
+  const u32 floats = vertex_floats(chans, coords);
   op.first = u32(l.data.size() / floats);
   op.count = count;
   l.data.insert(l.data.end(), v, v + size_t(count) * floats);
@@ -181,22 +200,7 @@ void GLRecording::play() {
     glBindVertexArray(l.vao);
     glBindBuffer(GL_ARRAY_BUFFER, l.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(l.data.size() * 4), l.data.data(), GL_STREAM_DRAW);
-    const GLsizei stride = GLsizei((5 + 4 * ((l.chans & 1) + ((l.chans >> 1) & 1)) + 3 * l.coords) * 4);
-    size_t off = 0;
-    auto attr = [&](GLuint loc, GLint n, bool on) {
-      if (!on) {
-        glDisableVertexAttribArray(loc);
-        return;
-      }
-      glEnableVertexAttribArray(loc);
-      glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(off));
-      off += size_t(n) * 4;
-    };
-    attr(0, 4, true);
-    attr(1, 4, l.chans & 1);
-    attr(2, 4, l.chans & 2);
-    for (GLuint t = 0; t < 8; ++t) attr(3 + t, 3, t < l.coords);
-    attr(11, 1, true);
+    vertex_attribs(l.chans, l.coords);
   }
   u32 bound_layout = ~0u;
   GLint fbo = -1;
