@@ -76,11 +76,15 @@ void GLRecording::take_state(Op& op) {
     glActiveTexture(GL_TEXTURE0 + m);
     Tex& t = op.tex[m];
     t.tex = get_i(GL_TEXTURE_BINDING_2D);
+    t.sampler = get_i(GL_SAMPLER_BINDING);
     if (!t.tex) continue;
-    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &t.minf);
-    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &t.magf);
-    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &t.wrap_s);
-    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &t.wrap_t);
+    // Filters and wraps are the sampler object's when one is bound.
+    if (!t.sampler) {
+      glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &t.minf);
+      glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &t.magf);
+      glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &t.wrap_s);
+      glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &t.wrap_t);
+    }
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, t.swz);
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, &t.max_level);
   }
@@ -223,11 +227,14 @@ void GLRecording::play() {
           const Tex& t = op.tex[m];
           glActiveTexture(GL_TEXTURE0 + m);
           glBindTexture(GL_TEXTURE_2D, GLuint(t.tex));
+          glBindSampler(m, GLuint(t.sampler));
           if (!t.tex) continue;
-          glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t.minf);
-          glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.magf);
-          glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, t.wrap_s);
-          glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, t.wrap_t);
+          if (!t.sampler) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t.minf);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.magf);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, t.wrap_s);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, t.wrap_t);
+          }
           glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, t.swz);
         }
         glActiveTexture(GL_TEXTURE0);

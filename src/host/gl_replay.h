@@ -52,7 +52,7 @@ class GLRecording {
     bool operator==(const Pixel&) const = default;
   };
   struct Tex {
-    GLint tex = 0, minf = 0, magf = 0, wrap_s = 0, wrap_t = 0, swz[4] = {}, max_level = 0;
+    GLint tex = 0, sampler = 0, minf = 0, magf = 0, wrap_s = 0, wrap_t = 0, swz[4] = {}, max_level = 0;
     bool operator==(const Tex&) const = default;
   };
   struct Uniforms {
