@@ -11,7 +11,9 @@
 #include <unistd.h>
 #include "base/trace.h"
 #include "engine/mainloop.h"
+#include "host/gl_frame.h"
 #include "host/gl_passes.h"
+#include "host/gl_render.h"
 #include "host/input_map.h"
 #include "host/options.h"
 #include "sdk/os.h"
@@ -83,6 +85,39 @@ inline void pass_counters(benchmark::State& st, const GLPassClock& c) {
     st.counters[p + "_kpx"] = double(f.pixels) / n / 1000.0;
     st.counters[p + "_ms"] = double(f.ns) / n / 1e6;
   }
+}
+
+// Runs frames(st) drawn headless, the pass clock on when `passes`, and
+// gives the counters a frame: draws, GL draws, draws limited to a mask's
+// boxes, vertices, draws reused, proc_ms (the program's processor time,
+// all threads) and, with passes, pass_counters.
+template <class Frames>
+void headless_frames(benchmark::State& st, bool passes, Frames frames) {
+  std::string why;
+  if (!gl_frame_open(true, &why)) {
+    st.SkipWithError(("no headless GL: " + why).c_str());
+    return;
+  }
+  GLPassClock& clock = gl_render_pass_clock();
+  clock.reset();
+  clock.on = passes;
+  const GLRenderStats before = gl_render_stats();
+  const u64 cpu0 = process_ns();
+  frames(st);
+  const u64 cpu = process_ns() - cpu0;
+  const GLRenderStats after = gl_render_stats();
+  clock.on = false;
+  if (st.iterations()) {
+    const double n = double(st.iterations());
+    st.counters["draws"] = double(after.draws - before.draws) / n;
+    st.counters["gl_draws"] = double(after.gl_draws - before.gl_draws) / n;
+    st.counters["limited"] = double(after.draws_limited - before.draws_limited) / n;
+    st.counters["vertices"] = double(after.vertices - before.vertices) / n;
+    st.counters["reused"] = double(after.draws_reused - before.draws_reused) / n;
+    st.counters["proc_ms"] = double(cpu) / 1e6 / n;
+  }
+  if (passes) pass_counters(st, clock);
+  gl_frame_close();
 }
 
 inline int main(int argc, char** argv) {

@@ -167,28 +167,7 @@ BENCHMARK(BM_FieldFrameCpu)->Unit(benchmark::kMillisecond);
 
 void BM_FieldFrameHeadless(benchmark::State& st) {
   prepare_host();
-  std::string why;
-  if (!gl_frame_open(true, &why)) {
-    st.SkipWithError(("no headless GL: " + why).c_str());
-    return;
-  }
-  GLPassClock& passes = gl_render_pass_clock();
-  passes.reset();
-  passes.on = st.range(1) != 0;
-  const GLRenderStats before = gl_render_stats();
-  const u64 cpu0 = bench_game::process_ns();
-  run_frames(st, int(st.range(0)));
-  const u64 cpu = bench_game::process_ns() - cpu0;
-  const GLRenderStats after = gl_render_stats();
-  passes.on = false;
-  if (st.range(1)) bench_game::pass_counters(st, passes);
-  if (st.iterations()) {
-    st.counters["draws"] = double(after.draws - before.draws) / double(st.iterations());
-    st.counters["gl_draws"] = double(after.gl_draws - before.gl_draws) / double(st.iterations());
-    st.counters["limited"] = double(after.draws_limited - before.draws_limited) / double(st.iterations());
-    st.counters["proc_ms"] = double(cpu) / 1e6 / double(st.iterations());
-  }
-  gl_frame_close();
+  bench_game::headless_frames(st, st.range(1) != 0, [](benchmark::State& s) { run_frames(s, int(s.range(0))); });
 }
 // passes 1: the renderer's work by pass (bench_game::pass_counters); the
 // clock's waits make the frame dearer.

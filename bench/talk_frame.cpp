@@ -65,29 +65,7 @@ void run_frames(benchmark::State& st, bool bare = false) {
 
 void BM_TalkFrameHeadless(benchmark::State& st) {
   bench_game::prepare_host("100 wpad0 A\n");
-  std::string why;
-  if (!gl_frame_open(true, &why)) {
-    st.SkipWithError(("no headless GL: " + why).c_str());
-    return;
-  }
-  GLPassClock& passes = gl_render_pass_clock();
-  passes.reset();
-  passes.on = st.range(0) != 0;
-  const GLRenderStats before = gl_render_stats();
-  const u64 cpu0 = bench_game::process_ns();
-  run_frames(st);
-  const u64 cpu = bench_game::process_ns() - cpu0;
-  const GLRenderStats after = gl_render_stats();
-  passes.on = false;
-  if (st.iterations()) {
-    st.counters["draws"] = double(after.draws - before.draws) / double(st.iterations());
-    st.counters["gl_draws"] = double(after.gl_draws - before.gl_draws) / double(st.iterations());
-    st.counters["vertices"] = double(after.vertices - before.vertices) / double(st.iterations());
-    st.counters["reused"] = double(after.draws_reused - before.draws_reused) / double(st.iterations());
-    st.counters["proc_ms"] = double(cpu) / 1e6 / double(st.iterations());
-  }
-  if (st.range(0)) bench_game::pass_counters(st, passes);
-  gl_frame_close();
+  bench_game::headless_frames(st, st.range(0) != 0, [](benchmark::State& s) { run_frames(s); });
 }
 BENCHMARK(BM_TalkFrameHeadless)->ArgName("passes")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 

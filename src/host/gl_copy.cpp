@@ -32,6 +32,7 @@ bool channel(u32 fmt) { return fmt == GX_CTF_R8 || fmt == GX_CTF_G8 || fmt == GX
 
 // What a sampler of the copy sees: RGBA8 as copied, an 8-bit channel read
 // as 8-bit intensity in all four; alpha of an opaque frame buffer is 255.
+u32 swizzle_key(u32 fmt, bool opaque) { return fmt << 1 | u32(opaque); }
 void swizzle(u32 fmt, bool opaque) {
   GLint s[4] = {GL_RED, GL_GREEN, GL_BLUE, opaque ? GL_ONE : GL_ALPHA};
   if (channel(fmt)) {
@@ -72,6 +73,7 @@ bool CopyCache::untouched(Copy& c) {
 
 void CopyCache::store(const Copy& c) {
   px_.resize(size_t(c.w) * c.h * 4);
+  ++bindings_changed;
   glBindTexture(GL_TEXTURE_2D, c.tex);
   glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, px_.data());
   if (c.opaque)
@@ -88,6 +90,7 @@ void CopyCache::write_back(u32 addr, u64 size) {
   for (auto it = copies_.begin(); it != copies_.end();) {
     if (it->bytes == 0 || it->overlaps(addr, size)) {
       if (it->bytes) store(*it);
+      ++bindings_changed;
       glDeleteTextures(1, &it->tex);
       it = copies_.erase(it);
     } else {
@@ -105,7 +108,9 @@ void CopyCache::copy(u32 dest, u32 x, u32 y, u32 w, u32 h, u32 fmt, u64 bytes, b
       if (!c.tex) {
         c.tex = it->tex;
         c.tex_w = it->tex_w, c.tex_h = it->tex_h;
+        c.swizzled = it->swizzled;
       } else {
+        ++bindings_changed;
         glDeleteTextures(1, &it->tex);
       }
       it = copies_.erase(it);
@@ -121,6 +126,7 @@ void CopyCache::copy(u32 dest, u32 x, u32 y, u32 w, u32 h, u32 fmt, u64 bytes, b
   c.made = gh_written_advance();
   c.edge_hash = edge_hash(dest, bytes);
   c.checked_run = run_;
+  ++bindings_changed;
   glBindTexture(GL_TEXTURE_2D, c.tex);
   if (GLRecording& rec = gl_render_recording(); rec.on) rec.copy(!reuse, x, y, w, h);
   if (reuse) {  // the texture's storage is kept: the same size again
@@ -133,23 +139,27 @@ void CopyCache::copy(u32 dest, u32 x, u32 y, u32 w, u32 h, u32 fmt, u64 bytes, b
   copies_.push_back(c);
 }
 
-bool CopyCache::bind(u32 image, u32 w, u32 h, u32 fmt) {
-  if (copies_.empty()) return false;
+GLuint CopyCache::bind(u32 image, u32 w, u32 h, u32 fmt) {
+  if (copies_.empty()) return 0;
   for (auto it = copies_.rbegin(); it != copies_.rend(); ++it) {
     Copy& c = *it;
     if (c.dest != image) continue;
     const bool layout = c.w == w && c.h == h && (fmt == c.fmt || (channel(c.fmt) && fmt == GX_TF_I8));
     if (!layout || !untouched(c)) break;
     glBindTexture(GL_TEXTURE_2D, c.tex);
-    swizzle(c.fmt, c.opaque);
-    return true;
+    if (c.swizzled != swizzle_key(c.fmt, c.opaque)) {
+      swizzle(c.fmt, c.opaque);
+      c.swizzled = swizzle_key(c.fmt, c.opaque);
+    }
+    return c.tex;
   }
   write_back(image, gxtex::level_size(w, h, fmt));
-  return false;
+  return 0;
 }
 
 void CopyCache::clear() {
   for (Copy& c : copies_) glDeleteTextures(1, &c.tex);
+  ++bindings_changed;
   copies_.clear();
 }
 

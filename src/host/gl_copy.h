@@ -26,9 +26,9 @@ class CopyCache {
   // frame buffer has no alpha: the copy's alpha reads 255.
   void copy(u32 dest, u32 x, u32 y, u32 w, u32 h, u32 fmt, u64 bytes, bool opaque);
   // Binds the texture to sample for a texture of w x h in fmt at image and
-  // returns true, or false (image is then read from game memory as usual,
+  // returns it, or 0 (image is then read from game memory as usual,
   // copies there having been written back).
-  bool bind(u32 image, u32 w, u32 h, u32 fmt);
+  GLuint bind(u32 image, u32 w, u32 h, u32 fmt);
   // Writes every copy overlapping [addr, addr + size) into game memory,
   // older first, and forgets them.
   void write_back(u32 addr, u64 size);
@@ -37,6 +37,9 @@ class CopyCache {
   // since the last one (within a run it cannot).
   void new_run() { ++run_; }
   u64 write_backs = 0;  // copies encoded into game memory so far
+  // Counts the times a texture was bound or deleted here other than by
+  // bind: what the caller knows of GL's texture bindings may be stale.
+  u64 bindings_changed = 0;
 
   // Copies held at most: past that the oldest is written back.
   static constexpr size_t kMaxHeld = 64;
@@ -52,6 +55,7 @@ class CopyCache {
     u32 made = 0;         // the write generation begun at the copy
     u64 checked_run = 0;  // the run in which memory was last seen unchanged
     bool opaque = false;
+    u32 swizzled = ~0u;  // the swizzle the texture has (fmt, opaque), ~0: unknown
     bool overlaps(u32 addr, u64 size) const { return u64(dest) < u64(addr) + size && u64(addr) < u64(dest) + bytes; }
   };
   bool untouched(Copy& c);

@@ -113,7 +113,7 @@ GLenum wrap_mode(u32 w) { return w == 1 ? GL_REPEAT : w == 2 ? GL_MIRRORED_REPEA
 // an ungenerated coordinate holds.
 struct Layout {
   u32 chans = 0, coords = 0;
-  u32 floats() const { return 5 + 4 * u32(std::popcount(chans)) + 3 * coords; }
+  u32 floats() const { return vertex_floats(chans, coords); }
   bool operator==(const Layout&) const = default;
 };
 Layout layout_of(const State& s) { return Layout{channels_read(s) & 3, std::min<u32>(s.num_texgens, 8)}; }
@@ -186,12 +186,15 @@ class Renderer final : public gxs::Visitor {
  private:
   Program& program();
   void bind_textures();
-  void sampler(const TexMap& t, u32 levels);
+  GLuint sampler(const TexMap& t, u32 levels);
+  void use_unit(u32 m);
+  void bind_unit(u32 m, GLuint tex, GLuint smp);
   void apply_pixel_state();
   void set_uniforms(Program& p);
   // GL state was changed outside apply_pixel_state and program().
   void gl_state_unknown() {
     pixel_known_ = false;
+    units_known_ = false;
     cur_program_ = nullptr;
   }
   void flush_batch();
@@ -288,7 +291,14 @@ class Renderer final : public gxs::Visitor {
   std::unordered_map<u32, u64> undrawn_displays_;  // address, bytes
   BoxSet limit_;
   GLPass batch_pass_ = GLPass::Draw2D;  // of the open batch
-  bool map_from_copy_[8] = {};  // texture map bound to a kept copy
+  bool map_from_copy_[8] = {};
+  // Texture units as GL has them, while units_known_ and the copies have
+  // bound or deleted nothing since (copy_bindings_).
+  bool units_known_ = false;
+  GLuint unit_tex_[8] = {}, unit_sampler_[8] = {};
+  u32 active_unit_ = ~0u;
+  u64 copy_bindings_ = 0;
+  std::unordered_map<u64, GLuint> samplers_;  // texture map bound to a kept copy
 };
 
 // The vertices in the layout, one after the other, after what out holds
@@ -306,24 +316,7 @@ void pack(const std::vector<OutVertex>& in, Layout l, std::vector<f32>& out, siz
 }
 
 // The layout of the bound array buffer in the bound vertex array.
-void vertex_layout(Layout l) {
-  const GLsizei stride = GLsizei(l.floats() * 4);
-  size_t off = 0;
-  auto attr = [&](GLuint loc, GLint n, bool on) {
-    if (!on) {
-      glDisableVertexAttribArray(loc);
-      return;
-    }
-    glEnableVertexAttribArray(loc);
-    glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(off));
-    off += size_t(n) * 4;
-  };
-  attr(0, 4, true);
-  attr(1, 4, l.chans & 1);
-  attr(2, 4, l.chans & 2);
-  for (GLuint t = 0; t < 8; ++t) attr(3 + t, 3, t < l.coords);
-  attr(11, 1, true);
-}
+void vertex_layout(Layout l) { vertex_attribs(l.chans, l.coords); }
 
 GLenum draw_mode(u8 prim) {
   switch (prim) {
@@ -394,6 +387,8 @@ bool Renderer::init(u32 w, u32 h) {
 void Renderer::shutdown() {
   for (auto& [k, p] : programs_) glDeleteProgram(p.prog);
   for (auto& [k, t] : textures_) glDeleteTextures(1, &t.tex);
+  for (auto& [k, smp] : samplers_) glDeleteSamplers(1, &smp);
+  samplers_.clear();
   copies.clear();
   vcache.clear();
   programs_.clear();
@@ -449,16 +444,40 @@ Program& Renderer::program() {
   return *cur_program_;
 }
 
+// Texture units as last set (units_known_): a draw binds only the textures
+// and sampler objects that differ. A unit showing no texture of the game
+// (white) takes no sampler object: it samples by the texture's own state.
+void Renderer::use_unit(u32 m) {
+  if (active_unit_ == m) return;
+  glActiveTexture(GL_TEXTURE0 + m);
+  active_unit_ = m;
+}
+void Renderer::bind_unit(u32 m, GLuint tex, GLuint smp) {
+  if (unit_tex_[m] != tex) {
+    use_unit(m);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    unit_tex_[m] = tex;
+  }
+  if (unit_sampler_[m] != smp) {
+    glBindSampler(m, smp);
+    unit_sampler_[m] = smp;
+  }
+}
+
 void Renderer::bind_textures() {
   bool used[8] = {};
   for (u32 i = 0; i < s_.num_stages && i < 16; ++i)
     if (s_.tev[i].map < 8) used[s_.tev[i].map] = true;
+  if (raster && (!units_known_ || copies.bindings_changed != copy_bindings_)) {
+    for (u32 m = 0; m < 8; ++m) unit_tex_[m] = unit_sampler_[m] = ~0u;
+    active_unit_ = ~0u;
+    units_known_ = true;
+  }
   for (u32 m = 0; m < 8; ++m) {
     map_from_copy_[m] = false;
-    if (raster) glActiveTexture(GL_TEXTURE0 + m);
     const TexMap& t = s_.map[m];
     if (!used[m] || !t.image || !t.w || !t.h) {
-      if (raster) glBindTexture(GL_TEXTURE_2D, white_tex_);
+      if (raster) bind_unit(m, white_tex_, 0);
       continue;
     }
     if (raster && !undrawn_copies_.empty() && undrawn_copies_.erase(t.image))
@@ -466,25 +485,38 @@ void Renderer::bind_textures() {
     const f32 max_lod = t.max_lod > 0 ? std::min(t.max_lod, f32(gxtex::kMaxLevels - 1)) : 0;  // NaN: 0
     const u32 levels = t.mip ? 1 + u32(max_lod) : 1;
     const u64 written = copies.write_backs;
-    if (levels == 1 && raster && copies.bind(t.image, t.w, t.h, t.fmt)) {
-      map_from_copy_[m] = true;
-      sampler(t, 1);
-      continue;
+    if (levels == 1 && raster) {
+      use_unit(m);
+      const u64 changed = copies.bindings_changed;
+      const GLuint kept = copies.bind(t.image, t.w, t.h, t.fmt);
+      if (copies.bindings_changed != changed) {  // bindings elsewhere are not known now
+        for (u32 k = 0; k < 8; ++k) unit_tex_[k] = ~0u;
+      }
+      unit_tex_[m] = kept ? kept : ~0u;  // what copies.bind left bound there
+      if (kept) {
+        map_from_copy_[m] = true;
+        bind_unit(m, kept, sampler(t, 1));
+        continue;
+      }
     }
     if (copies.write_backs != written) ++epoch_;  // memory changed under cached textures
     if (!gxtex::size_ok(t.w, t.h)) {
       gxs::dev_line("texture 0x%08x of %u x %u is larger than the graphics processor holds", t.image, t.w, t.h);
-      if (raster) glBindTexture(GL_TEXTURE_2D, white_tex_);
+      if (raster) bind_unit(m, white_tex_, 0);
       continue;
     }
     const u64 bytes = gxtex::chain_size(t.w, t.h, t.fmt, levels);
     if (!gxs::mem_ok(t.image, bytes)) {
       gxs::dev_line("texture 0x%08x (%llu bytes) outside game memory", t.image, (unsigned long long)bytes);
-      if (raster) glBindTexture(GL_TEXTURE_2D, white_tex_);
+      if (raster) bind_unit(m, white_tex_, 0);
       continue;
     }
     if (levels > 1) {
+      const u64 changed = copies.bindings_changed;
+      if (raster) use_unit(m);
       copies.write_back(t.image, bytes);
+      if (copies.bindings_changed != changed)
+        for (u32 k = 0; k < 8; ++k) unit_tex_[k] = ~0u;
       if (copies.write_backs != written) ++epoch_;
     }
     const bool ci = t.fmt == GX_TF_C4 || t.fmt == GX_TF_C8 || t.fmt == GX_TF_C14X2;
@@ -495,7 +527,7 @@ void Renderer::bind_textures() {
     TexEntry& e = textures_[keybuf];
     if (raster) {
       if (!e.tex) glGenTextures(1, &e.tex);
-      glBindTexture(GL_TEXTURE_2D, e.tex);
+      bind_unit(m, e.tex, sampler(t, levels));
     }
     if (e.epoch != epoch_) {
       const u8* src = from_addr32<const u8>(t.image);
@@ -504,6 +536,7 @@ void Renderer::bind_textures() {
         // Without rasterising the texture is decoded all the same (its
         // faults are reported alike) but not uploaded.
         const bool upload = raster;
+        if (raster) use_unit(m);
         if (!gxtex::decode_chain(src, bytes, t.w, t.h, t.fmt, levels, tl ? &tl->pal : nullptr, scratch_,
                                  [upload](u32 l, u32 lw, u32 lh, const u8* rgba) {
                                    if (upload)
@@ -519,18 +552,27 @@ void Renderer::bind_textures() {
       }
       e.epoch = epoch_;
     }
-    if (raster) sampler(t, levels);
   }
-  if (raster) glActiveTexture(GL_TEXTURE0);
+  if (raster) use_unit(0);
+  copy_bindings_ = copies.bindings_changed;
 }
 
-void Renderer::sampler(const TexMap& t, u32 levels) {
+// The sampler object of a map's filters and wraps (made once per kind).
+GLuint Renderer::sampler(const TexMap& t, u32 levels) {
   static const GLenum minf[6] = {GL_NEAREST, GL_LINEAR, GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST,
                                  GL_NEAREST_MIPMAP_LINEAR, GL_LINEAR_MIPMAP_LINEAR};
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(minf[levels > 1 ? t.minf % 6 : t.minf & 1]));
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.magf ? GL_LINEAR : GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(wrap_mode(t.wrap_s)));
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(wrap_mode(t.wrap_t)));
+  const GLenum mi = minf[levels > 1 ? t.minf % 6 : t.minf & 1], ma = t.magf ? GL_LINEAR : GL_NEAREST;
+  const GLenum ws = wrap_mode(t.wrap_s), wt = wrap_mode(t.wrap_t);
+  const u64 key = u64(mi) << 48 | u64(ma & 0xFFFF) << 32 | u64(ws & 0xFFFF) << 16 | u64(wt & 0xFFFF);
+  GLuint& smp = samplers_[key];
+  if (!smp) {
+    glGenSamplers(1, &smp);
+    glSamplerParameteri(smp, GL_TEXTURE_MIN_FILTER, GLint(mi));
+    glSamplerParameteri(smp, GL_TEXTURE_MAG_FILTER, GLint(ma));
+    glSamplerParameteri(smp, GL_TEXTURE_WRAP_S, GLint(ws));
+    glSamplerParameteri(smp, GL_TEXTURE_WRAP_T, GLint(wt));
+  }
+  return smp;
 }
 
 void Renderer::set_uniforms(Program& p) {

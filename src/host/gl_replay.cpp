@@ -13,6 +13,25 @@ GLint enabled(GLenum e) { return glIsEnabled(e) ? 1 : 0; }
 void set(GLenum e, GLint on) { on ? glEnable(e) : glDisable(e); }
 }  // namespace
 
+void vertex_attribs(u32 chans, u32 coords) {
+  const GLsizei stride = GLsizei(vertex_floats(chans, coords) * 4);
+  size_t off = 0;
+  auto attr = [&](GLuint loc, GLint n, bool on) {
+    if (!on) {
+      glDisableVertexAttribArray(loc);
+      return;
+    }
+    glEnableVertexAttribArray(loc);
+    glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(off));
+    off += size_t(n) * 4;
+  };
+  attr(0, 4, true);
+  attr(1, 4, chans & 1);
+  attr(2, 4, chans & 2);
+  for (GLuint t = 0; t < 8; ++t) attr(3 + t, 3, t < coords);
+  attr(11, 1, true);
+}
+
 void GLRecording::take_pixel(Op& op) {
   Pixel& p = op.pixel;
   std::memset(&p, 0, sizeof p);
@@ -57,11 +76,15 @@ void GLRecording::take_state(Op& op) {
     glActiveTexture(GL_TEXTURE0 + m);
     Tex& t = op.tex[m];
     t.tex = get_i(GL_TEXTURE_BINDING_2D);
+    t.sampler = get_i(GL_SAMPLER_BINDING);
     if (!t.tex) continue;
-    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &t.minf);
-    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &t.magf);
-    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &t.wrap_s);
-    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &t.wrap_t);
+    // Filters and wraps are the sampler object's when one is bound.
+    if (!t.sampler) {
+      glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &t.minf);
+      glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &t.magf);
+      glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &t.wrap_s);
+      glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &t.wrap_t);
+    }
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, t.swz);
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, &t.max_level);
   }
@@ -87,7 +110,7 @@ void GLRecording::draw(GLenum mode, const f32* v, u32 count, u32 chans, u32 coor
   op.mode = mode;
   op.layout = layout_index(chans, coords);
   Layout& l = layouts_[op.layout];
-  const u32 floats = 5 + 4 * u32((chans & 1) + ((chans >> 1) & 1)) + 3 * coords;
+  const u32 floats = vertex_floats(chans, coords);
   op.first = u32(l.data.size() / floats);
   op.count = count;
   l.data.insert(l.data.end(), v, v + size_t(count) * floats);
@@ -181,22 +204,7 @@ void GLRecording::play() {
     glBindVertexArray(l.vao);
     glBindBuffer(GL_ARRAY_BUFFER, l.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(l.data.size() * 4), l.data.data(), GL_STREAM_DRAW);
-    const GLsizei stride = GLsizei((5 + 4 * ((l.chans & 1) + ((l.chans >> 1) & 1)) + 3 * l.coords) * 4);
-    size_t off = 0;
-    auto attr = [&](GLuint loc, GLint n, bool on) {
-      if (!on) {
-        glDisableVertexAttribArray(loc);
-        return;
-      }
-      glEnableVertexAttribArray(loc);
-      glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(off));
-      off += size_t(n) * 4;
-    };
-    attr(0, 4, true);
-    attr(1, 4, l.chans & 1);
-    attr(2, 4, l.chans & 2);
-    for (GLuint t = 0; t < 8; ++t) attr(3 + t, 3, t < l.coords);
-    attr(11, 1, true);
+    vertex_attribs(l.chans, l.coords);
   }
   u32 bound_layout = ~0u;
   GLint fbo = -1;
@@ -219,11 +227,14 @@ void GLRecording::play() {
           const Tex& t = op.tex[m];
           glActiveTexture(GL_TEXTURE0 + m);
           glBindTexture(GL_TEXTURE_2D, GLuint(t.tex));
+          glBindSampler(m, GLuint(t.sampler));
           if (!t.tex) continue;
-          glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t.minf);
-          glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.magf);
-          glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, t.wrap_s);
-          glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, t.wrap_t);
+          if (!t.sampler) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t.minf);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.magf);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, t.wrap_s);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, t.wrap_t);
+          }
           glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, t.swz);
         }
         glActiveTexture(GL_TEXTURE0);

@@ -15,6 +15,13 @@
 
 namespace glr {
 
+// The renderer's vertex layout: position (4 floats), the colours of chans
+// (bit 0, bit 1: 4 each), coords texture coordinates (3 each), the eye
+// distance. The floats a vertex takes, and the attribute arrays of the
+// bound vertex array over the bound buffer laid out so.
+inline u32 vertex_floats(u32 chans, u32 coords) { return 5 + 4 * ((chans & 1) + ((chans >> 1) & 1)) + 3 * coords; }
+void vertex_attribs(u32 chans, u32 coords);
+
 class GLRecording {
  public:
   // Recording, while on, is fed by the renderer just before its GL calls.
@@ -45,7 +52,7 @@ class GLRecording {
     bool operator==(const Pixel&) const = default;
   };
   struct Tex {
-    GLint tex = 0, minf = 0, magf = 0, wrap_s = 0, wrap_t = 0, swz[4] = {}, max_level = 0;
+    GLint tex = 0, sampler = 0, minf = 0, magf = 0, wrap_s = 0, wrap_t = 0, swz[4] = {}, max_level = 0;
     bool operator==(const Tex&) const = default;
   };
   struct Uniforms {
