@@ -48,6 +48,18 @@ struct RUV_SAVELOAD_WORK {
   char cur_place[2][49];
 };
 
+// Page objects by page-45 number k (page 46 adds o); null when not made.
+namespace ruv_sl_detail {
+inline _EASY_SPR* spr(RUV_SAVELOAD_WORK* p, s32 k) { return p->spr_ctrl[k + p->o]; }
+inline _EASY_FNT* fnt(RUV_SAVELOAD_WORK* p, s32 k) { return p->fnt_ctrl[k + p->o]; }
+inline void str(RUV_SAVELOAD_WORK* p, s32 k, const char* s) {
+  if (_EASY_FNT* f = fnt(p, k)) f->str = s;
+}
+inline void fnt_alpha(_EASY_FNT* f, f32 a) {
+  if (f) f->inf.alpha_max = a;
+}
+}  // namespace ruv_sl_detail
+
 // Opened in a direct mode (the menu work's mode non-zero).
 bool ruv_sl_direct(const RUV_SAVELOAD_WORK* p);
 
@@ -65,6 +77,11 @@ void set_save_data_info2(RUV_SAVELOAD_WORK* p, s32 slot);
 // The details panel for `slot` (the same on both pages, shifted).
 void set_save_data_active_info(RUV_SAVELOAD_WORK* p, s32 slot);
 void set_save_data_active_info2(RUV_SAVELOAD_WORK* p, s32 slot);
+
+// The save page's current-game panel: the leader's icon, name and level,
+// the field's place names, the day (menu/ruv_saveload_text.cpp with the
+// slot lines and details).
+void ruv_sl_current_game(RUV_SAVELOAD_WORK* p);
 
 // The opening, run in the page task before anything is shown: the L + R
 // chord (under the developer switch), the start-up check and the purge

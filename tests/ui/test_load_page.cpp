@@ -142,7 +142,9 @@ TEST_F(LoadPage, HostileHeadlinesShowNoMemberAndNothingOutsideTheirBytes) {
     ruv_ret_work* r = StartBattleMenu(mode, 0);
     ASSERT_TRUE(until_input()) << mode;
     RUV_SAVELOAD_WORK* p = page();
-    if (mode == 37) EXPECT_EQ(p->cursor, 4);
+    if (mode == 37) {
+      EXPECT_EQ(p->cursor, 4);
+    }
     while (page()->cursor != 4) key(0, kDown);
     EXPECT_EQ(line(4, 2), "") << mode;  // no first member
     for (s32 k = 0; k < 3; ++k) {
