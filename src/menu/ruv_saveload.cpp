@@ -171,6 +171,15 @@ bool ruv_sl_cursor_keys(RUV_SAVELOAD_WORK* p) {
   return true;
 }
 
+void ruv_sl_select_keys(RUV_SAVELOAD_WORK* p) {
+  if (MPadData[0].trg & RUV_KEY_CANCEL) {
+    PlaySe(0, RUV_SE_CANCEL);
+    p->proc = 7;
+    return;
+  }
+  ruv_sl_cursor_keys(p);
+}
+
 void ruv_sl_fade_out(_TsSys* tp, RUV_SAVELOAD_WORK* p) {
   if (!ruv_fade_out(&p->alpha_scale)) return;
   if (ruv_sl_direct(p)) ruv_main_material_as_change(p->w, &p->alpha_scale, 1);

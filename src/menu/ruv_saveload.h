@@ -96,6 +96,9 @@ bool ruv_sl_slide_fade(RUV_SAVELOAD_WORK* p);
 // Up or down of the select state: the cursor over 0..7 with wrap, sound 80,
 // the arrow and the details following. True when it moved.
 bool ruv_sl_cursor_keys(RUV_SAVELOAD_WORK* p);
+// The select state's keys after decide: cancel (sound 79, state 7), else
+// up or down.
+void ruv_sl_select_keys(RUV_SAVELOAD_WORK* p);
 // State 7, the fade-out: at its end the page hands back and ends.
 void ruv_sl_fade_out(_TsSys* tp, RUV_SAVELOAD_WORK* p);
 // The page's objects and work freed (both pages' done function).
