@@ -88,11 +88,7 @@ _EASY_SPR g_spr[14];
 
 void load_sheets() {
   OSInitMemory();
-  std::vector<u8> pack = param_pack_build(param_parse(state_test::sheets(), "fuzz"));
-  auto* image = static_cast<u8*>(OSGetMEM1ArenaLo());
-  std::memcpy(image, pack.data(), pack.size());
-  fuzz_param_alloc_reset();
-  param_data_prepare(image, static_cast<u32>(pack.size()));
+  fuzz_sheets_prepare(state_test::sheets());
   std::memset(&GameEnv, 0, sizeof GameEnv);
   for (s32 i = 0; i < 3; ++i) GameEnv.party_id[i] = i + 1;
   party_change_end();
