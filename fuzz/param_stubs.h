@@ -3,8 +3,12 @@
 // allocator in MEM2 (the database keeps block addresses in 32-bit fields),
 // reset by each input through fuzz_param_alloc_reset.
 #pragma once
+#include <cstring>
+#include <string>
+#include <vector>
 #include "game/p_param.h"
 #include "sdk/os_arena.h"
+#include "tools/lib/param_writer.h"
 
 void* message_data;
 void gh_trace(const char*, ...) {}
@@ -13,6 +17,16 @@ void debug_print_add(const char*) {}
 void debug_print_addf(const char*, ...) {}
 static u8* g_next;
 inline void fuzz_param_alloc_reset() { g_next = static_cast<u8*>(OSGetMEM2ArenaLo()); }
+// The sheets the sheet writer makes of `text`, prepared at the start of
+// arena 1 as the game prepares its parameter pack (arena 2's bump
+// allocator reset).
+inline void fuzz_sheets_prepare(const std::string& text) {
+  std::vector<u8> pack = param_pack_build(param_parse(text, "fuzz"));
+  auto* image = static_cast<u8*>(OSGetMEM1ArenaLo());
+  std::memcpy(image, pack.data(), pack.size());
+  fuzz_param_alloc_reset();
+  param_data_prepare(image, static_cast<u32>(pack.size()));
+}
 void* _vq_malloc(u32 size) {
   u8* p = g_next;
   g_next += (size + 31) & ~31u;

@@ -321,12 +321,40 @@ echo "run.sh: the morning after the night in bed: $bed/bed_morning.png"
 # talk starts the tent's night (the tent unfolds, the screen goes dark, a
 # new day); the chests stay open.
 cmn=$out/common
-mkdir -p "$cmn"
-shots_run "$cmn" 160:chest_opened 560:save_post 980:tent 1160:new_day \
+rm -rf "$cmn/nand"
+mkdir -p "$cmn/nand"
+# Its own flash memory, so that the save post always finds slot 1 empty.
+cmn_run=("$b/src/gamehost" --disc "$b/disc" --nand "$cmn/nand" --host "$b/host" --scene tst01)
+shots_run "$cmn" 160:chest_opened 560:save_post 612:save_page 1080:tent 1260:new_day \
   'transcript=money 0 -> 12345' 'transcript=message 770060 "セーブしますか？"' 'transcript=flag 210 on' -- \
-  "${run[@]}" --frames 1170 --input tests/scene/common_tst01.txt
-grep '^money \|^item 65 \|^talk \|^flag 210 \|^message 770060 ' "$cmn/transcript.txt" || true
+  "${cmn_run[@]}" --frames 1270 --input tests/scene/common_tst01.txt
+grep '^money \|^item 65 \|^talk \|^flag 210 \|^message 770060 \|^message 999030 ' "$cmn/transcript.txt" || true
+grep '^save write ' "$cmn/trace.txt" || true
 echo "run.sh: the chest opened, its message: $cmn/chest_opened.png"
 echo "run.sh: the save post asks, the leader's bonbon beside it: $cmn/save_post.png"
+echo "run.sh: the save page it opens (slot 1 is then written): $cmn/save_page.png"
 echo "run.sh: the tent unfolding behind the party: $cmn/tent.png"
 echo "run.sh: the new day after the night: $cmn/new_day.png"
+
+# Loading the common run's save, a further run on its flash memory: in
+# tst01 the developer menu (Z) opens SaveLoad -> Load; the load page lists
+# the slot written at the save post, A loads it and the game starts again
+# where the party stood, with the saved music and wallpaper.
+ld=$out/load
+mkdir -p "$ld"
+cat > "$ld/input.txt" <<'EOF_LOAD'
+250-260 pad0 - stick=-127,0
+300 pad0 Z
+310 pad0 UP
+320 pad0 UP
+330 pad0 A
+335 pad0 DOWN
+340 pad0 A
+346 pad0 B
+352 pad0 B
+400 pad0 A
+EOF_LOAD
+shots_run "$ld" 395:load_page 590:loaded -- "${cmn_run[@]}" --frames 600 --input "$ld/input.txt"
+grep '^load slot \|^loaded settings ' "$ld/trace.txt" || true
+echo "run.sh: the load page on the common run's save: $ld/load_page.png"
+echo "run.sh: tst01 entered again from the loaded save: $ld/loaded.png"

@@ -100,11 +100,7 @@ void load_sheets() {
   for (s32 i = 0; i < 25; ++i)
     packs += "row\nid = " + std::to_string(i < 20 ? i + 1 : i + 12) + "\nfld_name = p" + std::to_string(i) +
              "\nfld_file = f" + std::to_string(i) + "\nz_exit = 1\n";
-  std::vector<u8> pack = param_pack_build(param_parse(state_test::sheets() + kLicences + kForces + packs, "fuzz"));
-  auto* image = static_cast<u8*>(OSGetMEM1ArenaLo());
-  std::memcpy(image, pack.data(), pack.size());
-  fuzz_param_alloc_reset();
-  param_data_prepare(image, static_cast<u32>(pack.size()));
+  fuzz_sheets_prepare(state_test::sheets() + kLicences + kForces + packs);
   std::memset(&GameEnv, 0, sizeof GameEnv);
   for (s32 i = 0; i < 3; ++i) GameEnv.party_id[i] = i + 1;
   party_change_end();

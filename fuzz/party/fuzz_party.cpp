@@ -78,11 +78,7 @@ void ring_init(const u8* data, size_t size) {
 
 void load_sheets() {
   OSInitMemory();
-  std::vector<u8> pack = param_pack_build(param_parse(state_test::sheets(), "fuzz"));
-  auto* image = static_cast<u8*>(OSGetMEM1ArenaLo());
-  std::memcpy(image, pack.data(), pack.size());
-  fuzz_param_alloc_reset();
-  param_data_prepare(image, static_cast<u32>(pack.size()));
+  fuzz_sheets_prepare(state_test::sheets());
   // A new game with the whole party, items in the bag and on the bonbons.
   std::memset(&GameEnv, 0, sizeof GameEnv);
   for (s32 i = 0; i < 3; ++i) GameEnv.party_id[i] = i + 1;

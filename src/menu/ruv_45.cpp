@@ -128,12 +128,7 @@ void select(RUV_SAVELOAD_WORK* p) {
     }
     return;
   }
-  if (trg & RUV_KEY_CANCEL) {
-    PlaySe(0, RUV_SE_CANCEL);
-    p->proc = 7;
-    return;
-  }
-  ruv_sl_cursor_keys(p);
+  ruv_sl_select_keys(p);
 }
 
 void overwrite(RUV_SAVELOAD_WORK* p) {

@@ -1,5 +1,4 @@
-// Menu page 46: the load page, and the settings a loaded game brings back
-// with its first scene.
+// Menu page 46: the load page.
 #include "base/trace.h"
 #include "engine/vq_sys.h"
 #include "game/game_env.h"
@@ -14,7 +13,6 @@
 
 namespace {
 constexpr s32 kLoadWait = 10;
-constexpr s32 kWallMax = 9;  // opt_bg_type 0..9: files 01..10
 
 // State 6: the slot read into LoadGameEnv. Only a direct mode reports the
 // load and keeps it for the scene change; from the top menu the page fades
@@ -55,12 +53,7 @@ void select(RUV_SAVELOAD_WORK* p) {
     }
     return;
   }
-  if (trg & RUV_KEY_CANCEL) {
-    PlaySe(0, RUV_SE_CANCEL);
-    p->proc = 7;
-    return;
-  }
-  ruv_sl_cursor_keys(p);
+  ruv_sl_select_keys(p);
 }
 
 void ctrl_menu_46(_TsSys* tp) {
@@ -91,20 +84,3 @@ void ctrl_menu_46(_TsSys* tp) {
 }  // namespace
 
 _TsSys* init_menu_46(_RUV_WORK* w) { return ruv_sl_create(w, 46, ctrl_menu_46, w->mode != 0 ? nullptr : "ＲＵＶメニュー"); }
-
-s32 LoadedFirstMapChangeFunc() {
-  if (!Loaded_flag) return 0;
-  ExecSettingSoundMode(0);
-  ExecSettingBgmVolume(0);
-  ExecSettingSeVolume(0);
-  const s32 bg = GameEnv.opt_bg_type >= 0 && GameEnv.opt_bg_type <= kWallMax ? GameEnv.opt_bg_type : 0;
-  const s32 had = ruv_wall_number();
-  if (bg + 1 != had) ruv_wall_read(bg + 1);
-  Loaded_flag = 0;
-  gh_trace("loaded settings snd %d bgm %d se %d wall %d (had %d) music %d", SndGetOutPutMode(), GameEnv.opt_vol_bgm,
-           GameEnv.opt_vol_se, bg + 1, had, GameEnv.bgm_no);
-  if (GameEnv.bgm_no == 0) return 0;
-  PlayBgm(GameEnv.bgm_no > 0 ? GameEnv.bgm_no - 1 : GameEnv.bgm_no);
-  GameEnv.bgm_no = 0;
-  return 1;
-}

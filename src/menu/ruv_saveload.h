@@ -48,6 +48,18 @@ struct RUV_SAVELOAD_WORK {
   char cur_place[2][49];
 };
 
+// Page objects by page-45 number k (page 46 adds o); null when not made.
+namespace ruv_sl_detail {
+inline _EASY_SPR* spr(RUV_SAVELOAD_WORK* p, s32 k) { return p->spr_ctrl[k + p->o]; }
+inline _EASY_FNT* fnt(RUV_SAVELOAD_WORK* p, s32 k) { return p->fnt_ctrl[k + p->o]; }
+inline void str(RUV_SAVELOAD_WORK* p, s32 k, const char* s) {
+  if (_EASY_FNT* f = fnt(p, k)) f->str = s;
+}
+inline void fnt_alpha(_EASY_FNT* f, f32 a) {
+  if (f) f->inf.alpha_max = a;
+}
+}  // namespace ruv_sl_detail
+
 // Opened in a direct mode (the menu work's mode non-zero).
 bool ruv_sl_direct(const RUV_SAVELOAD_WORK* p);
 
@@ -66,6 +78,11 @@ void set_save_data_info2(RUV_SAVELOAD_WORK* p, s32 slot);
 void set_save_data_active_info(RUV_SAVELOAD_WORK* p, s32 slot);
 void set_save_data_active_info2(RUV_SAVELOAD_WORK* p, s32 slot);
 
+// The save page's current-game panel: the leader's icon, name and level,
+// the field's place names, the day (menu/ruv_saveload_text.cpp with the
+// slot lines and details).
+void ruv_sl_current_game(RUV_SAVELOAD_WORK* p);
+
 // The opening, run in the page task before anything is shown: the L + R
 // chord (under the developer switch), the start-up check and the purge
 // offer of old-version saves.
@@ -79,6 +96,9 @@ bool ruv_sl_slide_fade(RUV_SAVELOAD_WORK* p);
 // Up or down of the select state: the cursor over 0..7 with wrap, sound 80,
 // the arrow and the details following. True when it moved.
 bool ruv_sl_cursor_keys(RUV_SAVELOAD_WORK* p);
+// The select state's keys after decide: cancel (sound 79, state 7), else
+// up or down.
+void ruv_sl_select_keys(RUV_SAVELOAD_WORK* p);
 // State 7, the fade-out: at its end the page hands back and ends.
 void ruv_sl_fade_out(_TsSys* tp, RUV_SAVELOAD_WORK* p);
 // The page's objects and work freed (both pages' done function).

@@ -25,7 +25,6 @@ const char* const char_photo_name[3] = {"photo_qx", "photo_zk", "photo_po"};
 namespace {
 constexpr const char* kPackName = "menu/ruv/ruv.dat";
 constexpr const char* kWallName = "ruv_wall01.dat";
-constexpr u32 kLateFreeAttr = 32;
 
 // Models made from entries of the loaded pack: released with it.
 PackModels s_made;
@@ -76,35 +75,6 @@ void take_wallpaper() {
   gh_trace("ruv wallpaper %u", size);
 }
 }  // namespace
-
-s32 ruv_wall_number() {
-  if (!ruv_wall_data || !vqfa_check(ruv_wall_data, ruv_wall_size)) return 0;
-  const s32 n = vqfa_nfile(ruv_wall_data);
-  for (s32 i = 0; i < n; ++i) {
-    const char* name = vqfa_name(ruv_wall_data, i);
-    if (std::strncmp(name, "wallpaper", 9) != 0) continue;
-    s32 no = 0;
-    return std::sscanf(name, "wallpaper%d.tpl", &no) == 1 ? no : 0;
-  }
-  return 0;
-}
-
-void ruv_wall_read(s32 no) {
-  char path[40];
-  std::snprintf(path, sizeof path, "menu/ruv/ruv_wall%02d.dat", no);
-  s32 n = 0;
-  void* pack = FsAllocWX(path, &n);  // read whole, an SLD file decoded
-  if (pack && (n <= 0 || !vqfa_check(pack, static_cast<u64>(n)))) {
-    gh_dev_line("ruv: %s is no pack: none kept", path);
-    _vq_free(pack);
-    pack = nullptr;
-  }
-  // The old pack may still be drawn from in the frames under way.
-  if (ruv_wall_data) _vq_delay_free(ruv_wall_data, kLateFreeAttr, 2);
-  ruv_wall_data = pack;
-  ruv_wall_size = pack ? static_cast<u32>(n) : 0;
-  gh_trace("ruv wallpaper %s %u", path, ruv_wall_size);
-}
 
 void ruv_data_init(s32 mode) {
   if (ruv_data && ruv_data_mode == mode) return;

@@ -142,7 +142,9 @@ TEST_F(LoadPage, HostileHeadlinesShowNoMemberAndNothingOutsideTheirBytes) {
     ruv_ret_work* r = StartBattleMenu(mode, 0);
     ASSERT_TRUE(until_input()) << mode;
     RUV_SAVELOAD_WORK* p = page();
-    if (mode == 37) EXPECT_EQ(p->cursor, 4);
+    if (mode == 37) {
+      EXPECT_EQ(p->cursor, 4);
+    }
     while (page()->cursor != 4) key(0, kDown);
     EXPECT_EQ(line(4, 2), "") << mode;  // no first member
     for (s32 k = 0; k < 3; ++k) {
@@ -162,5 +164,26 @@ TEST_F(LoadPage, HostileHeadlinesShowNoMemberAndNothingOutsideTheirBytes) {
     EXPECT_EQ(LoadedFirstMapChangeFunc(), 0) << int(v);
     EXPECT_EQ(ruv_wall_number(), 1) << int(v);
   }
+}
+}  // namespace
+
+namespace {
+// Opened as the top menu's page (mode 0) the page reads the chosen slot
+// and fades out whatever the result: no report, no mark, no cursor kept.
+TEST_F(LoadPage, FromTheTopMenuItReadsAndFadesOutReportingNothing) {
+  put_mid(2, 9);
+  ruv_ret_work* r = StartBattleMenu(37, 0);
+  ASSERT_TRUE(until_input());
+  page()->w->mode = 0;  // as the top menu starts it
+  const size_t at = trace_size();
+  key(kDecide);
+  for (int i = 0; i < 300 && page(); ++i) pframe();
+  ASSERT_EQ(page(), nullptr);
+  EXPECT_EQ(trace_from(at, "load slot 2: 1").size(), 1u);
+  EXPECT_EQ(LoadGameEnv.headline.save_cnt, 9u);
+  EXPECT_EQ(r->action, 0);
+  EXPECT_EQ(r->act_type, 0);
+  EXPECT_EQ(Loaded_flag, 0);
+  EXPECT_EQ(saveload_cur_pos, 0);
 }
 }  // namespace

@@ -42,9 +42,10 @@ TEST_F(SavePage, TheChordAndTheOldVersionPurge) {
     pad_test_reset_ports();
     const auto l = lines(from);
     EXPECT_EQ(std::count(l.begin(), l.end(), "msg start 999304 flg 0"), c.answer ? 1 : 0) << c.name;
-    if (c.answer)
+    if (c.answer) {
       EXPECT_EQ(std::count(l.begin(), l.end(), c.kept ? "msg start 999308 flg 0" : "msg start 999306 flg 0"), 1)
           << c.name;
+    }
     EXPECT_EQ(trace_from(at, "menu page 45 check").size(), c.answer && !c.kept ? 2u : 1u) << c.name;
     EXPECT_EQ(exists(slot_file(1)), c.kept) << c.name;
     EXPECT_EQ(line(1, 2), c.kept ? ruv_sl_member_name(1) : "データはありません") << c.name;
