@@ -15,7 +15,9 @@ set(GH_MODULE_FLAGS
   -funsigned-char -fwrapv -fno-strict-aliasing -ffp-contract=off
   -msse2 -mfpmath=sse -fexec-charset=CP932
   # printf stays printf (the runtime forwarder), never puts or putchar.
-  -fno-builtin-printf)
+  -fno-builtin-printf
+  # No debug information: the installed object is stripped of it.
+  -g0)
 
 file(GLOB GH_SCENE_LIB_SRCS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/scp_src/common/lib/*.cpp)
 # Main-program units every module also carries a copy of (bound locally).

@@ -1,4 +1,3 @@
-// compiled alone: names at file scope that other tests of this folder use too
 // Tasks: runs, waits, children, pausing, ending, and their stacks.
 #include <gtest/gtest.h>
 #include <cstring>
@@ -12,13 +11,13 @@
 
 namespace {
 
-std::vector<std::string> g_log;
+std::vector<std::string> g_task_log;
 int g_runs[8];
 
 struct Tasks : TaskSystemTest {
   void SetUp() override {
     TaskSystemTest::SetUp();
-    g_log.clear();
+    g_task_log.clear();
     for (int& r : g_runs) r = 0;
   }
   // One frame of a single group, with the frame-end release of task blocks.
@@ -31,9 +30,9 @@ struct Tasks : TaskSystemTest {
 
 std::string name_of(_TsSys* t) { return t->work ? static_cast<const char*>(t->work) : "?"; }
 
-void log_run(_TsSys* t) { g_log.push_back("run " + name_of(t)); }
-void log_done(_TsSys* t) { g_log.push_back("done " + name_of(t) + (TsCurID == t ? " cur" : " notcur")); }
-void log_draw(_TsSys* t) { g_log.push_back("draw " + name_of(t)); }
+void log_run(_TsSys* t) { g_task_log.push_back("run " + name_of(t)); }
+void log_done(_TsSys* t) { g_task_log.push_back("done " + name_of(t) + (TsCurID == t ? " cur" : " notcur")); }
+void log_draw(_TsSys* t) { g_task_log.push_back("draw " + name_of(t)); }
 
 _TsSys* named(_TsSys* t, const char* name) {
   t->work = const_cast<char*>(name);
@@ -135,7 +134,7 @@ TEST_F(Tasks, ChildCreatedDuringParentRunRunsRightAfterIt) {
   }, 0), "a");
   named(_TsCreate(&TsCtrlGrp1, log_run, 0), "b");
   frame(&TsCtrlGrp1);
-  EXPECT_EQ(g_log, (std::vector<std::string>{"run a", "run child", "run b"}));
+  EXPECT_EQ(g_task_log, (std::vector<std::string>{"run a", "run child", "run b"}));
   _TsSys* c = reinterpret_cast<_TsSys*>(a->child.next);
   EXPECT_EQ(c->parent, a);
   EXPECT_EQ(c->status & 0xffff, TS_ST_HEAP | TS_ST_CHILD | TS_ST_SHARED);
@@ -150,7 +149,7 @@ TEST_F(Tasks, PausedTaskSkipsControlButChildrenAndDrawGoOn) {
   TsGrpExec(&TsCtrlGrp0);
   EXPECT_EQ(TsWXFlag, 0);  // a skipped run leaves no stale flag behind
   TsGrpExecDraw(&TsCtrlGrp0);
-  EXPECT_EQ(g_log, (std::vector<std::string>{"run c", "draw p", "draw c"}));
+  EXPECT_EQ(g_task_log, (std::vector<std::string>{"run c", "draw p", "draw c"}));
 }
 
 TEST_F(Tasks, EndingAParentEndsDescendantsFirstInListOrder) {
@@ -161,12 +160,12 @@ TEST_F(Tasks, EndingAParentEndsDescendantsFirstInListOrder) {
   p->done_func = log_done;
   c1->done_func = log_done;
   TsDoneOne(p);
-  EXPECT_EQ(g_log, (std::vector<std::string>{"done g1 cur", "done c1 cur", "done c2 cur", "done p cur"}));
+  EXPECT_EQ(g_task_log, (std::vector<std::string>{"done g1 cur", "done c1 cur", "done c2 cur", "done p cur"}));
   EXPECT_EQ(TsCtrlGrp0.cnt, 1);
   EXPECT_EQ(TsCurID, nullptr);
   EXPECT_TRUE(p->status & TS_ST_ENDED);
   TsDoneOne(p);  // a second end does nothing
-  EXPECT_EQ(g_log.size(), 4u);
+  EXPECT_EQ(g_task_log.size(), 4u);
 }
 
 TEST_F(Tasks, TaskEndingItselfLeavesAtOnce) {
@@ -184,7 +183,7 @@ TEST_F(Tasks, TaskEndingItselfLeavesAtOnce) {
   frame(&TsCtrlGrp3);
   frame(&TsCtrlGrp3);
   EXPECT_FALSE(after);
-  EXPECT_EQ(g_log, (std::vector<std::string>{"run t", "run m", "done t cur"}));
+  EXPECT_EQ(g_task_log, (std::vector<std::string>{"run t", "run m", "done t cur"}));
   EXPECT_EQ(TsCurID, nullptr);
 }
 

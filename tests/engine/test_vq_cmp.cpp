@@ -1,4 +1,3 @@
-// compiled alone: names at file scope that other tests of this folder use too
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
@@ -17,7 +16,7 @@ std::vector<u8> sl00(u32 fsize, u32 block, std::vector<u8> stream) {
   f.insert(f.end(), stream.begin(), stream.end());
   return f;
 }
-std::vector<u8> le32(u32 v) { std::vector<u8> b(4); store_le32(b.data(), v); return b; }
+std::vector<u8> cmp_le32(u32 v) { std::vector<u8> b(4); store_le32(b.data(), v); return b; }
 std::vector<u8> cat(std::initializer_list<std::vector<u8>> parts) {
   std::vector<u8> r;
   for (auto& p : parts) r.insert(r.end(), p.begin(), p.end());
@@ -52,12 +51,12 @@ TEST(SldCodec, Sl00LengthAndDistanceFields) {
   std::vector<u8> out;
   // Literal 'A', then nibble 0 with next byte 0: 18 bytes from distance 1
   // (distance field 0 repeats the last byte).
-  auto f = sl00(19, 0x02000000u, cat({le32(0x1), {'A', 0x00, 0x00, 0x00}}));
+  auto f = sl00(19, 0x02000000u, cat({cmp_le32(0x1), {'A', 0x00, 0x00, 0x00}}));
   ASSERT_EQ(decode(f, out), SldStatus::Ok);
   EXPECT_EQ(out, std::vector<u8>(19, 'A'));
   // "ab", then length nibble 15 (17 bytes) from distance 2; then next byte 255
   // gives 273 bytes.
-  f = sl00(2 + 17 + 273, 0x04000000u, cat({le32(0x3), {'a', 'b', 0x01, 0x0F, 0x01, 0x00, 0xFF}}));
+  f = sl00(2 + 17 + 273, 0x04000000u, cat({cmp_le32(0x3), {'a', 'b', 0x01, 0x0F, 0x01, 0x00, 0xFF}}));
   ASSERT_EQ(decode(f, out), SldStatus::Ok);
   for (size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], i % 2 ? 'b' : 'a') << i;
   // The top nibble of b1 is bits 8-11 of the distance: distance 0x100 + 1.
@@ -67,7 +66,7 @@ TEST(SldCodec, Sl00LengthAndDistanceFields) {
   u32 nitems = 0;
   for (size_t w = 0; w < 257; w += 32) {
     u32 bits = std::min<size_t>(32, 257 - w);
-    stream = cat({stream, le32(bits == 32 ? 0xFFFFFFFFu : (1u << bits) - 1)});
+    stream = cat({stream, cmp_le32(bits == 32 ? 0xFFFFFFFFu : (1u << bits) - 1)});
     stream.insert(stream.end(), lits.begin() + w, lits.begin() + w + bits);
     nitems += bits;
   }
@@ -84,11 +83,11 @@ TEST(SldCodec, Sl00LengthAndDistanceFields) {
 TEST(SldCodec, Sl00PartialFlagWordUsesOnlyItsBits) {
   // Two full words of literals, then a third word with 5 of its bits used;
   // its other bits say "reference" but must be ignored.
-  std::vector<u8> stream = le32(0xFFFFFFFFu);
+  std::vector<u8> stream = cmp_le32(0xFFFFFFFFu);
   for (int i = 0; i < 32; ++i) stream.push_back(static_cast<u8>(i));
-  stream = cat({stream, le32(0xFFFFFFFFu)});
+  stream = cat({stream, cmp_le32(0xFFFFFFFFu)});
   for (int i = 32; i < 64; ++i) stream.push_back(static_cast<u8>(i));
-  stream = cat({stream, le32(0x0000001Fu)});
+  stream = cat({stream, cmp_le32(0x0000001Fu)});
   for (int i = 64; i < 69; ++i) stream.push_back(static_cast<u8>(i));
   std::vector<u8> out;
   auto f = sl00(69, 2u | 5u << 24, stream);
@@ -103,14 +102,14 @@ TEST(SldCodec, DamagedFilesAreRefusedInsideTheirBounds) {
   auto cut = [](std::vector<u8> f, size_t n) { f.resize(n); return f; };
   auto with_size = [](std::vector<u8> f, u32 s) { store_le32(f.data() + 4, s); return f; };
   Case cases[] = {
-      {"reference before start", sl00(4, 1u << 24, cat({le32(0), {0x00, 0x01}})), SldStatus::BadReference},
-      {"distance past output", sl00(5, 2u << 24, cat({le32(1), {'x', 0x01, 0x01}})), SldStatus::BadReference},
-      {"literal past size", sl00(1, 2u << 24, cat({le32(3), {'x', 'y'}})), SldStatus::Overrun},
-      {"copy past size", sl00(3, 2u << 24, cat({le32(1), {'x', 0x00, 0x01}})), SldStatus::Overrun},
+      {"reference before start", sl00(4, 1u << 24, cat({cmp_le32(0), {0x00, 0x01}})), SldStatus::BadReference},
+      {"distance past output", sl00(5, 2u << 24, cat({cmp_le32(1), {'x', 0x01, 0x01}})), SldStatus::BadReference},
+      {"literal past size", sl00(1, 2u << 24, cat({cmp_le32(3), {'x', 'y'}})), SldStatus::Overrun},
+      {"copy past size", sl00(3, 2u << 24, cat({cmp_le32(1), {'x', 0x00, 0x01}})), SldStatus::Overrun},
       {"flag word cut", sl00(4, 1, {0xFF, 0xFF}), SldStatus::Truncated},
-      {"literal cut", sl00(4, 4u << 24, cat({le32(0xF), {'a', 'b'}})), SldStatus::Truncated},
-      {"long length byte cut", sl00(40, 2u << 24, cat({le32(1), {'a', 0x00, 0x00}})), SldStatus::Truncated},
-      {"partial count over 32", sl00(0, 33u << 24, le32(0)), SldStatus::BadStream},
+      {"literal cut", sl00(4, 4u << 24, cat({cmp_le32(0xF), {'a', 'b'}})), SldStatus::Truncated},
+      {"long length byte cut", sl00(40, 2u << 24, cat({cmp_le32(1), {'a', 0x00, 0x00}})), SldStatus::Truncated},
+      {"partial count over 32", sl00(0, 33u << 24, cmp_le32(0)), SldStatus::BadStream},
       {"declared too large", with_size(good00, 5001), SldStatus::ShortOutput},
       {"declared too small", with_size(good00, 4999), SldStatus::Overrun},
       {"sl00 cut", cut(good00, good00.size() - 3), SldStatus::Truncated},
@@ -132,7 +131,7 @@ TEST(SldCodec, DamagedFilesAreRefusedInsideTheirBounds) {
 }
 
 TEST(SldCodec, DecodeZeroFillsAndReportsTheFile) {
-  auto f = sl00(8, 1u << 24, cat({le32(0), {0x00, 0x01}}));
+  auto f = sl00(8, 1u << 24, cat({cmp_le32(0), {0x00, 0x01}}));
   std::vector<u8> out(8, 0xEE);
   EXPECT_EQ(sld_decode(f.data(), out.data(), f.size(), "map/broken.bin"), SldStatus::BadReference);
   bool named = false;

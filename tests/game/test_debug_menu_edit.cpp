@@ -1,4 +1,3 @@
-// compiled alone: names at file scope that other tests of this folder use too
 // The developer parameter menu's editors over the sheet writer's party and
 // item sheets, driven by scripted pad 0 words.
 #include <gtest/gtest.h>
@@ -11,9 +10,9 @@
 
 namespace {
 // The party test's sheets over the menu fixture's heaps.
-struct Sheets {
+struct EditSheets {
   std::unique_ptr<param_test::GuardedImage> img;
-  explicit Sheets(const char8_t* more = u8"") {
+  explicit EditSheets(const char8_t* more = u8"") {
     const std::string text = party_test::all_sheets() + reinterpret_cast<const char*>(more);
     const std::vector<u8> bytes = param_pack_build(param_test::parse_ascii(text));
     img = std::make_unique<param_test::GuardedImage>(bytes);
@@ -21,7 +20,7 @@ struct Sheets {
     param_services = param_services_default;
     param_data_prepare(img->data, u32(bytes.size()));
   }
-  ~Sheets() { param_data_reset(); }
+  ~EditSheets() { param_data_reset(); }
 };
 
 class DebugEdit : public DebugMenu {
@@ -85,7 +84,7 @@ TEST_F(DebugEdit, EditorsWrapOrStopAtTheirEnds) {
 }
 
 TEST_F(DebugEdit, FriendLinesShowTheSheetNameRightAlignedAndCut) {
-  Sheets sheets(u8R"([colony_param.bin]
+  EditSheets sheets(u8R"([colony_param.bin]
 row
 id = 1
 name = Mira
@@ -122,7 +121,7 @@ name = abcdefghijあ
 }
 
 TEST_F(DebugEdit, BagCountsStayWithinZeroAndNinetyNine) {
-  Sheets sheets;
+  EditSheets sheets;
   GameEnv.item[3] = 98;
   open_party_entry(2);
   for (int i = 0; i < 3; ++i) press(PAD_BUTTON_DOWN);
@@ -146,7 +145,7 @@ TEST_F(DebugEdit, BagCountsStayWithinZeroAndNinetyNine) {
 }
 
 TEST_F(DebugEdit, PartyEditorStepsThroughCharactersWithRecordsAndClosesGaps) {
-  Sheets sheets;
+  EditSheets sheets;
   GameEnv.party_id[0] = 1, GameEnv.party_id[1] = 2, GameEnv.party_id[2] = 3;
   open_party_entry(3);
   press(PAD_BUTTON_A);
@@ -175,7 +174,7 @@ TEST_F(DebugEdit, PartyEditorWithoutAnyRecordLeavesTheSlot) {
 }
 
 TEST_F(DebugEdit, PartyLevelsMoveOnlyWhereRowsExist) {
-  Sheets sheets;
+  EditSheets sheets;
   GameEnv.party_id[0] = 2;
   party_change_end();
   ASSERT_EQ(GameEnv.pc_param_work[2].save.lv, 1);

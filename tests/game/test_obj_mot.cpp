@@ -1,4 +1,3 @@
-// compiled alone: names at file scope that other tests of this folder use too
 // Object motions: the behaviours of the motion operations as one table over
 // a leader and its follower, with motion lists made by the writer.
 #include <cmath>
@@ -20,7 +19,7 @@ _PS2_MOTION_LIST* list_of(const std::vector<std::pair<int, f32>>& motions) {
   return mot_list_of(motions, 303, motions.front().first == 0);  // the event list lacks motion 0 on purpose
 }
 
-struct Party {
+struct ObjMotParty {
   _OBJECT* leader;
   _OBJECT* follower;
   _PS2_MOTION_LIST* mol;
@@ -28,9 +27,9 @@ struct Party {
   _PS2_MOTION* m(int n) const { return GetMotion(mol, n); }
 };
 
-struct Case {
+struct ObjMotCase {
   const char* what;
-  std::function<void(Party&)> run;  // sets up, acts and checks
+  std::function<void(ObjMotParty&)> run;  // sets up, acts and checks
 };
 
 void on(u32 flag) { flag_bit_set(flag); }
@@ -38,9 +37,9 @@ void advance(_OBJECT* o, int n) {
   for (int i = 0; i < n; ++i) obj_motion_update(o);
 }
 
-const Case kCases[] = {
+const ObjMotCase kObjMotCases[] = {
     {"a link to the current number does nothing; linkf2 fades into it",
-     [](Party& p) {
+     [](ObjMotParty& p) {
        obj_motion_set(p.leader, 101);
        obj_motion_link(p.leader, 101);
        EXPECT_EQ(p.leader->motlnk.p, nullptr);
@@ -51,7 +50,7 @@ const Case kCases[] = {
        EXPECT_EQ(p.follower->motlnk.p, nullptr);  // no party
      }},
     {"a second link restarts the outgoing motion at 0",
-     [](Party& p) {
+     [](ObjMotParty& p) {
        obj_motion_set(p.leader, 101);
        advance(p.leader, 3);
        obj_motion_link(p.leader, 102);
@@ -63,7 +62,7 @@ const Case kCases[] = {
        EXPECT_EQ(p.leader->motnum, 103);
      }},
     {"linkf during a fade keeps the outgoing frame",
-     [](Party& p) {
+     [](ObjMotParty& p) {
        obj_motion_set(p.leader, 101);
        advance(p.leader, 3);
        obj_motion_link(p.leader, 102);
@@ -75,7 +74,7 @@ const Case kCases[] = {
        EXPECT_EQ(p.follower->motlnk.f, 4.0f);
      }},
     {"fspd -1 starts the incoming motion at end_frame - 1",
-     [](Party& p) {
+     [](ObjMotParty& p) {
        p.leader->fspd = -1.0f;
        obj_motion_set(p.leader, 101);
        obj_motion_link(p.leader, 102);
@@ -83,7 +82,7 @@ const Case kCases[] = {
        EXPECT_EQ(p.follower->motlnk.f, 0.0f);  // the followers get linkf(n, 0)
      }},
     {"a follower holds its walk on the hover ride",
-     [](Party& p) {
+     [](ObjMotParty& p) {
        obj_motion_set(p.leader, 101);
        on(11);
        obj_motion_link(p.leader, 102);
@@ -96,7 +95,7 @@ const Case kCases[] = {
        EXPECT_EQ(p.follower->motnum, 110);
      }},
     {"a follower with scp_stat 0x20 walks itself on the hover ride",
-     [](Party& p) {
+     [](ObjMotParty& p) {
        obj_motion_set(p.leader, 101);
        on(11);
        p.follower->scp_stat |= 0x20;
@@ -105,7 +104,7 @@ const Case kCases[] = {
        EXPECT_EQ(p.follower->motlnk.p, p.m(102));
      }},
     {"flag 26 gives the leader 194 and the follower the caller's 102",
-     [](Party& p) {
+     [](ObjMotParty& p) {
        on(26);
        obj_motion_set(p.leader, 102);
        EXPECT_EQ(p.leader->motnum, 194);
@@ -114,7 +113,7 @@ const Case kCases[] = {
        EXPECT_EQ(p.follower->mot, p.m(102));
      }},
     {"flag 324 replaces, and a number replaced by flag 26 stays",
-     [](Party& p) {
+     [](ObjMotParty& p) {
        on(324);
        EXPECT_EQ(motnum_fill(p.leader, 101), 157);
        EXPECT_EQ(motnum_fill(p.leader, 103), 302);
@@ -124,7 +123,7 @@ const Case kCases[] = {
        EXPECT_EQ(motnum_fill(p.leader, 110), 110);
      }},
     {"the default fade switches on the third advance",
-     [](Party& p) {
+     [](ObjMotParty& p) {
        obj_motion_set2(p.leader, 101);
        obj_motion_link(p.leader, 102);
        advance(p.leader, 2);
@@ -135,7 +134,7 @@ const Case kCases[] = {
        EXPECT_EQ(p.leader->motlnk.p, nullptr);
      }},
     {"with BattleSpeedScale 2 a 0.25 fade ends on the second advance",
-     [](Party& p) {
+     [](ObjMotParty& p) {
        BattleSpeedScale = 2.0f;
        obj_motion_set2(p.leader, 101);
        obj_motion_linkf(p.leader, 102, 6.0f);
@@ -150,7 +149,7 @@ const Case kCases[] = {
        EXPECT_EQ(p.leader->f, 8.0f);  // frames advance twice as fast
      }},
     {"linkf_spd starts at the old step and then adds its own",
-     [](Party& p) {
+     [](ObjMotParty& p) {
        obj_motion_set2(p.leader, 101);
        obj_motion_linkf_spd(p.leader, 102, 0.0f, 0.5f);
        EXPECT_EQ(p.leader->motlnk.t, 0.25f);
@@ -164,7 +163,7 @@ const Case kCases[] = {
        EXPECT_EQ(p.leader->motlnk.spd, 0.1f);
      }},
     {"set drops a pending fade and starts at 0",
-     [](Party& p) {
+     [](ObjMotParty& p) {
        obj_motion_set2(p.leader, 101);
        advance(p.leader, 4);
        obj_motion_link(p.leader, 102);
@@ -175,7 +174,7 @@ const Case kCases[] = {
        EXPECT_EQ(p.follower->mot, nullptr);  // set2: the leader only
      }},
     {"the end check is 0 during a fade at the end frame",
-     [](Party& p) {
+     [](ObjMotParty& p) {
        obj_motion_set2(p.leader, 110);
        advance(p.leader, 5);
        EXPECT_EQ(p.leader->f, 5.0f);
@@ -184,7 +183,7 @@ const Case kCases[] = {
        EXPECT_EQ(obj_motion_end_check(p.leader), 0);
      }},
     {"fspd 0 never ends",
-     [](Party& p) {
+     [](ObjMotParty& p) {
        p.leader->fspd = 0.0f;
        obj_motion_set2(p.leader, 110);
        advance(p.leader, 100);
@@ -192,7 +191,7 @@ const Case kCases[] = {
        EXPECT_EQ(obj_motion_end_check(p.leader), 0);
      }},
     {"a frame that is not a number is not the end",
-     [](Party& p) {
+     [](ObjMotParty& p) {
        obj_motion_set2(p.leader, 110);
        p.leader->f_prev = std::nanf("");
        EXPECT_EQ(obj_motion_end_check(p.leader), 0);
@@ -203,7 +202,7 @@ const Case kCases[] = {
        p.leader->mot->end_frame = 5.0f;
      }},
     {"a wrap replays the motion effect and reports the end once passed",
-     [](Party& p) {
+     [](ObjMotParty& p) {
        obj_motion_set2(p.leader, 110);
        advance(p.leader, 5);
        EXPECT_EQ(obj_motion_end_check(p.leader), 1);  // reached exactly
@@ -215,7 +214,7 @@ const Case kCases[] = {
        EXPECT_EQ(obj_motion_end_check(p.leader), 0);
      }},
     {"backwards, below 0 wraps to the end frame",
-     [](Party& p) {
+     [](ObjMotParty& p) {
        obj_motion_set2(p.leader, 110);
        p.leader->fspd = -1.0f;
        advance(p.leader, 1);
@@ -223,7 +222,7 @@ const Case kCases[] = {
        EXPECT_EQ(p.leader->f_prev, -1.0f);
      }},
     {"uv wraps into 0 ... 1 both ways",
-     [](Party& p) {
+     [](ObjMotParty& p) {
        obj_motion_set2(p.leader, 101);
        p.leader->stat |= OBJ_STAT_UV_SCROLL;
        p.leader->uv[0] = 0.9f;
@@ -235,7 +234,7 @@ const Case kCases[] = {
        EXPECT_NEAR(p.leader->uv[1], 0.85f, 1e-6);
      }},
     {"the event entry, or entry 0 of the event list, null when that is empty",
-     [](Party& p) {
+     [](ObjMotParty& p) {
        obj_motion_set2(p.leader, 101);
        EXPECT_EQ(p.leader->mot_m, GetMotion(p.mol_m, 101));
        EXPECT_NE(p.leader->mot_m, nullptr);
@@ -246,19 +245,19 @@ const Case kCases[] = {
        EXPECT_EQ(p.leader->mot, p.m(103));
      }},
     {"a number missing from the list plays motion 0",
-     [](Party& p) {
+     [](ObjMotParty& p) {
        obj_motion_set2(p.leader, 250);
        EXPECT_EQ(p.leader->mot, p.m(0));
        EXPECT_EQ(p.leader->motnum, 250);
      }},
     {"a follower in event mode and those behind it are left out",
-     [](Party& p) {
+     [](ObjMotParty& p) {
        p.follower->stat |= OBJ_STAT_EVENT;
        obj_motion_set(p.leader, 101);
        EXPECT_EQ(p.follower->mot, nullptr);
      }},
     {"without a motion list nothing changes and nothing advances",
-     [](Party& p) {
+     [](ObjMotParty& p) {
        p.leader->mol = nullptr;
        obj_motion_set(p.leader, 101);
        EXPECT_EQ(p.leader->mot, nullptr);
@@ -273,11 +272,11 @@ const Case kCases[] = {
 class ObjMot : public ObjTest {};
 
 TEST_F(ObjMot, TheMotionOperations) {
-  for (const Case& c : kCases) {
+  for (const ObjMotCase& c : kObjMotCases) {
     SCOPED_TRACE(c.what);
     std::memset(GameEnv.bit_flag, 0, sizeof GameEnv.bit_flag);
     BattleSpeedScale = 1.0f;
-    Party p{};
+    ObjMotParty p{};
     p.mol = list_of(kMotions);
     p.mol_m = list_of(kEvents);
     p.leader = obj_create(1);

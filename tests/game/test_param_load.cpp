@@ -1,4 +1,3 @@
-// compiled alone: names at file scope that other tests of this folder use too
 // Loading the writer's param.bin: every sheet, the round trip of every
 // field, the load-time fix-ups and a broken file.
 #include <map>
@@ -16,11 +15,11 @@ using namespace param_test;
 namespace {
 s32 test_sound_id(u32 crc) { return crc == 0xffffffffu ? -1 : static_cast<s32>(crc & 0xffff); }
 
-struct Loaded {
+struct LoadedParams {
   std::vector<ParamSheetSrc> src = disc_tables();
   std::vector<u8> bytes = param_pack_build(src);
   GuardedImage img{bytes};
-  Loaded() {
+  LoadedParams() {
     fresh();
     param_services.sound_id = test_sound_id;
     param_data_prepare(img.data, static_cast<u32>(bytes.size()));
@@ -43,7 +42,7 @@ const std::set<std::string> kRewritten = {
 }  // namespace
 
 TEST(ParamLoad, AllSheetsLoadWithTheirCounts) {
-  Loaded l;
+  LoadedParams l;
   PARAM_SHEET* all[] = {
     pc_param_sheet, enemy_area_param_sheet, enemy_encounter_sheet, job_param_sheet,
     personality_param_sheet, code_param_sheet, condition_param_sheet, situation_param_sheet,
@@ -71,7 +70,7 @@ TEST(ParamLoad, AllSheetsLoadWithTheirCounts) {
 }
 
 TEST(ParamLoad, EveryFieldReadsBackAsItsSourceValue) {
-  Loaded l;
+  LoadedParams l;
   for (const ParamSheetSrc& s : l.src) {
     SCOPED_TRACE(s.file);
     const ParamSheetEntry* d = nullptr;
@@ -111,7 +110,7 @@ TEST(ParamLoad, EveryFieldReadsBackAsItsSourceValue) {
 }
 
 TEST(ParamLoad, SoundNamesBecomeSoundIds) {
-  Loaded l;
+  LoadedParams l;
   EXPECT_EQ(find_ENEMY_ENCOUNTER_SHEET(1)->bgm_crc, 0x5678);
   EXPECT_EQ(find_ENEMY_ENCOUNTER_SHEET(2)->bgm_crc, -1);
   auto* se = find_MSG_SE_PARAM_SHEET(-1);
@@ -131,7 +130,7 @@ TEST(ParamLoad, SoundNamesBecomeSoundIds) {
 }
 
 TEST(ParamLoad, EncounterFloorNamesInheritAndMissingMapsFallBack) {
-  Loaded l;
+  LoadedParams l;
   EXPECT_STREQ(find_ENEMY_ENCOUNTER_SHEET(2)->floor_name, "森");
   EXPECT_STREQ(find_ENEMY_ENCOUNTER_SHEET(3)->floor_name, "森");
 
@@ -144,7 +143,7 @@ TEST(ParamLoad, EncounterFloorNamesInheritAndMissingMapsFallBack) {
   EXPECT_STREQ(find_ENEMY_ENCOUNTER_SHEET(2)->floor_name, "0");
 
   param_services.file_exists = [](const char* path) -> s32 { return std::strcmp(path, "map/btl/btl01/btl01.map") == 0; };
-  Loaded again;
+  LoadedParams again;
   param_services.file_exists = [](const char* path) -> s32 { return std::strcmp(path, "map/btl/btl01/btl01.map") == 0; };
   EXPECT_STREQ(find_ENEMY_ENCOUNTER_SHEET(1)->map_name, "btl01");
   EXPECT_FALSE(dev_message("用意されていない戦闘マップです"));
@@ -155,7 +154,7 @@ TEST(ParamLoad, EncounterFloorNamesInheritAndMissingMapsFallBack) {
 }
 
 TEST(ParamLoad, EnemyAreaPatternsAreEncoded) {
-  Loaded l;
+  LoadedParams l;
   auto* a = find_ENEMY_AREA_PARAM_SHEET(1);
   ASSERT_NE(a, nullptr);
   const s8 b[13] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 2};
@@ -195,7 +194,7 @@ TEST(ParamLoad, ForceMotionsAndActTypes) {
 }
 
 TEST(ParamLoad, ItemsFindTheirForcesAndTheDirectTable) {
-  Loaded l;
+  LoadedParams l;
   EXPECT_EQ(find_ITEM_PARAM_SHEET(1)->ftag.get(), find_name_FORCE_PARAM_SHEET("ヒール"));
   EXPECT_EQ(find_ITEM_PARAM_SHEET(2)->ftag.get(), nullptr);  // names no force
   EXPECT_EQ(item_tbl_fst, 1);
@@ -245,7 +244,7 @@ TEST(ParamLoad, ItemSheetsWithGapsAreReportedAndSearched) {
 }
 
 TEST(ParamLoad, EnemyActionsResolveInTheirOrder) {
-  Loaded l;
+  LoadedParams l;
   auto* e = find_ENEMY_PARAM_SHEET(1);
   ASSERT_NE(e, nullptr);
   auto act = [](char* text) { return reinterpret_cast<ENEMY_ACTION*>(text); };
@@ -308,7 +307,7 @@ TEST(ParamLoad, UnresolvedEnemyActionsStayTextAndAreReported) {
 }
 
 TEST(ParamLoad, MapLinksAreChainedAndBlanksFilled) {
-  Loaded l;
+  LoadedParams l;
   auto* m1 = param_rows<MAPLINK_PARAM_SHEET_WORLD_TAG>(maplink_param_sheet);
   EXPECT_EQ(m1, reinterpret_cast<void*>(reinterpret_cast<u8*>(maplink_param_sheet) + 12));
   EXPECT_STREQ(m1->name, "w01");

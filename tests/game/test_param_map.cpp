@@ -1,4 +1,3 @@
-// compiled alone: names at file scope that other tests of this folder use too
 // Map sheets: exits between maps, the full path of a local map, map flags,
 // GPS rows, move packs, and the exit switches on the link rows.
 #include <algorithm>
@@ -18,7 +17,7 @@ namespace {
 // World w01 (two-level paths), w02/a02 (a three-level row the w02/a01 paths
 // must skip) and w02/a01. Exit 150 pairs f003 with d001; exit 250 names
 // exit 210, exit 251 the impossible exit 310.
-const char8_t kLinks[] = u8R"([map_link_param.bin]
+const char8_t kMapLinks[] = u8R"([map_link_param.bin]
 row 0
 name = w01
 name2 = -
@@ -94,22 +93,22 @@ z_exit = 3
 
 _FLD_SLOT g_slot;
 
-struct Sheets {
+struct MapSheets {
   std::vector<u8> bytes;
   GuardedImage img;
-  explicit Sheets(const char8_t* text = kLinks) : bytes(param_pack_build(parse(text))), img(bytes) {
+  explicit MapSheets(const char8_t* text = kMapLinks) : bytes(param_pack_build(parse(text))), img(bytes) {
     fresh();
     param_data_prepare(img.data, static_cast<u32>(bytes.size()));
     std::memset(&GameEnv, 0, sizeof GameEnv);
     CurrentFld = &g_slot;
   }
-  ~Sheets() { CurrentFld = nullptr; }
+  ~MapSheets() { CurrentFld = nullptr; }
 };
 
 void at(const char* path) { std::snprintf(g_slot.name, sizeof g_slot.name, "%s", path); }
 
 TEST(ParamMap, ExitLookupOverPathsSidesAndSpecialLinks) {
-  Sheets s;
+  MapSheets s;
   struct Case {
     const char* cur;
     s32 exit;
@@ -162,7 +161,7 @@ TEST(ParamMap, ExitLookupOverPathsSidesAndSpecialLinks) {
 }
 
 TEST(ParamMap, TagPairSkipsTheLinkItselfAndClearsThePair) {
-  Sheets s;
+  MapSheets s;
   auto* first = param_rows<MAPLINK_PARAM_SHEET_WORLD_TAG>(maplink_param_sheet);
   auto* links = reinterpret_cast<MAPLINK_PARAM_SHEET_LINK_TAG*>(first + 1);
   MAPLINK_PAIR pair{first, links};
@@ -179,7 +178,7 @@ TEST(ParamMap, TagPairSkipsTheLinkItselfAndClearsThePair) {
 }
 
 TEST(ParamMap, FullPathOfALocalMap) {
-  Sheets s;
+  MapSheets s;
   struct Case { const char* name; s32 ret; const char* out; };
   const Case cases[] = {
     {"map/f002", 1, "w01/f002"},       // a link's second name
@@ -234,7 +233,7 @@ TEST(ParamMap, FullWidthTextsStayWithinTheirFields) {
 // The sheet is the image's last bytes, against an unreadable page: looking
 // for an exit the last map row lacks must stop at the last accepted row.
 TEST(ParamMap, LinkRowsEndWithTheAcceptedRows) {
-  Sheets s(u8"[map_link_param.bin]\nrow 0\nname = w\nrow 1\nexit = 1\nname = a\nname2 = b\n");
+  MapSheets s(u8"[map_link_param.bin]\nrow 0\nname = w\nrow 1\nexit = 1\nname = a\nname2 = b\n");
   ASSERT_NE(maplink_param_sheet, nullptr);
   at("map/w/a");
   EXPECT_EQ(find_maplink(nullptr, nullptr, 2), nullptr);
@@ -267,7 +266,7 @@ TEST(ParamMap, ARowOfAnotherKindEndsTheLinks) {
 }
 
 TEST(ParamMap, MapFlagsByPathAndByName) {
-  Sheets s;
+  MapSheets s;
   struct Case { const char* path; const char* want; };
   const Case cases[] = {
     {"map/test/t01/t02", "t02"},  // component 3
@@ -293,7 +292,7 @@ TEST(ParamMap, MapFlagsByPathAndByName) {
 }
 
 TEST(ParamMap, EnteringAMapLearnsItsMovePackAndGpsPoint) {
-  Sheets s;
+  MapSheets s;
   MAPFLAG_PARAM_SHEET_TAG* f001 = find2_MAPFLAG_PARAM_SHEET("f001");
   MAPFLAG_PARAM_SHEET_TAG* t02 = find2_MAPFLAG_PARAM_SHEET("t02");
   MAPFLAG_PARAM_SHEET_TAG* skip = find2_MAPFLAG_PARAM_SHEET("scene145");
@@ -316,7 +315,7 @@ TEST(ParamMap, EnteringAMapLearnsItsMovePackAndGpsPoint) {
 }
 
 TEST(ParamMap, GpsRowsAreGatedByTheirFlag) {
-  Sheets s;
+  MapSheets s;
   auto* rows = param_rows<GPS_PARAM_SHEET_TAG>(gps_param_sheet);
   EXPECT_EQ(find_GPS_PARAM_SHEET("g1"), &rows[1]);
   EXPECT_EQ(find_GPS_PARAM_SHEET2("g1"), 2);
@@ -328,7 +327,7 @@ TEST(ParamMap, GpsRowsAreGatedByTheirFlag) {
 }
 
 TEST(ParamMap, MissingSheetsAnswerNothing) {
-  Sheets s(u8"[job_param.bin]\nrow\nid = 1\n");
+  MapSheets s(u8"[job_param.bin]\nrow\nid = 1\n");
   at("map/w01/f001");
   char out[128] = "-";
   EXPECT_EQ(find_maplink(out, out, 1), nullptr);
@@ -345,7 +344,7 @@ TEST(ParamMap, MissingSheetsAnswerNothing) {
 }
 
 TEST(ScpMap, ExitSwitchesLastUntilTheLinksAreReset) {
-  Sheets s;
+  MapSheets s;
   at("map/w01/f001");
   EXPECT_EQ(scp_map_exit_check(1), 0);
   scp_map_exit_sw(1, 1);
@@ -402,7 +401,7 @@ TEST_F(MovePack, FadesSoundsAndJumps) {
     ++piece;
     EXPECT_TRUE(gh_trace_open((dir / ("trace" + std::to_string(piece) + ".txt")).c_str()));
   };
-  auto bytes = param_pack_build(parse(kLinks));
+  auto bytes = param_pack_build(parse(kMapLinks));
   GuardedImage img(bytes);
   param_data_reset();
   param_services = param_services_default;

@@ -1,4 +1,3 @@
-// compiled alone: names at file scope that other tests of this folder use too
 // The debug viewer's file browsers over a disc folder, driven through
 // scripted pad 0 words, and the model viewer program.
 #include <gtest/gtest.h>
@@ -19,7 +18,7 @@
 #include "tools/lib/mot_writer.h"
 
 namespace {
-constexpr u32 kA = DBG_PAD_A, kB = DBG_PAD_B, kX = 0x400, kY = 0x800, kDown = DBG_PAD_DOWN;
+constexpr u32 kA = DBG_PAD_A, kB = DBG_PAD_B, kX = 0x400, kY = 0x800, kBrowseDown = DBG_PAD_DOWN;
 
 struct Printed {
   s32 x, y;
@@ -76,7 +75,7 @@ class ViewerBrowse : public ObjTest {
     for (s32 i = 0; i < tp->ny; ++i)
       if (name == tp->item[i].str) row = i;
     ASSERT_GE(row, 0) << name;
-    while (tp->cursor.y != row) menus(kDown);
+    while (tp->cursor.y != row) menus(kBrowseDown);
     menus(button);
   }
   // A down the browsers: each name in the newest menu, opened the frame before.

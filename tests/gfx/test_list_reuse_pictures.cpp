@@ -1,4 +1,3 @@
-// compiled alone: names at file scope that other tests of this folder use too
 // Draws in display lists reuse the vertices of an earlier frame only while
 // nothing they were made from has changed: vertex data rewritten through
 // the big-endian accessors, a list recorded again, a block freed and
@@ -11,7 +10,7 @@
 using namespace gfxtest;
 
 namespace {
-constexpr u32 kRed = 0xE03010FFu, kGreen = 0x20C040FFu, kBlack = 0x000000FFu;
+constexpr u32 kReuseRed = 0xE03010FFu, kGreen = 0x20C040FFu, kBlack = 0x000000FFu;
 constexpr u32 kVertexBytes = 16;  // f32 x, y, z and RGBA8 colour
 constexpr u32 kListBytes = 96;
 
@@ -50,25 +49,25 @@ class ListReuseGfx : public Gfx {
 // through the accessors between two frames move the quad in the second.
 TEST_F(ListReuseGfx, VertexDataChangedThroughTheAccessorsIsDrawnAnew) {
   u8* list = game_alloc(kListBytes);
-  const u32 size = record(list, 100, 100, kRed);
+  const u32 size = record(list, 100, 100, kReuseRed);
   ASSERT_GT(size, 0u);
-  EXPECT_EQ(pixel(frame(list, size), 150, 150), kRed);
+  EXPECT_EQ(pixel(frame(list, size), 150, 150), kReuseRed);
   const u64 reused = gl_render_stats().draws_reused;
   const GLPicture& again = frame(list, size);
   EXPECT_EQ(gl_render_stats().draws_reused, reused + 1);
-  EXPECT_EQ(pixel(again, 150, 150), kRed);
+  EXPECT_EQ(pixel(again, 150, 150), kReuseRed);
   for (int k = 0; k < 4; ++k) store_bef32(vertex_x(list, k), load_bef32(vertex_x(list, k)) + 300);
   const GLPicture& moved = frame(list, size);
   EXPECT_EQ(gl_render_stats().draws_reused, reused + 1);
   EXPECT_EQ(pixel(moved, 150, 150), kBlack);
-  EXPECT_EQ(pixel(moved, 450, 150), kRed);
+  EXPECT_EQ(pixel(moved, 450, 150), kReuseRed);
 }
 
 // A list recorded again at the same address draws what it holds now.
 TEST_F(ListReuseGfx, AListRecordedAgainDrawsItsNewContent) {
   u8* list = game_alloc(kListBytes);
-  u32 size = record(list, 100, 100, kRed);
-  EXPECT_EQ(pixel(frame(list, size), 150, 150), kRed);
+  u32 size = record(list, 100, 100, kReuseRed);
+  EXPECT_EQ(pixel(frame(list, size), 150, 150), kReuseRed);
   size = record(list, 100, 100, kGreen);
   EXPECT_EQ(pixel(frame(list, size), 150, 150), kGreen);
 }
@@ -80,12 +79,12 @@ TEST_F(ListReuseGfx, AFreedAndReloadedImageAtTheSameAddressDrawsItsNewContent) {
   ASSERT_NE(heap, nullptr);
   vq_heap_set_current(heap);
   std::vector<u8> red(kListBytes), green(kListBytes);
-  const u32 size = record(red.data(), 100, 100, kRed);
+  const u32 size = record(red.data(), 100, 100, kReuseRed);
   ASSERT_EQ(record(green.data(), 100, 100, kGreen), size);
   u8* image = static_cast<u8*>(_vq_malloc(kListBytes));
   std::memcpy(image, red.data(), size);
-  EXPECT_EQ(pixel(frame(image, size), 150, 150), kRed);
-  EXPECT_EQ(pixel(frame(image, size), 150, 150), kRed);
+  EXPECT_EQ(pixel(frame(image, size), 150, 150), kReuseRed);
+  EXPECT_EQ(pixel(frame(image, size), 150, 150), kReuseRed);
   _vq_free(image);
   u8* again = static_cast<u8*>(_vq_malloc(kListBytes));
   ASSERT_EQ(again, image);
@@ -98,7 +97,7 @@ TEST_F(ListReuseGfx, AFreedAndReloadedImageAtTheSameAddressDrawsItsNewContent) {
 // twice a frame, as a model and its shadow, keeps both).
 TEST_F(ListReuseGfx, TheSameListUnderAnotherMatrixIsDrawnWithIt) {
   u8* list = game_alloc(kListBytes);
-  const u32 size = record(list, 100, 100, kRed);
+  const u32 size = record(list, 100, 100, kReuseRed);
   for (int round = 0; round < 2; ++round) {
     Mtx m;
     identity(m);
@@ -108,8 +107,8 @@ TEST_F(ListReuseGfx, TheSameListUnderAnotherMatrixIsDrawnWithIt) {
     GXLoadPosMtxImm(m, GX_PNMTX0);
     GXCallDisplayList(list, size);
     const GLPicture& p = finish();
-    EXPECT_EQ(pixel(p, 150, 150), kRed) << round;
-    EXPECT_EQ(pixel(p, 150, 350), kRed) << round;
+    EXPECT_EQ(pixel(p, 150, 150), kReuseRed) << round;
+    EXPECT_EQ(pixel(p, 150, 350), kReuseRed) << round;
   }
   EXPECT_EQ(gl_render_stats().draws_reused, 2u);
 }

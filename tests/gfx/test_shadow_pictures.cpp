@@ -1,4 +1,3 @@
-// compiled alone: names at file scope that other tests of this folder use too
 // Shadows on the floor, whole frames: floors written by the attribute-map
 // writer (the same triangles drawn as the floor model, into the floor list),
 // boxes drawn above them and the frame's shadow pass, looked at from 45
@@ -69,7 +68,7 @@ MdlDesc box_model(const f32 rgb[3]) {
   return d;
 }
 
-const f32 kGrey[3] = {0.6f, 0.6f, 0.6f}, kBlue[3] = {0.2f, 0.4f, 0.9f}, kRed[3] = {0.9f, 0.0f, 0.0f};
+const f32 kShadowGrey[3] = {0.6f, 0.6f, 0.6f}, kShadowBlue[3] = {0.2f, 0.4f, 0.9f}, kShadowRed[3] = {0.9f, 0.0f, 0.0f};
 
 class ShadowGfx : public ModelGfx {
  protected:
@@ -111,7 +110,7 @@ class ShadowGfx : public ModelGfx {
     DrawModel(f);
     NormalPrim = normal;
   }
-  _PS2_MODEL* box(f32 x, f32 y, f32 z, const f32 rgb[3] = kBlue) {
+  _PS2_MODEL* box(f32 x, f32 y, f32 z, const f32 rgb[3] = kShadowBlue) {
     _PS2_MODEL* m = load(box_model(rgb));
     m->pos[0] = x, m->pos[1] = y, m->pos[2] = z;
     DrawModel(m);
@@ -165,7 +164,7 @@ u32 red(u32 rgb) { return rgb >> 16; }
 TEST_F(ShadowGfx, BoxShadowOnAFlatFloor) {
   AtbSource s;
   square(s, -160, -160, 160, 160, 0, 0, 1);
-  floor(s, kGrey);
+  floor(s, kShadowGrey);
   object(box(0, -30, 0), OBJ_STAT_VISIBLE | OBJ_STAT_SHADOW | OBJ_STAT_FLOOR);
   DrawShadowAll();
   const GLPicture& p = shoot();
@@ -184,7 +183,7 @@ TEST_F(ShadowGfx, BoxShadowOnAFlatFloor) {
 TEST_F(ShadowGfx, OverlappingShadowsDarkenNoMoreThanOne) {
   AtbSource s;
   square(s, -160, -160, 160, 160, 0, 0, 1);
-  floor(s, kGrey);
+  floor(s, kShadowGrey);
   const f32 right[4] = {1, 1, 0, 0}, left[4] = {-1, 1, 0, 0};
   struct Pair {
     f32 z, alpha;
@@ -217,7 +216,7 @@ TEST_F(ShadowGfx, QueuedShadowOnASlopedFloorTriangle) {
   AtbSource s;
   square(s, -160, -160, 0, 160, 0, 0, 1);
   square(s, 0, -160, 160, 160, 0, -80, 2);  // rising 1 in 2 toward +x
-  floor(s, kGrey);
+  floor(s, kShadowGrey);
   _PS2_MODEL* m = box(80, -90, 0);
   DrawMdlShadowPos(m, SDW_FLOOR, 1.0f, nullptr, 80, -90, 0);
   DrawShadowAll();
@@ -234,7 +233,7 @@ TEST_F(ShadowGfx, QueuedShadowOnASlopedFloorTriangle) {
 TEST_F(ShadowGfx, MirrorFloorShowsTheMirroredModel) {
   AtbSource s;
   square(s, -160, -160, 160, 160, -30, -30, 0x1001);
-  floor(s, kGrey, 0.5f);
+  floor(s, kShadowGrey, 0.5f);
   const f32 white[3] = {1, 1, 1};
   _PS2_MODEL* m = box(0, -70, 60, white);
   object(m, OBJ_STAT_VISIBLE | OBJ_STAT_SHADOW | OBJ_STAT_FLOOR);
@@ -255,7 +254,7 @@ TEST_F(ShadowGfx, RedOutsideTheShadowIsKept) {
   AtbSource s;
   square(s, -160, -160, 160, 160, 0, 0, 1);
   auto frame = [&](bool shadows) {
-    floor(s, kRed);
+    floor(s, kShadowRed);
     _PS2_MODEL* m = box(0, -30, 0);
     if (shadows) DrawMdlShadow(m, 0, 1.0f, nullptr);  // type 0: on the floor
     DrawShadowAll();
@@ -290,7 +289,7 @@ TEST_F(ShadowGfx, MaskBoxLeavesThePictureAsItWas) {
   auto frame = [&](bool limit) {
     gl_render_limit_masks(limit);
     for (_PRIM_LIST* l : {FloorPrim, FloorTransPrim, NormalPrim, TransPrim}) l->cur = l->top;
-    floor(s, kRed);
+    floor(s, kShadowRed);
     DrawMdlShadow(box(-60, -30, 0), 0, 1.0f, nullptr);
     DrawMdlShadow(box(70, -30, 60), 0, 0.5f, nullptr);
     DrawShadowAll();

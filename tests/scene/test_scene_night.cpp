@@ -1,4 +1,3 @@
-// compiled alone: names at file scope that other tests of this folder use too
 // The night and revival test scenes (tests/support/scenes/bed_test.cpp)
 // through the loader and the export list: each transcript is the
 // hand-written one, and the trace shows what the transcript does not (the
@@ -35,7 +34,7 @@ std::string presses(std::initializer_list<int> frames) {
   return s;
 }
 
-const std::string kStand = presses({100, 160, 260, 300, 340});
+const std::string kNightStand = presses({100, 160, 260, 300, 340});
 const std::string kBedRevival = presses({130, 230, 270});
 const std::string kPet = presses({220, 250, 280, 310, 340, 370, 400, 430, 460});
 
@@ -105,9 +104,9 @@ TEST_P(Night, FromASaveOfItsStartingState) {
 INSTANTIATE_TEST_SUITE_P(
     SceneRun, Night,
     testing::Values(
-        NightCase{"tsstand", "tsstand", kStand.c_str(), 400, {"fade 10 1 1", "msg start 770122 flg 0", "fade 6 30 1",
+        NightCase{"tsstand", "tsstand", kNightStand.c_str(), 400, {"fade 10 1 1", "msg start 770122 flg 0", "fade 6 30 1",
                                                               "msg start 770102 flg 0", "msg close"}},
-        NightCase{"tsstand0", "tsstand0", kStand.c_str(), 400, {"msg start 770124 flg 0", "msg close"}},
+        NightCase{"tsstand0", "tsstand0", kNightStand.c_str(), 400, {"msg start 770124 flg 0", "msg close"}},
         NightCase{"tsbed", "tsbed",
                   "80 wpad0 A\n140 pad0 DOWN\n150 wpad0 A\n190 wpad0 A\n230 wpad0 A\n290 wpad0 A\n330 wpad0 A\n"
                   "520 wpad0 A\n",
@@ -136,7 +135,7 @@ TEST(SceneRun, StandRevivalInScene094AddsTheFeeToTheDebt) {
   std::ifstream in(std::string(GH_DISC_DIR) + "/dll/scp_src/tsstand.dll", std::ios::binary);
   const std::string module((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(module.empty());
-  const NightCase c{"scene094", "stand_scene094", kStand.c_str(), 400, {"msg start 770103 flg 0", "msg close"}};
+  const NightCase c{"scene094", "stand_scene094", kNightStand.c_str(), 400, {"msg start 770103 flg 0", "msg close"}};
   run_case(c, {c.scene, {}, {{"dll/scp_src/scene094.dll", module}}, c.input, c.frames, ""});
 }
 }  // namespace

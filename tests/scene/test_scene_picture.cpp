@@ -1,4 +1,3 @@
-// compiled alone: names at file scope that other tests of this folder use too
 // The picture select in a scene module (tspicture): row 4 declined three
 // times shows its two messages and offers the first photo again, which is
 // taken; row 1's second photo is taken and its third never shown. The
@@ -14,7 +13,7 @@ namespace fs = std::filesystem;
 
 // A classic controller: A to acknowledge and decide, UP (from yes to no)
 // 10 frames before the A of each refusal.
-constexpr const char* kInput =
+constexpr const char* kPictureInput =
     "100 wpad0 - ext=classic classic=A\n"
     "125 wpad0 - classic=A\n"
     "150 wpad0 - classic=UP\n160 wpad0 - classic=A\n175 wpad0 - classic=A\n"
@@ -28,7 +27,7 @@ constexpr const char* kInput =
 TEST(SceneRun, PictureSelectOffersAgainUntilAPhotoIsTaken) {
   const fs::path dir = gh_test::temp_dir("picture_select");
   const std::string shots = "--screenshot 155 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tspicture", {}, {}, kInput, 560, shots}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tspicture", {}, {}, kPictureInput, 560, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "picture_select"));
   const auto lines = gh_test::read_lines(dir / "trace.txt");
   for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;

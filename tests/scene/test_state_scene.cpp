@@ -1,4 +1,3 @@
-// compiled alone: names at file scope that other tests of this folder use too
 // The game-state test scene through the loader and the export list: its
 // transcript is the hand-written one. The one-word box's two messages wait
 // for the player: A on the first pad after each page is typed (the first at
@@ -10,13 +9,13 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* kInput =
+constexpr const char* kStateInput =
     "90 pad0 A\n"
     "120 pad0 A\n";
 
 TEST(SceneRun, GameStateOperationsByNameGiveTheHandWrittenTranscript) {
   const fs::path dir = gh_test::temp_dir("tsstate");
-  ASSERT_EQ(gh_test::run_scene(dir, {"tsstate", {}, {}, kInput, 150, ""}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsstate", {}, {}, kStateInput, 150, ""}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "tsstate"));
   fs::remove_all(dir);
 }

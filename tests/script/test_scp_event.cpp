@@ -1,4 +1,3 @@
-// compiled alone: names at file scope that other tests of this folder use too
 // The talk and check search, the end of an event and the task switches.
 // The player stands at the origin facing 0 (its front is towards -z).
 #include <climits>
@@ -86,12 +85,12 @@ class ScpTalk : public ScpObjTest {
   }
 };
 
-struct Case {
+struct EventCase {
   const char* name;
   std::function<void(ScpTalk&)> run;
 };
 
-const Case kCases[] = {
+const EventCase kEventCases[] = {
     {"EqualDistancesPickTheNewerObject",
      [](ScpTalk&) {
        ScpTalk::chara(-3.0f, 0.0f, -10.0f);
@@ -224,9 +223,9 @@ const Case kCases[] = {
 };
 
 class ScpTalkCase : public ScpTalk, public testing::WithParamInterface<size_t> {};
-TEST_P(ScpTalkCase, Behaves) { kCases[GetParam()].run(*this); }
-INSTANTIATE_TEST_SUITE_P(Table, ScpTalkCase, testing::Range(size_t{0}, std::size(kCases)),
-                         [](const testing::TestParamInfo<size_t>& i) { return std::string(kCases[i.param].name); });
+TEST_P(ScpTalkCase, Behaves) { kEventCases[GetParam()].run(*this); }
+INSTANTIATE_TEST_SUITE_P(Table, ScpTalkCase, testing::Range(size_t{0}, std::size(kEventCases)),
+                         [](const testing::TestParamInfo<size_t>& i) { return std::string(kEventCases[i.param].name); });
 
 // The hand-over: the button finds the character, both carry the bit, the
 // player's task waits until the character's script ends the event, then 5

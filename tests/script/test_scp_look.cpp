@@ -1,4 +1,3 @@
-// compiled alone: names at file scope that other tests of this folder use too
 // Heads, eyes, looks and the body turns of scripts, over the party's
 // character: frames held, facings frame by frame, motions during and after,
 // the head programs started. Facing 0 looks towards -z, 0x4000 towards -x.
@@ -12,7 +11,7 @@
 namespace {
 class ScpLook : public ScpPoseTest {};
 
-using Case = gh_test::NamedCase<ScpLook>;
+using LookCase = gh_test::NamedCase<ScpLook>;
 
 // The facing of o after each frame of body, and whether it ever stood in
 // its turn motion.
@@ -35,7 +34,7 @@ const f32 kAhead[4] = {0.0f, 0.0f, -50.0f, 1.0f};   // straight ahead of facing 
 const f32 kLeft[4] = {-50.0f, 0.0f, 0.0f, 1.0f};    // a quarter turn away
 constexpr s32 kQuarter = 16383;                      // the heading towards -x: 16383 less a zero angle
 
-const Case kCases[] = {
+const LookCase kLookCases[] = {
     {"Turn2From65500To10PlaysTheTurnMotionThoughTheTurnIs46Units",
      [](ScpLook&) {
        g_o = ScpLook::modelled(1100, 0, 0, 65500);
@@ -184,8 +183,8 @@ const Case kCases[] = {
      }},
 };
 
-class ScpLookCases : public ScpLook, public ::testing::WithParamInterface<Case> {};
+class ScpLookCases : public ScpLook, public ::testing::WithParamInterface<LookCase> {};
 TEST_P(ScpLookCases, Run) { GetParam().run(*this); }
-INSTANTIATE_TEST_SUITE_P(Table, ScpLookCases, ::testing::ValuesIn(kCases), gh_test::case_name);
+INSTANTIATE_TEST_SUITE_P(Table, ScpLookCases, ::testing::ValuesIn(kLookCases), gh_test::case_name);
 
 }  // namespace

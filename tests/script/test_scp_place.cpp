@@ -1,4 +1,3 @@
-// compiled alone: names at file scope that other tests of this folder use too
 // Placement, the party row, saved motions, head heights, alpha fades and
 // the fly-to-a-point of scripts. Facing 0 looks towards -z: behind it is +z.
 #include "tests/support/named_case.h"
@@ -30,22 +29,22 @@ class ScpPlace : public ScpPoseTest {
   }
 };
 
-using Case = gh_test::NamedCase<ScpPlace>;
+using PlaceCase = gh_test::NamedCase<ScpPlace>;
 
-_OBJECT* g_o;
-const Case kCases[] = {
+_OBJECT* g_place_obj;
+const PlaceCase kPlaceCases[] = {
     {"PosiKeepsWAndAnyFacing",
      [](ScpPlace&) {
-       g_o = obj_create(5);
-       g_o->pos[3] = 7.0f;
-       scp_obj_posi(g_o, 70000, 1, 2, 3);
-       EXPECT_EQ(g_o->pos[0], 1.0f);
-       EXPECT_EQ(g_o->pos[1], 2.0f);
-       EXPECT_EQ(g_o->pos[2], 3.0f);
-       EXPECT_EQ(g_o->pos[3], 7.0f);
-       EXPECT_EQ(g_o->rot[1], 70000);  // not folded
-       scp_obj_posi(g_o, INT_MIN, 1, 2, 3);
-       EXPECT_EQ(g_o->rot[1], INT_MIN);
+       g_place_obj = obj_create(5);
+       g_place_obj->pos[3] = 7.0f;
+       scp_obj_posi(g_place_obj, 70000, 1, 2, 3);
+       EXPECT_EQ(g_place_obj->pos[0], 1.0f);
+       EXPECT_EQ(g_place_obj->pos[1], 2.0f);
+       EXPECT_EQ(g_place_obj->pos[2], 3.0f);
+       EXPECT_EQ(g_place_obj->pos[3], 7.0f);
+       EXPECT_EQ(g_place_obj->rot[1], 70000);  // not folded
+       scp_obj_posi(g_place_obj, INT_MIN, 1, 2, 3);
+       EXPECT_EQ(g_place_obj->rot[1], INT_MIN);
      }},
     {"PartyRowStandsEachMember15BehindTheOneBefore",
      [](ScpPlace&) {
@@ -74,44 +73,44 @@ const Case kCases[] = {
      }},
     {"SavedMotionComesBackAndTheSlotReads101Again",
      [](ScpPlace&) {
-       g_o = ScpPlace::modelled(1100, 0, 0, 0);
-       obj_motion_set(g_o, 204);
-       scp_obj_set_motnum(g_o);
-       obj_motion_set(g_o, 103);
-       EXPECT_EQ(scp_obj_mot_check(g_o, 204), 0);
-       scp_obj_get_motnum(g_o);
-       EXPECT_EQ(scp_obj_mot_check(g_o, 204), 1);
+       g_place_obj = ScpPlace::modelled(1100, 0, 0, 0);
+       obj_motion_set(g_place_obj, 204);
+       scp_obj_set_motnum(g_place_obj);
+       obj_motion_set(g_place_obj, 103);
+       EXPECT_EQ(scp_obj_mot_check(g_place_obj, 204), 0);
+       scp_obj_get_motnum(g_place_obj);
+       EXPECT_EQ(scp_obj_mot_check(g_place_obj, 204), 1);
        EXPECT_EQ(stock_motnum, 101);
-       obj_motion_set(g_o, 103);
-       scp_obj_get_motnum(g_o);  // nothing saved: the talk stand
-       EXPECT_EQ(g_o->motnum, 101);
+       obj_motion_set(g_place_obj, 103);
+       scp_obj_get_motnum(g_place_obj);  // nothing saved: the talk stand
+       EXPECT_EQ(g_place_obj->motnum, 101);
      }},
     {"HeadHeightIsTheBoxTopRaisedOnTheHoverBoard",
      [](ScpPlace&) {
-       g_o = ScpPlace::modelled(1100, 3, 4, 0);
-       g_o->pos[1] = -2.0f;
-       const _PS2_BBOX& b = g_o->mdl->bbox_real;
+       g_place_obj = ScpPlace::modelled(1100, 3, 4, 0);
+       g_place_obj->pos[1] = -2.0f;
+       const _PS2_BBOX& b = g_place_obj->mdl->bbox_real;
        const f32 top = -2.0f + (b.min[1] - b.max[1]);
        f32 dst[4] = {0, 0, 0, 99};
-       EXPECT_EQ(scp_obj_get_head_height(dst, g_o, 1), 1);
+       EXPECT_EQ(scp_obj_get_head_height(dst, g_place_obj, 1), 1);
        EXPECT_EQ(dst[0], 3.0f);
        EXPECT_EQ(dst[1], top);
        EXPECT_EQ(dst[2], 4.0f);
        EXPECT_EQ(dst[3], 99.0f);  // w never written
        flag_bit_set(11);
-       EXPECT_EQ(scp_obj_get_head_height(dst, g_o, 1), 1);
+       EXPECT_EQ(scp_obj_get_head_height(dst, g_place_obj, 1), 1);
        EXPECT_FLOAT_EQ(dst[1], top - 2.8692f);
-       g_o->model_id = 2004;  // not one of the riders
-       scp_obj_get_head_height(dst, g_o, 1);
+       g_place_obj->model_id = 2004;  // not one of the riders
+       scp_obj_get_head_height(dst, g_place_obj, 1);
        EXPECT_EQ(dst[1], top);
        // opt 0: the node "Frame_a" where the drawing left it.
-       const s32 node = GetModelObjID(g_o->mdl, "Frame_a");
+       const s32 node = GetModelObjID(g_place_obj->mdl, "Frame_a");
        ASSERT_GE(node, 0);
-       f32(&m)[4][4] = g_o->mdl->root_obj[node].lw_mtx;
+       f32(&m)[4][4] = g_place_obj->mdl->root_obj[node].lw_mtx;
        std::memset(m, 0, sizeof m);
        for (int i = 0; i < 4; ++i) m[i][i] = 1.0f;
        m[0][3] = 3.0f, m[1][3] = -26.0f, m[2][3] = 4.0f;
-       EXPECT_EQ(scp_obj_get_head_height(dst, g_o, 0), 1);
+       EXPECT_EQ(scp_obj_get_head_height(dst, g_place_obj, 0), 1);
        EXPECT_EQ(dst[1], -26.0f);
        EXPECT_EQ(dst[3], 99.0f);
        _OBJECT* bare = obj_create(5);
@@ -121,14 +120,14 @@ const Case kCases[] = {
      }},
     {"FadeInStepsAtTheCallAndReturnsInTheFrameReachingOne",
      [](ScpPlace&) {
-       g_o = obj_create(5);
-       g_o->color[3] = 0.0f;
-       EXPECT_EQ(ScpPlace::frames_of([] { scp_obj_set_alpha(g_o, 1, 16.0f); }), 15);
-       EXPECT_EQ(g_o->color[3], 1.0f);
-       EXPECT_EQ(ScpPlace::frames_of([] { scp_obj_set_alpha(g_o, 1, 16.0f); }), 0);  // already opaque
-       EXPECT_EQ(ScpPlace::frames_of([] { scp_obj_set_alpha(g_o, 0, 0.0f); }), 0);    // 0 frames: at once
-       EXPECT_EQ(g_o->color[3], 0.0f);
-       EXPECT_EQ(ScpPlace::frames_of([] { scp_obj_set_alpha(g_o, 1, std::numeric_limits<f32>::quiet_NaN()); }), 0);
+       g_place_obj = obj_create(5);
+       g_place_obj->color[3] = 0.0f;
+       EXPECT_EQ(ScpPlace::frames_of([] { scp_obj_set_alpha(g_place_obj, 1, 16.0f); }), 15);
+       EXPECT_EQ(g_place_obj->color[3], 1.0f);
+       EXPECT_EQ(ScpPlace::frames_of([] { scp_obj_set_alpha(g_place_obj, 1, 16.0f); }), 0);  // already opaque
+       EXPECT_EQ(ScpPlace::frames_of([] { scp_obj_set_alpha(g_place_obj, 0, 0.0f); }), 0);    // 0 frames: at once
+       EXPECT_EQ(g_place_obj->color[3], 0.0f);
+       EXPECT_EQ(ScpPlace::frames_of([] { scp_obj_set_alpha(g_place_obj, 1, std::numeric_limits<f32>::quiet_NaN()); }), 0);
      }},
     {"PartyFadeOutLeavesTheLeaderAndReturnsAFrameAfterTheLast",
      [](ScpPlace&) {
@@ -148,18 +147,18 @@ const Case kCases[] = {
      }},
     {"GetAnimAlreadyThereReturns0AndChangesNothing",
      [](ScpPlace&) {
-       g_o = obj_create(5);
-       g_o->stat = OBJ_STAT_SOLID;
-       g_o->scale[0] = g_o->scale[1] = g_o->scale[2] = 1.0f;
+       g_place_obj = obj_create(5);
+       g_place_obj->stat = OBJ_STAT_SOLID;
+       g_place_obj->scale[0] = g_place_obj->scale[1] = g_place_obj->scale[2] = 1.0f;
        static s32 got;
        EXPECT_EQ(ScpPlace::frames_of([] {
                    const f32 p[4] = {0.0f, -30.0f, 0.0f, 1.0f};  // above it only
-                   got = scp_obj_get_anim(g_o, p, 2.0f, 0);
+                   got = scp_obj_get_anim(g_place_obj, p, 2.0f, 0);
                  }),
                  0);
        EXPECT_EQ(got, 0);
-       EXPECT_EQ(g_o->stat, OBJ_STAT_SOLID);
-       EXPECT_EQ(g_o->pos[1], 0.0f);
+       EXPECT_EQ(g_place_obj->stat, OBJ_STAT_SOLID);
+       EXPECT_EQ(g_place_obj->pos[1], 0.0f);
      }},
     {"GetAnimEndsAtThePointShrunkOrGrownAndASpeedOf0ArrivesAtOnce",
      [](ScpPlace&) {
@@ -171,29 +170,29 @@ const Case kCases[] = {
        };
        for (const Run r : {Run{2.0f, 0, 0.0f, false}, Run{2.0f, 1, 1.0f, false}, Run{0.0f, 0, 0.0f, true},
                            Run{-1.0f, 1, 1.0f, true}}) {
-         g_o = obj_create(5);
-         g_o->stat = OBJ_STAT_SOLID;
+         g_place_obj = obj_create(5);
+         g_place_obj->stat = OBJ_STAT_SOLID;
          const f32 s = r.opt ? 0.1f : 1.0f;
-         g_o->scale[0] = g_o->scale[1] = g_o->scale[2] = s;
+         g_place_obj->scale[0] = g_place_obj->scale[1] = g_place_obj->scale[2] = s;
          static Run cur;
          static s32 got;
          cur = r;
          const int held = ScpPlace::frames_of([] {
            const f32 p[4] = {0.0f, -4.0f, -30.0f, 1.0f};
-           got = scp_obj_get_anim(g_o, p, cur.speed, cur.opt);
+           got = scp_obj_get_anim(g_place_obj, p, cur.speed, cur.opt);
          });
          EXPECT_EQ(got, 1) << r.speed;
          EXPECT_EQ(held == 0, r.at_once) << r.speed;
-         EXPECT_EQ(g_o->pos[1], -4.0f) << r.speed;
-         EXPECT_EQ(g_o->pos[2], -30.0f) << r.speed;
-         for (int i = 0; i < 3; ++i) EXPECT_EQ(g_o->scale[i], r.scale) << r.speed;
-         EXPECT_EQ(g_o->stat & OBJ_STAT_SOLID, 0u) << r.speed;
-         obj_release(g_o);
+         EXPECT_EQ(g_place_obj->pos[1], -4.0f) << r.speed;
+         EXPECT_EQ(g_place_obj->pos[2], -30.0f) << r.speed;
+         for (int i = 0; i < 3; ++i) EXPECT_EQ(g_place_obj->scale[i], r.scale) << r.speed;
+         EXPECT_EQ(g_place_obj->stat & OBJ_STAT_SOLID, 0u) << r.speed;
+         obj_release(g_place_obj);
        }
      }},
 };
 
-class ScpPlaceCases : public ScpPlace, public ::testing::WithParamInterface<Case> {};
+class ScpPlaceCases : public ScpPlace, public ::testing::WithParamInterface<PlaceCase> {};
 TEST_P(ScpPlaceCases, Run) { GetParam().run(*this); }
-INSTANTIATE_TEST_SUITE_P(Table, ScpPlaceCases, ::testing::ValuesIn(kCases), gh_test::case_name);
+INSTANTIATE_TEST_SUITE_P(Table, ScpPlaceCases, ::testing::ValuesIn(kPlaceCases), gh_test::case_name);
 }  // namespace

@@ -1,4 +1,3 @@
-// compiled alone: names at file scope that other tests of this folder use too
 // The talk poses, frames counted on the calling task: the two-party pose of
 // the player (at the origin) and a character 50 units towards -z, and the
 // one-sided poses towards an object or a point.
@@ -45,9 +44,9 @@ class ScpTalkPose : public ScpPoseTest {
   }
 };
 
-using Case = gh_test::NamedCase<ScpTalkPose>;
+using TalkPoseCase = gh_test::NamedCase<ScpTalkPose>;
 
-const Case kCases[] = {
+const TalkPoseCase kTalkPoseCases[] = {
     {"ThirtyDegreesAwayTurnsTheHeadsOnlyIn20Frames",
      [](ScpTalkPose& t) {
        t.pair(kDeg30, -kDeg30);
@@ -169,9 +168,9 @@ const Case kCases[] = {
      }},
 };
 
-class ScpTalkPoseCases : public ScpTalkPose, public ::testing::WithParamInterface<Case> {};
+class ScpTalkPoseCases : public ScpTalkPose, public ::testing::WithParamInterface<TalkPoseCase> {};
 TEST_P(ScpTalkPoseCases, Run) { GetParam().run(*this); }
-INSTANTIATE_TEST_SUITE_P(Table, ScpTalkPoseCases, ::testing::ValuesIn(kCases), gh_test::case_name);
+INSTANTIATE_TEST_SUITE_P(Table, ScpTalkPoseCases, ::testing::ValuesIn(kTalkPoseCases), gh_test::case_name);
 
 // The one-sided pose towards another object by flag and angle: whether the
 // body turned, and the frames the call held.

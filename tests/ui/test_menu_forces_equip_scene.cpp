@@ -1,4 +1,3 @@
-// compiled alone: names at file scope that other tests of this folder use too
 // A scene module opens the battle forces, the battle equipment and the
 // field menu through the export list under scripted input: its transcript
 // is the hand-written one (the bag count, the question and its answer);
@@ -24,7 +23,7 @@ namespace fs = std::filesystem;
 // the bag decided, yes, the two messages acknowledged; B back, down to
 // "フォース", decided; up wraps to the last force (offset 1); right to the
 // second member, who knows none; B back and B closes.
-const char kInput[] =
+const char kForcesEquipInput[] =
     "115 pad0 RIGHT\n123 pad0 LEFT\n130 pad0 DOWN\n138 pad0 A\n148 pad0 LEFT\n158 pad0 A\n"
     "200 pad0 A\n215 pad0 B\n235 pad0 B\n"
     "290 pad0 DOWN\n300 pad0 A\n340 pad0 A\n360 pad0 A\n380 pad0 A\n400 pad0 A\n415 pad0 A\n450 pad0 B\n"
@@ -41,7 +40,7 @@ TEST(MenuForcesEquipScene, BattleAndFieldPagesThroughTheExportList) {
   const fs::path dir = gh_test::temp_dir("menu_forces_equip");
   const std::string shots = "--screenshot 121 --screenshot 195 --screenshot 335 --screenshot 355 --screenshot 530 "
                             "--screenshot 565 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tsforce", {}, {}, kInput, 620, shots}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsforce", {}, {}, kForcesEquipInput, 620, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "menu_forces_equip"));
   const std::vector<std::string> want = {
       // 02B: the page turns (80, 80), down (80), キュア decided: its number

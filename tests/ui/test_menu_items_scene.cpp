@@ -1,4 +1,3 @@
-// compiled alone: names at file scope that other tests of this folder use too
 // The item pages under scripted input, in three runs.
 // 1. The sample scene's field menu (its bag sorted by type): on "アイテム"
 //    the healing item is used through page 07, first on a member at full HP
@@ -42,7 +41,7 @@ namespace fs = std::filesystem;
 // letter, "つかう", its two messages answered. Up to the move pack,
 // "つかう": page 08; right twice to its second page, left twice back to
 // the first, down to the pack to tst02 (row 1), decided.
-const char kInput[] =
+const char kBagInput[] =
     "100 pad0 Y\n125 pad0 RIGHT\n140 pad0 A\n200 pad0 DOWN\n206 pad0 DOWN\n212 pad0 DOWN\n230 pad0 A\n260 pad0 A\n"
     "290 pad0 A\n340 pad0 A\n370 pad0 RIGHT\n390 pad0 A\n440 pad0 A\n480 pad0 B\n540 pad0 DOWN\n560 pad0 A\n"
     "580 pad0 A\n640 pad0 B\n700 pad0 UP\n720 pad0 A\n740 pad0 DOWN\n760 pad0 A\n800 pad0 A\n850 pad0 RIGHT\n"
@@ -96,7 +95,7 @@ bool in_order(const std::vector<std::string>& trace, const std::vector<std::stri
 
 TEST(MenuItemsScene, BagPersonalItemsTargetsAndTheMovePack) {
   const fs::path dir = gh_test::temp_dir("menu_items");
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, kInput, 1600, ""}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, kBagInput, 1600, ""}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "menu_items"));
   const std::vector<std::string> trace = gh_test::read_lines(dir / "trace.txt");
   EXPECT_TRUE(in_order(trace, {

@@ -1,4 +1,3 @@
-// compiled alone: names at file scope that other tests of this folder use too
 // The sample scene's field menu under scripted input: into the licence page
 // (up wrapping to the last licence, up to an odd offset, cancel) and into
 // the job page (down, up, up wrapping to the last job, cancel). The trace
@@ -21,7 +20,7 @@ namespace fs = std::filesystem;
 // decided. Up wraps to the tenth licence (row 7, offset 2), seven ups reach
 // row 0 and one more scrolls to offset 1; B back. Down to "仕事リスト",
 // decided; down, up, up wraps to the fourteenth job; B back and B closes.
-const char kInput[] =
+const char kLicenceJobsInput[] =
     "100 pad0 Y\n125 pad0 RIGHT\n135 pad0 DOWN\n145 pad0 A\n175 pad0 UP\n181 pad0 UP\n187 pad0 UP\n193 pad0 UP\n"
     "199 pad0 UP\n205 pad0 UP\n211 pad0 UP\n217 pad0 UP\n223 pad0 UP\n245 pad0 B\n270 pad0 DOWN\n280 pad0 A\n"
     "316 pad0 DOWN\n340 pad0 UP\n346 pad0 UP\n360 pad0 B\n390 pad0 B\n";
@@ -29,7 +28,7 @@ const char kInput[] =
 TEST(MenuLicenceJobsScene, PagesOpenScrollAndHandBack) {
   const fs::path dir = gh_test::temp_dir("menu_licence_jobs");
   const std::string shots = "--screenshot 235 --screenshot 310 --screenshot 330 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, kInput, 430, shots}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, kLicenceJobsInput, 430, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "menu_licence_jobs"));
   std::vector<std::string> want = {"menu start 0 0", "se play 85", "se play 80", "se play 80", "se play 78",
                                    "menu page 11 start"};

@@ -1,4 +1,3 @@
-// compiled alone: names at file scope that other tests of this folder use too
 // The menu page framework's shared routines: the list cursor, the wipe-in,
 // the bottom bar and the background sets of the top menu, the viewed member.
 #include <gtest/gtest.h>
@@ -37,19 +36,19 @@ struct CurCase {
   u32 trg;
   s32 want_row, want_offset, want_result;
 };
-constexpr u32 kDown = 0x2200, kUp = 0x1100;
+constexpr u32 kCommonDown = 0x2200, kCommonUp = 0x1100;
 const CurCase kCur[] = {
-    {"five in twelve: a new press of down on entry 4 wraps to 0", 1, 4, 0, 12, 5, kDown, 0, 0, 0},
+    {"five in twelve: a new press of down on entry 4 wraps to 0", 1, 4, 0, 12, 5, kCommonDown, 0, 0, 0},
     {"five in twelve: a held down on entry 4 stays", 1, 4, 0, 12, 5, 0, 4, 0, 0},
-    {"five in twelve: a new press of up on entry 0 wraps to 4", -1, 0, 0, 12, 5, kUp, 4, 0, 0},
+    {"five in twelve: a new press of up on entry 0 wraps to 4", -1, 0, 0, 12, 5, kCommonUp, 4, 0, 0},
     {"five in twelve: a held up on entry 0 stays", -1, 0, 0, 12, 5, 0, 0, 0, 0},
     {"thirty in twelve: down from line 11 scrolls", 1, 11, 0, 12, 30, 0, 11, 1, 0},
     {"thirty in twelve: up on line 0 scrolls back", -1, 0, 5, 12, 30, 0, 0, 4, 0},
-    {"thirty in twelve: up from the first entry wraps to the last page", -1, 0, 0, 12, 30, kUp, 11, 18, 0},
-    {"thirty in twelve: down from the last entry wraps to the top", 1, 11, 18, 12, 30, kDown, 0, 0, 0},
+    {"thirty in twelve: up from the first entry wraps to the last page", -1, 0, 0, 12, 30, kCommonUp, 11, 18, 0},
+    {"thirty in twelve: down from the last entry wraps to the top", 1, 11, 18, 12, 30, kCommonDown, 0, 0, 0},
     {"down inside the lines moves the cursor", 1, 2, 3, 12, 30, 0, 3, 3, 0},
-    {"an empty list changes nothing", 1, 2, 3, 12, 0, kDown, 2, 3, -1},
-    {"no direction changes nothing", 0, 2, 3, 12, 30, kDown, 2, 3, -1},
+    {"an empty list changes nothing", 1, 2, 3, 12, 0, kCommonDown, 2, 3, -1},
+    {"no direction changes nothing", 0, 2, 3, 12, 30, kCommonDown, 2, 3, -1},
 };
 }  // namespace
 

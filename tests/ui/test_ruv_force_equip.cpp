@@ -1,4 +1,3 @@
-// compiled alone: names at file scope that other tests of this folder use too
 // Menu pages 02 and 02B (forces), 03 and 03B (equipment) and the battle
 // target select page on the real start-up with the disc's sheets: the
 // lists, knobs, stripes and cursors, the uses refused and accepted, the
@@ -21,7 +20,7 @@
 #include "ui/ruv_tgtsel.h"
 
 namespace {
-constexpr u32 kA = 0x8, kB = 0x10, kUp = 0x1100, kDown = 0x2200, kLeft = 0x4400, kRight = 0x8800;
+constexpr u32 kA = 0x8, kB = 0x10, kEquipUp = 0x1100, kEquipDown = 0x2200, kLeft = 0x4400, kRight = 0x8800;
 // The disc's forces: ヒール (3) and 40..48 recovery, 49 bonbon, ファイア (1)
 // attack, 48 also support, 防御 (2) none.
 const s32 kTwelve[] = {1, 2, 3, 40, 41, 42, 43, 44, 45, 46, 47, 48};
@@ -87,7 +86,7 @@ class ForcePages : public MsgTest {
   static T* field_page(s32 downs, s32 input_state) {
     StartRUV(0);
     for (int i = 0; i < 30; ++i) frame();
-    for (s32 i = 0; i < downs; ++i) frame(kDown, 0, kDown), frame();
+    for (s32 i = 0; i < downs; ++i) frame(kEquipDown, 0, kEquipDown), frame();
     frame(kA);
     frames_until([&] { return page<T>() && page<T>()->proc == input_state; }, 200);
     return page<T>();
@@ -206,17 +205,17 @@ TEST_F(ForcePages, Page02OneMemberAnd02BCategoryPages) {
   EXPECT_EQ(b->page_num, 3);
   EXPECT_EQ(b->count, 10);
   EXPECT_EQ(std::string(b->fnt_data[0]) + b->fnt_data[1], "１３");
-  for (int i = 0; i < 8; ++i) frame(0, 0, kDown), frame();
+  for (int i = 0; i < 8; ++i) frame(0, 0, kEquipDown), frame();
   EXPECT_EQ(b->row, 8);
-  frame(0, 0, kDown), frame();
+  frame(0, 0, kEquipDown), frame();
   EXPECT_EQ(b->row, 0) << "the tenth is never reached";
-  frame(0, 0, kUp), frame();
+  frame(0, 0, kEquipUp), frame();
   EXPECT_EQ(b->row, 8);
   frame(kRight), frame();
   EXPECT_EQ(b->page, 1);
   EXPECT_EQ(b->count, 1);
   EXPECT_EQ(b->row, 0) << "seated on the one filled row";
-  frame(0, 0, kDown), frame();
+  frame(0, 0, kEquipDown), frame();
   EXPECT_EQ(b->row, 0);
   frame(kLeft), frame(), frame(kLeft), frame();
   EXPECT_EQ(b->page, 2);
@@ -242,14 +241,14 @@ TEST_F(ForcePages, Page02BDecideThroughTheTargetPage) {
   frame(kA), frame();
   EXPECT_EQ(lines("se play"), std::vector<std::string>{"se play 84"}) << "no battle state, no FP";
   gauges();
-  frame(0, 0, kDown), frame(), frame(0, 0, kDown), frame();  // 42, the revival
+  frame(0, 0, kEquipDown), frame(), frame(0, 0, kEquipDown), frame();  // 42, the revival
   ASSERT_EQ(b->force_type[b->row], 42);
   from = trace_size();
   frame(kA), frame();
   EXPECT_EQ(lines("se play"), std::vector<std::string>{"se play 84"});
   EXPECT_TRUE(has("menu page tgtsel nobody fallen"));
   EXPECT_EQ(work()->use_act_no, 0);
-  frame(0, 0, kUp), frame(), frame(0, 0, kUp), frame();  // 40, one ally
+  frame(0, 0, kEquipUp), frame(), frame(0, 0, kEquipUp), frame();  // 40, one ally
   from = trace_size();
   frame(kA);
   for (int i = 0; i < 4; ++i) frame();
@@ -533,7 +532,7 @@ TEST_F(ForcePages, HostileSavesReadNothingOutside) {
     auto* p = field_page<RUV_02_WORK>(2, 5);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->count, 13) << "only the known ids 1..63 with rows, 48 twice";
-    for (int i = 0; i < 14; ++i) frame(0, 0, kDown), frame();
+    for (int i = 0; i < 14; ++i) frame(0, 0, kEquipDown), frame();
     reset();
     gauges();
     auto* b = battle_page<RUV_02_WORK>(3, 1, 5);
@@ -550,9 +549,9 @@ TEST_F(ForcePages, HostileSavesReadNothingOutside) {
         EXPECT_GE(e->item_type[k], 0);
         EXPECT_LE(e->item_type[k], 255);
       }
-      frame(0, 0, kDown), frame(), frame(kB);
+      frame(0, 0, kEquipDown), frame(), frame(kB);
       for (int i = 0; i < 12; ++i) frame();
-      frame(0, 0, kDown), frame();
+      frame(0, 0, kEquipDown), frame();
     }
   }
 }
@@ -571,7 +570,7 @@ TEST_F(EquipPage, SlotMovesTakeOutPreviewAndCounts) {
   from = trace_size();
   frame(kLeft), frame();
   EXPECT_EQ(e->slot, 2);
-  frame(0, 0, kDown), frame();
+  frame(0, 0, kEquipDown), frame();
   EXPECT_EQ(e->slot, 3);
   frame(kRight), frame();
   EXPECT_EQ(e->slot, 0);

@@ -1,4 +1,3 @@
-// compiled alone: names at file scope that other tests of this folder use too
 // The item pages' rules on small sheets in memory and on the disc's: page
 // 04's three sort orders, its window fitting, texts and actions; pages 05
 // and 05B's slot collection, details and choices; page 07's target types
@@ -225,9 +224,9 @@ TEST(ItemPages, ActionsOfAnItem) {
 namespace {
 // The disc's sheets: records of characters 1 to 3 in a party of three.
 std::vector<u8> disc_param_bin() { return read_whole_file(std::string(GH_DISC_DIR) + "/system/param.bin"); }
-struct Party : Sheets {
+struct ItemPagesParty : Sheets {
   _RUV_WORK w{};
-  explicit Party(s32 n = 3) : Sheets(disc_param_bin()) {
+  explicit ItemPagesParty(s32 n = 3) : Sheets(disc_param_bin()) {
     for (s32 i = 0; i < n; ++i) GameEnv.party_id[i] = w.party_id[i] = i + 1;
     w.party_num = n;
     for (s32 i = 1; i <= 3; ++i) pc_param_update(i);
@@ -241,7 +240,7 @@ struct Party : Sheets {
 }  // namespace
 
 TEST(ItemPages, CarriedCountsPerPartyPosition) {
-  Party party(2);
+  ItemPagesParty party(2);
   party.carry(1, 0, 52), party.carry(1, 4, 52), party.carry(2, 17, 52);
   GameEnv.item[52] = 7;
   RUV_04_WORK p{};
@@ -256,12 +255,12 @@ TEST(ItemPages, CarriedCountsPerPartyPosition) {
 }
 
 TEST(ItemPages, PersonalSlotsUnattachedFirstThenAttached) {
-  Party party;
+  ItemPagesParty party;
   party.carry(1, 0, 41, 0x81), party.carry(1, 3, 52), party.carry(1, 5, 0, 0x80), party.carry(1, 9, 60);
   s32 slots[RUV_05_SLOTS];
-  EXPECT_EQ(ruv_05_collect(&Party::save(1), slots, 17), 3);
+  EXPECT_EQ(ruv_05_collect(&ItemPagesParty::save(1), slots, 17), 3);
   EXPECT_EQ(std::vector<s32>(slots, slots + 4), (std::vector<s32>{3, 9, 0, 17}));
-  EXPECT_EQ(ruv_05_collect(&Party::save(2), slots, -1), 0);  // nothing carried
+  EXPECT_EQ(ruv_05_collect(&ItemPagesParty::save(2), slots, -1), 0);  // nothing carried
   EXPECT_EQ(slots[0], -1);
   EXPECT_EQ(slots[17], -1);
   EXPECT_EQ(ruv_05_collect(nullptr, slots, 17), 0);
@@ -288,7 +287,7 @@ TEST(ItemPages, PersonalSlotsUnattachedFirstThenAttached) {
 }
 
 TEST(ItemPages, PersonalChoicesReturnAndThrowAway) {
-  Party party;
+  ItemPagesParty party;
   bool on[3];
   GameEnv.item[52] = 99;
   ruv_05_actions(&party.w, 52, on);
@@ -390,12 +389,12 @@ TEST(ItemPages, WhatCountsAsAChange) {
 // no change, and its undo takes the banked experience back with the rest,
 // so the item, kept, cannot bank it again and again.
 TEST(ItemPages, AnItemUseUndoneKeepsNoBankedExperience) {
-  Party party(1);
+  ItemPagesParty party(1);
   ITEM_PARAM_SHEET_TAG* row = find_ITEM_PARAM_SHEET(52);
   ASSERT_NE(row, nullptr);
   row->experience_2 = row->experience_3 = 100;
   _PC_PARAM_WORK* pc = pc_param_rec(1);
-  _PC_SAVE& save = Party::save(1);
+  _PC_SAVE& save = ItemPagesParty::save(1);
   save.exp2 = 7;
   const _PC_SAVE kept = save;
   const RUV_07_CHANGE before = ruv_07_record(pc);
@@ -522,11 +521,11 @@ TEST(ItemPages, HostileStatesReadNothingOutside) {
 // record is no item (nothing to spend), read from nothing outside the
 // owner's 18 slots.
 TEST(ItemPages, Page07ItemFromHostileSlotIndexes) {
-  Party party(2);
+  ItemPagesParty party(2);
   party.carry(2, 0, 52), party.carry(2, 17, 53);
   // What lies either side of the slots: the learned forces and a coating.
-  std::memset(Party::save(2).equip.force, 54, sizeof Party::save(2).equip.force);
-  Party::save(2).equip.bonbon_coating[0][0] = 55;
+  std::memset(ItemPagesParty::save(2).equip.force, 54, sizeof ItemPagesParty::save(2).equip.force);
+  ItemPagesParty::save(2).equip.bonbon_coating[0][0] = 55;
   struct Case {
     s32 type, no, owner;
     s32 item;

@@ -1,4 +1,3 @@
-// compiled alone: names at file scope that other tests of this folder use too
 // The menu task on the real start-up (menu pack, parameter sheets, message
 // window): its modes and sounds, the field's pause, the top menu's
 // availability and carousel, the refusals, and the status pages 09 and 01.
@@ -17,7 +16,7 @@
 #include "ui/ruv_main.h"
 
 namespace {
-constexpr u32 kDecide = 0x8, kCancel = 0x10, kRight = 0x8800, kDown = 0x2200;
+constexpr u32 kMainDecide = 0x8, kMainCancel = 0x10, kMainRight = 0x8800, kMainDown = 0x2200;
 
 class RuvMenu : public MsgTest {
  public:
@@ -67,11 +66,11 @@ TEST_F(RuvMenu, DirectModesRunTheirPageAndCloseWithOrWithoutSounds) {
     bool sounds;
     u32 trg;  // what closes the page: nothing for a stand-in
   };
-  for (const Case& c : {Case{0x21, "menu page 22 stand-in", true, 0}, Case{2, "menu page 03b start 0", false, kCancel},
-                        Case{3, "menu page 02b start 0", false, kCancel}, Case{5, "menu page 05b start 0", false, kCancel}}) {
+  for (const Case& c : {Case{0x21, "menu page 22 stand-in", true, 0}, Case{2, "menu page 03b start 0", false, kMainCancel},
+                        Case{3, "menu page 02b start 0", false, kMainCancel}, Case{5, "menu page 05b start 0", false, kMainCancel}}) {
     from = trace_size();
     ruv_ret_work* r = StartBattleMenu(c.mode, 0);
-    frame(kRight, 0, kRight | kDown);  // the top menu takes no input in a direct mode
+    frame(kMainRight, 0, kMainRight | kMainDown);  // the top menu takes no input in a direct mode
     ASSERT_TRUE(closes(r, 200, c.trg)) << c.mode;
     EXPECT_EQ(count(c.page), 1) << c.mode;
     EXPECT_EQ(has("se play 85"), c.sounds) << c.mode;
@@ -90,7 +89,7 @@ TEST_F(RuvMenu, OpeningAndClosingWithin15FramesNeverPauses) {
     frame();
     EXPECT_EQ(GameFlag & GAME_FLAG_MENU, 0u) << i;
   }
-  frame(kCancel);
+  frame(kMainCancel);
   ASSERT_TRUE(closes(r));
   EXPECT_FALSE(has("menu pause on"));
   EXPECT_EQ(count("se play 85"), 1);
@@ -101,7 +100,7 @@ TEST_F(RuvMenu, OpeningAndClosingWithin15FramesNeverPauses) {
   for (int i = 0; i < 20; ++i) frame();
   EXPECT_NE(GameFlag & GAME_FLAG_MENU, 0u);
   EXPECT_EQ(count("menu pause on"), 1);
-  frame(kCancel);
+  frame(kMainCancel);
   ASSERT_TRUE(closes(r));
   EXPECT_EQ(GameFlag & GAME_FLAG_MENU, 0u);
   EXPECT_EQ(count("menu pause off"), 1);
@@ -154,11 +153,11 @@ TEST_F(RuvMenu, CardsListedInOrderAndHeldRightStopsAtCategory0) {
   EXPECT_EQ(init_func_info[4][1].func, init_menu_34);
   EXPECT_STREQ(ruv_font_main_set[1][4].name, "");  // no hover board held: no "のりもの"
   frame();
-  for (int i = 0; i < 3; ++i) frame(kRight, kRight, kRight);
+  for (int i = 0; i < 3; ++i) frame(kMainRight, kMainRight, kMainRight);
   ASSERT_EQ(work()->cat, 3);
   std::vector<s32> cats;
   for (int i = 0; i < 4; ++i) {
-    frame(0, kRight, kRight);
+    frame(0, kMainRight, kMainRight);
     cats.push_back(work()->cat);
   }
   EXPECT_EQ(cats, (std::vector<s32>{4, 0, 0, 0}));
@@ -183,7 +182,7 @@ TEST_F(RuvMenu, TheCarouselSlidesOneSlotAndTheWrappedSlotComesInFromTheEdge) {
   ASSERT_NE(work_title, nullptr);
   EXPECT_EQ(work_title->inf.pos[0], 198.0f + 122.0f);
   const s32 slot = s32(std::find(std::begin(w->fnt_ctrl), std::end(w->fnt_ctrl), work_title) - std::begin(w->fnt_ctrl));
-  frame(kRight, kRight, kRight);
+  frame(kMainRight, kMainRight, kMainRight);
   frame();
   ASSERT_EQ(w->cat, 1);
   EXPECT_EQ(title("仕事と道具"), work_title);  // the same slot, on its way
@@ -270,9 +269,9 @@ TEST_F(RuvMenu, EachRefusalKeepsTheTopMenu) {
     frame();
     work()->cat = c.cat;
     work()->entry = c.entry;
-    frame(kDecide);
-    for (int i = 0; i < 300 && !has(c.want); ++i) frame(kDecide);
-    for (int i = 0; i < 60; ++i) frame(kDecide);
+    frame(kMainDecide);
+    for (int i = 0; i < 300 && !has(c.want); ++i) frame(kMainDecide);
+    for (int i = 0; i < 60; ++i) frame(kMainDecide);
     EXPECT_TRUE(has(c.want)) << c.what;
     EXPECT_EQ(work()->proc, 2) << c.what;
     EXPECT_EQ(work()->sub_ctrl_ts, nullptr) << c.what;
@@ -302,7 +301,7 @@ TEST_F(RuvMenu, RefusedOpensAndDirectEntriesEndWithRet1) {
 TEST_F(RuvMenu, TheStatusRingAndClose) {
   ruv_ret_work* r = StartRUV(0);
   for (int i = 0; i < 3; ++i) frame();
-  frame(kDecide);
+  frame(kMainDecide);
   auto until = [&](const char* line) {
     for (int i = 0; i < 120 && !has(line); ++i) frame();
     return has(line);
@@ -310,7 +309,7 @@ TEST_F(RuvMenu, TheStatusRingAndClose) {
   ASSERT_TRUE(frames_until([] { return work()->sub_ctrl_ts != nullptr; }, 60));
   for (int i = 0; i < 60; ++i) frame();  // wipe-in and fade-in
   for (int step = 0; step < 4; ++step) {
-    frame(kRight, 0, kRight);
+    frame(kMainRight, 0, kMainRight);
     for (int i = 0; i < 60; ++i) frame();
   }
   EXPECT_EQ(count("se play 78"), 1);
@@ -319,9 +318,9 @@ TEST_F(RuvMenu, TheStatusRingAndClose) {
   EXPECT_EQ(lines("menu page 0"), (std::vector<std::string>{"menu page 09 start", "menu page 01 start 0",
                                                             "menu page 01 start 1", "menu page 01 start 2",
                                                             "menu page 09 start"}));
-  frame(kCancel);
+  frame(kMainCancel);
   for (int i = 0; i < 60; ++i) frame();
-  frame(kCancel);
+  frame(kMainCancel);
   ASSERT_TRUE(closes(r));
   EXPECT_EQ(count("menu page back 0"), 1);
   EXPECT_EQ(count("se play 79"), 1);
@@ -405,10 +404,10 @@ TEST_F(RuvMenu, HostileSaveValuesReadNothingOutside) {
     ruv_ret_work* r = StartBattleMenu(0x01, 0);  // page 09 directly
     for (int i = 0; i < 40; ++i) frame();
     for (int k = 0; k < 4; ++k) {  // through the ring
-      frame(kRight, 0, kRight);
+      frame(kMainRight, 0, kMainRight);
       for (int i = 0; i < 40; ++i) frame();
     }
-    frame(kCancel);
+    frame(kMainCancel);
     EXPECT_TRUE(closes(r)) << c.what;
     for (int i = 0; i < 3; ++i) frame();
   }

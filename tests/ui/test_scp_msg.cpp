@@ -1,4 +1,3 @@
-// compiled alone: names at file scope that other tests of this folder use too
 // The message operations as scene scripts call them, in a task of their
 // own, with the pad given frame by frame.
 #include <cstring>
@@ -11,7 +10,7 @@
 namespace {
 using ScpMsg = MsgTest;
 using Lines = std::vector<std::string>;
-constexpr u32 kDecide = 0x8, kCancel = 0x10, kUp = 0x1000;
+constexpr u32 kMsgDecide = 0x8, kMsgCancel = 0x10, kMsgUp = 0x1000;
 }  // namespace
 
 // scp_message(0) and (-1) on a page waiting for the script wait for the
@@ -29,7 +28,7 @@ TEST_F(ScpMsg, MessageBelowOneAcknowledgesTheWaitingPage) {
     frames_until([] { return false; }, 5);
     EXPECT_FALSE(done_) << "waits for the advance input";
     EXPECT_EQ(msg_wnd_work->spr_ctrl[9]->inf.alpha_max, 255.0f) << "page-end cursor";
-    frame(kDecide);
+    frame(kMsgDecide);
     ASSERT_TRUE(frames_until([] { return done_; }));
     EXPECT_EQ(msg_work->wait_mode, 2) << id;
     EXPECT_EQ(msg_work->msg_id, 480010);
@@ -70,8 +69,8 @@ TEST_F(ScpMsg, YesNoAndThreeWordChoices) {
     s32 want;
     s32 page_bit;
   };
-  for (const Case& c : {Case{0, kDecide, 1, MSG_PAGE_CHOICE_N}, Case{0, kCancel, 0, MSG_PAGE_CANCEL},
-                        Case{1, kDecide, 2, MSG_PAGE_CHOICE_N}, Case{2, kDecide, 0, MSG_PAGE_CHOICE_0}}) {
+  for (const Case& c : {Case{0, kMsgDecide, 1, MSG_PAGE_CHOICE_N}, Case{0, kMsgCancel, 0, MSG_PAGE_CANCEL},
+                        Case{1, kMsgDecide, 2, MSG_PAGE_CHOICE_N}, Case{2, kMsgDecide, 0, MSG_PAGE_CHOICE_0}}) {
     static s32 result, kind;
     kind = c.kind;
     result = 99;
@@ -117,7 +116,7 @@ TEST_F(ScpMsg, LongChoiceWordsAreCutOnACharacterBoundary) {
   EXPECT_EQ(std::strlen(msg_wnd_work->select_word[0]), 62u);
   EXPECT_EQ(std::strlen(msg_wnd_work->select_word[1]), 63u);
   EXPECT_EQ(msg_wnd_work->length, 63 * 26 / 2 + 53);
-  frame(kDecide);
+  frame(kMsgDecide);
   ASSERT_TRUE(frames_until([] { return done_; }));
   EXPECT_EQ(result, 1);
 }
