@@ -142,7 +142,7 @@ void BM_HoverRiders3(benchmark::State& state) {
   ObjectRoot.next = ObjectRoot.prev = &ObjectRoot;
   for (int k = 0; k < 3; ++k) {
     riders[k] = _OBJECT{};
-    riders[k].stat = OBJ_STAT_PARTY | OBJ_STAT_VISIBLE | (k ? 0 : OBJ_STAT_LEADER);
+    riders[k].stat = OBJ_STAT_PARTY | OBJ_STAT_VISIBLE | (k ? 0u : u32(OBJ_STAT_LEADER));
     riders[k].prev = k < 2 ? &riders[k + 1] : &ObjectRoot;
     riders[k].near_alpha = 1.0f;
   }

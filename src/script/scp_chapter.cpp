@@ -4,6 +4,7 @@
 // people rank, the reset of licences, jobs, key items and friendships with
 // the grants given back, day and party.
 #include "script/scp_chapter.h"
+#include <algorithm>
 #include <cstring>
 #include "base/trace.h"
 #include "game/game.h"
@@ -295,7 +296,9 @@ s32 scp_chapter_base(s32 target) {
 
 s32 scp_chapter_apply(s32 target) {
   if (get_chapter() >= target) {
-    std::memset(GameEnv.int_flag, 0, 64 * sizeof GameEnv.int_flag[0]);
+    // The first 64 of the 128 int flags (128 bytes): the story's own; the
+    // rest stay.
+    std::fill_n(GameEnv.int_flag, 64, s16(0));
     std::memset(GameEnv.bit_flag, 0, sizeof GameEnv.bit_flag);
   }
   if (target == kTargetParamUp) {
@@ -303,7 +306,9 @@ s32 scp_chapter_apply(s32 target) {
     return get_chapter();
   }
   if (target == kTargetEnemyReset) {
-    std::memset(GameEnv.enemy, 0, 256);
+    // The first 256 bytes of the book: the counts of monsters 0 to 127 of
+    // the 256.
+    std::fill_n(GameEnv.enemy, 128, u16(0));
     return get_chapter();
   }
   const s32 c = scp_chapter_base(target);

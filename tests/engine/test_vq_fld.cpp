@@ -587,8 +587,8 @@ TEST_F(Fld, TheSampleFieldCarriesItsCameraAndSpareValues) {
   _FLD_ENV* f = setup(map_sample_t01());
   ASSERT_NE(f, nullptr) << last_dev_line();
   ASSERT_NE(f->etc, nullptr);
-  EXPECT_EQ(f->etc->fov, 45.0f);
-  EXPECT_EQ(f->etc->height, 22.0f);
+  EXPECT_EQ(f->etc->fov, 35.0f);
+  EXPECT_EQ(f->etc->height, 70.0f);
   EXPECT_EQ(f->etc->dist, 90.0f);
   EXPECT_EQ(f->etc->limit_l, 90.0f);
   EXPECT_EQ(f->etc->limit_r, 90.0f);
@@ -605,7 +605,7 @@ TEST_F(Fld, TheSampleFieldCarriesItsCameraAndSpareValues) {
   EXPECT_EQ(f->etc->limit_l, 0.0f);
   EXPECT_EQ(f->etc->limit_r, 0.0f);
   EXPECT_EQ(f->etc->dist, 90.0f);
-  EXPECT_EQ(CurrentCamera->fov, 45.0f);
+  EXPECT_EQ(CurrentCamera->fov, 35.0f);
   CurrentFld = nullptr;
   CurrentCamera = nullptr;
 }

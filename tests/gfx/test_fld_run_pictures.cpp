@@ -112,7 +112,7 @@ TEST_F(FieldRunGfx, LightsFogAndPaletteKeyZero) {
   EXPECT_EQ(part(kGlass).alpha, 255);
   EXPECT_NE(part(kSign).mtx[0][0], 0.0f);
   EXPECT_EQ(part(kBehind).mtx[3][3], 0.0f);  // behind the hide wall: not placed
-  expect_picture(p, "field_run_lights_fog", 0x9b0c3f5a86e1178bull);
+  expect_picture(p, "field_run_lights_fog", 0xe00ab58097fb54d1ull);
 }
 
 TEST_F(FieldRunGfx, FogOff) {
@@ -121,7 +121,7 @@ TEST_F(FieldRunGfx, FogOff) {
   play(1);
   EXPECT_EQ(gMapFog.flag & FLD_FOG_ON, 0);
   const GLPicture& p = shoot();
-  expect_picture(p, "field_run_fog_off", 0x7d8ac97c7eb52a47ull);
+  expect_picture(p, "field_run_fog_off", 0xde60e298f9f07d3eull);
 }
 
 // The camera near its far end (frame 232): the post in the far-clip band,
@@ -135,7 +135,7 @@ TEST_F(FieldRunGfx, FarClipBandPaletteKeyTwoSequenceHalfWay) {
   EXPECT_GT(part(kPost).alpha, 0);
   EXPECT_LT(part(kPost).alpha, 255);
   EXPECT_EQ(part(kLamp).model->root_obj[FrameIndex & 1].flag & 0x20, 0);
-  expect_picture(p, "field_run_far_clip", 0xdc81a7705e905070ull);
+  expect_picture(p, "field_run_far_clip", 0xb947de63057f13d7ull);
 }
 
 TEST_F(FieldRunGfx, NearFadeOfThePillar) {
@@ -144,7 +144,7 @@ TEST_F(FieldRunGfx, NearFadeOfThePillar) {
   EXPECT_GT(part(kPillar).alpha, 0);
   EXPECT_LT(part(kPillar).alpha, 255);
   (void)kPanel;
-  expect_picture(p, "field_run_near_fade", 0x22e3fe70e4a7ef72ull);
+  expect_picture(p, "field_run_near_fade", 0x37f70f27ee648a3cull);
 }
 
 // After the field, the player lights and fog light a box drawn where a
@@ -163,7 +163,7 @@ TEST_F(FieldRunGfx, PlayerLightsAndFogOnAnObject) {
   m->pos[2] = -10;
   DrawModel(m);
   PktSend();
-  expect_picture(finish(), "field_run_player_light", 0x3c2e7d75c90b829dull);
+  expect_picture(finish(), "field_run_player_light", 0x6205c384d193e7f9ull);
 }
 
 // ---- the follow camera and the developer camera over the sample field ----
@@ -237,7 +237,7 @@ TEST_F(CameraGfx, FollowCameraBehindAnObject) {
   EXPECT_EQ(trace_cam.dist_smooth, 0.0f);
   const GLPicture& p = shoot_with_object();
   EXPECT_TRUE(figure_at(p, 320, 150));  // the figure's trunk, not the sky
-  expect_picture(p, "camera_follow_behind", 0x0262b372ff1862cdull);
+  expect_picture(p, "camera_follow_behind", 0x33118359f223ee30ull);
 }
 
 // On the platform facing north: the eye would stand beyond the camera wall
@@ -251,18 +251,18 @@ TEST_F(CameraGfx, FollowCameraPulledInAtACameraWall) {
   EXPECT_GT(trace_cam.cam.view[2], obj.pos[2]);
   const GLPicture& p = shoot_with_object();
   EXPECT_TRUE(figure_at(p, 320, 200));  // the figure's trunk, not the sky
-  expect_picture(p, "camera_follow_wall", 0xccf0c24ba8be5e66ull);
+  expect_picture(p, "camera_follow_wall", 0xd540049c1cb75b8aull);
 }
 
 // Facing east from the west end: the eye lies over the camera surface,
-// which rises from y -30 at x 0 to -50 at x 160, and takes its height.
+// which rises from y -75 at x 0 to -95 at x 160, and takes its height.
 TEST_F(CameraGfx, FollowCameraOnTheCameraSurface) {
   follow(20.0f, 0.0f, 20.0f, 0x4000, 40);
   EXPECT_GT(trace_cam.cam.view[0], 100.0f);
-  EXPECT_NEAR(trace_cam.cam.view[1], -30.0f - 20.0f * trace_cam.cam.view[0] / 160.0f, 0.05f);
+  EXPECT_NEAR(trace_cam.cam.view[1], -75.0f - 20.0f * trace_cam.cam.view[0] / 160.0f, 0.05f);
   const GLPicture& p = shoot_with_object();
   EXPECT_TRUE(figure_at(p, 320, 150));  // the figure's trunk, not the sky
-  expect_picture(p, "camera_follow_surface", 0x558268c0a6c2a9eeull);
+  expect_picture(p, "camera_follow_surface", 0x36b055d8ee5801dcull);
 }
 
 // The developer camera orbiting the ground point in view for 20 frames.

@@ -49,7 +49,7 @@ TEST(ViewerRun, TheMapBrowserChoosesAFieldForTheMapViewer) {
   ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 492, input, {344, 491}));
   EXPECT_EQ(lines_with(dir / "trace.txt", "scene request scene268 mode 3").size(), 1u);
   EXPECT_EQ(lines_with(dir / "trace.txt", "fld set up \"t02\"").size(), 1u);
-  gh_test::expect_run_shots(dir.string(), {{344, 0xa6e217b8b4247977ull}, {491, 0x175d07ec56366de8ull}});
+  gh_test::expect_run_shots(dir.string(), {{344, 0xef7cc41cc84adaull}, {491, 0xa432b9caed5678a5ull}});
   if (!HasFailure()) fs::remove_all(dir);
 }
 
@@ -65,7 +65,7 @@ TEST(ViewerRun, TheModelViewerShowsAChosenModel) {
                                          "B", "UP", "UP", "UP", "UP", "A", "A", "DOWN", "DOWN", "A"});
   ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 440, input, {439}));
   EXPECT_EQ(lines_with(dir / "trace.txt", "model viewer: character/c001/c001_base.mdl, 24 frames").size(), 1u);
-  gh_test::expect_run_shots(dir.string(), {{439, 0xfb428d1f74cbb3d7ull}});
+  gh_test::expect_run_shots(dir.string(), {{439, 0x35721317b93a65eaull}});
   fs::remove_all(dir);
 }
 
@@ -127,6 +127,6 @@ TEST(ViewerRun, AViewerCharacterPlaysItsListedMotionsInTurn) {
   EXPECT_EQ(stepped, want_steps);
   // (Y on the first pad is also the field's menu button: the field menu is
   // open over the stepped character at 678.)
-  gh_test::expect_run_shots(dir.string(), {{358, 0x831844e8435e6236ull}, {678, 0x6ea23c1458a821baull}});
+  gh_test::expect_run_shots(dir.string(), {{358, 0x1fe4abba62268d7eull}, {678, 0x6ea23c1458a821baull}});
   fs::remove_all(dir);
 }

@@ -56,9 +56,9 @@ TEST(SceneRun, FadesCamerasAndPicturesOfTheTestScene) {
   // middle and last views; the two pictures on the first frame of their
   // fade-in (nothing yet) and the twentieth; the first 15 frames after its
   // removal, half gone.
-  if (!gh_test::expect_run_shots(dir.string(), {{97, 0xb37205b15db44a44ull},
-                                                 {137, 0xd14aebf069ff4c9bull},
-                                                 {169, 0x749b5ee93d1a3eb3ull},
+  if (!gh_test::expect_run_shots(dir.string(), {{97, 0x5f8ba0e8a81d0d52ull},
+                                                 {137, 0xbae8cd9b011c9999ull},
+                                                 {169, 0x90a490a0f46d8744ull},
                                                  {199, 0x89a2a3eef92b16bcull},
                                                  {229, 0x7351eb4512c67c01ull},
                                                  {248, 0xb91d136886e97257ull},

@@ -53,7 +53,7 @@ TEST(SceneRun, TscmnOpensEachCommonObjectShopsSavesRevivesCampsAndFights) {
   // wall; 330: both chests open, the found key risen, the deposit broken
   // (a low slab); kTentShot: the tent rising about the leader at the save post,
   // which the leader revived in front of.
-  if (!gh_test::expect_run_shots(dir.string(), {{180, 0x508179f5a9b62c64ull}, {330, 0xd50d0ddd348e27dcull}, {kTentShot, 0x31020cf3acff25f4ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{180, 0x94f53e571a69c60dull}, {330, 0x11404e483e8ef2a5ull}, {kTentShot, 0x31020cf3acff25f4ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -52,9 +52,9 @@ TEST(SceneRun, DoorSceneOpensAndClosesThePlainAndSubFieldPairs) {
   ASSERT_TRUE(gh_test::read_shot((dir / "frame98.png").string(), during));
   ASSERT_TRUE(gh_test::read_shot((dir / "frame136.png").string(), swing));
   ASSERT_TRUE(gh_test::read_shot((dir / "frame256.png").string(), after));
-  gh_test::expect_shot_hash(before, 0xa4f092f0c0328fdfull, "doors before");
-  gh_test::expect_shot_hash(during, 0xe463bd1fef8ebb01ull, "doors during");
-  gh_test::expect_shot_hash(swing, 0xc53bf8e5933c9991ull, "doors swinging");
-  gh_test::expect_shot_hash(after, 0x7a8f4cb552915583ull, "doors after");
+  gh_test::expect_shot_hash(before, 0xd4a72b1dd138a7d3ull, "doors before");
+  gh_test::expect_shot_hash(during, 0xc5cf54b18860e3d0ull, "doors during");
+  gh_test::expect_shot_hash(swing, 0xa388056191c0cdeeull, "doors swinging");
+  gh_test::expect_shot_hash(after, 0xb9610445ab2ea5f5ull, "doors after");
   fs::remove_all(dir);
 }

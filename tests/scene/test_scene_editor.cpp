@@ -61,12 +61,12 @@ TEST(SceneRun, ThePlacementAndCameraEditorsOfTheTestScene) {
   // "SCRIPT POS" in its box with no mode and beside it each mode's label
   // (POS ROT, OTHER, TALK, CHARA SELECT); "SCRIPT CAM" with its three lines
   // and the marker cube at the target.
-  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x8d98b5b745af190bull},
-                                                 {100, 0x36d7fabe06efa36eull},
-                                                 {110, 0x86318f5e31f2472aull},
-                                                 {120, 0x4311c29fdc12a451ull},
-                                                 {130, 0x9a49b1dbd590e9abull},
-                                                 {215, 0x2ac2ce446d70a761ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{90, 0xa7c4f6f61c00d789ull},
+                                                 {100, 0xa6ae2a3dd89080cbull},
+                                                 {110, 0x85218f8e164d2ebdull},
+                                                 {120, 0xc6827a135eff8c92ull},
+                                                 {130, 0xe0316e0a8fb1c4cull},
+                                                 {215, 0x8be4ba1833f8b7dull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   fs::remove_all(dir);
 

@@ -104,7 +104,7 @@ TEST(SceneRun, BedroomOpeningOnANewGame) {
   // bed by the yellow floor and Zareva beside, the pet out of view; past
   // the room's open west side the hall's floor; the party's bonbons at
   // their shoulders.
-  if (!gh_test::expect_run_shots(dir.string(), {{195, 0x3cacbcad3c07863cull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{195, 0x9a6bfa9faa3a338eull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 
@@ -137,7 +137,7 @@ TEST(SceneRun, BedroomFromTst02OpensOnceThenNeither) {
   // room on the hall's floor, the player at the bed, the pet near; 1150:
   // the second visit, the player at the bed beside the pet under the room
   // name, the hall's floor in front.
-  if (!gh_test::expect_run_shots(dir.string(), {{887, 0x7f7ee3aef4927325ull}, {1150, 0x11617c7a7db19311ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{887, 0x3af0924344b25437ull}, {1150, 0x74cbf1aca4a378abull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 

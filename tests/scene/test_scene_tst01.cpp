@@ -57,7 +57,7 @@ TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
   // where it stands).
   It first = find_from(lines.begin(), lines, "talk ended 1001");
   ASSERT_NE(first, lines.end());
-  EXPECT_NE(find_from(first, lines, "effect play 102 at 0.0 0.0 -18.0"), lines.end());
+  EXPECT_NE(find_from(first, lines, "effect play 102 at 7.0 0.0 -17.0"), lines.end());
   // The press at the door marker: the search finds no character (the
   // nothing-in-front handler runs), and no talk begins until the next one.
   It second = find_from(first + 1, lines, "talk ended 1001");
@@ -106,7 +106,7 @@ TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
   // floating at its shoulder; the villager turned to the
   // player in the talk, its message in the window; the talk closed,
   // turned back.
-  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x137cb10d8f79558bull}, {120, 0xdfb364ab6a08bb79ull}, {200, 0xcf65c43706f4f132ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{90, 0xd4557e4ab1346a4eull}, {120, 0x99e3172ca8f6601cull}, {200, 0xc9728a315d12f5faull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -155,7 +155,7 @@ TEST(SceneRun, Tst01TalksWithNelOnScreen) {
                  {106},
                  // Her first page whole, her hearts at point 3 beside it; the
                  // yes/no on its start word; the list, its arrow on word 1 after DOWN.
-                 {{198, 0xf60643c29aeb5173ull}, {338, 0xa443a9e73df6a0e1ull}, {395, 0xed18c7e40dd78f5bull}}});
+                 {{198, 0x89a9700e05ea5402ull}, {338, 0xd32d7e136fbc90d3ull}, {395, 0xb9f64fd203d39c00ull}}});
 }
 
 TEST(SceneRun, Tst01TalksWithTheFisherAndThePhotographerOnScreen) {
@@ -171,9 +171,9 @@ TEST(SceneRun, Tst01TalksWithTheFisherAndThePhotographerOnScreen) {
                  // starting; the event camera at frame 30 of its track; the
                  // picture at frame 20 of its fade-in under its message; half
                  // faded 15 frames after it was taken away, with the window.
-                 {{172, 0x0c91c86b8001ada0ull},
-                  {290, 0xb63915c368046a44ull},
-                  {381, 0x1ba8079b27582852ull},
-                  {445, 0xfb5495ad0f3a162eull}}});
+                 {{172, 0x853284cc51c2abccull},
+                  {290, 0x4ebdf584629697faull},
+                  {381, 0x96ffa74e582352b2ull},
+                  {445, 0xeafa394e947d802cull}}});
 }
 }  // namespace

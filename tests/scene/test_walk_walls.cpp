@@ -57,7 +57,9 @@ std::vector<Pos> walk(const char* tag, const std::string& input, int frames, con
     gh_test::Shot shot;
     if (!gh_test::read_shot((dir / ("frame" + std::to_string(f) + ".png")).string(), shot)) continue;
     pictures = true;
-    EXPECT_GT(trunk_pixels(shot), 500) << "the leader is not in frame " << f;
+    // Seen from above and 90 away the leader's cloak covers about 150 pixels
+    // and more; nothing else has its colour.
+    EXPECT_GT(trunk_pixels(shot), 100) << "the leader is not in frame " << f;
   }
   return leader_positions(dir / "trace.txt");
 }
@@ -106,7 +108,7 @@ TEST(WalkWalls, T01WestAndNorthWallsKeepTheLeaderInView) {
   EXPECT_TRUE(west && north_start && north_end) << west << north_start << north_end;
   if (!pictures) GTEST_SKIP() << "gamehost ran without graphics";
   // At the west wall, half-way along the north wall, at the north-east corner.
-  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{200, 0x2c4200cc6b6b9ae6ull}, {280, 0x6d3ebf2cf6804a39ull}, {380, 0xd5ef79d63f594c20ull}}));
+  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{200, 0x11f112ad2d1bfa3ull}, {280, 0xaa05c84ea8f91b95ull}, {380, 0xcab93ac01f15ae4eull}}));
   fs::remove_all(dir);
 }
 
@@ -136,7 +138,7 @@ TEST(WalkWalls, T01SouthAndEastWallsAndT02sWallsKeepTheLeaderInView) {
   // Along t01's south wall, at t01's east wall, at t02's north-east and
   // south-west corners (in t02 the camera keeps the angle it had at t01's
   // exit).
-  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{250, 0x57a9169e71a752c9ull}, {310, 0xf54959dcbd91d0edull}, {410, 0x856ab27ef8925614ull}, {480, 0x1b3deca30315bfcdull}}));
+  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{250, 0xf30cf20859b09a66ull}, {310, 0xacceaeea9cad9e64ull}, {410, 0xc53acc9c4831061full}, {480, 0xe308eb4a93aa9d7ull}}));
   fs::remove_all(dir);
 }
 }  // namespace

@@ -85,7 +85,9 @@ TEST_F(ScpChapter, TablesAsWritten) {
     for (; i < pages[p].size(); ++i) EXPECT_EQ(scp_page[p][i].value, pages[p][i]) << p;
     EXPECT_EQ(scp_page[p][i].value, -1) << p;
     EXPECT_STREQ(scp_page[p][i].text, "次のページ");
-    if (i + 1 < 8) EXPECT_EQ(scp_page[p][i + 1].value, 0) << p;
+    if (i + 1 < 8) {
+      EXPECT_EQ(scp_page[p][i + 1].value, 0) << p;
+    }
   }
   EXPECT_EQ(scp_page[20][0].value, -2);
 

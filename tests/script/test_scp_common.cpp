@@ -49,8 +49,8 @@ class ScpCommon : public ScpObjTest {
     CMN_PARAM_SHEET_TAG& r = *reinterpret_cast<CMN_PARAM_SHEET_TAG*>(sheet + 1);
     r = {};
     r.id = u16(uid);
-    std::strncpy(r.filename, kind, sizeof r.filename);
-    std::strncpy(r.item_name, item, sizeof r.item_name);
+    std::strncpy(r.filename, kind, sizeof r.filename - 1);
+    std::strncpy(r.item_name, item, sizeof r.item_name - 1);
     return r;
   }
   static inline s32 uid_, id_;
@@ -190,11 +190,10 @@ TEST_F(ScpCommon, PodStandDestinationsAndWhichMayBeVisited) {
       break;
     }
   ASSERT_GE(get_chapter(), 45);
-  static s32 got[2];
   MPadData[0].trg = MPadData[0].cnt = MPAD_DECIDE;
   in_task([] {
-    got[0] = powerstand2_set_msg(5);
-    got[1] = powerstand2_set_msg(1);
+    powerstand2_set_msg(5);
+    powerstand2_set_msg(1);
   });
   MPadData[0].trg = MPadData[0].cnt = 0;
   EXPECT_EQ(trace_count("pod choice from 5: 4 3 2 1"), 1);

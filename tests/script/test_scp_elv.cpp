@@ -176,7 +176,9 @@ TEST_F(Elv, RidesCarryAndSound) {
     in_task([] { scp_elv_move(Player1, n, nullptr, 0, mode, mode == 1 ? 0 : 1); });
     EXPECT_EQ(trace_count("elevator carried 30"), 1);
     EXPECT_TRUE(Player1->stat & OBJ_STAT_FLOOR) << "floor following back";
-    if (c.play) EXPECT_EQ(trace_count(c.play), 1);
+    if (c.play) {
+      EXPECT_EQ(trace_count(c.play), 1);
+    }
     const std::string id = c.play ? std::string(c.play).substr(8) : "";
     EXPECT_EQ(trace_count("elevator se stop " + id), c.stopped ? 1 : 0);
     if (c.delay) {

@@ -110,8 +110,12 @@ TEST(StateConstants, KeyItemsPetsAndFriendParameters) {
   for (s32 n = 0; n < kScpStatNum; ++n) {
     const bool raised = n != 15 && n != 17;
     EXPECT_EQ(kScpStat[n].block >= 0, raised) << n;
-    if (raised) EXPECT_EQ(kScpStat[n].lo, n == 7 ? -5 : 0) << n;
-    if (raised) EXPECT_EQ(kScpStat[n].hi, 999) << n;
+    if (raised) {
+      EXPECT_EQ(kScpStat[n].lo, n == 7 ? -5 : 0) << n;
+    }
+    if (raised) {
+      EXPECT_EQ(kScpStat[n].hi, 999) << n;
+    }
   }
 }
 }  // namespace

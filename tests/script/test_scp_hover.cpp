@@ -267,7 +267,9 @@ TEST_F(Hover, EffectWorksEndAndTellTheirWaiters) {
       if (back) break;
       frame();
       ++frames;
-      if (!back && c.stop == 2 && frames > 6) EXPECT_LT(e->model_arg[0].col[3], 1.0f);
+      if (!back && c.stop == 2 && frames > 6) {
+        EXPECT_LT(e->model_arg[0].col[3], 1.0f);
+      }
     }
     EXPECT_EQ(frames, c.ended) << c.index;
     EXPECT_EQ(back, 1);

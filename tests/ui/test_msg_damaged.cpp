@@ -49,17 +49,22 @@ TEST_F(MsgDamaged, PagesShowWithinTheirRecords) {
       while (!done_ && frames++ < 600) {
         frame();
         ASSERT_NE(msg_work, nullptr);
-        if (msg_work->line < kTextLines && msg_work->text && msg_work->text->txt[msg_work->line])
+        if (msg_work->line < kTextLines && msg_work->text && msg_work->text->txt[msg_work->line]) {
           EXPECT_LE(msg_work->num, s32(std::char_traits<char16_t>::length(msg_work->text->txt[msg_work->line]->str)))
               << id;
+        }
       }
       ASSERT_TRUE(done_) << id;
       const TEXT_SHEET_TAG* t = msg_work->text;
       ASSERT_NE(t, nullptr);
       for (int k = 0; k < kTextLines; ++k)
-        if (t->txt[k]) EXPECT_LE(std::char_traits<char16_t>::length(t->txt[k]->str), 23u) << id << " line " << k;
+        if (t->txt[k]) {
+          EXPECT_LE(std::char_traits<char16_t>::length(t->txt[k]->str), 23u) << id << " line " << k;
+        }
       // The 22-unit speaker names no colony row: no hearts.
-      if (id == 490002) EXPECT_EQ(msg_wnd_work->spr_ctrl[1]->inf.alpha_max, 0.0f);
+      if (id == 490002) {
+        EXPECT_EQ(msg_wnd_work->spr_ctrl[1]->inf.alpha_max, 0.0f);
+      }
       close_talk();
     }
   }

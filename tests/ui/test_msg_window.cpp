@@ -69,7 +69,9 @@ TEST_F(MsgWindow, SpeakerHeartsFollowTheFriendshipPoint) {
     for (int k = 0; k < 8; ++k) {
       const _EASY_SPR* h = msg_wnd_work->spr_ctrl[1 + k];
       EXPECT_EQ(h->inf.alpha_max, c.point == -2 ? 0.0f : 255.0f) << c.page << " id " << c.friend_id << " heart " << k;
-      if (c.point != -2) EXPECT_EQ(h->spr.v, k <= c.point ? 0 : 15) << k;
+      if (c.point != -2) {
+        EXPECT_EQ(h->spr.v, k <= c.point ? 0 : 15) << k;
+      }
     }
     close_talk();
   }

@@ -140,7 +140,9 @@ TEST_F(ForcePages, Page02ListWindowThumbAndStripes) {
     EXPECT_EQ(p->spr_ctrl[8]->inf.pos[1], c.stripe_y);
     EXPECT_EQ(p->spr_ctrl[14]->inf.alpha_max > 0, c.cursor);
     EXPECT_EQ(p->spr_ctrl[15]->inf.alpha_max > 0, c.cursor);
-    if (c.start) EXPECT_EQ(p->force_type[p->scroll + p->row], c.start);
+    if (c.start) {
+      EXPECT_EQ(p->force_type[p->scroll + p->row], c.start);
+    }
     if (c.count == 13) {
       // Category order: ten recovery, the bonbon force, ファイア, 48 again.
       EXPECT_EQ(std::vector<s32>(p->force_type, p->force_type + 13),

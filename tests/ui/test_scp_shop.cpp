@@ -106,8 +106,9 @@ TEST_F(ScpShop, BallDesksGreetAndOfferTheirWords) {
     for (int i = 0; i < 300 && !done_; ++i) frame(i == 0 ? 0x4 : 0x8);
     ASSERT_TRUE(done_) << c.uid;
     EXPECT_EQ(trace_from(at, "common 10 uid " + std::to_string(c.uid) + " table").size(), 1u) << c.uid;
-    if (c.greeting)
+    if (c.greeting) {
       EXPECT_EQ(trace_from(at, "msg start " + std::to_string(c.greeting)).size(), 1u) << c.uid;
+    }
     const auto choices = trace_from(at, "msg choice");
     if (c.words) {
       ASSERT_FALSE(choices.empty()) << c.uid;

@@ -51,7 +51,7 @@ MapPart part(s32 mdl, f32 x, f32 y, f32 z, s32 flag) {
 }
 
 void follow_camera(MapDesc& d, std::array<u8, 4> bg) {
-  d.etc = MapEtc{.bg_color = {bg[0], bg[1], bg[2], bg[3]}, .fov = 45, .height = 22, .dist = 90,
+  d.etc = MapEtc{.bg_color = {bg[0], bg[1], bg[2], bg[3]}, .fov = 35, .height = 70, .dist = 90,
                  .limit_r = 90, .limit_l = 90, .limit_u = 40, .limit_d = 10};
   d.opt = std::array<f32, 6>{0, 0, 0, 1, 0, 0};
 }
@@ -204,11 +204,12 @@ MapDesc map_sample_t01() {
   e.bg_color[0] = 40;
   e.bg_color[1] = 60;
   e.bg_color[2] = 90;
-  // The follow camera: eye 22 above the target's height and 90 away, up to
-  // 40 higher on the stick; the turn limits of 90 degrees each way give way
-  // to free turning (spare value 3 of 0).
-  e.fov = 45;
-  e.height = 22;
+  // The follow camera: eye 70 above the target's height and 90 away, up to
+  // 40 higher on the stick, so that it looks down onto the field (a
+  // narrower view brings the party near); the turn limits of 90 degrees
+  // each way give way to free turning (spare value 3 of 0).
+  e.fov = 35;
+  e.height = 70;
   e.dist = 90;
   e.limit_l = 90;
   e.limit_r = 90;
@@ -409,7 +410,7 @@ void map_sample_t01_play(MapDesc& d) {
 
 // The sample's neighbour "map/test/t01/t02": one textured floor 100 x 40 under
 // a sun of its own; the
-// follow camera of t01 (eye 22 above the target, 90 away) kept within 90
+// follow camera of t01 (eye 70 above the target, 90 away) kept within 90
 // degrees each way of looking north, so it swings behind the leader arriving
 // at exit 1 and looks east along the field; spare value 3 set, which turns
 // the pad control of the trace camera off (the limits stay).
@@ -446,11 +447,33 @@ MapDesc map_sample_t02() { return t02_room({{5, 0, 1, 0, 0, 5}, {5, 0, 1, 0, 0, 
 // The bedroom's room: t02 open on its west side from z 0 to 30 (its exit
 // to tst02) onto a hall floor reaching past the door point (-66, 0, 0),
 // x -76..0 and z -10..30, over which the visitor walks out.
+// Its beds, drawn only (the scene's bed rows are signs): the player's at
+// (4, 15) and four along the east wall at x 85, each a wooden frame under a
+// pale blanket, the pillow at its west end.
 MapDesc map_sample_bedroom() {
   MapDesc d = t02_room({{5, 0, 1, 0, 0, 35}});
   const s32 hall = s32(d.models.size());
   d.models.push_back(MapModel{.name = "bedroom_hall", .mdl = box_model(38, 0.5f, 20, 3, 0)});
   d.parts.push_back(part(hall, -38, 1, 10));
+  const s32 bed = s32(d.models.size());
+  MdlDesc m = solid(11, 4, 6, 0.55f, 0.35f, 0.2f);
+  const f32 blanket[3] = {8, 1, 5.5f}, pillow[3] = {2.5f, 1.5f, 4};
+  MdlMesh b = mdl_box(blanket, 1), p = mdl_box(pillow, 2);
+  const f32 b_at[3] = {2, -5, 0}, p_at[3] = {-8, -5.5f, 0};
+  mdl_offset(b, b_at);
+  mdl_offset(p, p_at);
+  m.objects[0].meshes.push_back(b);
+  m.objects[0].meshes.push_back(p);
+  MdlMaterial cloth = m.materials[0];
+  cloth.diffuse[0] = cloth.ambient[0] = 0.7f, cloth.diffuse[1] = cloth.ambient[1] = 0.8f;
+  cloth.diffuse[2] = cloth.ambient[2] = 0.95f;
+  MdlMaterial white = cloth;
+  white.diffuse[0] = white.ambient[0] = white.diffuse[1] = white.ambient[1] = 0.95f;
+  m.materials.push_back(cloth);
+  m.materials.push_back(white);
+  d.models.push_back(MapModel{.name = "bedroom_bed", .mdl = m});
+  for (const f32 z : {6.0f, 20.0f, 34.0f, 48.0f}) d.parts.push_back(part(bed, 85, 0, z));
+  d.parts.push_back(part(bed, 4, 0, 15));
   return d;
 }
 

@@ -14,9 +14,10 @@ MdlDesc solid(f32 hx, f32 h, f32 hz, f32 r, f32 g, f32 b);
 // each blocking the way in from outside.
 std::vector<_ATB_KAB> box_walls(f32 hx, f32 hz, s16 height);
 MapPart part(s32 mdl, f32 x, f32 y, f32 z, s32 flag = 0);
-// t02's follow camera over background bg: the eye 22 above the target and
-// 90 away, kept within 90 degrees each way of looking north; spare value 3
-// set, which turns the pad control of the trace camera off.
+// t02's follow camera over background bg: the eye 70 above the target and
+// 90 away in a 35-degree view, looking down onto the floor, kept within 90
+// degrees each way of looking north; spare value 3 set, which turns the pad
+// control of the trace camera off.
 void follow_camera(MapDesc& d, std::array<u8, 4> bg);
 // A light key at frame f: pos, direction and diffuse colour given, ambient
 // 0.25, no specular, all opaque.

@@ -33,14 +33,14 @@ void box(std::vector<_ATB_KAB>& v, f32 x0, f32 z0, f32 x1, f32 z1, s16 y0, s16 y
 }
 
 // The camera's room around the walkable [x0, x1] x [z0, z1]: its surface
-// rises from y -30 at x = xa to -50 at x = xb (in the same slope beyond),
+// rises from y -75 at x = xa to -95 at x = xb (in the same slope beyond),
 // and its walls stand kCameraRoom outside the field's walls. A leader at
 // a wall is then at least that far from the eye the walls pull in: nearer,
 // the eye would stand in the leader and the leader fade away.
 constexpr f32 kCameraRoom = 40;
 void camera_room(AtbSource& s, f32 x0, f32 z0, f32 x1, f32 z1, f32 xa, f32 xb) {
   const f32 cx0 = x0 - kCameraRoom, cz0 = z0 - kCameraRoom, cx1 = x1 + kCameraRoom, cz1 = z1 + kCameraRoom;
-  auto height = [&](f32 x) { return -30 - 20 * (x - xa) / (xb - xa); };
+  auto height = [&](f32 x) { return -75 - 20 * (x - xa) / (xb - xa); };
   quad(s.cam, cx0, cx1, cz0, cz1, height(cx0), height(cx1), 0);
   box(s.cam_walls, cx0, cz0, cx1, cz1, 10, -100);
   s.cam_walls.push_back(wall(cx1, cz0, cx1, cz1, 10, -100, 16384));

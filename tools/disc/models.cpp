@@ -36,7 +36,8 @@ MdlMaterial material(f32 r, f32 g, f32 b, f32 a, s32 flag, s16 tex = -1) {
 }
 }  // namespace
 
-MdlDesc disc_character_model() {
+namespace {
+MdlDesc character_model(bool figure) {
   MdlDesc d;
   d.name = "m031";
   d.materials = {material(0.8f, 0.6f, 0.4f, 1.0f, 0),           // opaque skin
@@ -60,8 +61,13 @@ MdlDesc disc_character_model() {
   body.parent = 0;
   body.skinned = true;
   MdlMesh trunk = mdl_cylinder(25, 0, -100, 8, 12, 0);
-  mdl_skin_two(trunk, 1, 2, -30, -70);
   MdlMesh cloak = mdl_cylinder(30, -20, -90, 4, 12, 1);
+  if (figure) {
+    d.materials[1] = material(0.45f, 0.45f, 0.9f, 1.0f, 0);  // an opaque slate-blue cloak
+    mdl_cylinder_caps(trunk, 25, 0, -100, 12);
+    mdl_cylinder_caps(cloak, 30, -20, -90, 12);
+  }
+  mdl_skin_two(trunk, 1, 2, -30, -70);
   mdl_skin_two(cloak, 1, 2, -30, -70);
   body.meshes = {trunk, cloak};
   head.name = "head";
@@ -75,7 +81,7 @@ MdlDesc disc_character_model() {
   glow.name = "glow";
   glow.parent = 0;
   const f32 glow_half[3] = {40, 2, 40};
-  glow.meshes = {mdl_box(glow_half, 2)};
+  if (!figure) glow.meshes = {mdl_box(glow_half, 2)};
   d.objects = {root, turn1, turn2, body, head, glow};
 
   // Damage morphs on the head: "d.01" flattens its top ring, "d.02" swells
@@ -103,6 +109,10 @@ MdlDesc disc_character_model() {
   d.motion = mot_build(disc_talk_motion());
   return d;
 }
+}  // namespace
+
+MdlDesc disc_character_model() { return character_model(false); }
+MdlDesc disc_figure_model() { return character_model(true); }
 
 MdlDesc disc_prop_model() {
   MdlDesc d;

@@ -8,5 +8,10 @@
 // morph "m.01", opaque, translucent, additive and textured materials, a
 // three-image "_eye" texture; the talk motion as its own motion data.
 MdlDesc disc_character_model();
+// The same character as the figure the party and the scenes' characters
+// wear: every material opaque, no glow under the feet, trunk and cloak
+// closed at their ends (the fallback's other materials are there for the
+// drawing's tests).
+MdlDesc disc_figure_model();
 // The prop "map/001/001.mdl": a vertex-coloured box and a post.
 MdlDesc disc_prop_model();

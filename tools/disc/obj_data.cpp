@@ -61,7 +61,7 @@ MotDesc disc_party_scaled(MotDesc d) {
 }
 
 std::vector<u8> disc_party_pack(int number) {
-  MdlDesc m = disc_character_model();
+  MdlDesc m = disc_figure_model();
   // The top of the head (above the head node's sphere), where scripts put
   // what shows above a character.
   MdlObject top;

@@ -108,6 +108,17 @@ MdlMesh mdl_cylinder(f32 radius, f32 y0, f32 y1, u32 rings, u32 segments, u16 mt
   return m;
 }
 
+void mdl_cylinder_caps(MdlMesh& m, f32 radius, f32 y0, f32 y1, u32 segments) {
+  for (const f32 y : {y0, y1}) {
+    const f32 ny = y == std::max(y0, y1) ? 1.0f : -1.0f;  // +y is down: the lower end faces +y
+    auto at = [&](f32 x, f32 z) { return vtx(x, y, z, 0, ny, 0, 0.5f + x / (2 * radius), 0.5f + z / (2 * radius)); };
+    for (u32 s = 0; s < segments; ++s) {
+      const f32 a0 = 2 * kPi * f32(s) / f32(segments), a1 = 2 * kPi * f32(s + 1) / f32(segments);
+      tri(m, at(0, 0), at(radius * std::cos(a0), radius * std::sin(a0)), at(radius * std::cos(a1), radius * std::sin(a1)));
+    }
+  }
+}
+
 void mdl_offset(MdlMesh& m, const f32 d[3]) {
   for (MdlVertex& v : m.verts)
     for (int i = 0; i < 3; ++i) v.pos[i] += d[i];

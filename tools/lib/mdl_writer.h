@@ -99,6 +99,9 @@ MdlMesh mdl_ramp(f32 hx, f32 rise, f32 hz, u16 mtl, u32 vtx_format = 3);
 MdlMesh mdl_sphere(f32 radius, u32 rings, u32 segments, u16 mtl, u32 vtx_format = 3);
 // A cylinder along y from y0 to y1 in `rings` bands.
 MdlMesh mdl_cylinder(f32 radius, f32 y0, f32 y1, u32 rings, u32 segments, u16 mtl, u32 vtx_format = 3);
+// Closes a cylinder of mdl_cylinder's making at both ends with flat discs
+// facing out along y.
+void mdl_cylinder_caps(MdlMesh& m, f32 radius, f32 y0, f32 y1, u32 segments);
 // Moves every vertex by d.
 void mdl_offset(MdlMesh& m, const f32 d[3]);
 // Turns every triangle's winding (clockwise on the screen becomes

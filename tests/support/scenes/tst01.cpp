@@ -2,7 +2,8 @@
 // main_ctrl with its own init_func, the save stand's row and the standard
 // done_func. Its map is the sample field under the scene's name
 // ("map/test/t01/tst01"); the party stands at the origin facing north (-z).
-//   村人 (uid 101): in front of the start. The first talk shows message
+//   村人 (uid 101): ahead of the start, a little east, so that the leader
+//       is seen beside it from the start. The first talk shows message
 //       990101 and sets story flag 1300; later ones take the flag's branch
 //       (message 990102).
 //   台の上の人 (uid 102, type 3): on the raised floor at the east end; a talk
@@ -100,7 +101,7 @@ struct chara_list chara_list = {
     .entry_max = 5,
     .tag = {
         {.uid = 0, .name = "扉", .type = 1, .model = -1, .pos = {0.0f, 0.0f, 44.0f, 0.0f}, .talk_r = -1.0f},
-        {.uid = 101, .name = "村人", .type = 1, .model = 1, .func = villager_func, .pos = {0.0f, 0.0f, -18.0f, 0.0f}},
+        {.uid = 101, .name = "村人", .type = 1, .model = 1, .func = villager_func, .pos = {7.0f, 0.0f, -17.0f, 0.0f}},
         {.uid = 102, .name = "台の上の人", .type = 3, .model = 2, .func = top_func,
          .pos = {128.0f, -20.0f, 34.0f, 49152.0f}},
         {.uid = 103, .name = "見張り", .type = 1, .model = 1, .func = guard_func,
