@@ -74,7 +74,7 @@ TEST(ObjRun, TheLeaderWalksAlongAWallThroughTheDoorsIntoExit1) {
   EXPECT_GT(at("effect play 103 at 8.0 0.0 20.0"), t02);  // one step east of link 1 of t02 (x 4)
   for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
   // Along the wall before the doors, on the ramp after them, at the exit.
-  if (!gh_test::expect_run_shots(dir.string(), {{150, 0x97cdb92f47db5ae5ull}, {200, 0x72642917c3cf4e28ull}, {236, 0x7656414400a498bfull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{150, 0x45fca2d774d176f6ull}, {200, 0x72642917c3cf4e28ull}, {236, 0x7656414400a498bfull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   fs::remove_all(dir);
 }

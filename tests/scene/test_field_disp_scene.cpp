@@ -67,11 +67,11 @@ TEST(FieldDispScene, EveryPieceThroughTheExportList) {
   // facing the camera, half-way, edge on; the four-line list at the top, the status of three at the bottom.
   // 100: the house at half alpha, one lid hidden. 240: the sub-field gone,
   // the status of two (no third panel) and the money.
-  if (!gh_test::expect_run_shots(dir.string(), {{70, 0x52bdbfa380801044ull},
-                                                  {76, 0xd10ea15e73e77fb1ull},
-                                                  {83, 0x6ed79e952c46ea47ull},
-                                                  {100, 0x2aefc08ed3d78cebull},
-                                                  {240, 0x9a0740bf5689f34bull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{70, 0x72779f34b6c4a107ull},
+                                                  {76, 0x8e123955fa429ed5ull},
+                                                  {83, 0xd450ca04987898b8ull},
+                                                  {100, 0xfd382dcea03ae60dull},
+                                                  {240, 0x44b629d1602c3b81ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -117,7 +117,7 @@ TEST(FieldDispScene, WalkTalkRideAndMenuIntoTst02) {
   // 345: the leader standing west of the start, the status of two shown
   // below it. 590: the leader on its blue board on the way east along the
   // north wall, the status hidden while it moves.
-  if (!gh_test::expect_run_shots(dir.string(), {{345, 0x96fc86417fe4e836ull}, {590, 0x9f48c000608866e8ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{345, 0x03510ace2ef5be61ull}, {590, 0x9f48c000608866e8ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

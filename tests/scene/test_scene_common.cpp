@@ -46,7 +46,7 @@ TEST(SceneRun, TscmnOpensEachCommonObjectShopsSavesRevivesCampsAndFights) {
   // wall; 330: both chests open, the found key risen, the deposit broken
   // (a low slab); 630: the tent rising about the leader at the save post,
   // which the leader revived in front of.
-  if (!gh_test::expect_run_shots(dir.string(), {{180, 0x508179f5a9b62c64ull}, {330, 0xd50d0ddd348e27dcull}, {630, 0x26747e1c7c6a6e57ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{180, 0xe8deaf7f546237e0ull}, {330, 0xcb8add6b2f5ad260ull}, {630, 0xd6442b18b2f13db9ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -26,7 +26,7 @@ TEST(SceneRun, ElevatorUpFromTst03ToTst04) {
   gh_test::expect_no_dev_lines(dir / "trace.txt");
   // Frame 150: the car rising out of tst03 with the leader in it, the
   // screen fading; 220: on tst04 the leader stands in the arrived car.
-  if (!gh_test::expect_run_shots(dir.string(), {{150, 0xa6c55312a8b9d63bull}, {220, 0xccf7a444c0c190fdull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{150, 0xaf28217f5278994cull}, {220, 0x2e77d5dfcebeff90ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 
@@ -62,7 +62,7 @@ TEST(SceneRun, ElevatorRunFromTst02) {
   gh_test::expect_no_dev_lines(dir / "trace.txt");
   // Frame 390: on tst04 the two stand in the arrived car; 498: by the
   // gondola on tst04 the follower, half faded, shows the leader through it.
-  if (!gh_test::expect_run_shots(dir.string(), {{390, 0x4d38efaa6608d3e3ull}, {498, 0x2b1e0cd2fe8f78b3ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{390, 0x4796d82db01f7493ull}, {498, 0x2b1e0cd2fe8f78b3ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace

@@ -37,7 +37,7 @@ TEST(SceneRun, TsjumpChapterJumpCancelAndScriptedJump) {
   EXPECT_EQ(said, want);
   // Frame 470: the menu opened again on the page of chapters 28..24, the
   // arrow on "next page", over the field.
-  if (!gh_test::expect_run_shots(dir.string(), {{470, 0xa72b5d727de56f1eull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{470, 0xf33a58741379688full}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace

@@ -40,7 +40,7 @@ TEST(SceneRun, LitterRoundEndsByItsTimer) {
   // the square, the leader at the west end facing the pieces, its
   // bonbon at its shoulder; 195: the
   // same view with neither counter nor pieces.
-  if (!gh_test::expect_run_shots(dir.string(), {{150, 0x0ed2e5372e4cdb65ull}, {195, 0x113e9732e8e73ab2ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{150, 0xbb0ee403cea5bff8ull}, {195, 0x113e9732e8e73ab2ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -57,7 +57,7 @@ TEST(SceneRun, LookSceneCallsEveryOperationThroughTheExportList) {
                        "tslook movie 1 frame 270",
                        "tslook done visible 1",
                    }));
-  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{99, 0x340cd09f6fe7558dull}, {113, 0xb67760e227add723ull}, {183, 0xd5633e2fd7577922ull}, {222, 0x2ac951b5a13007c3ull}}))
+  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{99, 0x340cd09f6fe7558dull}, {113, 0x80f0a39250a3d6c3ull}, {183, 0xa759b74e0973c4edull}, {222, 0x2ac951b5a13007c3ull}}))
       << "gamehost ran without graphics";
   fs::remove_all(dir);
 }

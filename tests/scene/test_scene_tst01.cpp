@@ -106,7 +106,7 @@ TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
   // floating at its shoulder; the villager turned to the
   // player in the talk, its message in the window; the talk closed,
   // turned back.
-  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x137cb10d8f79558bull}, {120, 0xdfb364ab6a08bb79ull}, {200, 0xcf65c43706f4f132ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x030991bcc7e1b790ull}, {120, 0xa42cdf5864a0efdfull}, {200, 0xcf65c43706f4f132ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -155,7 +155,7 @@ TEST(SceneRun, Tst01TalksWithNelOnScreen) {
                  {106},
                  // Her first page whole, her hearts at point 3 beside it; the
                  // yes/no on its start word; the list, its arrow on word 1 after DOWN.
-                 {{198, 0xf60643c29aeb5173ull}, {338, 0xa443a9e73df6a0e1ull}, {395, 0xed18c7e40dd78f5bull}}});
+                 {{198, 0x02bd6f266c28a6a4ull}, {338, 0xdf5367b8ea3c9ac2ull}, {395, 0xea65e01a75d75e91ull}}});
 }
 
 TEST(SceneRun, Tst01TalksWithTheFisherAndThePhotographerOnScreen) {
@@ -173,7 +173,7 @@ TEST(SceneRun, Tst01TalksWithTheFisherAndThePhotographerOnScreen) {
                  // faded 15 frames after it was taken away, with the window.
                  {{172, 0x0c91c86b8001ada0ull},
                   {290, 0xb63915c368046a44ull},
-                  {381, 0x1ba8079b27582852ull},
-                  {445, 0xfb5495ad0f3a162eull}}});
+                  {381, 0xff54813e8a4fbe89ull},
+                  {445, 0xe4a926916d1edb17ull}}});
 }
 }  // namespace

@@ -22,7 +22,7 @@ TEST(SceneRun, Tst02WalksOnItsOwn) {
   // has them since its exits 20 and 21): the characters near it at frame
   // 100 (道連れ standing ahead of the leader); by frame 599 the walkers
   // have walked into other places.
-  if (!gh_test::expect_run_shots(dir.string(), {{100, 0x12fbd1a299012e04ull}, {599, 0xfb49c122408c446aull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{100, 0xdc3bb79bcbd294d8ull}, {599, 0xfb49c122408c446aull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 

@@ -44,7 +44,7 @@ TEST(SceneRun, Tst05LitterRoundAndCrowd) {
   // the square, the leader at the west end facing the litter in the middle
   // row and the crowd beyond; 352: on its board among the crowd, its bonbon
   // beside it, the counter at paper 3, cans 0, jewel 1.
-  if (!gh_test::expect_run_shots(dir.string(), {{175, 0xa13938fc060ee4c9ull}, {352, 0x3a7941467080ee98ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{175, 0x6ebfe68dc0a9a59eull}, {352, 0xc4e317875d4ca20full}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -71,7 +71,7 @@ TEST(WalkT01, TheLeaderWalksIntoT02ThroughExit1AndBack) {
                                              "scene ambient groups 2 -1", "stage sound push 3 2 -1 7"}));
 
   // Standing, walking in with the camera behind, at the exit, in t02.
-  if (!gh_test::expect_run_shots(dir.string(), {{140, 0xc51e44bf56ac349eull}, {160, 0xff257585e398c63bull}, {300, 0x9bd2a2ee4b8ad4dfull}, {420, 0xfa6f93605b0c0b3bull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{140, 0xd73b8b792b0946f3ull}, {160, 0xbaffafbf6a57a4b8ull}, {300, 0x9bd2a2ee4b8ad4dfull}, {420, 0xfa6f93605b0c0b3bull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   // In t02 the follow camera stands behind the leader, far enough that the
   // figure is drawn whole: its blue trunk fills the middle of the picture

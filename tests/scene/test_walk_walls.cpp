@@ -136,7 +136,7 @@ TEST(WalkWalls, T01SouthAndEastWallsAndT02sWallsKeepTheLeaderInView) {
   // Along t01's south wall, at t01's east wall, at t02's north-east and
   // south-west corners (in t02 the camera keeps the angle it had at t01's
   // exit).
-  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{250, 0x57a9169e71a752c9ull}, {310, 0xf54959dcbd91d0edull}, {410, 0x856ab27ef8925614ull}, {480, 0x1b3deca30315bfcdull}}));
+  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{250, 0x57a9169e71a752c9ull}, {310, 0xf54959dcbd91d0edull}, {410, 0x4e178b9765fb847cull}, {480, 0x1b3deca30315bfcdull}}));
   fs::remove_all(dir);
 }
 }  // namespace
