@@ -101,7 +101,7 @@ TEST(SceneRun, MessageTextComesWithItsWindow) {
     gh_test::Shot s;
     ASSERT_TRUE(gh_test::read_shot((dir / ("frame" + std::to_string(f) + ".png")).string(), s));
     const bool text = gh_test::bright_span(s, 30, 600, 340, 366).first < s.w;
-    if (text) EXPECT_TRUE(window_drawn(s)) << "frame " << f << ": text without its window";
+    EXPECT_TRUE(!text || window_drawn(s)) << "frame " << f << ": text without its window";
     text_seen = text_seen || text;
   }
   EXPECT_TRUE(text_seen);
