@@ -18,7 +18,14 @@ constinit struct chara_list g_list = {
     .entry_max = 0,
 };
 
-void done_func(_TsSys*) {}
+// The warning screen covers the field at the run's first entry, and the
+// field's name with it: the name waits until the screen has gone (its
+// pictures lie under the name's box and text in the shared draw list).
+s32 g_name_held;
+
+void done_func(_TsSys*) {
+  if (g_name_held) scp_roomname_disp_switch(1);  // left before the screen went
+}
 
 void read_main() { scp_chara_list_read(&g_list); }
 
@@ -28,9 +35,18 @@ void main_ctrl(_TsSys* task) {
   if (Player1) scp_cam_obj(Player1, 1);
   task->done_func = done_func;
   MainFuncInitFlag = 1;
+  g_name_held = StrapWarningOnceState() == 0;
+  if (g_name_held) scp_roomname_disp_switch(0);
   scp_start_system_event();
   StartStrapWarningOnce();
-  for (;;) TsWait(1);
+  for (;;) {
+    if (g_name_held && StrapWarningOnceState() == 2) {
+      g_name_held = 0;
+      scp_roomname_disp_switch(1);
+      scp_roomname_disp(0);
+    }
+    TsWait(1);
+  }
 }
 
 const _MAIN_FUNC_ENTRY kEntry = {read_main, main_ctrl};

@@ -194,13 +194,17 @@ StrapWork* StartStrapWarning(s32* done) {
   return w;
 }
 
+namespace {
+s32 strap_once_done;
+bool strap_once_started;
+}  // namespace
+
 StrapWork* StartStrapWarningOnce() {
-  static s32 done;
-  static bool started;
-  if (started) return nullptr;
-  started = true;
-  return StartStrapWarning(&done);
+  if (strap_once_started) return nullptr;
+  strap_once_started = true;
+  return StartStrapWarning(&strap_once_done);
 }
+s32 StrapWarningOnceState() { return !strap_once_started ? 0 : strap_once_done ? 2 : 1; }
 
 void strap_ctrl(_TsSys* task) {
   auto* w = static_cast<StrapWork*>(task->work);

@@ -52,5 +52,7 @@ StrapWork* StartStrapWarning(s32* done);
 // scene module is read again at each entry (its statics start over) and may
 // be unloaded while the screen still runs.
 StrapWork* StartStrapWarningOnce();
+// That screen's state: 0 not started yet, 1 on screen, 2 gone.
+s32 StrapWarningOnceState();
 void strap_ctrl(_TsSys* task);
 void strap_done(_TsSys* task);

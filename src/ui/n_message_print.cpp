@@ -19,7 +19,7 @@
 MSG_SE_END_WORK* msg_se_end_work;
 
 namespace {
-constexpr s32 kSprHeart = 1, kHearts = 8, kSprCursor = 9;
+constexpr s32 kSprFrame = 0, kSprHeart = 1, kHearts = 8, kSprCursor = 9;
 constexpr s32 kSoundSlot = 3;
 constexpr s32 kLineStep = 30, kLineWidth = 572, kCharSize = 26;
 constexpr s32 kFriendMax = 64;
@@ -347,7 +347,13 @@ void MessagePrintDraw(_TsSys* tp) {
   const s32 prev = font_select(0);
   const s32 x = w->x + w->_x, y = w->y + w->_y;
   const s32 shown = std::min(w->line, kTextLines);
-  for (s32 k = 0; k <= shown && k < kTextLines; ++k) {
+  // The page's text waits for its window: the frame fades in from the frame
+  // after the text arrived, and a line typed before it would stand alone on
+  // the field. Without a window the text is drawn at once.
+  const _MSG_WND_WORK* wnd0 = msg_wnd_work;
+  const _EASY_SPR* frame = wnd0 ? wnd0->spr_ctrl[kSprFrame] : nullptr;
+  const bool text_shown = !frame || frame->inf.alpha > 0;
+  for (s32 k = 0; text_shown && k <= shown && k < kTextLines; ++k) {
     const TEXT_LINE* l = line_of(w, k);
     if (!l) break;
     draw_line(l, k < shown ? kTextLineUnits : w->num, x, y + kLineStep * k, w->msg_flg, k);

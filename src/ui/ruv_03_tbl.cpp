@@ -27,9 +27,9 @@ const s16 csr_pos_tbl_03B[6][2] = {{45, 93}, {45, 162}, {596, 93}, {596, 128}, {
     {kListL, s16(312 - (up)), kListR - kListL, 138, 0, 0, 0, 0, kBack, 102, 0, 40, 0},                          \
     MARK(0, up), MARK(1, up), MARK(2, up), MARK(3, up), MARK(4, up), MARK(5, up), MARK(6, up), MARK(7, up),     \
     MARK(8, up), MARK(9, up),                                                                                   \
-    {kDescL, s16(322 - (up)), kDescR - kDescL, 156, 0, 0, 0, 0, kBack, 102, 0, 40, 0},                           \
-    {272, s16(150 - (up)), 96, 96, 0, 0, 64, 64, kWhite, 255, kTexCoat, 55, 0},                                  \
-    {272, s16(150 - (up)), 96, 96, 0, 0, 64, 64, kWhite, 255, kTexBonbon, 56, 0},                                \
+    {kDescL, s16(324 - (up)), kDescR - kDescL, 160, 0, 0, 0, 0, kBack, 102, 0, 40, 0},                           \
+    {272, s16(150 - (up)), 96, 96, 0, 0, 96, 96, kWhite, 255, kTexCoat, 55, 0},                                  \
+    {272, s16(150 - (up)), 96, 96, 0, 0, 96, 96, kWhite, 255, kTexBonbon, 56, 0},                                \
     {45, s16(116 - (up)), 24, 24, 0, 0, 32, 32, kWhite, 255, kTexCursor, 70, 0},                                 \
     {s16((kListL + kListR) / 2 + 6), s16(256 - (up)), 232, 23, 0, 0, 0, 0, kBar, 178, 0, 42, 0},                 \
     {kRail, s16(251 - (up) + RUV_03_RAIL / 2), 12, RUV_03_RAIL, 0, 0, 16, 64, kWhite, 160, kTexBar, 41, 0},      \
@@ -58,11 +58,11 @@ const _EASY_SPR_TBL spr_tbl_03B[25] = SPR(kUp, 46);
     R(200, 300 - (up)), R(200, 323 - (up)), R(200, 346 - (up)), R(200, 369 - (up)),                                \
     T(212, 300 - (up)), T(212, 323 - (up)), T(212, 346 - (up)), T(212, 369 - (up)),                                \
     R(284, 300 - (up)), R(284, 323 - (up)), R(284, 346 - (up)), R(284, 369 - (up)),                                \
-    T(346, 256 - (up)), T(346, 276 - (up)), T(346, 296 - (up)), T(346, 316 - (up)), T(346, 336 - (up)),            \
-    T(346, 356 - (up)),                                                                                            \
-    L(346, 378 - (up), "攻撃力"), L(346, 398 - (up), "守備力"), T(520, 378 - (up)), T(520, 398 - (up)),             \
-    T(430, 378 - (up)), T(430, 398 - (up)), T(540, 378 - (up)), T(540, 398 - (up)),                                \
-    R(500, 378 - (up)), R(500, 398 - (up)), R(600, 378 - (up)), R(600, 398 - (up)),                                \
+    T(346, 256 - (up)), T(346, 275 - (up)), T(346, 294 - (up)), T(346, 313 - (up)), T(346, 332 - (up)),            \
+    T(346, 351 - (up)),                                                                                            \
+    L(346, 372 - (up), "攻撃力"), L(346, 391 - (up), "守備力"), T(520, 372 - (up)), T(520, 391 - (up)),             \
+    T(430, 372 - (up)), T(430, 391 - (up)), T(540, 372 - (up)), T(540, 391 - (up)),                                \
+    R(500, 372 - (up)), R(500, 391 - (up)), R(600, 372 - (up)), R(600, 391 - (up)),                                \
   }
 const _EASY_FNT_TBL fnt_tbl_03[42] = FNT(0, 537);
 const _EASY_FNT_TBL fnt_tbl_03B[42] = FNT(kUp, 56);
@@ -78,7 +78,7 @@ const _EASY_FNT_TBL fnt_tbl_03B_list[2] = {T(72, 256 - kUp), R(292, 256 - kUp)};
 #define SEP(i, up) FRAME(kListL, kListTop - (up) + 23 * (i), kListR, kListTop - (up) + 23 * (i))
 #define LINES(up)                                                                                              \
   {                                                                                                            \
-    BOX(kListL, kListTop - (up), kListR, kListTop - (up) + 138), BOX(kDescL, 244 - (up), kDescR, 400 - (up)), \
+    BOX(kListL, kListTop - (up), kListR, kListTop - (up) + 138), BOX(kDescL, 244 - (up), kDescR, 404 - (up)), \
     SEP(1, up), SEP(2, up), SEP(3, up), SEP(4, up), SEP(5, up),                                                 \
     FRAME(270, kListTop - (up), 270, kListTop - (up) + 138),                                                   \
     FRAME(kRail - 7, kListTop - (up), kRail - 7, kListTop - (up) + 138),                                       \

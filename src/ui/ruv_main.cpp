@@ -58,12 +58,17 @@ const _EASY_FNT_TBL kFnt[11] = {
     {kSlotX0 + 5 * kSlotPitch, kSlotY, 20, 20, 0xb2ffffffu, 178, 0x100, 50, "", {}},
     {70, 68, 22, 22, 0x00ffffffu, 0, 0, 61, "", {}},
     {70, 441, 18, 18, 0xffffffffu, 255, 0, 91, nullptr, {}},
-    {320, 441, 18, 18, 0xffffffffu, 255, 0x100, 91, "とじる", {}},
+    {270, 441, 18, 18, 0xffffffffu, 255, 0, 91, "とじる", {}},
     {570, 441, 18, 18, 0xffffffffu, 255, 0x200, 91, nullptr, {}},
     {320, 400, 18, 18, 0xffffffffu, 255, 0x100, 50, "", {}},
 };
-const _EASY_FNT_TBL kEntryFnt = {0, kEntryY, 18, 18, 0xffffffffu, 255, 0x100, 51, "", {}};
-const _EASY_SPR_TBL kEntryIcon = {0, kEntryY, 24, 24, 0, 32, 24, 24, 0xffffffffu, 255, 5, 51, 0};
+// An entry's icon stands left of its title, both inside the slot's 122
+// pixels: the icon's left edge 46 pixels left of the slot's centre (so the
+// slot beyond the right edge, at x 686, shows nothing), the title from 22
+// pixels left of it, one pixel tighter, room for six characters.
+constexpr s32 kEntryIconDx = -36, kEntryTextDx = -22;
+const _EASY_FNT_TBL kEntryFnt = {0, kEntryY, 18, 18, 0xffffffffu, 255, 0x800, 51, "", {}};
+const _EASY_SPR_TBL kEntryIcon = {0, kEntryY, 20, 20, 0, 32, 24, 24, 0xffffffffu, 255, 5, 51, 0};
 const _EASY_SPR_TBL kWindowSpr[3][2] = {
     {{28, 0, 162, 106, 0, 0, 64, 64, 0x00ffffffu, 255, 9, 100, 0}, {-44, -33, 32, 32, 0, 0, 32, 32, 0x00ffffffu, 255, 29, 101, 0}},
     {{16, 16, 106, 106, 0, 0, 64, 64, 0x00ffffffu, 255, 9, 100, 0}, {-28, -17, 32, 32, 0, 0, 32, 32, 0x00ffffffu, 255, 29, 101, 0}},
@@ -130,8 +135,8 @@ void slot_place(_RUV_WORK* w, s32 slot, s32 x, bool snap) {
   if (_EASY_FNT* f = w->fnt_ctrl[slot]) go(&f->inf, 0);
   if (_EASY_SPR* i = w->spr_ctrl[23 + slot]) go(&i->inf, 0);
   for (s32 e = 0; e < RUV_ENTRIES; ++e) {
-    if (_EASY_FNT* f = w->fnt_ctrl2[slot * RUV_ENTRIES + e]) go(&f->inf, 0);
-    if (_EASY_SPR* i = w->spr_ctrl2[slot * RUV_ENTRIES + e]) go(&i->inf, -44);
+    if (_EASY_FNT* f = w->fnt_ctrl2[slot * RUV_ENTRIES + e]) go(&f->inf, kEntryTextDx);
+    if (_EASY_SPR* i = w->spr_ctrl2[slot * RUV_ENTRIES + e]) go(&i->inf, kEntryIconDx);
   }
 }
 
@@ -190,11 +195,11 @@ void build_objects(_RUV_WORK* w) {
   for (s32 s = 0; s < kSlots; ++s)
     for (s32 e = 0; e < RUV_ENTRIES; ++e) {
       _EASY_FNT_TBL f = kEntryFnt;
-      f.x = s16(slot_x(s));
+      f.x = s16(slot_x(s) + kEntryTextDx);
       f.y = s16(kEntryY + kEntryPitch * e);
       w->fnt_ctrl2[s * RUV_ENTRIES + e] = ruv_fnt_make(&f, as);
       _EASY_SPR_TBL i = kEntryIcon;
-      i.px = s16(slot_x(s) - 44);
+      i.px = s16(slot_x(s) + kEntryIconDx);
       i.py = f.y;
       i.u1 = s16(24 * e);
       w->spr_ctrl2[s * RUV_ENTRIES + e] = ruv_spr_make(&i, as);

@@ -64,11 +64,14 @@ const _EASY_SPR_TBL spr_tbl[RUV_SPR_NUM] = {
     {320, 420, 578, 24, 0, 0, 64, 64, 0x00ffffffu, 0, 8, 21, 0},      // 7
     {320, 430, 578, 24, 0, 0, 64, 64, 0x00ffffffu, 0, 8, 21, 0},      // 8
     {320, 300, 578, 24, 0, 0, 64, 64, 0x00ffffffu, 0, 8, 21, 0},      // 9
-    {52, 441, 24, 24, 0, 0, 24, 24, 0xffffffffu, 255, 6, 90, 0},        // 10 bottom bar icons
-    {140, 441, 24, 24, 24, 0, 24, 24, 0xffffffffu, 255, 6, 90, 0},      // 11
-    {300, 441, 24, 24, 48, 0, 24, 24, 0xffffffffu, 255, 6, 90, 0},      // 12
-    {460, 441, 24, 24, 72, 0, 24, 24, 0xffffffffu, 255, 6, 90, 0},      // 13
-    {548, 441, 24, 24, 96, 0, 24, 24, 0xffffffffu, 255, 6, 90, 0},      // 14
+    // 10..14 the bottom bar's icons, each beside its text and clear of it:
+    // two before the left text (x 70 on), one before the middle text (x 270
+    // on), two after the right text (which ends at x 570).
+    {28, 441, 24, 24, 0, 0, 24, 24, 0xffffffffu, 255, 6, 90, 0},        // 10
+    {52, 441, 24, 24, 24, 0, 24, 24, 0xffffffffu, 255, 6, 90, 0},       // 11
+    {252, 441, 24, 24, 48, 0, 24, 24, 0xffffffffu, 255, 6, 90, 0},      // 12
+    {588, 441, 24, 24, 72, 0, 24, 24, 0xffffffffu, 255, 6, 90, 0},      // 13
+    {612, 441, 24, 24, 96, 0, 24, 24, 0xffffffffu, 255, 6, 90, 0},      // 14
     {47, 68, 24, 24, 208, 0, 24, 24, 0x00ffffffu, 0, 5, 60, 0},         // 15 small icon
     {320, 441, 640, 30, 0, 0, 0, 0, 0x60e4f9f9u, 96, 0, 80, 0},         // 16 bottom bar strip
     {320, 143, 640, 28, 0, 0, 0, 0, 0x60203050u, 96, 0, 30, 0},         // 17 band behind the titles
@@ -76,7 +79,7 @@ const _EASY_SPR_TBL spr_tbl[RUV_SPR_NUM] = {
     {198, 143, 110, 26, 0, 0, 0, 0, 0xb3e941ffu, 179, 0, 31, 0},        // 19 highlight
     {198, 143, 120, 40, 0, 0, 64, 64, 0x80ffffffu, 128, 7, 32, 0},      // 20 glows
     {198, 143, 120, 40, 0, 0, 64, 64, 0x80ffffffu, 128, 4, 32, 0},      // 21
-    {124, 178, 32, 32, 0, 0, 32, 32, 0xffffffffu, 255, 29, 70, 0},      // 22 entry cursor
+    {140, 178, 24, 24, 0, 0, 32, 32, 0xffffffffu, 255, 29, 70, 0},      // 22 entry cursor, left of the icons
     {76, 118, 24, 24, 0, 0, 24, 24, 0xb2ffffffu, 178, 5, 40, 0},        // 23..28 category icons
     {198, 118, 24, 24, 24, 0, 24, 24, 0xffffffffu, 255, 5, 40, 0},
     {320, 118, 24, 24, 48, 0, 24, 24, 0xb2ffffffu, 178, 5, 40, 0},
@@ -84,5 +87,5 @@ const _EASY_SPR_TBL spr_tbl[RUV_SPR_NUM] = {
     {564, 118, 24, 24, 96, 0, 24, 24, 0xb2ffffffu, 178, 5, 40, 0},
     {686, 118, 24, 24, 120, 0, 24, 24, 0xb2ffffffu, 178, 5, 40, 0},
     {20, 240, 32, 32, 0, 0, 32, 32, 0xffffffffu, 255, 39, 90, 0},       // 29 left arrow
-    {620, 240, 32, 32, 0, 0, 32, 32, 0xffffffffu, 255, 39, 90, 0},    // 30 right arrow
+    {620, 240, 32, 32, 32, 0, 32, 32, 0xffffffffu, 255, 39, 90, 0},   // 30 right arrow (the right cell)
 };

@@ -840,5 +840,5 @@ TEST(DefaultRun, Frame80ShowsTheStartUpWarningScreenAndNoDevelopmentLine) {
   EXPECT_GT(shot.at(100, 88)[0], 150);  // picture a's red title bar, beside its title
   EXPECT_LT(shot.at(100, 88)[1], 80);
   EXPECT_GT(shot.at(61, 240)[2], 180);  // its light frame
-  gh_test::expect_shot_hash(shot, 0x2dd0ff8aadf232e7ull, "frame 80");
+  gh_test::expect_shot_hash(shot, 0x7a17799bb7aaf8caull, "frame 80");
 }

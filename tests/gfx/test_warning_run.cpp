@@ -47,7 +47,7 @@ TEST(DefaultRun, EmptyRemoteBatteryStopsWithTheNoticeOverTheSavedFrame) {
   for (u32 y = 200; y < 226; ++y)
     for (u32 x = 150; x < 490; ++x) greys.insert(shot.at(x, y)[1]);
   EXPECT_GT(greys.size(), 16u);
-  gh_test::expect_shot_hash(shot, 0x66bdffc6280520aaull, "battery notice");  // the room name above the dimmed card
+  gh_test::expect_shot_hash(shot, 0xdf189356b05276c1ull, "battery notice");  // the dimmed card, the room name held under it
   fs::remove_all(dir);
 }
 

@@ -3,6 +3,7 @@
 // written by hand, and its trace has the window's lines and the hooks in
 // the order they must come.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -72,11 +73,38 @@ TEST(SceneRun, MessageScenePictures) {
   std::string extra = "--screenshot-dir " + dir.string();
   for (int f : {75, 105, 130, 172, 199, 232, 310, 364}) extra += " --screenshot " + std::to_string(f);
   ASSERT_EQ(gh_test::run_scene(dir, {"tsmsg", {}, {}, kInput, 370, extra}), 0);
-  if (!gh_test::expect_run_shots(dir.string(), {{75, 0xeaa39eb1e5928bd8}, {105, 0x1ff82dfa4c36b37f},
-                                                {130, 0xfb36dc36f3e94075}, {172, 0x9c1cf8bbb1679cc2},
-                                                {199, 0x5d3b1ae9255ff4b1}, {232, 0xa3800b38c7c255d1},
-                                                {310, 0x0c45e88694474e5f}, {364, 0x9dd0236c4c3ab623}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{75, 0xd10631e823fc24e3}, {105, 0x74b0c51305247ee8},
+                                                {130, 0x45fe3b2d2c39c825}, {172, 0x51a7e8aacaf34cb0},
+                                                {199, 0x0cf4761c7773738f}, {232, 0x08bb1752b224f183},
+                                                {310, 0x0c45e88694474e5f}, {364, 0x321e2abea2dd69e3}}))
     GTEST_SKIP() << "no graphics";
   fs::remove_all(dir);
+}
+
+// The first page starts on frame 57; its text arrives once its first sound
+// has played, and the window fades in from the frame after (69): no frame
+// shows the page's text without its window. Frame 64 is the screen before;
+// a point of the window clear of the text tells whether the window is
+// drawn, the bright pixels of the first line whether text is.
+TEST(SceneRun, MessageTextComesWithItsWindow) {
+  const fs::path dir = gh_test::temp_dir("msg_window_first");
+  std::string extra = "--screenshot-dir " + dir.string();
+  for (int f = 64; f <= 72; ++f) extra += " --screenshot " + std::to_string(f);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsmsg", {}, {}, "", 73, extra, true}), 0);
+  gh_test::Shot field;
+  if (!gh_test::read_shot((dir / "frame64.png").string(), field)) GTEST_SKIP() << "no graphics";
+  auto window_drawn = [&](const gh_test::Shot& s) {
+    return !std::equal(s.at(600, 420), s.at(600, 420) + 3, field.at(600, 420));
+  };
+  bool text_seen = false;
+  for (int f = 65; f <= 72; ++f) {
+    gh_test::Shot s;
+    ASSERT_TRUE(gh_test::read_shot((dir / ("frame" + std::to_string(f) + ".png")).string(), s));
+    const bool text = gh_test::bright_span(s, 30, 600, 340, 366).first < s.w;
+    EXPECT_TRUE(!text || window_drawn(s)) << "frame " << f << ": text without its window";
+    text_seen = text_seen || text;
+  }
+  EXPECT_TRUE(text_seen);
+  if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace

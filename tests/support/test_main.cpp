@@ -22,6 +22,7 @@
 #include "platform/jx_home.h"
 #include "platform/jx_sound.h"
 #include "battle/btl_if.h"
+#include "script/scp_camera.h"
 #include "script/scp_elv.h"
 #include "script/scp_debug.h"
 #include "script/scp_if.h"
@@ -131,6 +132,10 @@ u64 fresh_machine_serial() { return g_serial; }
 // program names: kept here, as gamehost keeps its whole core.
 [[gnu::used]] void* const g_object_module_imports[] = {reinterpret_cast<void*>(&btl_obj_clear),
                                                       reinterpret_cast<void*>(&battle_obj_draw)};
+// The map viewer, which many runs enter, holds the room name through the
+// script operations while the start-up warning screen shows.
+[[gnu::used]] void* const g_viewer_imports[] = {reinterpret_cast<void*>(&scp_roomname_disp_switch),
+                                                reinterpret_cast<void*>(&scp_roomname_disp)};
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);

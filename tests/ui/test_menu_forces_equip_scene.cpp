@@ -73,8 +73,8 @@ TEST(MenuForcesEquipScene, BattleAndFieldPagesThroughTheExportList) {
   // choosing a slot; page 03 choosing slot 0 and with the list open on the
   // bag's gold coating (attack "＋２"); page 02 at offset 1 with the cursor
   // on the last row; page 02 of a member without forces.
-  if (!gh_test::expect_run_shots(dir.string(), {{121, 0x3367795d002495c5ull}, {195, 0x35953552ec4194fcull}, {335, 0x67c7ba784d6983cdull},
-                                                 {355, 0x3238b3c9c947e3c5ull}, {530, 0x6bb9a93c9803aef1ull}, {565, 0x135fffc23bcaeba9ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{121, 0xa53af8255b69ee5dull}, {195, 0x3998a4604a4ca6cfull}, {335, 0x4794a480af4528a7ull},
+                                                 {355, 0x726998e46113bf22ull}, {530, 0x3cf884a8d3f6ec8dull}, {565, 0x9767a4b264f0b38bull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

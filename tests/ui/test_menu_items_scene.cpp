@@ -119,7 +119,7 @@ TEST(MenuItemsScene, MovePackSecondPage) {
   const std::string shots = "--screenshot 330 --screenshot-dir " + dir.string();
   ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, kPackInput, 340, shots}), 0);
   EXPECT_TRUE(in_order(gh_test::read_lines(dir / "trace.txt"), {"menu page 08 start 26", "se play 80", "se play 80"}));
-  if (!gh_test::expect_run_shots(dir.string(), {{330, 0x8cd60c84164c5a8dull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{330, 0xa3ec88124a9e14a8ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 
@@ -149,9 +149,9 @@ TEST(MenuItemsScene, BagByNameAndBattleItems) {
   // and on the item for everyone (three cursors); the first member's page
   // 05 (eleven items, the attached coating last with the bonbon icon);
   // page 05B's second page of two (火の玉, the attached coating).
-  if (!gh_test::expect_run_shots(dir.string(), {{190, 0x7fe401c129c94ac3ull}, {240, 0xf903f9d5dbba965aull},
-                                                {360, 0xd210c1470ef01430ull}, {500, 0x06a2619650e6aaf9ull},
-                                                {620, 0x7322169ef8532debull}, {750, 0xadb00a90e845a159ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{190, 0x4b6108bbff79673bull}, {240, 0x2845f9f4e6c8cd17ull},
+                                                {360, 0xcfaf5726f17834c7ull}, {500, 0x3c9e3b0cf75b840eull},
+                                                {620, 0xfe3b66eb960fa052ull}, {750, 0x4b8b259599124305ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

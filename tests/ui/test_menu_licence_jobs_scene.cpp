@@ -54,7 +54,7 @@ TEST(MenuLicenceJobsScene, PagesOpenScrollAndHandBack) {
   for (const auto& l : trace) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
   // The licence page at offset 1 (stripes shifted, "２／１０"), the job page
   // on the newest job (its bonus shown) and on the next (none).
-  if (!gh_test::expect_run_shots(dir.string(), {{235, 0x787d164bf8a61446ull}, {310, 0xeef127e62f9abcdaull}, {330, 0xd23b57c04c1bebb2ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{235, 0xfc0969b50b227773ull}, {310, 0x37a7ead678720872ull}, {330, 0xfaca39b780954035ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -86,7 +86,7 @@ TEST(MenuLicenceJobsScene, EmptyPagesOnlyCancelActs) {
   }
   // The licence page and the job page with nothing listed: "０／０", no
   // cursor, empty description and details.
-  if (!gh_test::expect_run_shots(dir.string(), {{138, 0x16f0d439a44a1a0dull}, {220, 0x7b1eaa07688760f9ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{138, 0x6ea4234cc75fa1d3ull}, {220, 0x36f4112444f697faull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -74,8 +74,8 @@ TEST_F(FieldPictures, RoomNameBoxes) {
     u64 hash;
   };
   const Case cases[] = {
-      {"field_room_one", {"試験の村"}, 12, 0x479c82f4f22b8bcaull},
-      {"field_room_two", {"試験の村", "ひがしの　ひろば"}, 12, 0xe400caef1c058142ull},
+      {"field_room_one", {"試験の村"}, 12, 0xe0086af146b861b6ull},
+      {"field_room_two", {"試験の村", "ひがしの　ひろば"}, 12, 0xc5ed7b2c8a679c48ull},
   };
   for (const Case& c : cases) {
     for (const char* l : c.lines) CenterStrListAdd(l, 0);
@@ -89,7 +89,7 @@ TEST_F(FieldPictures, RoomNameBoxes) {
 TEST_F(FieldPictures, MidFadeAndLineMode) {
   CenterStrListAdd("試験の村", 1);
   const GLPicture& p = shoot(5);  // 0.8^3 of its alpha left
-  if (fonts_pinned) expect_picture(p, "field_room_fade", 0xdccee2ba7b57c6b5ull);
+  if (fonts_pinned) expect_picture(p, "field_room_fade", 0xd787e5c5d2b658b3ull);
   CenterStrListEnd();
   ExecPrgList(&gSystemGrp[1]);
   CenterStrListCtrl("のこり 12", 0);
@@ -97,5 +97,5 @@ TEST_F(FieldPictures, MidFadeAndLineMode) {
   CenterStrListCtrl("", 2);
   CenterStrListCtrl("スコア 120", 3);
   const GLPicture& q = shoot();
-  if (fonts_pinned) expect_picture(q, "field_line_mode", 0xfd961a9d1b914599ull);
+  if (fonts_pinned) expect_picture(q, "field_line_mode", 0xced1afd07a4e124cull);
 }

@@ -194,7 +194,12 @@ TEST_F(RuvMenu, TheCarouselSlidesOneSlotAndTheWrappedSlotComesInFromTheEdge) {
   EXPECT_GT(wrapped->inf.pos[0], 198.0f + 4 * 122.0f);
   for (int i = 0; i < 60; ++i) frame();
   EXPECT_EQ(work_title->inf.pos[0], 198.0f);
-  EXPECT_EQ(w->fnt_ctrl2[slot * RUV_ENTRIES]->inf.pos[0], 198.0f);  // its entry titles came along
+  // Its entry titles and icons came along: each icon (20 pixels) ends
+  // before its title begins, 22 pixels left of the slot's x.
+  const _EASY_SPR* icon = w->spr_ctrl2[slot * RUV_ENTRIES];
+  EXPECT_EQ(w->fnt_ctrl2[slot * RUV_ENTRIES]->inf.pos[0], 198.0f - 22.0f);
+  EXPECT_EQ(icon->inf.pos[0], 198.0f - 36.0f);
+  EXPECT_LT(icon->inf.pos[0] + icon->spr.size[0], 198.0f - 22.0f);
   EXPECT_STREQ(w->fnt_ctrl2[slot * RUV_ENTRIES]->str, "アイテム");
   EXPECT_EQ(wrapped->inf.pos[0], 198.0f + 4 * 122.0f);
   // Back left: the slot on the far right wraps in from beyond the left edge.

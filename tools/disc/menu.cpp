@@ -1,11 +1,13 @@
 // The disc's menu pack "menu/ruv/ruv.dat", drawn from the list in
 // data/menu/ruv.txt, with the wallpaper pack "ruv_wall01.dat" inside (stored
 // compressed) and the party photos (docs/formats/menu_pack.md).
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include "tools/disc/menu.h"
+#include "tools/disc/menu_icons.h"
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/pack_writer.h"
 #include "tools/lib/sl_writer.h"
@@ -47,6 +49,7 @@ void hearts(TplPicture& p) {
 
 // The page-end cursor below the hearts: an 18 x 18 cell at (478, 31) with a
 // downward arrowhead (gold, white rim) on a clear ground.
+constexpr u32 kWindowW = 469, kWindowH = 99;
 constexpr u32 kPageEndX = 478, kPageEndY = 31, kPageEndW = 18;
 bool in_page_end(s32 x, s32 y) {  // the arrowhead: rows 3..15, narrowing to the tip
   return y >= 3 && y <= 15 && 2 * (x < 9 ? 8 - x : x - 9) <= 15 - y;
@@ -61,36 +64,34 @@ void page_end(TplPicture& p) {
 }
 
 TplPicture draw(u32 w, u32 h, const std::string& recipe, u32 rgb) {
-  if (recipe == "window") {  // a framed panel with the hearts and the page-end cursor beside it
-    TplPicture p = draw(w, h, "panel", rgb);
+  if (recipe == "window") {  // the framed panel (469 x 99, the window's rectangle), the hearts and the page-end cursor beside it
+    TplPicture p;
+    p.w = w, p.h = h;
+    p.rgba.assign(size_t(w) * h * 4, 0);
+    const TplPicture body = draw(std::min(w, kWindowW), std::min(h, kWindowH), "panel", rgb);
+    for (u32 y = 0; y < body.h; ++y)
+      std::copy_n(&body.rgba[size_t(y) * body.w * 4], body.w * 4, &p.rgba[size_t(y) * w * 4]);
     if (w >= kHeartX + kHeartW && h >= kHeartEmptyY + kHeartH) hearts(p);
     if (w >= kPageEndX + kPageEndW && h >= kPageEndY + kPageEndW) page_end(p);
     return p;
   }
   TplPicture p;
-  p.w = w, p.h = h;
-  p.rgba.assign(size_t(w) * h * 4, 0);
+  if (menu_icon_draw(p, w, h, recipe, rgb)) return p;
   for (u32 y = 0; y < h; ++y)
     for (u32 x = 0; x < w; ++x) {
       if (recipe == "flat") {
         put(p, x, y, rgb, 255);
+      } else if (recipe == "choice_box") {  // body rows 5-64 without side rims, a white line in each edge's rows 0-4 and 65-69
+        const bool line = y == 2 || y == 3 || y == 66 || y == 67;
+        put(p, x, y, line ? 0xFFFFFF : rgb, y < 70 ? 255 : 0);
       } else if (recipe == "panel") {
         const bool edge = x < 3 || y < 3 || x + 3 >= w || y + 3 >= h;
-        put(p, x, y, edge ? 0xFFFFFF : rgb, edge ? 255 : 160);
+        put(p, x, y, edge ? 0xFFFFFF : rgb, 255);  // opaque: nothing behind a window shows through
       } else if (recipe == "gradient") {
         put(p, x, y, scale(rgb, h - y, h), u8(255 * (h - y) / h));
       } else if (recipe == "stars") {
         const bool on = ((x * 7 + y * 13) % 17) == 0 || (x == w / 2 || y == h / 2);
         put(p, x, y, rgb, on ? 255 : 0);
-      } else if (recipe == "icons") {  // 24-pixel cells, each a shade of its own
-        const u32 cell = (x / 24) + (y / 24) * 16;
-        const bool in = x % 24 > 2 && x % 24 < 21 && y % 24 > 2 && y % 24 < 21;
-        put(p, x, y, scale(rgb, 4 + cell % 5, 8), in ? 255 : 0);
-      } else if (recipe == "cursor") {  // 30 frames of 32 x 32, eight to a row
-        const u32 frame = (x / 32) + (y / 32) * 8;
-        const u32 cx = x % 32, cy = y % 32;
-        const bool arrow = frame < 30 && cx >= 4 + frame % 6 && cx < 28 && cy >= 16 - (cx / 2) % 16 && cy <= 16 + (cx / 2) % 16;
-        put(p, x, y, rgb, arrow ? 255 : 0);
       } else {
         throw std::runtime_error("menu pack: unknown recipe " + recipe);
       }
@@ -138,7 +139,4 @@ std::vector<u8> menu_pack_build(const std::filesystem::path& list, std::vector<P
   return pack_build(e);
 }
 
-std::vector<u8> menu_photo(int slot, int no) {
-  static const u32 kShade[3] = {0xff9060, 0x60a0ff, 0xff70c0};
-  return tpl_of(draw(64, 64, no == 1 ? "flat" : "gradient", kShade[slot % 3]), kRgba8);
-}
+std::vector<u8> menu_photo(int slot, int no) { return tpl_of(menu_face(slot, no), kRgba8); }
