@@ -51,7 +51,7 @@ bool elf_get_size(const void* image, u32 size, u32* extent, u32* need);
 // is malformed, before anything is patched: sections, section headers and
 // ELF header that overlap, relocations of anything but allocated code and
 // data, symbols or relocations out of range, a defined symbol whose section
-// index names no section (neither absolute nor one of the image's), allocated
-// sections (.bss in its new place) ending past `need`. Link errors are counted in `report`
-// and the image is linked as far as it can be.
+// index names no section (neither absolute nor one of the image's),
+// allocated sections (.bss in its new place) ending past `need`. Link errors
+// are counted in `report` and the image is linked as far as it can be.
 void* elf_link(void* image, u32 size, u32 capacity, ElfLinkReport* report = nullptr);

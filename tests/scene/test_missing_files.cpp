@@ -1,10 +1,12 @@
 // Files whose absence the run carries on without, but which leave the game
 // short of something a player would miss: each is said with one
-// development line on standard error, also in a headless run.
+// development line on standard error, also in a headless run. A scene
+// module damaged in one byte of its symbol table stops the run with its line.
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "base/byte_order.h"
 #include "tests/support/scene_run.h"
 
 namespace {
@@ -47,6 +49,44 @@ TEST(SceneRun, AMissingFileTheRunGoesOnWithoutIsSaidOnce) {
     ASSERT_EQ(gh_test::run_scene(dir, run), 0);
     EXPECT_EQ(count(gh_test::slurp(dir / "out.txt"), c.line + "\n"), 1u) << gh_test::slurp(dir / "out.txt");
   }
+  fs::remove_all(dir);
+}
+
+// The first symbol of the module that lies in a section given the index
+// one past the last section: its raw value would be linked as an address.
+TEST(SceneRun, ASceneModuleWithASymbolInNoSectionStopsWithItsLine) {
+  const fs::path dir = gh_test::temp_dir("symbol_no_section");
+  std::string m = gh_test::scene_module_bytes("tst02");
+  ASSERT_GT(m.size(), 64u);
+  auto at = [&](size_t off) { return reinterpret_cast<const u8*>(m.data()) + off; };
+  const u64 shoff = load_le32(at(40)) | u64{load_le32(at(44))} << 32;
+  const u16 shnum = load_le16(at(60));
+  size_t damaged = 0;
+  long index = -1;
+  for (u16 i = 0; i < shnum && index < 0; ++i) {
+    const size_t sh = shoff + size_t{i} * 64;
+    if (load_le32(at(sh + 4)) != 2) continue;  // the symbol table
+    const size_t off = load_le32(at(sh + 24)), size = load_le32(at(sh + 32));
+    for (size_t k = 0; k * 24 < size; ++k) {
+      const u16 shndx = load_le16(at(off + k * 24 + 6));
+      if (shndx == 0 || shndx >= shnum) continue;
+      damaged = off + k * 24 + 6;
+      index = static_cast<long>(k);
+      break;
+    }
+  }
+  ASSERT_GE(index, 0);
+  ASSERT_LT(shnum, 256);
+  m[damaged] = static_cast<char>(shnum);  // one byte: the high one is 0 already
+  gh_test::SceneRun run{"tst02", {}, {{"dll/scp_src/tst02.dll", m}}, "", 60, ""};
+  run.linked = true;
+  EXPECT_EQ(gh_test::run_scene(dir, run), 70);
+  const std::string out = gh_test::slurp(dir / "out.txt");
+  EXPECT_NE(out.find("fatal: dll: dll/scp_src/tst02.dll cannot be linked: symbol " + std::to_string(index) +
+                     " in no section\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("Sanitizer"), std::string::npos) << out;
   fs::remove_all(dir);
 }
 }  // namespace
