@@ -1,6 +1,7 @@
 #include "base/text_utf8.h"
 #include <iconv.h>
 #include <cerrno>
+#include <cstdio>
 
 std::string sjis_to_utf8(const char* s, size_t n) {
   std::string out;
@@ -69,6 +70,17 @@ std::string utf16_to_utf8(const char16_t* s, size_t n) {
       out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
       out.push_back(char(0x80 | (c & 0x3F)));
     }
+  }
+  return out;
+}
+
+std::string printable_ascii(const char* s, size_t n) {
+  std::string out;
+  for (size_t i = 0; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02X", b);
+    out += b >= 0x20 && b < 0x7F ? std::string(1, s[i]) : std::string(hex);
   }
   return out;
 }

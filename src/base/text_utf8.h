@@ -13,3 +13,6 @@ bool is_utf8(const char* s, size_t n);
 // UTF-16 text (host order, `n` units) in UTF-8; a lone surrogate is shown
 // as '?'.
 std::string utf16_to_utf8(const char16_t* s, size_t n);
+// Text for one line of a message: bytes outside printable ASCII (control
+// bytes, Shift-JIS or UTF-8 bytes of a damaged name) as \xNN.
+std::string printable_ascii(const char* s, size_t n);

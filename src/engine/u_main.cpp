@@ -1,4 +1,5 @@
 #include "engine/u_main.h"
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include "engine/dev.h"
@@ -129,11 +130,20 @@ void InitSystemWX() {
   gh_trace("init second stage done");
 }
 
+bool game_scene_name_ok(const char* scene) {
+  if (!main_func_name_ok(scene)) return false;
+  const std::string s = scene;
+  if (s.back() == '/' || s.find("//") != std::string::npos) return false;
+  return std::none_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
+bool game_first_scene_ok(const char* name) { return game_scene_name_ok((std::string("scp_src/") + name).c_str()); }
+
 void game_entry() {
   FsSetType(1);
   InitSystem();
   for (u32 f : kStartFlags) flag_bit_set(f);
-  const char* first = "m_null";
+  const char* first = kMainFuncStartScene;
   if (file_chk(kStartFile)) {
     s32 size = 0;
     auto* text = static_cast<char*>(FsAlloc(kStartFile, &size, 0));

@@ -11,6 +11,13 @@ extern char g_cur_fld[128];  // the field named by the developer start file
 // When set (gamehost --scene), the start-up's first change goes to the scene
 // "scp_src/" + this name in place of the standard first scene.
 extern const char* game_first_scene;
+// Whether the start takes a scene name (given or saved): one the scene change
+// takes, printable, with no empty or trailing part of a path (a folder is no
+// scene).
+bool game_scene_name_ok(const char* scene);
+// game_scene_name_ok of the scene a name given for the first scene makes,
+// "scp_src/" + name.
+bool game_first_scene_ok(const char* name);
 // When 0..7 (gamehost --load-slot), the start-up enters the saved game of
 // that flash-memory slot in place of the first scene; -1: none.
 extern s32 game_first_slot;
@@ -18,8 +25,14 @@ extern s32 game_first_slot;
 // the scene change into the loaded game, as a load from the menu does; a
 // slot that is missing, of another size, unreadable or whose saved field
 // names no scene ends the run with a line on standard error and exit code 1.
+// So does a game nobody can play: a party without a valid leader, or a saved
+// scene that has no module on the disc.
 // On the main game thread after InitSystem.
 void game_start_saved(s32 slot);
+// Ends the run as game_start_saved does when the slot has no file at all:
+// called before the flash memory is set up, so that a refused start makes
+// no folder in it.
+void game_saved_slot_check(s32 slot);
 
 // The program's entry on the main game thread: start-up, the first scene
 // request, then the main loop.

@@ -170,6 +170,8 @@ void size_image(_DLL_HANDLE* h) {
 void link_and_enter(_DLL_HANDLE* h) {
   ElfLinkReport r{};
   void* text = elf_link(h->elf, h->image_size, static_cast<u32>(h->befor_size), &r);
+  if (!text && r.symbol >= 0)
+    error("dll: %s cannot be linked: symbol %lld %s", h->name, static_cast<long long>(r.symbol), r.malformed);
   if (!text) error("dll: %s cannot be linked: %s", h->name, r.malformed);
   if (r.errors) {
     error("dll: %s has %d link errors, first: %s%s%s%s%s%s%s", h->name, r.errors, r.missing[0],

@@ -1,5 +1,6 @@
 #include "engine/vq_elf.h"
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 #include "engine/endian.h"
@@ -14,6 +15,7 @@ constexpr u16 kEmX86_64 = 62;
 constexpr u32 kShtProgbits = 1, kShtSymtab = 2, kShtRela = 4, kShtNobits = 8;
 constexpr u64 kShfAlloc = 2;
 constexpr u16 kShnAbs = 0xFFF1;
+constexpr u16 kShnUndef = 0;
 
 // A bounds-checked view of one relocatable image in either of the two forms.
 struct Elf {
@@ -301,8 +303,11 @@ u16 sym_shndx(const Elf& e, const u8* s) { return e.r16(s + (e.is64 ? 6 : 14)); 
 u8* sym_value_p(u8* s, const Elf& e) { return s + (e.is64 ? 8 : 4); }
 
 // Everything the link follows in the symbol and relocation tables, checked
-// before a byte is patched: a refused image is left as it was read.
-const char* check_tables(const Elf& e, u32 symtab) {
+// before a byte is patched: a refused image is left as it was read. A
+// defined symbol lies in one of the image's sections or is absolute: one
+// with any other section index would keep its raw value, and relocations
+// would write that small number into the module as an address.
+const char* check_tables(const Elf& e, u32 symtab, ElfLinkReport* r) {
   u64 nsym = 0;
   if (symtab) {
     if (e.sh_entsize(symtab) != sym_size(e)) return "bad symbol size";
@@ -311,7 +316,12 @@ const char* check_tables(const Elf& e, u32 symtab) {
     for (u64 k = 0; k < nsym; ++k) {
       const u8* s = s0 + k * sym_size(e);
       u32 name = e.r32(s);
-      if (sym_shndx(e, s) == 0 && name && !e.section_string(e.sh_link(symtab), name)) return "bad symbol name";
+      const u16 shndx = sym_shndx(e, s);
+      if (shndx == kShnUndef && name && !e.section_string(e.sh_link(symtab), name)) return "bad symbol name";
+      if (shndx != kShnUndef && shndx != kShnAbs && shndx >= e.shnum) {
+        r->symbol = static_cast<s64>(k);
+        return "in no section";
+      }
     }
   }
   for (u32 i = 1; i < e.shnum; ++i) {
@@ -337,6 +347,7 @@ void* elf_link(void* image, u32 size, u32 capacity, ElfLinkReport* report) {
   ElfLinkReport local{};
   ElfLinkReport* r = report ? report : &local;
   *r = ElfLinkReport{};
+  r->symbol = -1;
   Elf e;
   if ((r->malformed = open(e, image, size))) return nullptr;
   if (capacity < size) capacity = size;
@@ -364,7 +375,7 @@ void* elf_link(void* image, u32 size, u32 capacity, ElfLinkReport* report) {
   u32 symtab = 0;
   for (u32 i = 1; i < e.shnum && !symtab; ++i)
     if (e.sh_type(i) == kShtSymtab) symtab = i;
-  if ((r->malformed = check_tables(e, symtab))) return nullptr;
+  if ((r->malformed = check_tables(e, symtab, r))) return nullptr;
 
   for (u32 i = 0; i < e.shnum; ++i) e.wword(e.sh_addr_p(i), reinterpret_cast<std::uintptr_t>(e.base + e.sh_offset(i)));
   if (bss) {
@@ -383,13 +394,13 @@ void* elf_link(void* image, u32 size, u32 capacity, ElfLinkReport* report) {
     u64 value = e.rword(valp);
     if (shndx == kShnAbs) {
       value += text_addr;
-    } else if (shndx == 0) {
+    } else if (shndx == kShnUndef) {
       const char* nm = name ? e.section_string(e.sh_link(symtab), name) : nullptr;
       if (!nm || !*nm) continue;
       value = elf_find_export(static_cast<s32>(calc_crc_code(nm)));
       if (!value) note_missing(r, nm);
-    } else if (shndx < e.shnum) {
-      value += e.sh_addr(shndx);
+    } else {
+      value += e.sh_addr(shndx);  // in range: checked above
     }
     e.wword(valp, value);
   }

@@ -36,6 +36,7 @@ struct ElfLinkReport {
   s32 missing_count;          // names kept below (at most 4)
   char missing[4][64];
   const char* malformed;      // non-null when the image was refused as malformed
+  s64 symbol;                 // the symbol `malformed` is about ("symbol N ..."), else -1
 };
 
 // Sizes of an image: `need` = bytes the linked module keeps (its allocated
@@ -49,7 +50,8 @@ bool elf_get_size(const void* image, u32 size, u32* extent, u32* need);
 // Returns the address of .text (the entry function), or null when the image
 // is malformed, before anything is patched: sections, section headers and
 // ELF header that overlap, relocations of anything but allocated code and
-// data, symbols or relocations out of range, allocated sections (.bss in
-// its new place) ending past `need`. Link errors are counted in `report`
-// and the image is linked as far as it can be.
+// data, symbols or relocations out of range, a defined symbol whose section
+// index names no section (neither absolute nor one of the image's),
+// allocated sections (.bss in its new place) ending past `need`. Link errors
+// are counted in `report` and the image is linked as far as it can be.
 void* elf_link(void* image, u32 size, u32 capacity, ElfLinkReport* report = nullptr);

@@ -21,6 +21,7 @@ void fld_commmon_init() {
   s32 size = 0;
   g_common_mdl = FsAllocWX("common/common.mdl", &size);
   g_common_mdl_size = g_common_mdl && size > 0 ? static_cast<u32>(size) : 0;
+  if (!g_common_mdl) fs_dev_line("fld_commmon_init: common/common.mdl is missing: no common object has a model");
   if (g_common_mdl && !vqfa_check(g_common_mdl, g_common_mdl_size)) {
     fs_dev_line("fld_commmon_init: common/common.mdl is not a pack");
     _vq_free(g_common_mdl);

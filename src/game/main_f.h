@@ -46,6 +46,9 @@ inline constexpr s32 kMainFuncNameSize = 32;
 // The scene that runs when a module file is missing or a name is refused
 // (the map viewer).
 inline constexpr const char* kMainFuncFallback = "scene268";
+// The first scene of the standard start: it has no module, so the fallback
+// runs (quietly: that is how the start is meant to go).
+inline constexpr const char* kMainFuncStartScene = "m_null";
 // No scene change is shorter than this, on the OS clock.
 inline constexpr f32 kMainFuncMinMs = 666.667f;
 inline constexpr s32 kObjReleaseMax = 50;
@@ -74,6 +77,12 @@ void main_func_change2_ctrl(_TsSys* task);  // the change task main_func_change2
 void main_func_change(const char* name, s32 mode, s32 time, s32 time2, s32 free);  // yields: tasks only
 _MAIN_FUNC_INFO* main_func_dll_read(const char* name, s32 _new);
 _MAIN_FUNC_INFO* main_func_dll_find(const char* name);
+// A change enters a scene whose module is missing: the fallback runs in its
+// place, which is said (a development line), unless that is meant: the
+// standard start's first scene has no module, and the map viewer's fields
+// are scenes of their own name that need none (a change from the viewer
+// runs the viewer again).
+void main_func_say_fallback(const _MAIN_FUNC_INFO* info);
 void main_func_dll_read_ctrl(_TsSys* task);
 void _main_func_dll_read(_MAIN_FUNC_INFO* info);  // yields: tasks only
 void main_func_dll_clean(s32 free);

@@ -194,6 +194,7 @@ void main_func_change(const char* name_in, s32 mode, s32 time, s32 time2, s32 fr
 
   // 13-16: the new module is ready; the old scene goes.
   while (InitializeFunc->proc != 1) TsWait(1);
+  main_func_say_fallback(InitializeFunc);
   if (CurrentMainFunc) {
     MapJumpDoneExe();
     gh_trace("scene %s torn down", CurrentMainFunc->name);

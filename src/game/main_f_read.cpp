@@ -59,6 +59,17 @@ s32 main_func_name_set(char* dst, const char* name) {
   return 0;
 }
 
+void main_func_say_fallback(const _MAIN_FUNC_INFO* info) {
+  char own[64], viewer[64];
+  std::snprintf(own, sizeof own, "dll/%s.dll", info->name);
+  std::snprintf(viewer, sizeof viewer, "dll/%s.dll", kMainFuncFallback);
+  if (!info->dll || std::strcmp(info->dll->name, viewer) != 0 || std::strcmp(own, viewer) == 0) return;
+  if (std::strcmp(info->name, kMainFuncStartScene) == 0) return;
+  const _MAIN_FUNC_INFO* running = CurrentMainFunc;
+  if (running && running->dll && std::strcmp(running->dll->name, viewer) == 0) return;
+  debug_print_addf("scene %s has no module, reading the fallback", info->name);
+}
+
 _MAIN_FUNC_INFO* main_func_dll_find(const char* name) {
   // The last match in list order: the oldest record of that name.
   _MAIN_FUNC_INFO* found = nullptr;

@@ -20,6 +20,9 @@ s32 s_file_phase;  // loads reading their files
 
 constexpr s32 kMonsterFirst = 1000, kMonsterLast = 1500, kPartyFirst = 2000, kPartyLast = 2500;
 constexpr s32 kVariantMax = 25;  // 'a' + 25 = 'z'
+// The playable characters' packs carry the object module that makes their
+// bonbons.
+constexpr s32 kPlayableFirst = 2001, kPlayableLast = 2003;
 
 s32 number_of(s32 id) { return id & 0xFFFF; }
 s32 variant_of(s32 id) { return (id >> 16) & 0xFF; }
@@ -107,6 +110,8 @@ bool read_character(Load& l, s32 dll) {
     char module[32];
     std::snprintf(module, sizeof module, "dll/obj_%04d.dll", number);
     l.dll = link_module(module);
+    if (!l.dll && number >= kPlayableFirst && number <= kPlayableLast)
+      debug_print_addf("%s is missing: character %d has no bonbon", module, number);
   }
   return true;
 }

@@ -213,9 +213,15 @@ void param_data_prepare(void* image, u32 size) {
 }
 
 namespace {
-void msg_load() {
+// `say`: a table that is missing or empty is said (by the start-up's load;
+// the parameter load tries again quietly).
+void msg_load(bool say) {
   u32 size = 0;
   void* image = param_services.load_file("system/msg.bin", &size);
+  // Without the table only the built-in texts exist: every message of the
+  // scenes would show nothing.
+  if (say && !image) debug_print_add("system/msg.bin is missing: messages have no text");
+  else if (say && size >= 4 && load_le32(image) == 0) debug_print_add("system/msg.bin holds no messages");
   // A refused table is given back; the built-in table goes on serving.
   if (image && !param_services.msg_prepare(image, size)) {
     param_services.free_file(image);
@@ -227,7 +233,7 @@ void msg_load() {
 
 void game_msg_load() {
   if (message_data) return;
-  msg_load();
+  msg_load(true);
   GameInitFlag |= 2;
 }
 
@@ -235,7 +241,7 @@ void game_param_load() {
   static s32 busy;
   if (busy) return;
   busy = 1;
-  if (!message_data) msg_load();  // this path leaves GameInitFlag alone
+  if (!message_data) msg_load(false);  // this path leaves GameInitFlag alone
   if (!param_data) {
     u32 size = 0;
     void* image = param_services.load_file("system/param.bin", &size);

@@ -114,7 +114,7 @@ void viewer_reset_all(_DBG_SELECT*) {
   g_damge_model = 0;
   CurrentCamera = nullptr;
   GameFlag &= ~GAME_FLAG_KEEP;
-  main_func_change2("m_null", 3, 1, 1, 1);
+  main_func_change2(kMainFuncStartScene, 3, 1, 1, 1);
   g_gmo = nullptr;
 }
 

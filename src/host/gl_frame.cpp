@@ -52,6 +52,10 @@ bool gl_frame_open(bool headless, std::string* why) {
   // wait, cost about twice the processor time of the work itself. Pixels
   // are the same either way. A value set by the user stays.
   setenv("LP_NUM_THREADS", "0", 0);
+  // The renderer keeps compiled shaders in the user's home folder; a run
+  // writes only into the folders it was given, so the cache is off unless
+  // the user chose its place or state.
+  if (!std::getenv("MESA_SHADER_CACHE_DIR")) setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
   if (!headless) {
     if (window_open("gamehost", kPictureW, kPictureH, kEfbW, kEfbH, why)) {
       g_windowed = true;

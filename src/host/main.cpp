@@ -12,6 +12,7 @@
 #include "host/gl_frame.h"
 #include "host/input_map.h"
 #include "host/options.h"
+#include "base/text_utf8.h"
 #include "base/trace.h"
 #include "sdk/os.h"
 #include "sdk/host_if.h"
@@ -38,6 +39,11 @@ int main(int argc, char** argv) {
   int code = 0;
   if (!host_parse_options(argc, argv, g_host_options, code)) return code;
   const HostOptions& o = g_host_options;
+  if (!o.scene.empty() && !game_first_scene_ok(o.scene.c_str())) {
+    std::fprintf(stderr, "gamehost: --scene: '%s' is no scene name (1 to 23 printable bytes, not a folder, no \"..\")\n",
+                 printable_ascii(o.scene.data(), o.scene.size()).c_str());
+    return GH_EXIT_BAD_OPTIONS;
+  }
   g_host_if.headless = o.headless;
   g_host_if.host_dir = o.host;
   if (!std::filesystem::is_directory(o.disc)) {
@@ -62,6 +68,7 @@ int main(int argc, char** argv) {
   }
   if (!o.scene.empty()) game_first_scene = o.scene.c_str();
   game_first_slot = o.load_slot;
+  if (o.load_slot >= 0) game_saved_slot_check(o.load_slot);
   catch_stop_signals();
   OSInitMemory();
   // Paced runs follow the host's clock; unpaced runs the OS's virtual clock,

@@ -167,6 +167,8 @@ s32 init_failed(const std::string& dir, int err) {
 }
 }  // namespace
 
+const char* nand_host_root() { return g_host_options.nand.c_str(); }
+
 s32 nand_host_init() {
   std::string p = g_host_options.nand;
   if (::mkdir(p.c_str(), 0755) != 0 && errno != EEXIST) return init_failed(p, errno);

@@ -221,6 +221,16 @@ bool is_dir(const std::string& path) {
   return std::filesystem::is_directory(path, ec);
 }
 
+// Whether two paths given for output name one file ("-", standard output,
+// is no file): the same path written two ways, or two names of one file.
+bool same_file(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty() || a == "-" || b == "-") return false;
+  std::error_code ec1, ec2;
+  if (std::filesystem::weakly_canonical(a, ec1) == std::filesystem::weakly_canonical(b, ec2) && !ec1 && !ec2)
+    return true;
+  return std::filesystem::equivalent(a, b, ec1) && !ec1;
+}
+
 enum class Read { ok, failed, too_long };
 // Reads a whole file of at most `limit` bytes; failed when it cannot be
 // opened or read (a directory among them), too_long past the limit (it
@@ -315,6 +325,10 @@ bool host_parse_options(int argc, char** argv, HostOptions& o, int& code) {
     else if (!std::strcmp(a, "--transcript")) o.transcript = v;
     else o.trace = v;
   }
+  // Both written whole by their own writers: one file for both would hold
+  // neither.
+  if (same_file(o.trace, o.transcript))
+    return refuse(code, "--trace and --transcript both write '%s'", o.trace.c_str());
   // A saved game names its own scene.
   if (o.load_slot >= 0 && !o.scene.empty())
     return refuse(code, "%s and %s both choose the first scene", "--load-slot", "--scene");

@@ -1,7 +1,9 @@
 // Sound start-up and the per-frame update.
 #include "platform/jx_sound.h"
+#include "base/dev_line.h"
 #include "base/trace.h"
 #include "engine/s_system.h"
+#include "engine/vq_fs.h"
 #include "engine/vq_sys.h"
 #include "sdk/os_interrupt.h"
 
@@ -22,7 +24,13 @@ void tSOUND_Init() {
   tSARC_Init();
   BgFuncEntry(open_dvd_data_bg, 0, nullptr, 8192);
   while (BgFuncFind(open_dvd_data_bg) != 0) TsWait(1);
-  gh_trace("sound archive %s", tSARC_GetApPtr()->IsAvailable() ? "open" : "not open");
+  const bool open = tSARC_GetApPtr()->IsAvailable();
+  gh_trace("sound archive %s", open ? "open" : "not open");
+  // Without the archive no music or sound effect plays all run.
+  if (!open) {
+    const bool there = FsOpen("sound/tavrin.brsar", FS_OPEN_QUIET | FS_OPEN_EXISTS) != nullptr;
+    gh_dev_line("sound/tavrin.brsar is %s: no sound", there ? "damaged" : "missing");
+  }
   tS3D_Init();
   tS3D_Open();
 }

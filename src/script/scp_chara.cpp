@@ -138,8 +138,10 @@ void camera_on_leader() {
 
 s32 scp_model_word_id(s32 word) {
   if (word == 0) {
+    // The leader's model; an id outside the characters (none among them)
+    // is taken as character 1, never added into another model's number.
     const s32 first = GameEnv.party_id[0];
-    return PC_MODEL_BASE + (first == 0 ? 1 : first);
+    return PC_MODEL_BASE + (first > 0 && first < PC_PARAM_NUM ? first : 1);
   }
   return ((static_cast<u32>(word) >> 24) != 0 ? 1000 : 2000) + word;
 }

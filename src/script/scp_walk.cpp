@@ -147,6 +147,8 @@ void scp_wandering_root_set(_OBJECT* obj, const f32 pos[4]) {
   if (tag && pos) std::copy_n(pos, 4, tag->pos);
 }
 
+u64 scp_check_wall_steps;
+
 s32 scp_obj_move_check_wall(f32 pos[4], _OBJECT* obj, s32 opt) {
   if (!obj || !pos) return 0;
   const f32 speed = obj->speed;
@@ -154,13 +156,16 @@ s32 scp_obj_move_check_wall(f32 pos[4], _OBJECT* obj, s32 opt) {
   f32 saved_pos[4];
   std::copy_n(obj->pos, 4, saved_pos);
   const s32 saved_rot = obj->rot[1];
+  const f32 distance = CalcDistanceXZ(obj->pos, pos);
+  if (!std::isfinite(distance)) return 0;
   face_towards(obj, pos);
   // Each step comes speed nearer: more steps than this cannot arrive.
-  const f32 steps = std::ceil(CalcDistanceXZ(obj->pos, pos) / speed) + 1.0f;
+  const f32 steps = std::ceil(distance / speed) + 1.0f;
   const s32 limit = steps < 1e6f ? static_cast<s32>(steps) : 1000000;
   s32 free = 0;
+  f32 left = distance;
   for (s32 i = 0; i <= limit; ++i) {
-    if (CalcDistanceXZ(obj->pos, pos) <= speed) {
+    if (left <= speed) {
       free = 1;
       break;
     }
@@ -169,6 +174,13 @@ s32 scp_obj_move_check_wall(f32 pos[4], _OBJECT* obj, s32 opt) {
     obj_get_move_pos(step, obj, 0, speed);
     obj->pos[0] += step[0];
     obj->pos[2] += step[2];
+    ++scp_check_wall_steps;
+    // A step toward pos from further than a step away comes nearer, unless
+    // it is lost in the position's precision far out: then every step of
+    // the bound would stand still.
+    const f32 now = CalcDistanceXZ(obj->pos, pos);
+    if (!(now < left)) break;
+    left = now;
     if (obj_check_wall(obj)) {
       if (opt) {
         pos[0] = last[0];

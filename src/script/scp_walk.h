@@ -32,8 +32,12 @@ void scp_wandering_root_set(_OBJECT* obj, const f32 pos[4]);
 // 1 when obj could walk straight to pos without hitting a wall, stepping by
 // its speed (no frame passes; the object is put back). With opt non-zero a
 // hit pulls pos's x and z back to the last free point. A speed of 0 or less
-// answers 0.
+// answers 0, and so does a way that is not finite or on which a step no
+// longer moves the object (so far out that a step is lost in the position's
+// precision): the check takes at most the steps its distance needs.
 s32 scp_obj_move_check_wall(f32 pos[4], _OBJECT* obj, s32 opt);
+// Steps taken by every scp_obj_move_check_wall so far (what a test counts).
+extern u64 scp_check_wall_steps;
 
 // Walks obj along max points (x, y, z, w) in walk motion mot; the last point
 // is reached within range. flag: 0 walls and objects ignored, 1 opens doors,

@@ -9,6 +9,8 @@ bool nand_path_ok(const char* path);
 // the system's (0, 0) elsewhere.
 void nand_owner_of(const char* path, u32* owner, u16* group);
 extern const char kNandHomeDir[];
+// The host folder that holds flash memory (a flash path "/a/b" is its "/a/b").
+const char* nand_host_root();
 
 // Makes the home directory under the flash-memory folder. On failure names
 // the folder and the cause on standard error and returns the code for it:

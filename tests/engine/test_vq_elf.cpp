@@ -329,3 +329,40 @@ TEST(ExportList, OverlappingTablesAreRefusedBeforeAnythingIsConverted) {
     EXPECT_EQ(std::memcmp(list, bytes.data(), bytes.size()), 0) << c.what << ": converted anyway";
   }
 }
+
+// A defined symbol must lie in one of the image's sections (or be absolute):
+// with any other index it kept its raw value, and the relocations wrote that
+// small number into the module as an address.
+TEST(ElfLink, DefinedSymbolInNoSectionIsRefusedBeforeAnythingIsPatched) {
+  install_exports({});
+  ElfBuilder b;
+  b.data.assign(16, 0);
+  b.text.assign(8, 0);
+  b.syms = {{"table", ".data", 4}, {"x", ".text", 0}};
+  b.relocs = {{".text", 0, 1, 1, 0}, {".text", 4, 2, 1, 0}};
+  auto good = b.build();
+  const u32 shnum = load_be16(&good[48]);
+  PpcHeaders h{good};
+  u32 symtab = 0;
+  for (u32 i = 1; i < shnum && !symtab; ++i)
+    if (h.get(i, 4) == 2) symtab = i;
+  ASSERT_NE(symtab, 0u);
+  const u32 sym2_shndx = h.get(symtab, kShOffset) + 2 * 16 + 14;
+  EXPECT_EQ(link_damaged(good, "undamaged"), nullptr);
+  const u32 indices[] = {shnum, shnum + 1, 0xFF00, 0xFFF2, 0xFFFF};
+  for (u32 index : indices) {
+    auto bad = good;
+    store_be16(&bad[sym2_shndx], static_cast<u16>(index));
+    u8* img = game_block(bad.size());
+    std::memcpy(img, bad.data(), bad.size());
+    ElfLinkReport r{};
+    EXPECT_EQ(elf_link(img, static_cast<u32>(bad.size()), static_cast<u32>(bad.size()), &r), nullptr) << index;
+    EXPECT_STREQ(r.malformed, "in no section") << index;
+    EXPECT_EQ(r.symbol, 2) << index;
+    EXPECT_EQ(std::memcmp(img, bad.data(), bad.size()), 0) << index << ": patched anyway";
+  }
+  // An absolute symbol is one the link places (at .text).
+  auto abs = good;
+  store_be16(&abs[sym2_shndx], 0xFFF1);
+  EXPECT_EQ(link_damaged(abs, "absolute"), nullptr);
+}

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -123,6 +125,20 @@ TEST(GamehostOptions, BadOptionsAreRefusedWithOneClearLine) {
       {"--load-slot -1", "'-1' is not a save slot"},
       {"--load-slot one", "'one' is not a save slot"},
       {"--load-slot 1 --scene tst01", "--load-slot and --scene"},
+      // Names the scene change refuses, or that name a folder or hold
+      // control bytes, are no scene: the run does not start.
+      {"--scene ../x", "'../x' is no scene name"},
+      {"--scene ..", "'..' is no scene name"},
+      {"--scene /etc/passwd", "'/etc/passwd' is no scene name"},
+      {"--scene " + std::string(24, 'a'), "'" + std::string(24, 'a') + "' is no scene name"},
+      {"--scene " + std::string(31, 'b'), "is no scene name"},
+      {"--scene \"$(printf 'a\\001b')\"", "'a\\x01b' is no scene name"},
+      {"--scene \"$(printf 'a\\nb')\"", "'a\\x0Ab' is no scene name"},
+      {"--scene tst01/", "'tst01/' is no scene name"},
+      {"--scene a//b", "'a//b' is no scene name"},
+      // The trace and the transcript are written whole: one file cannot be both.
+      {"--trace " + afile + " --transcript " + afile, "--trace and --transcript"},
+      {"--trace " + afile + " --transcript " + dir.string() + "/./afile", "--trace and --transcript"},
   };
   for (const Case& c : cases) {
     // One frame, unless the case names its own count.
@@ -198,6 +214,32 @@ TEST(GamehostWrites, ScreenshotsAreOpaque) {
   size_t clear = 0;
   for (size_t i = 3; i < rgba.size(); i += 4) clear += rgba[i] != 255;
   EXPECT_EQ(clear, 0u);
+  fs::remove_all(dir);
+}
+
+// The renderer's shader cache is the user's (in the home folder's cache):
+// a run leaves it alone, unless the user gave the cache a place.
+TEST(GamehostWrites, ARunWritesNoShaderCacheUnlessTheUserPlacedIt) {
+  fs::path dir = temp_dir("cli_cache");
+  const char* const kCacheVars[] = {"MESA_SHADER_CACHE_DISABLE", "MESA_SHADER_CACHE_DIR", "XDG_CACHE_HOME"};
+  std::vector<std::pair<std::string, std::string>> kept;
+  for (const char* v : kCacheVars)
+    if (const char* was = std::getenv(v)) kept.emplace_back(v, was);
+  for (const char* v : kCacheVars) unsetenv(v);
+  setenv("XDG_CACHE_HOME", (dir / "home_cache").string().c_str(), 1);
+  const std::string shot = "--frames 3 --screenshot 2 --screenshot-dir " + dir.string();
+  Outcome r = run_host(dir, kRun + shot);
+  EXPECT_EQ(r.code, 0) << r.err;
+  const bool drawn = r.err.find("no graphics") == std::string::npos;
+  EXPECT_FALSE(fs::exists(dir / "home_cache")) << "a run wrote into the home folder's cache";
+  setenv("MESA_SHADER_CACHE_DIR", (dir / "chosen").string().c_str(), 1);
+  r = run_host(dir, kRun + shot);
+  EXPECT_EQ(r.code, 0) << r.err;
+  if (drawn) {
+    EXPECT_TRUE(fs::exists(dir / "chosen")) << "the cache the user placed was not used";
+  }
+  for (const char* v : kCacheVars) unsetenv(v);
+  for (const auto& [v, was] : kept) setenv(v.c_str(), was.c_str(), 1);
   fs::remove_all(dir);
 }
 
@@ -282,57 +324,79 @@ TEST(GamehostRefusals, AFolderThatIsNoDiscNamesTheFileItLacks) {
 // ---------------------------------------------------------------------------
 // Starting a saved game
 
-// A slot that cannot be loaded ends the start-up with exit code 1 and one
-// line naming the slot and why; no scene is asked for (nothing is started
-// as if it had been loaded). A good slot starts its scene.
+const char* const kSlotHome = "nand/title/00010000/54415652/data";
+std::string slot_bytes(const std::vector<u8>& b) { return std::string(b.begin(), b.end()); }
+// A started game saved in tst01, changed by `change`.
+template <class F>
+std::string slot_made(F change) {
+  static _GAME_ENV env;
+  save_env_started(env, "tst01", 0x2000000);
+  change(env);
+  return slot_bytes(save_image(env));
+}
+std::string slot_named(const std::string& field) {
+  return slot_made([&](_GAME_ENV& env) {
+    save_headline_fill(env, 1, "");
+    std::memcpy(env.headline.fld_fname, field.data(), std::min(field.size(), sizeof env.headline.fld_fname));
+  });
+}
+
+enum SlotKind { none, file, folder, unreadable };
+struct SlotCase { const char* name; SlotKind kind; std::string file; std::string reason; };
+// Slot 3 holding the case's file: the start ends with exit code 1 and one
+// line naming the slot's file and why; no scene is asked for.
+void expect_slot_refused(const fs::path& dir, const SlotCase& c) {
+  const fs::path home = dir / kSlotHome, slot = home / "tavrin_usr03";
+  fs::remove_all(dir / "nand");
+  fs::create_directories(home);
+  if (c.kind == folder) fs::create_directories(slot);
+  if (c.kind == file || c.kind == unreadable) std::ofstream(slot, std::ios::binary) << c.file;
+  if (c.kind == unreadable) fs::permissions(slot, fs::perms::owner_write);
+  const fs::path trace = dir / "trace.txt";
+  Outcome r = run_host(dir, kRun + "--frames 200 --load-slot 3 --trace " + trace.string());
+  EXPECT_EQ(r.code, GH_EXIT_HOST) << c.name << "\n" << r.err;
+  EXPECT_EQ(r.err.rfind(std::string("gamehost: --load-slot 3: ") + c.reason, 0), 0u) << c.name << "\n" << r.err;
+  EXPECT_NE(r.err.find(slot.string() + ")\n"), std::string::npos) << c.name << "\n" << r.err;
+  EXPECT_EQ(count(r.err, "\n"), 1u) << c.name << "\n" << r.err;
+  const std::vector<std::string> lines = read_lines(trace);
+  EXPECT_FALSE(mentions(lines, "scene request")) << c.name;
+  ASSERT_FALSE(lines.empty()) << c.name;
+  EXPECT_EQ(lines.back(), "exit " + std::to_string(GH_EXIT_HOST)) << c.name;
+}
+
+// A slot that cannot be loaded ends the start-up with its reason (nothing
+// is started as if it had been loaded). A good slot starts its scene.
 TEST(GamehostLoadSlot, ASlotThatCannotBeLoadedEndsTheStartWithItsReason) {
   fs::path dir = temp_dir("cli_slot");
-  const fs::path home = dir / "nand/title/00010000/54415652/data";
+  const fs::path home = dir / kSlotHome;
   const fs::path slot = home / "tavrin_usr03";
   static _GAME_ENV env;
   save_env_started(env, "tst01", 0x2000000);
   const std::vector<u8> good = save_image(env);
-  auto bytes = [](std::vector<u8> b) { return std::string(b.begin(), b.end()); };
-  auto named = [&](const std::string& field) {
-    save_headline_fill(env, 1, "");
-    std::memcpy(env.headline.fld_fname, field.data(), std::min(field.size(), sizeof env.headline.fld_fname));
-    return bytes(save_image(env));
-  };
-  enum Kind { none, file, folder, unreadable };
-  struct Case { const char* name; Kind kind; std::string file; const char* reason; };
-  const Case cases[] = {
+  const SlotCase cases[] = {
       {"missing", none, "", "the slot holds no save"},
       {"empty", file, "", "damaged: 0 bytes"},
-      {"one byte short", file, bytes(std::vector<u8>(good.begin(), good.end() - 1)), "damaged: 17407 bytes"},
-      {"cut in half", file, bytes(save_image_corrupt(env)), "damaged: 8704 bytes"},
-      {"one byte long", file, bytes(good) + "x", "damaged: longer than a save"},
+      {"one byte short", file, slot_bytes(std::vector<u8>(good.begin(), good.end() - 1)), "damaged: 17407 bytes"},
+      {"cut in half", file, slot_bytes(save_image_corrupt(env)), "damaged: 8704 bytes"},
+      {"one byte long", file, slot_bytes(good) + "x", "damaged: longer than a save"},
       {"a folder", folder, "", "the slot file cannot be read (flash error"},
-      {"not readable", unreadable, bytes(good), "the slot file cannot be read (flash error -1)"},
-      {"field name unterminated", file, named(std::string(32, 'a')), "damaged: the saved field name is no scene name"},
-      {"field name empty", file, named(""), "damaged: the saved field name is no scene name"},
-      {"field name climbing out", file, named("../tst01"), "damaged: the saved field name is no scene name"},
+      {"not readable", unreadable, slot_bytes(good), "the slot file cannot be read (flash error -1)"},
+      {"field name unterminated", file, slot_named(std::string(32, 'a')), "damaged: the saved field name is no scene name"},
+      {"field name empty", file, slot_named(""), "damaged: the saved field name is no scene name"},
+      {"field name climbing out", file, slot_named("../tst01"), "damaged: the saved field name is no scene name"},
   };
-  for (const Case& c : cases) {
-    fs::remove_all(dir / "nand");
-    fs::create_directories(home);
-    if (c.kind == folder) fs::create_directories(slot);
-    if (c.kind == file || c.kind == unreadable) std::ofstream(slot, std::ios::binary) << c.file;
-    if (c.kind == unreadable) fs::permissions(slot, fs::perms::owner_write);
-    const fs::path trace = dir / "trace.txt";
-    Outcome r = run_host(dir, kRun + "--frames 200 --load-slot 3 --trace " + trace.string());
-    EXPECT_EQ(r.code, GH_EXIT_HOST) << c.name << "\n" << r.err;
-    EXPECT_EQ(r.err.rfind(std::string("gamehost: --load-slot 3: ") + c.reason, 0), 0u) << c.name << "\n" << r.err;
-    EXPECT_NE(r.err.find("tavrin_usr03)\n"), std::string::npos) << c.name << "\n" << r.err;
-    EXPECT_EQ(count(r.err, "\n"), 1u) << c.name << "\n" << r.err;
-    const std::vector<std::string> lines = read_lines(trace);
-    EXPECT_FALSE(mentions(lines, "scene request")) << c.name;
-    ASSERT_FALSE(lines.empty()) << c.name;
-    EXPECT_EQ(lines.back(), "exit " + std::to_string(GH_EXIT_HOST)) << c.name;
-  }
+  for (const SlotCase& c : cases) expect_slot_refused(dir, c);
+  // An empty slot with no flash-memory folder yet: the line names the file
+  // on this PC, and the refused start makes no folder.
+  fs::remove_all(dir / "nand");
+  Outcome empty = run_host(dir, kRun + "--frames 200 --load-slot 3");
+  EXPECT_EQ(empty.code, GH_EXIT_HOST) << empty.err;
+  EXPECT_EQ(empty.err, "gamehost: --load-slot 3: the slot holds no save (" + slot.string() + ")\n");
+  EXPECT_FALSE(fs::exists(dir / "nand"));
   // The good slot: its scene, entered as a saved game.
   fs::remove_all(dir / "nand");
   fs::create_directories(home);
-  std::ofstream(slot, std::ios::binary) << bytes(good);
+  std::ofstream(slot, std::ios::binary) << slot_bytes(good);
   const fs::path trace = dir / "trace.txt";
   Outcome r = run_host(dir, kRun + "--frames 200 --load-slot 3 --trace " + trace.string());
   EXPECT_EQ(r.code, 0) << r.err;
@@ -340,6 +404,43 @@ TEST(GamehostLoadSlot, ASlotThatCannotBeLoadedEndsTheStartWithItsReason) {
   EXPECT_TRUE(mentions(lines, "load slot 3: scp_src/tst01"));
   EXPECT_TRUE(mentions(lines, "scene request scp_src/tst01 mode 3"));
   EXPECT_TRUE(mentions(lines, "scene scp_src/tst01 objects ready"));
+  fs::remove_all(dir);
+}
+
+// A game nobody can play is refused as a damaged slot: a party without a
+// leader in its first slot (the scene's characters are made from it), or a
+// saved scene with no module on the disc (the fallback scene would run the
+// loaded game).
+TEST(GamehostLoadSlot, AGameNobodyCanPlayIsRefusedWithItsReason) {
+  fs::path dir = temp_dir("cli_slot_unplayable");
+  auto party = [](std::initializer_list<s32> ids) {
+    return slot_made([&](_GAME_ENV& env) {
+      std::fill(std::begin(env.party_id), std::end(env.party_id), 0);
+      std::copy(ids.begin(), ids.end(), env.party_id);
+    });
+  };
+  const std::string zeroed_body = slot_made([](_GAME_ENV& env) {
+    std::memset(reinterpret_cast<u8*>(&env) + sizeof env.headline, 0, sizeof env - sizeof env.headline);
+  });
+  const std::string every_flag = slot_made([](_GAME_ENV& env) { std::memset(env.bit_flag, 0xFF, sizeof env.bit_flag); });
+  const std::string no_leader = "damaged: the party has no leader (character id ";
+  const std::string no_scene = "damaged: the saved field name is no scene name";
+  const SlotCase cases[] = {
+      {"empty party", file, party({}), no_leader + "0)"},
+      {"first slot empty, members behind it", file, party({0, 1, 2}), no_leader + "0)"},
+      {"leader id 0x7FFFFFFF", file, party({0x7FFFFFFF, 2}), no_leader + "2147483647)"},
+      {"leader id -0x80000000", file, party({INT32_MIN}), no_leader + "-2147483648)"},
+      {"leader id past the characters", file, party({20}), no_leader + "20)"},
+      {"zeroed body", file, zeroed_body, no_leader + "0)"},
+      {"scene without a module", file, slot_named("nosuchscene"), "the saved scene 'scp_src/nosuchscene' has no module"},
+      {"scene999", file, slot_named("scene999"), "the saved scene 'scp_src/scene999' has no module"},
+      {"a high byte", file, slot_named("tst\xE4" "01"), "the saved scene 'scp_src/tst\\xE401' has no module"},
+      {"a trailing space", file, slot_named("tst01 "), "the saved scene 'scp_src/tst01 ' has no module"},
+      {"every flag: the ending's scene, not on the disc", file, every_flag, "the saved scene 'scp_src/scene148' has no module"},
+      {"a doubled slash", file, slot_named("/tst01"), no_scene},
+      {"a control byte", file, slot_named("tst\n01"), no_scene},
+  };
+  for (const SlotCase& c : cases) expect_slot_refused(dir, c);
   fs::remove_all(dir);
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include "tests/support/scene_run.h"
 #include "tests/support/screenshot.h"
 
@@ -41,7 +42,8 @@ TEST(SceneRun, DolphinLeavingThroughExit199SwimsRowOneIntoScene092) {
   const fs::path dir = gh_test::temp_dir("dolphin_leaving");
   ASSERT_EQ(gh_test::run_scene(dir, {"tsst13", {}, {}, "150-165 pad0 - stick=-127,0\n", 300, ""}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "dolphin_leaving"));
-  gh_test::expect_no_dev_lines(dir / "trace.txt");
+  // The disc has scene092's field, not its module.
+  gh_test::expect_dev_lines(dir / "trace.txt", {"scene scp_src/scene092 has no module, reading the fallback"});
   EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt", {"se play 249", "tsdolphin row 1", "fade 10 30 0",
                                                           "tsdolphin swim done",
                                                           "scene request scp_src/scene092 mode 3"}));
@@ -62,13 +64,16 @@ TEST(SceneRun, SkipRowJumpsByItsArrivalLink) {
     const char* expected;
     const char* scene;
     bool fades;
-  } runs[] = {{"skip_from008", "tsst8", true}, {"skip_from091", "tsst9", true}, {"skip_nowhere", "tsskip", false}};
+    std::vector<std::string> dev;  // the disc has the destinations' fields, not their modules
+  } runs[] = {{"skip_from008", "tsst8", true, {"scene scp_src/scene008 has no module, reading the fallback"}},
+              {"skip_from091", "tsst9", true, {"scene scp_src/scene091 has no module, reading the fallback"}},
+              {"skip_nowhere", "tsskip", false, {}}};
   for (const Run& r : runs) {
     SCOPED_TRACE(r.expected);
     const fs::path dir = gh_test::temp_dir(r.expected);
     ASSERT_EQ(gh_test::run_scene(dir, {r.scene, {}, {}, "150 wpad0 A\n", 260, ""}), 0);
     EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", r.expected));
-    gh_test::expect_no_dev_lines(dir / "trace.txt");
+    gh_test::expect_dev_lines(dir / "trace.txt", r.dev);
     const int fade = gh_test::frame_of(dir / "trace.txt", "fade 10 30 0");
     if (r.fades)
       EXPECT_EQ(fade, 150);

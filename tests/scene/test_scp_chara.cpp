@@ -12,6 +12,12 @@ TEST(ScpChara, ModelWordsNameTheirObjectData) {
   } const cases[] = {
       {0, 0, 2001},             // word 0 with an empty first slot
       {3, 0, 2003},             // word 0: the leading member
+      // An id outside the characters (a damaged save) is character 1's
+      // model, never a sum past the model numbers.
+      {0x7FFFFFFF, 0, 2001},
+      {-0x7FFFFFFF - 1, 0, 2001},
+      {-3, 0, 2001},
+      {20, 0, 2001},
       {1, 14, 2014},            // a plain model number
       {1, 0x1008d, 2000 + 0x1008d},  // a variant keeps the 2000 base
       {1, 0x1000005, 1000 + 0x1000005},  // top byte set: object data

@@ -1,7 +1,7 @@
 // Transcripts of scene runs (docs/transcript.md): a run from a chosen first
 // scene with scripted input gives the transcript written by hand in
-// tests/scene/<name>.expected, the same bytes every time; a refused first
-// scene starts the fallback with the refusal's line.
+// tests/scene/<name>.expected, the same bytes every time; a name the scene
+// check refuses is no first scene.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
@@ -11,10 +11,7 @@
 namespace {
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
+using gh_test::slurp;
 
 // The talk, the state changes, the jump on the decide press and the second
 // scene's own changes, in order; twice, byte for byte.
@@ -41,22 +38,18 @@ TEST(SceneRun, TranscriptOfTheTestScenesIsTheHandWrittenOneEveryRun) {
   fs::remove_all(dir);
 }
 
-// A name the scene check refuses starts the fallback scene, the map viewer
-// on the developer start field, with the check's line.
-TEST(SceneRun, RefusedFirstSceneStartsTheFallbackWithTheRefusalLine) {
+// A name the scene check refuses is refused by the command line before
+// anything runs: exit 2 and one line naming it, no trace.
+TEST(SceneRun, RefusedFirstSceneIsRefusedByTheCommandLine) {
   const std::string names[] = {"../tstr1", "a..b", std::string(32, 'x')};
   for (const std::string& name : names) {
     const fs::path dir = gh_test::temp_dir("transcript_refused");
-    ASSERT_EQ(gh_test::run_scene(dir, {name, {}, {}, "", 70, ""}), 0) << name << slurp(dir / "out.txt");
-    const auto trace = gh_test::read_lines(dir / "trace.txt");
-    const auto refused = std::find(trace.begin(), trace.end(), "scene name refused, scene268 instead");
-    ASSERT_NE(refused, trace.end()) << name;
-    EXPECT_NE(std::find(refused, trace.end(), "start scene \"scene268\""), trace.end()) << name;
-    EXPECT_NE(slurp(dir / "out.txt").find("scene name refused: scp_src/" + name.substr(0, 23)), std::string::npos)
-        << name << slurp(dir / "out.txt");
-    const auto lines = gh_test::read_lines(dir / "transcript.txt");
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "scene scene268 map map/test/t01/t01 link -1"), lines.end())
-        << name;
+    const int code = gh_test::run_scene(dir, {name, {}, {}, "", 70, ""});
+    const std::string out = slurp(dir / "out.txt");
+    EXPECT_EQ(code, 2) << name << out;
+    EXPECT_EQ(out.rfind("gamehost: --scene: '" + name + "' is no scene name", 0), 0u) << name << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << name << out;
+    EXPECT_FALSE(fs::exists(dir / "trace.txt")) << name;
     fs::remove_all(dir);
   }
 }

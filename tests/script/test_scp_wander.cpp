@@ -229,6 +229,41 @@ TEST_F(ScpWander, CheckWallAnswersAndPutsTheObjectBack) {
   }
 }
 
+// A way so far out that a step is lost in the position's precision (a
+// damaged save put the object at 1e9), or not finite, ends at its first step
+// that does not come nearer: a wanderer tries 11 targets a frame apart, and
+// each try took the million steps of the bound. The steps a way takes are
+// counted, not timed.
+TEST_F(ScpWander, CheckWallTakesNoMoreStepsThanItsDistanceOnWhichAStepMoves) {
+  _OBJECT* o = walker(0.0f, 0.0f, 1234);
+  const f32 inf = INFINITY, nan = NAN;
+  struct Case {
+    const char* what;
+    f32 from_x, from_z, to_x, to_z;
+    u64 max_steps;
+  } cases[] = {
+      {"far out, home at the origin", 1e9f, 1e9f, 0.0f, 0.0f, 1},
+      {"far out, a target 192 away", 1e9f, -1e9f, 1e9f + 192.0f, -1e9f, 1},
+      {"one axis far out", 0.0f, 1e9f, 20.0f, 0.0f, 1},
+      {"an infinite position", inf, 0.0f, 0.0f, 0.0f, 0},
+      {"a target not a number", 0.0f, 0.0f, nan, 20.0f, 0},
+      {"an ordinary way of 30 (20 steps of 1.5)", 0.0f, 0.0f, 0.0f, 30.0f, 20},
+  };
+  o->speed = 1.5f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    o->pos[0] = c.from_x;
+    o->pos[2] = c.from_z;
+    f32 p[4] = {c.to_x, 0.0f, c.to_z, 0.0f};
+    const u64 before = scp_check_wall_steps;
+    const s32 free = scp_obj_move_check_wall(p, o, 1);
+    EXPECT_LE(scp_check_wall_steps - before, c.max_steps);
+    EXPECT_EQ(free, c.max_steps > 1 ? 1 : 0);
+    EXPECT_EQ(o->rot[1], 1234);
+    if (std::isfinite(c.from_x)) EXPECT_EQ(o->pos[0], c.from_x);
+  }
+}
+
 // The home moves with root_set; an object without an entry is left alone;
 // a wander on a route's entry (3, 4) starts over as a stand.
 TEST_F(ScpWander, RootSetAndStartsFromAnyOtherState) {

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Runs gamehost headless over a copy of the disc with each file damaged in
 # turn: missing, empty, truncated to half, its first 32 bytes zeroed, bytes
-# flipped through it, 1 MB appended. A file the walk reads (found by the
+# flipped through it, 1 MB appended; a module (".dll") also with every
+# defined symbol's section index past the section table. A file the walk reads (found by the
 # undamaged run) is walked missing, truncated and with bytes flipped: the leader walks through t01 into t02
 # and back (the walk script of the scene tests), then the home menu is
 # opened and closed; a file the movie test scene reads is also played
 # damaged; any other file is damaged under the first 60 frames. Every run
 # must carry on (exit 0) or end with a clear line (a non-zero exit with
 # "fatal: " or "gamehost: " on standard error); a crash, a sanitizer report,
-# a hang or a silent exit fails.
+# a hang or a silent exit fails. A file the run reads that is missing while
+# the run carries on must be said: with no development line it fails.
 #   damaged_disc.sh GAMEHOST DISC LISTS undamaged
 #       the undamaged disc: the walk reaches t02 and comes back, the home
 #       menu opens, the movie plays; the files each run opened are written
@@ -30,12 +32,16 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/gh_damaged.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 
-damages=(missing empty truncated header_zeroed bytes_flipped appended_1mb)
+damages=(missing empty truncated header_zeroed bytes_flipped appended_1mb symbols_unsectioned)
 # The damages a file the walk reads is walked with: a file gone, one cut
 # short and one whose every part is slightly wrong reach every reader of the
 # walk; the other damages are refused or read alike at the first load, so
-# they take the 60-frame run (a walk in the sanitizer build costs ten).
-walk_damages=(missing truncated bytes_flipped)
+# they take the 60-frame run (a walk in the sanitizer build costs ten). A
+# module is linked when a scene or an object needs it, at any time of the
+# walk: its symbols are walked damaged.
+walk_damages=(missing truncated bytes_flipped symbols_unsectioned)
+# The damages only modules ("*.dll") take.
+symbol_damages=(symbols_unsectioned)
 # A file no run opens (neither the walk nor the movie, whose lists the
 # undamaged run writes; the 60-frame run's frames are the walk's first) is
 # seen only by its name and size: the damages that change neither (header
@@ -75,6 +81,31 @@ open(p, 'wb').write(b)
 PY
       ;;
     appended_1mb) head -c 1048576 /dev/urandom >>"$f" ;;
+    symbols_unsectioned)
+      # every symbol of the symbol table that lies in a section given the
+      # index past the last section (ELF, 32-bit big-endian or 64-bit
+      # little-endian)
+      python3 - "$f" <<'PY'
+import struct, sys
+p = sys.argv[1]
+b = bytearray(open(p, 'rb').read())
+if b[:4] == b'\x7fELF':
+    wide, e = b[4] == 2, '>' if b[5] == 2 else '<'
+    shoff = struct.unpack_from(e + ('Q' if wide else 'I'), b, 40 if wide else 32)[0]
+    shentsize, shnum = struct.unpack_from(e + 'HH', b, 58 if wide else 46)
+    for i in range(shnum):
+        sh = shoff + i * shentsize
+        if struct.unpack_from(e + 'I', b, sh + 4)[0] != 2:
+            continue
+        off, size = struct.unpack_from(e + ('QQ' if wide else 'II'), b, sh + (24 if wide else 16))
+        entsize = 24 if wide else 16
+        for s in range(off, off + size - entsize + 1, entsize):
+            at = s + (6 if wide else 14)
+            if 0 < struct.unpack_from(e + 'H', b, at)[0] < shnum:
+                struct.pack_into(e + 'H', b, at, shnum)
+open(p, 'wb').write(b)
+PY
+      ;;
     none) ;;
   esac
 }
@@ -123,6 +154,9 @@ run_case() {
     verdict=FAIL what="silent exit $code"
   elif [ $code -ne 0 ]; then
     what="stops ($code): $(grep -m1 -E '^(fatal|gamehost): ' "$dir/err")"
+  elif [ "$kind" = missing ] && grep -qxF "$rel" "$lists/$scenario.txt" 2>/dev/null &&
+    ! grep -q '^dev: ' "$dir/err"; then
+    verdict=FAIL what="carries on without the file and without a development line"
   else
     what="carries on ($(grep -c '^dev: ' "$dir/err") development lines)"
   fi
@@ -169,14 +203,17 @@ done
 # Every case with the runs it takes ("file damage walk|still [movie]"), in
 # file order: one pass over the lists, not a search per case.
 (cd "$disc" && find . -type f -printf '%P\n' | sort) | awk -v walk="$lists/walk.txt" -v movie="$lists/movie.txt" \
-  -v damages="${damages[*]}" -v walk_damages="${walk_damages[*]}" -v unread_damages="${unread_damages[*]}" '
+  -v damages="${damages[*]}" -v walk_damages="${walk_damages[*]}" -v unread_damages="${unread_damages[*]}" \
+  -v symbol_damages="${symbol_damages[*]}" '
   BEGIN {
     while ((getline l < walk) > 0) in_walk[l] = 1
     while ((getline l < movie) > 0) in_movie[l] = 1
     nd = split(damages, d, " "); split(walk_damages, w, " "); for (i in w) walked[w[i]] = 1
     split(unread_damages, u, " "); for (i in u) seen_unread[u[i]] = 1
+    split(symbol_damages, y, " "); for (i in y) of_modules[y[i]] = 1
   }
   { for (i = 1; i <= nd; ++i) {
+      if ((d[i] in of_modules) && $0 !~ /\.dll$/) continue
       runs = "still"
       if ($0 in in_walk) { if (d[i] in walked) runs = "walk" }
       else if ($0 in in_movie) runs = "still movie"

@@ -32,6 +32,7 @@ struct SceneRun {
   bool linked = false;
   // Slot files {slot 0..7, bytes} put into the flash memory's home folder.
   std::vector<std::pair<int, std::string>> saves;
+  std::vector<std::string> removed;  // disc paths taken off the copy
 };
 
 // Runs gamehost headless, unpaced and --shots-only on dir/disc, a copy of
@@ -54,6 +55,7 @@ inline int run_scene(const std::filesystem::path& dir, const SceneRun& run) {
     fs::remove(disc / "dll/scp_src" / (m + ".dll"));
     fs::copy_file(disc / "dll" / (m + ".dll"), disc / "dll/scp_src" / (m + ".dll"));
   }
+  for (const std::string& path : run.removed) fs::remove(disc / path);
   for (const auto& [path, bytes] : run.files) {
     fs::create_directories((disc / path).parent_path());
     fs::remove(disc / path);
@@ -78,6 +80,12 @@ inline int run_scene(const std::filesystem::path& dir, const SceneRun& run) {
                           " >" + (dir / "out.txt").string() + " 2>&1";
   const int st = std::system(cmd.c_str());
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+// A file's bytes; empty when it cannot be read.
+inline std::string slurp(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
 
 // The bytes of a scene module of the default disc ("dll/scp_src/NAME.dll"),
@@ -150,6 +158,14 @@ inline int frame_of(const std::filesystem::path& trace, const std::string& line)
 // Every line of a trace that is a development line fails the test.
 inline void expect_no_dev_lines(const std::filesystem::path& trace) {
   for (const std::string& l : read_lines(trace)) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+}
+
+// The development lines of a trace are these, in this order ("dev: " left out).
+inline void expect_dev_lines(const std::filesystem::path& trace, const std::vector<std::string>& lines) {
+  std::vector<std::string> seen;
+  for (const std::string& l : read_lines(trace))
+    if (l.rfind("dev: ", 0) == 0) seen.push_back(l.substr(5));
+  EXPECT_EQ(seen, lines);
 }
 
 // The trace lines that begin with `prefix`, in order.
