@@ -221,7 +221,9 @@ void battle_end(s32) {
         pc->btl_up = nullptr;
         pc->btl_stat = nullptr;
         pc_param_update(GameEnv.party_id[i]);
-        if (pc->save) {
+        // A member that sat out (no battle object) took no part: its save
+        // stays as it was.
+        if (pc->save && st.obj) {
           pc->save->hp = st.hp > 1 ? st.hp : 1;
           pc->save->fp = st.fp;
         }
