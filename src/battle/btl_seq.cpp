@@ -61,7 +61,7 @@ bool capture_screen() {
 void free_capture(bool delayed) {
   if (!ScreenSaveBuf) return;
   if (delayed) {
-    _vq_delay_free(ScreenSaveBuf, 2, 32);
+    _vq_delay_free(ScreenSaveBuf, VQ_ATTR_DELAY, 32);
   } else {
     _vq_free(ScreenSaveBuf);
   }
