@@ -84,17 +84,6 @@ void result_texts(s32 kind, s32 mode, s32 opt) {
   }
 }
 
-// A field that battle_scp_pop_data has put back and forgotten is not put
-// back again.
-void restore_field() {
-  if (currenct_fld_tmp) {
-    CurrentFld = currenct_fld_tmp;
-    currenct_fld_tmp->ctrl = currenct_fld_tmp_ctrl;
-    currenct_fld_tmp->draw = currenct_fld_tmp_draw;
-    atb_init_set(static_cast<_ATB_HD*>(currenct_fld_tmp->atb));
-  }
-}
-
 void restore_party() {
   for (s32 i = 0; i < BTL_PC_MAX; ++i) GameEnv.party_id[i] = party_tmp[i];
   GameFlag &= ~GAME_FLAG_PARTY_SWAP;
@@ -272,7 +261,7 @@ s32 alive_party() {
   result_texts(kind, 0, 1);
   DeleteAllPrgList(&gSystemGrp[kPrgHeadBattle]);
   _FLD_SLOT* bmap = CurrentFld;
-  restore_field();
+  battle_field_restore();
   if (bmap && bmap != CurrentFld) map_fld_free(bmap, 0);
   if (kind == 1 || kind == 2) restore_party();
   GameFlag |= GAME_FLAG_BATTLE_LOST;
@@ -289,7 +278,7 @@ void battle_back_to_field(s32 kind) {
   obj_set_height_all();
   battle_end(0);
   _FLD_SLOT* bmap = CurrentFld;
-  restore_field();
+  battle_field_restore();
   if (bmap && bmap != CurrentFld && bmap_unique) map_fld_free(bmap, 0);
   scp_back_color_set(0);
   while (LoadSeSync()) TsWait(1);

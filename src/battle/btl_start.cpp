@@ -30,7 +30,6 @@ constexpr s32 kDefaultTimer = 3600;
 constexpr s32 kAllyChara = 4;
 constexpr s32 kAlwaysFullChara = 13;
 constexpr u32 kBattlePadBit = 0x2;
-constexpr s32 kRowLen[3] = {BTL_ROW_F, BTL_ROW_C, BTL_ROW_B};
 
 // The party member's battle task work.
 struct _PC_TASK_WORK {
@@ -44,7 +43,7 @@ template <class F>
 void each_enemy_slot(F f) {
   for (s32 y = 0; y < BTL_TIERS; ++y)
     for (s32 z = 0; z < 3; ++z)
-      for (s32 x = 0; x < kRowLen[z]; ++x) f(battle_obj_at(x, y, z), x, y, z);
+      for (s32 x = 0; x < BTL_ROW_LEN[z]; ++x) f(battle_obj_at(x, y, z), x, y, z);
   for (s32 x = 0; x < BTL_S_MAX; ++x) f(battle_obj_at(x, 3, 0), x, 3, 0);
 }
 
@@ -198,10 +197,7 @@ void battle_start_event(_BTL_ENTRY* entry) {
     });
   } else if (GameFlag & GAME_FLAG_SCRIPT_BATTLE3) {
     GameFlag &= ~GAME_FLAG_SCRIPT_BATTLE3;
-    each_enemy([](_BTL_CHARA_STATE* bw) {
-      const s64 e = s64(bw->energy) - ACTION_ENERGY_MAX;
-      bw->energy = s32(e < -ACTION_ENERGY_MAX ? -ACTION_ENERGY_MAX : e);
-    });
+    each_enemy([](_BTL_CHARA_STATE* bw) { bw->energy = btl_energy_clamp(s64(bw->energy) - ACTION_ENERGY_MAX); });
   }
 }
 
@@ -244,6 +240,14 @@ void battle_end(s32) {
   if (TsCtrlBtlEff_Dest) TsGrpDone(&TsCtrlBtlEff_Dest->child);
 }
 
+void battle_field_restore() {
+  if (!currenct_fld_tmp) return;
+  CurrentFld = currenct_fld_tmp;
+  currenct_fld_tmp->ctrl = currenct_fld_tmp_ctrl;
+  currenct_fld_tmp->draw = currenct_fld_tmp_draw;
+  atb_init_set(static_cast<_ATB_HD*>(currenct_fld_tmp->atb));
+}
+
 void battle_scp_pop_data(s32, s32 wait) {
   battle_end(0);
   TsWait(1);
@@ -256,12 +260,7 @@ void battle_scp_pop_data(s32, s32 wait) {
     NextFld = CurrentFld;
   }
   obj_data_all_release(OBJ_DATA_TEMP);
-  CurrentFld = currenct_fld_tmp;
-  if (currenct_fld_tmp) {
-    currenct_fld_tmp->ctrl = currenct_fld_tmp_ctrl;
-    currenct_fld_tmp->draw = currenct_fld_tmp_draw;
-    atb_init_set(static_cast<_ATB_HD*>(currenct_fld_tmp->atb));
-  }
+  battle_field_restore();
   currenct_fld_tmp = nullptr;
   if (wait == 0) {
     while (s32 n = vq_get_delay_free_count()) {

@@ -154,11 +154,9 @@ void camera_step(const _BATTLE_OBJECT* tgt) {
 }  // namespace
 
 void battle_energy_step(_BTL_CHARA_STATE* bw) {
-  const s32 max = ACTION_ENERGY_MAX;
-  const bool below = bw->energy < max;
-  const s64 e = s64(bw->energy) + bw->energy_add;
-  bw->energy = s32(e < -max ? -max : e > max ? max : e);
-  if (below && bw->energy >= max) bw->active_frame = s32(FrameCtrlCount);
+  const bool below = bw->energy < ACTION_ENERGY_MAX;
+  bw->energy = btl_energy_clamp(s64(bw->energy) + bw->energy_add);
+  if (below && bw->energy >= ACTION_ENERGY_MAX) bw->active_frame = s32(FrameCtrlCount);
 }
 
 void battle_pc_energy_update() {

@@ -16,6 +16,10 @@ void battle_start_event(_BTL_ENTRY* entry);
 void battle_end(s32 opt);
 void battle_scp_pop_data(s32 mode, s32 wait);
 void battle_free();
+// Puts the field saved at the battle's start back as current with its kept
+// control and draw words and attribute heads; nothing once
+// battle_scp_pop_data has put it back and forgotten it.
+void battle_field_restore();
 extern _FLD_SLOT* currenct_fld_tmp;
 extern s32 currenct_fld_tmp_ctrl, currenct_fld_tmp_draw;
 extern s32 bmap_unique;

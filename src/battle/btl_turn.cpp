@@ -104,8 +104,7 @@ void battle_energy_use(_BTL_CHARA_STATE* bw, const _BTL_CMD* cmd, const ITEM_PAR
     force = cmd->kind == kItemCmd ? nullptr : static_cast<const FORCE_PARAM_SHEET_TAG*>(cmd->row);
   }
   const s32 use = item ? 10 * s32(item->energy) : force ? 10 * s32(force->energy) : ACTION_ENERGY_MAX;
-  const s64 e = s64(bw->energy) - use;
-  bw->energy = s32(e < -ACTION_ENERGY_MAX ? -ACTION_ENERGY_MAX : e > ACTION_ENERGY_MAX ? ACTION_ENERGY_MAX : e);
+  bw->energy = btl_energy_clamp(s64(bw->energy) - use);
 }
 
 void battle_eff_smf(s32 n) { bsys.btl_eff_smf += n; }
