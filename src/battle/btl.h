@@ -23,6 +23,7 @@ inline constexpr s32 BTL_ENE_ENUM_MAX = 33;  // btl_obj_enum
 inline constexpr s32 BTL_PC_MAX = 3;         // party slots
 inline constexpr s32 BTL_GROUP_MAX = 11;     // encounter groups of a row
 inline constexpr s32 BTL_ROW_F = 9, BTL_ROW_C = 8, BTL_ROW_B = 13, BTL_TIERS = 3, BTL_S_MAX = 3;
+inline constexpr s32 BTL_ROW_LEN[3] = {BTL_ROW_F, BTL_ROW_C, BTL_ROW_B};  // slots of rows z = 0, 1, 2
 inline constexpr s32 BTL_RESULT_MAX = 64;
 inline constexpr s32 BTL_BREAK_ITEM_MAX = 54;
 
@@ -307,6 +308,10 @@ extern _BATTLE_OBJECT_TBL battle_obj_tbl;
 extern _BATTLE_OBJECT btl_obj_root;  // sentinel of the ring of objects in play
 extern _BTL_ENTRY def_btl_entry;
 extern s32 ACTION_ENERGY_MAX;
+// An energy value held to -ACTION_ENERGY_MAX .. ACTION_ENERGY_MAX.
+inline s32 btl_energy_clamp(s64 e) {
+  return s32(e < -ACTION_ENERGY_MAX ? -ACTION_ENERGY_MAX : e > ACTION_ENERGY_MAX ? ACTION_ENERGY_MAX : e);
+}
 extern _BATTLE_OBJECT* btl_obj_enum[BTL_ENE_ENUM_MAX];
 extern s32 btl_obj_enum_c;
 extern _BTL_CHARA_STATE* pc_stat_enum[BTL_PC_MAX];

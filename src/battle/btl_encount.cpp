@@ -144,7 +144,7 @@ s32 encount_roll(s32 mode) {
   const f32 f = (half <= 0 || encount_time >= half) ? 1.0f : f32(encount_time) / f32(half);
   const f32 p = encount_rate * vq_sin(s32(kSineFull * f));
   if (encount_set_tile || encount_time >= encount_max || float_rand() * 100.0f < p) {
-    gh_trace("encount roll %d: battle", encount_time);
+    gh_trace("encount roll mode %d time %d: battle", mode, encount_time);
     return 1;
   }
   return 0;

@@ -19,7 +19,6 @@ namespace {
 constexpr s32 kFormationId = 100;
 constexpr s32 kLastGroup = 10;  // drawing it ends the draw
 constexpr s32 kRedrawMax = 16;
-constexpr s32 kRowLen[3] = {BTL_ROW_F, BTL_ROW_C, BTL_ROW_B};
 constexpr f32 kAuraChance[7] = {0.0f, 1.0f, 0.5f, 0.25f, 0.125f, 0.0625f, 0.03125f};
 // Rare enemies and the story flag that lets each appear.
 constexpr struct { s32 id; u32 flag; } kAura[] = {{191, 9}, {192, 28}, {193, 15}, {194, 46}};
@@ -98,7 +97,7 @@ void formation(ENEMY_ENCOUNTER_SHEET_TAG* row, ENEMY_AREA_PARAM_SHEET_TAG* area)
     obj_data_find_wait(data);
   }
   for (s32 z = 0; z < 3; ++z)
-    for (s32 x = 0; x < kRowLen[z]; ++x) {
+    for (s32 x = 0; x < BTL_ROW_LEN[z]; ++x) {
       const s32 k = area_code(area, z, x) - 2;
       if (k < 0) continue;
       if (k >= kLastGroup || !ene[k]) {
@@ -144,7 +143,7 @@ void battle_entry_info_init(_BTL_ENTRY* entry, s32 id) {
   std::memset(entry, 0, sizeof *entry);
   if (id == 0) return;
   for (s32 z = 0; z < 3; ++z)
-    for (s32 x = 0; x < kRowLen[z]; ++x) slot_id(entry, 0, z, x) = id;
+    for (s32 x = 0; x < BTL_ROW_LEN[z]; ++x) slot_id(entry, 0, z, x) = id;
 }
 
 void battle_entry_model_add(_BTL_ENTRY* entry, s32 model_id) {
@@ -163,7 +162,7 @@ s32 encount_entry_check_area(s32 z, s32 x, s32 enemy_id) {
   const ENEMY_PARAM_SHEET_TAG* ene = find_ENEMY_PARAM_SHEET(enemy_id);
   if (!ene) return 0;
   for (s32 r = 0; r < 3; ++r)
-    for (s32 j = 0; j < kRowLen[r]; ++j) {
+    for (s32 j = 0; j < BTL_ROW_LEN[r]; ++j) {
       s32 occ = 0;
       for (s32 y = 0; y < BTL_TIERS; ++y) occ |= slot_id(W.entry, y, r, j);
       if (occ == 0) continue;
@@ -186,7 +185,7 @@ s32 encount_entry_set_one(s32 g) {
   s32 n = 0;
   for (s32 z = 0; z < 3; ++z) {
     if (ene->characteristic != 0 && ene->characteristic != z + 1) continue;
-    for (s32 x = 0; x < kRowLen[z]; ++x) {
+    for (s32 x = 0; x < BTL_ROW_LEN[z]; ++x) {
       const s32 c = work_code(z, x);
       if ((c == 1 || (c != 0 && c - 1 == g)) && encount_entry_check_area(z, x, ene->id) == 1)
         cand[n++] = {s8(z), s8(x)};

@@ -1,11 +1,13 @@
-// What the main program calls of the battle subsystem. Battle is not built
-// yet: src/battle/btl_stubs.cpp answers for most of it; the chance check
-// (btl_param_per.cpp) is the real one.
+// What the main program calls of the battle subsystem: the records
+// (battle/btl.h), the encounters (battle/btl_encount.h), the battle spine
+// (battle/btl_sys.h) and the party-side rules; what is not built yet is
+// answered by the stand-ins named below.
 #pragma once
 #include "base/types.h"
 
 #include "battle/btl.h"
 #include "battle/btl_encount.h"
+#include "battle/btl_sys.h"
 
 struct _PC_PARAM_WORK;
 struct _PS2_MODEL;
@@ -100,12 +102,6 @@ extern MapForceStub map_force_stub;
 // (battle/btl_seq.cpp): mode 0 from the field, else a scripted battle.
 // 0 when no battle could start or a scripted battle was lost, else 1.
 s32 encount_func(s32 mode);
-// Test hook of the interim encount_func: the result it answers.
-struct BtlLoopStub {
-  s32 tile;
-  s32 result;
-};
-extern BtlLoopStub btl_loop_stub;
 
 // One battle-object draw record: a model drawn at pos, rot, scale with
 // color[3] its alpha.

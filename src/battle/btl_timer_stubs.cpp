@@ -3,6 +3,7 @@
 #include "battle/btl_if.h"
 #include "base/trace.h"
 #include "engine/vq_sys.h"
+#include "battle/btl_sys.h"
 
 namespace {
 constexpr s32 kTimerFramesPerSecond = 30;
@@ -51,4 +52,24 @@ s32 DePauseBattleTimer() {
 s32 GetBattleTimer() { return g_timer.task ? g_timer.value : -1; }
 void EndBattleTimer2() {
   if (g_timer.task) TsDoneOne(g_timer.task);
+}
+
+// The battle's time display: its start value and limit, the seconds shown
+// (a line when they change) and its end.
+namespace {
+s32 g_shown = -1;
+}  // namespace
+void StartBattleTimer(s32 time, s32 max) {
+  g_shown = time;
+  gh_trace("battle clock start %d %d", time, max);
+}
+void SetBattleTimer(s32 s, s32) {
+  if (s == g_shown) return;
+  g_shown = s;
+  gh_trace("battle clock %d", s);
+}
+void EndBattleTimer() {
+  if (g_shown < 0) return;
+  g_shown = -1;
+  gh_trace("battle clock end");
 }

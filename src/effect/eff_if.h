@@ -95,6 +95,8 @@ void effect_all_free_viewer();
 extern s32 effect_all_free_viewer_c;
 _EFFECT_PLAYER* effect_play_pac(_RESOURCE_WORK* pack, const f32 pos[4], const s32 rot[4], s32 opt, const char* name,
                                s32 index);
+// Ends every effect player.
+void effect_all_free();
 // Ends the effect at once (null does nothing).
 void effect_break(_EFFECT_PLAYER* player);
 void effect_stop(_EFFECT_PLAYER* player);

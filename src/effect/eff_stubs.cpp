@@ -253,6 +253,7 @@ s32 effect_entry_length(s32 index) {
 }
 
 void effect_break(_EFFECT_PLAYER* e) { effect_stop(e); }
+void effect_all_free() { gh_trace("effect_all_free"); }
 void effect_stop(_EFFECT_PLAYER* e) {
   if (e && e->tp) TsDoneOne(e->tp);
 }

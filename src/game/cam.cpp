@@ -21,7 +21,15 @@ _TRACE_CAMERA trace_cam;
 _SCP_CAMERA scp_cam;
 _BATTLE_CAMERA battle_cam;
 _DEBUG_CAMERA debug_cam;
-const _BATTLE_CAMERA_BASE battle_camera_base[] = {{{0.0f, -46.0f, -138.0f, 0.0f}, {-0.235f, 0.0f, 0.0f, 19.5f}}};
+// Battle camera presets: 0 a target on tier 0, 1 on tiers 1 and 2, 2 a
+// target with a camera kind (and the effect camera of menu action 6), 3 the
+// effect camera of menu action 5.
+const _BATTLE_CAMERA_BASE battle_camera_base[] = {
+    {{0.0f, -46.0f, -138.0f, 0.0f}, {-0.235f, 0.0f, 0.0f, 19.5f}},
+    {{0.0f, -35.0f, -143.0f, 0.0f}, {-0.113f, 0.0f, 0.0f, 19.5f}},
+    {{0.0f, -14.0f, -143.0f, 0.0f}, {0.13f, 0.0f, 0.0f, 21.0f}},
+    {{0.0f, -113.0f, -183.0f, 0.0f}, {-0.418f, 0.0f, 0.0f, 19.503f}},
+};
 s32 debug_camera_sel, debug_camera_mode;
 f32 old_pos[4];
 f32 BillboardMatrixY[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};

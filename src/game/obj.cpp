@@ -20,6 +20,8 @@
 // An empty ring: the head points at itself both ways.
 _OBJECT ObjectRoot{&ObjectRoot, &ObjectRoot};
 _OBJECT* Player1;
+void* maze_work;
+void* maze_work2;
 _OBJECT* Player2;
 _OBJECT* MapObject;
 s32 total_obj_max;

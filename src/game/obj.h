@@ -164,6 +164,10 @@ _OBJECT* obj_create_set(s32 id, s32 model_id, s32 group, const f32 pos[4], s32 r
 void obj_release(_OBJECT* obj);  // a released object (dest 1) or null is left alone
 void obj_id_release(s32 id);
 void obj_all_release();
+// Two records of the object code (null when none); whoever frees one also
+// clears its pointer.
+extern void* maze_work;
+extern void* maze_work2;
 
 // On every object.
 void obj_stat_del(u32 mask);

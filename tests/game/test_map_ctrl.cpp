@@ -47,8 +47,8 @@ class MapCtrl : public ObjTest {
     obj_motion_set(Player1, 101);
     Player1->atb_index = -1;
     ruv_main_test_reset();
-    btl_loop_stub = {};
     map_ctrl_idle_reset();
+    system_data_init = 4;  // the global data is in: a battle does not wait for it
     std::memset(MPadData, 0, sizeof MPadData);
     std::memset(CnData, 0, sizeof CnData);
     std::memset(GameEnv.common_open, 0, sizeof GameEnv.common_open);
@@ -242,6 +242,7 @@ const Case kCases[] = {
      }},
     {"HeldStickWalksInsideOneCallAndTheReleaseLinks101",
      [](MapCtrl& t) {
+       encount_param_set(100000, 0.0001f);  // rolls that count the walk
        t.tick(2);
        const int calls = t.count("ctrl call");
        t.stick(0, -50);
@@ -249,7 +250,7 @@ const Case kCases[] = {
        EXPECT_EQ(t.count("ctrl call"), calls + 1);
        EXPECT_EQ(Player1->motnum, 102);
        EXPECT_EQ(Player1->scp_stat & OBJ_SCP_RUN, 0u);
-       EXPECT_EQ(t.count("stub encount_func 0 tile 0: 0"), 9);  // one step a frame after the first
+       EXPECT_EQ(encount_time, 9);  // one roll a frame after the first
        t.stick(0, -100);
        t.tick(2);
        EXPECT_EQ(Player1->motnum, 103);
@@ -290,9 +291,12 @@ const Case kCases[] = {
     {"ForcedEncounterWhileStanding",
      [](MapCtrl& t) {
        encount_tile_set(7);
-       t.tick(2);
-       EXPECT_EQ(t.count("stub encount_func 0 tile 7: 0"), 1);
-       EXPECT_EQ(t.count("stub encount_func 0 tile 0: 0"), 0);
+       t.tick(12);
+       // The forced row fires while standing; with no such row there is no
+       // battle and the forced row is forgotten.
+       EXPECT_EQ(t.count("encount roll mode 0 time 1: battle"), 1);
+       EXPECT_EQ(encount_tile_get(), 0);
+       EXPECT_EQ(GameFlag & (GAME_FLAG_BATTLE | GAME_FLAG_BATTLE_SCENE), 0u);
      }},
     {"EncounterFreeEndStopsTheWalkShows760020OnceAndClearsFlag35",
      [](MapCtrl& t) {

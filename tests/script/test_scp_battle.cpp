@@ -15,7 +15,7 @@ class ScpBattle : public ScpObjTest {
  protected:
   void SetUp() override {
     ScpObjTest::SetUp();
-    btl_loop_stub = {};
+    system_data_init = 4;  // the global data is in: a battle does not wait for it
     GameEnv.battle_win_c = GameEnv.battle_lose_c = 0;
     GameEnv.flag = 0;
   }
@@ -32,17 +32,18 @@ class ScpBattle : public ScpObjTest {
 
 TEST_F(ScpBattle, TheCallWaitsForTheChildAndAnswersTheBattlesResult) {
   struct Case {
-    s32 kind, mode, result, want;
+    s32 kind, mode, want;
     u32 during;  // bits of GameFlag while the battle runs
   } cases[] = {
-      {0, 0, 1, 1, GAME_FLAG_SCRIPT_BATTLE},
-      {2, 1, 0, 0, GAME_FLAG_SCRIPT_BATTLE | GAME_FLAG_NO_MONEY},  // the fishing's kind: no money, a loss answers 0
-      {1, 1, 1, 1, GAME_FLAG_SCRIPT_BATTLE | GAME_FLAG_NO_MONEY},
-      {3, 0, 1, 1, GAME_FLAG_SCRIPT_BATTLE | GAME_FLAG_SCRIPT_BATTLE3},
+      // No sheet holds row 204: each battle meets a set-up error, which a
+      // field battle (mode 0) counts as held and a scripted one as not won.
+      {0, 0, 1, GAME_FLAG_SCRIPT_BATTLE},
+      {2, 1, 0, GAME_FLAG_SCRIPT_BATTLE | GAME_FLAG_NO_MONEY},  // the fishing's kind: no money
+      {1, 1, 0, GAME_FLAG_SCRIPT_BATTLE | GAME_FLAG_NO_MONEY},
+      {3, 0, 1, GAME_FLAG_SCRIPT_BATTLE | GAME_FLAG_SCRIPT_BATTLE3},
   };
   for (const Case& c : cases) {
     GameFlag = 0;
-    btl_loop_stub.result = c.result;
     id_ = 204, mode_ = c.mode, kind_ = c.kind, ret_ = -1;
     start_battle();
     step();  // the waiter starts the child, which fights
@@ -55,7 +56,8 @@ TEST_F(ScpBattle, TheCallWaitsForTheChildAndAnswersTheBattlesResult) {
     EXPECT_EQ(GameFlag & 0x30000200u, c.kind == 3 ? GAME_FLAG_SCRIPT_BATTLE3 : 0u) << c.kind;
   }
   EXPECT_EQ(trace_count("encount_tile_set 204"), 4);
-  EXPECT_EQ(trace_count("stub encount_func 1 tile 204: 0"), 1);
+  EXPECT_EQ(trace_count("encount roll mode 1 time 1: battle"), 2);
+  EXPECT_EQ(trace_count("encount roll mode 0 time 1: battle"), 2);
   EXPECT_EQ(trace_count("battle end 204 1 2: 0"), 1);
   // Every child has ended with its battle.
   EXPECT_EQ(TsCtrlGrp2_Dest->child.next, reinterpret_cast<_QNODE*>(&TsCtrlGrp2_Dest->child));
@@ -72,7 +74,7 @@ TEST_F(ScpBattle, AWaiterEndedMidBattleLeavesNothingWrittenIntoItsStack) {
   frames(2);  // the waiter's block goes back to the heap
   step();     // now the battle ends
   step();
-  EXPECT_EQ(trace_count("stub encount_func 1 tile 7: 0"), 1);
+  EXPECT_EQ(trace_count("encount roll mode 1 time 1: battle"), 1);
   EXPECT_EQ(trace_count("battle end 7 1 0: 0"), 0);
   MapJumpDoneExe();
   frames(2);

@@ -104,7 +104,7 @@ class FreshMachine : public testing::EmptyTestEventListener {
     sprite_draw_init = 0;
     str_list_work = nullptr;
     status_work = nullptr;
-    btl_loop_stub = {};
+    btl_test_reset();
     encount_test_reset();
     // The shared texture table: its records lay in the old memory.
     for (_U_TEX_ENTRY& e : tex_info) e = {};

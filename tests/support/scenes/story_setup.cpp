@@ -48,7 +48,6 @@ void main_ctrl(_TsSys*) {
   MainFuncInitFlag = 1;
   for (u32 f : kSetup.flags)
     if (f) flag_bit_set(f);
-  btl_loop_stub.result = kSetup.battle_result;
   if (kSetup.ride) flag_int_set(51, 50);
   if (kSetup.ride || kSetup.members) {
     scp_party_set_add(2, 0);

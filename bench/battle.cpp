@@ -1,0 +1,98 @@
+// The battle's per-frame cost: one frame of the battle task (clock, the
+// enemy side's energy, regeneration and states, the camera) with 30 enemies
+// and the party side's energy step (target: under 20 us a frame); and one
+// fill of the battle entry from a random encounter row over the sheets'
+// finders (target: under 50 us).
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include "battle/btl_encount.h"
+#include "battle/btl_sys.h"
+#include "bench/bench_main.h"
+#include "bench/bench_setup.h"
+#include "engine/vq_mtx.h"
+#include "game/cam.h"
+#include "game/game_env.h"
+#include "game/p_param.h"
+#include "game/p_param_rows.h"
+#include "tools/lib/param_writer.h"
+
+namespace {
+constexpr int kEnemies = 30;
+
+ENEMY_PARAM_SHEET_TAG g_row;
+
+void battle_field() {
+  bench_setup::machine();
+  InitMatrixSystem();
+  btl_test_reset();
+  g_row.recovery_2 = g_row.recovery_3 = 3;
+  for (s32 i = 0; i < 3; ++i) {
+    GameEnv.party_id[i] = i + 1;
+    bsys.pc_stat[i].hp = 100;
+    bsys.pc_stat[i].energy_add = 5;
+  }
+  int n = 0;
+  for (_BATTLE_OBJECT_ROW& t : battle_obj_tbl.tbl)
+    for (_BATTLE_OBJECT* row : {t.F, t.C}) {
+      for (int x = 0; x < 5 && n < kEnemies; ++x, ++n) {
+        _BATTLE_OBJECT* o = &row[x];
+        o->bw = &o->_bw;
+        o->_bw.stat = btl_stat::ENEMY;
+        o->_bw.hp = o->_bw.hp_max = 50;
+        o->_bw.energy_add = 3 + x;
+        o->_bw.param = &o->ene_param_work;
+        o->ene_param_work.tag = &g_row;
+        o->stat = 1;
+        btl_obj_ring_init(o);
+        btl_obj_ring_add(o);
+      }
+    }
+  bsys.init = 1;
+  bsys.tgt_x = 0, bsys.tgt_y = 0, bsys.tgt_z = 0;
+  bsys.cam.fov = 19.5f;
+  GameEnv.energy_timer = 1 << 30;
+  GameFlag |= GAME_FLAG_BATTLE;
+}
+
+void BM_BattleFrame(benchmark::State& state) {
+  battle_field();
+  bsys.tp = _TsCreate(&TsCtrlGrp1, battle_sys_ctrl, 0x4000);
+  for (auto _ : state) {
+    TsGrpExec(&TsCtrlGrp1);
+    battle_pc_energy_update();
+    for (_BTL_CHARA_STATE& b : bsys.pc_stat) b.energy = 0;
+  }
+  TsDoneOne(bsys.tp);
+}
+BENCHMARK(BM_BattleFrame);
+
+void BM_EntryFill(benchmark::State& state) {
+  bench_setup::machine();
+  InitMatrixSystem();
+  static std::vector<u8> pack;
+  static void* image = nullptr;
+  if (!image) {
+    std::string s = "[enemy_param.bin]\n";
+    for (int i = 1; i <= 4; ++i)
+      s += "row\nid = " + std::to_string(i) + "\nmodel_id = " + std::to_string(100 + i) + "\nheight = " +
+           std::to_string(1 + i % 3) + "\nbox_x = 6\nbox_z = 6\n";
+    s += "[enemy_area_param.bin]\nrow\nid = 1\nb_tbl = 1111111111111\nc_tbl = 11111111\nf_tbl = 111111111\n";
+    s += "[encounter.bin]\nrow\nid = 1\nfloor_name = f\nmap_name = btl01\ngroup_per = 6\n";
+    for (int k = 0; k < 4; ++k)
+      s += "per[" + std::to_string(k) + "].per = 10\nper[" + std::to_string(k) + "].ene = " + std::to_string(k + 1) +
+           "\nper[" + std::to_string(k) + "].c = 4\n";
+    pack = param_pack_build(param_parse(s, "bench"));
+    image = bench_setup::heap_copy(pack);
+    param_data_prepare(image, u32(pack.size()));
+  }
+  ENEMY_ENCOUNTER_SHEET_TAG* row = find_ENEMY_ENCOUNTER_SHEET(1);
+  ENEMY_AREA_PARAM_SHEET_TAG* area = find_ENEMY_AREA_PARAM_SHEET(1);
+  for (auto _ : state) {
+    battle_entry_info_init(&def_btl_entry, 0);
+    entry_set_ENEMY_ENCOUNTER_SHEET(&def_btl_entry, row, area, 0);
+    benchmark::DoNotOptimize(def_btl_entry.flag);
+  }
+}
+BENCHMARK(BM_EntryFill);
+}  // namespace
+GH_BENCHMARK_MAIN_WITH_MEMORY();

@@ -1,0 +1,84 @@
+// The battle spine: the sequence from the roll to the field (btl_seq.cpp),
+// the battle task with energy and turns (btl_sys.cpp), and what they call
+// of the combatants, the party's turn, states and results, which stand in
+// (btl_task_stubs.cpp) until those are built. See docs/battle.md.
+#pragma once
+#include "battle/btl.h"
+#include "ui/n_hud.h"
+
+struct _TsSys;
+struct _BTL_CMD;
+
+// Sequence.
+s32 encount_func(s32 mode);
+void battle_start(_BTL_ENTRY* entry, ENEMY_ENCOUNTER_SHEET_TAG* row);
+void battle_start_event(_BTL_ENTRY* entry);
+void battle_end(s32 opt);
+void battle_scp_pop_data(s32 mode, s32 wait);
+void battle_free();
+// Puts the field saved at the battle's start back as current with its kept
+// control and draw words and attribute heads; nothing once
+// battle_scp_pop_data has put it back and forgotten it.
+void battle_field_restore();
+extern _FLD_SLOT* currenct_fld_tmp;
+extern s32 currenct_fld_tmp_ctrl, currenct_fld_tmp_draw;
+extern s32 bmap_unique;
+extern void* fld_cam[5];
+
+// Battle task, energy and turns.
+void battle_sys_ctrl(_TsSys* task);
+// One step of a combatant's energy (shared by both sides): rises by its
+// speed within -MAX..MAX; active_frame marks the frame it became full.
+void battle_energy_step(_BTL_CHARA_STATE* bw);
+// The party side's energy, once per frame from the control hook.
+void battle_pc_energy_update();
+s32 battle_check_energy_full(s32 opt);
+void pc_action_func();
+s32 battle_check_enemy_alive(s32 opt);
+// cmd = {kind, row}: kind 101 an item row, any other a force row.
+struct _BTL_CMD {
+  s32 kind;
+  void* row;
+};
+void battle_energy_use(_BTL_CHARA_STATE* bw, const _BTL_CMD* cmd, const ITEM_PARAM_SHEET_TAG* item,
+                       const FORCE_PARAM_SHEET_TAG* force, s32 opt);
+void battle_eff_smf(s32 n);
+void PlaySe3DPc(s32 opt, s32 n, const f32* pos);
+void obj_effect_play(_BATTLE_OBJECT* w);
+void get_tgt_pos(_BATTLE_OBJECT* w, f32* dst, s32 all);
+// Targeting: the object the aim names (alive or not), or null.
+_BATTLE_OBJECT* target_obj_get();
+// The object of grid slot (x, y, z): y 3 the S slots, 4 the aura.
+_BATTLE_OBJECT* battle_obj_at(s32 x, s32 y, s32 z);
+
+// STAND-INS (btl_task_stubs.cpp), each with a trace line.
+s32 battle_ene_entry(_BATTLE_OBJECT* w, s32 id, s32 x, s32 y, s32 z, s32 group);
+void battle_ene_release(_BATTLE_OBJECT* w, s32 opt);
+_BATTLE_OBJECT* battle_pc_entry(s32 model_id, s32 slot);
+void battle_pc_release(_BATTLE_OBJECT* w);
+void ene_action_ctrl(_TsSys* task);
+void pc_task_ctrl(_TsSys* task);
+void npc_task_ctrl(_TsSys* task);
+void boss_battle_update();
+void battle_aura_entry(_BATTLE_OBJECT* w);
+void* bonbon_change(_PS2_MODEL* mdl, s32 chara, _BTL_CHARA_STATE* bw);
+void param_calc_set(_BTL_TGT_WORK* work);
+void battle_state_update(_BTL_CHARA_STATE* bw, s32 opt);
+void battle_state_action_end_update(_BTL_CHARA_STATE* bw, s32 opt);
+s32 bonbon_input(_BTL_CHARA_STATE* bw);
+void bonbon_shot(void* req);
+void battle_result_msg_all(s32 mode, s32 opt);
+void battle_result_msg_all2(s32 mode, s32 opt);
+void battle_result_msg_all3(s32 mode, s32 opt);
+void battle_result_msg_all4(s32 mode, s32 opt);
+void battle_result_msg_all5(s32 mode, s32 opt);
+void StartBattleTimer(s32 time, s32 max);
+void SetBattleTimer(s32 s, s32 opt);
+void EndBattleTimer();
+void screen_wipe_start(s32 time, s32 kind);
+void screen_wipe_pause(s32 on);
+s32 screen_wipe_done();
+void screen_wipe_end();
+
+// Back to the state of a fresh machine (tests).
+void btl_test_reset();

@@ -1,0 +1,113 @@
+// Whole battles of encount_func over the disc's sheets (its battle test row
+// 20) and fallback arena: a scripted battle won by throws, one lost when the time
+// runs out (answered 0 in place), and a set-up error.
+#include <gtest/gtest.h>
+#include <cstring>
+#include "battle/btl_if.h"
+#include "battle/btl_sys.h"
+#include "engine/s_system.h"
+#include "engine/vq_mtx.h"
+#include "game/game.h"
+#include "game/game_env.h"
+#include "game/map_data.h"
+#include "game/p_param.h"
+#include "game/pc_param.h"
+#include "game/u_pad.h"
+#include "tests/game/test_loader_fixture.h"
+#include "tests/game/test_param_fixture.h"
+
+using namespace param_test;
+
+namespace {
+class BattleSeq : public LoaderTest {
+ protected:
+  std::vector<u8> bytes;
+  std::unique_ptr<GuardedImage> img;
+  static inline s32 result_;
+  void SetUp() override {
+    LoaderTest::SetUp();
+    InitMatrixSystem();
+    btl_test_reset();
+    param_data_reset();
+    system_data_init = 4;  // the global data is in
+    MainFuncInitFlag = 1;
+    from_disc("map/btl/btl00/btl00.map");
+    from_disc("map/btl/btl00/btl00.atb");
+    from_disc("btl/2001.btl");
+    // The disc's sheets: the party's records and the battle test's row 20.
+    QuietStderr quiet;
+    bytes = param_pack_build(disc_tables());
+    img = std::make_unique<GuardedImage>(bytes);
+    param_data_prepare(img->data, static_cast<u32>(bytes.size()));
+    GameEnv.party_id[0] = 1;
+    GameEnv.party_id[1] = GameEnv.party_id[2] = 0;
+    GameEnv.pc_param_work[1].save.lv = 1;
+    GameEnv.pc_param_work[1].save.hp = 80;
+    GameEnv.pc_param_work[1].save.lv_up.hp_max = 100;  // the disc's rows give no HP or speed
+    GameEnv.pc_param_work[1].save.lv_up.speed = 20;
+    party_change_end();
+    ASSERT_NE(GameEnv2.party_pc[0].get(), nullptr);
+    obj_data_read(2001, 1, 0);
+    ASSERT_TRUE(run_until([] { return obj_data_find(2001) && obj_data_find(2001)->proc != OBJ_DATA_LOADING; }));
+  }
+  void TearDown() override {
+    param_data_reset();
+    MainFuncInitFlag = 0;
+    LoaderTest::TearDown();
+  }
+  // The battle in a task, frame by frame with the battle's groups, the fades
+  // and the control hook; `press` holds pad 0's decide down.
+  bool fight(s32 id, s32 mode, bool press) {
+    start_task([id, mode] {
+      encount_tile_set(id);
+      result_ = encount_func(mode);
+    });
+    for (int i = 0; i < 900 && !task_done_; ++i) {
+      MPadData[0].trg = press ? 0x8 : 0;
+      TsGrpExec(&TsCtrlGrp2);
+      ExecPrgList(CtrlGrpTbl[0]);
+      btl_obj_ctrl_update();
+      ++FrameCtrlCount;
+      frame();
+    }
+    MPadData[0].trg = 0;
+    return task_done_;
+  }
+};
+}  // namespace
+
+TEST_F(BattleSeq, AScriptedBattleWonByThrows) {
+  ASSERT_TRUE(fight(20, 1, true));
+  EXPECT_EQ(result_, 1);
+  EXPECT_EQ(trace_count("battle start 20 map btl00 kind 0 mode 1"), 1);
+  EXPECT_EQ(trace_count("battle end won"), 1);
+  EXPECT_EQ(trace_count("stub battle_result_msg_all 1 0: flag 8"), 1);
+  EXPECT_EQ(bsys.result.ene_c, 1);
+  EXPECT_EQ(bsys.init, 0);
+  EXPECT_GE(GameEnv.pc_param_work[1].save.hp, 1);
+  // None of the battle's bits stay.
+  EXPECT_EQ(GameFlag & 0x83204d0u, 0u);
+  EXPECT_EQ(GameFlag & (GAME_FLAG_BATTLE_EXIT | GAME_FLAG_BOSS | GAME_FLAG_EVENT_BATTLE), 0u);
+  EXPECT_EQ(btl_obj_root.next, &btl_obj_root);
+}
+
+TEST_F(BattleSeq, AScriptedTimeOutAnswersZeroInPlace) {
+  ASSERT_TRUE(fight(20, 1, false));
+  EXPECT_EQ(result_, 0);
+  EXPECT_EQ(trace_count("battle clock start 5 5"), 1);
+  EXPECT_EQ(trace_count("battle clock 0"), 1);
+  EXPECT_EQ(trace_count("battle end lost"), 1);
+  EXPECT_EQ(trace_count("stub battle_result_msg_all 1 0: flag 16"), 1);
+  EXPECT_EQ(GameFlag & GAME_FLAG_BATTLE_LOST, 0u);  // no scene change
+  EXPECT_GE(GameEnv.pc_param_work[1].save.hp, 1);
+}
+
+TEST_F(BattleSeq, ASetUpErrorIsNoWinForAScript) {
+  ASSERT_TRUE(fight(8, 1, false));
+  EXPECT_EQ(result_, 0);
+  EXPECT_TRUE(dev_message("no battle: a scripted battle answers 0"));
+  EXPECT_EQ(encount_tile_get(), 0);
+  ASSERT_TRUE(fight(8, 0, false));
+  EXPECT_EQ(result_, 1);  // a field battle counts it as held
+  EXPECT_EQ(GameFlag & ~0x7cdfbe2fu, 0u);  // none of the battle's bits stay
+}
