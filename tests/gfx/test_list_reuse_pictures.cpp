@@ -117,21 +117,21 @@ TEST_F(ListReuseGfx, TheSameListUnderAnotherMatrixIsDrawnWithIt) {
 // slot it does not use keeps its vertices; made current, it moves the quad.
 TEST_F(ListReuseGfx, OnlyTheMatricesADrawReadsDecideItsReuse) {
   u8* list = game_alloc(kListBytes);
-  const u32 size = record(list, 100, 100, kRed);
+  const u32 size = record(list, 100, 100, kReuseRed);
   Mtx m;
   identity(m);
   GXLoadPosMtxImm(m, GX_PNMTX0);
   GXSetCurrentMtx(GX_PNMTX0);
-  EXPECT_EQ(pixel(frame(list, size), 150, 150), kRed);
+  EXPECT_EQ(pixel(frame(list, size), 150, 150), kReuseRed);
   const u64 reused = gl_render_stats().draws_reused;
   m[1][3] = 200;
   GXLoadPosMtxImm(m, GX_PNMTX1);
-  EXPECT_EQ(pixel(frame(list, size), 150, 150), kRed);
+  EXPECT_EQ(pixel(frame(list, size), 150, 150), kReuseRed);
   EXPECT_EQ(gl_render_stats().draws_reused, reused + 1);
   GXSetCurrentMtx(GX_PNMTX1);
   const GLPicture& moved = frame(list, size);
   EXPECT_EQ(gl_render_stats().draws_reused, reused + 1);
   EXPECT_EQ(pixel(moved, 150, 150), kBlack);
-  EXPECT_EQ(pixel(moved, 150, 350), kRed);
+  EXPECT_EQ(pixel(moved, 150, 350), kReuseRed);
   GXSetCurrentMtx(GX_PNMTX0);
 }
