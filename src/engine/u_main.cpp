@@ -1,6 +1,7 @@
 #include "engine/u_main.h"
 #include <cstring>
 #include <string>
+#include <string_view>
 #include "engine/dev.h"
 #include "engine/dev_alloc.h"
 #include "engine/frame_stubs.h"
@@ -155,6 +156,9 @@ void game_entry() {
     gh_trace("start scene \"%s\"", scene);
     first = scene;
   }
+  // Only the developer start itself opens with the start-up warning, not a
+  // chosen scene nor the map viewer standing in for a missing module.
+  g_strap_at_start = first == std::string_view("scene268") && game_first_slot < 0;
   if (game_first_slot >= 0) game_start_saved(game_first_slot);
   else main_func_change2(first, 0, 0, 0, 0);
   game_main();
@@ -194,11 +198,14 @@ StrapWork* StartStrapWarning(s32* done) {
   return w;
 }
 
+bool g_strap_at_start;
+
 StrapWork* StartStrapWarningOnce() {
   static s32 done;
   static bool started;
-  if (started) return nullptr;
+  if (started || !g_strap_at_start) return nullptr;
   started = true;
+  gh_trace("start-up warning");
   return StartStrapWarning(&done);
 }
 

@@ -52,5 +52,9 @@ StrapWork* StartStrapWarning(s32* done);
 // scene module is read again at each entry (its statics start over) and may
 // be unloaded while the screen still runs.
 StrapWork* StartStrapWarningOnce();
+// Set by game_entry when the run is the developer start (the map viewer on
+// "system/start_fld.txt", no scene or slot chosen): only then does
+// StartStrapWarningOnce show the screen.
+extern bool g_strap_at_start;
 void strap_ctrl(_TsSys* task);
 void strap_done(_TsSys* task);

@@ -119,7 +119,7 @@ TEST(SceneRun, PodJourneyFromAGateThroughTheStationScene162) {
   // 400: scene162, the leader on the platform at the boarding point, the
   // pod behind it. 1138: destination 2's gate from the side, gate man 103
   // at twice its size left of the leader walking out.
-  if (!gh_test::expect_run_shots(dir.string(), {{400, 0xe3dae00f2d262438ull}, {1138, 0x832ebbbb790112c7ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{400, 0xe3dae00f2d262438ull}, {1138, 0xe0978004eb345358ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 
