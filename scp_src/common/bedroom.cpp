@@ -174,7 +174,7 @@ void event_opening() {
     for (s32 m : {138, 139, 140}) scp_message(m);
     scp_page_end();
     scp_obj_turn(zareva, door_point, kTurnFrames);
-    const s32 a = f2i_sat(zareva->pos[3]);
+    const s32 a = zareva->rot[1];  // her facing after the turn to the door
     f32 step[1][4] = {{zareva->pos[0] - kStepLength * vq_sin(a), zareva->pos[1],
                        zareva->pos[2] - kStepLength * vq_cos(a), zareva->pos[3]}};
     scp_obj_move(zareva, 1, step, kWalk, 0.0f, ScpMoveSpeed::Slow);

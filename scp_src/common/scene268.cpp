@@ -2,9 +2,10 @@
 // start scene of the developer start ("system/start_fld.txt") and runs in
 // place of every scene whose module file is missing. A map move inside it
 // stays in it: the next map's path goes into g_cur_fld and the scene is
-// entered again. The first time it runs it also shows the start-up warning
-// screen, so that a run of the synthetic disc begins with it (once a run:
-// the module's own statics start over at every entry).
+// entered again. When it is the developer start, its first run also shows
+// the start-up warning screen, so that a run of the synthetic disc begins
+// with it (once a run: the module's own statics start over at every entry;
+// the engine keeps that state and knows how the run began).
 #include "engine/u_main.h"
 #include "scp_src/common/scene.h"
 

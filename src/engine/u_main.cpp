@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include "engine/dev.h"
 #include "engine/dev_alloc.h"
 #include "engine/frame_stubs.h"
@@ -165,6 +166,9 @@ void game_entry() {
     gh_trace("start scene \"%s\"", scene);
     first = scene;
   }
+  // Only the developer start itself opens with the start-up warning, not a
+  // chosen scene nor the map viewer standing in for a missing module.
+  g_strap_at_start = first == std::string_view("scene268") && game_first_slot < 0;
   if (game_first_slot >= 0) game_start_saved(game_first_slot);
   else main_func_change2(first, 0, 0, 0, 0);
   game_main();
@@ -209,12 +213,19 @@ s32 strap_once_done;
 bool strap_once_started;
 }  // namespace
 
+bool g_strap_at_start;
+
 StrapWork* StartStrapWarningOnce() {
-  if (strap_once_started) return nullptr;
+  if (strap_once_started || !g_strap_at_start) return nullptr;
   strap_once_started = true;
+  gh_trace("start-up warning");
   return StartStrapWarning(&strap_once_done);
 }
-s32 StrapWarningOnceState() { return !strap_once_started ? 0 : strap_once_done ? 2 : 1; }
+// A run that shows no warning counts as one whose warning has gone.
+s32 StrapWarningOnceState() {
+  if (!g_strap_at_start) return 2;
+  return !strap_once_started ? 0 : strap_once_done ? 2 : 1;
+}
 
 void strap_ctrl(_TsSys* task) {
   auto* w = static_cast<StrapWork*>(task->work);

@@ -65,7 +65,11 @@ StrapWork* StartStrapWarning(s32* done);
 // scene module is read again at each entry (its statics start over) and may
 // be unloaded while the screen still runs.
 StrapWork* StartStrapWarningOnce();
-// That screen's state: 0 not started yet, 1 on screen, 2 gone.
+// Set by game_entry when the run is the developer start (the map viewer on
+// "system/start_fld.txt", no scene or slot chosen): only then does
+// StartStrapWarningOnce show the screen.
+extern bool g_strap_at_start;
+// That screen's state: 0 not started yet (2 in a run that shows none), 1 on screen, 2 gone.
 s32 StrapWarningOnceState();
 void strap_ctrl(_TsSys* task);
 void strap_done(_TsSys* task);

@@ -29,6 +29,7 @@ _HeapList* block_at(u32 addr) { return from_addr32<_HeapList>(addr); }
 // Puts a fresh block of `need` bytes at `addr`, between p and p's successor.
 _HeapList* link_new(_HeapInfo* h, _HeapList* p, u32 addr, u32 need) {
   _HeapList* n = block_at(addr);
+  unpoison(n, need);  // the gap may hold freed blocks' data
   _HeapList* next = p->next;
   n->prev = p;
   n->next = next;
@@ -88,6 +89,7 @@ void unlink_locked(_HeapList* b) {
   prev->next = next;
   next->prev = prev;
   h->cur = prev;  // the new gap is the next front allocation's first try
+  poison(data_of(b), b->size - kHeader);
 }
 
 void free_block(_HeapList* b) {
@@ -121,6 +123,8 @@ _HeapInfo* vq_heap_init(void* region, u32 size) {
   }
   const u32 head_a = u32(head_64);
   const u32 end_a = u32(end_64);
+  // A heap made again over its region drops every block it held.
+  unpoison(region, size);
   _HeapList* head = block_at(head_a);
   _HeapList* end = block_at(end_a);
   *head = _HeapList{};
@@ -215,6 +219,10 @@ void* _vq_realloc(void* data, u32 size) {
   {
     HeapLock lock(b->info);
     if (b->size >= need || b->next.raw - addr32(b) >= need) {
+      if (b->size >= need)
+        poison(reinterpret_cast<char*>(b) + need, b->size - need);  // the cut tail is a gap now
+      else
+        unpoison(b, need);
       b->size = need;  // shrinking or growing into the following gap: never moves
       b->pad = std::min(b->pad, need - kHeader);  // a recorded file size stays inside
       b->info->cur = b;

@@ -38,7 +38,9 @@ s32 vq_garbage(_HeapInfo* h, s32 num) {
       b->next = d;
       *n->ref_addr = data_of(d);
       const u64 span = u64(addr32(n)) + n->size - addr32(d);  // both places hold other bytes after
+      unpoison(d, span);
       std::memmove(d, n, n->size);  // down into the gap: the ranges may overlap
+      poison(reinterpret_cast<char*>(d) + d->size, span - d->size);  // what is left behind is gap
       gh_mark_written(d, span);
       b = d;
       if (++moved == num) break;
@@ -108,6 +110,8 @@ s32 vq_is_heap(const void* p) {
     inside = at >= lo && at + kHeader <= lo + gHeapInfo[i]->size;
   }
   if (!inside) return 0;
+  // A marked header lies inside a freed block's data: no live block starts there.
+  if (is_poisoned(b, kHeader)) return 0;
   for (s32 i = 0; i < gHeapInfoCount; ++i)
     if (b->info.raw == addr32(gHeapInfo[i])) return 1;
   return 0;

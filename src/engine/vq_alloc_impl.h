@@ -1,6 +1,9 @@
 // Helpers shared by the heap sources; not for other units.
 #pragma once
 #include "engine/vq_alloc.h"
+#if GH_SANITIZE
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace vq_heap {
 
@@ -34,6 +37,34 @@ struct HeapLock {
   HeapLock(const HeapLock&) = delete;
   HeapLock& operator=(const HeapLock&) = delete;
 };
+
+// The sanitizer build marks the data of blocks that are no longer handed
+// out, so that a read through a stale pointer stops the run as a read of
+// freed host memory would. A freed block's header stays readable: its null
+// `info` is what tells it from a live block. No-ops in other builds.
+inline void poison(void* p, u64 n) {
+#if GH_SANITIZE
+  if (n) ASAN_POISON_MEMORY_REGION(p, n);
+#else
+  (void)p, (void)n;
+#endif
+}
+inline void unpoison(void* p, u64 n) {
+#if GH_SANITIZE
+  if (n) ASAN_UNPOISON_MEMORY_REGION(p, n);
+#else
+  (void)p, (void)n;
+#endif
+}
+// True when some byte of [p, p + n) is marked: inside a freed block's data.
+inline bool is_poisoned(const void* p, u64 n) {
+#if GH_SANITIZE
+  return __asan_region_is_poisoned(const_cast<void*>(p), n) != nullptr;
+#else
+  (void)p, (void)n;
+  return false;
+#endif
+}
 
 // Front and back allocation in a given heap (gCurHeap is not consulted).
 void* front_alloc(_HeapInfo* h, u32 size);

@@ -185,6 +185,14 @@ _ATB_KAB_HD* atb_create_common_wall(const _ATB_KAB_HD* src, s32 id, const f32 ma
   return hd;
 }
 
+bool atb_wall_listed(const _ATB_KAB* w) {
+  for (const _ATB_KAB_HD* hd = g_atb_hd_kab; hd && w; hd = hd->next) {
+    const _ATB_KAB* first = hd->p_kab.get();
+    if (first && w >= first && w < first + hd->n_kab) return true;
+  }
+  return false;
+}
+
 void atb_delete_common_wall(s32 id) {
   if (u16(id) == 0) return;  // the field's own chunk lies inside its image
   _ATB_KAB_HD* prev = nullptr;

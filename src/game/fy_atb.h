@@ -115,6 +115,8 @@ extern _ATB_TBL_HD* g_atb_hd_ato;
 extern _ATB_TBL_HD* g_atb_hd_srf;
 extern _ATB_KAB* g_atb_exit;
 extern _ATB_KAB* g_atb_last_wall;
+// Whether w points at a wall of a chunk still in the wall list.
+bool atb_wall_listed(const _ATB_KAB* w);
 extern s32 g_atb_common_id;
 extern s32 g_kab_status;
 extern _ATB_KAB_HD* g_atb_hd_kab_old;

@@ -64,6 +64,9 @@ s32 walls(_OBJECT* obj, const f32 prev[4], const f32 mv[3]) {
   obj->rot[1] = rot;
   if (leader(obj)) g_atb_last_wall = w;
   if (!w) return 1;
+  // A copy of the wall hit: opening a door takes the door's wall chunk out
+  // of the lists and frees it, with the record w points into.
+  const _ATB_KAB hit = *w;
   s32 ok = 1;
   const s32 e = get_atb_exit_id(w);
   const s32 id = g_atb_common_id;
@@ -71,6 +74,7 @@ s32 walls(_OBJECT* obj, const f32 prev[4], const f32 mv[3]) {
   if ((leader(obj) || (obj->stat & OBJ_STAT_DOORS)) && (id & kCommonWall) && fld_is_door(fld, id)) {
     ScpDoorId = fld_door_open(fld, obj->pos, 1) ? id & 0x7FFF : 0;
     ok = 0;
+    if (!atb_wall_listed(w)) w = nullptr;  // its wall is gone: the copy stands in for it
   }
   if (leader(obj) || (obj->stat & OBJ_STAT_EXITS)) {
     ScpExitId = e;
@@ -79,9 +83,12 @@ s32 walls(_OBJECT* obj, const f32 prev[4], const f32 mv[3]) {
       scp_map_move_id_set(e);
     }
   }
-  if (id >= kCommonWall && atb_ang_diff(w->angle, atb_rad_to_ang(a)) < kHeadOn) return 0;
+  if (id >= kCommonWall && atb_ang_diff(hit.angle, atb_rad_to_ang(a)) < kHeadOn) return 0;
   f32 from[3] = {prev[0], prev[1], prev[2]};
-  if (obj_check_wall_smooth(obj, w, from, a)) ok = 0;
+  // The list's own record where it is still there: the slide tells it from
+  // the walls it meets next by its address.
+  _ATB_KAB gone = hit;
+  if (obj_check_wall_smooth(obj, w ? w : &gone, from, a)) ok = 0;
   return ok;
 }
 

@@ -31,7 +31,7 @@
 
 namespace {
 constexpr s32 kSeChest = 91, kSeOre = 99, kSeSuck = 100, kSeSuckEnd = 101;
-constexpr s32 kEffDrill = 203, kEffDrillJet = 208, kEffSuck = 209, kEffOreHit = 509, kEffJewel = 511;
+constexpr s32 kEffDrill = 203, kEffSuck = 209, kEffOreHit = 509, kEffJewel = 511;
 constexpr s32 kPartHidden = FOBJ_HIDDEN;
 constexpr s32 kValueMoney = 10, kValueItem = 5, kValueKey = 28, kValueOre = 34, kValueFinds = 12;
 
@@ -195,9 +195,8 @@ void kouseki_open_func(const CMN_PARAM_SHEET_TAG* row) {
       scp_message_close();
     }
     s32 done = 0;
-    const bool jet = scp_item_check_all("ホバージェット") > 0;
-    // A null effect counts as ended.
-    if (!hover_effect(scp_hover_fill(jet ? kEffDrillJet : kEffDrill), &done)) done = 1;
+    // The jet's own drilling is the fill's step (203 -> 208). A null effect counts as ended.
+    if (!hover_effect(scp_hover_fill(kEffDrill), &done)) done = 1;
     part_effect(kEffOreHit, *part);
     TsWait(9);
     common_open_model(rock_aft_fld, rock_aft_fld_size, *part, 0);

@@ -11,6 +11,7 @@
 #include "script/scp_battle.h"
 #include "script/scp_chapter.h"
 #include "script/scp_common.h"
+#include "script/scp_effect.h"
 #include "script/scp_event.h"
 #include "script/scp_find.h"
 #include "script/scp_place.h"
@@ -62,12 +63,6 @@ s32 pod_city() {
 }
 
 const char* dest_name(s32 n) { return n >= 0 && n < kPodDestRows ? pod_dest_data[n].name : nullptr; }
-
-// A force effect at a member's head. STAND-IN until the forces' field
-// effects land: a trace line.
-void force_at(const char* name, const f32 pos[4]) {
-  gh_trace("stub scp_force_play %s %.1f %.1f %.1f", name, double(pos[0]), double(pos[1]), double(pos[2]));
-}
 
 const ScpBallDesk* desk_of(s32 uid) {
   for (const ScpBallDesk& d : balldesk_data)
@@ -357,7 +352,7 @@ void ID_r_post_func(void*) {
           _OBJECT* m = scp_find_object_party(Player1, k);
           f32 head[4];
           if (!m || !scp_obj_get_head_height(head, m, 0)) continue;
-          force_at("f033", head);
+          scp_force_play("f033", head[0], head[1], head[2]);
           TsWait(6);
         }
         scp_party_full_hpfp();

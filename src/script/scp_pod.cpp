@@ -2,6 +2,7 @@
 #include "script/scp_pod.h"
 #include <cstring>
 #include "base/dev_line.h"
+#include "base/trace.h"
 #include "game/game_env.h"
 #include "script/scp_state.h"
 
@@ -102,7 +103,8 @@ s32 scp_pod_get_next(s32 opt) {
   set_word(kWordBooked, 0);
   set_word(kWordRide, next);
   set_word(kWordReturn, cur);
-  gh_dev_line("%d現在地: %s", opt, text(scp_get_pod_dest_name(next)));
-  gh_dev_line("%d戻り先: %s", opt, text(scp_get_pod_dest_name(cur)));
+  // The route's print shows nothing on screen: the trace keeps it.
+  gh_trace("%d現在地: %s", opt, text(scp_get_pod_dest_name(next)));
+  gh_trace("%d戻り先: %s", opt, text(scp_get_pod_dest_name(cur)));
   return next;
 }

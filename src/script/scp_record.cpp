@@ -48,10 +48,10 @@ s32 word_pick(s32 id) {
   return word_message(id);
 }
 
-// Two sheet texts of bounded widths are equal (an empty one matches none).
+// Two sheet texts of bounded widths are equal (exactly: two empty ones too).
 bool same_text(const char* a, size_t na, const char* b, size_t nb) {
   const size_t la = strnlen(a, na);
-  return la > 0 && la == strnlen(b, nb) && std::memcmp(a, b, la) == 0;
+  return la == strnlen(b, nb) && std::memcmp(a, b, la) == 0;
 }
 }  // namespace
 

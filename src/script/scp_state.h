@@ -84,8 +84,9 @@ s32 scp_get_medical_money();
 const char* scp_fld_name_get();
 
 // ---- items and parameters (script/scp_item.cpp) ----
-// Items are named by display name; an unknown name acts on the sheet's
-// first row; without an item sheet nothing is done (a development line).
+// Items are named by display name. A check of an unknown name reads the
+// sheet's first row (the lookup's fallback); a change of one changes nothing
+// (a development line); without an item sheet nothing is done (a line too).
 s32 scp_item_check(const char* name);
 s32 scp_item_check_all(const char* name);
 s32 scp_item_calc(const char* name, s32 val);

@@ -195,7 +195,14 @@ void _scp_tent_event(_OBJECT* player, s32) {
     f32 pos[4] = {player->pos[0], player->pos[1], player->pos[2], player->pos[3]};
     scp_elv_move_party(player, pos, player->rot[1], 0, -1);
     if (tent) {
-      while (scp_subfld_frame(tent) < scp_subfld_endframe(tent)) TsWait(1);
+      // The track steps by two and stops once played: an odd end frame is
+      // never met, so a frame that went back (wrapped past the end) ends it too.
+      for (s32 last = scp_subfld_frame(tent);;) {
+        const s32 f = scp_subfld_frame(tent);
+        if (f >= scp_subfld_endframe(tent) || f < last) break;
+        last = f;
+        TsWait(1);
+      }
       gh_trace("tent unfolded");
       TsWait(kHold);
       scp_subfld_flag(tent, 0, 1);

@@ -1,5 +1,6 @@
 // The menu page framework (see ruv_common.h).
 #include "ui/ruv_common.h"
+#include <algorithm>
 #include <cstring>
 #include "engine/vq_alloc.h"
 #include "engine/vq_sys.h"
@@ -175,8 +176,33 @@ _TsSys* ruv_page_create(_RUV_WORK* w, void (*ctrl)(_TsSys*), void (*done)(_TsSys
   return tp;
 }
 
+// The menu's labels take the alpha factor, and some their text, from the
+// page that set them; a page that ends leaves them on the menu's own factor
+// and an empty text, as its work (and what they point at in it) is freed
+// with the task.
+static void labels_off_page(_RUV_WORK* w, const void* work) {
+  const auto lo = reinterpret_cast<std::uintptr_t>(work);
+  const std::uintptr_t hi = lo + std::max<u32>(vq_block_size(work), sizeof(void*));
+  auto inside = [&](const void* p) {
+    const auto a = reinterpret_cast<std::uintptr_t>(p);
+    return a >= lo && a < hi;
+  };
+  auto off = [&](_EASY_FNT* const* fonts, s32 n) {
+    for (s32 k = 0; k < n; ++k)
+      if (_EASY_FNT* f = fonts[k]) {
+        if (inside(f->inf.alpha_scale)) f->inf.alpha_scale = &w->alpha_scale;
+        if (inside(f->str)) f->str = "";
+      }
+  };
+  off(w->fnt_ctrl, 11);
+  off(w->fnt_ctrl3, 3);
+  off(w->fnt_ctrl4, 3);
+  off(w->fnt_ctrl5, 2);
+}
+
 void ruv_page_hand_back(_TsSys* tp, s32 close) {
   _RUV_WORK* w = *static_cast<_RUV_WORK**>(tp->work);
+  labels_off_page(w, tp->work);
   w->flg &= ~RUV_FLG_PAGE;
   if (close) w->flg |= RUV_FLG_CLOSE;
   w->sub_ctrl_ts = nullptr;
@@ -186,6 +212,7 @@ void ruv_page_hand_back(_TsSys* tp, s32 close) {
 void ruv_sub_page_end(_TsSys* tp) {
   _RUV_WORK* w = *static_cast<_RUV_WORK**>(tp->work);
   if (w->sub_ctrl_ts2 == tp) w->sub_ctrl_ts2 = nullptr;
+  labels_off_page(w, tp->work);
   TsDoneOne(tp);
   for (;;) TsWait(1);
 }
@@ -193,6 +220,7 @@ void ruv_page_replace(_TsSys* tp, _TsSys* next) {
   _RUV_WORK* w = *static_cast<_RUV_WORK**>(tp->work);
   w->sub_ctrl_ts = next;
   if (!next) w->flg &= ~RUV_FLG_PAGE;  // nothing to wait for: back to the menu
+  labels_off_page(w, tp->work);
   TsDoneOne(tp);
   for (;;) TsWait(1);
 }

@@ -320,6 +320,7 @@ TEST_F(Frames, StartUpWarningScreenStartsOnceARun) {
   g_host_options.disc = dir.string();
   disc_set_root(dir.string());
   const s32 before = TsCtrlGrp0.cnt;
+  g_strap_at_start = true;  // the developer start
   EXPECT_NE(StartStrapWarningOnce(), nullptr);
   EXPECT_EQ(StartStrapWarningOnce(), nullptr);
   EXPECT_EQ(TsCtrlGrp0.cnt, before + 1);

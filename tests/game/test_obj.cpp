@@ -237,8 +237,10 @@ TEST_F(ObjTest, APackModuleRunsOneTaskPerObjectEndedAtItsRelease) {
   TsGrpExec(&TsCtrlBGrp2);
   EXPECT_EQ(runs(g_a), 2u);
   EXPECT_EQ(runs(g_b), 3u);
+  // The records are freed with the release: the module task's end shows in its group.
+  const s32 tasks = TsCtrlBGrp2.cnt;
   obj_all_release();
-  EXPECT_EQ(g_b->tp, nullptr);
+  EXPECT_EQ(TsCtrlBGrp2.cnt, tasks - 1);
 }
 
 // An object released by its own script task: the release ends the script

@@ -16,6 +16,9 @@
 #include "tests/support/startup_fixture.h"
 #include "tools/lib/movie_writer.h"
 
+#if GH_SANITIZE
+#include <sanitizer/asan_interface.h>
+#endif
 namespace {
 struct MovieRun : gh_test::StartUp {
   void start() { run_second_stage(); }
@@ -215,6 +218,10 @@ TEST_F(MovieRun, CloseWaitsForTheRunningReadBeforeFreeing) {
   tMOVIE_Close();
   fs_test_wait_hook = nullptr;
   std::vector<u8> guard(size, 0xA5);
+#if GH_SANITIZE
+  // The sanitizer build marks the freed block; the guard bytes go there all the same.
+  ASAN_UNPOISON_MEMORY_REGION(dest, size);
+#endif
   std::memcpy(dest, guard.data(), size);
   dvd_test_hold_reads(false);
   dvd_test_hold_mid_piece(false);

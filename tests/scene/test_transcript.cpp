@@ -54,3 +54,25 @@ TEST(SceneRun, RefusedFirstSceneIsRefusedByTheCommandLine) {
   }
 }
 }  // namespace
+
+namespace {
+// The start-up warning opens the developer start only: a run of a chosen
+// scene whose module is missing shows the map viewer without it.
+TEST(SceneRun, OnlyTheDeveloperStartShowsTheStartUpWarning) {
+  const struct {
+    const char* scene;
+    bool shown;
+  } cases[] = {{"", true}, {"tst09", false}};
+  for (const auto& c : cases) {
+    const fs::path dir = gh_test::temp_dir("transcript_strap");
+    ASSERT_EQ(gh_test::run_scene(dir, {c.scene, {}, {}, "", 150, ""}), 0) << c.scene << slurp(dir / "out.txt");
+    const auto trace = gh_test::read_lines(dir / "trace.txt");
+    ASSERT_NE(std::find_if(trace.begin(), trace.end(),
+                           [](const std::string& l) { return l.ends_with(" objects ready"); }),
+              trace.end())
+        << c.scene;
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "start-up warning"), c.shown ? 1 : 0) << c.scene;
+    fs::remove_all(dir);
+  }
+}
+}  // namespace

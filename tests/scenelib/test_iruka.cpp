@@ -198,6 +198,27 @@ TEST_F(Iruka, RowsWithoutTheirDolphinOrInEventMode) {
   EXPECT_EQ(trace_count("fade 10 30 0"), 0);
 }
 
+// A rider whose attachment node the dolphin's model lacks keeps its
+// position; its facing still follows.
+TEST_F(Iruka, ARiderWithoutItsNodeKeepsItsPosition) {
+  static chara_list_tag tag;
+  tag = {};
+  tag.name = kIrukaName;
+  dolphin->scp_tbl = &tag;
+  dolphin->rot[1] = 1234;
+  for (f32& v : iruka::ride_point[0]) v = 99.0f;  // left from an earlier frame
+  ride_proc = 1;
+  partyCount = 1;
+  pobj[0] = Player1;
+  Player1->pos[0] = 7.0f;
+  Player1->scp_stat |= kIrukaFollowNode | kIrukaFollowFacing;
+  static _TsSys task;
+  task = {};
+  link_coordinate_func(&task);
+  EXPECT_FLOAT_EQ(Player1->pos[0], 7.0f);
+  EXPECT_EQ(Player1->rot[1], 1234);
+}
+
 // Riders jump in order; the one whose party_id entry is 3 starts two
 // frames later. Each lands on its target after its wait and 16 steps.
 TEST_F(Iruka, RiderWithPartyIdThreeJumpsTwoFramesLater) {

@@ -173,6 +173,21 @@ TEST_F(SceneLibPod, GateManPopsTwiceAtOnceAndOnlyOnceAWalk) {
   EXPECT_EQ(gate_man_chk[2], 0);
 }
 
+// A pop runs under the per-map task: the map change that frees the field
+// ends it, so it never scales the freed map object afterwards.
+TEST_F(SceneLibPod, AMapChangeEndsAPopStillRunning) {
+  static _FLD_OBJ part;
+  part = {};
+  gate_man_anim(&part);
+  frames(2);
+  const f32 at_change = part.scl[0];
+  EXPECT_GT(at_change, 0.0f);
+  MapJumpDoneExe();
+  vq_alloc_sync();
+  frames(4);
+  EXPECT_EQ(part.scl[0], at_change);
+}
+
 // The walk-out's stop range by the party's size.
 TEST(SceneLibPods, WalkOutStopsShortByTheParty) {
   struct Case {

@@ -163,6 +163,38 @@ TEST_F(RideTalk, F09RefusalKeepsTheFirstTalkSaid) {
   EXPECT_EQ(ScpExitId, kExit);
 }
 
+// The print task ends (as a scene change ends it) while a departure talk's
+// yes/no waits: the choice answers -1, which is no yes, so nobody travels.
+TEST_F(RideTalk, ADepartureWhoseChoiceCannotBeAskedDoesNotTravel) {
+  const struct {
+    const char* name;
+    void (*body)();
+  } cases[] = {{"f09", scp_podworld_message_f09}, {"f07 without the drill", scp_podworld_message_f07}};
+  flag_bit_set(441);
+  scp_people_rank_id_set(GameEnv.party_id[0], 7);
+  for (const auto& c : cases) {
+    flag_bit_clr(18);
+    ScpExitId = kExit;
+    scp_event_mode_set(Player1);
+    start_task(c.body);
+    for (int i = 0; i < 3000 && !(msg_work && msg_work->sel_flg); ++i) {
+      MPadData[0].trg = kDecide;
+      frame();
+    }
+    MPadData[0].trg = 0;
+    ASSERT_TRUE(msg_work && msg_work->sel_flg) << c.name;
+    MapJumpDoneExe();  // the scene change's end of the per-map tasks
+    for (int i = 0; i < 3000 && !task_done_; ++i) {
+      MPadData[0].trg = kDecide;
+      frame();
+    }
+    MPadData[0].trg = 0;
+    ASSERT_TRUE(task_done_) << c.name;
+    EXPECT_EQ(flag_bit(18), 0) << c.name;
+    ASSERT_TRUE(run_until([] { return msg_wnd_work == nullptr; })) << c.name;
+  }
+}
+
 // The special pod speaks only with both flags 1205 and 1193.
 TEST_F(RideTalk, SpecialPodTalkNeedsBothFlags) {
   struct Case {

@@ -69,6 +69,11 @@ class Bonbon : public ScpObjTest {
     owner->speed = 2.0f;
     task = _TsCreate(&TsCtrlBGrp2, scene267::main_ctrl, OBJ_MODULE_STACK);
     task->work = owner;
+    // As the engine starts a module's task: its end clears the owner's pointer.
+    task->done_func = [](_TsSys* t) {
+      auto* o = static_cast<_OBJECT*>(t->work);
+      if (o && o->tp == t) o->tp = nullptr;
+    };
     owner->tp = task;
   }
   static void step() {

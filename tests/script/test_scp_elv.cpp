@@ -31,10 +31,12 @@ class Elv : public ScpObjTest {
     for (const ElvAnimDesc& a : kElvAnims) put(path_of(a.name), map_build(map_sample_elevator_anim(a.name, a.car, a.y0, a.y1)));
   }
   void TearDown() override {
+    // The floor is a sub-field of the same list here: it goes first, so the
+    // cars' ends must not look at it as the current map.
+    CurrentFld = nullptr;
     DeleteAllPrgList(&gSystemGrp[SUBFLD_CTRL_LIST]);
     DeleteAllPrgList(&gSystemGrp[24]);
     DeleteAllPrgList(&gSystemGrp[PRG_CTRL0 + 2]);
-    CurrentFld = nullptr;
     ScpObjTest::TearDown();
   }
   // The floor (0 tst03, 1 tst04) as the current map, its elevators found.

@@ -2,6 +2,8 @@
 // redirections, doors, the wake-up scene, the revival exclusions, the pod
 // routing over hostile saved words, move packs and the float helpers.
 #include <gtest/gtest.h>
+#include <cstring>
+#include "game/debug_print.h"
 #include <cmath>
 #include <cstring>
 #include "engine/vq_sys.h"
@@ -235,6 +237,8 @@ TEST_F(ScpMapNext, PodRidesChooseTheirDestination) {
     for (u32 f : c.set) EXPECT_TRUE(flag_bit(f)) << f;
     for (u32 f : c.cleared) EXPECT_FALSE(flag_bit(f)) << f;
   }
+  // The route's print shows nothing: no development line.
+  for (const auto& line : err_print_buf) EXPECT_EQ(std::strstr(line, "現在地"), nullptr) << line;
   // The story by the gate: 1 -> 2, 2 -> 1, 3 -> 2, 4 -> 3, 5 -> 4, else 2.
   flags({});
   GameEnv.int_flag[2] = 0;

@@ -3,6 +3,7 @@
 // timer and the string list.
 #include <gtest/gtest.h>
 #include <climits>
+#include <cstring>
 #include <set>
 #include "engine/vq_sys.h"
 #include "ui/ruv_data.h"
@@ -248,6 +249,16 @@ TEST_F(Words, WhatStopsTheSearch) {
     EXPECT_EQ(scp_single_word_check(), 0);
     EXPECT_EQ(stock_id, 0);
   }
+}
+
+// Region names compare exactly: a map whose region is empty (not "0", which
+// is none) matches a row's unused, empty regional names.
+TEST_F(Words, AnEmptyRegionEqualsAnEmptyRegionalName) {
+  alignas(MAPFLAG_PARAM_SHEET_TAG) u8 row[sizeof(MAPFLAG_PARAM_SHEET_TAG)];
+  std::memcpy(row, slot.map_flag, sizeof row);
+  std::memset(reinterpret_cast<MAPFLAG_PARAM_SHEET_TAG*>(row)->single_name, 0, 15);
+  slot.map_flag = row;
+  EXPECT_EQ(scp_single_word_check(), 1);
 }
 
 TEST_F(Words, NewWordsLastFirstThenRandomCandidatesThenANewCycle) {

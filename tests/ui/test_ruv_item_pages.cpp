@@ -250,6 +250,8 @@ TEST(ItemPages, CarriedCountsPerPartyPosition) {
   EXPECT_STREQ(p.fnt_data[3], "１");
   EXPECT_STREQ(p.fnt_data[4], "０");  // beyond the party
   EXPECT_EQ(check_item_num_all(52), 10);
+  GameEnv.item[52] = -5;  // a damaged save: the bag holds none
+  EXPECT_EQ(check_item_num_all(52), 3);
   set_btl_item_num(&p, -1);
   for (s32 i = 2; i < 5; ++i) EXPECT_STREQ(p.fnt_data[i], "") << i;
 }

@@ -67,4 +67,18 @@ TEST_F(CommonOre, TotalsCrossingTheMarksRaiseAtMostOneFlagEach) {
     EXPECT_NE(wall->map->obj[0].flag & FOBJ_HIDDEN, 0) << "the deposit is gone";
   }
 }
+// The drilling effect is the fill of 203: 208, since drilling needs the
+// hover jet held; one step of the fill, never a second on top (213).
+TEST_F(CommonOre, TheDrillingEffectIsTheFillOf203) {
+  flag_bit_set(11);
+  wall.emplace(Player1, 1003, kCommonOre);
+  row.id = 1003;
+  std::snprintf(row.item_name, sizeof row.item_name, "%d", 5);
+  const size_t at = trace_size();
+  script([this] { kouseki_open_func(&row); });
+  for (int i = 0; i < 900 && !done_; ++i) frame(0x8);
+  ASSERT_TRUE(done_);
+  EXPECT_EQ(trace_from(at, "effect play 208 ").size(), 1u);
+  EXPECT_EQ(trace_from(at, "effect play 213 ").size(), 0u);
+}
 }  // namespace

@@ -14,6 +14,8 @@
 #include "game/p_param_rows.h"
 #include "script/scp_shop.h"
 #include "tests/ui/msg_fixture.h"
+#include "tools/disc/common_maps.h"
+#include "tools/lib/map_writer.h"
 
 namespace {
 class TentRun : public MsgTest {
@@ -62,6 +64,17 @@ TEST_F(TentRun, TheTentUnfoldsOrWithoutItsModelTheNightStillPassesInOrder) {
       {"on the disc",
        [](const std::filesystem::path& p) {
          std::filesystem::copy_file(std::filesystem::path(GH_DISC_DIR) / "common/system/a_ptent01_1.map", p);
+       },
+       true},
+      // The track steps by two: an odd end frame (41) is passed, never met.
+      {"ending on an odd frame",
+       [](const std::filesystem::path& p) {
+         MapDesc d = map_common_tent();
+         (*d.pmv)[0].end_frame = 41;
+         (*d.pmv)[0].keys.back()[0] = 41;
+         (*d.pmv)[0].repeat_num = 1;
+         const std::vector<u8> bytes = map_build(d);
+         std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
        },
        true},
   };

@@ -41,11 +41,14 @@ SCP_LIB void link_coordinate_func(_TsSys* task) {
   _OBJECT* dolphin = scp_find_object(kIrukaName);
   if (!dolphin) return;
   scp_calc_null_pos(dolphin, 0, 1);
-  for (s32 j = 0; j < kIrukaRiders; ++j) scp_get_null_pos(iruka::ride_point[j], dolphin, null_name[j]);
+  // A rider whose node the model lacks keeps its position (the point left
+  // from before would be stale).
+  bool found[kIrukaRiders] = {};
+  for (s32 j = 0; j < kIrukaRiders; ++j) found[j] = scp_get_null_pos(iruka::ride_point[j], dolphin, null_name[j]) >= 0;
   for (s32 k = 0, riders = iruka_riders(); k < riders; ++k) {
     _OBJECT* rider = pobj[k];
     if (!rider) continue;
-    if (rider->scp_stat & kIrukaFollowNode)
+    if ((rider->scp_stat & kIrukaFollowNode) && found[k])
       for (s32 j = 0; j < 3; ++j) rider->pos[j] = iruka::ride_point[k][j];
     if (rider->scp_stat & kIrukaFollowFacing) rider->rot[1] = dolphin->rot[1];
   }

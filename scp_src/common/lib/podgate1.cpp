@@ -87,7 +87,10 @@ SCP_LIB void scp_init_func_podgate1_list(const char* name, s32 exit_id, const ch
 
 SCP_LIB void gate_man_anim(_FLD_OBJ* part) {
   if (!part) return;
-  _TsSys* t = _TsCreate(&TsCtrlGrp1, gate_main_ctrl, kPopTask);
+  // Under the per-map task, so that a scene change ends a pop still running
+  // before the field it moves is freed.
+  _TsSys* t = TsCtrlGrp1_Dest ? _TsChild(TsCtrlGrp1_Dest, gate_main_ctrl, kPopTask)
+                              : _TsCreate(&TsCtrlGrp1, gate_main_ctrl, kPopTask);
   if (t) t->work = part;
 }
 

@@ -88,7 +88,7 @@ SCP_LIB void scp_pod_offer(const ScpPodOffer& m) {
   }
   scp_message(m.ask);
   scp_message(m.ask2);
-  if (scp_message_YN()) {
+  if (scp_message_YN() == 1) {  // -1, no window to ask in, is no yes
     scp_message(m.yes);
     wait_close();
     flag_bit_set(kFlagToBoard);
@@ -116,7 +116,7 @@ SCP_LIB void scp_podworld_message_f07() {
       scp_message(15144);
       scp_message(15145);
       scp_message_set_start_cursor(0);
-      if (scp_message_YN()) {
+      if (scp_message_YN() == 1) {
         scp_message(15146);
         wait_close();
       } else {
