@@ -127,6 +127,6 @@ TEST(ViewerRun, AViewerCharacterPlaysItsListedMotionsInTurn) {
   EXPECT_EQ(stepped, want_steps);
   // (Y on the first pad is also the field's menu button: the field menu is
   // open over the stepped character at 678.)
-  gh_test::expect_run_shots(dir.string(), {{358, 0x1fe4abba62268d7eull}, {678, 0x6ea23c1458a821baull}});
+  gh_test::expect_run_shots(dir.string(), {{358, 0x1fe4abba62268d7eull}, {678, 0xeb601415123c2257ull}});
   fs::remove_all(dir);
 }

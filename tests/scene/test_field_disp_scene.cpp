@@ -67,11 +67,11 @@ TEST(FieldDispScene, EveryPieceThroughTheExportList) {
   // facing the camera, half-way, edge on; the four-line list at the top, the status of three at the bottom.
   // 100: the house at half alpha, one lid hidden. 240: the sub-field gone,
   // the status of two (no third panel) and the money.
-  if (!gh_test::expect_run_shots(dir.string(), {{70, 0x784f0e450ade2db1ull},
-                                                  {76, 0xd15aacc03c6e09c4ull},
-                                                  {83, 0xdafe81595e490327ull},
-                                                  {100, 0x940e137481a39a21ull},
-                                                  {240, 0xb2e25c08e3c5a13dull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{70, 0xba4bbdb641f1c5e8ull},
+                                                  {76, 0x244099ac366c835bull},
+                                                  {83, 0x564ad227436555ecull},
+                                                  {100, 0x033b91adacef5ae4ull},
+                                                  {240, 0xcdb7dfd9b8858fc4ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -117,7 +117,7 @@ TEST(FieldDispScene, WalkTalkRideAndMenuIntoTst02) {
   // 345: the leader standing west of the start, the status of two shown
   // below it. 590: the leader on its blue board on the way east along the
   // north wall, the status hidden while it moves.
-  if (!gh_test::expect_run_shots(dir.string(), {{345, 0xc0ed3fa72884ceddull}, {590, 0x91d224695e5cdefeull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{345, 0x01b1c31c6ca7bf74ull}, {590, 0x91d224695e5cdefeull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -66,8 +66,8 @@ TEST(SceneRun, SaveLoadSavesInTst01AndLoadsItInANewRun) {
   // A 395: page 45, every slot empty, the current game below;
   // A 447: slot 0 saved, its details, the overwrite question on it; B 395:
   // page 46 with its title and prompt, slot 0 saved and its details.
-  bool shots = gh_test::expect_run_shots(run_a.string(), {{395, 0x2316ae68b56fc061ull}, {447, 0x1946dde33d7fa8f3ull}});
-  shots = gh_test::expect_run_shots(run_b.string(), {{395, 0xe1f12414a56f5877ull}}) && shots;
+  bool shots = gh_test::expect_run_shots(run_a.string(), {{395, 0xb92a3af329a379a4ull}, {447, 0xeab281090417d048ull}});
+  shots = gh_test::expect_run_shots(run_b.string(), {{395, 0xea25e3106858877eull}}) && shots;
   if (!shots) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

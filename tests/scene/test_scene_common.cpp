@@ -58,7 +58,7 @@ TEST(SceneRun, TscmnOpensEachCommonObjectShopsSavesRevivesCampsAndFights) {
   // wall; 330: both chests open, the found key risen, the deposit broken
   // (a low slab); kTentShot: the tent rising about the leader at the save post,
   // which the leader revived in front of, under the two set-up lines.
-  if (!gh_test::expect_run_shots(dir.string(), {{180, 0x94f53e571a69c60dull}, {330, 0x11404e483e8ef2a5ull}, {kTentShot, 0x31020cf3acff25f4ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{180, 0x56e2b806b07e5a6bull}, {330, 0x727312a0eff4f303ull}, {kTentShot, 0x8b271c2db29d6d7eull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

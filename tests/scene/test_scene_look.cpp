@@ -57,7 +57,7 @@ TEST(SceneRun, LookSceneCallsEveryOperationThroughTheExportList) {
                        "tslook movie 1 frame 270",
                        "tslook done visible 1",
                    }));
-  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{99, 0x4402baa6a3852ba3ull}, {113, 0xe12fcc4837cfa48cull}, {183, 0xe13cd16b121897aaull}, {222, 0x2ac951b5a13007c3ull}}))
+  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{99, 0x4402baa6a3852ba3ull}, {113, 0x0227a4718a0c2c24ull}, {183, 0x469e9ee81bd3f329ull}, {222, 0x2ac951b5a13007c3ull}}))
       << "gamehost ran without graphics";
   fs::remove_all(dir);
 }

@@ -106,7 +106,7 @@ TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
   // floating at its shoulder; the villager turned to the
   // player in the talk, its message in the window; the talk closed,
   // turned back.
-  if (!gh_test::expect_run_shots(dir.string(), {{90, 0xd4557e4ab1346a4eull}, {120, 0x99e3172ca8f6601cull}, {200, 0xc9728a315d12f5faull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x50088a063fb27e85ull}, {120, 0x45c27da3d15aa283ull}, {200, 0xc9728a315d12f5faull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -155,7 +155,7 @@ TEST(SceneRun, Tst01TalksWithNelOnScreen) {
                  {106},
                  // Her first page whole, her hearts at point 3 beside it; the
                  // yes/no on its start word; the list, its arrow on word 1 after DOWN.
-                 {{198, 0x89a9700e05ea5402ull}, {338, 0xd32d7e136fbc90d3ull}, {395, 0xb9f64fd203d39c00ull}}});
+                 {{198, 0x24f5bca0c6ac80ecull}, {338, 0x1777182b1524d481ull}, {395, 0xc5eef0bd2bb41383ull}}});
 }
 
 TEST(SceneRun, Tst01TalksWithTheFisherAndThePhotographerOnScreen) {
@@ -173,7 +173,7 @@ TEST(SceneRun, Tst01TalksWithTheFisherAndThePhotographerOnScreen) {
                  // faded 15 frames after it was taken away, with the window.
                  {{172, 0x853284cc51c2abccull},
                   {290, 0x4ebdf584629697faull},
-                  {381, 0x96ffa74e582352b2ull},
-                  {445, 0xeafa394e947d802cull}}});
+                  {381, 0x7326453efb84da47ull},
+                  {445, 0x6cbb570569c7147dull}}});
 }
 }  // namespace

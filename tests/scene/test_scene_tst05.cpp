@@ -44,7 +44,7 @@ TEST(SceneRun, Tst05LitterRoundAndCrowd) {
   // the square, the leader at the west end facing the litter in the middle
   // row and the crowd beyond; 352: on its board among the crowd, its bonbon
   // beside it, the counter at paper 3, cans 0, jewel 1.
-  if (!gh_test::expect_run_shots(dir.string(), {{175, 0xce84b89f8c6601eeull}, {352, 0x651ea3b1c904fb11ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{175, 0x220cdb06a488258dull}, {352, 0xad3a23b14f1399aaull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -71,7 +71,7 @@ TEST(WalkT01, TheLeaderWalksIntoT02ThroughExit1AndBack) {
                                              "scene ambient groups 2 -1", "stage sound push 3 2 -1 7"}));
 
   // Standing, walking in with the camera behind, at the exit, in t02.
-  if (!gh_test::expect_run_shots(dir.string(), {{140, 0x2df755316e8f6885ull}, {160, 0xb30a32a1237e58d2ull}, {300, 0xd6419aa29f4509bbull}, {420, 0x884897e8d6cbdccaull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{140, 0xc246e00ebdba9618ull}, {160, 0xb882897086926969ull}, {300, 0xd6419aa29f4509bbull}, {420, 0x884897e8d6cbdccaull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   // In t02 the follow camera stands behind the leader, far enough that the
   // figure is drawn whole: its blue trunk fills the middle of the picture

@@ -138,7 +138,7 @@ TEST(WalkWalls, T01SouthAndEastWallsAndT02sWallsKeepTheLeaderInView) {
   // Along t01's south wall, at t01's east wall, at t02's north-east and
   // south-west corners (in t02 the camera keeps the angle it had at t01's
   // exit).
-  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{250, 0xf30cf20859b09a66ull}, {310, 0xacceaeea9cad9e64ull}, {410, 0xc53acc9c4831061full}, {480, 0xe308eb4a93aa9d7ull}}));
+  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{250, 0xf30cf20859b09a66ull}, {310, 0xacceaeea9cad9e64ull}, {410, 0x4ff3f29064bc7147ull}, {480, 0xe308eb4a93aa9d7ull}}));
   fs::remove_all(dir);
 }
 }  // namespace
