@@ -1,6 +1,7 @@
 // Heap core: set-up, front and back allocation, resize, free and delayed free.
 #include "engine/vq_alloc.h"
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include "engine/endian.h"
 #include "engine/mainloop.h"
@@ -8,6 +9,8 @@
 #include "engine/vq_fs.h"
 
 using namespace vq_heap;
+
+bool g_vq_heap_poison = std::getenv("GH_POISON_HEAP") != nullptr;
 
 _HeapInfo* gHeapInfo[VQ_HEAP_MAX];
 s32 gHeapInfoCount;

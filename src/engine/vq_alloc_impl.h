@@ -44,7 +44,7 @@ struct HeapLock {
 // `info` is what tells it from a live block. No-ops in other builds.
 inline void poison(void* p, u64 n) {
 #if GH_SANITIZE
-  if (n) ASAN_POISON_MEMORY_REGION(p, n);
+  if (n && g_vq_heap_poison) ASAN_POISON_MEMORY_REGION(p, n);
 #else
   (void)p, (void)n;
 #endif

@@ -19,8 +19,15 @@ constexpr bool kMarks = false;
 bool marked(const void*) { return false; }
 #endif
 
+// Marking is switched on for the test and off again after it.
+struct MarksOn {
+  MarksOn() { g_vq_heap_poison = true; }
+  ~MarksOn() { g_vq_heap_poison = false; }
+};
+
 #define GH_NEED_SANITIZER() \
-  if (!kMarks) GTEST_SKIP() << "only the sanitizer build marks freed memory"
+  if (!kMarks) GTEST_SKIP() << "only the sanitizer build marks freed memory"; \
+  const MarksOn marks_on_
 
 // Each way a block leaves its heap: its data is marked up to the block's last
 // byte, its header is not, and handing the place out again clears the mark.
