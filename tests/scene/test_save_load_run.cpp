@@ -10,6 +10,7 @@
 #include <string>
 #include "tests/support/scene_run.h"
 #include "tests/support/screenshot.h"
+#include "tools/lib/save_writer.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -69,6 +70,63 @@ TEST(SceneRun, SaveLoadSavesInTst01AndLoadsItInANewRun) {
   bool shots = gh_test::expect_run_shots(run_a.string(), {{395, 0xb92a3af329a379a4ull}, {447, 0xeab281090417d048ull}});
   shots = gh_test::expect_run_shots(run_b.string(), {{395, 0xea25e3106858877eull}}) && shots;
   if (!shots) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
+// A slot file of the game some days in, saved with this counter and
+// version, as the bytes a run's flash memory is given.
+std::string save_load_run_mid_slot(u32 save_cnt, float ver) {
+  static _GAME_ENV env;
+  save_env_mid_game(env);
+  env.headline.save_cnt = save_cnt;
+  env.headline.save_data_ver = ver;
+  const std::vector<u8> bytes = save_image(env);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Page 45 over slots of every kind: slot 0 saved, slot 1 cut to 40 bytes
+// (broken), slot 2 of version 0.13, the rest empty. The opening asks to
+// delete the broken file and then the old version's data: up and A keep
+// both, and the old slot lists as a saved one.
+TEST(SceneRun, SavePageListsSlotsOfEveryKind) {
+  const fs::path dir = gh_test::temp_dir("save_page_kinds");
+  std::string broken = save_load_run_mid_slot(3, GAME_SAVE_DATA_VER);
+  broken.resize(40);
+  const std::string input = developer_menu(false) + "380 pad0 UP\n390 pad0 A\n460 pad0 UP\n470 pad0 A\n520 pad0 A\n";
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 600, "--screenshot 560 --screenshot-dir " + dir.string(),
+                                     false, {{0, save_load_run_mid_slot(4, GAME_SAVE_DATA_VER)}, {1, broken},
+                                             {2, save_load_run_mid_slot(2, 0.13f)}}}),
+            0);
+  EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt",
+                                      {"menu page 45 mode 36", "msg start 999016 flg 0", "msg choice 2 words -> 0",
+                                       "menu page 45 check", "msg start 999304 flg 0", "menu page 45 purge no"}));
+  EXPECT_EQ(gh_test::slurp(dir / "nand/title/00010000/54415652/data/tavrin_usr01").size(), 40u);
+  // 560: the lines "1：<leader> 12日", "2：破損データです", "3：<leader> 12日",
+  // 4 to 8 "データはありません", slot 0's details, the current game below.
+  if (!gh_test::expect_run_shots(dir.string(), {{560, 0xc334ad660e4c89a4ull}}))
+    GTEST_SKIP() << "gamehost ran without graphics";
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
+// A home folder with no file left to make and no save: the opening's check
+// shows the file notices, "start without saving" and then yes to going on
+// without saving are taken; the page then refuses every slot (84).
+TEST(SceneRun, SavePageWhenSavingIsImpossible) {
+  const fs::path dir = gh_test::temp_dir("save_page_off");
+  const fs::path home = dir / "nand/title/00010000/54415652/data";
+  fs::create_directories(home);
+  for (int i = 0; i < 32; ++i) std::ofstream(home / ("other" + std::to_string(i))) << "x";
+  const std::string input = developer_menu(false) + "380 pad0 A\n410 pad0 UP\n420 pad0 A\n460 pad0 A\n530 pad0 A\n";
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 600, "--screenshot 560 --screenshot-dir " + dir.string()}),
+            0);
+  EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt",
+                                      {"menu page 45 mode 36", "msg start 999010 flg 0", "msg start 999011 flg 0",
+                                       "msg choice 2 words -> 0", "msg start 999014 flg 0", "msg choice 2 words -> 1",
+                                       "menu page 45 check", "se play 84"}));
+  // 560: every line "セーブ出来ません", the details empty, the current game
+  // below.
+  if (!gh_test::expect_run_shots(dir.string(), {{560, 0xe9ba0c82463a0b57ull}}))
+    GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace
