@@ -184,7 +184,7 @@ TEST_F(Bonbon, TheSmallerProjectedDepthDrawsFirst) {
   const f32 z10[4] = {0, 0, 10, 1}, z50[4] = {0, 0, 50, 1};
   const f32* low = depth(z10) < depth(z50) ? z10 : z50;
   const f32* high = low == z10 ? z50 : z10;
-  ASSERT_LT(depth(low), depth(high));
+  EXPECT_LT(depth(low), depth(high));
   // 1: the second argument draws first.
   EXPECT_EQ(scene267::draw_b_first(high, low), 1);
   EXPECT_EQ(scene267::draw_b_first(low, high), 0);
