@@ -637,3 +637,23 @@ TEST_F(EquipPage, SlotMovesTakeOutPreviewAndCounts) {
   EXPECT_EQ(e->fnt_ctrl[38]->inf.col, 0xff8080u);
 }
 }  // namespace
+
+namespace {
+// Up and down walk the five slots in order, wrapping between 0 and 4.
+TEST_F(EquipPage, UpAndDownWrapBetweenTheFirstAndLastSlot) {
+  party({1});
+  state(false, 0, 0, 0, 0);
+  auto* e = field_page<RUV_03_WORK>(1, 4);
+  ASSERT_NE(e, nullptr);
+  ASSERT_EQ(e->slot, 0);
+  struct Step {
+    u32 rpt;
+    s32 slot;
+  } steps[] = {{kEquipUp, 4},   {kEquipUp, 3},   {kEquipDown, 4}, {kEquipDown, 0},
+               {kEquipDown, 1}, {kEquipUp, 0},   {kEquipUp, 4}};
+  for (const Step& s : steps) {
+    frame(0, 0, s.rpt), frame();
+    EXPECT_EQ(e->slot, s.slot);
+  }
+}
+}  // namespace
