@@ -10,6 +10,7 @@
 #include "engine/vq_alloc.h"
 #include "engine/vq_gs.h"
 #include "engine/vq_gs_mdl.h"
+#include "engine/vq_mtx.h"
 #include "engine/vq_rand.h"
 #include "engine/vq_sys.h"
 #include "game/game_env.h"
@@ -171,9 +172,23 @@ TEST_F(Bonbon, TheSmallerProjectedDepthDrawsFirst) {
   WorldClipMatrix[3][3] = 0.0f;
   WorldClipMatrix[3][2] = 1.0f;  // w = z: depth rises with z
   WorldClipMatrix[2][3] = -1.0f;
-  const f32 near_p[4] = {0, 0, 10, 1}, far_p[4] = {0, 0, 50, 1};
-  EXPECT_EQ(scene267::draw_b_first(far_p, near_p) + scene267::draw_b_first(near_p, far_p), 1);
-  EXPECT_NE(scene267::draw_b_first(far_p, near_p), scene267::draw_b_first(near_p, far_p));
+  // The depth value the projection gives a point under that matrix.
+  auto depth = [](const f32 p[4]) {
+    s32 s[4];
+    PushMatrix();
+    SetCurMatrix(WorldClipMatrix);
+    CalcScreenPos3(s, p);
+    PopMatrix();
+    return s[2];
+  };
+  const f32 z10[4] = {0, 0, 10, 1}, z50[4] = {0, 0, 50, 1};
+  const f32* low = depth(z10) < depth(z50) ? z10 : z50;
+  const f32* high = low == z10 ? z50 : z10;
+  EXPECT_LT(depth(low), depth(high));
+  // 1: the second argument draws first.
+  EXPECT_EQ(scene267::draw_b_first(high, low), 1);
+  EXPECT_EQ(scene267::draw_b_first(low, high), 0);
+  EXPECT_EQ(scene267::draw_b_first(z10, z10), 0);  // equal depths keep their order
   std::memcpy(WorldClipMatrix, kept, sizeof kept);
 }
 }  // namespace

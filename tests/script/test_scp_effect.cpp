@@ -218,3 +218,41 @@ TEST_F(ScpEffect, PosesAtThePresentFrame) {
   for (const auto& l : err_print_buf) line = line || l[0];
   EXPECT_TRUE(line);
 }
+
+namespace {
+// The frame posed is (int)(f + add) modulo the motion's last frame + 1.
+TEST_F(ScpEffect, TheFramePosedWrapsPastTheLastFrame) {
+  _OBJECT* o = modelled(34, 0.0f, 0.0f, 0);
+  ASSERT_NE(o, nullptr);
+  ASSERT_NE(o->mot, nullptr);
+  const s32 node = o->mdl->nobj - 1;
+  auto node_mtx = [&] {
+    std::vector<f32> v(16);
+    std::memcpy(v.data(), o->mdl->root_obj[node].lw_mtx, sizeof(f32) * 16);
+    return v;
+  };
+  auto pose_at = [&](f32 frame) {
+    CalcMotion(o->mdl, o->mot, frame);
+    return node_mtx();
+  };
+  const s32 n = s32(o->mot->end_frame);
+  ASSERT_GE(n, 8);
+  struct Case {
+    f32 f;
+    s32 add, want;
+  } cases[] = {
+      {f32(n), 0, n},           {f32(n + 1), 0, 0},     {f32(n + 1 + 5), 0, 5},
+      {f32(n - 1), 2, 0},       {3.0f, 2, 5},           {f32(2 * (n + 1) + 4) + 0.75f, 0, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.f << " + " << c.add);
+    const auto want = pose_at(f32(c.want));
+    // A neighbour's pose differs, so a frame off by one shows.
+    ASSERT_NE(pose_at(f32(c.want == n ? n - 1 : c.want + 1)), want);
+    pose_at(f32(n / 2 + 1));
+    o->f = c.f;
+    scp_calc_null_pos(o, c.add, 0);
+    EXPECT_EQ(node_mtx(), want);
+  }
+}
+}  // namespace

@@ -166,6 +166,46 @@ TEST_F(Items, HealingByTargetTypeAndNotTheFallen) {
   EXPECT_EQ(save(1).hp, pc_param_work[1].now.hp_max);
 }
 
+// Target types 6, 7 and 8 name the characters 1, 2 and 3 wherever they stand
+// in the party; the gain is h x scale rounded half up, never below 0.
+TEST_F(Items, NamedCharacterTargetsAndTheRoundedGain) {
+  struct Case {
+    const char* what;
+    u8 target_type;
+    u16 pow;         // force_pow_2 and _3, percent
+    s16 hp_val;      // hp_val_2 and _3
+    s32 treated;     // members treated
+    s32 gain[4];     // HP gained by characters 1..3 (index 0 unused)
+  } cases[] = {
+      {"type 6 is character 1", 6, 100, 4, 1, {0, 4, 0, 0}},
+      {"type 7 is character 2", 7, 100, 4, 1, {0, 0, 4, 0}},
+      {"type 8 is character 3", 8, 100, 4, 1, {0, 0, 0, 4}},
+      {"type 4 is the leader", 4, 100, 4, 1, {0, 0, 0, 4}},
+      {"type 5 refuses", 5, 100, 4, 0, {0, 0, 0, 0}},
+      {"type 9 refuses", 9, 100, 4, 0, {0, 0, 0, 0}},
+      {"1.5 rounds up to 2", 6, 50, 3, 1, {0, 2, 0, 0}},
+      {"0.5 rounds up to 1", 6, 50, 1, 1, {0, 1, 0, 0}},
+      {"1.75 rounds up to 2", 6, 25, 7, 1, {0, 2, 0, 0}},
+      {"1.25 rounds down to 1", 6, 25, 5, 1, {0, 1, 0, 0}},
+      {"0.25 gains nothing but treats", 6, 25, 1, 1, {0, 0, 0, 0}},
+      {"a negative amount gains nothing", 6, 100, -4, 1, {0, 0, 0, 0}},
+  };
+  ITEM_PARAM_SHEET_TAG* row = find_name_ITEM_PARAM_SHEET("tonic");
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(row->ftag);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    party({3, 1, 2, 0});  // character 3 leads; slot order differs from the ids
+    for (s32 id = 1; id <= 3; ++id) save(id).hp = 5, save(id).fp = 0;
+    row->target_type = c.target_type;
+    row->force_pow_2 = row->force_pow_3 = c.pow;
+    row->ftag->hp_val_2 = row->ftag->hp_val_3 = c.hp_val;
+    row->ftag->fp_val_2 = row->ftag->fp_val_3 = 0;
+    EXPECT_EQ(scp_item_use_check(row), c.treated);
+    for (s32 id = 1; id <= 3; ++id) EXPECT_EQ(save(id).hp, 5 + c.gain[id]) << "character " << id;
+  }
+}
+
 TEST_F(Items, ParameterNumbersReadTheirFields) {
   _PC_PARAM_WORK& w = pc_param_work[1];
   // Parameter numbers as the scripts use them.

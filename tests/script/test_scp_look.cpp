@@ -58,6 +58,23 @@ const LookCase kLookCases[] = {
        EXPECT_EQ(s.facings[1], 1066);
        EXPECT_EQ(g_o->rot[1], 1100);
      }},
+    {"Turn2PlaysTheTurnMotionFromOneDegreeEitherWay",
+     [](ScpLook&) {
+       struct Run {
+         s32 rot;
+         bool turning;
+       };
+       // From facing 1000; one degree is 182 units.
+       for (const Run r : {Run{1181, false}, Run{1182, true}, Run{1183, true}, Run{819, false}, Run{818, true}}) {
+         g_o = ScpLook::modelled(1100, 0, 0, 1000);
+         static s32 rot_;
+         rot_ = r.rot;
+         const Seen s = watch(g_o, [] { scp_obj_turn2(g_o, rot_, 2); });
+         EXPECT_EQ(s.turning, r.turning) << r.rot;
+         EXPECT_EQ(g_o->rot[1], r.rot);
+         obj_release(g_o);
+       }
+     }},
     {"Turn2OverNoFramesSetsTheFacingAtOnceStillSwitchingTheMotion",
      [](ScpLook&) {
        for (const s32 opt : {0, -5}) {

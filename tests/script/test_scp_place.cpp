@@ -190,6 +190,39 @@ const PlaceCase kPlaceCases[] = {
          obj_release(g_place_obj);
        }
      }},
+    {"GetAnimScalesByHalfTheDifferenceOverTheDistanceLeft",
+     [](ScpPlace&) {
+       // From (0, 0, 0) to (0, 0, -30) at 2 a frame: 28 left after the
+       // first move, 26 after the second; each axis from its own scale.
+       struct Run {
+         s32 opt;
+         f32 from[3];
+         f32 after1[3], after2[3];
+       };
+       for (const Run r : {Run{0, {1.0f, 0.5f, 0.2f}, {0.982143f, 0.491071f, 0.196429f}, {0.963255f, 0.481628f, 0.192651f}},
+                           Run{1, {0.1f, 0.5f, 0.0f}, {0.116071f, 0.508929f, 0.017857f}, {0.133070f, 0.518372f, 0.036745f}}}) {
+         SCOPED_TRACE(r.opt);
+         g_place_obj = obj_create(5);
+         for (int i = 0; i < 3; ++i) g_place_obj->scale[i] = r.from[i];
+         static Run cur;
+         static f32 seen[2][3];
+         cur = r;
+         ScpPlace::frames_of(
+             [] {
+               const f32 p[4] = {0.0f, 0.0f, -30.0f, 1.0f};
+               scp_obj_get_anim(g_place_obj, p, 2.0f, cur.opt);
+             },
+             [](int n) {
+               if (n < 2)
+                 for (int i = 0; i < 3; ++i) seen[n][i] = g_place_obj->scale[i];
+             });
+         for (int i = 0; i < 3; ++i) {
+           EXPECT_NEAR(seen[0][i], r.after1[i], 1e-5f) << i;
+           EXPECT_NEAR(seen[1][i], r.after2[i], 1e-5f) << i;
+         }
+         obj_release(g_place_obj);
+       }
+     }},
 };
 
 class ScpPlaceCases : public ScpPlace, public ::testing::WithParamInterface<PlaceCase> {};

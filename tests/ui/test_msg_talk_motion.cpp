@@ -93,6 +93,28 @@ TEST_F(MsgTalkMotion, TypeThreeEndsAtTheNextPageTheQueuedPageOrTheClose) {
   }
 }
 
+// Type 0 picks type 3 (the talk motion held, the character remembered)
+// for motions 109, 110, 178, 186 and 189, and not for another motion.
+TEST_F(MsgTalkMotion, TypeZeroHoldsTheListedTalkMotions) {
+  static s32 motion;
+  for (const s32 m : {109, 110, 178, 186, 189, 143}) {
+    SCOPED_TRACE(m);
+    talker_ = characters(1)[0];
+    ASSERT_NE(talker_, nullptr);
+    motion = m;
+    kept_at_return_ = nullptr;
+    script([] {
+      scp_message_motion(480011, motion, kStand, talker_, 0, 0);
+      kept_at_return_ = scp_message_motion_obj;
+      scp_message_close();
+    });
+    ASSERT_TRUE(until_done_advancing([] {}));
+    EXPECT_EQ(kept_at_return_, m == 143 ? nullptr : talker_);
+    if (msg_work) close_talk();
+    obj_all_release();
+  }
+}
+
 // The return waits for the end of the talk motion: a character whose talk
 // motion is still running when the next page starts keeps it until its
 // last frame.

@@ -509,6 +509,55 @@ TEST_F(EquipPage, RankByPoints) {
     EXPECT_EQ(ruv_03_rank(pc, &row), c.rank) << c.lv;
   }
 }
+
+// The points: the level plus a tenth (truncated towards zero) of the sum of
+// intelligence, affection, sincerity (signed) and artistry. Equal points go
+// to the later row; a later row with fewer points does not take the rank.
+TEST_F(EquipPage, RankPointsAndTheRowThatWins) {
+  _PC_PARAM_WORK* pc = pc_param_rec(1);
+  ASSERT_NE(pc, nullptr);
+  const BONBON_RANK_PARAM_SHEET_TAG* row = nullptr;
+  struct Case {
+    const char* what;
+    s32 lv;
+    u16 intelligent, affection;
+    s16 sincerity;
+    u16 artistic;
+    s32 rank;
+  } cases[] = {
+      // The disc's rows: 1 at 100 points, 2 at 1000, 3 at 2000.
+      {"995 + 49 / 10 is 999", 995, 49, 0, 0, 0, 1},
+      {"995 + 50 / 10 is 1000", 995, 20, 10, 10, 10, 2},
+      {"intelligence counts", 995, 50, 0, 0, 0, 2},
+      {"affection counts", 995, 0, 50, 0, 0, 2},
+      {"sincerity counts", 995, 0, 0, 50, 0, 2},
+      {"artistry counts", 995, 0, 0, 0, 50, 2},
+      {"-9 / 10 is 0", 1000, 0, 0, -9, 0, 2},
+      {"sincerity is signed", 1001, 0, 0, -20, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pc->save->lv = c.lv;
+    pc->now.intelligent = c.intelligent, pc->now.affection = c.affection;
+    pc->now.sincerity = c.sincerity, pc->now.artistic = c.artistic;
+    EXPECT_EQ(ruv_03_rank(pc, &row), c.rank);
+  }
+  pc->now.intelligent = pc->now.affection = pc->now.artistic = 0;
+  pc->now.sincerity = 0;
+  BONBON_RANK_PARAM_SHEET_TAG* r3 = find_BONBON_RANK_PARAM_SHEET(3);
+  BONBON_RANK_PARAM_SHEET_TAG* r4 = find_BONBON_RANK_PARAM_SHEET(4);
+  ASSERT_TRUE(r3 && r4);
+  const s32 kept3 = r3->point, kept4 = r4->point;
+  r3->point = find_BONBON_RANK_PARAM_SHEET(2)->point;  // 3 and 2 need the same points
+  r4->point = 500;                                      // 4 needs fewer than 2 and 3
+  pc->save->lv = 1000;
+  EXPECT_EQ(ruv_03_rank(pc, &row), 3);
+  EXPECT_EQ(row, r3);
+  pc->save->lv = 600;
+  EXPECT_EQ(ruv_03_rank(pc, &row), 4);
+  EXPECT_EQ(row, r4);
+  r3->point = kept3, r4->point = kept4;
+}
 }  // namespace
 
 namespace {
@@ -586,5 +635,25 @@ TEST_F(EquipPage, SlotMovesTakeOutPreviewAndCounts) {
   EXPECT_EQ(str(e->fnt_ctrl[34]), "－");
   EXPECT_EQ(e->fnt_ctrl[34]->inf.col, 0xff8080u);
   EXPECT_EQ(e->fnt_ctrl[38]->inf.col, 0xff8080u);
+}
+}  // namespace
+
+namespace {
+// Up and down walk the five slots in order, wrapping between 0 and 4.
+TEST_F(EquipPage, UpAndDownWrapBetweenTheFirstAndLastSlot) {
+  party({1});
+  state(false, 0, 0, 0, 0);
+  auto* e = field_page<RUV_03_WORK>(1, 4);
+  ASSERT_NE(e, nullptr);
+  ASSERT_EQ(e->slot, 0);
+  struct Step {
+    u32 rpt;
+    s32 slot;
+  } steps[] = {{kEquipUp, 4},   {kEquipUp, 3},   {kEquipDown, 4}, {kEquipDown, 0},
+               {kEquipDown, 1}, {kEquipUp, 0},   {kEquipUp, 4}};
+  for (const Step& s : steps) {
+    frame(0, 0, s.rpt), frame();
+    EXPECT_EQ(e->slot, s.slot);
+  }
 }
 }  // namespace

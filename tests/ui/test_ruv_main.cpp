@@ -106,6 +106,25 @@ TEST_F(RuvMenu, OpeningAndClosingWithin15FramesNeverPauses) {
   EXPECT_EQ(count("menu pause off"), 1);
 }
 
+// The pause comes on the frame after 15 whole frames have run since the
+// start (the 16th run of the menu task), once.
+TEST_F(RuvMenu, ThePauseWaitsForFifteenWholeFrames) {
+  struct Case {
+    int frames;
+    bool paused;
+  };
+  for (const Case& c : {Case{14, false}, Case{15, false}, Case{16, true}, Case{17, true}}) {
+    SCOPED_TRACE(c.frames);
+    from = trace_size();
+    StartRUV(0);
+    for (int i = 0; i < c.frames; ++i) frame();
+    EXPECT_EQ((GameFlag & GAME_FLAG_MENU) != 0, c.paused);
+    EXPECT_EQ(count("menu pause on"), c.paused ? 1 : 0);
+    DestRUV();
+    frame();
+  }
+}
+
 // Ended from outside after the pause began, the menu still undoes it.
 TEST_F(RuvMenu, DestRuvAtFrame20LeavesTheFieldRunning) {
   ruv_ret_work* r = StartRUV(0);
