@@ -85,6 +85,7 @@ class FreshMachine : public testing::EmptyTestEventListener {
     game_env_test_reset();
     // The field objects and the fields and attribute maps they stand on.
     ObjectRoot.next = ObjectRoot.prev = &ObjectRoot;
+    Player1 = Player2 = nullptr;  // the leaders were objects of the old ring
     CurrentFld = NextFld = nullptr;
     atb_test_reset();
     scp_stub_test_reset();
