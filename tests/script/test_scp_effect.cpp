@@ -166,6 +166,15 @@ TEST_F(ScpEffect, NullPositions) {
   EXPECT_EQ(kept[0], 1.0f);
 }
 
+namespace {
+// The world matrix of the model's last node, as posed.
+std::vector<f32> last_node_matrix(const _OBJECT* o) {
+  std::vector<f32> v(16);
+  std::memcpy(v.data(), o->mdl->root_obj[o->mdl->nobj - 1].lw_mtx, sizeof(f32) * 16);
+  return v;
+}
+}  // namespace
+
 // At frame 12.5 the pose of frame 12, the frame left at 12.0; with link
 // during a blend the blend's pose; a motion whose last frame is below 0
 // poses frame 0; no motion: nothing, with a development line.
@@ -173,12 +182,7 @@ TEST_F(ScpEffect, PosesAtThePresentFrame) {
   _OBJECT* o = modelled(32, 5.0f, 6.0f, 4096);
   ASSERT_NE(o, nullptr);
   ASSERT_NE(o->mot, nullptr);
-  const s32 node = o->mdl->nobj - 1;
-  auto node_mtx = [&] {
-    std::vector<f32> v(16);
-    std::memcpy(v.data(), o->mdl->root_obj[node].lw_mtx, sizeof(f32) * 16);
-    return v;
-  };
+  auto node_mtx = [&] { return last_node_matrix(o); };
   for (int i = 0; i < 3; ++i) o->mdl->pos[i] = o->pos[i], o->mdl->rot[i] = o->rot[i];
   CalcMotion(o->mdl, o->mot, 12.0f);
   const auto at12 = node_mtx();
@@ -225,12 +229,7 @@ TEST_F(ScpEffect, TheFramePosedWrapsPastTheLastFrame) {
   _OBJECT* o = modelled(34, 0.0f, 0.0f, 0);
   ASSERT_NE(o, nullptr);
   ASSERT_NE(o->mot, nullptr);
-  const s32 node = o->mdl->nobj - 1;
-  auto node_mtx = [&] {
-    std::vector<f32> v(16);
-    std::memcpy(v.data(), o->mdl->root_obj[node].lw_mtx, sizeof(f32) * 16);
-    return v;
-  };
+  auto node_mtx = [&] { return last_node_matrix(o); };
   auto pose_at = [&](f32 frame) {
     CalcMotion(o->mdl, o->mot, frame);
     return node_mtx();
