@@ -53,13 +53,7 @@
 _FLD_SLOT* CurrentFld;
 _OBJECT* Player1;
 
-// The pages the top menu's tables name: never started here.
-#define PAGE(n) \
-  _TsSys* init_menu_##n(_RUV_WORK*) { return nullptr; }
-PAGE(01) PAGE(02) PAGE(02b) PAGE(03) PAGE(03b) PAGE(04) PAGE(05) PAGE(05b) PAGE(07) PAGE(08) PAGE(09) PAGE(11)
-PAGE(12) PAGE(tgt) PAGE(21) PAGE(22) PAGE(23) PAGE(31) PAGE(32) PAGE(33) PAGE(34) PAGE(35) PAGE(41) PAGE(42)
-PAGE(44) PAGE(45) PAGE(46)
-#undef PAGE
+#include "fuzz/menu_page_stubs.h"
 // The use check and the echo radar's check mode, answered by the target
 // type's low bit; no sounds here.
 s32 ruv_item_force_use_check(_RUV_WORK*, s32 target_type) { return target_type & 1; }

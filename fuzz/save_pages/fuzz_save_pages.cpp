@@ -39,13 +39,7 @@ u32 ruv_wall_size;
 u32 save_count;
 s32 Loaded_flag;
 void set_save_count(u32 count) { save_count = count; }
-// The pages the top menu's tables name: never started here.
-#define PAGE(n) \
-  _TsSys* init_menu_##n(_RUV_WORK*) { return nullptr; }
-PAGE(01) PAGE(02) PAGE(02b) PAGE(03) PAGE(03b) PAGE(04) PAGE(05) PAGE(05b) PAGE(07) PAGE(08) PAGE(09) PAGE(11)
-PAGE(12) PAGE(tgt) PAGE(21) PAGE(22) PAGE(23) PAGE(31) PAGE(32) PAGE(33) PAGE(34) PAGE(35) PAGE(41) PAGE(42)
-PAGE(44) PAGE(45) PAGE(46)
-#undef PAGE
+#include "fuzz/menu_page_stubs.h"
 // What the pages' objects and the sound layer would do: nothing here.
 const RuvMember& ruv_member(s32 party_id) {
   static const RuvMember kRows[2] = {{0, "bon_qx.tpl"}, {0, "bon_blue.tpl"}};
