@@ -1,6 +1,7 @@
 // A small disc directory for the platform tests, made fresh for each test.
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,15 +17,28 @@ inline std::vector<u8> pattern_bytes(size_t n, u32 seed = 1) {
 
 class DiscTest : public testing::Test {
  protected:
+  // The running test's name, a parameter's slash made a dot: one folder.
+  static std::string test_name() {
+    std::string n = testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : n)
+      if (c == '/') c = '.';
+    return n;
+  }
   std::filesystem::path root;
   void SetUp() override {
+    // A death test's child (run again from the start, "threadsafe") sets up
+    // a folder of its own beside its parent's, which the parent removes.
+    const bool child = !GTEST_FLAG_GET(internal_run_death_test).empty();
     root = std::filesystem::path(testing::TempDir()) /
-           ("disc_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-            std::to_string(::getpid()));
+           ("disc_" + test_name() + "_" +
+            std::to_string(child ? ::getppid() : ::getpid()) + (child ? "_child" : ""));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
     disc_set_root(root.string());
   }
-  void TearDown() override { std::filesystem::remove_all(root); }
+  void TearDown() override {
+    std::filesystem::remove_all(root);
+    for (const char* tail : {"_child", "_child_host", "_trace.txt"}) std::filesystem::remove_all(root.string() + tail);
+  }
   void put(const std::string& rel, const std::vector<u8>& data) { disc_write_file(root, rel, data); }
 };

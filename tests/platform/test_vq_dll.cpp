@@ -101,7 +101,7 @@ TEST_F(DllTest, SystemTestModulesAnswerThroughTheirTables) {
 // The modules' printf: formatted into 256 bytes, nothing printed, the text
 // (one newline dropped) into the trace, 0 returned.
 TEST(ModulePrintf, GoesIntoTheTraceCutAt255Bytes) {
-  const std::string trace = ::testing::TempDir() + "printf_trace.txt";
+  const std::string trace = ::testing::TempDir() + "printf_trace_" + std::to_string(::getpid()) + ".txt";
   ASSERT_TRUE(gh_trace_open(trace.c_str()));
   const std::string long_text(300, 'x');
   testing::internal::CaptureStdout();
@@ -112,6 +112,7 @@ TEST(ModulePrintf, GoesIntoTheTraceCutAt255Bytes) {
   std::stringstream text;
   text << std::ifstream(trace).rdbuf();
   EXPECT_EQ(text.str(), std::string(255, 'x') + "\na\nb\n");
+  std::remove(trace.c_str());
 }
 
 TEST_F(DllTest, MissingModuleLoadsTheFallbackAndCompressedModulesDecode) {

@@ -260,7 +260,9 @@ TEST_F(ScpWander, CheckWallTakesNoMoreStepsThanItsDistanceOnWhichAStepMoves) {
     EXPECT_LE(scp_check_wall_steps - before, c.max_steps);
     EXPECT_EQ(free, c.max_steps > 1 ? 1 : 0);
     EXPECT_EQ(o->rot[1], 1234);
-    if (std::isfinite(c.from_x)) EXPECT_EQ(o->pos[0], c.from_x);
+    if (std::isfinite(c.from_x)) {
+      EXPECT_EQ(o->pos[0], c.from_x);
+    }
   }
 }
 

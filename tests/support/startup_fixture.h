@@ -19,6 +19,7 @@
 #include "tools/lib/elf_symbols.h"
 #include "tools/lib/exp_writer.h"
 #include "tests/support/own_program.h"
+#include "tests/support/temp_dirs.h"
 
 namespace gh_test {
 
@@ -29,14 +30,30 @@ inline std::vector<std::string> read_lines(const std::filesystem::path& p) {
   return out;
 }
 
-// A fresh directory named after the tag, the process and the running test.
+// The running test's name, its parameter's slash made a dot: one folder.
+inline std::string test_name_for_path() {
+  std::string n = testing::UnitTest::GetInstance()->current_test_info()->name();
+  for (char& c : n)
+    if (c == '/') c = '.';
+  return n;
+}
+
+// A fresh directory named after the tag, the process and the running test;
+// it goes when the test passes.
 inline std::filesystem::path temp_dir(const char* tag) {
   namespace fs = std::filesystem;
-  fs::path d = fs::temp_directory_path() /
-               (std::string("gh_") + tag + "_" + std::to_string(::getpid()) + "_" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
+  // A death test's child (run again from the start, "threadsafe") makes its
+  // folder beside its parent's, which the parent removes with its own.
+  const bool child = !GTEST_FLAG_GET(internal_run_death_test).empty();
+  const std::string name = std::string("gh_") + tag + "_" + std::to_string(child ? ::getppid() : ::getpid()) + "_" +
+                           test_name_for_path();
+  fs::path d = fs::temp_directory_path() / (child ? name + ".child" : name);
   fs::remove_all(d);
   fs::create_directories(d);
+  if (!child) {
+    remove_when_passed(d);
+    remove_when_passed(fs::temp_directory_path() / (name + ".child"));
+  }
   return d;
 }
 

@@ -2,7 +2,9 @@
 // test a fresh machine (fresh_machine.h), so that a binary also passes when
 // all its tests run in one process.
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_fb.h"
@@ -34,6 +36,7 @@
 #include "sdk/os_arena.h"
 #include "sdk/pad.h"
 #include "fresh_machine.h"
+#include "temp_dirs.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The leak check's tracking of dynamic thread-local blocks misreads glibc's
@@ -122,6 +125,16 @@ class FreshMachine : public testing::EmptyTestEventListener {
     err_print_buf_cur = err_print_buf_max = err_print_chk = 0;
     dvd_test_reset_hooks();
     pad_test_reset_ports();
+  }
+  // A passed test's own folders go; a failed one's stay to be looked at.
+  void OnTestEnd(const testing::TestInfo& info) override {
+    auto& dirs = gh_test::dirs_of_this_test();
+    for (const auto& d : dirs) {
+      std::error_code ec;
+      if (info.result()->Passed()) std::filesystem::remove_all(d, ec);
+      else std::fprintf(stderr, "kept for a look: %s\n", d.c_str());
+    }
+    dirs.clear();
   }
 };
 }  // namespace
