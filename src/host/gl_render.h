@@ -50,6 +50,7 @@ struct GLRenderStats {
   u64 copy_write_backs = 0;  // copies kept on the graphics side and then written into game memory
   u64 draws_reused = 0;  // draws in lists whose vertices came from an earlier run
   u64 draws_limited = 0;  // draws limited to a red mask's box
+  u64 draws_put_off = 0;  // clears of red put off until draws needed them
   u64 gl_draws = 0;       // GL draw calls (small draws in a row share one)
 };
 const GLRenderStats& gl_render_stats();
