@@ -913,6 +913,7 @@ bool Renderer::put_off_red_clear(const std::vector<OutVertex>& v) {
   const PixBox a = whole_rect(s_, v, efb_w, efb_h);
   if (a.empty() || !red_snap_.rect.contains(a) || copies.serial(red_snap_.dest) != red_snap_.serial) return false;
   put_off_ = PutOff{true, a, {}, red_snap_.dest, red_snap_.serial, red_snap_.rect.x0, red_snap_.rect.y0};
+  ++color_gen_;  // red is 0 there now, as drawn
   ++stats.draws_put_off;
   return true;
 }
@@ -935,13 +936,21 @@ bool Renderer::copies_red_back(const std::vector<OutVertex>& v) {
 
 // Before a draw that writes colour while the clear is put off: red cleared
 // where it may draw and the clear has not been made yet.
+// Boxes are taken out to a grid of 32 pixels: the next draws of a caster
+// mostly fall within what its first one cleared, which saves a clear each.
 void Renderer::reveal_red(u8 prim, const std::vector<OutVertex>& v, bool limited) {
-  const PixBox b = draw_box(s_, prim, v, efb_w, efb_h).meet(put_off_.area);
+  const PixBox b = draw_box(s_, prim, v, efb_w, efb_h);
+  auto grid = [this](PixBox n) {
+    if (n.empty()) return n;
+    constexpr s64 g = 32;
+    return PixBox{n.x0 & ~(g - 1), n.y0 & ~(g - 1), (n.x1 + g - 1) & ~(g - 1), (n.y1 + g - 1) & ~(g - 1)}.meet(
+        put_off_.area);
+  };
   BoxSet next = put_off_.done;
   if (limited) {
-    for (const PixBox& n : limit_.boxes) next.add(n.meet(b));
+    for (const PixBox& n : limit_.boxes) next.add(grid(n.meet(b)));
   } else {
-    next.add(b);
+    next.add(grid(b));
   }
   // The boxes may have grown by joining: all that is new in them is cleared.
   std::vector<PixBox> parts;

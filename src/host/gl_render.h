@@ -39,7 +39,9 @@ void gl_render_set_raster(bool raster);
 // (the default); off, every draw is built afresh (for benchmarks).
 void gl_render_reuse_lists(bool reuse);
 // Whether draws that change nothing outside a red mask's box are limited to
-// it (the default); off for tests and benchmarks that compare the pictures.
+// it, and a clear of red the mask starts with is put off to where draws
+// need it (the default); off for tests and benchmarks that compare the
+// pictures.
 void gl_render_limit_masks(bool limit);
 // Reads the embedded frame buffer (rows top first).
 void gl_render_read_efb(GLPicture& out);

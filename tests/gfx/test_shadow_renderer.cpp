@@ -164,6 +164,8 @@ struct LayBack {
   GXLogicOp op;
   f32 shift;
   bool exact;  // writes the copy's red and nothing else, texel for pixel
+  bool copy_between;  // a display copy and a second clear after the first
+  u64 put_off;        // clears put off
 };
 }  // namespace
 
@@ -175,11 +177,15 @@ struct LayBack {
 // every quad drawn whole, and only the exact one is left out.
 TEST_F(Gfx, ShadowRedLaidBackOnlyWhereClearedGivesTheWholePicture) {
   const LayBack cases[] = {
-      {"exact", {0xFF, 0, 0, 0}, GX_LO_OR, 0, true},
-      {"half red", {0x80, 0, 0, 0}, GX_LO_OR, 0, false},
-      {"green too", {0xFF, 0xFF, 0, 0}, GX_LO_OR, 0, false},
-      {"xor", {0xFF, 0, 0, 0}, GX_LO_XOR, 0, false},
-      {"a texel over", {0xFF, 0, 0, 0}, GX_LO_OR, 1.0f / 640.0f, false},
+      {"exact", {0xFF, 0, 0, 0}, GX_LO_OR, 0, true, false, 1},
+      // The display copy makes the first clear; the second is no clear of
+      // the saved red (that is 0 now), but the clear after the mask's copy
+      // is one of the mask's red, and the lay-back then is not its.
+      {"exact, a copy between", {0xFF, 0, 0, 0}, GX_LO_OR, 0, true, true, 2},
+      {"half red", {0x80, 0, 0, 0}, GX_LO_OR, 0, false, false, 1},
+      {"green too", {0xFF, 0xFF, 0, 0}, GX_LO_OR, 0, false, false, 1},
+      {"xor", {0xFF, 0, 0, 0}, GX_LO_XOR, 0, false, false, 1},
+      {"a texel over", {0xFF, 0, 0, 0}, GX_LO_OR, 1.0f / 640.0f, false, false, 1},
   };
   u8* saved = game_alloc(640 * 480);
   u8* mask = game_alloc(640 * 480);
@@ -195,6 +201,10 @@ TEST_F(Gfx, ShadowRedLaidBackOnlyWhereClearedGivesTheWholePicture) {
       GXCopyTex(saved, 0);
       GXInvalidateTexAll();
       and_clear_red();
+      if (k.copy_between) {
+        GXCopyDisp(xfb, 0);
+        and_clear_red();
+      }
       // The caster: red 0x80 OR-ed into a square.
       GXSetChanMatColor(GX_COLOR0A0, GXColor{0x80, 0, 0, 0xFF});
       GXSetBlendMode(GX_BM_LOGIC, GX_BL_ONE, GX_BL_ZERO, GX_LO_OR);
@@ -231,7 +241,7 @@ TEST_F(Gfx, ShadowRedLaidBackOnlyWhereClearedGivesTheWholePicture) {
     const auto [boxed, put_off] = frame(true);
     gl_render_limit_masks(true);
     EXPECT_EQ(whole_put_off, 0u) << k.name;
-    EXPECT_EQ(put_off, 1u) << k.name;  // the first clear, whichever lay-back follows
+    EXPECT_EQ(put_off, k.put_off) << k.name;
     ASSERT_EQ(whole.rgba.size(), boxed.rgba.size());
     u32 differ = 0;
     for (size_t i = 0; i < whole.rgba.size(); ++i) differ += whole.rgba[i] != boxed.rgba[i];
