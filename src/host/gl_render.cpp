@@ -165,6 +165,7 @@ class Renderer final : public gxs::Visitor {
     red_known_ = false;
     red_copies_.clear();
     put_off_ = PutOff{};
+    last_done_ = BoxSet{};
     red_snap_ = RedSnap{};
     touched_ = Box{0, 0, efb_w, efb_h};
     gl_state_unknown();
@@ -318,6 +319,7 @@ class Renderer final : public gxs::Visitor {
     u64 serial = 0;
     s64 x = 0, y = 0;  // where texel (0, 0) of the copy lies
   } put_off_;
+  BoxSet last_done_;  // what the last put-off that ended so had cleared
   // Destinations of copies made while nothing was rasterised, until drawn
   // again: a texture read from one while rasterising is not what it would be.
   std::unordered_set<u32> undrawn_copies_;
@@ -777,7 +779,10 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, cons
     }
     std::memcpy(s_.scissor, scissor, sizeof scissor);
     ++stats.draws_limited;
-    if (closes) put_off_.on = false;  // the copy's red is back everywhere
+    if (closes) {  // the copy's red is back everywhere
+      put_off_.on = false;
+      last_done_ = put_off_.done.coarse(8, 16384);
+    }
   } else {
     touch(clip(s_.scissor));
     if (recording.on) record_draw(mode, src);
@@ -938,6 +943,9 @@ bool Renderer::copies_red_back(const std::vector<OutVertex>& v) {
 // where it may draw and the clear has not been made yet.
 // Boxes are taken out to a grid of 32 pixels: the next draws of a caster
 // mostly fall within what its first one cleared, which saves a clear each.
+// The first clear takes in what the last put-off cleared too (the casters
+// of the frame before): clearing more of the area changes nothing drawn,
+// and each clear spared saves the rasteriser a change of all its state.
 void Renderer::reveal_red(u8 prim, const std::vector<OutVertex>& v, bool limited) {
   const PixBox b = draw_box(s_, prim, v, efb_w, efb_h);
   auto grid = [this](PixBox n) {
@@ -947,6 +955,8 @@ void Renderer::reveal_red(u8 prim, const std::vector<OutVertex>& v, bool limited
         put_off_.area);
   };
   BoxSet next = put_off_.done;
+  if (next.empty())
+    for (const PixBox& n : last_done_.boxes) next.add(n.meet(put_off_.area));
   if (limited) {
     for (const PixBox& n : limit_.boxes) next.add(grid(n.meet(b)));
   } else {
@@ -968,7 +978,7 @@ void Renderer::clear_red(const std::vector<PixBox>& parts) {
   for (const PixBox& p : parts) px += u64(p.x1 - p.x0) * u64(p.y1 - p.y0);
   passes.enter(GLPass::Clears);
   passes.add(GLPass::Clears, parts.size(), 0, px);
-  gl_state_unknown();
+  pixel_known_ = false;  // the colour mask and scissor (nothing else) change here
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glColorMask(GL_TRUE, GL_FALSE, GL_FALSE, GL_FALSE);
   glClearColor(0, 0, 0, 0);
