@@ -100,6 +100,37 @@ void CopyCache::write_back(u32 addr, u64 size) {
 }
 
 void CopyCache::copy(u32 dest, u32 x, u32 y, u32 w, u32 h, u32 fmt, u64 bytes, bool opaque) {
+  make(dest, x, y, w, h, fmt, bytes, opaque, nullptr);
+}
+void CopyCache::copy_parts(u32 dest, u32 x, u32 y, u32 w, u32 h, u32 fmt, u64 bytes, bool opaque,
+                           const std::vector<Part>& parts) {
+  make(dest, x, y, w, h, fmt, bytes, opaque, &parts);
+}
+
+u64 CopyCache::serial(u32 dest) const {
+  for (auto it = copies_.rbegin(); it != copies_.rend(); ++it)
+    if (it->dest == dest) return it->serial;
+  return 0;
+}
+
+// The texture's every texel to 0, through a framebuffer of its own; the
+// frame buffer bound for reading is bound for drawing again after.
+void CopyCache::zero(GLuint tex) {
+  GLint read = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+  if (!zero_fbo_) glGenFramebuffers(1, &zero_fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, zero_fbo_);
+  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(0, 0, 0, 0);
+  if (GLRecording& rec = gl_render_recording(); rec.on) rec.clear(GL_COLOR_BUFFER_BIT);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(read));
+}
+
+void CopyCache::make(u32 dest, u32 x, u32 y, u32 w, u32 h, u32 fmt, u64 bytes, bool opaque,
+                     const std::vector<Part>* parts) {
   Copy c;
   // Copies whose bytes this one covers whole are gone; one it covers in
   // part stays beneath it.
@@ -122,18 +153,33 @@ void CopyCache::copy(u32 dest, u32 x, u32 y, u32 w, u32 h, u32 fmt, u64 bytes, b
   const bool reuse = c.tex && c.tex_w == w && c.tex_h == h;
   if (!c.tex) glGenTextures(1, &c.tex);
   c.dest = dest, c.w = w, c.h = h, c.fmt = fmt, c.bytes = bytes, c.opaque = opaque;
+  c.serial = ++serials_;
   // Writes from here on, this run's included, are newer than the copy.
   c.made = gh_written_advance();
   c.edge_hash = edge_hash(dest, bytes);
   c.checked_run = run_;
   ++bindings_changed;
   glBindTexture(GL_TEXTURE_2D, c.tex);
-  if (GLRecording& rec = gl_render_recording(); rec.on) rec.copy(!reuse, x, y, w, h);
-  if (reuse) {  // the texture's storage is kept: the same size again
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLint(x), GLint(y), GLsizei(w), GLsizei(h));
+  GLRecording& rec = gl_render_recording();
+  if (parts) {
+    if (!reuse) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(w), GLsizei(h), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    }
+    zero(c.tex);
+    for (const Part& p : *parts) {
+      if (rec.on) rec.copy(false, x + p.x, y + p.y, p.w, p.h, p.x, p.y);
+      glCopyTexSubImage2D(GL_TEXTURE_2D, 0, GLint(p.x), GLint(p.y), GLint(x + p.x), GLint(y + p.y), GLsizei(p.w),
+                          GLsizei(p.h));
+    }
   } else {
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLint(x), GLint(y), GLsizei(w), GLsizei(h), 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    if (rec.on) rec.copy(!reuse, x, y, w, h);
+    if (reuse) {  // the texture's storage is kept: the same size again
+      glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLint(x), GLint(y), GLsizei(w), GLsizei(h));
+    } else {
+      glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLint(x), GLint(y), GLsizei(w), GLsizei(h), 0);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    }
   }
   c.tex_w = w, c.tex_h = h;
   copies_.push_back(c);
@@ -159,6 +205,8 @@ GLuint CopyCache::bind(u32 image, u32 w, u32 h, u32 fmt) {
 
 void CopyCache::clear() {
   for (Copy& c : copies_) glDeleteTextures(1, &c.tex);
+  if (zero_fbo_) glDeleteFramebuffers(1, &zero_fbo_);
+  zero_fbo_ = 0;
   ++bindings_changed;
   copies_.clear();
 }

@@ -25,6 +25,16 @@ class CopyCache {
   // whose bytes in the console's format are `bytes` long. With opaque the
   // frame buffer has no alpha: the copy's alpha reads 255.
   void copy(u32 dest, u32 x, u32 y, u32 w, u32 h, u32 fmt, u64 bytes, bool opaque);
+  // The same, but only the parts (x, y, w, h within the copy) are copied;
+  // the copy is 0 everywhere else.
+  struct Part {
+    u32 x, y, w, h;
+  };
+  void copy_parts(u32 dest, u32 x, u32 y, u32 w, u32 h, u32 fmt, u64 bytes, bool opaque,
+                  const std::vector<Part>& parts);
+  // The copy a texture read at dest is drawn from: a number no other copy
+  // had, or 0 when none is held there.
+  u64 serial(u32 dest) const;
   // Binds the texture to sample for a texture of w x h in fmt at image and
   // returns it, or 0 (image is then read from game memory as usual,
   // copies there having been written back).
@@ -56,14 +66,19 @@ class CopyCache {
     u64 checked_run = 0;  // the run in which memory was last seen unchanged
     bool opaque = false;
     u32 swizzled = ~0u;  // the swizzle the texture has (fmt, opaque), ~0: unknown
+    u64 serial = 0;
     bool overlaps(u32 addr, u64 size) const { return u64(dest) < u64(addr) + size && u64(addr) < u64(dest) + bytes; }
   };
   bool untouched(Copy& c);
   static u64 edge_hash(u32 dest, u64 bytes);
   void store(const Copy& c);
+  void make(u32 dest, u32 x, u32 y, u32 w, u32 h, u32 fmt, u64 bytes, bool opaque, const std::vector<Part>* parts);
+  void zero(GLuint tex);
   std::vector<Copy> copies_;  // oldest first
   std::vector<u8> px_;
   u64 run_ = 1;
+  u64 serials_ = 0;
+  GLuint zero_fbo_ = 0;  // clears a copy's texture
 };
 
 u64 hash_bytes(const u8* p, size_t n);

@@ -98,9 +98,9 @@ void window_xy(const State& s, const OutVertex& v, f64* x, f64* y) {
   window_xy(s, f64(v.pos[0]) / v.pos[3], f64(v.pos[1]) / v.pos[3], x, y);
 }
 
-bool alpha_passes_opaque(const State& s) {
-  auto pass = [](u8 comp, u8 ref) {
-    const u32 a = 255;
+// Whether a fragment of alpha a passes the alpha compare.
+bool alpha_passes(const State& s, u32 a) {
+  auto pass = [a](u8 comp, u8 ref) {
     switch (comp & 7) {
       case 0: return false;
       case 1: return a < ref;
@@ -120,6 +120,7 @@ bool alpha_passes_opaque(const State& s) {
     default: return p0 == p1;
   }
 }
+bool alpha_passes_opaque(const State& s) { return alpha_passes(s, 255); }
 
 // The four corners of an assembled quad (v0 v1 v2, v0 v2 v3) when it is an
 // axis-aligned rectangle at w = 1 within the depth range, in window
@@ -212,15 +213,13 @@ PixBox covered_box(const State& s, const std::vector<OutVertex>& v, u32 w, u32 h
   return r.meet(view).meet(scissored(s, w, h));
 }
 
-bool texel_aligned_overlay(const State& s, const std::vector<OutVertex>& v, u32* map, s64* dx, s64* dy) {
+namespace {
+// Whether stage 0's texture (map t.map through coordinate t.coord) lies 1:1
+// on the screen over an assembled quad spanning it exactly: texel (0, 0) at
+// (*dx, *dy).
+bool texel_aligned(const State& s, const std::vector<OutVertex>& v, s64* dx, s64* dy) {
   const TevStage& t = s.tev[0];
-  if (s.num_stages != 1 || s.blend_type != GX_BM_BLEND || s.blend_src != GX_BL_SRCALPHA ||
-      s.blend_dst != GX_BL_INVSRCALPHA || (s.z_enable && s.z_update) || t.map >= 8 || t.coord >= 8 ||
-      t.coord >= s.num_texgens)
-    return false;
-  if (t.ain[0] != GX_CA_ZERO || t.ain[1] != GX_CA_ZERO || t.ain[2] != GX_CA_ZERO || t.ain[3] != GX_CA_TEXA ||
-      t.aop != 0 || t.abias || t.ascale)
-    return false;
+  if (t.map >= 8 || t.coord >= 8 || t.coord >= s.num_texgens) return false;
   f64 x[4], y[4];
   if (!rectangle(s, v, x, y)) return false;
   const TexMap& m = s.map[t.map];
@@ -237,9 +236,71 @@ bool texel_aligned_overlay(const State& s, const std::vector<OutVertex>& v, u32*
     }
     if (std::fabs(ex - ox) > 1e-3 || std::fabs(ey - oy) > 1e-3) return false;
   }
-  *map = t.map;
   *dx = s64(ox);
   *dy = s64(oy);
+  return true;
+}
+}  // namespace
+
+bool texel_aligned_overlay(const State& s, const std::vector<OutVertex>& v, u32* map, s64* dx, s64* dy) {
+  const TevStage& t = s.tev[0];
+  if (s.num_stages != 1 || s.blend_type != GX_BM_BLEND || s.blend_src != GX_BL_SRCALPHA ||
+      s.blend_dst != GX_BL_INVSRCALPHA || (s.z_enable && s.z_update))
+    return false;
+  if (t.ain[0] != GX_CA_ZERO || t.ain[1] != GX_CA_ZERO || t.ain[2] != GX_CA_ZERO || t.ain[3] != GX_CA_TEXA ||
+      t.aop != 0 || t.abias || t.ascale)
+    return false;
+  if (!texel_aligned(s, v, dx, dy)) return false;
+  *map = t.map;
+  return true;
+}
+
+std::vector<PixBox> subtract(const PixBox& a, const std::vector<PixBox>& boxes) {
+  std::vector<PixBox> left;
+  if (!a.empty()) left.push_back(a);
+  for (const PixBox& b : boxes) {
+    std::vector<PixBox> next;
+    for (const PixBox& p : left) {
+      const PixBox m = p.meet(b);
+      if (m.empty()) {
+        next.push_back(p);
+        continue;
+      }
+      // Above, below, then left and right of the overlap.
+      const PixBox parts[4] = {{p.x0, p.y0, p.x1, m.y0}, {p.x0, m.y1, p.x1, p.y1}, {p.x0, m.y0, m.x0, m.y1},
+                               {m.x1, m.y0, p.x1, m.y1}};
+      for (const PixBox& q : parts)
+        if (!q.empty()) next.push_back(q);
+    }
+    left.swap(next);
+  }
+  return left;
+}
+
+PixBox whole_rect(const State& s, const std::vector<OutVertex>& v, u32 w, u32 h) {
+  if (s.z_enable && s.z_update) return PixBox{};
+  const PixBox c = covered_box(s, v, w, h);
+  const s64 vx = s64(s.viewport[0]), vy = s64(s.viewport[1]), vw = s64(s.viewport[2]), vh = s64(s.viewport[3]);
+  const PixBox view{std::min(vx, vx + vw), std::min(vy, vy + vh), std::max(vx, vx + vw), std::max(vy, vy + vh)};
+  const PixBox reach = view.meet(scissored(s, w, h));
+  const bool same = c.x0 == reach.x0 && c.y0 == reach.y0 && c.x1 == reach.x1 && c.y1 == reach.y1;
+  return !c.empty() && same ? c : PixBox{};
+}
+
+bool ors_red_of_texture(const State& s, const std::vector<OutVertex>& v, u32* map, s64* dx, s64* dy) {
+  if (s.blend_type != GX_BM_LOGIC || s.logic_op != GX_LO_OR || s.num_stages != 1 || s.fog_type != 0 ||
+      !alpha_passes(s, 0))
+    return false;
+  const TevStage& t = s.tev[0];
+  // d + mix(a, b, c) with a = d = 0: the texture's colour times C0.
+  const bool colour = t.cin[0] == GX_CC_ZERO && t.cin[1] == GX_CC_TEXC && t.cin[2] == GX_CC_C0 &&
+                      t.cin[3] == GX_CC_ZERO && t.cop == 0 && !t.cbias && !t.cscale;
+  const bool alpha = t.ain[0] == GX_CA_ZERO && t.ain[1] == GX_CA_ZERO && t.ain[2] == GX_CA_ZERO &&
+                     t.ain[3] == GX_CA_ZERO && t.aop == 0 && !t.abias;
+  const f32* c0 = s.tev_reg[1];
+  if (!colour || !alpha || c0[0] != 1.0f || c0[1] != 0.0f || c0[2] != 0.0f) return false;
+  if (!texel_aligned(s, v, dx, dy)) return false;
+  *map = t.map;
   return true;
 }
 

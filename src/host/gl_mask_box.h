@@ -55,6 +55,22 @@ bool clears_red(const State& s);
 // draw is not such a rectangle.
 PixBox covered_box(const State& s, const std::vector<OutVertex>& v, u32 w, u32 h);
 
+// The pixels of a that lie in none of the boxes, as boxes apart.
+std::vector<PixBox> subtract(const PixBox& a, const std::vector<PixBox>& boxes);
+
+// The rectangle a draw of an assembled quad covers when it covers every
+// pixel it can reach (all of its scissor within the viewport and the frame
+// buffer) and writes no depth; empty otherwise. Such a draw may be put off
+// or left out where its result is known.
+PixBox whole_rect(const State& s, const std::vector<OutVertex>& v, u32 w, u32 h);
+
+// Whether a draw ORs into the frame buffer exactly the red of its one
+// texture and nothing else (logic OR; colour texture x register 0 of red
+// 1.0, green and blue 0; alpha 0; no fog; alpha 0 passes the compare), the
+// texture laid 1:1 on the screen: the map in *map, the screen position of
+// texel (0, 0) in *dx, *dy.
+bool ors_red_of_texture(const State& s, const std::vector<OutVertex>& v, u32* map, s64* dx, s64* dy);
+
 // For a draw that adds nothing and keeps the frame where the alpha of its
 // one texture is 0 (alpha from texture map 0 alone, source-alpha blending,
 // no depth write), an assembled quad laying the texture 1:1 on the screen:

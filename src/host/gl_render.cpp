@@ -152,6 +152,7 @@ class Renderer final : public gxs::Visitor {
   }
   void end_run() override {
     flush_batch();
+    settle_red();
     passes.stop();
     gl_render_release();
   }
@@ -163,6 +164,9 @@ class Renderer final : public gxs::Visitor {
     for (auto& [k, t] : textures_) t.epoch = ~0ull;
     red_known_ = false;
     red_copies_.clear();
+    put_off_ = PutOff{};
+    last_done_ = BoxSet{};
+    red_snap_ = RedSnap{};
     touched_ = Box{0, 0, efb_w, efb_h};
     gl_state_unknown();
   }
@@ -219,6 +223,12 @@ class Renderer final : public gxs::Visitor {
   // The red mask's bookkeeping (gl_mask_box.h).
   PixBox whole() const { return PixBox{0, 0, efb_w, efb_h}; }
   bool mask_boxes(const std::vector<OutVertex>& v, BoxSet& out);
+  // The shadow pass's clear of red put off (put_off_): see there.
+  bool put_off_red_clear(const std::vector<OutVertex>& v);
+  bool copies_red_back(const std::vector<OutVertex>& v);
+  void reveal_red(u8 prim, const std::vector<OutVertex>& v, bool limited);
+  void clear_red(const std::vector<PixBox>& parts);
+  void settle_red();
   // kept: the draw's reused vertices, whose extent is kept with them.
   void track_red(u8 prim, const std::vector<OutVertex>& v, VertexCache::Entry* kept);
   // A draw's bookkeeping once it is drawn or taken into the batch.
@@ -283,6 +293,33 @@ class Renderer final : public gxs::Visitor {
   BoxSet red_boxes_;
   // Per destination of a kept 8-bit red copy, the texels that may be non-zero.
   std::unordered_map<u32, BoxSet> red_copies_;
+  // Counts what may have changed the frame buffer's colour.
+  u64 color_gen_ = 0;
+  // The last kept 8-bit red copy and the frame it was made of: its texels
+  // hold the red of `rect` while color_gen_ is still `gen`.
+  struct RedSnap {
+    bool valid = false;
+    u32 dest = 0;
+    u64 serial = 0, gen = 0;
+    PixBox rect;
+  } red_snap_;
+  // An AND clearing red over the whole of `area` just after the red there
+  // was copied (red_snap_) is put off: within `area` and outside `done` the
+  // frame buffer still holds the copy's red where the drawing has 0. Each
+  // later draw that writes colour first clears red where it may draw
+  // (done grows); copies and read-backs see 0 there; the OR that lays the
+  // copy back over the whole area is drawn only within `done` (elsewhere
+  // the copy is there already). Anything else clears the rest first
+  // (settle_red).
+  struct PutOff {
+    bool on = false;
+    PixBox area;
+    BoxSet done;
+    u32 dest = 0;
+    u64 serial = 0;
+    s64 x = 0, y = 0;  // where texel (0, 0) of the copy lies
+  } put_off_;
+  BoxSet last_done_;  // what the last put-off that ended so had cleared
   // Destinations of copies made while nothing was rasterised, until drawn
   // again: a texture read from one while rasterising is not what it would be.
   std::unordered_set<u32> undrawn_copies_;
@@ -666,7 +703,22 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, cons
   }
   const std::vector<OutVertex>& src = kept ? kept->verts : verts_;
   if (src.empty()) return;
-  const bool limited = limit_masks && mask_boxes(src, limit_);
+  if (s_.color_update && limit_masks && !put_off_.on && put_off_red_clear(src)) {
+    touch(clip(s_.scissor));
+    finish_draw(prim, src, kept, count);
+    return;
+  }
+  bool closes = false;
+  if (s_.color_update) {
+    ++color_gen_;
+    if (put_off_.on) {
+      flush_batch();
+      bind_textures();  // which maps are copies, as drawn
+      closes = copies_red_back(src);
+    }
+  }
+  const bool limited = closes || (limit_masks && mask_boxes(src, limit_));
+  if (put_off_.on && s_.color_update && !closes) reveal_red(prim, src, limited);
   if (mode == GL_TRIANGLES && !limited && src.size() <= Batch::kMostVerts) {
     // An open batch was begun under this very state: no command came since.
     const Layout l = layout_of(s_);
@@ -727,6 +779,10 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, cons
     }
     std::memcpy(s_.scissor, scissor, sizeof scissor);
     ++stats.draws_limited;
+    if (closes) {  // the copy's red is back everywhere
+      put_off_.on = false;
+      last_done_ = put_off_.done.coarse(8, 16384);
+    }
   } else {
     touch(clip(s_.scissor));
     if (recording.on) record_draw(mode, src);
@@ -854,7 +910,96 @@ void Renderer::track_red(u8 prim, const std::vector<OutVertex>& v, VertexCache::
   red_boxes_.add(draw_box(s_, prim, kept->extent, efb_w, efb_h));
 }
 
+// The AND is left out when the red it clears was just copied (nothing
+// has changed the frame buffer's colour since) by a copy still held, and it
+// covers every pixel it can reach, so that where it would clear is known.
+bool Renderer::put_off_red_clear(const std::vector<OutVertex>& v) {
+  if (!red_snap_.valid || red_snap_.gen != color_gen_ || !clears_red(s_)) return false;
+  const PixBox a = whole_rect(s_, v, efb_w, efb_h);
+  if (a.empty() || !red_snap_.rect.contains(a) || copies.serial(red_snap_.dest) != red_snap_.serial) return false;
+  put_off_ = PutOff{true, a, {}, red_snap_.dest, red_snap_.serial, red_snap_.rect.x0, red_snap_.rect.y0};
+  ++color_gen_;  // red is 0 there now, as drawn
+  ++stats.draws_put_off;
+  return true;
+}
+
+// The OR of the copy the clear was put off after, texel for pixel over the
+// whole area, through a map bound to that very copy: drawn within done only
+// (limit_), coarsened at will (outside done, OR gives the red it finds).
+bool Renderer::copies_red_back(const std::vector<OutVertex>& v) {
+  u32 map = 0;
+  s64 dx = 0, dy = 0;
+  if (!ors_red_of_texture(s_, v, &map, &dx, &dy) || !map_from_copy_[map] || s_.map[map].image != put_off_.dest ||
+      s_.map[map].minf != GX_NEAR || s_.map[map].magf != GX_NEAR || dx != put_off_.x || dy != put_off_.y ||
+      copies.serial(put_off_.dest) != put_off_.serial)
+    return false;
+  const PixBox w = whole_rect(s_, v, efb_w, efb_h), a = put_off_.area;
+  if (w.x0 != a.x0 || w.y0 != a.y0 || w.x1 != a.x1 || w.y1 != a.y1) return false;
+  limit_ = put_off_.done.coarse(8, 16384);
+  return true;
+}
+
+// Before a draw that writes colour while the clear is put off: red cleared
+// where it may draw and the clear has not been made yet.
+// Boxes are taken out to a grid of 32 pixels: the next draws of a caster
+// mostly fall within what its first one cleared, which saves a clear each.
+// The first clear takes in what the last put-off cleared too (the casters
+// of the frame before): clearing more of the area changes nothing drawn,
+// and each clear spared saves the rasteriser a change of all its state.
+void Renderer::reveal_red(u8 prim, const std::vector<OutVertex>& v, bool limited) {
+  const PixBox b = draw_box(s_, prim, v, efb_w, efb_h);
+  auto grid = [this](PixBox n) {
+    if (n.empty()) return n;
+    constexpr s64 g = 32;
+    return PixBox{n.x0 & ~(g - 1), n.y0 & ~(g - 1), (n.x1 + g - 1) & ~(g - 1), (n.y1 + g - 1) & ~(g - 1)}.meet(
+        put_off_.area);
+  };
+  BoxSet next = put_off_.done;
+  if (next.empty())
+    for (const PixBox& n : last_done_.boxes) next.add(n.meet(put_off_.area));
+  if (limited) {
+    for (const PixBox& n : limit_.boxes) next.add(grid(n.meet(b)));
+  } else {
+    next.add(grid(b));
+  }
+  // The boxes may have grown by joining: all that is new in them is cleared.
+  std::vector<PixBox> parts;
+  for (const PixBox& n : next.boxes)
+    for (const PixBox& p : subtract(n, put_off_.done.boxes)) parts.push_back(p);
+  put_off_.done = next;
+  clear_red(parts);
+}
+
+// Red to 0 in each part, the other components kept (as the AND leaves them).
+void Renderer::clear_red(const std::vector<PixBox>& parts) {
+  if (parts.empty()) return;
+  flush_batch();
+  u64 px = 0;
+  for (const PixBox& p : parts) px += u64(p.x1 - p.x0) * u64(p.y1 - p.y0);
+  passes.enter(GLPass::Clears);
+  passes.add(GLPass::Clears, parts.size(), 0, px);
+  pixel_known_ = false;  // the colour mask and scissor (nothing else) change here
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glColorMask(GL_TRUE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glClearColor(0, 0, 0, 0);
+  glEnable(GL_SCISSOR_TEST);
+  for (const PixBox& p : parts) {
+    glScissor(GLint(p.x0), GLint(p.y0), GLsizei(p.x1 - p.x0), GLsizei(p.y1 - p.y0));
+    if (recording.on) recording.clear(GL_COLOR_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ++stats.clears;
+  }
+}
+
+// The put-off clear made everywhere it has not been yet.
+void Renderer::settle_red() {
+  if (!put_off_.on) return;
+  put_off_.on = false;
+  clear_red(subtract(put_off_.area, put_off_.done.boxes));
+}
+
 void Renderer::read_rect(u32 x, u32 y, u32 w, u32 h, std::vector<u8>& out) {
+  settle_red();
   gl_state_unknown();
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   if (x < efb_w && y < efb_h && w <= efb_w - x && h <= efb_h - y) {
@@ -904,10 +1049,12 @@ void Renderer::clear_to(u32 color, u32 z) {
 // values everywhere (nothing drawn since) is left as it is.
 void Renderer::clear_rect(const u32 r[4]) {
   if (!raster) return;
+  settle_red();
   const Box b = clip(r);
   const u32 color = s_.clear_color, z = s_.clear_z & 0xFFFFFF;
   const bool same = color == base_color_ && z == base_z_;
   if (same && touched_.empty()) return;
+  ++color_gen_;
   passes.enter(GLPass::Clears);
   passes.add(GLPass::Clears, 1, 0, u64(b.x1 - b.x0) * u64(b.y1 - b.y0));
   if ((color >> 24) || (base_color_ >> 24)) red_known_ = false;
@@ -963,9 +1110,22 @@ void Renderer::copy_tex(u32 dest, bool clear) {
   undrawn_copies_.erase(dest);
   passes.enter(GLPass::Copies);
   passes.add(GLPass::Copies, 1, 0, u64(r[2]) * r[3]);
+  const PixBox rect{r[0], r[1], s64(r[0]) + r[2], s64(r[1]) + r[3]};
   if (CopyCache::keeps(fmt, mip) && inside && gxtex::size_ok(r[2], r[3]) && gxs::mem_ok(dest, kept)) {
+    // With the clear of red put off, an 8-bit red copy is taken only where
+    // the frame buffer's red is as drawn, and is 0 elsewhere.
+    std::vector<CopyCache::Part> parts;
+    if (put_off_.on && fmt == GX_CTF_R8) {
+      for (const PixBox& p : subtract(rect, subtract(put_off_.area, put_off_.done.boxes)))
+        parts.push_back(CopyCache::Part{u32(p.x0 - rect.x0), u32(p.y0 - rect.y0), u32(p.x1 - p.x0), u32(p.y1 - p.y0)});
+      if (parts.size() > 64) parts.clear();
+    }
+    if (parts.empty()) settle_red();
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    copies.copy(dest, r[0], r[1], r[2], r[3], fmt, kept, opaque);
+    if (put_off_.on) copies.copy_parts(dest, r[0], r[1], r[2], r[3], fmt, kept, opaque, parts);
+    else copies.copy(dest, r[0], r[1], r[2], r[3], fmt, kept, opaque);
+    red_snap_ = RedSnap{};
+    if (fmt == GX_CTF_R8) red_snap_ = RedSnap{true, dest, copies.serial(dest), color_gen_, rect};
     if (fmt == GX_CTF_R8 && red_known_) {
       BoxSet z = red_boxes_;
       z.meet(PixBox{r[0], r[1], s64(r[0]) + r[2], s64(r[1]) + r[3]});
@@ -974,6 +1134,7 @@ void Renderer::copy_tex(u32 dest, bool clear) {
       red_copies_.erase(dest);
     }
   } else {
+    settle_red();
     red_copies_.erase(dest);
     encode_copy(dest, fmt, mip, opaque);
   }
@@ -1051,6 +1212,7 @@ void Renderer::copy_disp(u32 dest, bool clear) {
     return;
   }
   undrawn_displays_.erase(dest);
+  settle_red();
   passes.enter(GLPass::Copies);
   passes.add(GLPass::Copies, 1, 0, u64(r[2]) * r[3]);
   if (keep_display) {
@@ -1110,6 +1272,7 @@ GLuint Renderer::hand_over_color(const u32 r[4]) {
   if (r[0] || r[1] || r[2] != efb_w || !r[3] || r[3] > efb_h || (z != 0 && z != 0xFFFFFF) || !touched_.within(b))
     return 0;
   const GLuint held = color_rb_;
+  ++color_gen_;
   red_known_ = false;  // the spare buffer's pixels are not followed
   if (spare_rb_.empty()) {
     glGenRenderbuffers(1, &color_rb_);

@@ -39,7 +39,9 @@ void gl_render_set_raster(bool raster);
 // (the default); off, every draw is built afresh (for benchmarks).
 void gl_render_reuse_lists(bool reuse);
 // Whether draws that change nothing outside a red mask's box are limited to
-// it (the default); off for tests and benchmarks that compare the pictures.
+// it, and a clear of red the mask starts with is put off to where draws
+// need it (the default); off for tests and benchmarks that compare the
+// pictures.
 void gl_render_limit_masks(bool limit);
 // Reads the embedded frame buffer (rows top first).
 void gl_render_read_efb(GLPicture& out);
@@ -50,6 +52,7 @@ struct GLRenderStats {
   u64 copy_write_backs = 0;  // copies kept on the graphics side and then written into game memory
   u64 draws_reused = 0;  // draws in lists whose vertices came from an earlier run
   u64 draws_limited = 0;  // draws limited to a red mask's box
+  u64 draws_put_off = 0;  // clears of red put off until draws needed them
   u64 gl_draws = 0;       // GL draw calls (small draws in a row share one)
 };
 const GLRenderStats& gl_render_stats();

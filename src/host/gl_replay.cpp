@@ -128,10 +128,10 @@ void GLRecording::clear(GLbitfield mask) {
   ops_.push_back(op);
 }
 
-void GLRecording::copy(bool alloc, u32 x, u32 y, u32 w, u32 h) {
+void GLRecording::copy(bool alloc, u32 x, u32 y, u32 w, u32 h, u32 tx, u32 ty) {
   Op op{kCopy};
   op.alloc = alloc;
-  op.x = x, op.y = y, op.w = w, op.h = h;
+  op.x = x, op.y = y, op.w = w, op.h = h, op.tx = tx, op.ty = ty;
   op.copy_tex = get_i(GL_TEXTURE_BINDING_2D);
   op.fbo = get_i(GL_READ_FRAMEBUFFER_BINDING);
   have_last_ = false;
@@ -243,9 +243,7 @@ void GLRecording::play() {
         break;
       case kClear:
         if (op.fbo != fbo) glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(fbo = op.fbo));
-        apply_pixel(op.pixel);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glDepthMask(GL_TRUE);
+        apply_pixel(op.pixel);  // its colour and depth masks too
         glClearColor(op.clear_color[0], op.clear_color[1], op.clear_color[2], op.clear_color[3]);
         glClearDepth(op.clear_depth);
         glClear(op.mask);
@@ -257,7 +255,7 @@ void GLRecording::play() {
         if (op.alloc)
           glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLint(op.x), GLint(op.y), GLsizei(op.w), GLsizei(op.h), 0);
         else
-          glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLint(op.x), GLint(op.y), GLsizei(op.w), GLsizei(op.h));
+          glCopyTexSubImage2D(GL_TEXTURE_2D, 0, GLint(op.tx), GLint(op.ty), GLint(op.x), GLint(op.y), GLsizei(op.w), GLsizei(op.h));
         break;
       case kRead:
         glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(op.fbo));

@@ -31,8 +31,9 @@ class GLRecording {
   // eye distance), with GL's state as it stands.
   void draw(GLenum mode, const f32* v, u32 count, u32 chans, u32 coords);
   void clear(GLbitfield mask);
-  // glCopyTexImage2D (alloc) or glCopyTexSubImage2D into the bound texture.
-  void copy(bool alloc, u32 x, u32 y, u32 w, u32 h);
+  // glCopyTexImage2D (alloc) or glCopyTexSubImage2D into the bound
+  // texture (at texel tx, ty).
+  void copy(bool alloc, u32 x, u32 y, u32 w, u32 h, u32 tx = 0, u32 ty = 0);
   void read(u32 x, u32 y, u32 w, u32 h);
   void flush();
   void reset();
@@ -69,7 +70,7 @@ class GLRecording {
     u32 layout = 0, first = 0, count = 0;
     GLbitfield mask = 0;
     bool alloc = false;
-    u32 x = 0, y = 0, w = 0, h = 0;
+    u32 x = 0, y = 0, w = 0, h = 0, tx = 0, ty = 0;
     GLint fbo = 0;
     GLfloat clear_color[4] = {};
     GLdouble clear_depth = 1;

@@ -279,10 +279,11 @@ TEST_F(ShadowGfx, RedOutsideTheShadowIsKept) {
   expect_picture(shadowed, "shadow_red_floor", 0x1475247d3517d29full);
 }
 
-// The pass's clearing AND and its mask laid over the screen are limited to
-// the box where the casters set red: the picture is the same, pixel for
-// pixel, as with every full-screen quad drawn whole (a red floor, whose
-// red the pass takes away and puts back, and two shadows apart).
+// The pass's first clearing AND is put off to the casters' boxes; the
+// second, the saved red laid back and the mask laid over the screen are
+// limited to the boxes where red was cleared or set: the picture is the
+// same, pixel for pixel, as with every full-screen quad drawn whole (a red
+// floor, whose red the pass takes away and puts back, and two shadows apart).
 TEST_F(ShadowGfx, MaskBoxLeavesThePictureAsItWas) {
   AtbSource s;
   square(s, -160, -160, 160, 160, 0, 0, 1);
@@ -293,15 +294,18 @@ TEST_F(ShadowGfx, MaskBoxLeavesThePictureAsItWas) {
     DrawMdlShadow(box(-60, -30, 0), 0, 1.0f, nullptr);
     DrawMdlShadow(box(70, -30, 60), 0, 0.5f, nullptr);
     DrawShadowAll();
-    const u64 limited = gl_render_stats().draws_limited;
+    const GLRenderStats before = gl_render_stats();
     GLPicture p = keep(shoot());
-    return std::pair{p, gl_render_stats().draws_limited - limited};
+    const GLRenderStats& after = gl_render_stats();
+    return std::tuple{p, after.draws_limited - before.draws_limited, after.draws_put_off - before.draws_put_off};
   };
-  const auto [whole, none] = frame(false);
-  const auto [boxed, limited] = frame(true);
+  const auto [whole, none, none_put_off] = frame(false);
+  const auto [boxed, limited, put_off] = frame(true);
   gl_render_limit_masks(true);
   EXPECT_EQ(none, 0u);
-  EXPECT_EQ(limited, 2u);  // the second AND and the mask
+  EXPECT_EQ(none_put_off, 0u);
+  EXPECT_EQ(limited, 3u);  // the second AND, the copy laid back and the mask
+  EXPECT_EQ(put_off, 1u);  // the first AND
   ASSERT_EQ(whole.rgba.size(), boxed.rgba.size());
   u32 differ = 0;
   for (size_t i = 0; i < whole.rgba.size(); ++i) differ += whole.rgba[i] != boxed.rgba[i];

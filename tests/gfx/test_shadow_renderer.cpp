@@ -124,3 +124,134 @@ TEST_F(Gfx, ShadowDepthScaleLetsASilhouetteOnTheFloorThrough) {
   }
   expect_picture(p, "shadow_depth_scale", 0xd279ffd0318753c3ull);
 }
+
+namespace {
+// The whole screen in red 0 and every other component 255 (unlit, from the
+// channel's material colour), under a logic AND: what clears red alone.
+void and_clear_red() {
+  GXSetNumChans(1);
+  GXSetChanCtrl(GX_COLOR0A0, 0, GX_SRC_REG, GX_SRC_REG, 0, GX_DF_NONE, GX_AF_NONE);
+  GXSetChanMatColor(GX_COLOR0A0, GXColor{0, 0xFF, 0xFF, 0xFF});
+  GXSetNumTexGens(0);
+  GXSetNumTevStages(1);
+  GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0);
+  GXSetTevOp(GX_TEVSTAGE0, GX_PASSCLR);
+  GXSetBlendMode(GX_BM_LOGIC, GX_BL_ONE, GX_BL_ZERO, GX_LO_AND);
+  GXClearVtxDesc();
+  GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+  GXSetVtxAttrFmt(GX_VTXFMT2, GX_VA_POS, GX_POS_XY, GX_S16, 0);
+  GXBegin(GX_QUADS, GX_VTXFMT2, 4);
+  GXPosition2s16(0, 0);
+  GXPosition2s16(640, 0);
+  GXPosition2s16(640, 480);
+  GXPosition2s16(0, 480);
+}
+
+// An 8-bit 640 x 480 copy as intensity on map 0, for a screen-sized quad.
+void screen_map(u8* tex, GXTexFilter filter) {
+  GXTexObj obj;
+  GXInitTexObj(&obj, tex, 640, 480, GX_TF_I8, GX_CLAMP, GX_CLAMP, 0);
+  GXInitTexObjFilter(&obj, filter, filter);
+  GXLoadTexObj(&obj, GX_TEXMAP0);
+  textured_quad_setup();
+}
+
+// How the saved red is laid back: the register's colour times the copy,
+// under a logic operation, the copy moved by `shift` texels.
+struct LayBack {
+  const char* name;
+  GXColor c0;
+  GXLogicOp op;
+  f32 shift;
+  bool exact;  // writes the copy's red and nothing else, texel for pixel
+  bool copy_between;  // a display copy and a second clear after the first
+  u64 put_off;        // clears put off
+};
+}  // namespace
+
+// The shadow pass in small: red saved, cleared, a caster OR-ed in, the mask
+// copied, red cleared, the saved red laid back, the mask laid over as
+// black. The renderer puts the first clear off and lays the copy back only
+// where it cleared, which is the same picture only if the lay-back writes
+// exactly the copy's red: each way of laying back gives the picture of
+// every quad drawn whole, and only the exact one is left out.
+TEST_F(Gfx, ShadowRedLaidBackOnlyWhereClearedGivesTheWholePicture) {
+  const LayBack cases[] = {
+      {"exact", {0xFF, 0, 0, 0}, GX_LO_OR, 0, true, false, 1},
+      // The display copy makes the first clear; the second is no clear of
+      // the saved red (that is 0 now), but the clear after the mask's copy
+      // is one of the mask's red, and the lay-back then is not its.
+      {"exact, a copy between", {0xFF, 0, 0, 0}, GX_LO_OR, 0, true, true, 2},
+      {"half red", {0x80, 0, 0, 0}, GX_LO_OR, 0, false, false, 1},
+      {"green too", {0xFF, 0xFF, 0, 0}, GX_LO_OR, 0, false, false, 1},
+      {"xor", {0xFF, 0, 0, 0}, GX_LO_XOR, 0, false, false, 1},
+      {"a texel over", {0xFF, 0, 0, 0}, GX_LO_OR, 1.0f / 640.0f, false, false, 1},
+  };
+  u8* saved = game_alloc(640 * 480);
+  u8* mask = game_alloc(640 * 480);
+  for (const LayBack& k : cases) {
+    auto frame = [&](bool limit) {
+      gl_render_limit_masks(limit);
+      setup_2d();
+      desc_pos_clr();
+      rect(0, 0, 640, 480, 0x28283CFF);
+      for (u32 i = 0; i < 256; ++i) rect(s16(64 + 2 * i), 0, s16(66 + 2 * i), 480, stripe_colour(i, 0));
+      GXSetTexCopySrc(0, 0, 640, 480);
+      GXSetTexCopyDst(640, 480, GX_CTF_R8, 0);
+      GXCopyTex(saved, 0);
+      GXInvalidateTexAll();
+      and_clear_red();
+      if (k.copy_between) {
+        GXCopyDisp(xfb, 0);
+        and_clear_red();
+      }
+      // The caster: red 0x80 OR-ed into a square.
+      GXSetChanMatColor(GX_COLOR0A0, GXColor{0x80, 0, 0, 0xFF});
+      GXSetBlendMode(GX_BM_LOGIC, GX_BL_ONE, GX_BL_ZERO, GX_LO_OR);
+      GXBegin(GX_QUADS, GX_VTXFMT2, 4);
+      GXPosition2s16(200, 100);
+      GXPosition2s16(300, 100);
+      GXPosition2s16(300, 200);
+      GXPosition2s16(200, 200);
+      GXCopyTex(mask, 0);
+      GXInvalidateTexAll();
+      and_clear_red();
+      screen_map(saved, GX_NEAR);
+      GXSetTevColor(GX_TEVREG0, k.c0);
+      GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_TEXC, GX_CC_C0, GX_CC_ZERO);
+      GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO);
+      GXSetTevColorOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, 1, GX_TEVPREV);
+      GXSetTevAlphaOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, 1, GX_TEVPREV);
+      GXSetBlendMode(GX_BM_LOGIC, GX_BL_ONE, GX_BL_ZERO, k.op);
+      GXBegin(GX_QUADS, GX_VTXFMT5, 4);
+      GXPosition2s16(0, 0); GXTexCoord2f32(k.shift, 0);
+      GXPosition2s16(640, 0); GXTexCoord2f32(1 + k.shift, 0);
+      GXPosition2s16(640, 480); GXTexCoord2f32(1 + k.shift, 1);
+      GXPosition2s16(0, 480); GXTexCoord2f32(k.shift, 1);
+      screen_map(mask, GX_LINEAR);
+      GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO);
+      GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_TEXA);
+      GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
+      textured_quad(0, 0, 640, 480);
+      const GLRenderStats before = gl_render_stats();
+      GLPicture p = finish();
+      return std::pair{p, gl_render_stats().draws_put_off - before.draws_put_off};
+    };
+    const auto [whole, whole_put_off] = frame(false);
+    const auto [boxed, put_off] = frame(true);
+    gl_render_limit_masks(true);
+    EXPECT_EQ(whole_put_off, 0u) << k.name;
+    EXPECT_EQ(put_off, k.put_off) << k.name;
+    ASSERT_EQ(whole.rgba.size(), boxed.rgba.size());
+    u32 differ = 0;
+    for (size_t i = 0; i < whole.rgba.size(); ++i) differ += whole.rgba[i] != boxed.rgba[i];
+    EXPECT_EQ(differ, 0u) << k.name;
+    if (k.exact) {
+      // Outside the caster every red is back; inside the square is shadowed.
+      u32 bad = 0;
+      for (u32 i = 0; i < 256; ++i) bad += pixel(boxed, 65 + 2 * i, 300) >> 8 != stripe_colour(i, 0) >> 8;
+      EXPECT_EQ(bad, 0u);
+      EXPECT_LT(pixel(boxed, 250, 150) >> 24, stripe_colour(93, 0) >> 24);
+    }
+  }
+}
