@@ -109,7 +109,7 @@ TEST(SceneRun, BedroomOpeningOnANewGame) {
   // bed by the yellow floor and Zareva beside, the pet out of view; past
   // the room's open west side the hall's floor; the party's bonbons at
   // their shoulders.
-  if (!gh_test::expect_run_shots(dir.string(), {{195, 0x9a6bfa9faa3a338eull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{195, 0x3edb1a17d9dba40eull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 

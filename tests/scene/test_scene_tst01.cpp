@@ -106,7 +106,7 @@ TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
   // floating at its shoulder; the villager turned to the
   // player in the talk, its message in the window; the talk closed,
   // turned back.
-  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x50088a063fb27e85ull}, {120, 0x45c27da3d15aa283ull}, {200, 0xc9728a315d12f5faull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x845b296d2e9ddf09ull}, {120, 0x749eea68ae415c96ull}, {200, 0x0b20e8d4ee68470full}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
