@@ -10,12 +10,15 @@
 #include "battle/btl_if.h"
 #include "battle/btl_obj.h"
 #include "battle/btl_sys.h"
+#include "engine/vq_mot.h"
 #include "engine/vq_sdw.h"
 #include "game/fy_atb.h"
+#include "game/game.h"
 #include "game/obj.h"
 #include "tests/game/test_mot_list_fixture.h"
 #include "tests/gfx/model_gfx.h"
 #include "tools/lib/atb_writer.h"
+#include "tools/lib/mot_writer.h"
 
 using namespace gfxtest;
 
@@ -287,5 +290,47 @@ TEST_F(BtlObjGfx, NodesAboveTheFloor) {
   w->pos[0] = 30.0f;
   draw();
   EXPECT_NEAR(w->obj_pos[0][0], 10.0f, 1e-4f);
+}
+
+// A dancing enemy in its idle motion, standing, takes the dance as root
+// animation at frame dance_f (here a slide of one unit a frame along x);
+// one that is down, dead, in another motion or not dancing does not.
+TEST_F(BtlObjGfx, TheDanceMovesOnlyAStandingDancerInItsIdleMotion) {
+  MotDesc dance;
+  dance.end_frame = 30;
+  dance.tracks.resize(2);
+  dance.tracks[1].pos_at = {{0, {0, 0, 0}}, {30, {30, 0, 0}}};
+  const std::vector<u8> img = mot_build(dance);
+  void* mem = _vq_malloc(u32(img.size()));
+  std::memcpy(mem, img.data(), img.size());
+  _PS2_MOTION* const keep = dance_mot;
+  dance_mot = InitMotionDataSize(static_cast<_PS2_MOTION*>(mem), img.size());
+  ASSERT_NE(dance_mot, nullptr);
+  struct Case {
+    const char* what;
+    s32 stat, ctrl, hp, motion;
+    f32 x;  // Frame_root's x
+  };
+  const Case cases[] = {
+      {"dancing", btl_stat::DANCING, 0, 10, 1, 10.0f},
+      {"not dancing", 0, 0, 10, 1, 0.0f},
+      {"no HP left", btl_stat::DANCING, 0, 0, 1, 0.0f},
+      {"dead", btl_stat::DANCING, btl_ctrl::DEAD, 10, 1, 0.0f},
+      {"fatal state", btl_stat::DANCING | btl_stat::DEATH, 0, 10, 1, 0.0f},
+      {"another motion", btl_stat::DANCING, 0, 10, 2, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    _BATTLE_OBJECT* w = enemy(4, 0.0f);
+    w->mol = mot_list_of({{0, 1.0f}, {1, 10.0f}, {2, 10.0f}});
+    btl_obj_motion_set(w, c.motion);
+    w->_bw.stat = btl_stat::ENEMY | c.stat;
+    w->_bw.ctrl = c.ctrl;
+    w->_bw.hp = c.hp;
+    w->dance_f = 10.0f;
+    draw();
+    EXPECT_NEAR(w->obj_pos[3][0], c.x, 1e-3f);
+  }
+  dance_mot = keep;
 }
 }  // namespace
