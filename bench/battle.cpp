@@ -2,18 +2,33 @@
 // enemy side's energy, regeneration and states, the camera) with 30 enemies
 // and the party side's energy step (target: under 20 us a frame); and one
 // fill of the battle entry from a random encounter row over the sheets'
-// finders (target: under 50 us).
+// finders (target: under 50 us); the battle objects' two hooks with 30
+// enemies and 3 members, each a figure of its own in its idle motion,
+// outlined with a shadow (target: under 1 ms a frame), and the same frame
+// sent through the packet lists headless.
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include "battle/btl_encount.h"
+#include "battle/btl_if.h"
+#include "battle/btl_obj.h"
 #include "battle/btl_sys.h"
+#include "bench/bench_figures.h"
 #include "bench/bench_main.h"
 #include "bench/bench_setup.h"
+#include "engine/mainloop.h"
+#include "engine/vq_gs.h"
+#include "engine/vq_gs_mdl.h"
+#include "engine/vq_mot.h"
 #include "engine/vq_mtx.h"
+#include "engine/vq_pkt.h"
+#include "engine/vq_sdw.h"
 #include "game/cam.h"
 #include "game/game_env.h"
 #include "game/p_param.h"
 #include "game/p_param_rows.h"
+#include "sdk/gx.h"
+#include "tools/lib/mdl_writer.h"
+#include "tools/lib/mot_writer.h"
 #include "tools/lib/param_writer.h"
 
 namespace {
@@ -94,5 +109,103 @@ void BM_EntryFill(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EntryFill);
+
+// The packet lists and a camera 300 before the field, once.
+void object_scene() {
+  static const bool done = [] {
+    static u8* fifo = static_cast<u8*>(_vq_malloc(1 << 20));
+    GXInit(fifo, 1 << 20);
+    InitPktSystem(_vq_malloc(2 * (2 << 20)), 2 << 20, _vq_malloc(2 * 65536), 65536, 2);
+    InitPacket();
+    const Mtx44 view = {{1, 0, 0, 0}, {0, -1, 0, -30}, {0, 0, -1, -150}, {0, 0, 0, 1}};
+    bench_figure_scene(view);
+    static _CAMERA cam{};
+    cam.view[1] = -30.0f;
+    cam.view[2] = -150.0f;
+    CurrentCamera = &cam;
+    return true;
+  }();
+  (void)done;
+}
+
+// Every enemy of battle_field and the three members get a figure with the
+// battle nodes, a motion list of the idle motion and the reset's drawing
+// state (outline, shadow).
+void battle_objects() {
+  battle_field();
+  object_scene();
+  MdlDesc d = mdl_figure();
+  for (const char* n : {"Frame_a", "Frame_b", "Frame_c", "Frame_root"}) {
+    MdlObject o;
+    o.name = n;
+    o.parent = 0;
+    d.objects.push_back(o);
+  }
+  static const std::vector<u8> model = mdl_build(d);
+  MotDesc idle;
+  idle.end_frame = 40;
+  static const std::vector<u8> motions = mot_list_build({mot_build(idle), mot_build(idle)});
+  auto dress = [](_BATTLE_OBJECT* o, s32 x, s32 y, s32 z) {
+    _BTL_CHARA_STATE* bw = o->bw;
+    const s32 stat = o->stat;
+    btl_obj_clear(o, stat);
+    o->bw = bw;
+    o->mdl = InitModelData(bench_setup::heap_copy(model));
+    o->mol = InitMotionListSize(static_cast<_PS2_MOTION_LIST*>(bench_setup::heap_copy(motions)), motions.size());
+    const char* nodes[4] = {"Frame_a", "Frame_b", "Frame_c", "Frame_root"};
+    for (s32 k = 0; k < 4; ++k) o->obj_id[k] = GetModelObjID(o->mdl, nodes[k]);
+    battle_pos_get(o->pos, x, y, z);
+    btl_obj_motion_set(o, 1);
+  };
+  for (s32 y = 0; y < BTL_TIERS; ++y) {
+    _BATTLE_OBJECT_ROW& t = battle_obj_tbl.tbl[y];
+    for (s32 x = 0; x < BTL_ROW_F; ++x)
+      if (t.F[x].stat & 1) dress(&t.F[x], x, y, 0);
+    for (s32 x = 0; x < BTL_ROW_C; ++x)
+      if (t.C[x].stat & 1) dress(&t.C[x], x, y, 1);
+  }
+  for (s32 i = 0; i < BTL_PC_MAX; ++i) {
+    _BATTLE_OBJECT* o = &battle_obj_tbl.pc[i];
+    o->bw = &bsys.pc_stat[i];
+    o->stat = 1;
+    dress(o, 0, 0, 0);
+    battle_pos_get_pc(o->pos, i);
+  }
+  MainFuncInitFlag = 1;
+}
+
+void battle_objects_frame(u32 frame) {
+  PktSwap(s32(frame & 1));
+  FrameIndex = frame & 1;
+  FrameCount2 = frame;
+  ClearScene();
+  btl_obj_ctrl_update();
+  btl_obj_draw_update();
+}
+
+void BM_BattleObjectHooks(benchmark::State& state) {
+  battle_objects();
+  u32 frame = 0;
+  for (auto _ : state) {
+    battle_objects_frame(++frame);
+    DrawShadowReset();
+  }
+  MainFuncInitFlag = 0;
+}
+BENCHMARK(BM_BattleObjectHooks)->Unit(benchmark::kMicrosecond);
+
+// The same frame with its shadow pass, the lists sent headless.
+void BM_BattleObjectFrameHeadless(benchmark::State& state) {
+  battle_objects();
+  u32 frame = 0;
+  for (auto _ : state) {
+    battle_objects_frame(++frame);
+    DrawShadowAll();
+    PktSend();
+    GXDrawDone();
+  }
+  MainFuncInitFlag = 0;
+}
+BENCHMARK(BM_BattleObjectFrameHeadless)->Unit(benchmark::kMicrosecond);
 }  // namespace
 GH_BENCHMARK_MAIN_WITH_MEMORY();

@@ -36,7 +36,8 @@ constexpr s32 kNodeHidden = OBJ_HIDE;  // the node is left out of the owner's dr
 constexpr s32 kInitMax = 10, kInitOnNode = 4;
 constexpr u32 kFlagDevBonbon = 3990;
 constexpr f32 kRunMove = 6.5f, kJitterMax = 0.6f;
-constexpr u32 kDrawStat = 0x480001;
+// Drawn, outlined, its shadow alpha its own.
+constexpr s32 kDrawStat = btl_obj_stat::DRAWN | btl_obj_stat::OUTLINE | btl_obj_stat::SHADOW_ALPHA;
 constexpr f32 kCameraTurn = 10430.4f;  // radians to 65536 a turn
 // The motions in which the bonbon trails its node.
 constexpr s32 kTrailMotions[] = {101, 102, 103, 157, 193, 194, 195, 301, 302, 305, 308, 311, 320};
@@ -129,14 +130,16 @@ void draw_one(_OBJECT* o, _BONBON_WORK* w, s32 i) {
   m->rot[1] = f2i_sat(kCameraTurn * ry);
   const f32 s = w->param ? pc_param_bonbon_scale(w->param, 0) : 1.0f;
   for (s32 a = 0; a < 3; ++a) m->scl[a] = w->res->scl[a] * s;
-  _BTL_OBJ_DRAW& d = w->draw;
-  d.model = m;
-  d.obj_stat = kDrawStat | ((o->stat & OBJ_STAT_SHADOW) ? 0x20u : 0u);
+  // The draw object keeps what the set-up's clear gave it (colour, outline
+  // colour, no fill) and takes the model, place and fade of this bonbon.
+  _BATTLE_OBJECT& d = w->draw;
+  d.mdl = m;
+  d.obj_stat = kDrawStat | ((o->stat & OBJ_STAT_SHADOW) ? btl_obj_stat::SHADOW : 0);
   for (s32 a = 0; a < 4; ++a) {
     d.pos[a] = w->bon_pos[i][a];
     d.rot[a] = a < 3 ? m->rot[a] : 0;
     d.scale[a] = a < 3 ? m->scl[a] : 1.0f;
-    d.shadow_pos[a] = a < 3 ? o->pos[a] : ((o->stat & OBJ_STAT_FLOOR) ? 1.0f : 2.0f);
+    d.shadow_pos[a] = a < 3 ? o->pos[a] : ((o->stat & OBJ_STAT_FLOOR) ? BTL_SHADOW_AT_POS : BTL_SHADOW_AT_POS_FLAT);
   }
   d.color[3] = o->near_alpha;
   d.shadow_alpha = 0.5f;

@@ -76,8 +76,9 @@ void battle_free();
 // the frame pass.
 void bhit_obj_delete(_PS2_MODEL* mdl);
 void bhit_calc();
+// The battle objects' per-frame hooks (battle/btl_obj.h has the rest).
 void btl_obj_ctrl_update();
-void btl_obj_draw_update(s32 mode);
+void btl_obj_draw_update();
 
 // 1 with the chance of class `rate`: 0 never, 1 always, k = 2..8 one in
 // 2^(k-1). A class below 0 never passes; one above 8 counts as 8.
@@ -102,30 +103,6 @@ extern MapForceStub map_force_stub;
 // (battle/btl_seq.cpp): mode 0 from the field, else a scripted battle.
 // 0 when no battle could start or a scripted battle was lost, else 1.
 s32 encount_func(s32 mode);
-
-// One battle-object draw record: a model drawn at pos, rot, scale with
-// color[3] its alpha.
-struct _BTL_OBJ_DRAW {
-  _PS2_MODEL* model;
-  u32 obj_stat;
-  s32 stat;
-  f32 pos[4];
-  s32 rot[4];  // 65536 to a turn
-  f32 scale[4];
-  f32 color[4];
-  f32 shadow_color[4];
-  f32 outline_color[4];
-  f32 shadow_alpha;
-  f32 shadow_pos[4];
-};
-inline constexpr u32 kBtlObjStatDefault = 525099;
-// STAND-INS (battle/btl_obj_stubs.cpp), with trace lines: the record reset
-// (scales and colours 1.0, obj_stat 525099, stat = stat | 1), and its model
-// drawn.
-void btl_obj_clear(_BTL_OBJ_DRAW* rec, s32 stat);
-void battle_obj_draw(_BTL_OBJ_DRAW* rec);
-
-
 
 // The one countdown timer (whole seconds, one a 30 frames while running and
 // not paused, held at 0). STAND-IN (battle/btl_stubs.cpp): a task that

@@ -89,7 +89,7 @@ void camera_view_dir(const _CAMERA& cam, f32 out[3]) {
 
 void GameUpdateDraw() {
   obj_draw_update();
-  btl_obj_draw_update(0);
+  btl_obj_draw_update();
   // The 3D sound listener follows the camera: in a battle whenever there is
   // a camera; outside battle scenes only once the player exists.
   bool listen = CurrentCamera && ((GameFlag & GAME_FLAG_BATTLE) ||

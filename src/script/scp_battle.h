@@ -5,6 +5,7 @@
 #pragma once
 #include "base/types.h"
 #include "battle/btl_if.h"
+#include "battle/btl_obj.h"
 
 struct _OBJECT;
 struct _PC_PARAM_WORK;
@@ -54,7 +55,7 @@ struct _BONBON_WORK {
   f32 bon_mot_pos[kBonbonMax][4];  // the node's world position, each frame
   f32 bon_pos[kBonbonMax][4];      // where the bonbon is drawn
   f32 bon_mv[kBonbonMax][4];       // its velocity
-  _BTL_OBJ_DRAW draw;
+  _BATTLE_OBJECT draw;      // how the bonbon is drawn (btl_obj_clear at the set-up)
   f32 move_scl;   // velocity kept from frame to frame
   f32 pos_scl;    // share of the way to the node each frame
   f32 pos_scl2;   // easing towards the node when put on it

@@ -79,7 +79,7 @@ TEST(DebugMenuRun, CaptureFromTheMenuWritesTheShownFrameUnderTheHostFolder) {
   // frames before and after the saved one are off by 80 and more.
   EXPECT_LE(best, 8);
   EXPECT_GT(off_per_mille(bmp, menu), 10);  // not the frame with the menu
-  gh_test::expect_shot_hash(menu, 0x8caf1df1be4e3189ull, "developer main menu on Capture");
+  gh_test::expect_shot_hash(menu, 0x1bf4dbfb551dafe8ull, "developer main menu on Capture");
   fs::remove_all(dir);
 }
 
@@ -110,7 +110,7 @@ TEST(DebugMenuRun, DataErrorShowsTheMessageScreenUntilXClearsIt) {
   };
   EXPECT_GT(yellow(shown), 40);
   EXPECT_EQ(yellow(cleared), 0);
-  gh_test::expect_shot_hash(shown, 0x5bb752bda504f5eeull, "developer message screen");
+  gh_test::expect_shot_hash(shown, 0xd953051730061c9dull, "developer message screen");
   fs::remove_all(dir);
 }
 

@@ -67,11 +67,11 @@ TEST(FieldDispScene, EveryPieceThroughTheExportList) {
   // facing the camera, half-way, edge on; the four-line list at the top, the status of three at the bottom.
   // 100: the house at half alpha, one lid hidden. 240: the sub-field gone,
   // the status of two (no third panel) and the money.
-  if (!gh_test::expect_run_shots(dir.string(), {{70, 0xba4bbdb641f1c5e8ull},
-                                                  {76, 0x244099ac366c835bull},
-                                                  {83, 0x564ad227436555ecull},
-                                                  {100, 0x033b91adacef5ae4ull},
-                                                  {240, 0xcdb7dfd9b8858fc4ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{70, 0xf68340b85c16e278ull},
+                                                  {76, 0x87c65320aa469610ull},
+                                                  {83, 0x254a3dbd744cf6d1ull},
+                                                  {100, 0xf8cf483011a98e3aull},
+                                                  {240, 0x9ec9f3db2b4aebc2ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -117,7 +117,7 @@ TEST(FieldDispScene, WalkTalkRideAndMenuIntoTst02) {
   // 345: the leader standing west of the start, the status of two shown
   // below it. 590: the leader on its blue board on the way east along the
   // north wall, the status hidden while it moves.
-  if (!gh_test::expect_run_shots(dir.string(), {{345, 0x01b1c31c6ca7bf74ull}, {590, 0x91d224695e5cdefeull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{345, 0x1ee4cd812e470ef0ull}, {590, 0x06dbe2cbfdac12abull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -58,7 +58,7 @@ TEST(SceneRun, TscmnOpensEachCommonObjectShopsSavesRevivesCampsAndFights) {
   // wall; 330: both chests open, the found key risen, the deposit broken
   // (a low slab); kTentShot: the tent rising about the leader at the save post,
   // which the leader revived in front of, under the two set-up lines.
-  if (!gh_test::expect_run_shots(dir.string(), {{180, 0x56e2b806b07e5a6bull}, {330, 0x727312a0eff4f303ull}, {kTentShot, 0x8b271c2db29d6d7eull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{180, 0x225932a6bd68b8b3ull}, {330, 0x33ff5fe69842a8d1ull}, {kTentShot, 0x963ee6f8bf419423ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -61,12 +61,12 @@ TEST(SceneRun, ThePlacementAndCameraEditorsOfTheTestScene) {
   // "SCRIPT POS" in its box with no mode and beside it each mode's label
   // (POS ROT, OTHER, TALK, CHARA SELECT); "SCRIPT CAM" with its three lines
   // and the marker cube at the target.
-  if (!gh_test::expect_run_shots(dir.string(), {{90, 0xa7c4f6f61c00d789ull},
-                                                 {100, 0xa6ae2a3dd89080cbull},
-                                                 {110, 0x85218f8e164d2ebdull},
-                                                 {120, 0xc6827a135eff8c92ull},
-                                                 {130, 0xe0316e0a8fb1c4cull},
-                                                 {215, 0x8be4ba1833f8b7dull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{90, 0xe034424f40a712a3ull},
+                                                 {100, 0xd563191cee805d8aull},
+                                                 {110, 0xaaeab417d14b1f3dull},
+                                                 {120, 0x1b0eb7d8caf3f9a9ull},
+                                                 {130, 0xa28dfd6111bdb5b7ull},
+                                                 {215, 0xf05845e7abaf2935ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   fs::remove_all(dir);
 

@@ -40,7 +40,7 @@ TEST(SceneRun, LitterRoundEndsByItsTimer) {
   // the square, the leader at the west end facing the pieces, its
   // bonbon at its shoulder; 195: the
   // same view with neither counter nor pieces.
-  if (!gh_test::expect_run_shots(dir.string(), {{150, 0x00aea60c0da0f784ull}, {195, 0x20109033430f8d4aull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{150, 0x69bb1e2646cb1720ull}, {195, 0x1b7914bb47ef9407ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

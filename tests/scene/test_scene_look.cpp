@@ -57,7 +57,7 @@ TEST(SceneRun, LookSceneCallsEveryOperationThroughTheExportList) {
                        "tslook movie 1 frame 270",
                        "tslook done visible 1",
                    }));
-  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{99, 0x4402baa6a3852ba3ull}, {113, 0x0227a4718a0c2c24ull}, {183, 0x469e9ee81bd3f329ull}, {222, 0x2ac951b5a13007c3ull}}))
+  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{99, 0x933a3e14b30bd29full}, {113, 0x0bf9dd0c1661641eull}, {183, 0xe405f12e667f65b3ull}, {222, 0x2ac951b5a13007c3ull}}))
       << "gamehost ran without graphics";
   fs::remove_all(dir);
 }

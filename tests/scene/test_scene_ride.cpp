@@ -61,7 +61,7 @@ TEST(SceneRun, ExitRideCarriesAPartyOfThreeToTheFarEnd) {
   // trailing far behind the wagon, the corridor under the journey's bluish
   // light set 2; 553: the last frame, the camera caught up behind the
   // riders at the +z end, still under set 2.
-  if (!gh_test::expect_run_shots(dir.string(), {{284, 0x6c012154a25947cfull}, {419, 0xeea1ad522194d1eeull}, {553, 0xb99cad59018336f5ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{284, 0x7c7a3b14252aaaf1ull}, {419, 0x67e0c1a61e1a6277ull}, {553, 0xc30c4453ab4bfde3ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 

@@ -109,7 +109,7 @@ TEST(SceneRun, BedroomOpeningOnANewGame) {
   // bed by the yellow floor and Zareva beside, the pet out of view; past
   // the room's open west side the hall's floor; the party's bonbons at
   // their shoulders.
-  if (!gh_test::expect_run_shots(dir.string(), {{195, 0x9a6bfa9faa3a338eull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{195, 0x3edb1a17d9dba40eull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 
@@ -142,7 +142,7 @@ TEST(SceneRun, BedroomFromTst02OpensOnceThenNeither) {
   // room on the hall's floor, the player at the bed, the pet near; 1150:
   // the second visit, the player at the bed beside the pet under the room
   // name, the hall's floor in front.
-  if (!gh_test::expect_run_shots(dir.string(), {{887, 0xd57b9e3e8b4cfdb5ull}, {1150, 0x3bee255148c6e8ecull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{887, 0x78e4b66a059372d6ull}, {1150, 0x9ba81581f7fa48a1ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 

@@ -106,7 +106,7 @@ TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
   // floating at its shoulder; the villager turned to the
   // player in the talk, its message in the window; the talk closed,
   // turned back.
-  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x50088a063fb27e85ull}, {120, 0x45c27da3d15aa283ull}, {200, 0xc9728a315d12f5faull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x845b296d2e9ddf09ull}, {120, 0x749eea68ae415c96ull}, {200, 0x0b20e8d4ee68470full}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -155,7 +155,7 @@ TEST(SceneRun, Tst01TalksWithNelOnScreen) {
                  {106},
                  // Her first page whole, her hearts at point 3 beside it; the
                  // yes/no on its start word; the list, its arrow on word 1 after DOWN.
-                 {{198, 0x24f5bca0c6ac80ecull}, {338, 0x1777182b1524d481ull}, {395, 0xc5eef0bd2bb41383ull}}});
+                 {{198, 0x8ef758cf3595ed19ull}, {338, 0xa86b2dc0c00fbbc6ull}, {395, 0x3d33c428b495d9c0ull}}});
 }
 
 TEST(SceneRun, Tst01TalksWithTheFisherAndThePhotographerOnScreen) {
@@ -171,9 +171,9 @@ TEST(SceneRun, Tst01TalksWithTheFisherAndThePhotographerOnScreen) {
                  // starting; the event camera at frame 30 of its track; the
                  // picture at frame 20 of its fade-in under its message; half
                  // faded 15 frames after it was taken away, with the window.
-                 {{172, 0x853284cc51c2abccull},
-                  {290, 0x4ebdf584629697faull},
-                  {381, 0x7326453efb84da47ull},
-                  {445, 0x6cbb570569c7147dull}}});
+                 {{172, 0x8c8fdb4342d40056ull},
+                  {290, 0x6a51b7fa6ba7bf89ull},
+                  {381, 0x168214f9d63c17d3ull},
+                  {445, 0x0fe5c9d851655f44ull}}});
 }
 }  // namespace

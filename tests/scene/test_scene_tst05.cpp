@@ -44,7 +44,7 @@ TEST(SceneRun, Tst05LitterRoundAndCrowd) {
   // the square, the leader at the west end facing the litter in the middle
   // row and the crowd beyond; 352: on its board among the crowd, its bonbon
   // beside it, the counter at paper 3, cans 0, jewel 1.
-  if (!gh_test::expect_run_shots(dir.string(), {{175, 0x220cdb06a488258dull}, {352, 0xad3a23b14f1399aaull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{175, 0x2e80e3f88dd4d63bull}, {352, 0x533e32bda50c8252ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

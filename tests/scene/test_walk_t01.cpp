@@ -71,7 +71,7 @@ TEST(WalkT01, TheLeaderWalksIntoT02ThroughExit1AndBack) {
                                              "scene ambient groups 2 -1", "stage sound push 3 2 -1 7"}));
 
   // Standing, walking in with the camera behind, at the exit, in t02.
-  if (!gh_test::expect_run_shots(dir.string(), {{140, 0xc246e00ebdba9618ull}, {160, 0xb882897086926969ull}, {300, 0xd6419aa29f4509bbull}, {420, 0x884897e8d6cbdccaull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{140, 0x210ddab16194d947ull}, {160, 0x9ada0b724919c221ull}, {300, 0x89af62ae47947594ull}, {420, 0x7e1b6c2e893a6f2aull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   // In t02 the follow camera stands behind the leader, far enough that the
   // figure is drawn whole: its blue trunk fills the middle of the picture

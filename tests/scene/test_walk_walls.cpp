@@ -108,7 +108,7 @@ TEST(WalkWalls, T01WestAndNorthWallsKeepTheLeaderInView) {
   EXPECT_TRUE(west && north_start && north_end) << west << north_start << north_end;
   if (!pictures) GTEST_SKIP() << "gamehost ran without graphics";
   // At the west wall, half-way along the north wall, at the north-east corner.
-  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{200, 0x11f112ad2d1bfa3ull}, {280, 0xaa05c84ea8f91b95ull}, {380, 0xcab93ac01f15ae4eull}}));
+  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{200, 0x61cd5b7dfa3906b3ull}, {280, 0x08e972369e9f4117ull}, {380, 0x016d2d4f4a016095ull}}));
   fs::remove_all(dir);
 }
 
@@ -138,7 +138,7 @@ TEST(WalkWalls, T01SouthAndEastWallsAndT02sWallsKeepTheLeaderInView) {
   // Along t01's south wall, at t01's east wall, at t02's north-east and
   // south-west corners (in t02 the camera keeps the angle it had at t01's
   // exit).
-  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{250, 0xf30cf20859b09a66ull}, {310, 0xacceaeea9cad9e64ull}, {410, 0x4ff3f29064bc7147ull}, {480, 0xe308eb4a93aa9d7ull}}));
+  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{250, 0x630e07e6309c44d7ull}, {310, 0x97173e89bd821e56ull}, {410, 0xc732f6db3376295bull}, {480, 0x6fa171f787b4edc4ull}}));
   fs::remove_all(dir);
 }
 }  // namespace
