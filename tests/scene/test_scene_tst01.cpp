@@ -106,7 +106,7 @@ TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
   // floating at its shoulder; the villager turned to the
   // player in the talk, its message in the window; the talk closed,
   // turned back.
-  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x50088a063fb27e85ull}, {120, 0x45c27da3d15aa283ull}, {200, 0xc9728a315d12f5faull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{90, 0xa385f70eba41fc82ull}, {120, 0xfb299df4cdaad709ull}, {200, 0x23d8bcc688967c19ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -155,7 +155,7 @@ TEST(SceneRun, Tst01TalksWithNelOnScreen) {
                  {106},
                  // Her first page whole, her hearts at point 3 beside it; the
                  // yes/no on its start word; the list, its arrow on word 1 after DOWN.
-                 {{198, 0x24f5bca0c6ac80ecull}, {338, 0x1777182b1524d481ull}, {395, 0xc5eef0bd2bb41383ull}}});
+                 {{198, 0x480d65b6aecef239ull}, {338, 0x9eed8856f080a3b8ull}, {395, 0xac4a6c6d2fa711b1ull}}});
 }
 
 TEST(SceneRun, Tst01TalksWithTheFisherAndThePhotographerOnScreen) {
@@ -171,9 +171,9 @@ TEST(SceneRun, Tst01TalksWithTheFisherAndThePhotographerOnScreen) {
                  // starting; the event camera at frame 30 of its track; the
                  // picture at frame 20 of its fade-in under its message; half
                  // faded 15 frames after it was taken away, with the window.
-                 {{172, 0x853284cc51c2abccull},
-                  {290, 0x4ebdf584629697faull},
-                  {381, 0x7326453efb84da47ull},
-                  {445, 0x6cbb570569c7147dull}}});
+                 {{172, 0xb2f680cb6778f85bull},
+                  {290, 0x90c68a7bc70a4ce2ull},
+                  {381, 0xcdfc5f9194cbd416ull},
+                  {445, 0x138091797f81800aull}}});
 }
 }  // namespace

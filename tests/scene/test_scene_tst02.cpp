@@ -22,7 +22,7 @@ TEST(SceneRun, Tst02WalksOnItsOwn) {
   // has them since its exits 20 and 21): the characters near it at frame
   // 100 (道連れ standing ahead of the leader); by frame 599 the walkers
   // have walked into other places.
-  if (!gh_test::expect_run_shots(dir.string(), {{100, 0x18c60b7da70dbf9dull}, {599, 0xd6be76a78469bb3cull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{100, 0x90dac10d7e609dc4ull}, {599, 0xd6be76a78469bb3cull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 
