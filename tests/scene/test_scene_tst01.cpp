@@ -102,8 +102,9 @@ TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
                 frame_of(lines, find_from(lines.begin(), lines, "picture off 1")),
             29);
 
-  // Standing at the start, the camera at rest, the leader's one bonbon
-  // floating at its shoulder; the villager turned to the
+  // Standing at the start under the name plate's two place names (試験の
+  // 村, 村の広場), the villager ahead and no test-only row in view, the
+  // camera at rest, the leader's one bonbon floating at its shoulder; the villager turned to the
   // player in the talk, its message in the window; the talk closed,
   // turned back.
   if (!gh_test::expect_run_shots(dir.string(), {{90, 0xa385f70eba41fc82ull}, {120, 0xfb299df4cdaad709ull}, {200, 0x23d8bcc688967c19ull}}))
@@ -144,8 +145,8 @@ void run_on_screen(const ShotRun& r) {
 
 // Each run its own test: the two run side by side.
 TEST(SceneRun, Tst01TalksWithNelOnScreen) {
-  // A step north beside the villager, east along z -4..-7 (clear of the
-  // walkers' strip beyond z -10; the sliding ground carries the party on)
+  // A step north beside the villager, east along z -4..-7 (the sliding
+  // ground carries the party on)
   // to the front of Nel, a turn south into her; her talk as in the
   // scripted run (the pad's DOWN moves the list's arrow).
   run_on_screen({"nel",
