@@ -38,7 +38,7 @@ fi
 # the villager, A at 125 closes its message and ends the talk, and the
 # villager turns back to its own facing after its wait. At 210 the party
 # steps north beside it, runs east along the front of the row of talkers
-# (clear of the walkers farther north) and turns south into Nel; A at 248
+# and turns south into Nel; A at 248
 # talks to her, each later A moves her talk on, DOWN at 486 steps her list
 # to word 1. Her talk is over by 530; Y at 550 opens the top menu, LEFT at
 # 580 moves to the cards and RIGHT at 610 back, A at 630 opens the status
@@ -131,13 +131,13 @@ shots_run "$hover" 457:board 550:tst02 'trace=hover on 1' \
 grep '^talk \|^move ' "$hover/transcript.txt" || true
 echo "run.sh: the rider on its board: $hover/board.png"
 echo "run.sh: tst02, the ride dropped: $hover/tst02.png"
-# The friend and the licence desk of tst01 (behind the house and in the
-# north-west corner), a run with input of
-# its own (tests/scene/friends_tst01.txt): the desk with nothing to give,
-# the job giver, the desk's promotion, the friend's talk and pillar offer.
+# The friend and the licence desk of tst01 (in the north-west corner and
+# on the platform's south edge), a run with input of its own
+# (tests/scene/friends_tst01.txt): the friend's talk and pillar offer, the
+# desk with nothing to give, the job giver, the desk's promotion.
 friends=$out/friends
 mkdir -p "$friends"
-shots_run "$friends" 430:licence 778:pillar_offer 'transcript=licence 4 on' \
+shots_run "$friends" 248:pillar_offer 746:licence 'transcript=licence 4 on' \
   'transcript=flag 1701 on' -- "${run[@]}" --frames 950 --input tests/scene/friends_tst01.txt
 grep '^talk \|^licence 4\|^people_rank 1 7\|^int_flag 13' "$friends/transcript.txt" || true
 echo "run.sh: the licence desk's promotion talk: $friends/licence.png"
@@ -303,8 +303,8 @@ shots_run "$editor" 125:pos_editor 140:pos_rot 155:talk 170:chara_select 185:oth
 grep '^ { \|^ DEG_ANG\|^editor grounded ' "$editor/trace.txt" || true
 echo "run.sh: the position editor on the leader: $editor/pos_editor.png"
 echo "run.sh: its modes: $editor/pos_rot.png $editor/talk.png $editor/chara_select.png $editor/other.png"
-# The bed, a headless run of its own (tests/scene/bed_tst01.txt): south-east
-# to the house's west side, a step south to the bed west of the gate, A:
+# The bed, a headless run of its own (tests/scene/bed_tst01.txt): east
+# up the ramp onto the platform, to the bed south of the house there, A:
 # the offer, yes, the night
 # (the screen fades, the first night's calendar, the day), A gets the
 # player up.
@@ -318,16 +318,16 @@ echo "run.sh: the morning after the night in bed: $bed/bed_morning.png"
 # opens (its lid, its messages, the money rises), the chest 1001 and the
 # hidden key are found, the recovery post, the save post (its question,
 # the leader's bonbon floating beside it) and the sign answer; the camper's
-# talk starts the tent's night (the tent unfolds, the screen goes dark, a
+# talk (on the platform) starts the tent's night (the tent unfolds, the screen goes dark, a
 # new day); the chests stay open.
 cmn=$out/common
 rm -rf "$cmn/nand"
 mkdir -p "$cmn/nand"
 # Its own flash memory, so that the save post always finds slot 1 empty.
 cmn_run=("$b/src/gamehost" --disc "$b/disc" --nand "$cmn/nand" --host "$b/host" --scene tst01)
-shots_run "$cmn" 160:chest_opened 560:save_post 612:save_page 1080:tent 1260:new_day \
+shots_run "$cmn" 160:chest_opened 560:save_post 612:save_page 1160:tent 1340:new_day \
   'transcript=money 0 -> 12345' 'transcript=message 770060 "セーブしますか？"' 'transcript=flag 210 on' -- \
-  "${cmn_run[@]}" --frames 1270 --input tests/scene/common_tst01.txt
+  "${cmn_run[@]}" --frames 1350 --input tests/scene/common_tst01.txt
 grep '^money \|^item 65 \|^talk \|^flag 210 \|^message 770060 \|^message 999030 ' "$cmn/transcript.txt" || true
 grep '^save write ' "$cmn/trace.txt" || true
 echo "run.sh: the chest opened, its message: $cmn/chest_opened.png"

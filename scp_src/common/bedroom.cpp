@@ -16,11 +16,13 @@ void npc102_func(_TsSys* task);
 void event_opening();
 void event_ending();
 
-// The room seen from the east while the player wakes; its way back to the
-// bed once Zareva has left.
+// The room seen from the south-east while the player wakes, from west of
+// the room's free-standing wall (x 50), which would hide the bed, wide
+// enough for the player, Zareva and the pet; its way back to the bed once
+// Zareva has left.
 _EVENT_CAM_DATA event_cam_data = {
-    0.0f, 90.0f, 20.0f, 3,
-    {{70, -45, 70, 0}, {40, -40, 80, 0}, {0, -35, 75, 0}},
+    0.0f, 90.0f, 32.0f, 3,
+    {{40, -42, 62, 0}, {40, -40, 80, 0}, {0, -35, 75, 0}},
     {{10, -8, 20, 0}, {0, -10, 10, 0}, {-30, -10, 0, 0}},
     {{20, 0, 0, 0}, {20, 0, 0, 0}, {20, 0, 0, 0}},
 };
@@ -284,7 +286,7 @@ struct chara_list chara_list = {
         fixture("窓6", null2_func, 100.0f, -20.0f, 0.0f, 55.0f),
         {.uid = 1, .name = kNameZareva, .type = 1, .model = 1, .func = npc101_func, .pos = {24.0f, 0.0f, 20.0f, 16384.0f},
          .talk_r = -1.0f},
-        {.uid = 2, .name = kNamePet, .type = 1, .model = 2, .func = npc102_func, .pos = {30.0f, 0.0f, 34.0f, 16384.0f},
+        {.uid = 2, .name = kNamePet, .type = 1, .model = 2, .func = npc102_func, .pos = {12.0f, 0.0f, 36.0f, 16384.0f},
          .talk_r = 0.0f},
     },
 };

@@ -67,8 +67,8 @@ TEST(SceneRun, SaveLoadSavesInTst01AndLoadsItInANewRun) {
   // A 395: page 45, every slot empty, the current game below;
   // A 447: slot 0 saved, its details, the overwrite question on it; B 395:
   // page 46 with its title and prompt, slot 0 saved and its details.
-  bool shots = gh_test::expect_run_shots(run_a.string(), {{395, 0xb92a3af329a379a4ull}, {447, 0xeab281090417d048ull}});
-  shots = gh_test::expect_run_shots(run_b.string(), {{395, 0xea25e3106858877eull}}) && shots;
+  bool shots = gh_test::expect_run_shots(run_a.string(), {{395, 0x8a4aa7e0c7208ac4ull}, {447, 0x2c06635986d42bb5ull}});
+  shots = gh_test::expect_run_shots(run_b.string(), {{395, 0x823b49cda04f4aadull}}) && shots;
   if (!shots) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -103,7 +103,7 @@ TEST(SceneRun, SavePageListsSlotsOfEveryKind) {
   EXPECT_EQ(gh_test::slurp(dir / "nand/title/00010000/54415652/data/tavrin_usr01").size(), 40u);
   // 560: the lines "1：<leader> 12日", "2：破損データです", "3：<leader> 12日",
   // 4 to 8 "データはありません", slot 0's details, the current game below.
-  if (!gh_test::expect_run_shots(dir.string(), {{560, 0xc334ad660e4c89a4ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{560, 0xf4879c8031802e44ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -125,7 +125,7 @@ TEST(SceneRun, SavePageWhenSavingIsImpossible) {
                                        "menu page 45 check", "se play 84"}));
   // 560: every line "セーブ出来ません", the details empty, the current game
   // below.
-  if (!gh_test::expect_run_shots(dir.string(), {{560, 0xe9ba0c82463a0b57ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{560, 0x1e06584294812a3full}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -58,10 +58,10 @@ TEST(SceneRun, ExitRideCarriesAPartyOfThreeToTheFarEnd) {
   // 284: the journey's first frame, the three on the moving wagon at the
   // -z end (the field's own light still), the leader's pink bonbon, the second's
   // yellow one and the third's two blue ones at their shoulders; 419: halfway, the camera
-  // trailing far behind the wagon, the corridor under the journey's bluish
-  // light set 2; 553: the last frame, the camera caught up behind the
+  // trailing behind the wagon (the corridor's narrow view keeps the three
+  // readable on it), the corridor under the journey's bluish light set 2; 553: the last frame, the camera caught up behind the
   // riders at the +z end, still under set 2.
-  if (!gh_test::expect_run_shots(dir.string(), {{284, 0x7c7a3b14252aaaf1ull}, {419, 0x67e0c1a61e1a6277ull}, {553, 0xc30c4453ab4bfde3ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{284, 0xe0741a4907cd45e6ull}, {419, 0xfac6c88c194e774dull}, {553, 0x61d3d5a2ff49cf42ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 

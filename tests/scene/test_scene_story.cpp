@@ -105,11 +105,11 @@ TEST(SceneRun, BedroomOpeningOnANewGame) {
                                        "event camera track set 3 90.0", "fade 6 60 1", "bed motion 105",
                                        "bed motion 101", "msg start 134 flg 0", "msg start 141 flg 0",
                                        "event camera end"}));
-  // The first fully lit frame: the dim room from the east, the player at the
-  // bed by the yellow floor and Zareva beside, the pet out of view; past
-  // the room's open west side the hall's floor; the party's bonbons at
-  // their shoulders.
-  if (!gh_test::expect_run_shots(dir.string(), {{195, 0x3edb1a17d9dba40eull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  // The first fully lit frame: the dim room from the south-east, west of
+  // its free-standing wall: the player at the bed (its blanket seen), Zareva
+  // and the pet beside it, the three apart; past the room's open west side
+  // the hall's floor; the party's bonbons at their shoulders.
+  if (!gh_test::expect_run_shots(dir.string(), {{195, 0x99e33e581216c174ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 
@@ -139,10 +139,10 @@ TEST(SceneRun, BedroomFromTst02OpensOnceThenNeither) {
   for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "event camera end"), 1);
   // 887: Zareva on her way to the door, past the open west side of the
-  // room on the hall's floor, the player at the bed, the pet near; 1150:
+  // room on the hall's floor, the player at the bed, the pet behind; 1150:
   // the second visit, the player at the bed beside the pet under the room
   // name, the hall's floor in front.
-  if (!gh_test::expect_run_shots(dir.string(), {{887, 0x78e4b66a059372d6ull}, {1150, 0x9ba81581f7fa48a1ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{887, 0x32e3f0f5c372d3ffull}, {1150, 0x67dbed4f38efe03aull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 

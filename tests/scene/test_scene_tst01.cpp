@@ -102,11 +102,12 @@ TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
                 frame_of(lines, find_from(lines.begin(), lines, "picture off 1")),
             29);
 
-  // Standing at the start, the camera at rest, the leader's one bonbon
-  // floating at its shoulder; the villager turned to the
+  // Standing at the start under the name plate's two place names (試験の
+  // 村, 村の広場), the villager ahead and no test-only row in view, the
+  // camera at rest, the leader's one bonbon floating at its shoulder; the villager turned to the
   // player in the talk, its message in the window; the talk closed,
   // turned back.
-  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x845b296d2e9ddf09ull}, {120, 0x749eea68ae415c96ull}, {200, 0x0b20e8d4ee68470full}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{90, 0xa385f70eba41fc82ull}, {120, 0xfb299df4cdaad709ull}, {200, 0x23d8bcc688967c19ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -144,8 +145,8 @@ void run_on_screen(const ShotRun& r) {
 
 // Each run its own test: the two run side by side.
 TEST(SceneRun, Tst01TalksWithNelOnScreen) {
-  // A step north beside the villager, east along z -4..-7 (clear of the
-  // walkers' strip beyond z -10; the sliding ground carries the party on)
+  // A step north beside the villager, east along z -4..-7 (the sliding
+  // ground carries the party on)
   // to the front of Nel, a turn south into her; her talk as in the
   // scripted run (the pad's DOWN moves the list's arrow).
   run_on_screen({"nel",
@@ -155,7 +156,7 @@ TEST(SceneRun, Tst01TalksWithNelOnScreen) {
                  {106},
                  // Her first page whole, her hearts at point 3 beside it; the
                  // yes/no on its start word; the list, its arrow on word 1 after DOWN.
-                 {{198, 0x8ef758cf3595ed19ull}, {338, 0xa86b2dc0c00fbbc6ull}, {395, 0x3d33c428b495d9c0ull}}});
+                 {{198, 0x480d65b6aecef239ull}, {338, 0x9eed8856f080a3b8ull}, {395, 0xac4a6c6d2fa711b1ull}}});
 }
 
 TEST(SceneRun, Tst01TalksWithTheFisherAndThePhotographerOnScreen) {
@@ -171,9 +172,9 @@ TEST(SceneRun, Tst01TalksWithTheFisherAndThePhotographerOnScreen) {
                  // starting; the event camera at frame 30 of its track; the
                  // picture at frame 20 of its fade-in under its message; half
                  // faded 15 frames after it was taken away, with the window.
-                 {{172, 0x8c8fdb4342d40056ull},
-                  {290, 0x6a51b7fa6ba7bf89ull},
-                  {381, 0x168214f9d63c17d3ull},
-                  {445, 0x0fe5c9d851655f44ull}}});
+                 {{172, 0xb2f680cb6778f85bull},
+                  {290, 0x90c68a7bc70a4ce2ull},
+                  {381, 0xcdfc5f9194cbd416ull},
+                  {445, 0x138091797f81800aull}}});
 }
 }  // namespace

@@ -73,8 +73,8 @@ TEST(MenuForcesEquipScene, BattleAndFieldPagesThroughTheExportList) {
   // choosing a slot; page 03 choosing slot 0 and with the list open on the
   // bag's gold coating (attack "＋２"); page 02 at offset 1 with the cursor
   // on the last row; page 02 of a member without forces.
-  if (!gh_test::expect_run_shots(dir.string(), {{121, 0xa53af8255b69ee5dull}, {195, 0x3998a4604a4ca6cfull}, {335, 0x4794a480af4528a7ull},
-                                                 {355, 0x726998e46113bf22ull}, {530, 0x3cf884a8d3f6ec8dull}, {565, 0x9767a4b264f0b38bull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{121, 0xa53af8255b69ee5dull}, {195, 0x2e65f067a65d4973ull}, {335, 0xde550932e31f942full},
+                                                 {355, 0x7b406ade61303e1aull}, {530, 0x3cf884a8d3f6ec8dull}, {565, 0x9767a4b264f0b38bull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

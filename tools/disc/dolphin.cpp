@@ -1,6 +1,6 @@
 // The dolphin of the dolphin-ride test scenes, "btl/2124.btl" (model word
-// 124): the disc's character at the party's size with the three riders'
-// nodes "Frame_a", "Frame_b" and "Frame_c" above it, one behind the other,
+// 124): the disc's figure (opaque, no glow) at the party's size with the
+// three riders' nodes "Frame_a", "Frame_b" and "Frame_c" above it, one behind the other,
 // and the motions the swim plays, 101 (arriving) and 102 (swimming). Its
 // rooms: the sample field as "map/test/t05/tsdolphin" and the swim's far
 // end "map/space_ship/scene092", joined by link 199, and the skip row's
@@ -18,7 +18,7 @@
 #include "tools/lib/map_writer.h"
 
 MdlDesc disc_dolphin_model() {
-  MdlDesc m = disc_character_model();
+  MdlDesc m = disc_figure_model();
   // Before the party scale (1/5): 24 above the head, 40 apart along z.
   const struct {
     const char* name;

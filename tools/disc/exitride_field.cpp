@@ -82,6 +82,9 @@ MapDesc map_sample_ride_corridor() {
   d.parts.push_back(part(2, 0, 0, -kWagonZ));
   d.parts.push_back(part(3, 0, 0, kWagonZ));
   disc_shapes::follow_camera(d, {30, 30, 45, 0});
+  // A narrower view than the other fields': the wagon runs fast and the
+  // follow camera trails it, so halfway along the rider would be a speck.
+  d.etc->fov = 20;
   d.lgt = corridor_lights();
   return d;
 }

@@ -149,6 +149,43 @@ void plates(TplPicture& p) {
         put(p, x, 32 * k + y, rim ? 0xFFFFFF : shade(kCol[k], y < 16 ? 1.2f : 0.85f), 255);
       }
 }
+// bon_coat.tpl: the coating's shine, drawn under the bonbon at its size: a
+// ring of light just outside the ball (r 0.85), fading outwards, with eight
+// short rays, so the coating reads round the bonbon's rim.
+void halo(TplPicture& p, u32 rgb) {
+  for (u32 y = 0; y < p.h; ++y)
+    for (u32 x = 0; x < p.w; ++x) {
+      const f32 u = (f32(x) + 0.5f) / f32(p.w) * 2.0f - 1.0f, v = (f32(y) + 0.5f) / f32(p.h) * 2.0f - 1.0f;
+      const f32 r = std::sqrt(u * u + v * v), a = std::atan2(v, u);
+      const bool ray = std::fabs(std::sin(4.0f * a)) > 0.93f && r < 1.0f;
+      f32 k = r < 0.8f ? 0.0f : r < 0.9f ? 1.0f : r < 1.0f ? (1.0f - r) * 10.0f : 0.0f;
+      if (ray && r >= 0.8f) k = 1.0f;
+      if (k > 0.0f) put(p, x, y, shade(rgb, 0.8f + 0.4f * k), u8(255.0f * k));
+    }
+}
+// new.tpl: a red tag lettered "NEW" in white, 3 x 5 letters scaled to the
+// tag's height.
+void new_tag(TplPicture& p, u32 rgb) {
+  static const char* const kLetters[3][5] = {{"X.X", "XXX", "XXX", "X.X", "X.X"},
+                                             {"XXX", "X..", "XX.", "X..", "XXX"},
+                                             {"X.X", "X.X", "X.X", "XXX", "X.X"}};
+  for (u32 y = 0; y < p.h; ++y)
+    for (u32 x = 0; x < p.w; ++x) {
+      const bool corner = (x == 0 || x + 1 == p.w) && (y == 0 || y + 1 == p.h);
+      const bool rim = x == 0 || y == 0 || x + 1 == p.w || y + 1 == p.h;
+      if (!corner) put(p, x, y, rim ? 0xFFFFFF : rgb, 255);
+    }
+  const u32 cell_px = p.h >= 12 ? (p.h - 4) / 5 : 1;                // one letter pixel
+  const u32 lw = 3 * cell_px, gap = cell_px, total = 3 * lw + 2 * gap;
+  const u32 x0 = p.w > total ? (p.w - total) / 2 : 0, y0 = p.h > 5 * cell_px ? (p.h - 5 * cell_px) / 2 : 0;
+  for (u32 l = 0; l < 3; ++l)
+    for (u32 r = 0; r < 5; ++r)
+      for (u32 c = 0; c < 3; ++c)
+        if (kLetters[l][r][c] == 'X')
+          for (u32 dy = 0; dy < cell_px; ++dy)
+            for (u32 dx = 0; dx < cell_px; ++dx)
+              put(p, x0 + l * (lw + gap) + c * cell_px + dx, y0 + r * cell_px + dy, 0xFFFFFF, 255);
+}
 }  // namespace
 
 bool menu_icon_draw(TplPicture& p, u32 w, u32 h, const std::string& recipe, u32 rgb) {
@@ -159,6 +196,8 @@ bool menu_icon_draw(TplPicture& p, u32 w, u32 h, const std::string& recipe, u32 
   else if (recipe == "cursor") cursor(p, rgb);
   else if (recipe == "scroll") scroll_bar(p, rgb);
   else if (recipe == "plates") plates(p);
+  else if (recipe == "halo") halo(p, rgb);
+  else if (recipe == "new_tag") new_tag(p, rgb);
   else if (recipe == "arrows") {  // a left arrowhead at u 0 and a right one at u w/2
     cell(p, 4, 4, w / 2 - 8, h - 8, "left", rgb);
     cell(p, w / 2 + 4, 4, w / 2 - 8, h - 8, "right", rgb);

@@ -15,7 +15,7 @@
 //   呼び鈴 (uid 105): a marker on the ramp that hands its talk over to
 //       見張り.
 //   客 (uid 104): added by read_main only while flag 1300 is set.
-//   試験のベッド (uid 200): the bed west of the gate (tst01_bed.cpp).
+//   試験のベッド (uid 200): the bed on the platform (tst01_bed.cpp).
 // Each talk of a character: the character turns to the player, its message, its flag, and
 // _scp_event_end_ex (the character turns back to its list facing).
 #include "scp_src/common/scene.h"

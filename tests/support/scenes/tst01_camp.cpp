@@ -1,5 +1,5 @@
-// tst01's camper: キャンパー (uid 150) stands east of the posts by the south
-// wall, facing west. A talk shows message 992010 and asks for
+// tst01's camper: キャンパー (uid 150) stands on the platform's north edge
+// (126, -24), out of the start's view, facing east. A talk shows message 992010 and asks for
 // the tent's night (the field control runs it on its next pass).
 // Hidden keys can be found on this map: flag 4 is set by read_main when the
 // scene is entered (before its map is set up), not when it is read ahead.
@@ -20,7 +20,7 @@ void camper_func(_TsSys* task) {
 }
 
 chara_list_tag camper_entry = {.uid = 150, .name = "キャンパー", .type = 1, .model = 1, .func = camper_func,
-                               .pos = {2.0f, 0.0f, 34.0f, 16384.0f}};
+                               .pos = {126.0f, -20.0f, -24.0f, 49152.0f}};
 }  // namespace
 
 void tst01_camp_read() {

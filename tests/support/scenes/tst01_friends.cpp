@@ -1,8 +1,8 @@
 // tst01's friend and licence desk, added by read_main through
-// tst01_friend_rows(): the desk and the job giver south of the house, east
-// of the gate, facing the south wall (z 24, x 26 and 37), the friend in the
-// north-west corner facing south (-12, -26), clear of the common objects,
-// the camper and the villager:
+// tst01_friend_rows(): the desk and the job giver on the platform's south
+// edge facing north (z 35, x 140 and 151: out of the start's view, east of
+// the character on the raised floor), the friend in the north-west corner
+// facing south (-12, -26), clear of the common objects and the villager:
 //   ゴロウ (uid 210): friend 9. A talk raises his friendship by 2 with the
 //       standard messages and, while he is no pillar, offers one; a yes
 //       gives his own word and the pillar (count message or choice).
@@ -73,8 +73,8 @@ struct Row {
 };
 Row g_rows[] = {
     {kSampleWord1, {.uid = 210, .name = "ゴロウ", .type = 1, .func = friend_func, .pos = {-12.0f, 0.0f, -26.0f, 32768.0f}}},
-    {kSampleWord2, {.uid = 211, .name = "受付", .type = 1, .func = desk_func, .pos = {26.0f, 0.0f, 24.0f, 32768.0f}}},
-    {kSampleWord1, {.uid = 212, .name = "親方", .type = 1, .func = master_func, .pos = {37.0f, 0.0f, 24.0f, 32768.0f}}},
+    {kSampleWord2, {.uid = 211, .name = "受付", .type = 1, .func = desk_func, .pos = {140.0f, -20.0f, 35.0f, 0.0f}}},
+    {kSampleWord1, {.uid = 212, .name = "親方", .type = 1, .func = master_func, .pos = {151.0f, -20.0f, 35.0f, 0.0f}}},
 };
 }  // namespace
 

@@ -3,14 +3,15 @@
 // away, names equal to and prefixed by others, one of type 8 that the sort
 // by type leaves out, move packs, the letter), the bag sorted by type, the
 // first member carrying a healing item and the gold coating attached to
-// its bonbon, the second member hurt, the move pack to tst02 learned, and
-// the forces' stand-in healing 30. Set once: the document (55) that can
+// its bonbon, the second member hurt, the move packs 1..14 learned (3 leads
+// to tst02), and the forces' stand-in healing 30. Set once: the document (55) that can
 // neither be thrown away nor handed over marks that it was.
 #include "scp_src/common/scene.h"
 #include "tests/support/scenes/tst01_parts.h"
 
 namespace {
-constexpr s32 kMarker = 55, kHeal = 52, kCoating = 41, kHurt = 10, kPackToTst02 = 3, kHealForce = 30;
+constexpr s32 kMarker = 55, kHeal = 52, kCoating = 41, kHurt = 10, kPackToTst02 = 3, kPacksLearned = 14;
+constexpr s32 kHealForce = 30;
 constexpr struct {
   s32 id, n;
 } kBag[] = {{36, 1}, {37, 2}, {46, 1}, {kHeal, 3}, {53, 2}, {54, 1}, {kMarker, 1},
@@ -29,5 +30,8 @@ void tst01_items_state() {
   eq.btl_item[1][1] = 0x80 | 1;  // attached, type 1 (a coating)
   eq.bonbon_coating[0][0] = u8(kCoating);
   GameEnv.pc_param_work[2].save.hp = kHurt;
+  // The pack to tst02 and the first page's places but its last six, which
+  // page 08 lists as not yet learned.
+  for (s32 id = 1; id <= kPacksLearned; ++id) GameEnv.movepack_flag |= 1u << id;
   GameEnv.movepack_flag |= 1u << kPackToTst02;
 }
