@@ -4,6 +4,7 @@
 // half an enemy's maximum HP. See docs/battle.md.
 #include <cstring>
 #include "base/trace.h"
+#include "battle/bhit.h"
 #include "battle/btl_if.h"
 #include "battle/btl_sys.h"
 #include "effect/eff_if.h"
@@ -174,6 +175,9 @@ void btl_test_reset() {
   std::memset(&def_btl_entry, 0, sizeof def_btl_entry);
   ACTION_ENERGY_MAX = 1000;
   btl_obj_enum_c = pc_stat_enum_c = 0;
+  // The hit volumes lay in the old memory.
+  bhit_root.next = bhit_root.prev = &bhit_root;
+  bhit_root.wait = 0.0f;
   currenct_fld_tmp = nullptr;
   bmap_unique = 0;
   g_wipe = 0;
