@@ -40,6 +40,14 @@ extern const EnemyMotion enemy_motnum_tbl[];
 // The motion number of a name; -1 when unknown (or null).
 s32 enemy_motnum_find(const char* name);
 
+// The target lists: the enemies in play that can be aimed at, in ring
+// order, into btl_obj_enum (at most BTL_ENE_ENUM_MAX, a development line
+// when more were asked for; mode 1 leaves `excluded` out; opt is not
+// read), and the party members standing, in slot order, into pc_stat_enum
+// (the rest null; opt is not read).
+void battle_ene_enum(_BATTLE_OBJECT* excluded, s32 opt, s32 mode);
+void battle_pc_enum(s32 opt);
+
 // One step of w turning toward point by `speed` (16-bit units): 1 while
 // still turning, 0 once the rotation is reached.
 s32 rotto360(_BATTLE_OBJECT* w, const f32* point, s32 speed);

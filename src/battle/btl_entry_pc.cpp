@@ -1,5 +1,4 @@
-// Party members' battle objects enter and leave; the party record after an
-// equipment change.
+// Party members' battle objects enter and leave.
 #include <cstring>
 #include "base/trace.h"
 #include "battle/bhit.h"
@@ -21,7 +20,6 @@ namespace {
 constexpr s32 kFacingEnemies = 0x8000;  // half a turn
 constexpr f32 kPartyBox[3] = {10.0f, 15.0f, 10.0f};
 
-s32 clamp_to(s32 v, s32 max) { return v < 0 ? 0 : v > max ? max : v; }
 }  // namespace
 
 void pc_action_ctrl(_TsSys*) {}
@@ -68,13 +66,4 @@ void battle_pc_release(_BATTLE_OBJECT* w) {
   if (t) t->work = nullptr;
   if (work) _vq_free(work);
   if (t) TsDoneOne(t);
-}
-
-void battle_pc_equip_end(_BTL_CHARA_STATE* bw, _PC_PARAM_WORK* pc) {
-  if (!bw || !pc) return;
-  bw->hp_max = pc->now.hp_max;
-  bw->fp_max = pc->now.force_max;
-  bw->hp = clamp_to(bw->hp, bw->hp_max);
-  bw->fp = clamp_to(bw->fp, bw->fp_max);
-  bw->energy_add = pc->now.speed;
 }

@@ -29,12 +29,7 @@ s32 battle_calc_target_dir(const f32 pos[4], const f32 tgt[4], s32 rot, s32 opt)
 // The state kind when it is a revival (7, 31 or 32), else 0.
 s32 state_type_check_life(s32 type);
 
-// The target lists (battle/btl_enum.cpp): the enemies in play that can be
-// aimed at, in ring order, into btl_obj_enum (at most BTL_ENE_ENUM_MAX; mode
-// 1 leaves `excluded` out; opt is not read), and the party members
-// standing, in slot order, into pc_stat_enum (the rest null; opt not read).
-void battle_ene_enum(_BATTLE_OBJECT* excluded, s32 opt, s32 mode);
-void battle_pc_enum(s32 opt);
+// The target lists battle_ene_enum and battle_pc_enum: battle/btl_entry.h.
 // The battle's target cursor and sub-target marks, and the action
 // formulas, as the menu's target page uses them. STAND-INS
 // (battle/btl_target_stubs.cpp) answering from btl_tgt_stub, each with a
