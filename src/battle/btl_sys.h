@@ -1,6 +1,7 @@
 // The battle spine: the sequence from the roll to the field (btl_seq.cpp),
-// the battle task with energy and turns (btl_sys.cpp), and what they call
-// of the combatants, the party's turn, states and results, which stand in
+// the battle task with energy and turns (btl_sys.cpp), the combatants'
+// set-up (battle/btl_entry.h), and what they call of the enemy behaviour,
+// the party's turn, states and results, which stand in
 // (btl_task_stubs.cpp) until those are built. See docs/battle.md.
 #pragma once
 #include "battle/btl.h"

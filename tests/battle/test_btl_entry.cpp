@@ -29,7 +29,8 @@ constexpr const char8_t* kRows =
     u8"row\nid = 4\nmodel_id = 0\nname = なし\n"
     u8"row\nid = 5\nmodel_id = 1999\nname = かべ\n"
     u8"row\nid = 6\nmodel_id = 100\nname = ねむり\ninitial_state_2 = 1\ninitial_state_3 = 1\n"
-    u8"initial_state_p_2 = 3\ninitial_state_p_3 = 3\n";
+    u8"initial_state_p_2 = 3\ninitial_state_p_3 = 3\n"
+    u8"row\nid = 7\nmodel_id = 150\nname = きえた\n";
 
 class BattleEntry : public LoaderTest {
  protected:
@@ -85,6 +86,7 @@ TEST_F(BattleEntry, EntriesRecordTheirSlotAndHoldWhatTheyNeed) {
   const Case cases[] = {
       {"unknown id: nothing", 99, 2, 0, 0, 0, 0, false, 0},
       {"model 0: the slot only", 4, 3, 1, 1, 0, 1, false, 0},
+      {"no pack (nor its stand-in): the slot only", 7, 6, 2, 0, 0, 1, false, 0},
       {"an ordinary enemy", 1, 4, 0, 0, 2, 1, true, 1},
       {"the aura (group -1) is not counted", 1, 0, 0, 0, -1, 1, true, 0},
       {"a gimmick is not counted", 3, 5, 2, 2, 0, 1, true, 0},
