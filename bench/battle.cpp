@@ -5,7 +5,9 @@
 // finders (target: under 50 us); the battle objects' two hooks with 30
 // enemies and 3 members, each a figure of its own in its idle motion,
 // outlined with a shadow (target: under 1 ms a frame), and the same frame
-// sent through the packet lists headless.
+// sent through the packet lists headless; the records of 30 entering
+// enemies (their work from the row, their combatants with initial states)
+// and the two target lists over 30 enemies and 3 members, once a frame.
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include "battle/btl_encount.h"
@@ -207,5 +209,31 @@ void BM_BattleObjectFrameHeadless(benchmark::State& state) {
   MainFuncInitFlag = 0;
 }
 BENCHMARK(BM_BattleObjectFrameHeadless)->Unit(benchmark::kMicrosecond);
+void BM_EnemyRecords(benchmark::State& state) {
+  battle_field();
+  g_row.hp_max_2 = 40, g_row.hp_max_3 = 90;
+  g_row.speed_2 = 3, g_row.speed_3 = 9;
+  g_row.initial_state_2 = g_row.initial_state_3 = 1;
+  g_row.initial_state_p_2 = 1, g_row.initial_state_p_3 = 3;
+  for (auto _ : state) {
+    for (_BATTLE_OBJECT* o = btl_obj_root.next; o != &btl_obj_root; o = o->next) {
+      enemy_param_init(&o->ene_param_work, 0);
+      enemy_param_update(&o->ene_param_work, 0);
+      battle_chara_state_set(o, o->bw, &o->ene_param_work, 0);
+    }
+    benchmark::DoNotOptimize(battle_obj_tbl.tbl[0].F[0]._bw.hp);
+  }
+}
+BENCHMARK(BM_EnemyRecords);
+
+void BM_TargetLists(benchmark::State& state) {
+  battle_field();
+  for (auto _ : state) {
+    battle_ene_enum(nullptr, 0, 1);
+    battle_pc_enum(0);
+    benchmark::DoNotOptimize(btl_obj_enum_c + pc_stat_enum_c);
+  }
+}
+BENCHMARK(BM_TargetLists);
 }  // namespace
 GH_BENCHMARK_MAIN_WITH_MEMORY();

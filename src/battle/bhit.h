@@ -113,6 +113,9 @@ void bhit_delete_id(u32 id, _PS2_MODEL* obj);
 void bhit_all_delete();
 void bhit_disable_id(u32 id, s32 n, _PS2_MODEL* obj);
 
+// The body volumes' callback: nothing happens, 0.
+s32 default_damage_callback(_BHIT_INFO* own, _BHIT_INFO* struck);
+
 // The frame pass is bhit_calc (battle/btl_if.h).
 // 1 when the two volumes at these positions touch.
 s32 bhit_check(const f32 pos_a[4], const _BHIT_INFO* a, const f32 pos_b[4], const _BHIT_INFO* b);

@@ -100,6 +100,8 @@ s32 bhit_skip_check(_BHIT_INFO* a, _BHIT_INFO* b) {
   return 0;
 }
 
+s32 default_damage_callback(_BHIT_INFO*, _BHIT_INFO*) { return 0; }
+
 void bhit_calc() {
   for (_BHIT_INFO* a = bhit_root.next; a != &bhit_root; a = a->next) {
     f32 p[4];

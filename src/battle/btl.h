@@ -220,6 +220,7 @@ struct _BATTLE_OBJECT {
   _BTL_CHARA_STATE* bw;
   _BTL_CHARA_STATE _bw;
   _ENE_PARAM_WORK ene_param_work;
+  s32 held;  // what its entry holds (btl_held:: in battle/btl_entry.h)
 };
 
 struct _BATTLE_OBJECT_ROW {

@@ -29,15 +29,13 @@ s32 battle_calc_target_dir(const f32 pos[4], const f32 tgt[4], s32 rot, s32 opt)
 // The state kind when it is a revival (7, 31 or 32), else 0.
 s32 state_type_check_life(s32 type);
 
-// The battle's target lists, its target cursor and sub-target marks, and
-// the action formulas, as the menu's target page uses them. STAND-INS
+// The target lists battle_ene_enum and battle_pc_enum: battle/btl_entry.h.
+// The battle's target cursor and sub-target marks, and the action
+// formulas, as the menu's target page uses them. STAND-INS
 // (battle/btl_target_stubs.cpp) answering from btl_tgt_stub, each with a
 // trace line.
-inline constexpr s32 BTL_TGT_STUB_MAX = 16;  // enemies of the stand-in's list
 inline constexpr s32 BTL_SUB_TGT_MAX = 37;  // sub-target marks
 inline constexpr s32 BTL_TGT_ALL_MAX = 1 + BTL_SUB_TGT_MAX;  // GetTargetAll's list
-void battle_ene_enum(_BATTLE_OBJECT* excluded, s32 opt, s32 flag);
-void battle_pc_enum(s32 opt);
 _BATTLE_OBJECT* GetTargetCur();
 _BTL_CHARA_STATE* GetTargetCurBtl();
 // The target under the cursor and every sub-target into list (room for
@@ -55,12 +53,8 @@ void SetOffBtl2DDrawFlg(s32 bits);
 // 2 down with no enemy further down.
 s32 target_select(s32 opt);
 void param_calc(s32 kind, _BTL_TGT_WORK* work);
-// What the stand-ins answer from: the enemies of the battle (tests fill
-// them; the party members are the battle gauges, get_pc_gauge_btl), the
-// target cursor and the marks.
+// What the stand-ins answer from: the target cursor and the marks.
 struct BtlTgtStub {
-  _BATTLE_OBJECT ene[BTL_TGT_STUB_MAX];
-  s32 ene_n;
   s32 cur_on;
   _BATTLE_OBJECT* cur;      // the enemy under the cursor
   _BTL_CHARA_STATE* cur_pc; // or the member under it

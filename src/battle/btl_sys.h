@@ -1,9 +1,11 @@
 // The battle spine: the sequence from the roll to the field (btl_seq.cpp),
-// the battle task with energy and turns (btl_sys.cpp), and what they call
-// of the combatants, the party's turn, states and results, which stand in
+// the battle task with energy and turns (btl_sys.cpp), the combatants'
+// set-up (battle/btl_entry.h), and what they call of the enemy behaviour,
+// the party's turn, states and results, which stand in
 // (btl_task_stubs.cpp) until those are built. See docs/battle.md.
 #pragma once
 #include "battle/btl.h"
+#include "battle/btl_entry.h"
 #include "ui/n_hud.h"
 
 struct _TsSys;
@@ -51,12 +53,32 @@ _BATTLE_OBJECT* target_obj_get();
 // The object of grid slot (x, y, z): y 3 the S slots, 4 the aura.
 _BATTLE_OBJECT* battle_obj_at(s32 x, s32 y, s32 z);
 
+// The party object's control task: it waits frame after frame (the
+// member's behaviour is its party task).
+void pc_action_ctrl(_TsSys* task);
+
+// The work of every enemy's control task, zeroed at entry; an ordinary
+// enemy uses only `obj`, the rest is the boss behaviour's.
+struct _BTL_BOSS_WORK {
+  _BATTLE_OBJECT* obj;
+  _BATTLE_OBJECT* bit[4];
+  _EFFECT_PLAYER* e0;
+  _EFFECT_PLAYER* e4[4];
+  _BHIT_INFO* bh;
+  s32 e0_back, e4_back[4];
+  s32 e0_time;
+  s32 proc, proc2;
+  s32 start;
+  s32 bit_live, bit_live2;
+  s32 e4_time;
+};
+
 // STAND-INS (btl_task_stubs.cpp), each with a trace line.
-s32 battle_ene_entry(_BATTLE_OBJECT* w, s32 id, s32 x, s32 y, s32 z, s32 group);
-void battle_ene_release(_BATTLE_OBJECT* w, s32 opt);
-_BATTLE_OBJECT* battle_pc_entry(s32 model_id, s32 slot);
-void battle_pc_release(_BATTLE_OBJECT* w);
 void ene_action_ctrl(_TsSys* task);
+void ene_action_ctrl_boss(_TsSys* task);
+void ene_action_ctrl_boss_bit(_TsSys* task);
+void n_InitGaugeEnemy(_BATTLE_OBJECT* w);
+void bonbon_work_release(void* bonwork);
 void pc_task_ctrl(_TsSys* task);
 void npc_task_ctrl(_TsSys* task);
 void boss_battle_update();

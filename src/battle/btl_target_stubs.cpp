@@ -1,8 +1,9 @@
-// STAND-IN for the battle's target lists, target cursor, sub-target marks
-// and action formulas until battle is built: each answers from
-// btl_tgt_stub (the enemies a test puts there; the party members are the
-// battle gauges) and leaves a trace line.
+// STAND-IN for the battle's target cursor, sub-target marks and action
+// formulas until battle is built: each answers from btl_tgt_stub and the
+// target lists (battle_ene_enum, battle_pc_enum) and leaves a trace line;
+// an enemy is named by its slot, a party member by its character id.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include "base/trace.h"
 #include "battle/btl_if.h"
@@ -16,7 +17,14 @@ BtlTgtStub btl_tgt_stub;
 namespace {
 BtlTgtStub& S = btl_tgt_stub;
 
-s32 ene_index(const _BATTLE_OBJECT* o) { return o ? s32(o - S.ene) : -1; }
+// "x y z" of an enemy's slot, or "-1".
+struct SlotName {
+  char s[40];
+  explicit SlotName(const _BATTLE_OBJECT* o) {
+    if (o) std::snprintf(s, sizeof s, "%d %d %d", o->x, o->y, o->z);
+    else std::snprintf(s, sizeof s, "-1");
+  }
+};
 // The character id whose gauge is st, or -1.
 s32 pc_id(const _BTL_CHARA_STATE* st) {
   for (s32 id = 1; id <= 3; ++id)
@@ -33,21 +41,6 @@ void btl_tgt_stub_reset() {
   btl_obj_enum_c = pc_stat_enum_c = 0;
 }
 
-void battle_ene_enum(_BATTLE_OBJECT* excluded, s32, s32) {
-  btl_obj_enum_c = 0;
-  const s32 n = std::clamp(S.ene_n, 0, BTL_TGT_STUB_MAX);
-  for (s32 i = 0; i < n; ++i)
-    if (&S.ene[i] != excluded) btl_obj_enum[btl_obj_enum_c++] = &S.ene[i];
-  gh_trace("battle_ene_enum %d %d", ene_index(excluded), btl_obj_enum_c);
-}
-void battle_pc_enum(s32) {
-  pc_stat_enum_c = 0;
-  for (s32 i = 0; i < BTL_PC_MAX; ++i) {
-    const s32 id = GameEnv.party_id[i];
-    if (id < 1 || id > 3) continue;
-    if (auto* st = static_cast<_BTL_CHARA_STATE*>(get_pc_gauge_btl(id))) pc_stat_enum[pc_stat_enum_c++] = st;
-  }
-}
 _BATTLE_OBJECT* GetTargetCur() { return S.cur; }
 _BTL_CHARA_STATE* GetTargetCurBtl() { return S.cur ? S.cur->bw : S.cur_pc; }
 s32 GetTargetAll(_BTL_CHARA_STATE** list) {
@@ -60,7 +53,7 @@ s32 GetTargetAll(_BTL_CHARA_STATE** list) {
 void SetTargetCur(_BATTLE_OBJECT* obj, s32) {
   S.cur = obj;
   S.cur_pc = nullptr;
-  gh_trace("SetTargetCur ene %d", ene_index(obj));
+  gh_trace("SetTargetCur ene %s", SlotName(obj).s);
 }
 void SetTargetCurPC(_BTL_CHARA_STATE* st, s32) {
   S.cur = nullptr;
@@ -69,7 +62,7 @@ void SetTargetCurPC(_BTL_CHARA_STATE* st, s32) {
 }
 void SetSubTargetCur(_BATTLE_OBJECT* obj) {
   if (obj) mark(obj->bw);
-  gh_trace("SetSubTargetCur ene %d", ene_index(obj));
+  gh_trace("SetSubTargetCur ene %s", SlotName(obj).s);
 }
 void SetSubTargetCurPC(_BTL_CHARA_STATE* st) {
   mark(st);
@@ -108,7 +101,7 @@ s32 target_select(s32) {
     PlaySe(0, 106);
     r = 1;
   }
-  if (r) gh_trace("target_select %d ene %d", r, ene_index(S.cur));
+  if (r) gh_trace("target_select %d ene %s", r, SlotName(S.cur).s);
   return r;
 }
 void param_calc(s32 kind, _BTL_TGT_WORK* work) {

@@ -4,6 +4,7 @@
 // half an enemy's maximum HP. See docs/battle.md.
 #include <cstring>
 #include "base/trace.h"
+#include "battle/bhit.h"
 #include "battle/btl_if.h"
 #include "battle/btl_sys.h"
 #include "effect/eff_if.h"
@@ -18,11 +19,6 @@
 namespace {
 constexpr u32 kDecide = 0x8;
 constexpr s32 kShotWait = 10;
-constexpr s32 kTaskStack = 0x4000;
-constexpr const ParamBits& kGimmick = ENEMY_BITS[8];
-static_assert(ENEMY_BITS[8].offset == 540 && ENEMY_BITS[8].bit == 2);
-
-bool ordinary(const _BTL_CHARA_STATE& b) { return !(b.stat & btl_stat::GIMMICK); }
 
 void enemy_gone(_BATTLE_OBJECT* w) {
   _BTL_CHARA_STATE& b = w->_bw;
@@ -35,7 +31,6 @@ void enemy_gone(_BATTLE_OBJECT* w) {
   b.ctrl |= btl_ctrl::DEAD;
   b.hp = 0;
   gh_trace("battle enemy %d at %d %d %d down", w->ene_param_work.now.id, w->x, w->y, w->z);
-  if (ordinary(b)) --bsys.ene_smf;
   battle_ene_release(w, 0);
 }
 
@@ -71,83 +66,10 @@ void result_stub(const char* name, s32 mode, s32 opt) {
 }
 }  // namespace
 
-s32 battle_ene_entry(_BATTLE_OBJECT* w, s32 id, s32 x, s32 y, s32 z, s32 group) {
-  ENEMY_PARAM_SHEET_TAG* row = find_ENEMY_PARAM_SHEET(id);
-  if (!row) return 0;
-  _BTL_CHARA_STATE& b = w->_bw;
-  w->bw = &b;
-  _ENE_PARAM& now = w->ene_param_work.now;
-  w->ene_param_work.tag = row;
-  now.id = row->id;
-  now.model_id = row->model_id;
-  now.hp_max = row->hp_max_2;
-  now.force_max = row->force_max_2;
-  now.speed = row->speed_2;
-  now.recovery = row->recovery_2;
-  now.gimmick = param_bits_get(row, kGimmick);
-  now.cam_type = param_bits_get(row, ENEMY_BITS[7]);
-  w->ene_param_work.lv_up = now;
-  b.param = &w->ene_param_work;
-  b.hp = b.hp_max = now.hp_max;
-  b.fp = b.fp_max = now.force_max;
-  b.energy_add = now.speed;
-  b.stat = btl_stat::ENEMY | (now.gimmick ? btl_stat::GIMMICK : 0);
-  b.encount_group = group;
-  b.obj = w;
-  w->x = x, w->y = y, w->z = z;
-  w->model_id = row->model_id + 1000;
-  battle_pos_get(w->pos_tmp, x, y, z);
-  w->pos_tmp[3] = 1.0f;
-  std::memcpy(w->pos, w->pos_tmp, sizeof w->pos);
-  for (s32& n : w->obj_id) n = -1;
-  w->stat |= 0x1;
-  btl_obj_ring_init(w);
-  btl_obj_ring_add(w);
-  if (_TsSys* t = _TsCreate(&TsCtrlGrp2, ene_action_ctrl, kTaskStack)) {
-    t->work = w;
-    w->tp = t;
-  }
-  if (ordinary(b)) ++bsys.ene_smf;
-  gh_trace("stub battle_ene_entry %d at %d %d %d group %d hp %d speed %d", id, x, y, z, group, b.hp, b.energy_add);
-  return 1;
-}
-
-void battle_ene_release(_BATTLE_OBJECT* w, s32 opt) {
-  gh_trace("stub battle_ene_release %d %d %d %d", w->x, w->y, w->z, opt);
-  if (opt != 0) return;
-  btl_obj_ring_del(w);
-  w->stat &= ~0x1;
-  _TsSys* t = w->tp;
-  w->tp = nullptr;
-  if (t) TsDoneOne(t);
-}
-
-_BATTLE_OBJECT* battle_pc_entry(s32 model_id, s32 slot) {
-  _OBJECT_DATA_PACK* data = obj_data_find_wait(model_id);
-  gh_trace("stub battle_pc_entry %d %d: %s", model_id, slot, data && data->proc == OBJ_DATA_READY ? "in" : "none");
-  if (!data || data->proc != OBJ_DATA_READY) return nullptr;
-  _BATTLE_OBJECT* w = &battle_obj_tbl.pc[slot];
-  std::memset(w, 0, sizeof *w);
-  w->bw = &bsys.pc_stat[slot];
-  w->data = data;
-  w->model_id = model_id;
-  battle_pos_get_pc(w->pos_tmp, slot);
-  std::memcpy(w->pos, w->pos_tmp, sizeof w->pos);
-  for (s32& n : w->obj_id) n = -1;
-  w->stat |= 0x1;
-  btl_obj_ring_init(w);
-  btl_obj_ring_add(w);
-  return w;
-}
-
-void battle_pc_release(_BATTLE_OBJECT* w) {
-  gh_trace("stub battle_pc_release %d", s32(w - battle_obj_tbl.pc));
-  btl_obj_ring_del(w);
-  w->stat &= ~0x1;
-}
-
 void ene_action_ctrl(_TsSys* task) {
-  auto* w = static_cast<_BATTLE_OBJECT*>(task->work);
+  auto* work = static_cast<_BTL_BOSS_WORK*>(task->work);
+  _BATTLE_OBJECT* w = work ? work->obj : nullptr;
+  if (!w) return;
   _BTL_CHARA_STATE& b = w->_bw;
   if (b.hp <= 0 || (b.ctrl & btl_ctrl::DEAD)) return enemy_gone(w);
   if (b.energy < ACTION_ENERGY_MAX) return;
@@ -159,8 +81,36 @@ void ene_action_ctrl(_TsSys* task) {
   battle_energy_use(&b, nullptr, nullptr, nullptr, 0);
 }
 
-void pc_task_ctrl(_TsSys*) {}
-void npc_task_ctrl(_TsSys*) {}
+void ene_action_ctrl_boss(_TsSys* task) { ene_action_ctrl(task); }
+void ene_action_ctrl_boss_bit(_TsSys* task) { ene_action_ctrl(task); }
+void n_InitGaugeEnemy(_BATTLE_OBJECT*) {}
+void bonbon_work_release(void*) { gh_trace("stub bonbon_work_release"); }
+
+namespace {
+// A party object entered raises bsys.pc_die_smf; the member's task lowers
+// it while the member is down (marking it so with ctrl 0x10, as its fall
+// sequence will) and raises it again when it stands.
+void member_down_mark(_TsSys* task) {
+  for (s32 i = 0; i < BTL_PC_MAX; ++i) {
+    if (bsys.pc_tp[i] != task) continue;
+    _BTL_CHARA_STATE& st = bsys.pc_stat[i];
+    if (!st.obj) return;
+    const bool down = (st.ctrl & btl_ctrl::DEAD) != 0, marked = (st.ctrl & btl_ctrl::DOWN) != 0;
+    if (down && !marked) {
+      st.ctrl |= btl_ctrl::DOWN;
+      if (bsys.pc_die_smf > 0) --bsys.pc_die_smf;
+      gh_trace("battle pc %d down pc_die_smf %d", i, bsys.pc_die_smf);
+    } else if (!down && marked) {
+      st.ctrl &= ~btl_ctrl::DOWN;
+      ++bsys.pc_die_smf;
+      gh_trace("battle pc %d stands pc_die_smf %d", i, bsys.pc_die_smf);
+    }
+    return;
+  }
+}
+}  // namespace
+void pc_task_ctrl(_TsSys* task) { member_down_mark(task); }
+void npc_task_ctrl(_TsSys* task) { member_down_mark(task); }
 void boss_battle_update() {}
 void battle_aura_entry(_BATTLE_OBJECT*) { gh_trace("stub battle_aura_entry"); }
 void* bonbon_change(_PS2_MODEL*, s32 chara, _BTL_CHARA_STATE*) {
@@ -225,6 +175,9 @@ void btl_test_reset() {
   std::memset(&def_btl_entry, 0, sizeof def_btl_entry);
   ACTION_ENERGY_MAX = 1000;
   btl_obj_enum_c = pc_stat_enum_c = 0;
+  // The hit volumes lay in the old memory.
+  bhit_root.next = bhit_root.prev = &bhit_root;
+  bhit_root.wait = 0.0f;
   currenct_fld_tmp = nullptr;
   bmap_unique = 0;
   g_wipe = 0;

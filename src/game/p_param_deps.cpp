@@ -1,7 +1,6 @@
-// Services the parameter database takes from other units. The ones still
-// marked STAND-IN are pointed at their owners when those exist:
-//   motion_number -> enemy_motnum_find of the battle services
+// Services the parameter database takes from other units.
 #include <cstring>
+#include "battle/btl_entry.h"
 #include "engine/sjistoucs2.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_msg.h"
@@ -20,8 +19,6 @@ void* load_file(const char* name, u32* size) {
   if (size) *size = p ? static_cast<u32>(n) : 0;
   return p;
 }
-// STAND-IN: the battle motion-name table is not here; only its first entry is known.
-s32 stub_motion_number(const char* name) { return std::strcmp(name, "idle") == 0 ? 0 : -1; }
 // Messages: the loaded table, or the built-in one until it is there.
 const u8* msg_get(s32 id) { return reinterpret_cast<const u8*>(msgGetData(message_data, id)); }
 void msg_decode(const u8* record, char16_t* dst, u32 dst_units) {
@@ -38,7 +35,7 @@ void sjis_to_utf16_units(char16_t* dst, u32 dst_units, const char* src) {
 }  // namespace
 
 const ParamServices param_services_default = {
-  load_file, Crc2SoundId, stub_motion_number, file_chk, msg_get,
+  load_file, Crc2SoundId, enemy_motnum_find, file_chk, msg_get,
   msg_decode, msgDataInit, _vq_free, sjis_to_utf16_units,
   party_change_end,
 };

@@ -34,6 +34,7 @@ class BattleSeq : public LoaderTest {
     from_disc("map/btl/btl00/btl00.map");
     from_disc("map/btl/btl00/btl00.atb");
     from_disc("btl/2001.btl");
+    from_disc("btl/1100.btl");  // enemy 100's model
     // The disc's sheets: the party's records and the battle test's row 20.
     QuietStderr quiet;
     bytes = param_pack_build(disc_tables());

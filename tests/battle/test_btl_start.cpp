@@ -4,6 +4,8 @@
 // first aimed, and a tear-down that is safe twice.
 #include <gtest/gtest.h>
 #include <cstring>
+#include <functional>
+#include <string>
 #include "battle/btl_sys.h"
 #include "engine/vq_mtx.h"
 #include "game/game_env.h"
@@ -28,8 +30,8 @@ class BattleStart : public LoaderTest {
     btl_test_reset();
     param_data_reset();
     QuietStderr quiet;
-    bytes = param_pack_build(parse(u8"[enemy_param.bin]\nrow\nid = 5\nmodel_id = 105\nhp_max_2 = 40\nhp_max_3 = 90\n"
-                                   u8"speed_2 = 7\nrow\nid = 6\nmodel_id = 106\ngimmick = 1\n"));
+    bytes = param_pack_build(parse(u8"[enemy_param.bin]\nrow\nid = 5\nmodel_id = 100\nhp_max_2 = 40\nhp_max_3 = 90\n"
+                                   u8"speed_2 = 7\nrow\nid = 6\nmodel_id = 101\ngimmick = 1\n"));
     img = std::make_unique<GuardedImage>(bytes);
     param_data_prepare(img->data, static_cast<u32>(bytes.size()));
     for (s32 i = 0; i < 2; ++i) {
@@ -49,11 +51,19 @@ class BattleStart : public LoaderTest {
     param_data_reset();
     LoaderTest::TearDown();
   }
-  // The party's figure loaded, so that members enter.
+  // The party's figure loaded, so that members enter (and the enemies'
+  // models, which the entry would load otherwise).
   void load_party_pack() {
-    from_disc("btl/2001.btl");
-    obj_data_read(2001, 1, 0);
-    ASSERT_TRUE(run_until([] { return obj_data_find(2001) && obj_data_find(2001)->proc != OBJ_DATA_LOADING; }));
+    for (s32 id : {2001, 1100, 1101}) {
+      from_disc("btl/" + std::to_string(id) + ".btl");
+      obj_data_read(id, 1, 0);
+      ASSERT_TRUE(run_until([id] { return obj_data_find(id) && obj_data_find(id)->proc != OBJ_DATA_LOADING; }));
+    }
+  }
+  // The set-up and the tear-down run as task code (they may wait).
+  void in_task(std::function<void()> f) {
+    start_task(std::move(f));
+    ASSERT_TRUE(run_until([] { return task_done_; }));
   }
 };
 }  // namespace
@@ -70,7 +80,7 @@ TEST_F(BattleStart, MembersEnterWithClampedSavesAndEnemiesInSetUpOrder) {
   e.tbl[0].F[2] = 6;
   e.S[1] = 5;
   e.tbl[2].F[0] = 99;  // no such row: the slot stays empty
-  battle_start(&e, &row);
+  in_task([&] { battle_start(&e, &row); });
   EXPECT_EQ(bsys.init, 1);
   EXPECT_EQ(GameEnv.energy_timer, 1350);
   const _BTL_CHARA_STATE& a = bsys.pc_stat[0];
@@ -95,12 +105,19 @@ TEST_F(BattleStart, MembersEnterWithClampedSavesAndEnemiesInSetUpOrder) {
   EXPECT_EQ(bsys.tgt_y, 0);
   EXPECT_EQ(bsys.tgt_z, 0);
   EXPECT_EQ(bsys.ene_smf, 3);  // the gimmick is not waited for
-  EXPECT_EQ(battle_obj_tbl.tbl[1].C[3]._bw.hp, 40);  // the low end of the range
+  // Drawn twice: the work's value in 40..90, then the combatant's from it
+  // over the row's range.
+  const _BTL_CHARA_STATE& c3 = battle_obj_tbl.tbl[1].C[3]._bw;
+  EXPECT_GE(c3.hp, 40);
+  EXPECT_LE(c3.hp, 140);
+  EXPECT_EQ(c3.hp, c3.hp_max);
   EXPECT_EQ(battle_check_enemy_alive(0), 1);  // tier 0 row B: the gimmick on F 2 does not count, and counting stops there
   // The tear-down, twice: the saves keep at least 1 HP.
   bsys.pc_stat[0].hp = 37;
-  battle_end(0);
-  battle_end(0);
+  in_task([] {
+    battle_end(0);
+    battle_end(0);
+  });
   EXPECT_EQ(bsys.init, 0);
   EXPECT_EQ(save[0].hp, 37);
   EXPECT_EQ(save[1].hp, 1);
@@ -113,7 +130,7 @@ TEST_F(BattleStart, APartyAllDownEntersWholeAndTheDefaultLimitIs120Seconds) {
   load_party_pack();
   ENEMY_ENCOUNTER_SHEET_TAG row{};
   _BTL_ENTRY e{};
-  battle_start(&e, &row);
+  in_task([&] { battle_start(&e, &row); });
   EXPECT_EQ(GameEnv.energy_timer, 3600);
   for (s32 i = 0; i < 2; ++i) {
     EXPECT_EQ(bsys.pc_stat[i].hp, 100) << i;
@@ -121,7 +138,7 @@ TEST_F(BattleStart, APartyAllDownEntersWholeAndTheDefaultLimitIs120Seconds) {
     EXPECT_EQ(bsys.pc_stat[i].ctrl, 0) << i;
   }
   EXPECT_EQ(battle_check_enemy_alive(0), 0);  // no enemy: a won battle at once
-  battle_end(0);
+  in_task([] { battle_end(0); });
 }
 
 TEST_F(BattleStart, AMemberWithoutItsPackSitsOutDown) {
@@ -129,13 +146,13 @@ TEST_F(BattleStart, AMemberWithoutItsPackSitsOutDown) {
   save[1].hp = 60;
   ENEMY_ENCOUNTER_SHEET_TAG row{};
   _BTL_ENTRY e{};
-  battle_start(&e, &row);
+  in_task([&] { battle_start(&e, &row); });
   for (s32 i = 0; i < 2; ++i) {
     EXPECT_EQ(bsys.pc_stat[i].ctrl, 0x2000004) << i;
     EXPECT_EQ(bsys.pc_stat[i].hp, 0) << i;
   }
   EXPECT_TRUE(dev_message("has no battle object: it sits out"));
-  battle_end(0);
+  in_task([] { battle_end(0); });
   EXPECT_EQ(save[0].hp, 50);  // it took no part: its save is kept
   EXPECT_EQ(save[1].hp, 60);
 }

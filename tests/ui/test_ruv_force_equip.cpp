@@ -2,12 +2,13 @@
 // target select page on the real start-up with the disc's sheets: the
 // lists, knobs, stripes and cursors, the uses refused and accepted, the
 // changes of a slot with the bag and carried counts they keep, and the
-// target page's marks, confirmations and cancels through the battle
-// stand-ins.
+// target page's marks, confirmations and cancels over combatants entered
+// into the battle records.
 #include <algorithm>
 #include <cstring>
 #include <numeric>
 #include "battle/btl_if.h"
+#include "tests/support/btl_fixture.h"
 #include "game/p_param.h"
 #include "game/pc_param.h"
 #include "menu/ruv_if.h"
@@ -28,7 +29,11 @@ const s32 kTwelve[] = {1, 2, 3, 40, 41, 42, 43, 44, 45, 46, 47, 48};
 class ForcePages : public MsgTest {
  public:
   size_t from = 0;
-  _BTL_CHARA_STATE st[4] = {};
+  // The party's combatant records by character id (party 1, 2, 3 in slots
+  // 0, 1, 2).
+  struct Members {
+    _BTL_CHARA_STATE& operator[](s32 id) { return btl_fixture::member(id - 1); }
+  } st;
   void SetUp() override {
     MsgTest::SetUp();
     reset();
@@ -40,6 +45,7 @@ class ForcePages : public MsgTest {
     ruv_main_test_reset();
     ruv_common_test_reset();
     btl_tgt_stub_reset();
+    btl_fixture::reset();
     for (s32 k = 1; k <= 3; ++k) ruv_stub.gauge[k] = pc_param_work[k].btl_stat = nullptr;
     party({1, 2, 3});
     for (s32 id = 1; id <= 3; ++id) {
@@ -270,23 +276,25 @@ TEST_F(ForcePages, Page02BDecideThroughTheTargetPage) {
 class TargetPage : public ForcePages {
  public:
   _RUV_WORK w{};
-  _BTL_CHARA_STATE ene_st[BTL_TGT_STUB_MAX] = {};
+  _BATTLE_OBJECT* ene[6] = {};
   void SetUp() override {
     ForcePages::SetUp();
     gauges();
     w = {};
     w.mode = 3;
     w.party_num = ruv_party_list(w.party_id);
-    for (s32 i = 0; i < 6; ++i) {
-      auto& e = btl_tgt_stub.ene[i];
-      e = {};
-      e.bw = &ene_st[i];
-      ene_st[i] = {};
-      e.tgt_pos[0] = f32(30 * i);
-      e.y = i % 2;
-      e.model_id = 100 + i % 3;
+    enemies(6);
+  }
+  // n enemies on row F (x = i, tier i % 2, then row C of tier 0), the
+  // first six at x 0, 30 ... 150 of models 100, 101, 102, 100 ...
+  void enemies(s32 n) {
+    btl_obj_ring_reset();
+    for (s32 i = 0; i < n; ++i) {
+      _BATTLE_OBJECT* e = i < BTL_ROW_F ? btl_fixture::enemy(i, i % 2, 0) : btl_fixture::enemy(i - BTL_ROW_F, 0, 1);
+      e->tgt_pos[0] = f32(30 * i);
+      e->model_id = 100 + i % 3;
+      if (i < 6) ene[i] = e;
     }
-    btl_tgt_stub.ene_n = 6;
   }
   _TsSys* start(s32 type_of_act, s32 no, s32 mode) {
     w.use_act_type = type_of_act, w.use_act_no = no, w.use_act_mode = mode;
@@ -302,7 +310,7 @@ class TargetPage : public ForcePages {
 // Fixed targets confirm on the first frame after the delay without input:
 // type 2 marks the enemies in action, type 3 the party.
 TEST_F(TargetPage, FixedTargetsConfirmAtOnce) {
-  ene_st[1].stat = BTL_STAT_OUT;
+  ene[1]->_bw.stat |= BTL_STAT_OUT;
   struct Case {
     s32 mode, tgt_c;
   };
@@ -351,24 +359,24 @@ TEST_F(TargetPage, CancelAndRevivedMeanwhile) {
 // the work holds are copied.
 TEST_F(TargetPage, RouletteMarksAndTheTargetArray) {
   party({1});
-  btl_tgt_stub.ene_n = 0;
+  enemies(0);
   ASSERT_NE(start(1, 48, 9), nullptr);
   for (int i = 0; i < 4; ++i) frame();
   EXPECT_NE(w.sub_ctrl_ts2, nullptr);
   EXPECT_TRUE(runs_to_end(kB));
 
   party({1, 2, 3});
-  btl_tgt_stub.ene_n = 6;
-  btl_tgt_stub.cur = &btl_tgt_stub.ene[0];
+  enemies(6);
+  btl_tgt_stub.cur = ene[0];
   struct Case {
     s32 mode;
     std::vector<std::string> marks;
   };
   // Enemies at x 0, 30 ... 150; rows y 0, 1, 0, 1 ...; models 100, 101, 102, 100 ...
-  for (const Case& c : {Case{11, {"SetSubTargetCur ene 2", "SetSubTargetCur ene 4"}},
-                        Case{12, {"SetSubTargetCur ene 3"}},
-                        Case{14, {"SetSubTargetCur ene 1"}},
-                        Case{17, {"SetSubTargetCur ene 1"}}}) {
+  for (const Case& c : {Case{11, {"SetSubTargetCur ene 2 0 0", "SetSubTargetCur ene 4 0 0"}},
+                        Case{12, {"SetSubTargetCur ene 3 1 0"}},
+                        Case{14, {"SetSubTargetCur ene 1 1 0"}},
+                        Case{17, {"SetSubTargetCur ene 1 1 0"}}}) {
     SCOPED_TRACE(c.mode);
     ASSERT_NE(start(1, 48, c.mode), nullptr);
     frame();
@@ -378,8 +386,7 @@ TEST_F(TargetPage, RouletteMarksAndTheTargetArray) {
     EXPECT_TRUE(runs_to_end(kB));
   }
   // 38 marks' worth: the cursor and 37 sub-targets, cut to 33.
-  btl_tgt_stub.ene_n = BTL_TGT_STUB_MAX;
-  for (auto& e : btl_tgt_stub.ene) e.bw = &ene_st[0];
+  enemies(16);
   ASSERT_NE(start(1, 48, 0), nullptr);
   for (s32 i = 0; i < BTL_SUB_TGT_MAX; ++i) SetSubTargetCurPC(&st[1]);
   frame();

@@ -24,10 +24,11 @@
 // follow the walk motion), 169 and 170 getting on and off the hover board;
 // 311, 320, 305 and 308 riding the surf jet (idle, straight, right, left);
 // 105 getting up, 150 an idle, 177 and 183 talk gestures, 173 to 175 the
-// jumps and the seat of a dolphin ride.
+// jumps and the seat of a dolphin ride; 601 and 612 the battle's idles
+// (healthy and weak).
 const std::vector<size_t> kPartyMotions = {0,   101, 102, 103, 116, 184, 185, 187, 104, 107, 143, 166,
                                            190, 204, 120, 124, 157, 169, 170, 311, 320, 305, 308,
-                                           105, 150, 177, 183, 173, 174, 175};
+                                           105, 150, 177, 183, 173, 174, 175, 601, 612};
 namespace {
 // The first entries alternate idle and walk; the poses after them hold.
 constexpr size_t kPartyMovingMotions = 8;
@@ -80,6 +81,15 @@ std::vector<u8> disc_party_pack(int number) {
     b.pos[2] = 15;
     m.objects.push_back(b);
   }
+  // The battle's hit nodes: the middle of the body (aim height and the
+  // body volume's place) and the feet.
+  for (auto [name, y] : {std::pair{"Frame_b", -50.0f}, std::pair{"Frame_c", -50.0f}, std::pair{"Frame_root", 0.0f}}) {
+    MdlObject n;
+    n.name = name;
+    n.parent = 0;
+    n.pos[1] = y;
+    m.objects.push_back(n);
+  }
   disc_party_scale(m);
   m.name = "p00" + std::to_string(number - 2000);
   std::vector<std::vector<u8>> mots;
@@ -91,6 +101,91 @@ std::vector<u8> disc_party_pack(int number) {
   d.model = mdl_build(m);
   d.motions = btl_motion_list(*std::max_element(kPartyMotions.begin(), kPartyMotions.end()) + 1, kPartyMotions, mots);
   d.events = mot_list_build({mot_build(disc_party_scaled(disc_walk_motion(true)))});
+  return btl_build(d);
+}
+
+namespace {
+// An enemy: a body of one colour standing on the floor (y up is negative)
+// with the hit nodes "Frame_a" (top), "Frame_b" and "Frame_c" (middle),
+// "Frame_root" (feet) and, unless left out, the face "Frame_kao" toward
+// the party (-z).
+struct EnemyLook {
+  int model;
+  bool ball;  // a sphere, else a box
+  f32 size;   // half its height
+  f32 r, g, b;
+  bool kao;
+};
+constexpr EnemyLook kEnemies[] = {
+    {100, true, 5.0f, 0.45f, 0.85f, 0.4f, true},   // the test ball
+    {101, false, 6.0f, 0.85f, 0.35f, 0.3f, false},  // a crate without a face node
+    {102, true, 8.0f, 0.55f, 0.45f, 0.9f, true},   // a big ball
+};
+
+MdlDesc enemy_model(const EnemyLook& e) {
+  MdlMesh body;
+  if (e.ball) {
+    body = mdl_sphere(e.size, 8, 12, 0);
+  } else {
+    const f32 half[3] = {e.size, e.size, e.size};
+    body = mdl_box(half, 0);
+  }
+  const f32 up[3] = {0, -e.size, 0};
+  mdl_offset(body, up);
+  MdlDesc m = mdl_plain("body", {body}, e.r, e.g, e.b);
+  struct Node {
+    const char* name;
+    f32 y, z;
+  };
+  std::vector<Node> nodes = {{"Frame_root", 0, 0}, {"Frame_c", -e.size, 0}, {"Frame_b", -e.size, 0},
+                             {"Frame_a", -2 * e.size, 0}};
+  if (e.kao) nodes.push_back({"Frame_kao", -1.4f * e.size, -0.8f * e.size});
+  for (const Node& n : nodes) {
+    MdlObject o;
+    o.name = n.name;
+    o.parent = 0;
+    o.pos[1] = n.y;
+    o.pos[2] = n.z;
+    m.objects.push_back(o);
+  }
+  m.name = "m" + std::to_string(e.model);
+  return m;
+}
+
+// A motion of `frames` frames moving the body only: its height by `bob`
+// and its depth by `back` at the middle frame, its height scaled by
+// `squash` at the end; the nodes keep their places.
+MotDesc enemy_motion(const MdlDesc& m, f32 frames, f32 bob, f32 back, f32 squash) {
+  MotDesc d;
+  d.end_frame = frames;
+  MotTrack body;
+  body.pos_at = {{0, {0, 0, 0}}, {frames / 2, {0, -bob, back}}, {frames, {0, 0, 0}}};
+  body.scl_at = {{0, {1, 1, 1}}, {frames, {1, squash, 1}}};
+  d.tracks.push_back(body);
+  for (size_t i = 1; i < m.objects.size(); ++i) {
+    MotTrack t;
+    for (int k = 0; k < 3; ++k) t.base_pos[k] = m.objects[i].pos[k];
+    d.tracks.push_back(t);
+  }
+  return d;
+}
+}  // namespace
+
+// Motions 1 idle (40 frames), 2 hit (12), 3 death (30, sinking flat) and 4
+// the second death (20).
+std::vector<u8> disc_enemy_pack(int model) {
+  const EnemyLook* e = kEnemies;
+  for (const EnemyLook& k : kEnemies)
+    if (k.model == model) e = &k;
+  const MdlDesc m = enemy_model(*e);
+  const std::vector<std::vector<u8>> mots = {
+      mot_build(enemy_motion(m, 40, 0.6f, 0, 1)), mot_build(enemy_motion(m, 40, 0.6f, 0, 1)),
+      mot_build(enemy_motion(m, 12, 0, 3, 1)), mot_build(enemy_motion(m, 30, 0, 0, 0.1f)),
+      mot_build(enemy_motion(m, 20, 2, 2, 0.3f))};
+  BtlDesc d;
+  d.name = m.name;
+  d.model = mdl_build(m);
+  d.motions = btl_motion_list(5, {0, 1, 2, 3, 4}, mots);
   return btl_build(d);
 }
 
@@ -109,6 +204,9 @@ std::vector<u8> prop_atb() {
 
 GH_DISC_STEP(obj_data) {
   for (int n : {2001, 2002, 2003}) disc_write_file(root, "btl/" + std::to_string(n) + ".btl", disc_party_pack(n));
+  // The enemies' packs (object data 1100 …).
+  for (const EnemyLook& e : kEnemies)
+    disc_write_file(root, "btl/" + std::to_string(1000 + e.model) + ".btl", disc_enemy_pack(e.model));
   // The sample scenes' characters (model words 181 and 182) wear the
   // party's figure under packs of their own: only the party's packs have
   // the bonbon's object module (docs/scenes.md).

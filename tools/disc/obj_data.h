@@ -13,6 +13,10 @@ std::vector<u8> disc_party_pack(int number);
 // 20 units tall).
 void disc_party_scale(MdlDesc& m);
 MotDesc disc_party_scaled(MotDesc d);
+// An enemy's pack "btl/1<model>.btl" (models 100 to 102; 101 has no node
+// "Frame_kao"): the hit nodes and motions 1 idle (40 frames), 2 hit (12),
+// 3 and 4 deaths (30, 20).
+std::vector<u8> disc_enemy_pack(int model);
 // The surf jet's pack "btl/2153.btl" (model word 153): node "Frame_isu",
 // motions 101, 103, 305, 308.
 std::vector<u8> disc_jet_pack();

@@ -1,6 +1,7 @@
 // Scene module for the forces and equipment pages, entered as
 // "scp_src/tsforce". Character 1 knows the disc's forces, the bag holds two
-// gold coatings, the three members have battle gauges; the main task opens,
+// gold coatings, the three members have battle gauges on their combatant
+// records (party slots 0 to 2, no battle running); the main task opens,
 // one after the other, each waited for until its record says closed:
 //   1. the battle forces (3) of character 1: a force on one ally through
 //      the target select page, onto the second member;
@@ -16,7 +17,7 @@
 #include "ui/ruv_main.h"
 
 namespace {
-_BTL_CHARA_STATE gauge[4];
+_BTL_CHARA_STATE& member(s32 id) { return bsys.pc_stat[id - 1]; }
 
 void opened(const char* what, ruv_ret_work* r) {
   gh_trace("scene tsforce %s", what);
@@ -36,8 +37,9 @@ void main_ctrl(_TsSys*) {
     GameEnv.pc_param_work[1].save.equip.force[f >> 3] |= u8(1u << (f & 7));
   scp_item_calc("金の塗料", 2);
   for (s32 id = 1; id <= 3; ++id) {
-    gauge[id].fp = gauge[id].fp_max = 50;
-    ruv_stub.gauge[id] = pc_param_work[id].btl_stat = &gauge[id];
+    member(id) = {};
+    member(id).fp = member(id).fp_max = 50;
+    ruv_stub.gauge[id] = pc_param_work[id].btl_stat = &member(id);
   }
   TsWait(20);
   opened("battle forces", StartBattleMenu(3, 1));
