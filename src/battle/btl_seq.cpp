@@ -312,8 +312,10 @@ s32 encount_func(s32 mode) {
     ENEMY_ENCOUNTER_SHEET_TAG* row = nullptr;
     if (!battle_setup(mode, &row)) {
       // Step 29 from a set-up error: the scripts paused at the start go on;
-      // a script is not told it won.
-      free_capture(false);
+      // a script is not told it won. The capture is drawn in this frame's
+      // lists (the picture kept up during loading), which the graphics side
+      // reads after the frame: it goes when they have run.
+      free_capture(true);
       obj_set_height_all();
       CC_EFM_EffectScene(0);
       scp_task_switch_all(1);

@@ -10,7 +10,14 @@
 
 using namespace vq_heap;
 
-bool g_vq_heap_poison = std::getenv("GH_POISON_HEAP") != nullptr;
+namespace {
+// On unless GH_POISON_HEAP is "0".
+bool poison_wanted() {
+  const char* v = std::getenv("GH_POISON_HEAP");
+  return !v || std::strcmp(v, "0") != 0;
+}
+}  // namespace
+bool g_vq_heap_poison = poison_wanted();
 
 _HeapInfo* gHeapInfo[VQ_HEAP_MAX];
 s32 gHeapInfoCount;

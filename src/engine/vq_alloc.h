@@ -56,9 +56,9 @@ extern _HeapInfo* gCacheHeap;  // heap 2: cached file images, overflow of heap 1
 extern _HeapInfo* CacheHeap;   // heap 3: the file cache's records
 extern _HeapInfo* g_dll_heap;  // heap 4: module images
 extern s32 delay_free_count;   // blocks waiting for a delayed free
-// The sanitizer build marks freed heap data when this is set: from the
-// environment (GH_POISON_HEAP, any value) at start-up, or by a test.
-// Off by default while runs still read freed data (docs/heaps.md).
+// The sanitizer build marks freed heap data while this is set: on at
+// start-up unless the environment has GH_POISON_HEAP=0 (docs/heaps.md);
+// tests may switch it.
 extern bool g_vq_heap_poison;
 
 _HeapInfo* vq_heap_init(void* region, u32 size);

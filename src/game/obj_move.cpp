@@ -55,6 +55,10 @@ void creep_around(_OBJECT* obj, const _OBJECT* h, const f32 prev[4], const f32 m
   for (int i = 0; i < 3; ++i) obj->pos[i] = prev[i] + v[i];
 }
 
+// The leader's last wall once the door it opened took the wall's chunk away:
+// a sliding floor's next round still runs along it.
+_ATB_KAB g_last_wall_gone;
+
 // Step 4: the attribute-map walls, with the leader's doors and exits.
 s32 walls(_OBJECT* obj, const f32 prev[4], const f32 mv[3]) {
   const f32 a = std::atan2(mv[0], mv[2]);
@@ -74,7 +78,13 @@ s32 walls(_OBJECT* obj, const f32 prev[4], const f32 mv[3]) {
   if ((leader(obj) || (obj->stat & OBJ_STAT_DOORS)) && (id & kCommonWall) && fld_is_door(fld, id)) {
     ScpDoorId = fld_door_open(fld, obj->pos, 1) ? id & 0x7FFF : 0;
     ok = 0;
-    if (!atb_wall_listed(w)) w = nullptr;  // its wall is gone: the copy stands in for it
+    if (!atb_wall_listed(w)) {  // its wall is gone: the copy stands in for it
+      w = nullptr;
+      if (leader(obj)) {
+        g_last_wall_gone = hit;
+        g_atb_last_wall = &g_last_wall_gone;
+      }
+    }
   }
   if (leader(obj) || (obj->stat & OBJ_STAT_EXITS)) {
     ScpExitId = e;

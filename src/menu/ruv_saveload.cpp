@@ -182,7 +182,10 @@ void ruv_sl_select_keys(RUV_SAVELOAD_WORK* p) {
 
 void ruv_sl_fade_out(_TsSys* tp, RUV_SAVELOAD_WORK* p) {
   if (!ruv_fade_out(&p->alpha_scale)) return;
-  if (ruv_sl_direct(p)) ruv_main_material_as_change(p->w, &p->alpha_scale, 1);
+  // The menu's main parts go back to the menu's own factor (0 while a page of
+  // a direct mode runs, as the menu faded out to start it): this work is
+  // freed with the task, and they are drawn until the menu closes.
+  if (ruv_sl_direct(p)) ruv_main_material_as_change(p->w, &p->w->alpha_scale, 1);
   p->proc = 8;
   ruv_page_hand_back(tp, 0);
 }

@@ -6,6 +6,7 @@
 #include "effect/eff_if.h"
 #include "engine/vq_gs.h"
 #include "engine/vq_gs_mdl.h"
+#include "engine/vq_sdw.h"
 #include "engine/vq_sys.h"
 #include "game/game.h"
 #include "game/game_env.h"
@@ -29,6 +30,7 @@ namespace {
 constexpr s32 kMaxRiders = 4;
 constexpr s32 kHumPause = 8, kHumResume = 2;
 constexpr u32 kBoardModelFlag = 0x80000;
+constexpr f32 kBoardShadow = 0.5f;  // the drop shadow's intensity factor
 constexpr u32 kHumQuiet = GAME_FLAG_MENU | GAME_FLAG_BATTLE_SCENE | GAME_FLAG_SCENE_CHANGE;
 
 bool in_task() { return TsWXFlag != 0; }
@@ -329,6 +331,8 @@ void hover_draw(_OBJECT* obj) {
   std::copy(obj->mdl->rot, obj->mdl->rot + 4, b->rot);
   std::copy(e->scl, e->scl + 4, b->scl);
   DrawModel(b);
+  // Its drop shadow, on the floor under it when the rider follows the floor.
+  DrawMdlShadow(b, (obj->stat & OBJ_STAT_FLOOR) ? SDW_FLOOR | SDW_NODE0 : SDW_NO_FOLLOW, kBoardShadow, nullptr);
   _PS2_BBOX& box = obj->mdl->bbox;
   for (int i = 0; i < 3; ++i) {
     box.min[i] = std::min(box.min[i], b->bbox.min[i]);

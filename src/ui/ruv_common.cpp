@@ -176,10 +176,10 @@ _TsSys* ruv_page_create(_RUV_WORK* w, void (*ctrl)(_TsSys*), void (*done)(_TsSys
   return tp;
 }
 
-// The menu's labels take the alpha factor, and some their text, from the
-// page that set them; a page that ends leaves them on the menu's own factor
-// and an empty text, as its work (and what they point at in it) is freed
-// with the task.
+// The menu's objects take the alpha factor, and its labels some their text,
+// from the page that set them; a page that ends leaves them on the menu's
+// own factor and an empty text, as its work (and what they point at in it)
+// is freed with the task. The bottom bar's saved factors and texts likewise.
 static void labels_off_page(_RUV_WORK* w, const void* work) {
   const auto lo = reinterpret_cast<std::uintptr_t>(work);
   const std::uintptr_t hi = lo + std::max<u32>(vq_block_size(work), sizeof(void*));
@@ -187,17 +187,33 @@ static void labels_off_page(_RUV_WORK* w, const void* work) {
     const auto a = reinterpret_cast<std::uintptr_t>(p);
     return a >= lo && a < hi;
   };
+  auto scale_off = [&](f32*& scale) {
+    if (inside(scale)) scale = &w->alpha_scale;
+  };
   auto off = [&](_EASY_FNT* const* fonts, s32 n) {
     for (s32 k = 0; k < n; ++k)
       if (_EASY_FNT* f = fonts[k]) {
-        if (inside(f->inf.alpha_scale)) f->inf.alpha_scale = &w->alpha_scale;
+        scale_off(f->inf.alpha_scale);
         if (inside(f->str)) f->str = "";
       }
   };
+  auto spr_off = [&](_EASY_SPR* const* sprites, s32 n) {
+    for (s32 k = 0; k < n; ++k)
+      if (_EASY_SPR* s = sprites[k]) scale_off(s->inf.alpha_scale);
+  };
   off(w->fnt_ctrl, 11);
+  off(w->fnt_ctrl2, 30);
   off(w->fnt_ctrl3, 3);
   off(w->fnt_ctrl4, 3);
   off(w->fnt_ctrl5, 2);
+  spr_off(w->spr_ctrl, 31);
+  spr_off(w->spr_ctrl2, 30);
+  spr_off(w->spr_ctrl3, 2);
+  spr_off(w->spr_ctrl4, 2);
+  spr_off(w->spr_ctrl5, 2);
+  for (f32*& scale : alpha_scale_bak) scale_off(scale);
+  for (const char*& str : font_str_bak)
+    if (inside(str)) str = "";
 }
 
 void ruv_page_hand_back(_TsSys* tp, s32 close) {

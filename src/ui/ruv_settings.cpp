@@ -67,8 +67,8 @@ s32 ruv_item_force_use_check(_RUV_WORK* w, s32 target_type) {
 
 s32 ruv_map_item_use(s32 id) {
   switch (id) {
-    case 36:  // tent
-      if (scp_tent_check()) {
+    case 36:  // tent: a player object to put it up, and a tent spot here
+      if (Player1 && scp_tent_check()) {
         scp_tent_event(Player1);
         scp_party_full_hpfp();
         return 4;

@@ -6,6 +6,8 @@
 #include "battle/btl_if.h"
 #include "battle/btl_sys.h"
 #include "engine/s_system.h"
+#include "engine/vq_alloc.h"
+#include "engine/vq_fb.h"
 #include "engine/vq_mtx.h"
 #include "game/game.h"
 #include "game/game_env.h"
@@ -104,7 +106,16 @@ TEST_F(BattleSeq, AScriptedTimeOutAnswersZeroInPlace) {
 }
 
 TEST_F(BattleSeq, ASetUpErrorIsNoWinForAScript) {
+  // The screen capture is drawn in the frame the set-up fails in: its block
+  // outlives that frame's lists and goes some frames later.
+  constexpr u32 kCapture = 640 * 480 * 4;
+  void* capture = ScreenSaveBuf = _vq_malloc(kCapture);
+  ASSERT_NE(capture, nullptr);
   ASSERT_TRUE(fight(8, 1, false));
+  EXPECT_EQ(ScreenSaveBuf, nullptr);
+  EXPECT_GE(vq_block_size(capture), kCapture) << "freed while the frame's lists still draw it";
+  for (int i = 0; i < 40; ++i) frame();
+  EXPECT_LT(vq_block_size(capture), kCapture) << "the capture is kept";
   EXPECT_EQ(result_, 0);
   EXPECT_TRUE(dev_message("no battle: a scripted battle answers 0"));
   EXPECT_EQ(encount_tile_get(), 0);

@@ -19,10 +19,12 @@ constexpr bool kMarks = false;
 bool marked(const void*) { return false; }
 #endif
 
-// Marking is switched on for the test and off again after it.
+// Marking is switched on for the test (whatever GH_POISON_HEAP says) and
+// back as it was after it.
 struct MarksOn {
+  bool was = g_vq_heap_poison;
   MarksOn() { g_vq_heap_poison = true; }
-  ~MarksOn() { g_vq_heap_poison = false; }
+  ~MarksOn() { g_vq_heap_poison = was; }
 };
 
 #define GH_NEED_SANITIZER() \

@@ -192,6 +192,7 @@ TEST_F(Fld, CompressedImagesReuseOnlyTheBytesOfConsumedSources) {
     const std::vector<u8> plain = tpl(32, false);
     d.tex = {MapTexture{tpl(8, true), MapPack::Sl01}, MapTexture{plain, MapPack::Plain},
              MapTexture{tpl(16, false), MapPack::Sl01}};
+    d.images_as_listed = true;  // a layout the format's own rule would spoil
     const std::vector<u8> img = map_build(d);
     const size_t t = chunk(img, FLD_CNK_FTEX);
     const u32 src0 = get32(img, t + 12), src1 = get32(img, t + 16), src2 = get32(img, t + 20);

@@ -2,7 +2,9 @@
 // attribute maps: contact with other objects, exits, sliding floors, the
 // stick, the trail and the party behind the leader, turning.
 #include <cmath>
+#include <cstring>
 #include <deque>
+#include <vector>
 #include "engine/vq_fld.h"
 #include "engine/vq_fld_run.h"
 #include "engine/vq_sys.h"
@@ -204,6 +206,42 @@ TEST_F(ObjMove, SlidingFloorRows) {
     obj_pad_move(o, 1);
     EXPECT_NEAR(o->rot[1], turn, 1);
   }
+}
+
+// A door in the way of a slide: the wall hit opens it and its chunk goes
+// (freed). The next round still runs along the wall that was hit, from a
+// copy taken at the hit, then the slide goes on down the floor through the
+// opening.
+TEST_F(ObjMove, ASlideRunsAlongTheDoorItOpenedThenThroughIt) {
+  floor200(ATB_SRF_AUTO, 1.0f, 0.0f);
+  const std::vector<u8> chunk = atb_wall_chunk({wall(104, 90, 104, 110, 10, -100, 16384)});
+  const Mtx44 unit = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+  ASSERT_NE(atb_create_common_wall(reinterpret_cast<const _ATB_KAB_HD*>(chunk.data()), 0x8000, unit, 0), nullptr);
+  // The field: part 0 a door (common id 86 loses its wall, no task) by the wall.
+  auto zalloc = [](u32 n) { return std::memset(_vq_malloc(n), 0, n); };
+  auto* env = static_cast<_FLD_ENV*>(zalloc(sizeof(_FLD_ENV)));
+  env->flag = FLD_DONE;
+  env->map = static_cast<_FLD_MAP*>(zalloc(16 + 2 * sizeof(_FLD_OBJ)));
+  env->map->nobj = 1;
+  _FLD_OBJ& door = env->map->obj[0];
+  door.common_id = 86;
+  door.pos[0] = 104, door.pos[2] = 100;
+  for (f32& k : door.scl) k = 1.0f;
+  env->mdl = static_cast<_FLD_MDL*>(zalloc(16 + 32));
+  env->mdl->nmdl = 1;
+  auto* name = static_cast<char*>(zalloc(8));
+  std::strcpy(name, "door");
+  env->mdl->data[0].name = name;
+  _FLD_SLOT slot{};
+  slot.fld = env;
+  CurrentFld = &slot;
+  _OBJECT* o = add(99, 100, OBJ_STAT_LEADER | OBJ_STAT_FLOOR | OBJ_STAT_WALL);
+  obj_update_height(o);
+  EXPECT_EQ(obj_pad_move(o, 1), 2);
+  EXPECT_NE(g_atb_hd_kab->id, 0x8000) << "the door's wall is gone";
+  EXPECT_NEAR(std::fabs(o->pos[2] - 100.0f), 1.0f, 0.01f) << "one round along the door's line";
+  EXPECT_GT(o->pos[0], 104.0f) << "then through where it stood";
+  CurrentFld = nullptr;
 }
 
 // The stick of virtual pad 0: 80 runs (3.24, four whole unit steps), 79

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "effect/eff_if.h"
+#include "engine/vq_sdw.h"
 #include "game/game.h"
 #include "game/map_data.h"
 #include "game/u_resource.h"
@@ -114,6 +115,42 @@ TEST_F(Hover, RideTwiceGetsOnAndOffWithTheShow) {
     for (int i = 0; i < 40; ++i) frame();
     for (int k = 0; k < 3; ++k) EXPECT_EQ(party_[k]->drawfunc_work, nullptr) << k;
   }
+}
+
+// A rider on its board: the board's model queues a drop shadow of half
+// strength (64), onto the floor under it when the rider follows the floor
+// (kind 0x110), else kind 0x20; none once its effect has ended.
+TEST_F(Hover, TheBoardCastsAHalfShadow) {
+  in_task([] { scp_hover_ride(); });
+  _OBJECT* o = party_[0];
+  ASSERT_NE(board(0), nullptr);
+  _PS2_MODEL* b = board(0)->model[0];
+  ASSERT_NE(b, nullptr);
+  o->mdl = board(1)->model[0];  // the rider needs a model of its own
+  struct Case {
+    u32 stat;
+    s32 chk, type;
+  } cases[] = {{0, 0, 0x20}, {OBJ_STAT_FLOOR, 0, 0x110}, {0, 1, -1}};
+  const u32 stat = o->stat;
+  for (const Case& c : cases) {
+    DrawShadowReset();
+    o->stat = stat | c.stat;
+    o->drawfunc_work_chk = c.chk;
+    hover_draw(o);
+    if (c.type < 0) {
+      EXPECT_EQ(ShadowBuf.next, nullptr);
+      continue;
+    }
+    ASSERT_NE(ShadowBuf.next, nullptr) << c.type;
+    EXPECT_EQ(ShadowBuf.next->mdl, b);
+    EXPECT_EQ(ShadowBuf.next->type, c.type);
+    EXPECT_EQ(ShadowBuf.next->color, 64);
+    EXPECT_EQ(ShadowBuf.next->next, nullptr) << "one shadow";
+  }
+  DrawShadowReset();
+  o->stat = stat;
+  o->drawfunc_work_chk = 0;
+  o->mdl = nullptr;
 }
 
 // A member with scp_stat 0x20 keeps walking: no board, no bit, its speed.

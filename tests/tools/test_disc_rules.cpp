@@ -1,7 +1,8 @@
 // Every file of the synthetic disc read back through the engine's own
 // checks and preparation, and the rules of its format that playback relies
 // on without checking them: one key per whole frame (or none) in motions,
-// field tracks keyed from frame 0 to their end frame.
+// field tracks keyed from frame 0 to their end frame, field images that the
+// format's reuse rule never decodes over a plain one.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <algorithm>
@@ -150,8 +151,68 @@ TEST_F(DiscRules, EveryMotionKeysEachWholeFrameOrNone) {
 }
 
 namespace {
+// The format's reuse rule over one list of images (offsets in list order,
+// the plain ones' ends): a reuse position from the first image on; a
+// compressed image whose decoded size (rounded up to 32) fits before its own
+// source is decoded there and moves the position on. Such a decode must not
+// reach into a plain image, which stays where it is.
+void expect_reuse_rule(const Bytes& b, const std::vector<u32>& src, const std::vector<u32>& plain_end,
+                       const std::string& what) {
+  if (src.empty()) return;
+  u64 reuse = src[0];
+  for (size_t i = 0; i < src.size(); ++i) {
+    if (plain_end[i] || !isSldFile(&b[src[i]])) continue;
+    const u64 size = GH_ALIGN_UP(u64(sld_decode_size(&b[src[i]])), u64{32});
+    if (reuse + size >= src[i]) continue;
+    for (size_t k = 0; k < src.size(); ++k)
+      if (plain_end[k]) EXPECT_FALSE(src[k] < reuse + size && reuse < plain_end[k]) << what << ": image " << i
+                                                                                     << " decoded over plain image " << k;
+    reuse += size;
+  }
+}
+
+// Both lists of a field image in host order: the model images (a plain
+// one ends at its size) and the textures (a plain one reaches to the next
+// image or its chunk's end).
+void expect_reuse_rules(const Bytes& b, const std::string& what) {
+  for (size_t at = 0; at + 8 <= b.size();) {
+    u32 id, size;
+    std::memcpy(&id, &b[at], 4);
+    std::memcpy(&size, &b[at + 4], 4);
+    if (!id) break;
+    const std::string kind(reinterpret_cast<const char*>(&b[at]), 4);
+    s32 n = 0;
+    if (kind == "FMDL" || kind == "FTEX") std::memcpy(&n, &b[at + 8], 4);
+    std::vector<u32> src, end;
+    for (s32 k = 0; k < n; ++k) {
+      u32 ofs, len = 0;
+      if (kind == "FMDL") {
+        std::memcpy(&ofs, &b[at + 16 + 32 * size_t(k)], 4);
+        std::memcpy(&len, &b[at + 16 + 32 * size_t(k) + 4], 4);
+      } else {
+        std::memcpy(&ofs, &b[at + 12 + 4 * size_t(k)], 4);
+      }
+      src.push_back(ofs);
+      end.push_back(ofs + len);
+    }
+    for (s32 k = 0; k < n; ++k) {
+      if (isSldFile(&b[src[k]])) {
+        end[k] = 0;
+      } else if (kind == "FTEX") {
+        u32 next = u32(at + 8 + size);
+        for (u32 o : src)
+          if (o > src[k]) next = std::min(next, o);
+        end[k] = next;
+      }
+    }
+    if (n) expect_reuse_rule(b, src, end, what + " " + kind);
+    at += 8 + size;
+  }
+}
+
 // A field image: the engine's checks, its conversion to host order, then
-// every track of its track groups and its light and fog chunks.
+// every track of its track groups and its light and fog chunks, and the
+// reuse rule over its images.
 void expect_field(Bytes b, const std::string& what) {
   const FldOrder order = fld_image_order(b.data());
   FldScan scan;
@@ -176,6 +237,7 @@ void expect_field(Bytes b, const std::string& what) {
     }
     at += 8 + size;
   }
+  expect_reuse_rules(b, what);
 }
 }  // namespace
 

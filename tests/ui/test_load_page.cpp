@@ -3,7 +3,10 @@
 // re-applies; hostile slots on both pages.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <vector>
+#include "engine/vq_alloc.h"
 #include "platform/snd_if.h"
 #include "tests/ui/save_pages_fixture.h"
 #include "ui/ruv_data.h"
@@ -185,5 +188,59 @@ TEST_F(LoadPage, FromTheTopMenuItReadsAndFadesOutReportingNothing) {
   EXPECT_EQ(r->act_type, 0);
   EXPECT_EQ(Loaded_flag, 0);
   EXPECT_EQ(saveload_cur_pos, 0);
+}
+}  // namespace
+
+namespace {
+// Every alpha factor the menu's objects and the bottom bar's saved state
+// point at.
+std::vector<const f32*> menu_scales(const _RUV_WORK* w) {
+  std::vector<const f32*> out;
+  auto add = [&](const auto* const* objs, size_t n) {
+    for (size_t k = 0; k < n; ++k)
+      if (objs[k]) out.push_back(objs[k]->inf.alpha_scale);
+  };
+  add(w->spr_ctrl, std::size(w->spr_ctrl));
+  add(w->spr_ctrl2, std::size(w->spr_ctrl2));
+  add(w->fnt_ctrl, std::size(w->fnt_ctrl));
+  add(w->fnt_ctrl2, std::size(w->fnt_ctrl2));
+  add(w->fnt_ctrl5, std::size(w->fnt_ctrl5));
+  return out;
+}
+
+// A page that ends leaves none of the menu's objects on its own alpha
+// factor, which is freed with its work: the save and load pages of the
+// direct modes hand the main parts back to the menu's factor, and a page
+// that handed them over but ends outside a direct mode (the load page
+// turned into the top menu's) has them taken back for it.
+TEST_F(LoadPage, AnEndedPageLeavesNoObjectOnItsFreedFactor) {
+  struct Case {
+    s32 mode;
+    bool top;
+  } cases[] = {{36, false}, {37, false}, {37, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode + 100 * c.top);
+    ruv_ret_work* r = StartBattleMenu(c.mode, 0);
+    ASSERT_TRUE(until_input());
+    RUV_SAVELOAD_WORK* p = page();
+    _RUV_WORK* w = p->w;
+    ASSERT_EQ(w->spr_ctrl[1]->inf.alpha_scale, &p->alpha_scale) << "the main parts take the page's factor";
+    if (c.top) w->mode = 0;
+    const auto lo = reinterpret_cast<std::uintptr_t>(p), hi = lo + vq_block_size(p);
+    key(kCancel);
+    for (int i = 0; i < 60 && page(); ++i) pframe();
+    ASSERT_EQ(page(), nullptr);
+    for (const f32* s : menu_scales(w)) {
+      const auto a = reinterpret_cast<std::uintptr_t>(s);
+      EXPECT_FALSE(a >= lo && a < hi) << "an object still reads the ended page's work";
+    }
+    EXPECT_EQ(w->spr_ctrl[1]->inf.alpha_scale, &w->alpha_scale);
+    if (c.top) {  // the top menu comes back: cancel closes it
+      for (int i = 0; i < 30; ++i) pframe();
+      pframe(kCancel);
+    }
+    ASSERT_TRUE(closes(r));
+    for (int i = 0; i < 30; ++i) pframe();
+  }
 }
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/vqfa.h"
 #include "game/game_env.h"
 #include "game/map_data.h"
+#include "game/obj.h"
 #include "game/p_param_rows.h"
 #include "menu/ruv_if.h"
 #include "platform/snd_if.h"
@@ -257,10 +258,17 @@ TEST_F(RuvSettingsTalk, MapItemResults) {
   slot.map_flag = row;
   CurrentFld = &slot;
   param_bits_set(row, MAPFLAG_BITS[3], 1);
+  // The tent needs a player object besides the spot.
+  static _OBJECT player;
+  Player1 = nullptr;
+  EXPECT_EQ(use(36), 2);
+  EXPECT_FALSE(GameFlag & 0x4000000);
+  Player1 = &player;
   EXPECT_EQ(use(36), 4);
   EXPECT_TRUE(GameFlag & 0x4000000);
   param_bits_set(row, MAPFLAG_BITS[3], 0);
   EXPECT_EQ(use(36), 2);
+  Player1 = nullptr;
   CurrentFld = nullptr;
   EXPECT_EQ(use(38), 2);  // no field: the echo radar is refused (used: RuvGps)
   EXPECT_EQ(use(40), 2);
@@ -270,7 +278,7 @@ TEST_F(RuvSettingsTalk, MapItemResults) {
   EXPECT_EQ(use(120), 0);
   EXPECT_TRUE(GameFlag & 0x40000);
   EXPECT_EQ(use(37), 0);
-  EXPECT_EQ(count_trace("msg start 760012 flg 0"), 1);
+  EXPECT_EQ(count_trace("msg start 760012 flg 0"), 2);
   EXPECT_EQ(count_trace("msg start 760017 flg 0"), 1);
 }
 

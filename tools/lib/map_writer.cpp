@@ -57,6 +57,17 @@ std::vector<u8> packed(const std::vector<u8>& data, MapPack p) {
   }
 }
 
+// The order the images of a list are laid in: compressed ones first
+// (MapDesc::images_as_listed).
+template <class Img>
+std::vector<size_t> image_order(const std::vector<Img>& v, bool as_listed) {
+  std::vector<size_t> order;
+  for (bool plain : {false, true})
+    for (size_t i = 0; i < v.size(); ++i)
+      if (as_listed ? !plain : (v[i].pack == MapPack::Plain) == plain) order.push_back(i);
+  return order;
+}
+
 void track(Out& o, const MapTrack& t) {
   if (t.key_size % 4 || t.key_size == 0 || t.keys.empty() || t.keys.size() > 0x7FFF || t.key_size > 0x7FFF)
     throw std::invalid_argument("map_build: bad track");
@@ -168,7 +179,7 @@ void models(Out& o, const MapDesc& d) {
     }
   }
   o.pad(32);
-  for (size_t i = 0; i < d.models.size(); ++i) {
+  for (size_t i : image_order(d.models, d.images_as_listed)) {
     MdlDesc md = d.models[i].mdl;
     md.name = d.models[i].name;
     // The field draws its models culling the faces that are clockwise on
@@ -235,13 +246,13 @@ void records(Out& o, u32 id, const Layout& l, const std::vector<R>& v) {
   o.end_chunk(c);
 }
 
-void textures(Out& o, const std::vector<MapTexture>& tex) {
+void textures(Out& o, const std::vector<MapTexture>& tex, bool as_listed) {
   const size_t c = o.chunk(FLD_CNK_FTEX);
   o.w32(static_cast<u32>(tex.size()));
   const size_t tbl = o.here();
   for (size_t i = 0; i < tex.size(); ++i) o.w32(0);
   o.pad(32);
-  for (size_t i = 0; i < tex.size(); ++i) {
+  for (size_t i : image_order(tex, as_listed)) {
     const std::vector<u8> img = packed(tex[i].file, tex[i].pack);
     o.pad(tex[i].pack == MapPack::Plain ? 32 : 4);
     o.set32(tbl + 4 * i, static_cast<u32>(o.here()));
@@ -283,7 +294,7 @@ std::vector<u8> map_build(const MapDesc& d) {
     }
     o.end_chunk(c);
   }
-  if (!d.tex.empty()) textures(o, d.tex);
+  if (!d.tex.empty()) textures(o, d.tex, d.images_as_listed);
   o.w32(0);
   o.w32(0);
   o.pad(32);

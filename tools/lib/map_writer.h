@@ -95,6 +95,12 @@ struct MapDesc {
   std::vector<_FLD_TEX_TBL_DATA> tex_tbl;        // FTTB when not empty
   std::vector<_FLD_CROSS_DATA> cross;            // FCRS when not empty
   std::vector<MapTexture> tex;                   // FTEX when not empty
+  // The images of each list (models, textures) are laid compressed ones
+  // first, so that the format's reuse rule (a compressed image decoded over
+  // the bytes from the list's first image on when it fits before its own)
+  // never decodes over a plain image, which stays in place. True lays them
+  // in list order: for the tests of readers given other layouts.
+  bool images_as_listed = false;
 };
 
 // The whole image. Throws std::invalid_argument on what the format cannot hold.

@@ -18,6 +18,7 @@
 #include "game/game_env.h"
 #include "game/main_f.h"
 #include "game/map_data.h"
+#include "game/obj.h"
 #include "game/p_param.h"
 #include "game/u_etc.h"
 #include "menu/ruv_if.h"
@@ -71,16 +72,21 @@ void main_ctrl(_TsSys*) {
       ExecSettingSeVolume(0);
     }
     if (frame == 3) {
-      // The tent check reads the map's row: f_movepack clear, then set.
+      // The tent check reads the map's row: f_movepack clear, then set;
+      // the tent is put up by a player object, one of the scene's own.
       static u8 row[sizeof(MAPFLAG_PARAM_SHEET_TAG)];
       static _FLD_SLOT own;  // the scene has no field of its own
+      static _OBJECT player;
       _FLD_SLOT* const kept = CurrentFld;
+      _OBJECT* const kept_player = Player1;
       own.map_flag = row;
       CurrentFld = &own;
+      Player1 = &player;
       gh_trace("scene tseasy tent refused %d", ruv_map_item_use(36));
       row[184] |= 0x08;  // f_movepack: bit 4 from the top of byte 184
       gh_trace("scene tseasy tent used %d", ruv_map_item_use(36));
       CurrentFld = kept;
+      Player1 = kept_player;
     }
     if (frame == 4) {
       gh_trace("scene tseasy card %d", ruv_map_item_use(46));
