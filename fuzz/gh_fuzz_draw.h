@@ -16,11 +16,19 @@
 void fs_dev_line(const char*, ...) {}
 s32 debug_print_addf(const char*, ...) { return 0; }
 u32 vq_block_size(const void*) { return 0; }
-u32 vq_file_size(const void*) { return 0; }
+// A file block's size is unknown (0) unless the target says otherwise.
+inline u32 (*g_fuzz_file_size)(const void*) = nullptr;
+u32 vq_file_size(const void* p) { return g_fuzz_file_size ? g_fuzz_file_size(p) : 0; }
+// The room to the end of the bank p lies in: the image's (MEM1) or the
+// heaps' (MEM2), where a compressed model is decoded into a block of its own.
 u32 tpl_bank_room(const void* p) {
-  const auto end = reinterpret_cast<std::uintptr_t>(OSGetMEM1ArenaHi());
   const auto at = reinterpret_cast<std::uintptr_t>(p);
-  return at < end ? u32(end - at) : 0;
+  const std::uintptr_t banks[2][2] = {
+      {os_mem::kMem1Base, reinterpret_cast<std::uintptr_t>(OSGetMEM1ArenaHi())},
+      {os_mem::kMem2Base, reinterpret_cast<std::uintptr_t>(OSGetMEM2ArenaHi())}};
+  for (const auto& b : banks)
+    if (at >= b[0] && at < b[1]) return u32(b[1] - at);
+  return 0;
 }
 void* _OSAlloc(u32 size) { return _vq_malloc(size); }
 u32 FrameCount2;

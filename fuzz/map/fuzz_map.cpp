@@ -137,6 +137,12 @@ static void play(_FLD_ENV* f) {
   g_main = nullptr;
 }
 
+// The sub-field's copy is a file block of the input's size, as the
+// script's loaded file would be.
+static const void* g_copy;
+static u32 g_copy_size;
+static u32 copy_size(const void* p) { return p == g_copy ? g_copy_size : 0; }
+
 // A script's sub-field of the same bytes over the field f as the current map.
 static void sub_steps(const uint8_t* data, size_t size, _FLD_ENV* f) {
   FuzzedDataProvider q(data, size);
@@ -150,6 +156,8 @@ static void sub_steps(const uint8_t* data, size_t size, _FLD_ENV* f) {
   _SCP_SUBFLD* sub = nullptr;
   if (copy) {
     std::memcpy(copy, data, size);
+    g_copy = copy, g_copy_size = u32(size);
+    g_fuzz_file_size = copy_size;
     sub = scp_subfld_entry_mem(copy, &gSystemGrp[SUBFLD_CTRL_LIST], q.ConsumeBool());
   }
   const char* name = f->map->nobj > 0 ? fld_obj_name(f, &f->map->obj[0]) : nullptr;
@@ -188,6 +196,8 @@ static void sub_steps(const uint8_t* data, size_t size, _FLD_ENV* f) {
   scp_subfld_free(sub);
   ExecPrgList(&gSystemGrp[SUBFLD_CTRL_LIST]);
   DeleteAllPrgList(&gSystemGrp[SUBFLD_CTRL_LIST]);
+  g_fuzz_file_size = nullptr;
+  g_copy = nullptr;
   CurrentFld = nullptr;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/vq_alloc.h"
 #include "engine/vq_fs.h"
 #include "fuzz/gh_fuzz_snd.h"
+#include "game/debug_print.h"
 #include "platform/jx_sound.h"
 #include "sdk/dvd.h"
 #include "sdk/os.h"
@@ -70,6 +71,8 @@ void* FsAllocWX(const char*, s32* size) {
   if (size) *size = static_cast<s32>(g_file.size());
   return p;
 }
+// The sound-name table's missing-file line.
+s32 debug_print_add(const char*) { return 0; }
 const char tSOUND_player2class[7] = {};
 int tSLOD_RegLoadSlot(u32, snd::SoundMemoryAllocatable*) { return 0; }
 int tSLOD_GetQueNodeNumInList() { return 0; }

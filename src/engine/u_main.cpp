@@ -8,6 +8,7 @@
 #include "engine/frame_stubs.h"
 #include "ui/ruv_data.h"
 #include "game/debug_menu.h"
+#include "game/debug_print.h"
 #include "platform/jx_home.h"
 #include "platform/jx_movie.h"
 #include "engine/vq_font.h"
@@ -231,6 +232,7 @@ void strap_ctrl(_TsSys* task) {
   auto* w = static_cast<StrapWork*>(task->work);
   s32 pack_size = 0;
   w->pack = FsAllocWX("menu/strap/strap.dat", &pack_size);
+  if (!w->pack) debug_print_add("menu/strap/strap.dat is missing: the start-up warning shows no pictures");
   for (s32 i = 0; i < 2; ++i) {
     s32 size = 0;
     void* tpl = n_vqfa_search(w->pack, u32(pack_size), kStrapPictures[i], &size);

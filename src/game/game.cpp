@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "base/trace.h"
 #include "battle/btl_if.h"
 #include "engine/frame_stubs.h"
 #include "game/debug_menu.h"
@@ -150,6 +151,7 @@ void game_load_obj_set() {
       o->rot[1] = s.rot;
       o->stat = s.stat;
       if (k == 0 || trail > 0) o->color[3] = 1.0f;
+      gh_trace("loaded party %d at %.1f %.1f %.1f rot %d", k, double(s.x), double(s.y), double(s.z), s32(s.rot));
     }
     if (trail > 0 && Player1 && Player1->scp_work) {
       auto* w = static_cast<_OBJ_TRAIL*>(Player1->scp_work);

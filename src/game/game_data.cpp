@@ -12,6 +12,7 @@
 #include "game/game_env.h"
 #include "game/map_data.h"
 #include "game/p_param.h"
+#include "game/debug_print.h"
 #include "game/u_etc.h"
 #include "base/trace.h"
 #include "platform/snd_if.h"
@@ -40,6 +41,7 @@ constexpr const char* kParticleSets[] = {"map", "force", "monster", "hit"};
 constexpr s32 kSoundGroups[] = {2, 114};
 constexpr const char* kGomiFields[3] = {"common/search/gomikm.map", "common/search/gomikn.map",
                                         "common/search/gomijw.map"};
+constexpr const char* kGomiWhat[3] = {"no paper litter", "no can litter", "no jewel litter"};
 
 void wait_wanted(s32 stage) {
   while (system_data_init_proc < stage) TsWait(1);
@@ -48,6 +50,14 @@ void wait_wanted(s32 stage) {
 _RESOURCE_WORK* read_pack(const char* name) {
   pac_file_read(name, 1, kPackFlags);
   return pac_file_find_wait(name, 0);
+}
+
+// A whole file every scene may need; its absence leaves the game short of
+// `what`, which is said once (a cached load of a missing file is quiet).
+void* read_whole(const char* name, s32* size, const char* what) {
+  void* p = FsAllocWX(name, size);
+  if (!p) debug_print_addf("%s is missing: %s", name, what);
+  return p;
 }
 
 // Effect models, particle sets, the parameter database, the system sounds.
@@ -71,11 +81,11 @@ void stage1() {
 // common object data.
 void stage2() {
   fld_commmon_init();
-  treasure_open_fld = FsAllocWX("common/system/a_t_box01_1.map", &treasure_open_fld_size);
-  hkey_open_fld = FsAllocWX("common/system/hkey02.map", &hkey_open_fld_size);
-  rock_open_fld = FsAllocWX("common/search/a_kouseki_1.map", &rock_open_fld_size);
-  rock_aft_fld = FsAllocWX("common/search/a_kouseki_aft_1.map", &rock_aft_fld_size);
-  for (s32 i = 0; i < 3; ++i) gomi_fld[i] = FsAllocWX(kGomiFields[i], &gomi_fld_size[i]);
+  treasure_open_fld = read_whole("common/system/a_t_box01_1.map", &treasure_open_fld_size, "no open chest");
+  hkey_open_fld = read_whole("common/system/hkey02.map", &hkey_open_fld_size, "no found key");
+  rock_open_fld = read_whole("common/search/a_kouseki_1.map", &rock_open_fld_size, "no breaking deposit");
+  rock_aft_fld = read_whole("common/search/a_kouseki_aft_1.map", &rock_aft_fld_size, "no broken deposit");
+  for (s32 i = 0; i < 3; ++i) gomi_fld[i] = read_whole(kGomiFields[i], &gomi_fld_size[i], kGomiWhat[i]);
   effect_pac = read_pack("system/effect.bin");
   for (s32 id : {2001, 2002, 2003}) obj_data_read(id, 1, 1);
 }
@@ -84,7 +94,8 @@ void stage2() {
 void stage3() {
   coating_pac = read_pack("system/coating.bin");
   force_pac = read_pack("system/force.bin");
-  dance_mot = InitMotionData(static_cast<_PS2_MOTION*>(FsAllocWX("character/m066/m066_test.mot", nullptr)));
+  dance_mot = InitMotionData(
+      static_cast<_PS2_MOTION*>(read_whole("character/m066/m066_test.mot", nullptr, "dancing enemies stand still")));
 }
 }  // namespace
 

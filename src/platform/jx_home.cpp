@@ -113,6 +113,7 @@ void tHOME_Init() {
 
   u32 icon_size = 0;
   tHOME_icon_tpl = static_cast<TPLPalette*>(load("/homeBtnIcon.tpl", &icon_size));
+  if (!tHOME_icon_tpl) debug_print_add("home menu: HomeButton2/homeBtnIcon.tpl is missing: no prohibited icon");
   if (tHOME_icon_tpl && !TPLBind(tHOME_icon_tpl, icon_size)) {
     debug_print_addf("home menu: homeBtnIcon.tpl refused");
     tHOME_icon_tpl = nullptr;

@@ -4,6 +4,7 @@
 #include "engine/vq_alloc.h"
 #include "platform/jx_sound.h"
 #include "engine/vq_fs.h"
+#include "game/debug_print.h"
 #include "sdk/vi.h"
 
 snd::DvdSoundArchive tSARC_dvd_data;
@@ -90,6 +91,8 @@ int tSARC_SearchListReadWX() {
   s32 size = 0;
   tSARC_search_list = static_cast<tSARC_SEARCH_DAT*>(FsAllocWX("/sound/sound_id.bin", &size));
   tSARC_search_num = tSARC_search_list ? size / 8 : 0;
+  // Without the table no sound is found by its name (the parameter sheets').
+  if (!tSARC_search_list) debug_print_add("sound/sound_id.bin is missing: no sound is found by its name");
   return 0;
 }
 

@@ -20,34 +20,66 @@ size_t count(const std::string& text, const std::string& needle) {
 
 TEST(SceneRun, AMissingFileTheRunGoesOnWithoutIsSaidOnce) {
   const fs::path dir = gh_test::temp_dir("missing_files");
+  using Lines = std::vector<std::string>;
   struct Case {
     const char* what;
-    std::string removed;                               // a disc file taken away
+    Lines removed;                                           // disc files taken away
     std::vector<std::pair<std::string, std::string>> files;  // or replaced
-    std::string scene;
-    std::string line;
+    std::string scene;                                       // empty: the developer start
+    int frames;
+    Lines lines;                                             // each said exactly once
   } cases[] = {
-      {"no message table", "system/msg.bin", {}, "tst01", "dev: system/msg.bin is missing: messages have no text"},
-      {"a message table of no messages", "", {{"system/msg.bin", std::string(4, '\0')}}, "tst01",
-       "dev: system/msg.bin holds no messages"},
-      {"no common models", "common/common.mdl", {}, "tst01",
-       "dev: fld_commmon_init: common/common.mdl is missing: no common object has a model"},
-      {"no bonbon module of the leader", "dll/obj_2001.dll", {}, "tst01",
-       "dev: dll/obj_2001.dll is missing: character 2001 has no bonbon"},
-      {"no sound archive", "sound/tavrin.brsar", {}, "tst01", "dev: sound/tavrin.brsar is missing: no sound"},
-      {"an empty sound archive", "", {{"sound/tavrin.brsar", ""}}, "tst01", "dev: sound/tavrin.brsar is damaged: no sound"},
-      {"a damaged sound archive", "", {{"sound/tavrin.brsar", std::string(256, 'x')}}, "tst01",
-       "dev: sound/tavrin.brsar is damaged: no sound"},
-      {"a scene without its module", "dll/scp_src/tst02.dll", {}, "tst02",
-       "dev: scene scp_src/tst02 has no module, reading the fallback"},
+      {"no message table", {"system/msg.bin"}, {}, "tst01", 60, {"system/msg.bin is missing: messages have no text"}},
+      {"a message table of no messages", {}, {{"system/msg.bin", std::string(4, '\0')}}, "tst01", 60,
+       {"system/msg.bin holds no messages"}},
+      {"no common models", {"common/common.mdl"}, {}, "tst01", 60,
+       {"fld_commmon_init: common/common.mdl is missing: no common object has a model"}},
+      {"no bonbon module of the leader", {"dll/obj_2001.dll"}, {}, "tst01", 60,
+       {"dll/obj_2001.dll is missing: character 2001 has no bonbon"}},
+      {"no sound archive", {"sound/tavrin.brsar"}, {}, "tst01", 60, {"sound/tavrin.brsar is missing: no sound"}},
+      {"an empty sound archive", {}, {{"sound/tavrin.brsar", ""}}, "tst01", 60,
+       {"sound/tavrin.brsar is damaged: no sound"}},
+      {"a damaged sound archive", {}, {{"sound/tavrin.brsar", std::string(256, 'x')}}, "tst01", 60,
+       {"sound/tavrin.brsar is damaged: no sound"}},
+      {"a scene without its module", {"dll/scp_src/tst02.dll"}, {}, "tst02", 60,
+       {"scene scp_src/tst02 has no module, reading the fallback"}},
+      // The field pieces of the common objects come with the second stage
+      // of the global data, the dance motion with the third (the first
+      // scene's set-up asks for it).
+      {"no field pieces of the common objects",
+       {"common/system/a_t_box01_1.map", "common/system/hkey02.map", "common/search/a_kouseki_1.map",
+        "common/search/a_kouseki_aft_1.map", "common/search/gomikm.map", "common/search/gomikn.map",
+        "common/search/gomijw.map"},
+       {},
+       "tst01",
+       60,
+       {"common/system/a_t_box01_1.map is missing: no open chest",
+        "common/system/hkey02.map is missing: no found key",
+        "common/search/a_kouseki_1.map is missing: no breaking deposit",
+        "common/search/a_kouseki_aft_1.map is missing: no broken deposit",
+        "common/search/gomikm.map is missing: no paper litter", "common/search/gomikn.map is missing: no can litter",
+        "common/search/gomijw.map is missing: no jewel litter"}},
+      {"no dance motion, sound names or prohibited icon",
+       {"character/m066/m066_test.mot", "sound/sound_id.bin", "HomeButton2/homeBtnIcon.tpl"},
+       {},
+       "tst01",
+       120,
+       {"character/m066/m066_test.mot is missing: dancing enemies stand still",
+        "sound/sound_id.bin is missing: no sound is found by its name",
+        "home menu: HomeButton2/homeBtnIcon.tpl is missing: no prohibited icon"}},
+      // Only the developer start shows the start-up warning, after its
+      // first scene is read.
+      {"no start-up warning pictures", {"menu/strap/strap.dat"}, {}, "", 90,
+       {"menu/strap/strap.dat is missing: the start-up warning shows no pictures"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    gh_test::SceneRun run{c.scene, {}, c.files, "", 60, ""};
+    gh_test::SceneRun run{c.scene, {}, c.files, "", c.frames, ""};
     run.linked = true;
-    if (!c.removed.empty()) run.removed = {c.removed};
+    run.removed = c.removed;
     ASSERT_EQ(gh_test::run_scene(dir, run), 0);
-    EXPECT_EQ(count(gh_test::slurp(dir / "out.txt"), c.line + "\n"), 1u) << gh_test::slurp(dir / "out.txt");
+    const std::string out = gh_test::slurp(dir / "out.txt");
+    for (const std::string& line : c.lines) EXPECT_EQ(count(out, "dev: " + line + "\n"), 1u) << line << "\n" << out;
   }
   fs::remove_all(dir);
 }

@@ -1,10 +1,13 @@
-// Saving and loading in gamehost runs on flash memory of their own: run A
-// opens the save page from the developer menu in tst01, writes slot 0 and
-// writes it again after the overwrite question (save_load_a.expected); run
-// B, a new process on run A's flash, loads it through the load page and
-// the game starts again where it was saved (save_load_b.expected); run C
-// enters the same save with --load-slot. The first scene after each load
-// re-applies the saved settings.
+// Saving and loading in gamehost runs on flash memory of their own, with
+// the save test scene tssave in place of tst01 (its field, so its saves
+// name tst01 and load into it again): in run A a talk to its keeper takes
+// money, sets two flags and saves through `scp_start_save`, which writes
+// slot 0, writes it again after the overwrite question and answers 1
+// (save_load_a.expected); run B, a new process on run A's flash, loads it
+// through the developer menu's load page, and the saved money, flags and
+// party come back with the leader where it stood (save_load_b.expected);
+// run C enters the same save with --load-slot. The first scene after each
+// load re-applies the saved settings.
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <string>
@@ -24,51 +27,72 @@ std::string developer_menu(bool load) {
          (load ? "335 pad0 DOWN\n" : "") + "340 pad0 A\n346 pad0 B\n352 pad0 B\n";
 }
 
+// A run of the save test scene as tst01, on its own flash memory.
+gh_test::SceneRun save_scene_run(const std::string& scene, const std::string& input, int frames,
+                                 const std::string& extra) {
+  gh_test::SceneRun run{scene, {}, {{"dll/scp_src/tst01.dll", gh_test::scene_module_bytes("tssave")}}, input, frames,
+                        extra};
+  run.linked = true;
+  return run;
+}
+
 TEST(SceneRun, SaveLoadSavesInTst01AndLoadsItInANewRun) {
   const fs::path dir = gh_test::temp_dir("save_load");
-  // Run A: decide writes the empty slot 0 (its notice passed by A), decide
-  // again asks, UP takes "上書きする", decide writes it again, B closes.
-  const std::string a = developer_menu(false) + "400 pad0 A\n430 pad0 A\n440 pad0 A\n445 pad0 UP\n450 pad0 A\n480 pad0 A\n510 pad0 B\n";
+  // Run A: two frames south, A talks to the keeper; the page opens on
+  // empty slots: decide writes slot 0 (its notice passed by A), decide
+  // again asks, UP takes "上書きする", decide writes it again, B closes
+  // and the keeper's talk ends.
+  const std::string a =
+      "70-71 pad0 - stick=0,-127\n100 wpad0 A\n160 pad0 A\n190 pad0 A\n200 pad0 A\n205 pad0 UP\n210 pad0 A\n"
+      "240 pad0 A\n270 pad0 B\n";
   const fs::path run_a = dir / "a";
   fs::create_directories(run_a);
-  ASSERT_EQ(gh_test::run_scene(run_a, {"tst01", {}, {}, a, 560,
-                                       "--screenshot 395 --screenshot 447 --screenshot-dir " + run_a.string()}),
+  ASSERT_EQ(gh_test::run_scene(run_a, save_scene_run("tst01", a, 320,
+                                                     "--screenshot 155 --screenshot 207 --screenshot-dir " +
+                                                         run_a.string())),
             0);
   EXPECT_TRUE(gh_test::transcript_matches(run_a / "transcript.txt", "save_load_a"));
   EXPECT_TRUE(gh_test::lines_in_order(run_a / "trace.txt",
                                       {"menu page 45 mode 36", "menu page 45 check", "menu page 45 slot 0 state 1",
                                        "save fill slot 0 count 1 field tst01 bgm -1", "save write slot 0 count 1",
                                        "menu page 45 slot 0 state 2", "menu page 45 overwrite yes",
-                                       "save write slot 0 count 2"}));
+                                       "save write slot 0 count 2", "tssave save: 1"}));
   gh_test::expect_no_dev_lines(run_a / "trace.txt");
 
-  // Run B on run A's flash: the page starts on slot 0, the newest.
+  // Run B on run A's flash: the page starts on slot 0, the newest; the
+  // leader, walked west meanwhile, stands again where it saved.
+  const std::vector<std::string> loaded = {"loaded party 0 at -6.0 0.0 4.0 rot 32769",
+                                           "loaded settings snd 0 bgm 5 se 5 wall 1 (had 1) music -1"};
   const fs::path run_b = dir / "b";
   fs::create_directories(run_b);
   fs::copy(run_a / "nand", run_b / "nand", fs::copy_options::recursive);
-  ASSERT_EQ(gh_test::run_scene(run_b, {"tst01", {}, {}, developer_menu(true) + "400 pad0 A\n", 560,
-                                       "--screenshot 395 --screenshot-dir " + run_b.string()}),
+  ASSERT_EQ(gh_test::run_scene(run_b, save_scene_run("tst01", developer_menu(true) + "400 pad0 A\n", 560,
+                                                     "--screenshot 395 --screenshot-dir " + run_b.string())),
             0);
   EXPECT_TRUE(gh_test::transcript_matches(run_b / "transcript.txt", "save_load_b"));
-  EXPECT_TRUE(gh_test::lines_in_order(run_b / "trace.txt",
-                                      {"menu page 46 mode 37", "menu page 46 slot 0 state 2", "load slot 0: 1",
-                                       "scene request scp_src/tst01 mode 3",
-                                       "loaded settings snd 0 bgm 5 se 5 wall 1 (had 1) music -1"}));
+  std::vector<std::string> b_lines = {"menu page 46 mode 37", "menu page 46 slot 0 state 2", "load slot 0: 1",
+                                      "scene request scp_src/tst01 mode 3"};
+  b_lines.insert(b_lines.end(), loaded.begin(), loaded.end());
+  EXPECT_TRUE(gh_test::lines_in_order(run_b / "trace.txt", b_lines));
 
   // Run C: the same save from the command line.
   const fs::path run_c = dir / "c";
   fs::create_directories(run_c);
   fs::copy(run_a / "nand", run_c / "nand", fs::copy_options::recursive);
-  ASSERT_EQ(gh_test::run_scene(run_c, {"", {}, {}, "", 150, "--load-slot 0"}), 0);
-  EXPECT_TRUE(gh_test::lines_in_order(run_c / "trace.txt",
-                                      {"load slot 0: scp_src/tst01",
-                                       "loaded settings snd 0 bgm 5 se 5 wall 1 (had 1) music -1"}));
+  ASSERT_EQ(gh_test::run_scene(run_c, save_scene_run("", "", 150, "--load-slot 0")), 0);
+  std::vector<std::string> c_lines = {"load slot 0: scp_src/tst01"};
+  c_lines.insert(c_lines.end(), loaded.begin(), loaded.end());
+  EXPECT_TRUE(gh_test::lines_in_order(run_c / "trace.txt", c_lines));
+  const std::string c_transcript = gh_test::slurp(run_c / "transcript.txt");
+  for (const char* line : {"flag 1300 on\n", "flag 1302 on\n", "money 0 -> 655\n", "party 1 0 -> 2\n"})
+    EXPECT_NE(c_transcript.find(line), std::string::npos) << line << c_transcript;
 
-  // A 395: page 45, every slot empty, the current game below;
-  // A 447: slot 0 saved, its details, the overwrite question on it; B 395:
-  // page 46 with its title and prompt, slot 0 saved and its details.
-  bool shots = gh_test::expect_run_shots(run_a.string(), {{395, 0x8a4aa7e0c7208ac4ull}, {447, 0x2c06635986d42bb5ull}});
-  shots = gh_test::expect_run_shots(run_b.string(), {{395, 0x823b49cda04f4aadull}}) && shots;
+  // A 155: page 45, every slot empty, the current game below;
+  // A 207: slot 0 saved, its details (both members), the overwrite
+  // question on it; B 395: page 46 with its title and prompt, slot 0
+  // saved and its details.
+  bool shots = gh_test::expect_run_shots(run_a.string(), {{155, 0xfc5fe6f5ab0bbe36ull}, {207, 0xa95ceaba021750c7ull}});
+  shots = gh_test::expect_run_shots(run_b.string(), {{395, 0xbac2c9ba8957678aull}}) && shots;
   if (!shots) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -10,7 +10,8 @@
 # must carry on (exit 0) or end with a clear line (a non-zero exit with
 # "fatal: " or "gamehost: " on standard error); a crash, a sanitizer report,
 # a hang or a silent exit fails. A file the run reads that is missing while
-# the run carries on must be said: with no development line it fails.
+# the run carries on must be said: with no development line it fails, unless
+# damaged_disc_optional.txt lists it as read only when it is there.
 #   damaged_disc.sh GAMEHOST DISC LISTS undamaged
 #       the undamaged disc: the walk reaches t02 and comes back, the home
 #       menu opens, the movie plays; the files each run opened are written
@@ -28,6 +29,7 @@ lists=${3:?folder of file lists}
 part=${4:?undamaged or K/N}
 here=$(cd "$(dirname "$0")" && pwd)
 pending_list="$here/damaged_disc_pending.txt"
+optional_list="$here/damaged_disc_optional.txt"
 work=$(mktemp -d "${TMPDIR:-/tmp}/gh_damaged.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
@@ -110,6 +112,18 @@ PY
   esac
 }
 
+# optional REL: REL matches a pattern of damaged_disc_optional.txt, a file
+# read only when it is there.
+optional() {
+  local pattern _
+  while read -r pattern _; do
+    case $pattern in '#'* | '') continue ;; esac
+    # shellcheck disable=SC2053
+    [[ $1 == $pattern ]] && return 0
+  done <"$optional_list"
+  return 1
+}
+
 # One run of SCENARIO (walk or movie) over a copy of the disc with REL
 # damaged by KIND; prints "PASS|FAIL path damage: what happened [scenario]"
 # and leaves the trace in $work/trace.SCENARIO when REL is empty.
@@ -155,7 +169,7 @@ run_case() {
   elif [ $code -ne 0 ]; then
     what="stops ($code): $(grep -m1 -E '^(fatal|gamehost): ' "$dir/err")"
   elif [ "$kind" = missing ] && grep -qxF "$rel" "$lists/$scenario.txt" 2>/dev/null &&
-    ! grep -q '^dev: ' "$dir/err"; then
+    ! grep -q '^dev: ' "$dir/err" && ! optional "$rel"; then
     verdict=FAIL what="carries on without the file and without a development line"
   else
     what="carries on ($(grep -c '^dev: ' "$dir/err") development lines)"
