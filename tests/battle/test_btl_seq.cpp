@@ -1,8 +1,10 @@
-// Whole battles of encount_func over the disc's sheets (its battle test row
-// 20) and fallback arena: a scripted battle won by throws, one lost when the time
-// runs out (answered 0 in place), and a set-up error.
+// Whole battles of encount_func over the disc's sheets and arenas: the
+// battle test's row 20 won by throws and lost when the time runs out
+// (answered 0 in place), set-up errors, a row whose map is missing, the
+// ordered-kill kind's party swap and the formation row 120.
 #include <gtest/gtest.h>
 #include <cstring>
+#include "battle/btl_encount.h"
 #include "battle/btl_if.h"
 #include "battle/btl_sys.h"
 #include "engine/s_system.h"
@@ -31,8 +33,9 @@ class BattleSeq : public LoaderTest {
     param_data_reset();
     system_data_init = 4;  // the global data is in
     MainFuncInitFlag = 1;
-    from_disc("map/btl/btl00/btl00.map");
-    from_disc("map/btl/btl00/btl00.atb");
+    for (const char* f : {"map/btl/btl00/btl00.map", "map/btl/btl00/btl00.atb", "map/btl/btl01/btl01.map",
+                          "map/btl/btl01/btl01.atb", "btl/1100.btl"})
+      from_disc(f);
     from_disc("btl/2001.btl");
     // The disc's sheets: the party's records and the battle test's row 20.
     QuietStderr quiet;
@@ -79,7 +82,7 @@ class BattleSeq : public LoaderTest {
 TEST_F(BattleSeq, AScriptedBattleWonByThrows) {
   ASSERT_TRUE(fight(20, 1, true));
   EXPECT_EQ(result_, 1);
-  EXPECT_EQ(trace_count("battle start 20 map btl00 kind 0 mode 1"), 1);
+  EXPECT_EQ(trace_count("battle start 20 map btl01 kind 0 mode 1"), 1);
   EXPECT_EQ(trace_count("battle end won"), 1);
   EXPECT_EQ(trace_count("stub battle_result_msg_all 1 0: flag 8"), 1);
   EXPECT_EQ(bsys.result.ene_c, 1);
@@ -110,4 +113,58 @@ TEST_F(BattleSeq, ASetUpErrorIsNoWinForAScript) {
   ASSERT_TRUE(fight(8, 0, false));
   EXPECT_EQ(result_, 1);  // a field battle counts it as held
   EXPECT_EQ(GameFlag & ~0x7cdfbe2fu, 0u);  // none of the battle's bits stay
+}
+
+TEST_F(BattleSeq, AMissingMapPlaysOnTheFallbackAndAMissingAreaHoldsNoBattle) {
+  ASSERT_TRUE(fight(21, 1, true));
+  EXPECT_EQ(result_, 1);
+  EXPECT_TRUE(dev_message("用意されていない戦闘マップです"));
+  EXPECT_TRUE(dev_message("btl99"));
+  EXPECT_EQ(trace_count("battle start 21 map btl00 kind 0 mode 1"), 1);
+  EXPECT_EQ(trace_count("battle end won"), 1);
+  ASSERT_TRUE(fight(22, 1, false));
+  EXPECT_EQ(result_, 0);
+  EXPECT_TRUE(dev_message("encount_func:指定のエリアがありません"));
+  EXPECT_EQ(trace_count("battle start 22 map btl01 kind 0 mode 1"), 0);
+  EXPECT_EQ(trace_count("battle end won"), 1);
+}
+
+// Kind 2 fights with character 7 alone in slot 0 (who has no record on the
+// disc: nobody stands, the battle is lost at once) and puts the party back.
+TEST_F(BattleSeq, TheOrderedKillKindSwapsThePartyAndPutsItBack) {
+  GameEnv.party_id[1] = 2;
+  party_change_end();
+  ASSERT_TRUE(fight(24, 1, true));
+  EXPECT_EQ(result_, 0);
+  EXPECT_EQ(trace_count("battle start 24 map btl01 kind 2 mode 1"), 1);
+  EXPECT_EQ(trace_count("stub battle_result_msg_all3 1 0: flag 16"), 1);
+  EXPECT_EQ(GameEnv.party_id[0], 1);
+  EXPECT_EQ(GameEnv.party_id[1], 2);
+  EXPECT_EQ(GameFlag & GAME_FLAG_PARTY_SWAP, 0u);
+}
+
+// Row 120 places its three groups by area row 4, whatever the draw: F 1,
+// 4, 7; C 2, 5; B 3, 6, 9, all on the ground tier.
+TEST_F(BattleSeq, TheFormationRowFillsItsSlots) {
+  ENEMY_ENCOUNTER_SHEET_TAG* row = find_ENEMY_ENCOUNTER_SHEET(120);
+  ENEMY_AREA_PARAM_SHEET_TAG* area = find_ENEMY_AREA_PARAM_SHEET(4);
+  ASSERT_NE(row, nullptr);
+  ASSERT_NE(area, nullptr);
+  start_task([row, area] { entry_set_ENEMY_ENCOUNTER_SHEET(&def_btl_entry, row, area, 0); });
+  ASSERT_TRUE(run_until([this] { return task_done_; }));
+  const _BTL_ENTRY_ROW& t = def_btl_entry.tbl[0];
+  const s32 want_f[9] = {0, 100, 0, 0, 100, 0, 0, 100, 0};
+  const s32 want_c[8] = {0, 0, 100, 0, 0, 100, 0, 0};
+  const s32 want_b[13] = {0, 0, 0, 100, 0, 0, 100, 0, 0, 100, 0, 0, 0};
+  for (int x = 0; x < 9; ++x) EXPECT_EQ(t.F[x], want_f[x]) << x;
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(t.C[x], want_c[x]) << x;
+  for (int x = 0; x < 13; ++x) EXPECT_EQ(t.B[x], want_b[x]) << x;
+  EXPECT_EQ(t.FG[4], 0);
+  EXPECT_EQ(t.CG[2], 1);
+  EXPECT_EQ(t.BG[9], 2);
+  EXPECT_EQ(def_btl_entry.model_list[0], 100);
+  EXPECT_EQ(def_btl_entry.flag, BTL_ENTRY_ORDINARY);
+  ASSERT_NE(obj_data_find(1100), nullptr);  // the pack the loader names for model 100
+  EXPECT_EQ(obj_data_find(1100)->proc, OBJ_DATA_READY);
+  EXPECT_FALSE(dev_message("用意されていないキャラクタです"));
 }
