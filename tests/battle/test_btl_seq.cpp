@@ -97,7 +97,7 @@ TEST_F(BattleSeq, AScriptedBattleWonByThrows) {
 TEST_F(BattleSeq, AScriptedTimeOutAnswersZeroInPlace) {
   ASSERT_TRUE(fight(20, 1, false));
   EXPECT_EQ(result_, 0);
-  EXPECT_EQ(trace_count("battle clock start 5 5"), 1);
+  EXPECT_EQ(trace_count("battle clock start 10 10"), 1);
   EXPECT_EQ(trace_count("battle clock 0"), 1);
   EXPECT_EQ(trace_count("battle end lost"), 1);
   EXPECT_EQ(trace_count("stub battle_result_msg_all 1 0: flag 16"), 1);
