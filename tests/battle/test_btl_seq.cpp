@@ -168,3 +168,42 @@ TEST_F(BattleSeq, TheFormationRowFillsItsSlots) {
   EXPECT_EQ(obj_data_find(1100)->proc, OBJ_DATA_READY);
   EXPECT_FALSE(dev_message("用意されていないキャラクタです"));
 }
+
+// The surprise kinds over enemies entered from the disc's row 100, whose
+// own tasks begin their surprise action once their gauges are full: the
+// start waits for that, then lets them go with less than half a gauge.
+TEST_F(BattleSeq, EachSurpriseKindWaitsForTheEnemiesToBegin) {
+  for (s32 t : {1, 2, 3}) {
+    SCOPED_TRACE(t);
+    btl_test_reset();
+    _BATTLE_OBJECT* o = &battle_obj_tbl.tbl[0].C[3];
+    ASSERT_EQ(battle_ene_entry(o, 100, 3, 0, 1, 0), 1);
+    _BTL_ENTRY e{};
+    e.first_attack_type[0] = t;
+    e.first_attack_par[0] = 1000;
+    bsys.init = 1;
+    bsys.tgt_y = -1;
+    bsys.tp = _TsCreate(&TsCtrlGrp1, battle_sys_ctrl, 0x4000);
+    const s32 lo = t == 1 ? 500 : t == 2 ? 300 : 0;
+    bool held = false;
+    start_task([&e] { battle_start_event(&e); });
+    for (int i = 0; i < 400 && !task_done_; ++i) {
+      TsGrpExec(&TsCtrlGrp2);
+      frame();
+      if (task_done_ || bsys.first_attack != t) continue;
+      held = true;
+      EXPECT_NE(o->_bw.stat & btl_stat::FIRST_HELD, 0);
+      EXPECT_GE(bsys.pc_stat[0].energy, lo);
+      EXPECT_LE(bsys.pc_stat[0].energy, 800);
+    }
+    ASSERT_TRUE(task_done_);
+    EXPECT_TRUE(held);
+    EXPECT_EQ(e.first_attack, t);
+    EXPECT_EQ(bsys.first_attack, 0);
+    EXPECT_EQ(trace_count("battle turn enemy 100 at 3 0 1"), t);  // its surprise action, once a kind
+    EXPECT_EQ(o->_bw.stat & (btl_stat::FIRST_HELD | btl_stat::FIRST_BEGUN), 0);
+    EXPECT_LT(o->_bw.energy, 500);
+    battle_ene_release(o, 0);
+    TsDoneOne(bsys.tp);
+  }
+}
