@@ -161,6 +161,8 @@ s32 encount_entry_check_area(s32 z, s32 x, s32 enemy_id) {
   battle_pos_get(p, x, 0, z);
   const ENEMY_PARAM_SHEET_TAG* ene = find_ENEMY_PARAM_SHEET(enemy_id);
   if (!ene) return 0;
+  s32 last_occ = 0;
+  const ENEMY_PARAM_SHEET_TAG* e2 = nullptr;
   for (s32 r = 0; r < 3; ++r)
     for (s32 j = 0; j < BTL_ROW_LEN[r]; ++j) {
       s32 occ = 0;
@@ -170,7 +172,11 @@ s32 encount_entry_check_area(s32 z, s32 x, s32 enemy_id) {
       battle_pos_get(q, j, 0, r);
       const f32 dx = p[0] - q[0], dy = p[1] - q[1], dz = p[2] - q[2];
       const f32 d = std::sqrt(dx * dx + dy * dy + dz * dz);
-      const ENEMY_PARAM_SHEET_TAG* e2 = find_ENEMY_PARAM_SHEET(occ);
+      // Neighbours are mostly of one kind: the row found last is kept.
+      if (occ != last_occ) {
+        last_occ = occ;
+        e2 = find_ENEMY_PARAM_SHEET(occ);
+      }
       if (!e2) return 0;
       const f32 size = r == z ? f32(ene->box_x + e2->box_x) : f32(ene->box_z + e2->box_z);
       if (d - 0.5f * size < 0.0f) return 0;

@@ -10,8 +10,10 @@
 #include "effect/eff_if.h"
 #include "engine/vq_fb.h"
 #include "engine/vq_sys.h"
+#include "game/cam.h"
 #include "game/game_env.h"
 #include "game/map_data.h"
+#include "game/obj.h"
 #include "game/p_param.h"
 #include "game/p_param_rows.h"
 #include "game/u_pad.h"
@@ -53,9 +55,14 @@ void closing(s32 mode, s32 opt) {
     TsWait(2);
     battle_end(0);
     TsWait(1);
-  } else {
-    battle_scp_pop_data(mode, 0);
+    return;
   }
+  battle_scp_pop_data(mode, 0);
+  // The field's positions and camera back, the follow camera aimed again.
+  obj_pos_pop_all();
+  camera_pop();
+  if (CurrentCamera && CurrentCamera->type == 2 && !(trace_cam.flag & 0x1)) trace_camera_set(CurrentCamera->obj);
+  gh_trace("stub battle result: camera back type %d", CurrentCamera ? CurrentCamera->type : -1);
 }
 
 void result_stub(const char* name, s32 mode, s32 opt) {

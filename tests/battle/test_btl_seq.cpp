@@ -1,8 +1,10 @@
-// Whole battles of encount_func over the disc's sheets (its battle test row
-// 20) and fallback arena: a scripted battle won by throws, one lost when the time
-// runs out (answered 0 in place), and a set-up error.
+// Whole battles of encount_func over the disc's sheets and arenas: the
+// battle test's row 20 won by throws and lost when the time runs out
+// (answered 0 in place), set-up errors, a row whose map is missing, the
+// ordered-kill kind's party swap and the formation row 120.
 #include <gtest/gtest.h>
 #include <cstring>
+#include "battle/btl_encount.h"
 #include "battle/btl_if.h"
 #include "battle/btl_sys.h"
 #include "engine/s_system.h"
@@ -33,8 +35,9 @@ class BattleSeq : public LoaderTest {
     param_data_reset();
     system_data_init = 4;  // the global data is in
     MainFuncInitFlag = 1;
-    from_disc("map/btl/btl00/btl00.map");
-    from_disc("map/btl/btl00/btl00.atb");
+    for (const char* f : {"map/btl/btl00/btl00.map", "map/btl/btl00/btl00.atb", "map/btl/btl01/btl01.map",
+                          "map/btl/btl01/btl01.atb", "btl/1100.btl"})
+      from_disc(f);
     from_disc("btl/2001.btl");
     from_disc("btl/1100.btl");  // enemy 100's model
     // The disc's sheets: the party's records and the battle test's row 20.
@@ -82,7 +85,7 @@ class BattleSeq : public LoaderTest {
 TEST_F(BattleSeq, AScriptedBattleWonByThrows) {
   ASSERT_TRUE(fight(20, 1, true));
   EXPECT_EQ(result_, 1);
-  EXPECT_EQ(trace_count("battle start 20 map btl00 kind 0 mode 1"), 1);
+  EXPECT_EQ(trace_count("battle start 20 map btl01 kind 0 mode 1"), 1);
   EXPECT_EQ(trace_count("battle end won"), 1);
   EXPECT_EQ(trace_count("stub battle_result_msg_all 1 0: flag 8"), 1);
   EXPECT_EQ(bsys.result.ene_c, 1);
@@ -97,7 +100,7 @@ TEST_F(BattleSeq, AScriptedBattleWonByThrows) {
 TEST_F(BattleSeq, AScriptedTimeOutAnswersZeroInPlace) {
   ASSERT_TRUE(fight(20, 1, false));
   EXPECT_EQ(result_, 0);
-  EXPECT_EQ(trace_count("battle clock start 5 5"), 1);
+  EXPECT_EQ(trace_count("battle clock start 10 10"), 1);
   EXPECT_EQ(trace_count("battle clock 0"), 1);
   EXPECT_EQ(trace_count("battle end lost"), 1);
   EXPECT_EQ(trace_count("stub battle_result_msg_all 1 0: flag 16"), 1);
@@ -122,4 +125,97 @@ TEST_F(BattleSeq, ASetUpErrorIsNoWinForAScript) {
   ASSERT_TRUE(fight(8, 0, false));
   EXPECT_EQ(result_, 1);  // a field battle counts it as held
   EXPECT_EQ(GameFlag & ~0x7cdfbe2fu, 0u);  // none of the battle's bits stay
+}
+
+TEST_F(BattleSeq, AMissingMapPlaysOnTheFallbackAndAMissingAreaHoldsNoBattle) {
+  ASSERT_TRUE(fight(21, 1, true));
+  EXPECT_EQ(result_, 1);
+  EXPECT_TRUE(dev_message("用意されていない戦闘マップです"));
+  EXPECT_TRUE(dev_message("btl99"));
+  EXPECT_EQ(trace_count("battle start 21 map btl00 kind 0 mode 1"), 1);
+  EXPECT_EQ(trace_count("battle end won"), 1);
+  ASSERT_TRUE(fight(22, 1, false));
+  EXPECT_EQ(result_, 0);
+  EXPECT_TRUE(dev_message("encount_func:指定のエリアがありません"));
+  EXPECT_EQ(trace_count("battle start 22 map btl01 kind 0 mode 1"), 0);
+  EXPECT_EQ(trace_count("battle end won"), 1);
+}
+
+// Kind 2 fights with character 7 alone in slot 0 (who has no record on the
+// disc: nobody stands, the battle is lost at once) and puts the party back.
+TEST_F(BattleSeq, TheOrderedKillKindSwapsThePartyAndPutsItBack) {
+  GameEnv.party_id[1] = 2;
+  party_change_end();
+  ASSERT_TRUE(fight(24, 1, true));
+  EXPECT_EQ(result_, 0);
+  EXPECT_EQ(trace_count("battle start 24 map btl01 kind 2 mode 1"), 1);
+  EXPECT_EQ(trace_count("stub battle_result_msg_all3 1 0: flag 16"), 1);
+  EXPECT_EQ(GameEnv.party_id[0], 1);
+  EXPECT_EQ(GameEnv.party_id[1], 2);
+  EXPECT_EQ(GameFlag & GAME_FLAG_PARTY_SWAP, 0u);
+}
+
+// Row 120 places its three groups by area row 4, whatever the draw: F 1,
+// 4, 7; C 2, 5; B 3, 6, 9, all on the ground tier.
+TEST_F(BattleSeq, TheFormationRowFillsItsSlots) {
+  ENEMY_ENCOUNTER_SHEET_TAG* row = find_ENEMY_ENCOUNTER_SHEET(120);
+  ENEMY_AREA_PARAM_SHEET_TAG* area = find_ENEMY_AREA_PARAM_SHEET(4);
+  ASSERT_NE(row, nullptr);
+  ASSERT_NE(area, nullptr);
+  start_task([row, area] { entry_set_ENEMY_ENCOUNTER_SHEET(&def_btl_entry, row, area, 0); });
+  ASSERT_TRUE(run_until([this] { return task_done_; }));
+  const _BTL_ENTRY_ROW& t = def_btl_entry.tbl[0];
+  const s32 want_f[9] = {0, 100, 0, 0, 100, 0, 0, 100, 0};
+  const s32 want_c[8] = {0, 0, 100, 0, 0, 100, 0, 0};
+  const s32 want_b[13] = {0, 0, 0, 100, 0, 0, 100, 0, 0, 100, 0, 0, 0};
+  for (int x = 0; x < 9; ++x) EXPECT_EQ(t.F[x], want_f[x]) << x;
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(t.C[x], want_c[x]) << x;
+  for (int x = 0; x < 13; ++x) EXPECT_EQ(t.B[x], want_b[x]) << x;
+  EXPECT_EQ(t.FG[4], 0);
+  EXPECT_EQ(t.CG[2], 1);
+  EXPECT_EQ(t.BG[9], 2);
+  EXPECT_EQ(def_btl_entry.model_list[0], 100);
+  EXPECT_EQ(def_btl_entry.flag, BTL_ENTRY_ORDINARY);
+  ASSERT_NE(obj_data_find(1100), nullptr);  // the pack the loader names for model 100
+  EXPECT_EQ(obj_data_find(1100)->proc, OBJ_DATA_READY);
+  EXPECT_FALSE(dev_message("用意されていないキャラクタです"));
+}
+
+// The surprise kinds over enemies entered from the disc's row 100, whose
+// own tasks begin their surprise action once their gauges are full: the
+// start waits for that, then lets them go with less than half a gauge.
+TEST_F(BattleSeq, EachSurpriseKindWaitsForTheEnemiesToBegin) {
+  for (s32 t : {1, 2, 3}) {
+    SCOPED_TRACE(t);
+    btl_test_reset();
+    _BATTLE_OBJECT* o = &battle_obj_tbl.tbl[0].C[3];
+    ASSERT_EQ(battle_ene_entry(o, 100, 3, 0, 1, 0), 1);
+    _BTL_ENTRY e{};
+    e.first_attack_type[0] = t;
+    e.first_attack_par[0] = 1000;
+    bsys.init = 1;
+    bsys.tgt_y = -1;
+    bsys.tp = _TsCreate(&TsCtrlGrp1, battle_sys_ctrl, 0x4000);
+    const s32 lo = t == 1 ? 500 : t == 2 ? 300 : 0;
+    bool held = false;
+    start_task([&e] { battle_start_event(&e); });
+    for (int i = 0; i < 400 && !task_done_; ++i) {
+      TsGrpExec(&TsCtrlGrp2);
+      frame();
+      if (task_done_ || bsys.first_attack != t) continue;
+      held = true;
+      EXPECT_NE(o->_bw.stat & btl_stat::FIRST_HELD, 0);
+      EXPECT_GE(bsys.pc_stat[0].energy, lo);
+      EXPECT_LE(bsys.pc_stat[0].energy, 800);
+    }
+    ASSERT_TRUE(task_done_);
+    EXPECT_TRUE(held);
+    EXPECT_EQ(e.first_attack, t);
+    EXPECT_EQ(bsys.first_attack, 0);
+    EXPECT_EQ(trace_count("battle turn enemy 100 at 3 0 1"), t);  // its surprise action, once a kind
+    EXPECT_EQ(o->_bw.stat & (btl_stat::FIRST_HELD | btl_stat::FIRST_BEGUN), 0);
+    EXPECT_LT(o->_bw.energy, 500);
+    battle_ene_release(o, 0);
+    TsDoneOne(bsys.tp);
+  }
 }

@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include "engine/s_system.h"
 #include "engine/vq_fld.h"
 #include "game/fy_atb.h"
 #include "game/map_ctrl.h"
+#include "game/game.h"
+#include "game/main_f.h"
 #include "game/p_param.h"
 #include "game/u_pad.h"
 #include "script/scp_if.h"
@@ -13,7 +16,9 @@
 #include "tests/script/common_wall_fixture.h"
 #include "tests/game/test_atb_fixture.h"
 #include "tests/game/test_obj_fixture.h"
+#include "tests/game/test_param_fixture.h"
 #include "tools/lib/map_writer.h"
+#include "tools/lib/param_writer.h"
 
 namespace {
 // Field t01 of world "test": exit 20 leads to t02, exit 21 to a scene name
@@ -232,6 +237,54 @@ TEST_F(Hive, WonBattleFreesTheBeesAndOpensTheHive) {
   // Opened: touching it again does nothing.
   EXPECT_EQ(touch(), 0);
   EXPECT_EQ(count("msg start 770064 flg 0"), 1);
+}
+
+// The disc's battle row 20 fought by nobody (an empty party: nobody stands)
+// is lost: a field battle then sends the party to bed and never answers the
+// hive, which stays closed (its bees dropped with the battle's programs), to
+// be touched again on the next visit.
+TEST_F(Hive, LostBattleLeavesTheHiveToBeTouchedAgain) {
+  hive_name("beehive02");
+  PARAM_SHEET* const cmn[3] = {cmn_param_sheet[0], cmn_param_sheet[1], cmn_param_sheet[2]};
+  std::vector<u8> bytes;
+  {
+    param_test::QuietStderr quiet;
+    bytes = param_pack_build(param_test::disc_tables());
+  }
+  param_test::GuardedImage img(bytes);
+  param_data_prepare(img.data, static_cast<u32>(bytes.size()));
+  for (int i = 0; i < 3; ++i) cmn_param_sheet[i] = cmn[i];
+  param_rows<CMN_PARAM_SHEET_TAG>(cmn_param_sheet[1])->msg2 = 20;
+  for (const char* f : {"map/btl/btl01/btl01.map", "map/btl/btl01/btl01.atb", "btl/1100.btl"}) from_disc(f);
+  for (s32& id : GameEnv.party_id) id = 0;
+  wall->slot.proc = 2;  // the field stands loaded
+  MainFuncInitFlag = 1;
+  MPadData[0].trg = MPAD_DECIDE;
+  start_task([] { result_ = move_hit_eve(); });
+  // Stepped until the loss is recorded, before the scene change it asks
+  // for is run.
+  for (int i = 0; i < 300; ++i) {
+    TsGrpExec(&TsCtrlGrp2);
+    if (GameFlag & GAME_FLAG_BATTLE_LOST) break;
+    ExecPrgList(CtrlGrpTbl[0]);
+    frame();
+  }
+  MPadData[0].trg = 0;
+  MainFuncInitFlag = 0;
+  EXPECT_EQ(count("battle start 20 0 0"), 1);
+  EXPECT_EQ(count("battle start 20 map btl01 kind 0 mode 0"), 1);
+  EXPECT_EQ(count("battle end lost"), 1);
+  EXPECT_NE(GameFlag & GAME_FLAG_BATTLE_LOST, 0u);
+  int requests = 0;  // off to bed: the scene the night leads to
+  for (const auto& l : trace()) requests += l.rfind("scene request ", 0) == 0;
+  EXPECT_EQ(requests, 1);
+  EXPECT_FALSE(task_done_);  // the field battle never answers
+  // The bees' sub-fields go with the lost battle's programs, not by the
+  // hive's hand.
+  EXPECT_EQ(count("subfld entry common/search/a_beehive02.map"), 1);
+  EXPECT_EQ(count("subfld free"), 0);
+  EXPECT_EQ(count("subfld gone"), 3);
+  EXPECT_FALSE(word_bit(GameEnv.common_open, 5));
 }
 
 TEST_F(Hive, ASubFieldThatFailedToLoadIsSkipped) {

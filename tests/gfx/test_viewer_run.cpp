@@ -38,18 +38,18 @@ std::vector<std::string> lines_with(const fs::path& trace, const std::string& ne
 }  // namespace
 
 // " Map" (row 1) browses "map": "test" (after "001", "btl", "city" and
-// "space_ship"; its areas t01, t05, t94), "t01", then "t02.map" two below
-// the first (the list: bedroom, t01, t02, tscmn, tsfield, tsjet, tsjump,
-// tspod, tst01, tst02, tst03, tst04, tst05, tst06, tst06_wagon2_1,
+// "space_ship"; its areas t01, t05, t94), "t01", then "t02.map" three below
+// the first (the list: bedroom, btst01, t01, t02, tscmn, tsfield, tsjet,
+// tsjump, tspod, tst01, tst02, tst03, tst04, tst05, tst06, tst06_wagon2_1,
 // tst06_wagon_1, tst09);
 // the map viewer scene starts again on that field.
 TEST(ViewerRun, TheMapBrowserChoosesAFieldForTheMapViewer) {
   const fs::path dir = gh_test::temp_dir("viewer_map");
-  const std::string input = std::string(kMenu) + presses(304, {"DOWN", "A", "DOWN", "DOWN", "DOWN", "DOWN", "A", "A", "DOWN", "DOWN", "A"});
+  const std::string input = std::string(kMenu) + presses(304, {"DOWN", "A", "DOWN", "DOWN", "DOWN", "DOWN", "A", "A", "DOWN", "DOWN", "DOWN", "A"});
   ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 492, input, {344, 491}));
   EXPECT_EQ(lines_with(dir / "trace.txt", "scene request scene268 mode 3").size(), 1u);
   EXPECT_EQ(lines_with(dir / "trace.txt", "fld set up \"t02\"").size(), 1u);
-  gh_test::expect_run_shots(dir.string(), {{344, 0xa86c7d12da0a0aa8ull}, {491, 0x098b1c51e6fab7f7ull}});
+  gh_test::expect_run_shots(dir.string(), {{344, 0x4897a377bea5b41ull}, {491, 0xb4abd8aec58950abull}});
   if (!HasFailure()) fs::remove_all(dir);
 }
 

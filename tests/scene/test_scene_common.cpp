@@ -18,10 +18,14 @@ namespace fs = std::filesystem;
 // frames later than after a page that closes at once.
 constexpr int kSaveCancel = 404, kSaveShift = 30;
 constexpr int kSaveCancel2 = 648, kSaveShift2 = 42;
-constexpr int kLastPress = 645 + kSaveShift + kSaveShift2, kFrames = 805 + kSaveShift + kSaveShift2;
+// The ball desk's battle (row 204, no enemy: won as soon as it stands)
+// from its capture to the field back.
+constexpr int kBattleShift = 74;
+constexpr int kLastPress = 645 + kSaveShift + kSaveShift2 + kBattleShift,
+              kFrames = 805 + kSaveShift + kSaveShift2 + kBattleShift;
 // The terminal's list starts on its last word; UP steps to "やめる".
 constexpr int kTerminalUp = 421 + kSaveShift;
-constexpr int kTentShot = 630 + kSaveShift + kSaveShift2;
+constexpr int kTentShot = 630 + kSaveShift + kSaveShift2 + kBattleShift;
 
 // A press of A every 6 frames from `from` to `to`: each message and choice
 // passes on the first press it sees, taking the choice's first word.
@@ -44,21 +48,16 @@ TEST(SceneRun, TscmnOpensEachCommonObjectShopsSavesRevivesCampsAndFights) {
       {"common opened 1000", "common paid 500", "common opened 1001", "common opened 1002", "common opened 1003",
        "common paid 300 total 300", "post recovered 5", "save: 0", "shop 2: 0", "pod choice from 1: 4 3 2",
        "tscmn handler 2 none", "tscmn shop 6: 0", "tscmn save: 0", "tscmn encounters off 1", "tscmn wins 3 losses 0",
-       "battle start 204 1 1", "battle end 204 1 1: 0", "wall 2 state 1", "wall uid 1003 off", "wall uid 1003 on",
-       "tscmn bonbon scale 0.61 at -13 -16 -7", "tscmn revival map  tent 1", "revival at -9.0 0.0 22.0 rot 0",
+       "battle start 204 1 1", "battle start 204 map btl01 kind 0 mode 1", "battle end won", "battle end 204 1 1: 1", "wall 2 state 1", "wall uid 1003 off", "wall uid 1003 on",
+       "tscmn bonbon scale 0.61 at -13 -15 -6", "tscmn revival map  tent 1", "revival at -9.0 0.0 22.0 rot 0",
        "tent requested", "tent start", "tent unfolded", "tent night", "tent end"}));
-  // The disc holds no encounter row 204: the ball desk's battle meets a
-  // set-up error, answered 0, whose two lines stay on the developer list.
-  for (const std::string& l : gh_test::read_lines(dir / "trace.txt"))
-    if (l != reinterpret_cast<const char*>(u8"dev: encount_func:指定のエンカウンターがありません") &&
-        l != "dev: encount_func: no battle: a scripted battle answers 0")
-      EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
   // 180: the chest 1000 open (its gold lid up at the back), 1001 still
   // closed, the key, the deposit, the sign and the two posts by the west
   // wall; 330: both chests open, the found key risen, the deposit broken
   // (a low slab); kTentShot: the tent rising about the leader at the save post,
-  // which the leader revived in front of, under the two set-up lines.
-  if (!gh_test::expect_run_shots(dir.string(), {{180, 0x225932a6bd68b8b3ull}, {330, 0x33ff5fe69842a8d1ull}, {kTentShot, 0x963ee6f8bf419423ull}}))
+  // which the leader revived in front of.
+  if (!gh_test::expect_run_shots(dir.string(), {{180, 0x56e2b806b07e5a6bull}, {330, 0x727312a0eff4f303ull}, {kTentShot, 0x150cfd72ff2381fbull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

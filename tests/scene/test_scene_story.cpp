@@ -16,11 +16,11 @@ namespace fs = std::filesystem;
 
 // A classic controller's A every 25 frames from frame 100 to `end`; a
 // "no" at a listed frame f: up (from yes to no) at f and A at f + 10, the
-// regular presses around it left out.
-std::string answers(int end, const std::vector<int>& nos = {}) {
+// regular presses around it left out; none within `quiet` (first, last).
+std::string answers(int end, const std::vector<int>& nos = {}, std::pair<int, int> quiet = {0, -1}) {
   std::vector<std::pair<int, const char*>> ev;
   for (int f = 100; f <= end; f += 25) {
-    bool near = false;
+    bool near = f >= quiet.first && f <= quiet.second;
     for (int n : nos) near = near || (f >= n - 24 && f <= n + 10);
     if (!near) ev.push_back({f, "A"});
   }
@@ -43,12 +43,13 @@ struct StoryRun {
   int frames;
   std::vector<std::string> trace;  // lines the trace holds in this order
   std::vector<std::string> dev_ok = {};  // development lines the run may print
+  std::pair<int, int> quiet = {0, -1};    // frames without presses
 };
 
 void run_story(const StoryRun& r) {
   SCOPED_TRACE(r.expected);
   const fs::path dir = gh_test::temp_dir(r.expected);
-  ASSERT_EQ(gh_test::run_scene(dir, {r.scene, {}, {}, answers(r.end, r.nos), r.frames, ""}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {r.scene, {}, {}, answers(r.end, r.nos, r.quiet), r.frames, ""}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", r.expected));
   for (const std::string& l : gh_test::read_lines(dir / "trace.txt"))
     if (l.rfind("dev: ", 0) == 0)
@@ -80,14 +81,17 @@ TEST(SceneRun, Scene143SisterAtTheEndNeedsAllSevenFriends) {
   for (const StoryRun& r : runs) run_story(r);
 }
 
-// The training battle not won: the party restored and the offer back. The
-// disc holds no encounter row 98: the battle meets a set-up error, which a
-// scripted battle answers with 0.
+// The training battle (row 98: one enemy 100, eight seconds): lost when
+// nobody throws while the clock runs (no presses from its start to its
+// end), the party restored and the offer back; won by two throws, flag 106
+// and the talk after it.
 TEST(SceneRun, Scene172TrainingBattleLostOrWon) {
   const StoryRun runs[] = {
-      {"story172_lost", "scene172", 750, {700}, 800, {"battle start 98 1 1", "battle end 98 1 1: 0"},
-       {reinterpret_cast<const char*>(u8"encount_func:指定のエンカウンターがありません"),
-        "encount_func: no battle: a scripted battle answers 0"}},
+      {"story172_lost", "scene172", 1100, {1050}, 1150,
+       {"battle start 98 1 1", "battle start 98 map btl01 kind 0 mode 1", "battle end lost", "battle end 98 1 1: 0"},
+       {}, {455, 820}},
+      {"story172_won", "tsst6", 950, {}, 1000,
+       {"battle start 98 1 1", "stub bonbon_shot 2 0 1: 0 left", "battle end won", "battle end 98 1 1: 1"}},
   };
   for (const StoryRun& r : runs) run_story(r);
 }

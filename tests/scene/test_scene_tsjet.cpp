@@ -1,8 +1,8 @@
 // The surf-jet scene tsjet with scripted input: the jet driven east from
 // its start and then turning right, the engine sound, the jet's and the
 // rider's motions, the fishing bite exactly when the timer reaches its 90
-// frames, the ride's end and the kind-2 battle; a picture of the jet from
-// the trailing camera.
+// frames, the ride's end and the kind-2 battle on the disc's row 12, won by
+// two throws on A; a picture of the jet from the trailing camera.
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <string>
@@ -14,19 +14,23 @@ namespace fs = std::filesystem;
 
 TEST(SceneRun, TsjetRideBiteAndBattle) {
   const fs::path dir = gh_test::temp_dir("tsjet");
-  const std::string input = "100-160 pad0 - stick=0,127\n161-200 pad0 - stick=80,127\n";
+  std::string input = "100-160 pad0 - stick=0,127\n161-200 pad0 - stick=80,127\n";
+  // The battle starts on frame 231: A every ten frames throws whenever the
+  // leader holds the turn, until the enemy is down (by frame 391); later
+  // presses would talk to the jet.
+  for (int f = 240; f <= 390; f += 10) input += std::to_string(f) + " wpad0 A\n";
   const std::string shots = "--screenshot 150 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tsjet", {}, {}, input, 300, shots}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsjet", {}, {}, input, 470, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "jet_tsjet"));
   EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt",
                                       {"jet ride start", "se play 300", "jet motion 103 320", "jet motion 305 305",
                                        "bite check 89 0 0", "bite check 90 0 1", "jet ride end",
-                                       "battle start 12 0 2", "battle end 12 0 2: 1"}));
+                                       "battle start 12 0 2", "battle start 12 map btl01 kind 0 mode 0",
+                                       "stub bonbon_shot 5 0 1: 20 left", "stub bonbon_shot 5 0 1: 0 left",
+                                       "battle end won", "battle end 12 0 2: 1"}));
   int sounds = 0;
   for (const auto& l : gh_test::read_lines(dir / "trace.txt")) {
-    // The disc holds no encounter row 12: the field battle meets a set-up
-    // error (held, answered 1).
-    if (l != reinterpret_cast<const char*>(u8"dev: encount_func:指定のエンカウンターがありません")) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+    EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
     sounds += l == "se play 300";
   }
   EXPECT_EQ(sounds, 1) << "the engine starts once while the stick is held";

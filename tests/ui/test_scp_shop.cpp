@@ -10,6 +10,7 @@
 #include "script/scp_shop.h"
 #include "ui/ruv_main.h"
 #include "game/obj.h"
+#include "game/p_param.h"
 #include "script/scp_event.h"
 #include "tests/script/common_wall_fixture.h"
 #include "tests/ui/msg_fixture.h"
@@ -83,6 +84,9 @@ namespace {
 // before its first use only greet; a uid without a row greets nothing and
 // closes.
 TEST_F(ScpShop, BallDesksGreetAndOfferTheirWords) {
+  // The desk's battle (row 204) is not fought here: without its row it
+  // meets the set-up error at once and the talk goes on.
+  if (ENEMY_ENCOUNTER_SHEET_TAG* row = find_ENEMY_ENCOUNTER_SHEET(204)) row->id = -204;
   Player1 = obj_create(1);
   Player1->stat = OBJ_STAT_LEADER;
   Player1->r = 4.0f;

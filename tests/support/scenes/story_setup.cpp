@@ -10,7 +10,6 @@ namespace {
 struct Setup {
   const char* scene;
   u32 flags[10];
-  s32 battle_result;  // what the battle stand-in answers
   s32 link = -1;      // the arrival link
   bool ride = false;  // the dolphin ride open (flag_int 51 = 50), three in the party
   bool members = false;  // members 2 and 3 in the party
@@ -18,19 +17,19 @@ struct Setup {
 };
 constexpr u32 kEnd = 1414;  // chapter 51: the end of the story
 constexpr Setup kSetups[] = {
-    {"scene143", {110}, 0},                                          // 1: the plan told, the sister not met
-    {"scene143", {110, 111}, 0},                                     // 2: the plan told, the sister met
-    {"scene143", {111, 102, 103}, 0},                                // 3: both asked: the first talk again
-    {"scene143", {kEnd, 1301, 1302, 1303, 1304, 1305, 1306, 1307}, 0},  // 4: all seven friends
-    {"scene143", {kEnd, 1301, 1302, 1303, 1304, 1305, 1306}, 0},     // 5: six of them
-    {"scene172", {}, 1},                                             // 6: the training battle won
-    {"tsdolphin", {}, 0, 199, true},                                 // 7: in on the dolphin
-    {"tsskip", {}, 0, 131},                                          // 8: the skip row, from scene008
-    {"tsskip", {764}, 0, 1},                                         // 9: the skip row, from scene091
-    {"bedroom", {101}, 0},                                           // 10: the opening seen
-    {"bedroom", {kEnd}, 0, -1, false, true, {4, 0, 9}},              // 11: the ending, two pillar friends
-    {"bedroom", {kEnd, 1841}, 0, -1, false, true, {4, 0, 9}},        // 12: the ending, no friendship gain
-    {"tsdolphin", {}, 0, -1, true},                                  // 13: on foot by the dolphin's exit
+    {"scene143", {110}},                                          // 1: the plan told, the sister not met
+    {"scene143", {110, 111}},                                     // 2: the plan told, the sister met
+    {"scene143", {111, 102, 103}},                                // 3: both asked: the first talk again
+    {"scene143", {kEnd, 1301, 1302, 1303, 1304, 1305, 1306, 1307}},  // 4: all seven friends
+    {"scene143", {kEnd, 1301, 1302, 1303, 1304, 1305, 1306}},     // 5: six of them
+    {"scene172", {}},                                             // 6: the training battle (won by its input)
+    {"tsdolphin", {}, 199, true},                                 // 7: in on the dolphin
+    {"tsskip", {}, 131},                                          // 8: the skip row, from scene008
+    {"tsskip", {764}, 1},                                         // 9: the skip row, from scene091
+    {"bedroom", {101}},                                           // 10: the opening seen
+    {"bedroom", {kEnd}, -1, false, true, {4, 0, 9}},              // 11: the ending, two pillar friends
+    {"bedroom", {kEnd, 1841}, -1, false, true, {4, 0, 9}},        // 12: the ending, no friendship gain
+    {"tsdolphin", {}, -1, true},                                  // 13: on foot by the dolphin's exit
 };
 const Setup& kSetup = kSetups[SCENE_VARIANT - 1];
 }  // namespace

@@ -1,0 +1,54 @@
+// The battle test scene btst01 with scripted input: its scripted battle on
+// row 20 from the screen capture to the field back, the enemy 100 in the
+// centre row felled by two throws on A while the clock runs; pictures of
+// the loading capture, the arena and the field back.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <string>
+#include "tests/support/scene_run.h"
+#include "tests/support/screenshot.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// A on the remote every ten frames from 130 to 330: each press while a
+// member holds the turn throws (the first at once, the second once the
+// leader's gauge has filled again, about 125 frames later).
+std::string battle_presses() {
+  std::string s;
+  for (int f = 130; f <= 330; f += 10) s += std::to_string(f) + " wpad0 A\n";
+  return s;
+}
+
+TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
+  const fs::path dir = gh_test::temp_dir("btst01");
+  const std::string shots = "--screenshot 126 --screenshot 127 --screenshot 200 --screenshot 395 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"btst01", {}, {}, battle_presses(), 400, shots}), 0);
+  EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "battle_btst01"));
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
+  EXPECT_TRUE(gh_test::lines_in_order(
+      dir / "trace.txt",
+      {"encount_set_floor btst01: max 0 rate 0.000 rows 1 ids 1", "battle start 20 1 0",
+       "encount roll mode 1 time 1: battle", "screen saved", "battle start 20 map btl01 kind 0 mode 1",
+       "encount place 100 at 7 0 1 group 0", "map read map/btl/btl01/btl01.map", "obj data read 1100 type 0 btl/1100.btl",
+       "battle clock start 10 10", "stub battle_ene_entry 100 at 7 0 1 group 0 hp 40 speed 4", "battle turn pc 0",
+       "stub bonbon_shot 7 0 1: 20 left", "battle turn pc 0", "stub bonbon_shot 7 0 1: 0 left",
+       "battle enemy 100 at 7 0 1 down", "battle end won", "stub battle_result_msg_all 1 0: flag 8",
+       "stub battle_pc_release 0", "obj data released 1100", "stub battle result: camera back type 2",
+       "battle end 20 1 0: 1", "btst01 battle 1"}));
+  // The battle starts on frame 126, the frame the screen is saved; 127:
+  // the saved picture drawn while the battle loads (the field and the
+  // party as they stood, although the field's objects are hidden by then);
+  // 200: the arena under the battle camera's first preset, its floor out
+  // to the ring of posts and the back wall behind the enemies' rows (no
+  // combatant is drawn yet). Every colour of this frame has lost its red:
+  // the frame's shadow pass clears the red channel and does not get it back
+  // on the arena (without the pass the floor is sandy and the sky dusky).
+  // 395: the field back as it was before the battle, under the follow
+  // camera again.
+  if (!gh_test::expect_run_shots(dir.string(),
+                                 {{127, 0x23fcc428cd202e16ull}, {200, 0x65247221657000b2ull}, {395, 0x17e757fe8f82c2abull}}))
+    GTEST_SKIP() << "gamehost ran without graphics";
+  if (!HasFailure()) fs::remove_all(dir);
+}
+}  // namespace

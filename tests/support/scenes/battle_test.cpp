@@ -1,0 +1,38 @@
+// The battle test scene "btst01", on the sample field under its name
+// ("map/test/t01/btst01", whose floor name is the battle test's encounter
+// row 20). Two seconds after its set-up a marker row starts a scripted
+// battle on row 20 (kind 0, mode 1): the arena btl01 with one enemy 100 in
+// the centre row, five seconds on the clock; each A while a member holds
+// the turn throws. The answer is traced ("btst01 battle R") and the scene
+// goes on on its field.
+#include "base/trace.h"
+#include "scp_src/common/scene.h"
+#include "script/scp_battle.h"
+
+namespace {
+constexpr s32 kStartFrames = 60;
+constexpr s32 kBattleRow = 20;
+
+void examiner_func(_TsSys*) {
+  static s32 wait = kStartFrames;
+  if (wait < 0 || --wait > 0) return;
+  wait = -1;
+  const s32 r = scp_battle_start(kBattleRow, 1, 0);
+  gh_trace("btst01 battle %d", r);
+}
+}  // namespace
+
+struct chara_list chara_list = {
+    .model_max = 1,
+    .model_id = {0},
+    .pc = {.uid = 0, .name = "主人公", .type = 1, .model = 0, .func = pc_func, .pos = {0.0f, 0.0f, 0.0f, 0.0f}},
+    .entry_max = 1,
+    .tag = {
+        {.uid = 0, .name = "試験官", .type = 1, .model = -1, .func = examiner_func, .pos = {0.0f, 0.0f, 30.0f, 0.0f},
+         .talk_r = -1.0f},
+    },
+};
+
+SCP_READ_MAIN()
+SCP_MAIN_CTRL(SCP_BGM_ONLY)
+SCP_SCENE_ENTRY()
