@@ -65,7 +65,9 @@ TEST_F(BattleRules, InitialStatesByKind) {
     const bool unknown = c.stat == 0;
     EXPECT_EQ(dev_message("未対応状態異常！"), unknown);
     EXPECT_EQ(dev_message("btl "), unknown);
-    if (c.kind == 14) EXPECT_EQ(w->dance_f, 0.0f);
+    if (c.kind == 14) {
+      EXPECT_EQ(w->dance_f, 0.0f);
+    }
     clear_lines();
     EXPECT_EQ(state(c.kind, 4, 0).stat, btl_stat::ENEMY) << "code 4 wraps to a chance of 0";
     EXPECT_FALSE(dev_message("未対応状態異常！"));

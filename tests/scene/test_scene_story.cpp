@@ -52,8 +52,9 @@ void run_story(const StoryRun& r) {
   ASSERT_EQ(gh_test::run_scene(dir, {r.scene, {}, {}, answers(r.end, r.nos, r.quiet), r.frames, ""}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", r.expected));
   for (const std::string& l : gh_test::read_lines(dir / "trace.txt"))
-    if (l.rfind("dev: ", 0) == 0)
+    if (l.rfind("dev: ", 0) == 0) {
       EXPECT_NE(std::find(r.dev_ok.begin(), r.dev_ok.end(), l.substr(5)), r.dev_ok.end()) << l;
+    }
   EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt", r.trace));
   if (!testing::Test::HasFailure()) fs::remove_all(dir);
 }

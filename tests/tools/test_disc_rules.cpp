@@ -165,8 +165,10 @@ void expect_reuse_rule(const Bytes& b, const std::vector<u32>& src, const std::v
     const u64 size = GH_ALIGN_UP(u64(sld_decode_size(&b[src[i]])), u64{32});
     if (reuse + size >= src[i]) continue;
     for (size_t k = 0; k < src.size(); ++k)
-      if (plain_end[k]) EXPECT_FALSE(src[k] < reuse + size && reuse < plain_end[k]) << what << ": image " << i
-                                                                                     << " decoded over plain image " << k;
+      if (plain_end[k]) {
+        EXPECT_FALSE(src[k] < reuse + size && reuse < plain_end[k])
+            << what << ": image " << i << " decoded over plain image " << k;
+      }
     reuse += size;
   }
 }

@@ -1,15 +1,11 @@
-// The battle arena "map/btl/btl01/btl01" (field image and attribute map),
-// the enemy pack its battles load (enemy model 100 is object data 1100,
-// read from "btl/1100.btl", docs/battle.md) and the field of the battle
-// test scene "btst01", the sample field under that name with its exit
+// The battle arena "map/btl/btl01/btl01" (field image and attribute map)
+// and the field of the battle test scene "btst01", the sample field under that name with its exit
 // numbered 46 (leading nowhere).
 #include "tools/disc/field_shapes.h"
 #include "tools/disc/models.h"
-#include "tools/disc/motions.h"
 #include "tools/lib/atb_writer.h"
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/map_writer.h"
-#include "tools/lib/pack_writer.h"
 
 using namespace disc_shapes;
 
@@ -77,19 +73,11 @@ std::vector<u8> arena_atb() {
   return atb_build(s);
 }
 
-// The enemy's pack: the disc's figure, standing.
-std::vector<u8> enemy_pack(int model) {
-  const std::string n = "m" + std::to_string(model);
-  return pack_build({{n + ".mdl", mdl_build(disc_figure_model())},
-                     {n + ".mtn", mot_list_build({mot_build(disc_idle_motion())})},
-                     {n + ".evt", mot_list_build({mot_build(disc_idle_motion())})}});
-}
 }  // namespace
 
 GH_DISC_STEP(battle_arena) {
   disc_write_file(root, "map/btl/btl01/btl01.map", map_build(arena()));
   disc_write_file(root, "map/btl/btl01/btl01.atb", arena_atb());
-  disc_write_file(root, "btl/1100.btl", enemy_pack(100));
   disc_write_file(root, "map/test/t01/btst01.atb", atb_sample_t01(46));
   disc_write_file(root, "map/test/t01/btst01.map", map_build(map_sample_t01()));
 }
