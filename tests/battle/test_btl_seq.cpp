@@ -189,7 +189,12 @@ TEST_F(BattleSeq, EachSurpriseKindWaitsForTheEnemiesToBegin) {
     SCOPED_TRACE(t);
     btl_test_reset();
     _BATTLE_OBJECT* o = &battle_obj_tbl.tbl[0].C[3];
-    ASSERT_EQ(battle_ene_entry(o, 100, 3, 0, 1, 0), 1);
+    // The entry waits for the enemy's pack: it runs as task code.
+    static s32 entered;
+    entered = 0;
+    start_task([o] { entered = battle_ene_entry(o, 100, 3, 0, 1, 0); });
+    ASSERT_TRUE(run_until([] { return task_done_; }));
+    ASSERT_EQ(entered, 1);
     _BTL_ENTRY e{};
     e.first_attack_type[0] = t;
     e.first_attack_par[0] = 1000;

@@ -49,7 +49,7 @@ TEST(ViewerRun, TheMapBrowserChoosesAFieldForTheMapViewer) {
   ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 492, input, {344, 491}));
   EXPECT_EQ(lines_with(dir / "trace.txt", "scene request scene268 mode 3").size(), 1u);
   EXPECT_EQ(lines_with(dir / "trace.txt", "fld set up \"t02\"").size(), 1u);
-  gh_test::expect_run_shots(dir.string(), {{344, 0x4897a377bea5b41ull}, {491, 0xb4abd8aec58950abull}});
+  gh_test::expect_run_shots(dir.string(), {{344, 0x372985f17d4be777ull}, {491, 0x8398d84c11badd79ull}});
   if (!HasFailure()) fs::remove_all(dir);
 }
 

@@ -91,8 +91,8 @@ TEST(SceneRun, SaveLoadSavesInTst01AndLoadsItInANewRun) {
   // A 207: slot 0 saved, its details (both members), the overwrite
   // question on it; B 395: page 46 with its title and prompt, slot 0
   // saved and its details.
-  bool shots = gh_test::expect_run_shots(run_a.string(), {{155, 0xfc5fe6f5ab0bbe36ull}, {207, 0xa95ceaba021750c7ull}});
-  shots = gh_test::expect_run_shots(run_b.string(), {{395, 0xbac2c9ba8957678aull}}) && shots;
+  bool shots = gh_test::expect_run_shots(run_a.string(), {{155, 0xa06a2ff5c1c1b375ull}, {207, 0x37e5178e0cebcda6ull}});
+  shots = gh_test::expect_run_shots(run_b.string(), {{395, 0x40349ca7004fe79dull}}) && shots;
   if (!shots) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

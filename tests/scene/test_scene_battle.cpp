@@ -31,23 +31,23 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
       {"encount_set_floor btst01: max 0 rate 0.000 rows 1 ids 1", "battle start 20 1 0",
        "encount roll mode 1 time 1: battle", "screen saved", "battle start 20 map btl01 kind 0 mode 1",
        "encount place 100 at 7 0 1 group 0", "map read map/btl/btl01/btl01.map", "obj data read 1100 type 0 btl/1100.btl",
-       "battle clock start 10 10", "stub battle_ene_entry 100 at 7 0 1 group 0 hp 40 speed 4", "battle turn pc 0",
-       "stub bonbon_shot 7 0 1: 20 left", "battle turn pc 0", "stub bonbon_shot 7 0 1: 0 left",
-       "battle enemy 100 at 7 0 1 down", "battle end won", "stub battle_result_msg_all 1 0: flag 8",
-       "stub battle_pc_release 0", "obj data released 1100", "stub battle result: camera back type 2",
+       "battle clock start 10 10", "battle entry pc 0 model 2001: in play",
+       "battle entry enemy 100 at 7 0 1 group 0: in play", "battle turn pc 0", "stub bonbon_shot 7 0 1: 31 left",
+       "battle turn pc 0", "stub bonbon_shot 7 0 1: 0 left", "battle enemy 100 at 7 0 1 down",
+       "battle release enemy at 7 0 1 opt 0 ene_smf 1", "battle released enemy at 7 0 1 ene_smf 0", "battle end won",
+       "stub battle_result_msg_all 1 0: flag 8", "battle release pc 0", "obj data released 1100", "stub battle result: camera back type 2",
        "battle end 20 1 0: 1", "btst01 battle 1"}));
   // The battle starts on frame 126, the frame the screen is saved; 127:
   // the saved picture drawn while the battle loads (the field and the
   // party as they stood, although the field's objects are hidden by then);
   // 200: the arena under the battle camera's first preset, its floor out
-  // to the ring of posts and the back wall behind the enemies' rows (no
-  // combatant is drawn yet). Every colour of this frame has lost its red:
-  // the frame's shadow pass clears the red channel and does not get it back
-  // on the arena (without the pass the floor is sandy and the sky dusky).
+  // to the ring of posts and the back wall behind the enemies' rows, the
+  // leader in front with its outline and shadow, enemy 100 (a green ball)
+  // in its centre-row slot with its shadow.
   // 395: the field back as it was before the battle, under the follow
   // camera again.
   if (!gh_test::expect_run_shots(dir.string(),
-                                 {{127, 0x23fcc428cd202e16ull}, {200, 0x65247221657000b2ull}, {395, 0x17e757fe8f82c2abull}}))
+                                 {{127, 0xba5af28131b4453cull}, {200, 0x227afbe67780a43eull}, {395, 0x02220bfeba81e95dull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

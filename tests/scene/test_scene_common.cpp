@@ -57,7 +57,7 @@ TEST(SceneRun, TscmnOpensEachCommonObjectShopsSavesRevivesCampsAndFights) {
   // wall; 330: both chests open, the found key risen, the deposit broken
   // (a low slab); kTentShot: the tent rising about the leader at the save post,
   // which the leader revived in front of.
-  if (!gh_test::expect_run_shots(dir.string(), {{180, 0x56e2b806b07e5a6bull}, {330, 0x727312a0eff4f303ull}, {kTentShot, 0x150cfd72ff2381fbull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{180, 0x225932a6bd68b8b3ull}, {330, 0x33ff5fe69842a8d1ull}, {kTentShot, 0xa1cb7a1deb76ee1dull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -107,7 +107,7 @@ TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
   // camera at rest, the leader's one bonbon floating at its shoulder; the villager turned to the
   // player in the talk, its message in the window; the talk closed,
   // turned back.
-  if (!gh_test::expect_run_shots(dir.string(), {{90, 0xa385f70eba41fc82ull}, {120, 0xfb299df4cdaad709ull}, {200, 0x23d8bcc688967c19ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x74ccc7851bbf5eb2ull}, {120, 0xc3d00362bd346dd8ull}, {200, 0x818440e105829930ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -156,7 +156,7 @@ TEST(SceneRun, Tst01TalksWithNelOnScreen) {
                  {106},
                  // Her first page whole, her hearts at point 3 beside it; the
                  // yes/no on its start word; the list, its arrow on word 1 after DOWN.
-                 {{198, 0x480d65b6aecef239ull}, {338, 0x9eed8856f080a3b8ull}, {395, 0xac4a6c6d2fa711b1ull}}});
+                 {{198, 0x983a0de15836d8f0ull}, {338, 0xa529d91865eac617ull}, {395, 0xb97a57ed9e2bf300ull}}});
 }
 
 TEST(SceneRun, Tst01TalksWithTheFisherAndThePhotographerOnScreen) {
@@ -172,9 +172,9 @@ TEST(SceneRun, Tst01TalksWithTheFisherAndThePhotographerOnScreen) {
                  // starting; the event camera at frame 30 of its track; the
                  // picture at frame 20 of its fade-in under its message; half
                  // faded 15 frames after it was taken away, with the window.
-                 {{172, 0xb2f680cb6778f85bull},
-                  {290, 0x90c68a7bc70a4ce2ull},
-                  {381, 0xcdfc5f9194cbd416ull},
-                  {445, 0x138091797f81800aull}}});
+                 {{172, 0x2199850d573798d9ull},
+                  {290, 0xdef860131760b7a5ull},
+                  {381, 0xe8b6f17f3f9c1576ull},
+                  {445, 0x01175b61c60724a7ull}}});
 }
 }  // namespace
