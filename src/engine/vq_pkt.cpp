@@ -2,6 +2,7 @@
 // and the frame's hand-over to the graphics side.
 #include "engine/vq_pkt.h"
 #include <cstring>
+#include <initializer_list>
 #include "engine/dev.h"
 #include "engine/dev_alloc.h"
 #include "engine/frame_stubs.h"
@@ -173,6 +174,17 @@ void InitPacket() {
       l->end_func = FontDrawEnd;
     }
   }
+}
+
+void pkt_test_reset() {
+  for (_PRIM_LIST** l : {&FloorPrim, &FloorTransPrim, &NormalPrim, &TransPrim, &TransPrim2, &TransPrim3, &TransPrim4,
+                         &GameFillPrim, &PostEffectPrevPrim, &PostEffectPrim, &WindowPrim, &DbgFontPrimBk,
+                         &DbgFontPrim, &Window3dPrim, &ScreenPrim, &FBPrim, &SysErrFontPrim})
+    *l = nullptr;
+  WorkPktDb[0] = WorkPktDb[1] = WorkPktTop = WorkPkt = nullptr;
+  WorkPktSize = 0;
+  ScreenTempBuf = ScreenTempBuf2 = ScreenTempBuf2H = ScreenTempBuf2HB = nullptr;
+  init_qlist(&DrawPrimList);
 }
 
 void PktSwap(s32 id) {

@@ -82,6 +82,9 @@ void PktSend();
 // sets at every frame end.
 void PktSetVtxFormats();
 void PktWaitDrawDone();
+// Tests: forgets the lists and buffers, which lay in game memory that a
+// fresh test machine hands out again (nothing draws until InitPacket).
+void pkt_test_reset();
 void BeginDisplayList2();
 u32 EndDisplayList2(_PRIM_LIST* plist, u32 z);
 void ReservePrim(_PRIM_LIST* plist, s32 n);

@@ -9,6 +9,7 @@
 #include "engine/vq_alloc.h"
 #include "engine/vq_fb.h"
 #include "engine/vq_msg.h"
+#include "engine/vq_pkt.h"
 #include "engine/vq_rand.h"
 #include "effect/eff_if.h"
 #include "game/debug_print.h"
@@ -63,6 +64,8 @@ class FreshMachine : public testing::EmptyTestEventListener {
     // The sound slots' blocks lay in the old memory.
     tSSYS_test_reset();
     OSResetMemoryForTest();
+    // The packet lists and buffers lay in the old memory.
+    pkt_test_reset();
     gHeapInfoCount = 0;
     gCurHeap = gSmallHeap = gCacheHeap = CacheHeap = g_dll_heap = nullptr;
     g_linear_heap = nullptr;
