@@ -134,3 +134,6 @@ const EffectNamedRow* effect_named_find(const _RESOURCE_WORK* pack, const char* 
 // The table entry's length of an index (frames; 0 loops until stopped), -1
 // for an index outside the table.
 s32 effect_entry_length(s32 index);
+// Tests: forgets the models made from the common pack, which lay in game
+// memory a fresh test machine hands out again.
+void effect_stub_test_reset();

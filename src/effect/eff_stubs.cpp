@@ -254,6 +254,8 @@ s32 effect_entry_length(s32 index) {
 
 void effect_break(_EFFECT_PLAYER* e) { effect_stop(e); }
 void effect_all_free() { gh_trace("effect_all_free"); }
+
+void effect_stub_test_reset() { g_made = {}; }
 void effect_stop(_EFFECT_PLAYER* e) {
   if (e && e->tp) TsDoneOne(e->tp);
 }

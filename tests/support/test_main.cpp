@@ -106,6 +106,7 @@ class FreshMachine : public testing::EmptyTestEventListener {
     scp_dbg_test_reset();
     ruv_data_test_reset();
     effect_model_find_test_reset();
+    effect_stub_test_reset();  // models made from the old memory's common pack
     // The easy objects' draw list and the field display's works lay there.
     root.next = root.prev = &root;
     sprite_draw_init = 0;
