@@ -31,7 +31,7 @@ TEST(SceneRun, SaveLoadSavesInTst01AndLoadsItInANewRun) {
   const std::string a = developer_menu(false) + "400 pad0 A\n430 pad0 A\n440 pad0 A\n445 pad0 UP\n450 pad0 A\n480 pad0 A\n510 pad0 B\n";
   const fs::path run_a = dir / "a";
   fs::create_directories(run_a);
-  ASSERT_EQ(gh_test::run_scene(run_a, {"tst01", {}, {}, a, 560,
+  ASSERT_EQ(gh_test::run_scene(run_a, {"tst01", {}, {}, a, 536,
                                        "--screenshot 395 --screenshot 447 --screenshot-dir " + run_a.string()}),
             0);
   EXPECT_TRUE(gh_test::transcript_matches(run_a / "transcript.txt", "save_load_a"));
@@ -46,7 +46,7 @@ TEST(SceneRun, SaveLoadSavesInTst01AndLoadsItInANewRun) {
   const fs::path run_b = dir / "b";
   fs::create_directories(run_b);
   fs::copy(run_a / "nand", run_b / "nand", fs::copy_options::recursive);
-  ASSERT_EQ(gh_test::run_scene(run_b, {"tst01", {}, {}, developer_menu(true) + "400 pad0 A\n", 560,
+  ASSERT_EQ(gh_test::run_scene(run_b, {"tst01", {}, {}, developer_menu(true) + "400 pad0 A\n", 508,
                                        "--screenshot 395 --screenshot-dir " + run_b.string()}),
             0);
   EXPECT_TRUE(gh_test::transcript_matches(run_b / "transcript.txt", "save_load_b"));
@@ -59,7 +59,7 @@ TEST(SceneRun, SaveLoadSavesInTst01AndLoadsItInANewRun) {
   const fs::path run_c = dir / "c";
   fs::create_directories(run_c);
   fs::copy(run_a / "nand", run_c / "nand", fs::copy_options::recursive);
-  ASSERT_EQ(gh_test::run_scene(run_c, {"", {}, {}, "", 150, "--load-slot 0"}), 0);
+  ASSERT_EQ(gh_test::run_scene(run_c, {"", {}, {}, "", 110, "--load-slot 0"}), 0);
   EXPECT_TRUE(gh_test::lines_in_order(run_c / "trace.txt",
                                       {"load slot 0: scp_src/tst01",
                                        "loaded settings snd 0 bgm 5 se 5 wall 1 (had 1) music -1"}));
@@ -93,7 +93,7 @@ TEST(SceneRun, SavePageListsSlotsOfEveryKind) {
   std::string broken = save_load_run_mid_slot(3, GAME_SAVE_DATA_VER);
   broken.resize(40);
   const std::string input = developer_menu(false) + "380 pad0 UP\n390 pad0 A\n460 pad0 UP\n470 pad0 A\n520 pad0 A\n";
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 600, "--screenshot 560 --screenshot-dir " + dir.string(),
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 570, "--screenshot 560 --screenshot-dir " + dir.string(),
                                      false, {{0, save_load_run_mid_slot(4, GAME_SAVE_DATA_VER)}, {1, broken},
                                              {2, save_load_run_mid_slot(2, 0.13f)}}}),
             0);
@@ -117,7 +117,7 @@ TEST(SceneRun, SavePageWhenSavingIsImpossible) {
   fs::create_directories(home);
   for (int i = 0; i < 32; ++i) std::ofstream(home / ("other" + std::to_string(i))) << "x";
   const std::string input = developer_menu(false) + "380 pad0 A\n410 pad0 UP\n420 pad0 A\n460 pad0 A\n530 pad0 A\n";
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 600, "--screenshot 560 --screenshot-dir " + dir.string()}),
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 570, "--screenshot 560 --screenshot-dir " + dir.string()}),
             0);
   EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt",
                                       {"menu page 45 mode 36", "msg start 999010 flg 0", "msg start 999011 flg 0",

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 // frames later than after a page that closes at once.
 constexpr int kSaveCancel = 404, kSaveShift = 30;
 constexpr int kSaveCancel2 = 648, kSaveShift2 = 42;
-constexpr int kLastPress = 645 + kSaveShift + kSaveShift2, kFrames = 805 + kSaveShift + kSaveShift2;
+constexpr int kLastPress = 645 + kSaveShift + kSaveShift2, kFrames = 764 + kSaveShift + kSaveShift2;
 // The terminal's list starts on its last word; UP steps to "やめる".
 constexpr int kTerminalUp = 421 + kSaveShift;
 constexpr int kTentShot = 630 + kSaveShift + kSaveShift2;
@@ -70,7 +70,7 @@ TEST(SceneRun, Tst01OpensItsCommonObjectsAndCampsForTheNight) {
   const fs::path dir = gh_test::temp_dir("tst01_common");
   const std::string input = gh_test::scene_input("common_tst01.txt");
   ASSERT_FALSE(input.empty());
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 1270, ""}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 1231, ""}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "common_tst01"));
   EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt",
                                       {"common 137 uid 1000 own", "common opened 1000", "common 137 uid 1001 own",
