@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 #include <vector>
+#include "base/trace.h"
 #include "sdk/host_disc.h"
 
 namespace {
@@ -76,6 +77,10 @@ bool DVDReadAsyncPrio(DVDFileInfo* f, void* buf, s32 length, s32 offset, DVDCall
   f->cb.transferred.store(0);
   f->cb.cancel.store(false);
   g_open_cmds += 1;
+  // The trace's frame lines date each read (the damaged-disc sweep runs a
+  // damaged file only as long as the game reads it).
+  if (gh_trace_on())
+    if (const std::string* rel = disc_entry_path(f->entry)) gh_trace("disc read %s", rel->c_str());
   disc_io_submit(f);
   return true;
 }

@@ -117,7 +117,7 @@ TEST(SceneRun, SavePageListsSlotsOfEveryKind) {
   std::string broken = save_load_run_mid_slot(3, GAME_SAVE_DATA_VER);
   broken.resize(40);
   const std::string input = developer_menu(false) + "380 pad0 UP\n390 pad0 A\n460 pad0 UP\n470 pad0 A\n520 pad0 A\n";
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 600, "--screenshot 560 --screenshot-dir " + dir.string(),
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 570, "--screenshot 560 --screenshot-dir " + dir.string(),
                                      false, {{0, save_load_run_mid_slot(4, GAME_SAVE_DATA_VER)}, {1, broken},
                                              {2, save_load_run_mid_slot(2, 0.13f)}}}),
             0);
@@ -141,7 +141,7 @@ TEST(SceneRun, SavePageWhenSavingIsImpossible) {
   fs::create_directories(home);
   for (int i = 0; i < 32; ++i) std::ofstream(home / ("other" + std::to_string(i))) << "x";
   const std::string input = developer_menu(false) + "380 pad0 A\n410 pad0 UP\n420 pad0 A\n460 pad0 A\n530 pad0 A\n";
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 600, "--screenshot 560 --screenshot-dir " + dir.string()}),
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 570, "--screenshot 560 --screenshot-dir " + dir.string()}),
             0);
   EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt",
                                       {"menu page 45 mode 36", "msg start 999010 flg 0", "msg start 999011 flg 0",

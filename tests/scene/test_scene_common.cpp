@@ -22,7 +22,7 @@ constexpr int kSaveCancel2 = 648, kSaveShift2 = 42;
 // from its capture to the field back.
 constexpr int kBattleShift = 74;
 constexpr int kLastPress = 645 + kSaveShift + kSaveShift2 + kBattleShift,
-              kFrames = 805 + kSaveShift + kSaveShift2 + kBattleShift;
+              kFrames = 764 + kSaveShift + kSaveShift2 + kBattleShift;
 // The terminal's list starts on its last word; UP steps to "やめる".
 constexpr int kTerminalUp = 421 + kSaveShift;
 constexpr int kTentShot = 630 + kSaveShift + kSaveShift2 + kBattleShift;

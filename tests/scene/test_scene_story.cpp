@@ -64,10 +64,10 @@ void run_story(const StoryRun& r) {
 // afterwards), met and told, both asked.
 TEST(SceneRun, Scene143SisterTalkFollowsItsFlags) {
   const StoryRun runs[] = {
-      {"story143_first", "scene143", 350, {}, 400, {}},
-      {"story143_plan", "tsst1", 1600, {875, 1290}, 1650, {}},
-      {"story143_met", "tsst2", 650, {203}, 700, {}},
-      {"story143_asked", "tsst3", 250, {}, 300, {}},
+      {"story143_first", "scene143", 350, {}, 361, {}},
+      {"story143_plan", "tsst1", 1600, {875, 1290}, 1611, {}},
+      {"story143_met", "tsst2", 650, {203}, 661, {}},
+      {"story143_asked", "tsst3", 250, {}, 261, {}},
   };
   for (const StoryRun& r : runs) run_story(r);
 }
@@ -123,9 +123,9 @@ TEST(SceneRun, BedroomOpeningOnANewGame) {
 // 1841 is set. Both endings come from chapter 51: members 2 and 3 leave.
 TEST(SceneRun, BedroomAfterTheOpeningAndAtTheEnd) {
   const StoryRun runs[] = {
-      {"bedroom_again", "tsst10", 175, {}, 300, {}},
-      {"bedroom_ending", "tsst11", 675, {}, 720, {"fade 10 1 1", "bed motion 105", "event camera end"}},
-      {"bedroom_ending_1841", "tsst12", 675, {}, 720, {}},
+      {"bedroom_again", "tsst10", 175, {}, 186, {}},
+      {"bedroom_ending", "tsst11", 675, {}, 690, {"fade 10 1 1", "bed motion 105", "event camera end"}},
+      {"bedroom_ending_1841", "tsst12", 675, {}, 690, {}},
   };
   for (const StoryRun& r : runs) run_story(r);
 }

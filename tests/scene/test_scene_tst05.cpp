@@ -22,7 +22,7 @@ TEST(SceneRun, Tst05LitterRoundAndCrowd) {
   const std::string input = gh_test::scene_input("litter_tst05.txt");
   ASSERT_FALSE(input.empty());
   const std::string shots = "--screenshot 175 --screenshot 352 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst05", {}, {}, input, 420, shots}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst05", {}, {}, input, 362, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "litter_tst05"));
   // Sweeper row 500 places 11 pieces (7 paper, 3 cans, a jewel) on 12
   // spots; the four checks count their kinds and print the counter again.

@@ -5,8 +5,12 @@
 # defined symbol's section index past the section table. A file the walk reads (found by the
 # undamaged run) is walked missing, truncated and with bytes flipped: the leader walks through t01 into t02
 # and back (the walk script of the scene tests), then the home menu is
-# opened and closed; a file the movie test scene reads is also played
-# damaged; any other file is damaged under the first 60 frames. Every run
+# opened and closed; the walk of a file ends 60 frames after the undamaged
+# walk last read it. A file the movie test scene reads is also played
+# damaged; any other damage of a file a run reads is run for the first 60
+# frames. The files no run reads are damaged all at once, one run a damage;
+# when that run fails, each of them is run alone with that damage, so the
+# failure names its file. Every run
 # must carry on (exit 0) or end with a clear line (a non-zero exit with
 # "fatal: " or "gamehost: " on standard error); a crash, a sanitizer report,
 # a hang or a silent exit fails. A file the run reads that is missing while
@@ -15,10 +19,12 @@
 #   damaged_disc.sh GAMEHOST DISC LISTS undamaged
 #       the undamaged disc: the walk reaches t02 and comes back, the home
 #       menu opens, the movie plays; the files each run opened are written
-#       into the folder LISTS (every file when strace is missing)
+#       into the folder LISTS (every file when strace is missing), and the
+#       last frame the walk read each of them (from the trace's "disc read"
+#       lines)
 #   damaged_disc.sh GAMEHOST DISC LISTS K/N
-#       part K of N of the cases (file and damage, in order; the K-th of
-#       every N), after the undamaged run wrote LISTS
+#       part K of N of the cases (file and damage, in order, shared by
+#       cost), after the undamaged run wrote LISTS
 # Cases listed in damaged_disc_pending.txt ("path damage" a line) are readers
 # still being mended: their failures are shown but do not fail the run, and
 # a listed case that passes is pointed out so the line can go.
@@ -38,9 +44,8 @@ damages=(missing empty truncated header_zeroed bytes_flipped appended_1mb symbol
 # The damages a file the walk reads is walked with: a file gone, one cut
 # short and one whose every part is slightly wrong reach every reader of the
 # walk; the other damages are refused or read alike at the first load, so
-# they take the 60-frame run (a walk in the sanitizer build costs ten). A
-# module is linked when a scene or an object needs it, at any time of the
-# walk: its symbols are walked damaged.
+# they take the 60-frame run. A module is linked when a scene or an object
+# needs it, at any time of the walk: its symbols are walked damaged.
 walk_damages=(missing truncated bytes_flipped symbols_unsectioned)
 # The damages only modules ("*.dll") take.
 symbol_damages=(symbols_unsectioned)
@@ -58,14 +63,29 @@ walk_frames=640
   echo "560 wpad0 HOME"
   echo "600 wpad0 HOME"
 } >"$work/walk.txt"
+# A damaged file is walked until this many frames after the undamaged walk
+# last read it (its reader has then taken it in and used it), never past the
+# walk's end.
+read_margin=60
+# Files read early for a use later in the walk, as "path-prefix:frame": the
+# home menu reads its files when the game starts and shows them when it
+# opens (560) and closes (600).
+late_uses=(HomeButton2/:600)
 # The movie scene plays the full-screen movie (30 frames) and then loops
 # the small one.
 movie_frames=200
 still_frames=60
+# What a run costs, in frames: gamehost's start (the sanitizer's set-up, the
+# disc's fonts and system files) counts as this many.
+start_cost=150
 
 damage() {  # damage FILE KIND
   local f=$1 size
+  [ -e "$f" ] || return 0
   size=$(stat -c %s "$f")
+  # The copy's files are links to the disc's: the damaged one gets a file
+  # of its own first, so that the disc itself is never written.
+  [ "$2" = missing ] || { cp "$f" "$f.own" && mv -f "$f.own" "$f"; }
   case $2 in
     missing) rm -f "$f" ;;
     empty) : >"$f" ;;
@@ -124,15 +144,38 @@ optional() {
   return 1
 }
 
-# One run of SCENARIO (walk or movie) over a copy of the disc with REL
-# damaged by KIND; prints "PASS|FAIL path damage: what happened [scenario]"
-# and leaves the trace in $work/trace.SCENARIO when REL is empty.
+# damage_all DIR KIND: every file of $work/unread under DIR damaged by KIND
+# (missing, empty, truncated or appended_1mb), in one process. Nobody reads
+# these files, so the 1 MB appended is a hole: their sizes are what counts.
+damage_all() {
+  python3 - "$1" "$2" "$work/unread" <<'PY'
+import os, sys
+root, kind, names = sys.argv[1], sys.argv[2], open(sys.argv[3]).read().split('\n')
+for n in filter(None, names):
+    p = os.path.join(root, n)
+    b = open(p, 'rb').read()
+    os.unlink(p)  # a link to the disc's file: the damaged one is a file of its own
+    if kind == 'missing':
+        continue
+    with open(p, 'wb') as f:
+        f.write(b[:len(b) // 2] if kind == 'truncated' else b'' if kind == 'empty' else b)
+    if kind == 'appended_1mb':
+        os.truncate(p, len(b) + 1048576)
+PY
+}
+
+# One run of SCENARIO (walk, movie or still) over a copy of the disc with
+# REL damaged by KIND ("@unread": every file of $work/unread), for FRAMES
+# frames when given; prints "PASS|FAIL path damage: what happened
+# [scenario]" and leaves the trace in $work/trace.SCENARIO when REL is empty.
 run_case() {
   local scenario=$1 rel=$2 kind=$3 dir frames args
   dir=$(mktemp -d "$work/case.XXXXXX")
-  cp -r "$disc" "$dir/disc"
+  # Links, not copies: each damage gives its file a copy of its own.
+  cp -rl "$disc" "$dir/disc"
   if [ "$scenario" = movie ]; then
     # The movie test scene in place of the map viewer, on the plain start.
+    rm -f "$dir/disc/dll/scene268.dll"
     cp "$dir/disc/dll/tsmovie.dll" "$dir/disc/dll/scene268.dll"
     rm -f "$dir/disc/system/start_fld.txt"
     frames=$movie_frames args=""
@@ -141,10 +184,15 @@ run_case() {
   else
     frames=$still_frames args=""
   fi
-  [ -n "$rel" ] && damage "$dir/disc/$rel" "$kind"
+  [ -n "${4:-}" ] && frames=$4
+  if [ "$rel" = @unread ]; then
+    damage_all "$dir/disc" "$kind"
+  elif [ -n "$rel" ]; then
+    damage "$dir/disc/$rel" "$kind"
+  fi
   # shellcheck disable=SC2086
   timeout -s KILL 120 "$gamehost" --disc "$dir/disc" --nand "$dir/nand" --headless --unpaced \
-    --shots-only --frames "$frames" $args --trace "$dir/trace" >"$dir/out" 2>"$dir/err"
+    --shots-only --frames "$frames" $args --trace "$dir/trace" >"$dir/out" 2>"$dir/err" </dev/null
   local code=$? verdict=PASS what
   if [ -z "$rel" ]; then
     # The files the undamaged run opens, seen by strace (the leak check
@@ -152,11 +200,15 @@ run_case() {
     if command -v strace >/dev/null; then
       ASAN_OPTIONS=detect_leaks=0 timeout -s KILL 120 strace -f -qq -e trace=openat -o "$dir/opened" "$gamehost" \
         --disc "$dir/disc" --nand "$dir/nand2" --headless --unpaced --shots-only --frames "$frames" $args \
-        >/dev/null 2>&1
+        >/dev/null 2>&1 </dev/null
       grep -o "$dir/disc/[^\"]*" "$dir/opened" | sed "s|^$dir/disc/||" | sort -u >"$lists/$scenario.txt"
     else
       (cd "$disc" && find . -type f -printf '%P\n' | sort) >"$lists/$scenario.txt"
     fi
+    # The last frame at which the run read each file ("frame N begin" lines
+    # date the "disc read PATH" lines after them).
+    awk '$1 == "frame" && $3 == "begin" { f = $2 } $1 == "disc" && $2 == "read" { last[$3] = f }
+      END { for (p in last) print p, last[p] }' "$dir/trace" | sort >"$lists/$scenario.frames"
   fi
   if grep -qE "Sanitizer|runtime error:" "$dir/err"; then
     verdict=FAIL what="sanitizer report: $(grep -m1 -E 'Sanitizer|runtime error:' "$dir/err")"
@@ -174,7 +226,8 @@ run_case() {
   else
     what="carries on ($(grep -c '^dev: ' "$dir/err") development lines)"
   fi
-  echo "$verdict $rel $kind: $what [$scenario]"
+  [ "$rel" = @unread ] && rel="@unread($(wc -l <"$work/unread"))"
+  echo "$verdict $rel $kind: $what [$scenario${4:+ to frame $4}]"
   [ -z "$rel" ] && cp "$dir/trace" "$work/trace.$scenario"
   rm -rf "$dir"
 }
@@ -204,6 +257,7 @@ if [ "$part" = undamaged ]; then
   [ "$(grep -c '^map installed map/test/t01/t01' "$work/trace.walk" 2>/dev/null)" -ge 2 ] ||
     { echo "FAIL: the undamaged walk did not come back into t01"; fails=$((fails + 1)); }
   expect walk "home open channel"
+  expect walk "disc read "
   expect movie "scene tsmovie full-screen movie ended"
   expect movie "scene tsmovie small movie at"
   [ $fails -eq 0 ]
@@ -214,36 +268,73 @@ k=${part%/*} n=${part#*/}
 for scenario in walk movie; do
   [ -f "$lists/$scenario.txt" ] || { echo "no $lists/$scenario.txt: the undamaged run comes first"; exit 1; }
 done
-# Every case with the runs it takes ("file damage walk|still [movie]"), in
-# file order: one pass over the lists, not a search per case.
-(cd "$disc" && find . -type f -printf '%P\n' | sort) | awk -v walk="$lists/walk.txt" -v movie="$lists/movie.txt" \
+(cd "$disc" && find . -type f -printf '%P\n' | sort) >"$work/files"
+# The files no run opens.
+sort -u "$lists/walk.txt" "$lists/movie.txt" | comm -23 "$work/files" - >"$work/unread"
+# Every case with the runs it takes ("file damage walk:FRAMES|still
+# [movie]"; "@unread damage still" for the unread files together), in file
+# order: one pass over the lists, not a search per case. A file the walk
+# opens that it never read through the disc's reads (the trace has no date
+# for it) is walked whole; one of late_uses is walked past its use.
+awk -v walk="$lists/walk.txt" -v movie="$lists/movie.txt" -v frames="$lists/walk.frames" \
   -v damages="${damages[*]}" -v walk_damages="${walk_damages[*]}" -v unread_damages="${unread_damages[*]}" \
-  -v symbol_damages="${symbol_damages[*]}" '
+  -v symbol_damages="${symbol_damages[*]}" -v walk_frames=$walk_frames -v margin=$read_margin \
+  -v late_uses="${late_uses[*]}" '
   BEGIN {
     while ((getline l < walk) > 0) in_walk[l] = 1
     while ((getline l < movie) > 0) in_movie[l] = 1
+    while ((getline l < frames) > 0) { split(l, a, " "); last[a[1]] = a[2] }
     nd = split(damages, d, " "); split(walk_damages, w, " "); for (i in w) walked[w[i]] = 1
-    split(unread_damages, u, " "); for (i in u) seen_unread[u[i]] = 1
+    nu = split(unread_damages, u, " ")
     split(symbol_damages, y, " "); for (i in y) of_modules[y[i]] = 1
+    nl = split(late_uses, lu, " ")
   }
   { for (i = 1; i <= nd; ++i) {
       if ((d[i] in of_modules) && $0 !~ /\.dll$/) continue
       runs = "still"
-      if ($0 in in_walk) { if (d[i] in walked) runs = "walk" }
+      if ($0 in in_walk) {
+        if (d[i] in walked) {
+          f = ($0 in last) ? last[$0] + margin : walk_frames
+          for (j = 1; j <= nl; ++j) {
+            split(lu[j], use, ":")
+            if (index($0, use[1]) == 1 && f < use[2] + margin) f = use[2] + margin
+          }
+          runs = "walk:" (f < walk_frames ? f : walk_frames)
+        }
+      }
       else if ($0 in in_movie) runs = "still movie"
-      else if (!(d[i] in seen_unread)) continue
+      else continue
       print $0, d[i], runs
-  } }' >"$work/cases"
-# The parts share the cases by their cost (a walk is ten 60-frame runs, the
-# movie four): the dearest case first, each to the part that holds least so
-# far. Every part computes the same split.
-awk '
-  { c = 0; for (i = 3; i <= NF; ++i) c += $i == "walk" ? 10 : $i == "movie" ? 4 : 1
+  } }
+  END { for (i = 1; i <= nu; ++i) print "@unread", u[i], "still" }' "$work/files" >"$work/cases"
+# The parts share the cases by their cost (frames run, each run's start
+# counted as start_cost frames): the dearest case first, each to the part
+# that holds least so far. Every part computes the same split.
+awk -v still=$still_frames -v movie=$movie_frames -v start=$start_cost '
+  { c = 0
+    for (i = 3; i <= NF; ++i) c += start + ($i == "movie" ? movie : $i == "still" ? still : substr($i, 6))
     printf "%d %d %s\n", c, NR, $0 }' "$work/cases" | sort -k1,1nr -k2,2n | awk -v k="$k" -v n="$n" '
   { best = 1; for (p = 2; p <= n; ++p) if (load[p] < load[best]) best = p
     load[best] += $1
     if (best == k) print }' | sort -k2,2n | while read -r _ _ rel kind runs; do
-  for scenario in $runs; do run_case "$scenario" "$rel" "$kind"; done
+  for run in $runs; do
+    scenario=${run%%:*} frames=
+    [ "$scenario" = walk ] && frames=${run#walk:}
+    if [ "$rel" = @unread ]; then
+      # All unread files at once; when that fails, each alone names the
+      # file that fails.
+      [ -s "$work/unread" ] || continue
+      line=$(run_case still @unread "$kind")
+      if [ "${line%% *}" = PASS ]; then
+        echo "$line"
+      else
+        echo "GROUP ${line#FAIL }"
+        while read -r f; do run_case still "$f" "$kind"; done <"$work/unread"
+      fi
+    else
+      run_case "$scenario" "$rel" "$kind" $frames
+    fi
+  done
 done >"$work/results"
 
 fails=0
@@ -251,7 +342,9 @@ while read -r verdict rel kind rest; do
   listed=0
   [ -f "$pending_list" ] && grep -qxF "$rel ${kind%:}" "$pending_list" && listed=1
   line="$rel $kind $rest"
-  if [ "$verdict" = FAIL ] && [ $listed -eq 1 ]; then
+  if [ "$verdict" = GROUP ]; then
+    echo "failed with every unread file damaged alike, so each was run alone: $line"
+  elif [ "$verdict" = FAIL ] && [ $listed -eq 1 ]; then
     echo "pending (reader being mended): $line"
   elif [ "$verdict" = FAIL ]; then
     echo "FAIL: $line"
@@ -262,5 +355,5 @@ while read -r verdict rel kind rest; do
     echo "ok: $line"
   fi
 done < <(sort -k2 "$work/results")
-echo "$(wc -l <"$work/results") damaged runs in part $part, $fails failed"
+echo "$(grep -vc '^GROUP' "$work/results") damaged runs in part $part, $fails failed"
 [ $fails -eq 0 ]

@@ -95,7 +95,7 @@ bool in_order(const std::vector<std::string>& trace, const std::vector<std::stri
 
 TEST(MenuItemsScene, BagPersonalItemsTargetsAndTheMovePack) {
   const fs::path dir = gh_test::temp_dir("menu_items");
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, kBagInput, 1600, ""}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, kBagInput, 1541, ""}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "menu_items"));
   const std::vector<std::string> trace = gh_test::read_lines(dir / "trace.txt");
   EXPECT_TRUE(in_order(trace, {
@@ -127,7 +127,7 @@ TEST(MenuItemsScene, BagByNameAndBattleItems) {
   const fs::path dir = gh_test::temp_dir("menu_items_battle");
   const std::string shots = "--screenshot 190 --screenshot 240 --screenshot 360 --screenshot 500 --screenshot 620 "
                             "--screenshot 750 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tsitems", {}, {}, kItemsInput, 1720, shots}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsitems", {}, {}, kItemsInput, 1647, shots}), 0);
   const std::vector<std::string> trace = gh_test::read_lines(dir / "trace.txt");
   EXPECT_TRUE(in_order(trace, {
       "menu page 04 start", "se play 78", "se play 80", "se play 78", "se play 79", "se play 79",

@@ -6,10 +6,13 @@
 #include "tests/platform/test_sound_fixture.h"
 
 namespace {
+// The trace's lines, the disc's own ("disc read PATH": loading a group
+// reads the archive) left out.
 std::vector<std::string> lines_of(const std::filesystem::path& p) {
   std::vector<std::string> out;
   std::ifstream f(p);
-  for (std::string l; std::getline(f, l);) out.push_back(l);
+  for (std::string l; std::getline(f, l);)
+    if (l.rfind("disc read ", 0) != 0) out.push_back(l);
   return out;
 }
 }  // namespace
