@@ -1,5 +1,6 @@
 // Threads under the run baton: priority order, hand-over, joins, stacks.
 #include <dirent.h>
+#include <sched.h>
 #include <cstring>
 #include <thread>
 #include "test_os_support.h"
@@ -368,6 +369,10 @@ TEST(OSThread, RunsCanRepeatAndLeaveNoThreadsBehind) {
     EXPECT_EQ(joined(), "");
     EXPECT_TRUE(OSIsThreadTerminated(&waiting));
     EXPECT_EQ(never_signalled.waiters.head, nullptr);
+    // A joined thread's entry under /proc/self/task can outlive the join by
+    // a moment (the kernel releases it after waking the joiner): yield
+    // until it has gone, a bounded number of times.
+    for (int i = 0; i < 100000 && thread_count() != before; ++i) sched_yield();
     EXPECT_EQ(thread_count(), before);
   }
 }
