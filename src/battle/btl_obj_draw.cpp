@@ -109,7 +109,7 @@ void btl_obj_motion_draw(_BATTLE_OBJECT* w) {
 
 void battle_obj_draw(_BATTLE_OBJECT* w) {
   if ((GameFlag & GAME_FLAG_RESULT_FADE) || !w->mdl || !(w->obj_stat & btl_obj_stat::DRAWN)) return;
-  _PRIM_LIST* const keep[6] = {NormalPrim, TransPrim, TransPrim2, TransPrim3, FloorPrim, FloorTransPrim};
+  const PrimListsKept kept;  // put back at the end
   _PS2_MODEL* m = w->mdl;
   for (s32 i = 0; i < 3; ++i) {
     m->pos[i] = w->pos[i] + w->draw_shift[i];
@@ -139,10 +139,4 @@ void battle_obj_draw(_BATTLE_OBJECT* w) {
   shadow(w);
   for (s32 i = 0; i < 3; ++i) m->pos[i] = w->pos[i];
   gDrawModelZ = 0;
-  NormalPrim = keep[0];
-  TransPrim = keep[1];
-  TransPrim2 = keep[2];
-  TransPrim3 = keep[3];
-  FloorPrim = keep[4];
-  FloorTransPrim = keep[5];
 }

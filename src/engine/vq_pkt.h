@@ -73,6 +73,20 @@ extern _PRIM_LIST* ScreenPrim;
 extern _PRIM_LIST* FBPrim;
 extern _PRIM_LIST* SysErrFontPrim;
 
+// The model lists a draw may point elsewhere (a fill or outline pass), put
+// back as they were when this goes out of scope.
+struct PrimListsKept {
+  _PRIM_LIST* const keep[6] = {NormalPrim, TransPrim, TransPrim2, TransPrim3, FloorPrim, FloorTransPrim};
+  ~PrimListsKept() {
+    NormalPrim = keep[0];
+    TransPrim = keep[1];
+    TransPrim2 = keep[2];
+    TransPrim3 = keep[3];
+    FloorPrim = keep[4];
+    FloorTransPrim = keep[5];
+  }
+};
+
 void InitPktSystem(void* wkaddr, s32 wksize, void* fifo_addr, s32 fifo_size, s32 nbuf);
 void InitPacket();
 _PRIM_LIST* CreatePrimList(s32 num, s32 pri);

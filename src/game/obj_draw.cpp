@@ -252,7 +252,7 @@ s32 obj_bbox_test(_OBJECT* obj, s32 opt) {
 }
 
 void _obj_draw(_OBJECT* obj) {
-  _PRIM_LIST* const keep[6] = {NormalPrim, TransPrim, TransPrim2, TransPrim3, FloorPrim, FloorTransPrim};
+  const PrimListsKept kept;  // put back at the end
   _PS2_MODEL* m = obj->mdl;
   if (m && (obj->stat & OBJ_STAT_VISIBLE) && obj->color[3] > 0.0f) {
     obj->stat |= OBJ_STAT_DRAWN;
@@ -285,10 +285,4 @@ void _obj_draw(_OBJECT* obj) {
     for (int i = 0; i < 3; ++i) m->pos[i] = obj->pos[i];
     gDrawModelZ = 0;
   }
-  NormalPrim = keep[0];
-  TransPrim = keep[1];
-  TransPrim2 = keep[2];
-  TransPrim3 = keep[3];
-  FloorPrim = keep[4];
-  FloorTransPrim = keep[5];
 }
