@@ -21,9 +21,10 @@ cmake --no-warn-unused-cli -S fuzz -B "$out" -G Ninja -DCMAKE_BUILD_TYPE= -DCMAK
 cmake --build "$out" -j "$jobs" >"$out/build.log" 2>&1 ||
   { echo "fuzz smoke: the fuzz targets do not build"; grep -E "error|undefined" "$out/build.log" | head -30; exit 1; }
 
-# One target: its seeds gathered into smoke/NAME.seeds, then 2,000 runs.
+# One target: its seeds gathered into smoke/NAME.seeds, then 2,000 runs
+# (or the target's own count).
 smoke_one() {
-  local t=$1 name d seeds corpus max_len=4096 key val f p
+  local t=$1 name d seeds corpus max_len=4096 runs=2000 key val f p
   name=$(basename "$t")
   d=$(dirname "$t")
   seeds=$d/smoke/$name.seeds
@@ -35,6 +36,7 @@ smoke_one() {
       case $val in /*) p=$val ;; *) p=$root/$val ;; esac
       case $key in
         max_len) max_len=$val ;;
+        runs) runs=$val ;;
         disc)
           for f in "$disc"/$val; do
             [ -f "$f" ] && cp "$f" "$seeds/$(echo "${f#"$disc"/}" | tr / _)"
@@ -50,7 +52,7 @@ smoke_one() {
     done <"$t.smoke"
   fi
   local start=$SECONDS
-  if ! "$t" -runs=2000 -max_len="$max_len" -seed=1 "$corpus" "$seeds" >"$d/$name.log" 2>&1; then
+  if ! "$t" -runs="$runs" -max_len="$max_len" -seed=1 "$corpus" "$seeds" >"$d/$name.log" 2>&1; then
     echo "fuzz smoke: $name failed"
     tail -30 "$d/$name.log"
     return 1
