@@ -34,7 +34,14 @@ TEST(SceneLibLicence, NameRowsHoldTheirGroupAndShiftJisTexts) {
 TEST(SceneLibLicence, PromotionRowsInTheirOrder) {
   struct Row {
     s32 row, desk, job, now, next;
-  } rows[] = {{0, 1, 4, 2, 3}, {10, 1, 23, 3, 4}, {17, 4, 43, 70, 71}, {23, 4, 7, 9, 10}};
+  } rows[] = {
+      {0, 1, 4, 2, 3},     {1, 2, 5, 7, 8},     {2, 2, 6, 8, 9},     {3, 2, 9, 20, 21},   {4, 2, 10, 21, 22},
+      {5, 2, 11, 22, 23},  {6, 2, 12, 33, 34},  {7, 2, 20, 34, 35},  {8, 2, 21, 35, 36},  {9, 2, 22, 36, 37},
+      {10, 1, 23, 3, 4},   {11, 4, 14, 43, 44}, {12, 4, 15, 44, 45}, {13, 4, 16, 45, 46}, {14, 4, 17, 46, 47},
+      {15, 4, 18, 68, 69}, {16, 4, 19, 69, 70}, {17, 4, 43, 70, 71}, {18, 4, 31, 38, 39}, {19, 4, 32, 39, 40},
+      {20, 4, 33, 40, 41}, {21, 4, 34, 41, 42}, {22, 1, 30, 4, 5},   {23, 4, 7, 9, 10},
+  };
+  static_assert(sizeof rows / sizeof rows[0] == kWorkLicenseRows);
   for (const Row& r : rows) {
     const _WORK_LICENSE& w = work_license[r.row];
     EXPECT_EQ(w.desk, r.desk) << r.row;

@@ -26,11 +26,12 @@ namespace {
 constexpr u32 kDecide = 0x8, kCancel = 0x10, kUp = 0x1100;  // up moves the cursor to the next word
 constexpr s16 kExit = 24;
 
-// The state sheets (the map rows of f07 and a station) with a people rank of 2 (id 7) beside the chief's 4.
+// The state sheets (the map rows of f07 and a station) with people ranks of 2 (id 7) and 3 (id 8) beside
+// the chief's 4.
 std::string sheets() {
   std::string s = state_test::sheets();
   const std::string chief = "rank = 4\n";
-  s.insert(s.find(chief) + chief.size(), "row\nid = 7\nname = hand\nrank = 2\n");
+  s.insert(s.find(chief) + chief.size(), "row\nid = 7\nname = hand\nrank = 2\nrow\nid = 8\nname = mate\nrank = 3\n");
   // A station whose pod row names no gate-1 scene.
   const std::string f07 = "fld_file = f07a\n";
   s.insert(s.find(f07) + f07.size(), "row\ntype2 = city\nfld_file = scene146\n");
@@ -101,7 +102,7 @@ TEST_F(RideTalk, F07TalkByTheStateOfTheParty) {
   struct Case {
     const char* what;
     std::vector<u32> flags;
-    s32 rank_id;  // people rank row of the leader: 7 is rank 2, 6 rank 4
+    s32 rank_id;  // people rank row of the leader: 7 is rank 2, 8 rank 3, 6 rank 4
     bool drill, friends;
     std::vector<s32> shown;
     bool travels, packs_on;
@@ -109,6 +110,7 @@ TEST_F(RideTalk, F07TalkByTheStateOfTheParty) {
       {"ready", {441}, 7, true, true, {}, true, true},
       {"no drill", {441}, 7, false, true, {15144, 15145, 15148}, false, false},
       {"no friends", {441}, 7, true, false, {15144, 15145, 15148}, false, false},
+      {"rank 3", {441}, 8, false, false, {}, true, true},
       {"rank 4", {441}, 6, false, false, {}, true, true},
       {"without 441", {}, 7, false, false, {}, true, false},
       {"403", {403, 398, 441}, 7, false, false, {}, false, false},

@@ -98,7 +98,15 @@ class ScpMove : public ObjTest {
 };
 
 TEST_F(ScpMove, ExitsFrom900UpAreNotTaken) {
-  scp_map_move_id_set(905);
+  const struct {
+    s32 id, kept;
+  } rows[] = {{899, 899}, {900, -1}, {905, -1}};
+  for (const auto& r : rows) {
+    scp_map_move_id = -1;
+    scp_map_move_id_set(r.id);
+    EXPECT_EQ(scp_map_move_id, r.kept) << r.id;
+  }
+  scp_map_move_id_set(900);
   move_check();
   EXPECT_EQ(count("move check returned"), 1);
   EXPECT_FALSE(stepped_back());

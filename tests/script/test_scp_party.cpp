@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include "game/obj.h"
+#include "script/scp_event.h"
 #include "tests/script/scp_state_fixture.h"
 
 using namespace state_test;
@@ -300,4 +301,32 @@ TEST_F(Party, PortraitOfCharacterThreeByTheKindOfMap) {
     EXPECT_EQ(flag_bit(30), c.flag30);
   }
 }
+// A new game clears the state but the eight option bytes, and starts with
+// character 1 alone in the party, at full HP and FP, people rank 1, no job.
+TEST_F(Party, ANewGameKeepsTheOptionsAndStartsWithCharacterOneAlone) {
+  party({2, 3, 0, 9});
+  flag_bit_set(30);
+  GameEnv.money = 500;
+  GameEnv.people_rank_id[0] = 6;
+  GameEnv.today_job_id[0] = 4;
+  GameEnv.opt_snd_mode = 1, GameEnv.opt_vol_bgm = 7, GameEnv.opt_key = 2;
+  GameEnv.flag = 1;  // before the options: cleared
+  scp_game_start_param();
+  EXPECT_EQ(ids(), (Ids{1, 0, 0, 0}));
+  ASSERT_NE(GameEnv2.party_pc[0].get(), nullptr);
+  EXPECT_EQ(GameEnv2.party_pc[1].get(), nullptr);
+  const _PC_PARAM_WORK& pc = *GameEnv2.party_pc[0].get();
+  EXPECT_GT(pc.now.hp_max, 0);
+  EXPECT_EQ(save(1).hp, pc.now.hp_max);
+  EXPECT_EQ(save(1).fp, pc.now.force_max);
+  EXPECT_EQ(GameEnv.people_rank_id[0], 1);
+  EXPECT_EQ(GameEnv.today_job_id[0], 0);
+  EXPECT_EQ(flag_bit(30), 0);
+  EXPECT_EQ(GameEnv.money, 0);
+  EXPECT_EQ(GameEnv.flag, 0u);
+  EXPECT_EQ(GameEnv.opt_snd_mode, 1);
+  EXPECT_EQ(GameEnv.opt_vol_bgm, 7);
+  EXPECT_EQ(GameEnv.opt_key, 2);
+}
+
 }  // namespace

@@ -204,6 +204,46 @@ TEST_F(ScpTalkPose, TalkEveryByFlagAndAngle) {
   }
 }
 
+// The one-sided pose towards a point: flag 0 turns the body only beyond 80
+// degrees; flags 1 and 4 turn it at any angle unless the object stands in
+// motion 107. Every worker call holds opt + 1 frames, head only or not.
+TEST_F(ScpTalkPose, TalkEveryTowardAPointByFlagAndMotion) {
+  struct Row {
+    s32 flag;
+    s32 off;
+    s32 motion;  // 0: stand as paired
+    bool body;
+    int held;
+  } const rows[] = {
+      {0, kDeg30, 0, false, 16}, {0, 14563, 0, false, 16}, {0, 14564, 0, true, 16},
+      {1, 1000, 0, true, 16},    {4, 1000, 0, true, 16},   {1, kHalf, 107, false, 16},
+      {4, kDeg30, 107, false, 16}, {2, kDeg30, 0, false, 0},
+  };
+  for (const Row& r : rows) {
+    pair(r.off, 0);
+    if (r.motion) obj_motion_set(pc, r.motion);
+    static f32 at[4];
+    static s32 flag;
+    for (int i = 0; i < 3; ++i) at[i] = npc->pos[i];
+    at[3] = 1.0f;
+    flag = r.flag;
+    const s32 rot = pc->rot[1];
+    const auto s = watch([] { scp_pos_talk_every(pc, at, 15, flag); });
+    EXPECT_EQ(s.held, r.held) << r.flag << " " << r.off;
+    EXPECT_EQ(s.pc_turned, r.body) << r.flag << " " << r.off;
+    if (r.body) {
+      EXPECT_LE(std::abs(CalcP2PTurn(at, pc->pos, pc->rot[1])), 15) << r.flag << " " << r.off;
+    } else {
+      EXPECT_EQ(pc->rot[1], rot) << r.flag << " " << r.off;
+    }
+    if (r.motion) {
+      EXPECT_EQ(pc->motnum, r.motion) << r.flag;
+    }
+    obj_release(pc);
+    obj_release(npc);
+  }
+}
+
 // A head tilted up goes back before the turn when the target lies below,
 // and stays when the target lies above (y grows downwards).
 TEST_F(ScpTalkPose, AHeadTiltedAwayFromTheTargetGoesBackFirst) {

@@ -192,6 +192,40 @@ TEST_F(ForcePages, Page02DecideInTheFieldByTargetType) {
   }
 }
 
+// A force that heals on page 07 costs its user the force's FP each time;
+// the page stays while the FP left is still at least the cost and closes
+// below it (page 02 then refuses the force). Member 1 heals itself, one HP
+// a use; A is held down on every other frame.
+TEST_F(ForcePages, Page07ForceCostsItsFpAndClosesBelowTheCost) {
+  const FORCE_PARAM_SHEET_TAG* row = find_FORCE_PARAM_SHEET(40);
+  ASSERT_NE(row, nullptr);
+  const s32 c = row->fp_use;
+  ASSERT_GT(c, 0);
+  struct Case {
+    s32 fp, uses, opened, left;
+  };
+  for (const Case& k : {Case{c, 1, 1, 0}, Case{2 * c - 1, 1, 1, c - 1}, Case{2 * c, 2, 1, 0}, Case{2 * c + 1, 2, 1, 1}}) {
+    SCOPED_TRACE(k.fp);
+    reset();
+    know(1, kTwelve);
+    GameEnv.use_force_no[0][0] = 40;
+    auto* p = field_page<RUV_02_WORK>(2, 5);
+    ASSERT_NE(p, nullptr);
+    GameEnv.pc_param_work[1].save.fp = k.fp;
+    GameEnv.pc_param_work[1].save.hp = 1;
+    ASSERT_GT(pc_param_rec(1)->now.hp_max, 1 + k.uses);
+    map_force_stub = {1, 1, 0};
+    from = trace_size();
+    for (int i = 0; i < 400; ++i) frame(i % 2 ? 0 : kA);
+    map_force_stub = {};
+    EXPECT_EQ(s32(lines("menu page 07 start").size()), k.opened);
+    EXPECT_EQ(s32(lines("menu page 07 back").size()), k.opened);
+    EXPECT_EQ(s32(lines("map_force_calc 1 40").size()), k.uses);
+    EXPECT_EQ(GameEnv.pc_param_work[1].save.fp, k.left);
+    EXPECT_EQ(GameEnv.pc_param_work[1].save.hp, 1 + k.uses);
+  }
+}
+
 // With one member left and right stay silent on page 02; 02B shows one
 // category a page, nine rows of ten, and its cursor wraps over the filled
 // rows.
