@@ -51,4 +51,27 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
+// The formation row 120 started by the same scene in btst01's place: its
+// eleven enemies on all three rows and tiers, and one picture of them.
+TEST(SceneRun, Btst01FormationStandsInItsSlots) {
+  const fs::path dir = gh_test::temp_dir("btst120");
+  const std::string shots = "--screenshot 200 --screenshot-dir " + dir.string();
+  gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst120")}}, "", 201, shots};
+  run.linked = true;
+  ASSERT_EQ(gh_test::run_scene(dir, run), 0);
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
+  EXPECT_TRUE(gh_test::lines_in_order(
+      dir / "trace.txt",
+      {"battle start 120 map btl01 kind 0 mode 1", "encount place 100 at 1 0 0 group 0",
+       "encount place 106 at 3 1 0 group 1", "encount place 107 at 5 2 0 group 2",
+       "encount place 107 at 1 2 1 group 2", "encount place 106 at 10 1 2 group 1", "battle clock start 120 120",
+       "battle entry enemy 100 at 1 0 0 group 0: in play", "battle entry enemy 106 at 10 1 2 group 1: in play",
+       "battle entry enemy 107 at 6 2 2 group 2: in play", "battle turn pc 0"}));
+  // 200: the formation under the battle camera's first preset, facing the
+  // party: green balls on the ground tier, boxes on the middle tier, the
+  // big balls on the top tier, each row's enemies spread across it, the
+  // leader in front with its outline and shadow.
+  if (!gh_test::expect_run_shots(dir.string(), {{200, 0x17b7d0ad607aec66ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!HasFailure()) fs::remove_all(dir);
+}
 }  // namespace
