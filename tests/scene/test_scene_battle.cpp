@@ -1,12 +1,15 @@
 // The battle test scene btst01 with scripted input: its scripted battle on
 // row 20 from the screen capture to the field back, the enemy 100 in the
 // centre row felled by two throws on A while the clock runs; pictures of
-// the loading capture, the arena and the field back.
+// the loading capture, the arena and the field back. The same scene on the
+// formation row 120 and on the surprise row 121.
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include "tests/support/scene_run.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/utf8.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -72,6 +75,31 @@ TEST(SceneRun, Btst01FormationStandsInItsSlots) {
   // big balls on the top tier, each row's enemies spread across it, the
   // leader in front with its outline and shadow.
   if (!gh_test::expect_run_shots(dir.string(), {{200, 0x17b7d0ad607aec66ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
+// The surprise row 121 started in btst01's place with story flag 9 set: the
+// wide ball's group gives the surprise, the crate enters asleep, the rare
+// enemy enters beside the rows, and the battle goes on past the surprise.
+TEST(SceneRun, Btst01SurpriseBattleStarts) {
+  const fs::path dir = gh_test::temp_dir("btst121");
+  gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst121")}}, "", 201, ""};
+  run.linked = true;
+  ASSERT_EQ(gh_test::run_scene(dir, run), 0);
+  // The surprise state is no initial state the entry sets: its two
+  // development lines, and no others.
+  std::vector<std::string> dev;
+  for (const std::string& l : gh_test::read_lines(dir / "trace.txt"))
+    if (l.rfind("dev: ", 0) == 0) dev.push_back(l.substr(5));
+  ASSERT_EQ(dev.size(), 2u);
+  EXPECT_EQ(dev[0].rfind("btl ", 0), 0u);
+  EXPECT_EQ(dev[1], utf8(u8"未対応状態異常！"));
+  EXPECT_TRUE(gh_test::lines_in_order(
+      dir / "trace.txt",
+      {"battle start 121 map btl01 kind 0 mode 1", "encount aura 191", "encount place 102 at 3 0 1 group 0",
+       "encount place 101 at 5 0 1 group 1", "battle clock start 10 10", "battle entry pc 0 model 2001: in play",
+       "battle entry enemy 102 at 3 0 1 group 0: in play", "battle entry enemy 101 at 5 0 1 group 1: in play",
+       "battle entry enemy 191 at 0 0 0 group -1: in play", "stub battle_aura_entry", "battle surprise 1"}));
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace

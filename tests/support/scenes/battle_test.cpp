@@ -5,8 +5,10 @@
 // the centre row, five seconds on the clock; each A while a member holds
 // the turn throws. The answer is traced ("btst01 battle R") and the scene
 // goes on on its field. Built with BATTLE_ROW, the same scene starts that
-// row's battle instead (the formation and surprise runs).
+// row's battle instead (the formation and surprise runs); with AURA_FLAG,
+// that story flag is set first (the rare enemy it lets appear).
 #include "base/trace.h"
+#include "game/game_env.h"
 #include "scp_src/common/scene.h"
 #include "script/scp_battle.h"
 
@@ -21,6 +23,9 @@ void examiner_func(_TsSys*) {
   static s32 wait = kStartFrames;
   if (wait < 0 || --wait > 0) return;
   wait = -1;
+#ifdef AURA_FLAG
+  flag_bit_set(AURA_FLAG);
+#endif
   const s32 r = scp_battle_start(kBattleRow, 1, 0);
   gh_trace("btst01 battle %d", r);
 }
