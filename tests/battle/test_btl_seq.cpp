@@ -40,6 +40,8 @@ class BattleSeq : public LoaderTest {
       from_disc(f);
     from_disc("btl/2001.btl");
     from_disc("btl/1100.btl");  // enemy 100's model
+    from_disc("btl/1101.btl");  // the formation's upper tiers
+    from_disc("btl/1102.btl");
     // The disc's sheets: the party's records and the battle test's row 20.
     QuietStderr quiet;
     bytes = param_pack_build(disc_tables());
@@ -155,8 +157,10 @@ TEST_F(BattleSeq, TheOrderedKillKindSwapsThePartyAndPutsItBack) {
   EXPECT_EQ(GameFlag & GAME_FLAG_PARTY_SWAP, 0u);
 }
 
-// Row 120 places its three groups by area row 4, whatever the draw: F 1,
-// 4, 7; C 2, 5; B 3, 6, 9, all on the ground tier.
+// Row 120 places its three groups by area row 4, whatever the draw, each
+// on the tier of its enemy's height: group 0 (enemy 100, height 1) on F 1,
+// 7, C 3, B 4, 8; group 1 (106, height 2) on F 3, C 5, B 2, 10; group 2
+// (107, height 3) on F 5, C 1, B 6.
 TEST_F(BattleSeq, TheFormationRowFillsItsSlots) {
   ENEMY_ENCOUNTER_SHEET_TAG* row = find_ENEMY_ENCOUNTER_SHEET(120);
   ENEMY_AREA_PARAM_SHEET_TAG* area = find_ENEMY_AREA_PARAM_SHEET(4);
@@ -164,17 +168,25 @@ TEST_F(BattleSeq, TheFormationRowFillsItsSlots) {
   ASSERT_NE(area, nullptr);
   start_task([row, area] { entry_set_ENEMY_ENCOUNTER_SHEET(&def_btl_entry, row, area, 0); });
   ASSERT_TRUE(run_until([this] { return task_done_; }));
-  const _BTL_ENTRY_ROW& t = def_btl_entry.tbl[0];
-  const s32 want_f[9] = {0, 100, 0, 0, 100, 0, 0, 100, 0};
-  const s32 want_c[8] = {0, 0, 100, 0, 0, 100, 0, 0};
-  const s32 want_b[13] = {0, 0, 0, 100, 0, 0, 100, 0, 0, 100, 0, 0, 0};
-  for (int x = 0; x < 9; ++x) EXPECT_EQ(t.F[x], want_f[x]) << x;
-  for (int x = 0; x < 8; ++x) EXPECT_EQ(t.C[x], want_c[x]) << x;
-  for (int x = 0; x < 13; ++x) EXPECT_EQ(t.B[x], want_b[x]) << x;
-  EXPECT_EQ(t.FG[4], 0);
-  EXPECT_EQ(t.CG[2], 1);
-  EXPECT_EQ(t.BG[9], 2);
+  const struct {
+    s32 f[9], c[8], b[13];
+  } want[3] = {
+      {{0, 100, 0, 0, 0, 0, 0, 100, 0}, {0, 0, 0, 100, 0, 0, 0, 0}, {0, 0, 0, 0, 100, 0, 0, 0, 100, 0, 0, 0, 0}},
+      {{0, 0, 0, 106, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 106, 0, 0}, {0, 0, 106, 0, 0, 0, 0, 0, 0, 0, 106, 0, 0}},
+      {{0, 0, 0, 0, 0, 107, 0, 0, 0}, {0, 107, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 107, 0, 0, 0, 0, 0, 0}},
+  };
+  for (int y = 0; y < 3; ++y) {
+    const _BTL_ENTRY_ROW& t = def_btl_entry.tbl[y];
+    for (int x = 0; x < 9; ++x) EXPECT_EQ(t.F[x], want[y].f[x]) << y << " F" << x;
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(t.C[x], want[y].c[x]) << y << " C" << x;
+    for (int x = 0; x < 13; ++x) EXPECT_EQ(t.B[x], want[y].b[x]) << y << " B" << x;
+  }
+  EXPECT_EQ(def_btl_entry.tbl[0].FG[1], 0);
+  EXPECT_EQ(def_btl_entry.tbl[1].CG[5], 1);
+  EXPECT_EQ(def_btl_entry.tbl[2].BG[6], 2);
   EXPECT_EQ(def_btl_entry.model_list[0], 100);
+  EXPECT_EQ(def_btl_entry.model_list[1], 101);
+  EXPECT_EQ(def_btl_entry.model_list[2], 102);
   EXPECT_EQ(def_btl_entry.flag, BTL_ENTRY_ORDINARY);
   ASSERT_NE(obj_data_find(1100), nullptr);  // the pack the loader names for model 100
   EXPECT_EQ(obj_data_find(1100)->proc, OBJ_DATA_READY);

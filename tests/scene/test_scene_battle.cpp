@@ -1,12 +1,15 @@
 // The battle test scene btst01 with scripted input: its scripted battle on
 // row 20 from the screen capture to the field back, the enemy 100 in the
 // centre row felled by two throws on A while the clock runs; pictures of
-// the loading capture, the arena and the field back.
+// the loading capture, the arena and the field back. The same scene on the
+// formation row 120 and on the surprise row 121.
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include "tests/support/scene_run.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/utf8.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -49,6 +52,54 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
   if (!gh_test::expect_run_shots(dir.string(),
                                  {{127, 0xba5af28131b4453cull}, {200, 0x227afbe67780a43eull}, {395, 0x02220bfeba81e95dull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
+  if (!HasFailure()) fs::remove_all(dir);
+}
+// The formation row 120 started by the same scene in btst01's place: its
+// eleven enemies on all three rows and tiers, and one picture of them.
+TEST(SceneRun, Btst01FormationStandsInItsSlots) {
+  const fs::path dir = gh_test::temp_dir("btst120");
+  const std::string shots = "--screenshot 200 --screenshot-dir " + dir.string();
+  gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst120")}}, "", 201, shots};
+  run.linked = true;
+  ASSERT_EQ(gh_test::run_scene(dir, run), 0);
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
+  EXPECT_TRUE(gh_test::lines_in_order(
+      dir / "trace.txt",
+      {"battle start 120 map btl01 kind 0 mode 1", "encount place 100 at 1 0 0 group 0",
+       "encount place 106 at 3 1 0 group 1", "encount place 107 at 5 2 0 group 2",
+       "encount place 107 at 1 2 1 group 2", "encount place 106 at 10 1 2 group 1", "battle clock start 120 120",
+       "battle entry enemy 100 at 1 0 0 group 0: in play", "battle entry enemy 106 at 10 1 2 group 1: in play",
+       "battle entry enemy 107 at 6 2 2 group 2: in play", "battle turn pc 0"}));
+  // 200: the formation under the battle camera's first preset, facing the
+  // party: green balls on the ground tier, boxes on the middle tier, the
+  // big balls on the top tier, each row's enemies spread across it, the
+  // leader in front with its outline and shadow.
+  if (!gh_test::expect_run_shots(dir.string(), {{200, 0x17b7d0ad607aec66ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
+// The surprise row 121 started in btst01's place with story flag 9 set: the
+// wide ball's group gives the surprise, the crate enters asleep, the rare
+// enemy enters beside the rows, and the battle goes on past the surprise.
+TEST(SceneRun, Btst01SurpriseBattleStarts) {
+  const fs::path dir = gh_test::temp_dir("btst121");
+  gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst121")}}, "", 201, ""};
+  run.linked = true;
+  ASSERT_EQ(gh_test::run_scene(dir, run), 0);
+  // The surprise state is no initial state the entry sets: its two
+  // development lines, and no others.
+  std::vector<std::string> dev;
+  for (const std::string& l : gh_test::read_lines(dir / "trace.txt"))
+    if (l.rfind("dev: ", 0) == 0) dev.push_back(l.substr(5));
+  ASSERT_EQ(dev.size(), 2u);
+  EXPECT_EQ(dev[0].rfind("btl ", 0), 0u);
+  EXPECT_EQ(dev[1], utf8(u8"未対応状態異常！"));
+  EXPECT_TRUE(gh_test::lines_in_order(
+      dir / "trace.txt",
+      {"battle start 121 map btl01 kind 0 mode 1", "encount aura 191", "encount place 102 at 3 0 1 group 0",
+       "encount place 101 at 5 0 1 group 1", "battle clock start 10 10", "battle entry pc 0 model 2001: in play",
+       "battle entry enemy 102 at 3 0 1 group 0: in play", "battle entry enemy 101 at 5 0 1 group 1: in play",
+       "battle entry enemy 191 at 0 0 0 group -1: in play", "stub battle_aura_entry", "battle surprise 1"}));
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace

@@ -120,6 +120,7 @@ constexpr EnemyLook kEnemies[] = {
     {100, true, 5.0f, 0.45f, 0.85f, 0.4f, true},   // the test ball
     {101, false, 6.0f, 0.85f, 0.35f, 0.3f, false},  // a crate without a face node
     {102, true, 8.0f, 0.55f, 0.45f, 0.9f, true},   // a big ball
+    {191, true, 4.0f, 0.95f, 0.8f, 0.2f, true},    // the rare enemy 191, a small gold ball
 };
 
 MdlDesc enemy_model(const EnemyLook& e) {

@@ -4,19 +4,28 @@
 // battle on row 20 (kind 0, mode 1): the arena btl01 with one enemy 100 in
 // the centre row, five seconds on the clock; each A while a member holds
 // the turn throws. The answer is traced ("btst01 battle R") and the scene
-// goes on on its field.
+// goes on on its field. Built with BATTLE_ROW, the same scene starts that
+// row's battle instead (the formation and surprise runs); with AURA_FLAG,
+// that story flag is set first (the rare enemy it lets appear).
 #include "base/trace.h"
+#include "game/game_env.h"
 #include "scp_src/common/scene.h"
 #include "script/scp_battle.h"
 
 namespace {
 constexpr s32 kStartFrames = 60;
-constexpr s32 kBattleRow = 20;
+#ifndef BATTLE_ROW
+#define BATTLE_ROW 20
+#endif
+constexpr s32 kBattleRow = BATTLE_ROW;
 
 void examiner_func(_TsSys*) {
   static s32 wait = kStartFrames;
   if (wait < 0 || --wait > 0) return;
   wait = -1;
+#ifdef AURA_FLAG
+  flag_bit_set(AURA_FLAG);
+#endif
   const s32 r = scp_battle_start(kBattleRow, 1, 0);
   gh_trace("btst01 battle %d", r);
 }
