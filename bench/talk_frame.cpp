@@ -46,15 +46,18 @@ void run_frames(benchmark::State& st, bool bare = false) {
     Run& r = *static_cast<Run*>(p);
     reach_talk();
     if (!r.bare) {
+      bench_game::timed_start(game_frame);
       for (auto _ : *r.st) game_frame();
       return 0;
     }
-    // One frame's GL work recorded, then played back bare.
+    // One frame's GL work recorded after the warm-up frames, then played
+    // back bare (once untimed: its own first draws compile too).
     glr::GLRecording& rec = glr::gl_render_recording();
-    game_frame();
+    for (int i = 0; i < bench_game::kWarmFrames; ++i) game_frame();
     rec.on = true;
     game_frame();
     rec.on = false;
+    gl_render_with_context([&] { rec.play(); });
     for (auto _ : *r.st) gl_render_with_context([&] { rec.play(); });
     r.st->counters["draws"] = double(rec.draws());
     r.st->counters["vertices"] = double(rec.vertices());
