@@ -12,6 +12,7 @@
 //   of more than 6 vertices (the models), 2: only those of at most 6 (the
 //   quads: copies drawn back for outlines and shadows, masks, 2D), 3: none
 //   (clears, copies, read-backs): the rasteriser's cost split by draw size.
+//   proc_ms as for BM_TalkFrameHeadless.
 // Unpaced: the retraces run on the OS's virtual clock.
 #include <benchmark/benchmark.h>
 #include "bench_game.h"
@@ -63,7 +64,10 @@ void run_frames(benchmark::State& st, bool bare = false,
     game_frame();
     rec.on = false;
     gl_render_with_context([&] { rec.play(r.draws); });
+    const u64 cpu0 = bench_game::process_ns();
     for (auto _ : *r.st) gl_render_with_context([&] { rec.play(r.draws); });
+    if (r.st->iterations())
+      r.st->counters["proc_ms"] = double(bench_game::process_ns() - cpu0) / 1e6 / double(r.st->iterations());
     r.st->counters["draws"] = double(rec.draws());
     r.st->counters["vertices"] = double(rec.vertices());
     gl_render_with_context([&] { rec.reset(); });
