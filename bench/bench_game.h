@@ -87,10 +87,41 @@ inline void pass_counters(benchmark::State& st, const GLPassClock& c) {
   }
 }
 
-// Runs frames(st) drawn headless, the pass clock on when `passes`, and
-// gives the counters a frame: draws, GL draws, draws limited to a mask's
-// boxes, vertices, draws reused, proc_ms (the program's processor time,
-// all threads) and, with passes, pass_counters.
+// What a drawn run counts from: taken by timed_start.
+struct FrameStart {
+  GLRenderStats stats;
+  u64 cpu = 0;
+  bool fresh = false;  // the context is new: nothing compiled, cached or uploaded
+};
+inline FrameStart& frame_start() {
+  static FrameStart s;
+  return s;
+}
+
+// Frames drawn first in a new context, untimed: the rasteriser compiles
+// its shader variants for each state it meets (some first met a few
+// frames in), and the caches fill. A run that timed them would count
+// start-up work a running game pays once.
+constexpr int kWarmFrames = 30;
+
+// Called by a headless run's frames right before its timed loop, with the
+// game's frame: the warm-up frames in a new context, then the counters'
+// start.
+inline void timed_start(void (*frame)()) {
+  FrameStart& s = frame_start();
+  if (s.fresh)
+    for (int i = 0; i < kWarmFrames; ++i) frame();
+  s.fresh = false;
+  gl_render_pass_clock().reset();
+  s.stats = gl_render_stats();
+  s.cpu = process_ns();
+}
+
+// Runs frames(st) drawn headless (frames calls timed_start before its
+// loop), the pass clock on when `passes`, and gives the counters a frame:
+// draws, GL draws, draws limited to a mask's boxes, vertices, draws
+// reused, proc_ms (the program's processor time, all threads) and, with
+// passes, pass_counters.
 template <class Frames>
 void headless_frames(benchmark::State& st, bool passes, Frames frames) {
   std::string why;
@@ -99,13 +130,15 @@ void headless_frames(benchmark::State& st, bool passes, Frames frames) {
     return;
   }
   GLPassClock& clock = gl_render_pass_clock();
-  clock.reset();
   clock.on = passes;
-  const GLRenderStats before = gl_render_stats();
-  const u64 cpu0 = process_ns();
+  FrameStart& start = frame_start();
+  start.fresh = true;
+  start.stats = gl_render_stats();
+  start.cpu = process_ns();
   frames(st);
-  const u64 cpu = process_ns() - cpu0;
+  const u64 cpu = process_ns() - start.cpu;
   const GLRenderStats after = gl_render_stats();
+  const GLRenderStats& before = start.stats;
   clock.on = false;
   if (st.iterations()) {
     const double n = double(st.iterations());

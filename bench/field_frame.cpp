@@ -123,10 +123,11 @@ struct Run {
   benchmark::State* st;
   bool ok;
   int dev_lines = 0;
+  bool drawn = false;
 };
 
-void run_frames(benchmark::State& st, int dev_lines = 0) {
-  Run run{&st, false, dev_lines};
+void run_frames(benchmark::State& st, int dev_lines = 0, bool drawn = false) {
+  Run run{&st, false, dev_lines, drawn};
   OSRunMainThread([](void* p) {
     Run& r = *static_cast<Run*>(p);
     reach_field();
@@ -140,6 +141,7 @@ void run_frames(benchmark::State& st, int dev_lines = 0) {
       debug_print_addf("atb: chunk %2d of map/test/t01/t01.atb ends past the file, refused", i);
     g_load.map_ctrl_ns = 0;
     g_load.map_ctrl_calls = 0;
+    if (r.drawn) bench_game::timed_start(game_frame);
     for (auto _ : *r.st) game_frame();
     return 0;
   }, &run);
@@ -167,7 +169,7 @@ BENCHMARK(BM_FieldFrameCpu)->Unit(benchmark::kMillisecond);
 
 void BM_FieldFrameHeadless(benchmark::State& st) {
   prepare_host();
-  bench_game::headless_frames(st, st.range(1) != 0, [](benchmark::State& s) { run_frames(s, int(s.range(0))); });
+  bench_game::headless_frames(st, st.range(1) != 0, [](benchmark::State& s) { run_frames(s, int(s.range(0)), true); });
 }
 // passes 1: the renderer's work by pass (bench_game::pass_counters); the
 // clock's waits make the frame dearer.

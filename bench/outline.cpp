@@ -96,13 +96,19 @@ void headless_frames(benchmark::State& st, bool outline) {
   }
   Scene& s = scene();
   s32 area = 0;
+  // Untimed first frames: the rasteriser compiles a variant for each new state.
+  for (int i = 0; i < 3; ++i) {
+    record(s, outline);
+    bench_send_and_show(s.xfb);
+  }
+  const GLRenderStats before = gl_render_stats();
   for (auto _ : st) {
     area = record(s, outline);
     bench_send_and_show(s.xfb);
   }
   st.counters["pixels_per_character"] = double(area) / kCharacters;
-  st.counters["draws"] = double(gl_render_stats().draws) / double(st.iterations());
-  st.counters["copy_write_backs"] = double(gl_render_stats().copy_write_backs);
+  st.counters["draws"] = double(gl_render_stats().draws - before.draws) / double(st.iterations());
+  st.counters["copy_write_backs"] = double(gl_render_stats().copy_write_backs - before.copy_write_backs);
   gl_render_shutdown();
 }
 void BM_FrameHeadless(benchmark::State& st) { headless_frames(st, false); }

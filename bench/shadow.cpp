@@ -97,13 +97,19 @@ void headless_frames(benchmark::State& st, bool shadows, f32 eye_y = -200.0f, bo
   gl_render_limit_masks(limit);
   Scene& s = scene();
   s.cam.view[1] = eye_y;
+  // Untimed first frames: the rasteriser compiles a variant for each new state.
+  for (int i = 0; i < 3; ++i) {
+    record(s, shadows);
+    bench_send_and_show(s.xfb);
+  }
+  const GLRenderStats before = gl_render_stats();
   for (auto _ : st) {
     record(s, shadows);
     bench_send_and_show(s.xfb);
   }
-  st.counters["draws"] = double(gl_render_stats().draws) / double(st.iterations());
-  st.counters["copy_write_backs"] = double(gl_render_stats().copy_write_backs);
-  st.counters["limited"] = double(gl_render_stats().draws_limited) / double(st.iterations());
+  st.counters["draws"] = double(gl_render_stats().draws - before.draws) / double(st.iterations());
+  st.counters["copy_write_backs"] = double(gl_render_stats().copy_write_backs - before.copy_write_backs);
+  st.counters["limited"] = double(gl_render_stats().draws_limited - before.draws_limited) / double(st.iterations());
   gl_render_shutdown();
   s.cam.view[1] = -200.0f;
 }

@@ -8,7 +8,11 @@
 //   time a frame, all threads.
 // - BM_TalkFrameBare: the GL work of one such frame (host/gl_replay.h)
 //   played back bare: the rasteriser's own cost of the frame, to set
-//   beside BM_TalkFrameHeadless of the same run.
+//   beside BM_TalkFrameHeadless of the same run. draws 1: only the draws
+//   of more than 6 vertices (the models), 2: only those of at most 6 (the
+//   quads: copies drawn back for outlines and shadows, masks, 2D), 3: none
+//   (clears, copies, read-backs): the rasteriser's cost split by draw size.
+//   proc_ms as for BM_TalkFrameHeadless.
 // Unpaced: the retraces run on the OS's virtual clock.
 #include <benchmark/benchmark.h>
 #include "bench_game.h"
@@ -38,24 +42,32 @@ void reach_talk() {
 struct Run {
   benchmark::State* st;
   bool bare = false;
+  glr::GLRecording::Draws draws = glr::GLRecording::Draws::All;
 };
 
-void run_frames(benchmark::State& st, bool bare = false) {
-  Run run{&st, bare};
+void run_frames(benchmark::State& st, bool bare = false,
+                glr::GLRecording::Draws draws = glr::GLRecording::Draws::All) {
+  Run run{&st, bare, draws};
   OSRunMainThread([](void* p) {
     Run& r = *static_cast<Run*>(p);
     reach_talk();
     if (!r.bare) {
+      bench_game::timed_start(game_frame);
       for (auto _ : *r.st) game_frame();
       return 0;
     }
-    // One frame's GL work recorded, then played back bare.
+    // One frame's GL work recorded after the warm-up frames, then played
+    // back bare (once untimed: its own first draws compile too).
     glr::GLRecording& rec = glr::gl_render_recording();
-    game_frame();
+    for (int i = 0; i < bench_game::kWarmFrames; ++i) game_frame();
     rec.on = true;
     game_frame();
     rec.on = false;
-    for (auto _ : *r.st) gl_render_with_context([&] { rec.play(); });
+    gl_render_with_context([&] { rec.play(r.draws); });
+    const u64 cpu0 = bench_game::process_ns();
+    for (auto _ : *r.st) gl_render_with_context([&] { rec.play(r.draws); });
+    if (r.st->iterations())
+      r.st->counters["proc_ms"] = double(bench_game::process_ns() - cpu0) / 1e6 / double(r.st->iterations());
     r.st->counters["draws"] = double(rec.draws());
     r.st->counters["vertices"] = double(rec.vertices());
     gl_render_with_context([&] { rec.reset(); });
@@ -76,10 +88,10 @@ void BM_TalkFrameBare(benchmark::State& st) {
     st.SkipWithError(("no headless GL: " + why).c_str());
     return;
   }
-  run_frames(st, true);
+  run_frames(st, true, glr::GLRecording::Draws(st.range(0)));
   gl_frame_close();
 }
-BENCHMARK(BM_TalkFrameBare)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TalkFrameBare)->ArgName("draws")->DenseRange(0, 3)->UseRealTime()->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) { return bench_game::main(argc, argv); }

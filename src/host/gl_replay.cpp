@@ -193,7 +193,7 @@ void GLRecording::apply_pixel(const Pixel& p) {
   glPointSize(p.point_size);
 }
 
-void GLRecording::play() {
+void GLRecording::play(Draws which) {
   // The frame's vertices, one buffer per layout, given to GL as the
   // renderer gives its own each frame.
   for (Layout& l : layouts_) {
@@ -239,7 +239,9 @@ void GLRecording::play() {
         }
         glActiveTexture(GL_TEXTURE0);
         if (op.layout != bound_layout) glBindVertexArray(layouts_[bound_layout = op.layout].vao);
-        glDrawArrays(op.mode, GLint(op.first), GLsizei(op.count));
+        // A draw left out still sets its state: the next draws take theirs from it.
+        if (which == Draws::All || (which != Draws::None && (op.count <= kSmallDraw) == (which == Draws::Small)))
+          glDrawArrays(op.mode, GLint(op.first), GLsizei(op.count));
         break;
       case kClear:
         if (op.fbo != fbo) glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(fbo = op.fbo));

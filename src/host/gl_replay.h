@@ -37,8 +37,14 @@ class GLRecording {
   void read(u32 x, u32 y, u32 w, u32 h);
   void flush();
   void reset();
+  // Which draws a playback makes: all, those of more than kSmallDraw
+  // vertices (models), those of at most that many (quads: copies drawn
+  // back, masks, 2D), or none (clears, copies and read-backs alone). Any
+  // but All is a measurement only: later copies read other pixels.
+  enum class Draws : u8 { All, Large, Small, None };
+  static constexpr u32 kSmallDraw = 6;
   // Plays everything back once (in the renderer's context) and waits for GL.
-  void play();
+  void play(Draws which = Draws::All);
   // The pixels the last read-back of a playback got (RGBA, rows top first).
   const std::vector<u8>& last_read() const { return read_buf_; }
   size_t draws() const;
