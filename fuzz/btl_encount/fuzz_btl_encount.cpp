@@ -32,6 +32,7 @@
 #include "tools/lib/param_writer.h"
 
 #include "fuzz/param_stubs.h"
+#include "fuzz/btl_param_stubs.h"
 
 // The float generator and the sine of the roll.
 float float_rand() { return static_cast<float>(game_rand()) / 32767.0f; }

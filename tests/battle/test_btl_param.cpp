@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include "tests/battle/btl_param_fixture.h"
+#include "tests/game/test_party_fixture.h"
 
 using namespace btl_param_test;
 
@@ -650,4 +651,44 @@ TEST(BtlParam, DamagedWorks) {
          EXPECT_EQ(s.e0->hp, 100);
        }},
   });
+}
+
+// A force used on a member outside battle: its heal and FP restore written
+// back to the save record (the item's force_pow scaling them), kind 44
+// starting the encounter-free time; an unknown force or member does nothing.
+TEST(BtlParam, FieldForceOnAMember) {
+  party_test::Sheets sheets(party_test::characters() +
+                            "[force_param.bin]\n"
+                            "row\nid = 1\nname = heal\nmotnum = idle\nhp_val_2 = 5\nhp_val_3 = 5\nfp_val_2 = 3\n"
+                            "fp_val_3 = 3\n"
+                            "row\nid = 2\nname = calm\nmotnum = idle\nstate_type = 44\nstate_time_2 = 10\n"
+                            "state_time_3 = 10\n");
+  pc_lvup_calc(0, 1, 1);
+  _PC_SAVE& save = GameEnv.pc_param_work[1].save;
+  const s32 hp_max = pc_param_work[1].now.hp_max, fp_max = pc_param_work[1].now.force_max;
+  ASSERT_GT(hp_max, 20);
+  save.hp = 1, save.fp = 0;
+  map_force_calc(1, 1, nullptr);
+  EXPECT_EQ(save.hp, 6);
+  EXPECT_EQ(save.fp, 3);
+  ITEM_PARAM_SHEET_TAG item{};
+  item.force_pow_2 = item.force_pow_3 = 200;
+  map_force_calc(1, 1, &item);
+  EXPECT_EQ(save.hp, 16);
+  EXPECT_EQ(save.fp, 9);
+  item.force_pow_2 = item.force_pow_3 = 0;  // K = 0: nothing
+  map_force_calc(1, 1, &item);
+  EXPECT_EQ(save.hp, 16);
+  save.hp = hp_max - 1, save.fp = fp_max;
+  map_force_calc(1, 1, nullptr);
+  EXPECT_EQ(save.hp, hp_max);
+  EXPECT_EQ(save.fp, fp_max);
+  map_force_calc(1, 2, nullptr);
+  EXPECT_EQ(GameEnv.encount_off, 300);
+  save.hp = 1, save.fp = 0;
+  for (const auto& [n, id] : {std::pair{1, 9}, {1, 0}, {4, 1}, {-1, 1}, {25, 1}}) {
+    map_force_calc(n, id, nullptr);
+    EXPECT_EQ(save.hp, 1) << n << " " << id;
+    EXPECT_EQ(save.fp, 0) << n << " " << id;
+  }
 }
