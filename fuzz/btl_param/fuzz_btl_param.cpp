@@ -29,6 +29,7 @@
 #include "tools/lib/param_writer.h"
 
 #include "fuzz/param_stubs.h"
+#include "fuzz/gh_fuzz_sheets.h"
 
 // What the application reaches beyond the calculation: no effects, sounds,
 // texts or models here.
@@ -50,11 +51,7 @@ void party_full_hpfp() {}
 s32 scp_item_check_all(const char*) { return 0; }
 
 namespace {
-struct Bytes {
-  const uint8_t* p;
-  size_t n, at = 0;
-  int next() { return at < n ? p[at++] : 0; }
-  int in(int lo, int hi) { return lo + next() % (hi - lo + 1); }
+struct Bytes : GhFuzzBytes {
   s32 word() {
     u32 v = 0;
     for (int i = 0; i < 4; ++i) v = v << 8 | u32(next());
@@ -208,17 +205,7 @@ void damaged_cases() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Bytes b{data, size};
-  std::vector<u8> pack;
-  try {
-    pack = param_pack_build(param_parse(text(b), "fuzz"));
-  } catch (const std::exception&) {
-    return 0;  // the writer refuses what breaks the format's rules
-  }
-  u8* image = gh_fuzz_place_image(pack.data(), pack.size());
-  if (!image) return 0;
-  fuzz_param_alloc_reset();
-  param_data_reset();
-  param_data_prepare(image, static_cast<u32>(pack.size()));
+  if (!gh_fuzz_sheets_from_text(text(b))) return 0;
   std::memset(&GameEnv, 0, sizeof GameEnv);
   GameFlag = b.next() & 1 ? GAME_FLAG_BATTLE_SCENE | GAME_FLAG_BATTLE : 0;
   if (b.next() & 1) flag_bit_set(BTL_NO_PC_DAMAGE_SWITCH);
