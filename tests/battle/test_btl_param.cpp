@@ -238,7 +238,9 @@ TEST(BtlParam, NormalAttackFormula) {
     _BTL_TGT_WORK& w = btl_fixture::action(*s.m, {s.e0});
     param_calc(0, &w);
     EXPECT_EQ((w.tgt_flag[0] & btl_tgt::MISSED) != 0, miss) << seed;
-    if (miss) EXPECT_EQ(w.dmg[0], 0) << seed;
+    if (miss) {
+      EXPECT_EQ(w.dmg[0], 0) << seed;
+    }
     missed += miss;
   }
   EXPECT_GT(missed, 20);

@@ -145,7 +145,9 @@ TEST(MenuItemsScene, BagByNameAndBattleItems) {
   // The battle items used outside a battle have no acting combatant: their
   // computation is refused, said once.
   for (const auto& l : trace)
-    if (l != "dev: param_calc 3: no acting combatant") EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+    if (l != "dev: param_calc 3: no acting combatant") {
+      EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
+    }
   // The bag by name (Zebra, みんなの薬, テント, ..., 石 twice, 石ころ, ...,
   // 薬草) with the action window on its first entry and with the member
   // window; page 07 on the healing item (one cursor, on the first member)
