@@ -7,7 +7,9 @@
 // outlined with a shadow (target: under 1 ms a frame), and the same frame
 // sent through the packet lists headless; the records of 30 entering
 // enemies (their work from the row, their combatants with initial states)
-// and the two target lists over 30 enemies and 3 members, once a frame.
+// and the two target lists over 30 enemies and 3 members, once a frame; the
+// damage calculation of a twelve-element force on 33 targets, computed,
+// and computed and applied (target: under 30 us).
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include "battle/btl_encount.h"
@@ -235,5 +237,59 @@ void BM_TargetLists(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TargetLists);
+
+// One force of a member on 33 targets (the 30 enemies, three of them
+// twice): power, fixed and twelve element parts computed, then computed and
+// applied on targets made whole again each time.
+void damage_work(_BTL_TGT_WORK& w, _BTL_CHARA_STATE& m, FORCE_PARAM_SHEET_TAG& force) {
+  std::memset(&w, 0, sizeof w);
+  w.bw = &m;
+  w.force = &force;
+  for (_BATTLE_OBJECT* o = btl_obj_root.next; o != &btl_obj_root && w.tgt_c < BTL_TGT_MAX; o = o->next)
+    w.tgt[w.tgt_c++] = o->bw;
+  for (s32 i = 0; w.tgt_c < BTL_TGT_MAX; ++i) w.tgt[w.tgt_c++] = w.tgt[i];
+}
+FORCE_PARAM_SHEET_TAG& twelve_element_force() {
+  static FORCE_PARAM_SHEET_TAG f{};
+  for (auto& e : f.force_atk_tbl) e[0] = 5, e[1] = 9;
+  f.power_atk_2 = 80, f.power_atk_3 = 120;
+  f.normal_atk_2 = 10, f.normal_atk_3 = 20;
+  f.force_pow_r_2 = f.force_pow_r_3 = 1;
+  return f;
+}
+_BTL_CHARA_STATE& attacker() {
+  static _PC_PARAM_WORK pc{};
+  pc.now.power = 80;
+  _BTL_CHARA_STATE& m = bsys.pc_stat[0];
+  m.param = &pc;
+  return m;
+}
+
+void BM_DamageCalc(benchmark::State& state) {
+  battle_field();
+  _BTL_CHARA_STATE& m = attacker();
+  FORCE_PARAM_SHEET_TAG& force = twelve_element_force();
+  for (auto _ : state) {
+    damage_work(m.t, m, force);
+    param_calc(1, &m.t);
+    benchmark::DoNotOptimize(m.t.dmg[BTL_TGT_MAX - 1]);
+  }
+}
+BENCHMARK(BM_DamageCalc);
+
+void BM_DamageCalcAndApply(benchmark::State& state) {
+  battle_field();
+  _BTL_CHARA_STATE& m = attacker();
+  FORCE_PARAM_SHEET_TAG& force = twelve_element_force();
+  for (auto _ : state) {
+    for (_BATTLE_OBJECT* o = btl_obj_root.next; o != &btl_obj_root; o = o->next)
+      o->bw->hp = o->bw->hp_max = 5000, o->bw->ctrl = 0, o->bw->stat = btl_stat::ENEMY;
+    damage_work(m.t, m, force);
+    param_calc(1, &m.t);
+    param_calc_set(&m.t);
+    benchmark::DoNotOptimize(m.t.dmg_use[BTL_TGT_MAX - 1]);
+  }
+}
+BENCHMARK(BM_DamageCalcAndApply);
 }  // namespace
 GH_BENCHMARK_MAIN_WITH_MEMORY();

@@ -363,8 +363,9 @@ echo "run.sh: tst01 entered again from the loaded save: $ld/loaded.png"
 # two seconds after the scene is on screen a scripted battle starts (row 20:
 # one enemy, ten seconds on the clock). The screen is captured and held up
 # while the battle loads, then the arena btl01 under the battle camera; A
-# every ten frames throws whenever the leader's gauge is full (twice: the
-# enemy is down), the result, and the field back as it was.
+# every ten frames throws whenever the leader's gauge is full (twice: each
+# throw wounds by the damage formula, the first leaves the ball at its second
+# stage, the second fells it), the result, and the field back as it was.
 btl=$out/battle
 mkdir -p "$btl"
 : >"$btl/input.txt"
@@ -372,7 +373,8 @@ for f in $(seq 130 10 330); do echo "$f wpad0 A" >>"$btl/input.txt"; done
 shots_run "$btl" 126:battle_start 127:battle_loading 200:battle_arena 395:battle_back \
   'trace=battle start 20 map btl01 kind 0 mode 1' 'trace=battle end won' 'trace=btst01 battle 1' -- \
   "${gamehost[@]}" --scene btst01 --frames 400 --input "$btl/input.txt"
-grep '^battle start \|^battle turn \|^stub bonbon_shot \|^battle end ' "$btl/trace.txt" || true
+grep '^battle start \|^battle turn \|^param dmg \|^param stage \|^SetEnemyKillInfo \|^stub bonbon_shot \|^battle end ' \
+  "$btl/trace.txt" || true
 echo "run.sh: the field as the battle starts: $btl/battle_start.png"
 echo "run.sh: the captured field held up while the battle loads: $btl/battle_loading.png"
 echo "run.sh: the arena under the battle camera: $btl/battle_arena.png"

@@ -32,6 +32,8 @@
 #include "tools/lib/param_writer.h"
 
 #include "fuzz/param_stubs.h"
+#include "fuzz/gh_fuzz_sheets.h"
+#include "fuzz/btl_param_stubs.h"
 
 // The float generator and the sine of the roll.
 float float_rand() { return static_cast<float>(game_rand()) / 32767.0f; }
@@ -101,12 +103,7 @@ void btl_obj_clear(_BATTLE_OBJECT* w, s32 stat) {
 }
 
 namespace {
-struct Bytes {
-  const uint8_t* p;
-  size_t n, at = 0;
-  int next() { return at < n ? p[at++] : 0; }
-  int in(int lo, int hi) { return lo + next() % (hi - lo + 1); }
-};
+using Bytes = GhFuzzBytes;
 
 std::string text(Bytes& b) {
   static const char kCodes[] = "01abcdefghijABC";
@@ -221,17 +218,7 @@ void enter_and_release(Bytes& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Bytes b{data, size};
-  std::vector<u8> pack;
-  try {
-    pack = param_pack_build(param_parse(text(b), "fuzz"));
-  } catch (const std::exception&) {
-    return 0;  // the writer refuses what breaks the format's rules
-  }
-  u8* image = gh_fuzz_place_image(pack.data(), pack.size());
-  if (!image) return 0;
-  fuzz_param_alloc_reset();
-  param_data_reset();
-  param_data_prepare(image, static_cast<u32>(pack.size()));
+  if (!gh_fuzz_sheets_from_text(text(b))) return 0;
   encount_test_reset();
   game_srand(b.next());
   std::memset(&GameEnv, 0, sizeof GameEnv);

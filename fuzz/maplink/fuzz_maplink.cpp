@@ -17,6 +17,7 @@
 #include "script/scp_if.h"
 
 #include "fuzz/param_stubs.h"
+#include "fuzz/btl_param_stubs.h"
 // What the lookups' units reach beyond the sheets.
 _FLD_SLOT* CurrentFld;
 void TsWait(s32) {}

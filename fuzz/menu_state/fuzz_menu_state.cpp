@@ -48,6 +48,7 @@
 #include "menu/ruv_if.h"
 
 #include "fuzz/param_stubs.h"
+#include "fuzz/btl_param_stubs.h"
 #include "fuzz/state_stubs.h"
 
 _FLD_SLOT* CurrentFld;

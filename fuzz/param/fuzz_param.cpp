@@ -10,6 +10,7 @@
 #include "sdk/os_arena.h"
 
 #include "fuzz/param_stubs.h"
+#include "fuzz/btl_param_stubs.h"
 // The character records built with the sheet use the chance check.
 float float_rand() { return 0.5f; }
 

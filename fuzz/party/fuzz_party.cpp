@@ -31,6 +31,7 @@
 #include "tools/lib/param_writer.h"
 
 #include "fuzz/param_stubs.h"
+#include "fuzz/btl_param_stubs.h"
 
 #include "fuzz/state_stubs.h"
 

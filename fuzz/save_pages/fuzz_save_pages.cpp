@@ -30,6 +30,7 @@
 #include "ui/ruv_pages.h"
 
 #include "fuzz/param_stubs.h"
+#include "fuzz/btl_param_stubs.h"
 #include "fuzz/state_stubs.h"
 
 _FLD_SLOT* CurrentFld;

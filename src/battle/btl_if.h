@@ -7,6 +7,7 @@
 
 #include "battle/btl.h"
 #include "battle/btl_encount.h"
+#include "battle/btl_param.h"
 #include "battle/btl_sys.h"
 
 struct _PC_PARAM_WORK;
@@ -30,8 +31,8 @@ s32 battle_calc_target_dir(const f32 pos[4], const f32 tgt[4], s32 rot, s32 opt)
 s32 state_type_check_life(s32 type);
 
 // The target lists battle_ene_enum and battle_pc_enum: battle/btl_entry.h.
-// The battle's target cursor and sub-target marks, and the action
-// formulas, as the menu's target page uses them. STAND-INS
+// The battle's target cursor and sub-target marks, as the menu's target
+// page uses them (the action formulas: battle/btl_param.h). STAND-INS
 // (battle/btl_target_stubs.cpp) answering from btl_tgt_stub, each with a
 // trace line.
 inline constexpr s32 BTL_SUB_TGT_MAX = 37;  // sub-target marks
@@ -52,7 +53,6 @@ void SetOffBtl2DDrawFlg(s32 bits);
 // One frame of the enemy cursor from the first pad: 0 no move, 1 moved,
 // 2 down with no enemy further down.
 s32 target_select(s32 opt);
-void param_calc(s32 kind, _BTL_TGT_WORK* work);
 // What the stand-ins answer from: the target cursor and the marks.
 struct BtlTgtStub {
   s32 cur_on;
@@ -82,16 +82,6 @@ s32 param_per_check(s32 rate);
 void battle_pc_equip_end(_BTL_CHARA_STATE* bw, _PC_PARAM_WORK* pc);
 void battle_equip_break_add(ITEM_PARAM_SHEET_TAG* row);
 void btl_equip_effect_change(void* bonwork);
-void force_param_calc(s32 type, _BTL_TGT_WORK* work, s32 opt);
-void map_force_calc(s32 chara_id, s32 force_id, ITEM_PARAM_SHEET_TAG* item);
-// Test hook of the map_force_calc stand-in: while `on`, a force (id 1 or
-// more) on a character with a record adds hp and fp to its save record,
-// held to 0 .. the maximum in effect.
-struct MapForceStub {
-  s32 on;
-  s32 hp, fp;
-};
-extern MapForceStub map_force_stub;
 
 // The whole battle from the encounter roll to the return to the field
 // (battle/btl_seq.cpp): mode 0 from the field, else a scripted battle.

@@ -6,6 +6,7 @@
 #pragma once
 #include "battle/btl.h"
 #include "battle/btl_entry.h"
+#include "battle/btl_param.h"
 #include "ui/n_hud.h"
 
 struct _TsSys;
@@ -84,7 +85,6 @@ void npc_task_ctrl(_TsSys* task);
 void boss_battle_update();
 void battle_aura_entry(_BATTLE_OBJECT* w);
 void* bonbon_change(_PS2_MODEL* mdl, s32 chara, _BTL_CHARA_STATE* bw);
-void param_calc_set(_BTL_TGT_WORK* work);
 void battle_state_update(_BTL_CHARA_STATE* bw, s32 opt);
 void battle_state_action_end_update(_BTL_CHARA_STATE* bw, s32 opt);
 s32 bonbon_input(_BTL_CHARA_STATE* bw);

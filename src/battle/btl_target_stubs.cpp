@@ -1,5 +1,5 @@
-// STAND-IN for the battle's target cursor, sub-target marks and action
-// formulas until battle is built: each answers from btl_tgt_stub and the
+// STAND-IN for the battle's target cursor and sub-target marks until
+// battle is built: each answers from btl_tgt_stub and the
 // target lists (battle_ene_enum, battle_pc_enum) and leaves a trace line;
 // an enemy is named by its slot, a party member by its character id.
 #include <algorithm>
@@ -103,7 +103,4 @@ s32 target_select(s32) {
   }
   if (r) gh_trace("target_select %d ene %s", r, SlotName(S.cur).s);
   return r;
-}
-void param_calc(s32 kind, _BTL_TGT_WORK* work) {
-  gh_trace("param_calc %d %d", kind, work ? work->tgt_c : -1);
 }

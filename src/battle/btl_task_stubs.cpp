@@ -1,7 +1,7 @@
 // STAND-INS for the combatants, the party's turn, states and results until
 // they are built, each with a trace line: enough for a battle to run from
-// its start to a result. Enemies act by spending full gauges; a throw takes
-// half an enemy's maximum HP. See docs/battle.md.
+// its start to a result. Enemies act by spending full gauges; a throw
+// strikes the aimed enemy as a full normal attack. See docs/battle.md.
 #include <cstring>
 #include "base/trace.h"
 #include "battle/bhit.h"
@@ -124,13 +124,6 @@ void* bonbon_change(_PS2_MODEL*, s32 chara, _BTL_CHARA_STATE*) {
   gh_trace("stub bonbon_change %d", chara);
   return nullptr;
 }
-void param_calc_set(_BTL_TGT_WORK* work) {
-  if (!work || work->tgt_c < 1 || !work->tgt[0]) return;
-  _BTL_CHARA_STATE* t = work->tgt[0];
-  const s64 hp = s64(t->hp) + work->hp[0];
-  t->hp = s32(hp > t->hp_max ? t->hp_max : hp < 0 ? 0 : hp);
-  gh_trace("stub param_calc_set hp %d", t->hp);
-}
 void battle_state_update(_BTL_CHARA_STATE*, s32) {}
 void battle_state_action_end_update(_BTL_CHARA_STATE*, s32) {}
 
@@ -147,11 +140,18 @@ s32 bonbon_input(_BTL_CHARA_STATE* bw) {
 void bonbon_shot(void*) {
   _BTL_CHARA_STATE* pc = bsys.active_pc_stat;
   if (_BATTLE_OBJECT* t = shot_target()) {
-    _BTL_CHARA_STATE* b = t->bw;
-    const s32 dmg = (b->hp_max + 1) / 2;
-    b->hp = b->hp > dmg ? b->hp - dmg : 0;
-    if (b->hp == 0) b->ctrl |= btl_ctrl::DEAD;
-    gh_trace("stub bonbon_shot %d %d %d: %d left", t->x, t->y, t->z, b->hp);
+    if (pc) {
+      // Strikes through the damage calculation as a full normal attack.
+      std::memset(&pc->t, 0, sizeof pc->t);
+      pc->t.bw = pc;
+      pc->t.tgt_c = 1;
+      pc->t.tgt[0] = t->bw;
+      pc->t.gauge = pc->t.hit_per = 1.0f;
+      pc->t.num = pc->num;
+      param_calc(0, &pc->t);
+      param_calc_set(&pc->t);
+    }
+    gh_trace("stub bonbon_shot %d %d %d: %d left", t->x, t->y, t->z, t->bw->hp);
   }
   if (pc) battle_energy_use(pc, nullptr, nullptr, nullptr, 0);
   TsWait(kShotWait);

@@ -53,6 +53,7 @@ class BattleSeq : public LoaderTest {
     GameEnv.pc_param_work[1].save.hp = 80;
     GameEnv.pc_param_work[1].save.lv_up.hp_max = 100;  // the disc's rows give no HP or speed
     GameEnv.pc_param_work[1].save.lv_up.speed = 20;
+    GameEnv.pc_param_work[1].save.lv_up.power = 5;  // a throw takes 4 to 5 of the test ball's 8 HP
     party_change_end();
     ASSERT_NE(GameEnv2.party_pc[0].get(), nullptr);
     obj_data_read(2001, 1, 0);

@@ -35,8 +35,10 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
        "encount roll mode 1 time 1: battle", "screen saved", "battle start 20 map btl01 kind 0 mode 1",
        "encount place 100 at 7 0 1 group 0", "map read map/btl/btl01/btl01.map", "obj data read 1100 type 0 btl/1100.btl",
        "battle clock start 10 10", "battle entry pc 0 model 2001: in play",
-       "battle entry enemy 100 at 7 0 1 group 0: in play", "battle turn pc 0", "stub bonbon_shot 7 0 1: 31 left",
-       "battle turn pc 0", "stub bonbon_shot 7 0 1: 0 left", "battle enemy 100 at 7 0 1 down",
+       "battle entry enemy 100 at 7 0 1 group 0: in play", "battle turn pc 0", "battle_num 6 at 50.8 -0.0 44.2 index 0 opt 0",
+       "param stage 2 hp 2", "param dmg 6 hp 2 tgt_flag 0xa miss 0", "stub bonbon_shot 7 0 1: 2 left",
+       "battle turn pc 0", "battle_num 5 at 50.8 -0.0 44.2 index 0 opt 0", "param dmg 5 hp 0 tgt_flag 0xa miss 0",
+       "param kill recorded 1", "SetEnemyKillInfo 100 1", "stub bonbon_shot 7 0 1: 0 left", "battle enemy 100 at 7 0 1 down",
        "battle release enemy at 7 0 1 opt 0 ene_smf 1", "battle released enemy at 7 0 1 ene_smf 0", "battle end won",
        "stub battle_result_msg_all 1 0: flag 8", "battle release pc 0", "obj data released 1100", "stub battle result: camera back type 2",
        "battle end 20 1 0: 1", "btst01 battle 1"}));

@@ -26,7 +26,7 @@ TEST(SceneRun, TsjetRideBiteAndBattle) {
                                       {"jet ride start", "se play 300", "jet motion 103 320", "jet motion 305 305",
                                        "bite check 89 0 0", "bite check 90 0 1", "jet ride end",
                                        "battle start 12 0 2", "battle start 12 map btl01 kind 0 mode 0",
-                                       "stub bonbon_shot 5 0 1: 24 left", "stub bonbon_shot 5 0 1: 0 left",
+                                       "stub bonbon_shot 5 0 1: 3 left", "stub bonbon_shot 5 0 1: 0 left",
                                        "battle end won", "battle end 12 0 2: 1"}));
   int sounds = 0;
   for (const auto& l : gh_test::read_lines(dir / "trace.txt")) {

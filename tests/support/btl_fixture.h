@@ -1,12 +1,15 @@
 // Combatants entered straight into the battle records, without a running
 // battle, sheet rows or models: an enemy in play on its slot in the ring,
-// and the party's combatant records. For pages and rules that read the
-// records and the target lists.
+// and the party's combatant records, with battle values of their own, and
+// an action work of theirs. For pages and rules that read the records and
+// the target lists, and for the damage calculation.
 #pragma once
 #include <cstring>
+#include <initializer_list>
 #include "battle/btl_obj.h"
 #include "battle/btl_sys.h"
 #include "game/game_env.h"
+#include "game/pc_param.h"
 
 namespace btl_fixture {
 // Fresh records: no battle, the ring empty.
@@ -34,4 +37,44 @@ inline _BATTLE_OBJECT* enemy(s32 x, s32 y, s32 z) {
 
 // The party member of slot i (its combatant record, bsys.pc_stat[i]).
 inline _BTL_CHARA_STATE& member(s32 i) { return bsys.pc_stat[i]; }
+
+// The member of slot i with a parameter block of its own and no sheet:
+// attack `attack` (its power), defence `defence` (its health), hp and fp
+// full at their maximum.
+inline _BTL_CHARA_STATE& member_with(s32 i, _PC_PARAM_WORK& pc, s32 attack, s32 defence, s32 hp, s32 fp = 0) {
+  pc = {};
+  pc.now.power = u16(attack);
+  pc.now.health = u16(defence);
+  pc.now.hp_max = u16(hp);
+  pc.now.force_max = u16(fp);
+  _BTL_CHARA_STATE& st = bsys.pc_stat[i];
+  st = {};
+  st.param = &pc;
+  st.party_id = i;
+  st.hp = st.hp_max = hp;
+  st.fp = st.fp_max = fp;
+  return st;
+}
+
+// The enemy of enemy() with battle values: hp full, its current defence,
+// attack and stagger defence (no sheet row: nothing drawn for them).
+inline _BATTLE_OBJECT* enemy_with(s32 x, s32 hp, s32 defense, s32 attack = 0, s32 stiff_def = 0) {
+  _BATTLE_OBJECT* o = enemy(x, 0, 0);
+  o->_bw.hp = o->_bw.hp_max = hp;
+  _ENE_PARAM& now = o->ene_param_work.now;
+  now.defense = defense, now.attack = attack, now.stiff_def = stiff_def;
+  return o;
+}
+
+// The action work of bw, zeroed as a caller zeroes it: its targets, no
+// charge (gauge -1), a full hit.
+inline _BTL_TGT_WORK& action(_BTL_CHARA_STATE& bw, std::initializer_list<_BTL_CHARA_STATE*> targets) {
+  _BTL_TGT_WORK& w = bw.t;
+  std::memset(&w, 0, sizeof w);
+  w.bw = &bw;
+  for (_BTL_CHARA_STATE* t : targets) w.tgt[w.tgt_c++] = t;
+  w.gauge = -1.0f;
+  w.hit_per = 1.0f;
+  return w;
+}
 }  // namespace btl_fixture

@@ -214,10 +214,8 @@ TEST_F(ForcePages, Page07ForceCostsItsFpAndClosesBelowTheCost) {
     GameEnv.pc_param_work[1].save.fp = k.fp;
     GameEnv.pc_param_work[1].save.hp = 1;
     ASSERT_GT(pc_param_rec(1)->now.hp_max, 1 + k.uses);
-    map_force_stub = {1, 1, 0};
     from = trace_size();
     for (int i = 0; i < 400; ++i) frame(i % 2 ? 0 : kA);
-    map_force_stub = {};
     EXPECT_EQ(s32(lines("menu page 07 start").size()), k.opened);
     EXPECT_EQ(s32(lines("menu page 07 back").size()), k.opened);
     EXPECT_EQ(s32(lines("map_force_calc 1 40").size()), k.uses);

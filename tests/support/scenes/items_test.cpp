@@ -9,8 +9,8 @@
 //   2. the battle items of member 1 (StartBattleMenu(5, 1)): page 05B, its
 //      second page, an item 51 used through the target select page;
 //   3. the same again: item 51 refused the second time on one day;
-//   4. the field menu again with everyone hurt and the forces' stand-in
-//      healing 5: the second member's item for everyone used through page
+//   4. the field menu again with everyone hurt (1 HP), healed by the
+//      item's force (30 HP): the second member's item for everyone used through page
 //      07 on all three, spent once (the item after it in the slots stays).
 #include "base/trace.h"
 #include "scp_src/common/scene.h"
@@ -55,9 +55,7 @@ void main_ctrl(_TsSys*) {
   opened("battle items", StartBattleMenu(5, 1));
   opened("battle items again", StartBattleMenu(5, 1));
   for (s32 id = 1; id <= 3; ++id) GameEnv.pc_param_work[id].save.hp = 1;
-  map_force_stub = {1, 5, 0};
   opened("everyone healed", StartRUV(0));
-  map_force_stub = {};
   gh_trace("scene tsitems done");
   for (;;) TsWait(1);
 }

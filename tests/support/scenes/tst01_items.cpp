@@ -4,14 +4,13 @@
 // by type leaves out, move packs, the letter), the bag sorted by type, the
 // first member carrying a healing item and the gold coating attached to
 // its bonbon, the second member hurt, the move packs 1..14 learned (3 leads
-// to tst02), and the forces' stand-in healing 30. Set once: the document (55) that can
+// to tst02). Set once: the document (55) that can
 // neither be thrown away nor handed over marks that it was.
 #include "scp_src/common/scene.h"
 #include "tests/support/scenes/tst01_parts.h"
 
 namespace {
 constexpr s32 kMarker = 55, kHeal = 52, kCoating = 41, kHurt = 10, kPackToTst02 = 3, kPacksLearned = 14;
-constexpr s32 kHealForce = 30;
 constexpr struct {
   s32 id, n;
 } kBag[] = {{36, 1}, {37, 2}, {46, 1}, {kHeal, 3}, {53, 2}, {54, 1}, {kMarker, 1},
@@ -19,7 +18,6 @@ constexpr struct {
 }  // namespace
 
 void tst01_items_state() {
-  map_force_stub = {1, kHealForce, 0};
   if (GameEnv.item[kMarker] != 0) return;
   GameEnv.opt_item_sort = 1;
   for (const auto& b : kBag) GameEnv.item[b.id] = s8(b.n);

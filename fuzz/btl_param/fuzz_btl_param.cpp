@@ -1,0 +1,232 @@
+// Fuzzes the damage calculation: the input's bytes become three force rows
+// (ranges either way round, any target type, state kind, element powers,
+// force_pow_r, state times; the first a type-19 row followed by its partner,
+// the last a type-19 row as the sheet's last), an item row with its
+// force_pow range and enemy rows (defence and stagger ranges), written by
+// the sheet writer and prepared as the game prepares them. Combatants (two
+// enemies, two members, their stats, control bits, HP, FP, resistances and
+// stages) and the work's counters (target count and targets, strikes, tempo,
+// portion, gauge, flags, computed results, the damage-number record's count)
+// come from the input too; the work is computed by every type, then applied
+// several times. Last, one table of works damaged past their bounds. Reads
+// and writes outside the records are caught by the sanitizers; results are
+// checked for what only a fault could put there.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include "battle/btl_if.h"
+#include "engine/vq_gs_mdl.h"
+#include "engine/vq_rand.h"
+#include "fuzz/gh_fuzz_image.h"
+#include "game/debug_menu.h"
+#include "game/game.h"
+#include "game/game_env.h"
+#include "game/p_param.h"
+#include "game/u_etc.h"
+#include "platform/snd_if.h"
+#include "tools/lib/param_writer.h"
+
+#include "fuzz/param_stubs.h"
+#include "fuzz/gh_fuzz_sheets.h"
+
+// What the application reaches beyond the calculation: no effects, sounds,
+// texts or models here.
+float float_rand() { return static_cast<float>(game_rand()) / 32767.0f; }
+float float_rand2(float lo, float hi) { return lo + (hi - lo) * float_rand(); }
+_RESOURCE_WORK* effect_pac;
+_EFFECT_PLAYER* effect_play_pac(_RESOURCE_WORK*, const f32*, const s32*, s32, const char*, s32) { return nullptr; }
+int PlaySe(int, int) { return 0; }
+void PlaySe3DPc(s32, s32, const f32*) {}
+_DMY_TEXT* dmy_text_set(const char*, s32, s32, s32, s32, s32, f32, f32, f32) { return nullptr; }
+s32 GetModelObjID(_PS2_MODEL*, const char*) { return -1; }
+void SetDamageModel(_PS2_MODEL*, s32 type) {
+  if (type < 1 || type > 3) std::abort();
+}
+void u_CalcLwApply(_PS2_MODEL*, s32, float ov[3], const float iv[3]) { std::memcpy(ov, iv, 3 * sizeof(float)); }
+void scp_hover_off() {}
+void party_change_end() {}
+void party_full_hpfp() {}
+s32 scp_item_check_all(const char*) { return 0; }
+
+namespace {
+struct Bytes : GhFuzzBytes {
+  s32 word() {
+    u32 v = 0;
+    for (int i = 0; i < 4; ++i) v = v << 8 | u32(next());
+    return s32(v);
+  }
+  // Mostly small values, now and then any 32-bit one.
+  s32 val(int lo, int hi) { return next() == 0xff ? word() : in(lo, hi); }
+};
+
+std::string pair(const char* name, Bytes& b, int lo, int hi) {
+  return std::string(name) + "_2 = " + std::to_string(b.in(lo, hi)) + "\n" + name + "_3 = " + std::to_string(b.in(lo, hi)) + "\n";
+}
+
+std::string text(Bytes& b) {
+  std::string s = "[force_param.bin]\n";
+  for (int i = 1; i <= 3; ++i) {
+    s += "row\nid = " + std::to_string(i == 3 ? (b.next() & 1 ? 123 : 124) : i) + "\nname = f" + std::to_string(i) +
+         "\nmotnum = idle\n";
+    s += "target_type = " + std::to_string(i == 2 ? b.in(-3, 30) : 19) + "\n";
+    s += "state_type = " + std::to_string(b.in(-128, 127)) + "\n";
+    for (const char* f : {"force_pow_r", "hp_val", "fp_val", "hpD_val", "fpD_val", "stiff_atk", "power_atk",
+                          "normal_atk", "look_attack"})
+      s += pair(f, b, -40, 300);
+    s += pair("state_actc", b, -5, 40) + pair("state_time", b, -5, 32767);
+    s += "force_atk_tbl =";
+    for (int k = 0; k < 24; ++k) s += " " + std::to_string(b.next() & 3 ? 0 : b.in(-50, 250));
+    s += "\n";
+  }
+  s += "[item_param.bin]\nrow\nid = 0\nname = none\nrow\nid = 1\nname = it\nforce = f1\n";
+  s += "target_type = " + std::to_string(b.in(0, 30)) + "\n" + pair("force_pow", b, 0, 400);
+  s += "[enemy_param.bin]\n";
+  for (int i = 1; i <= 2; ++i) {
+    s += "row\nid = " + std::to_string(i) + "\n" + pair("defense", b, 0, 300) + pair("stiff_def", b, -5, 20) +
+         pair("attack", b, 0, 300);
+  }
+  return s;
+}
+
+_PC_PARAM_WORK g_pc[2];
+_BATTLE_OBJECT g_obj[2];
+_BTL_CHARA_STATE g_pcst[2];
+_BTL_DMG_NUM_WORK g_num;
+_BTL_TGT_WORK g_work;
+
+void combatant(Bytes& b, _BTL_CHARA_STATE& c) {
+  c.stat = b.word() & ~s32(btl_stat::ENEMY);
+  c.ctrl = b.next() & 1 ? b.word() : 0;
+  c.hp_max = b.val(-2, 400);
+  c.hp = b.val(-2, 400);
+  c.fp_max = b.val(-2, 100);
+  c.fp = b.val(-2, 100);
+  c.force_lock_smf = b.in(-1, 2);
+}
+
+void combatants(Bytes& b) {
+  for (int i = 0; i < 2; ++i) {
+    _BATTLE_OBJECT& o = g_obj[i];
+    std::memset(&o, 0, sizeof o);
+    o.bw = &o._bw;
+    combatant(b, o._bw);
+    o._bw.stat |= btl_stat::ENEMY;
+    o._bw.obj = b.next() & 1 ? &o : nullptr;
+    o._bw.param = b.next() & 7 ? &o.ene_param_work : nullptr;
+    _ENE_PARAM& now = o.ene_param_work.now;
+    now.attack = b.val(0, 300), now.defense = b.val(0, 300), now.stiff_def = b.val(-5, 20);
+    for (s32& r : now.force) r = b.next() & 1 ? 0 : b.val(-50, 200);
+    for (s32& t : now.trans) t = b.val(0, 100);
+    now.dmg_posY = b.val(-100, 100);
+    o.ene_param_work.tag = find_ENEMY_PARAM_SHEET(b.in(0, 3));
+    _PC_PARAM_WORK& pc = g_pc[i];
+    std::memset(&pc, 0, sizeof pc);
+    _BTL_CHARA_STATE& m = g_pcst[i];
+    std::memset(&m, 0, sizeof m);
+    combatant(b, m);
+    m.param = b.next() & 7 ? &pc : nullptr;
+    pc.now.power = u16(b.next() * 3), pc.now.health = u16(b.next() * 3), pc.now.stiff_def = s16(b.in(-5, 20));
+    pc.now.force13 = s16(b.val(-50, 200)), pc.now.force14 = s16(b.val(-50, 200));
+  }
+}
+
+_BTL_CHARA_STATE* pick(Bytes& b) {
+  switch (b.in(0, 5)) {
+    case 0: return nullptr;
+    case 1: return &g_obj[0]._bw;
+    case 2: return &g_obj[1]._bw;
+    case 3: return &g_pcst[0];
+    default: return &g_pcst[1];
+  }
+}
+
+void work(Bytes& b) {
+  _BTL_TGT_WORK& w = g_work;
+  std::memset(&w, 0, sizeof w);
+  w.bw = b.next() == 0xfe ? nullptr : pick(b);
+  if (!w.bw) w.bw = &g_pcst[0];
+  w.tgt_c = b.val(0, 40);
+  for (auto*& t : w.tgt) t = pick(b);
+  FORCE_PARAM_SHEET_TAG* rows = force_param_sheet ? param_rows<FORCE_PARAM_SHEET_TAG>(force_param_sheet) : nullptr;
+  const s32 nrows = force_param_sheet ? force_param_sheet->tag_max : 0;
+  w.force = rows && nrows > 0 ? &rows[b.in(0, 2) % nrows] : nullptr;
+  w.item = find_ITEM_PARAM_SHEET(b.in(0, 1));
+  const f32 gauges[] = {-1.0f, 0.0f, 1.0f, 1.15f, 1.3f, 1.5f, 40.0f, NAN};
+  w.gauge = gauges[b.in(0, 7)];
+  w.hit_per = gauges[b.in(0, 7)];
+  w.flag = b.next() & 0x143;
+  w.dmg_tempo = b.val(-1, 3);
+  const f32 pers[] = {0.0f, -1.0f, 0.3f, 0.5f, 1.0f, 2.5f, 1e-30f, INFINITY};
+  w.dmg_set_per = pers[b.in(0, 7)];
+  w.num = b.next() & 1 ? &g_num : nullptr;
+  g_num.dmg_num_c = b.val(0, 40);
+  for (s32 i = 0; i < BTL_TGT_MAX; ++i) w.dmg_c[i] = b.in(-1, 3);
+}
+
+// What only a fault could leave: a damage portion past the damage.
+void check() {
+  for (s32 i = 0; i < BTL_TGT_MAX; ++i)
+    if (g_work.dmg[i] >= 0 && g_work.dmg[i] < (1 << 24) && g_work.dmg_use[i] > g_work.dmg[i]) std::abort();
+}
+
+// The works damaged past their bounds, one table: each must compute and
+// apply within the records.
+void damaged_cases() {
+  struct Case {
+    s32 tgt_c, num_c, state_time, hp_max;
+  };
+  static const Case cases[] = {{40, 0, 10, 100}, {INT32_MAX, 36, 2000, 100}, {-3, 900, 0, 0}, {33, -7, 32767, -5}};
+  for (const Case& c : cases) {
+    _BTL_TGT_WORK& w = g_work;
+    std::memset(&w, 0, sizeof w);
+    w.bw = &g_pcst[0];
+    w.tgt_c = c.tgt_c;
+    for (auto*& t : w.tgt) t = &g_obj[0]._bw;
+    g_obj[0]._bw.hp_max = c.hp_max;
+    g_obj[0]._bw.hp = 50;
+    g_num.dmg_num_c = c.num_c;
+    w.num = &g_num;
+    w.dmg[0] = 10;
+    w.state_on[1] = 33;
+    w.state_time[1] = s16(c.state_time);
+    FORCE_PARAM_SHEET_TAG* rows = force_param_sheet ? param_rows<FORCE_PARAM_SHEET_TAG>(force_param_sheet) : nullptr;
+    w.force = rows ? &rows[force_param_sheet->tag_max - 1] : nullptr;
+    force_param_calc(1, &w, 0);
+    param_calc_set(&w);
+    param_calc_set(&w);
+    f32 centre[3];
+    param_calc_center_pos(centre, &w);
+    if (g_num.dmg_num_c > BTL_DMG_NUM_MAX && c.num_c <= BTL_DMG_NUM_MAX) std::abort();
+  }
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Bytes b{data, size};
+  if (!gh_fuzz_sheets_from_text(text(b))) return 0;
+  std::memset(&GameEnv, 0, sizeof GameEnv);
+  GameFlag = b.next() & 1 ? GAME_FLAG_BATTLE_SCENE | GAME_FLAG_BATTLE : 0;
+  if (b.next() & 1) flag_bit_set(BTL_NO_PC_DAMAGE_SWITCH);
+  game_srand(b.next());
+  combatants(b);
+  work(b);
+  const s32 type = b.in(0, 5);
+  if (type == 5) force_param_calc(b.in(1, 2), &g_work, b.next() & 1);
+  else param_calc(type, &g_work);
+  // Results the computation does not make: kinds and drains of any value.
+  for (s32 i = 0; i < BTL_TGT_MAX && b.at < b.n; ++i) {
+    if (b.next() & 1) continue;
+    g_work.state_on[i] = b.val(-2, 50), g_work.state_off[i] = b.next() & 3 ? 0 : b.val(-2, 50);
+    g_work.hpD[i] = b.val(-5, 300), g_work.fpD[i] = b.val(-5, 100), g_work.hp[i] = b.val(-5, 300);
+  }
+  const int calls = b.in(1, 6);
+  for (int k = 0; k < calls; ++k) param_calc_set(&g_work);
+  f32 centre[3];
+  param_calc_center_pos(centre, &g_work);
+  param_damage_num_get_inc(&g_work, pick(b));
+  check();
+  damaged_cases();
+  return 0;
+}
