@@ -17,4 +17,3 @@ void map_force_calc(s32 chara_id, s32 force_id, ITEM_PARAM_SHEET_TAG*) {
   pc->save->fp = held(s64(pc->save->fp) + map_force_stub.fp, pc->now.force_max);
 }
 
-void SetBtl2DDrawFlg(s32 flg) { gh_trace("stub SetBtl2DDrawFlg %d", flg); }

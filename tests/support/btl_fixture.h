@@ -4,6 +4,9 @@
 // records and the target lists.
 #pragma once
 #include <cstring>
+#include <initializer_list>
+#include <utility>
+#include "battle/btl_hud.h"
 #include "battle/btl_obj.h"
 #include "battle/btl_sys.h"
 #include "game/game_env.h"
@@ -34,4 +37,13 @@ inline _BATTLE_OBJECT* enemy(s32 x, s32 y, s32 z) {
 
 // The party member of slot i (its combatant record, bsys.pc_stat[i]).
 inline _BTL_CHARA_STATE& member(s32 i) { return bsys.pc_stat[i]; }
+
+// Battle gauges bound as a battle's set-up binds them: a fresh gauge work,
+// then one gauge per (character id, state) in order. none() drops them.
+inline void gauges(std::initializer_list<std::pair<s32, _BTL_CHARA_STATE*>> members) {
+  n_Dest_Gauge();
+  n_Init_Gauge();
+  for (auto [id, st] : members) n_InitGaugeUser(id, st);
+}
+inline void no_gauges() { n_Dest_Gauge(); }
 }  // namespace btl_fixture

@@ -10,6 +10,7 @@
 #include "game/obj.h"
 #include "game/p_param_rows.h"
 #include "menu/ruv_if.h"
+#include "tests/support/btl_fixture.h"
 #include "platform/snd_if.h"
 #include "sdk/os_thread.h"
 #include "sdk/vi.h"
@@ -209,13 +210,14 @@ TEST(RuvSettings, SoundModeFromALoadKeepsTheConsoleSetting) {
 // members, with and without battle gauges.
 TEST(RuvSettings, UseCheckTable) {
   _RUV_WORK w{};
-  static int gauge;
+  static _BTL_CHARA_STATE gauge;
   // Expected per type: field without gauges, battle one member, battle two.
   // 'F' usable everywhere, 'B' battle only, 'P' battle with two members,
   // 'G' only with the member's gauge.
   const char* rule = "BFBFBPGGGBBBBBBBBBBFBF";
   for (int gauges = 0; gauges < 2; ++gauges) {
-    for (int k = 1; k <= 3; ++k) ruv_stub.gauge[k] = gauges ? &gauge : nullptr;
+    if (gauges) btl_fixture::gauges({{1, &gauge}, {2, &gauge}, {3, &gauge}});
+    else btl_fixture::no_gauges();
     for (s32 mode : {0, 3})
       for (s32 members : {1, 2}) {
         w.mode = mode;
@@ -233,7 +235,7 @@ TEST(RuvSettings, UseCheckTable) {
         }
       }
   }
-  ruv_stub.gauge[2] = nullptr;
+  btl_fixture::gauges({{1, &gauge}, {3, &gauge}});
   EXPECT_EQ(ruv_item_force_use_check(&w, 7), 0);  // member 2 alone without a gauge
   EXPECT_EQ(ruv_item_force_use_check(&w, 6), 1);
 }

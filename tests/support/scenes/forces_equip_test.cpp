@@ -36,15 +36,18 @@ void main_ctrl(_TsSys*) {
   for (s32 f : {1, 2, 3, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49})
     GameEnv.pc_param_work[1].save.equip.force[f >> 3] |= u8(1u << (f & 7));
   scp_item_calc("金の塗料", 2);
+  n_Init_Gauge();
   for (s32 id = 1; id <= 3; ++id) {
     member(id) = {};
     member(id).fp = member(id).fp_max = 50;
-    ruv_stub.gauge[id] = pc_param_work[id].btl_stat = &member(id);
+    pc_param_work[id].btl_stat = &member(id);
+    n_InitGaugeUser(id, &member(id));
   }
   TsWait(20);
   opened("battle forces", StartBattleMenu(3, 1));
   opened("battle equipment", StartBattleMenu(2, 1));
-  for (s32 id = 1; id <= 3; ++id) ruv_stub.gauge[id] = pc_param_work[id].btl_stat = nullptr;
+  for (s32 id = 1; id <= 3; ++id) pc_param_work[id].btl_stat = nullptr;
+  n_Dest_Gauge();
   opened("field menu", StartRUV(0));
   gh_trace("scene tsforce done");
   for (;;) TsWait(1);
