@@ -129,6 +129,7 @@ s32 lockon_label_x(s32 x, f32 scl, s32 gx, s32 bytes) {
 
 void InitTargetCur(_TARGET_CUR* t) {
   if (!t) return;
+  settled_on = nullptr;
   std::memset(t, 0, sizeof *t);
   t->pos[3] = t->destination[3] = 1.0f;
   t->a_scl = t->scl[0] = t->scl[1] = 1.0f;

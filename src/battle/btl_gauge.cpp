@@ -471,6 +471,13 @@ void n_InitGaugeEnemy(_BATTLE_OBJECT* obj) {
   }
 }
 
+void btl_hud_test_reset() {
+  work = nullptr;
+  timer_work = nullptr;
+  Btl2DDrawFlg = -1;
+  std::memset(kira_draw_pos, 0, sizeof kira_draw_pos);
+}
+
 // ---- the draw flag
 
 void SetBtl2DDrawFlg(s32 v) {

@@ -168,6 +168,10 @@ void DrawLockOnCsr(s32 x, s32 y, s32 ax, s32 ay, f32 scale, u32 colour, s32 flg)
 // a text of `bytes` bytes, the aiming member's anchor at gx.
 s32 lockon_label_x(s32 x, f32 scl, s32 gx, s32 bytes);
 
+// Back to a fresh machine's state: no gauge work, no clock, all draw bits
+// (tests; the old memory is gone, nothing is freed).
+void btl_hud_test_reset();
+
 void SetBtl2DDrawFlg(s32 v);
 void SetOnBtl2DDrawFlg(s32 v);
 void SetOffBtl2DDrawFlg(s32 v);

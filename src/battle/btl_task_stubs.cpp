@@ -187,4 +187,5 @@ void btl_test_reset() {
   currenct_fld_tmp = nullptr;
   bmap_unique = 0;
   g_wipe = 0;
+  btl_hud_test_reset();
 }

@@ -63,7 +63,8 @@ void start_timer(s32 time, s32 max, s32 flg) {
   tp->draw_func = draw_battle_timer;
   if ((w->spr_ctrl[0] = easy_spr_init_one(&spr_timer_tbl[0], 1))) {
     u32 size = 0;
-    if (void* tex = n_vqfa_search(get_ruv_data(&size), size, tex_name2[spr_timer_tbl[0].tex_no]))
+    void* pack = get_ruv_data(&size);
+    if (void* tex = n_vqfa_search(pack, size, tex_name2[spr_timer_tbl[0].tex_no]))
       easy_spr_tex_set(w->spr_ctrl[0], tex, 0);
     attach(&w->spr_ctrl[0]->inf, w->pos);
   }
@@ -86,7 +87,7 @@ void timer_texts(char min[8], char sec[8], s32 time) {
 s32 timer_steps(f32 percent) { return s32(std::clamp(percent, 0.0f, 100.0f) / kStep); }
 
 s32 timer_angle(s32 k, s32 n, f32 percent) {
-  if (k >= n) return kUp - s32(f32(kTurn) * std::clamp(percent, 0.0f, 100.0f) / 100.0f);
+  if (k >= n) return s32(f32(kUp) - f32(kTurn) * std::clamp(percent, 0.0f, 100.0f) / 100.0f);
   return kUp - kStepAngle * (k + 1);
 }
 
