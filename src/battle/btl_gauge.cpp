@@ -329,7 +329,7 @@ void hpfp_onoff(_GAUGE_WORK* w, s32 gauge, s32 on) {
   }
 }
 
-void ctrl_func(_TsSys* tp) {
+void btl_hud::ctrl_func(_TsSys* tp) {
   auto* w = static_cast<_GAUGE_WORK*>(tp->work);
   for (;;) {
     if (w->prc == 0) build_objects(w);
@@ -351,7 +351,7 @@ void ctrl_func(_TsSys* tp) {
   }
 }
 
-void draw_func(_TsSys* tp) {
+void btl_hud::draw_func(_TsSys* tp) {
   auto* w = static_cast<_GAUGE_WORK*>(tp->work);
   if (!w || w->prc != 1) return;
   if (GameFlag & 0x40) DrawTargetCur(w);
@@ -359,7 +359,7 @@ void draw_func(_TsSys* tp) {
     if (!(w->ctrl[i].flg & GAUGE_HIDDEN) && w->ctrl[i].state) draw_gauge(w, i);
 }
 
-void done_func(_TsSys* tp) {
+void btl_hud::done_func(_TsSys* tp) {
   auto* w = static_cast<_GAUGE_WORK*>(tp->work);
   if (!w) return;
   delete_objects(w);
@@ -438,9 +438,9 @@ void n_GaugeKiraEffect(s32 gauge) {
 
 // ---- the enemies' status letters
 
-void ene_ctrl_func(_TsSys*) {}
-void ene_draw_func(_TsSys*) {}
-void ene_done_func(_TsSys* tp) {
+void btl_hud::ene_ctrl_func(_TsSys*) {}
+void btl_hud::ene_draw_func(_TsSys*) {}
+void btl_hud::ene_done_func(_TsSys* tp) {
   auto* w = static_cast<_ENE_GAUGE_WORK*>(tp->work);
   if (!w) return;
   for (_EASY_FNT*& f : w->fnt_ctrl)

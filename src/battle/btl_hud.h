@@ -132,12 +132,15 @@ void n_Dest_Gauge();
 void n_GaugeKiraEffect(s32 gauge);
 void n_InitGaugeEnemy(_BATTLE_OBJECT* obj);
 void hpfp_onoff(_GAUGE_WORK* w, s32 gauge, s32 on);
+// The tasks' steps (their names are common ones: kept in the namespace).
+namespace btl_hud {
 void ctrl_func(_TsSys* tp);
 void draw_func(_TsSys* tp);
 void done_func(_TsSys* tp);
 void ene_ctrl_func(_TsSys* tp);
 void ene_draw_func(_TsSys* tp);
 void ene_done_func(_TsSys* tp);
+}  // namespace btl_hud
 
 // Figures of the gauges: value printed with fmt into out (16 bytes), held
 // to 0..9999999, digits full-width.

@@ -3,6 +3,7 @@
 // target types, map items and a battle action's costs.
 #include <gtest/gtest.h>
 #include "engine/mainloop.h"
+#include "engine/vq_alloc.h"
 #include "engine/vq_sys.h"
 #include "engine/vqfa.h"
 #include "game/game_env.h"
@@ -209,6 +210,8 @@ TEST(RuvSettings, SoundModeFromALoadKeepsTheConsoleSetting) {
 // Target types 0..21 in the field and in a battle, with one and two
 // members, with and without battle gauges.
 TEST(RuvSettings, UseCheckTable) {
+  heap_init();
+  InitVqTsCommonGrp();
   _RUV_WORK w{};
   static _BTL_CHARA_STATE gauge;
   // Expected per type: field without gauges, battle one member, battle two.
