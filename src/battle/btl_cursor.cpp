@@ -32,9 +32,6 @@ const s16 lockon_move[4][2] = {{-16, -16}, {16, -16}, {-16, 16}, {16, 16}};
 namespace {
 constexpr auto kFmt = GXVtxFmt(kPrimVtxFmt);
 constexpr s32 kSwitchNoLine = 3860;  // developer switch: no connecting line
-constexpr s32 kNameBytes = 32;       // sheet name fields
-constexpr s32 kCharWidth = 8;        // label pixels a byte
-constexpr s32 kScreenW = 640;
 const _BATTLE_OBJECT* settled_on;  // the target whose settling was traced
 
 f32 depth_scale(const _BATTLE_OBJECT* o) { return zpos_scale_tbl[std::clamp(o->z, 0, 2)]; }
@@ -51,26 +48,7 @@ void project(s32 out[2], const f32 p[4]) {
 // A colour alpha << 24 | 24-bit colour (red low) as 0xRRGGBBAA.
 u32 gx_colour(u32 c) { return (c & 0xFF) << 24 | ((c >> 8) & 0xFF) << 16 | ((c >> 16) & 0xFF) << 8 | c >> 24; }
 
-// The lower corner nearer to ax: -1 the left one, 1 the right one.
-s32 near_side(s32 x, f32 scale, s32 ax) {
-  const f32 l = f32(x) - 24.0f * scale, r = f32(x) + 24.0f * scale;
-  return std::fabs(l - f32(ax)) <= std::fabs(r - f32(ax)) ? -1 : 1;
-}
 
-// A name field as drawn: within its 32 bytes, never ending on the lead
-// byte of a double-byte character.
-s32 name_copy(char out[kNameBytes + 1], const char* field) {
-  s32 n = 0;
-  while (n < kNameBytes && field[n]) {
-    const u8 c = u8(field[n]);
-    const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-    if (lead && (n + 1 >= kNameBytes || !field[n + 1])) break;
-    n += lead ? 2 : 1;
-  }
-  std::memcpy(out, field, size_t(n));
-  out[n] = 0;
-  return n;
-}
 
 void draw_label(const _TARGET_CUR& t, s32 sx, s32 sy, s32 gx) {
   const _BTL_CHARA_STATE* st = t.btl;
@@ -85,8 +63,8 @@ void draw_label(const _TARGET_CUR& t, s32 sx, s32 sy, s32 gx) {
   if (!name) return;
   const f32 scl = t.scl[0];
   const s32 y = s32(f32(sy) + 24.0f * scl - 2.0f + 4.0f);
-  char text[2][kNameBytes + 1];
-  const s32 len[2] = {name_copy(text[0], name), name_copy(text[1], name2)};
+  char text[2][LOCKON_NAME_BYTES + 1];
+  const s32 len[2] = {lockon_name_copy(text[0], name), lockon_name_copy(text[1], name2)};
   for (s32 k = 0; k < 2; ++k)
     font_puts_sjis_whL(lockon_label_x(sx, scl, gx, len[k]), y + 18 * k, -1, 18, 18, 0xFFFFFFFF, text[k], k ? -1 : -2);
 }
@@ -116,16 +94,6 @@ void add_mark(_TARGET_CUR& t, _BATTLE_OBJECT* obj, _BTL_CHARA_STATE* bw, bool by
 }
 }  // namespace
 
-s32 lockon_label_x(s32 x, f32 scl, s32 gx, s32 bytes) {
-  const s32 width = kCharWidth * bytes;
-  const s32 lw = lockon_width;
-  if (near_side(x, scl, gx) > 0) {
-    const s32 point = s32(f32(x) + 24.0f * scl) - lw;
-    return std::max(point - width, 0);
-  }
-  const s32 point = s32(f32(x) - 24.0f * scl) + lw;
-  return std::min(point, kScreenW - width);
-}
 
 void InitTargetCur(_TARGET_CUR* t) {
   if (!t) return;
@@ -285,7 +253,7 @@ void DrawLockOnCsr(s32 x, s32 y, s32 ax, s32 ay, f32 scale, u32 colour, s32 flg)
     }
   }
   if (!(flg & 1)) {
-    const s32 side = near_side(x, scale, ax);
+    const s32 side = lockon_near_side(x, scale, ax);
     const f32 px = f32(x) + f32(side) * 24.0f * scale - f32(side * lockon_width);
     const f32 py = f32(y) + 24.0f * scale - 2.0f;
     const f32 dx = px - f32(ax), dy = py - f32(ay);

@@ -20,8 +20,6 @@
 
 using namespace btl_hud;
 s32 Btl2DDrawFlg = -1;
-s32 lockon_alpha = 128;
-s32 lockon_width = 2;
 f32 kira_draw_pos[GAUGE_NUM][2];
 
 namespace {

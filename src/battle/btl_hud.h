@@ -167,9 +167,17 @@ void DrawTargetCur(_GAUGE_WORK* w);
 // The four brackets at (x, y) in screen pixels and, unless flg bit 0x1, the
 // line to (ax, ay); colour alpha << 24 | 24-bit colour.
 void DrawLockOnCsr(s32 x, s32 y, s32 ax, s32 ay, f32 scale, u32 colour, s32 flg);
+// Placement (battle/btl_cursor_label.cpp). The lower corner of a frame at
+// x with scale `scale` nearer to ax: -1 the left one, 1 the right one.
+s32 lockon_near_side(s32 x, f32 scale, s32 ax);
 // Where the name label of a target at screen x with scale scl starts, for
-// a text of `bytes` bytes, the aiming member's anchor at gx.
+// a text of `bytes` bytes (8 pixels each), the aiming member's anchor at gx.
 s32 lockon_label_x(s32 x, f32 scl, s32 gx, s32 bytes);
+// A sheet's name field as the label prints it: at most its 32 bytes (an end
+// mark not needed), never ending on the lead byte of a double-byte
+// character; its length.
+inline constexpr s32 LOCKON_NAME_BYTES = 32;
+s32 lockon_name_copy(char out[LOCKON_NAME_BYTES + 1], const char* field);
 
 // Back to a fresh machine's state: no gauge work, no clock, all draw bits
 // (tests; the old memory is gone, nothing is freed).
