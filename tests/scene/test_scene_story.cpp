@@ -104,7 +104,7 @@ TEST(SceneRun, Scene172TrainingBattleLostOrWon) {
        {"battle start 98 1 1", "stub bonbon_shot 2 0 1: 0 left", "battle end won", "battle end 98 1 1: 1"},
        {},
        {0, -1},
-       {{495, 0x1ull}, {656, 0x1ull}}},
+       {{495, 0xe98da3507688f3f0ull}, {656, 0x31111dd9b162b463ull}}},
   };
   for (const StoryRun& r : runs) run_story(r);
 }
