@@ -9,10 +9,14 @@
 // enemies (their work from the row, their combatants with initial states)
 // and the two target lists over 30 enemies and 3 members, once a frame; the
 // damage calculation of a twelve-element force on 33 targets, computed,
-// and computed and applied (target: under 30 us).
+// and computed and applied (target: under 30 us); the heads-up display's
+// frame: three shown gauges, the cursor on an enemy with 37 marks and a
+// script clock, control and drawing, the lists sent headless (target:
+// under 0.2 ms a frame).
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include "battle/btl_encount.h"
+#include "battle/btl_hud.h"
 #include "battle/btl_if.h"
 #include "battle/btl_obj.h"
 #include "battle/btl_sys.h"
@@ -291,5 +295,49 @@ void BM_DamageCalcAndApply(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DamageCalcAndApply);
+
+void BM_HudFrame(benchmark::State& state) {
+  battle_field();
+  object_scene();
+  Btl2DDrawFlg = -1;
+  GameFlag |= 0x40;
+  n_Init_Gauge();
+  for (s32 i = 0; i < 3; ++i) {
+    _BTL_CHARA_STATE& st = bsys.pc_stat[i];
+    st.hp_max = 100, st.fp = st.fp_max = 40;
+    n_SetGaugeCmd(n_InitGaugeUser(i + 1, &st), GAUGE_CMD_SHOW);
+  }
+  TargetCurOn();
+  SetTargetCur(btl_obj_root.next, 0);
+  // The 30 enemies after the target and spare back-row objects: 37 marks.
+  s32 marks = 0;
+  for (_BATTLE_OBJECT* o = btl_obj_root.next->next; o != &btl_obj_root; o = o->next) SetSubTargetCur(o), ++marks;
+  for (s32 y = 0; y < BTL_TIERS && marks < TARGET_SUB_NUM; ++y)
+    for (s32 x = 0; x < BTL_ROW_B && marks < TARGET_SUB_NUM; ++x) {
+      _BATTLE_OBJECT* o = &battle_obj_tbl.tbl[y].B[x];
+      o->bw = &o->_bw;
+      SetSubTargetCur(o), ++marks;
+    }
+  StartBattleTimer2(90, 90, TIMER_SCRIPT);
+  u32 frame = 0;
+  for (auto _ : state) {
+    ++frame;
+    PktSwap(s32(frame & 1));
+    FrameIndex = frame & 1;
+    bsys.pc_stat[frame % 3].hp = s32(50 + frame % 50);  // values on the move
+    TsGrpExec(&TsCtrlGrp0);
+    TsGrpExec(&TsCtrlGrp1);
+    ExecPrgList(&gSystemGrp[1]);
+    TsGrpExecDraw(&TsCtrlGrp0);
+    TsGrpExecDraw(&TsCtrlGrp1);
+    ExecPrgList(&gSystemGrp[16]);
+    PktSend();
+    GXDrawDone();
+  }
+  EndBattleTimer2();
+  n_Dest_Gauge();
+  GameFlag &= ~0x40u;
+}
+BENCHMARK(BM_HudFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 GH_BENCHMARK_MAIN_WITH_MEMORY();

@@ -33,3 +33,9 @@ inline void fuzz_game_env_patched(const _GAME_ENV& base, const uint8_t* data, si
   for (size_t i = 0; i + 3 <= size; i += 3) image[(data[i] | data[i + 1] << 8) % GAME_ENV_SIZE] = data[i + 2];
   game_env_from_image(image, GameEnv);
 }
+// No countdown clock: the scripts' timer calls find none.
+void StartBattleTimer2(s32, s32, s32) {}
+s32 PauseBattleTimer() { return -1; }
+s32 DePauseBattleTimer() { return -1; }
+s32 GetBattleTimer() { return -1; }
+void EndBattleTimer2() {}

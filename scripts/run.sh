@@ -153,7 +153,7 @@ shots_run "$litter" 175:litter_scattered 352:litter_counted 'trace=gomi scattere
   'trace=gomi counted 156' 'trace=mob startled 100' -- \
   "${gamehost[@]}" --scene tst05 --frames 420 --input tests/scene/litter_tst05.txt
 grep '^gomi \|^mob s' "$litter/trace.txt" || true
-echo "run.sh: the counter over the scattered litter: $litter/litter_scattered.png"
+echo "run.sh: the counter and the round's clock over the scattered litter: $litter/litter_scattered.png"
 echo "run.sh: the counter after four pieces, among the crowd: $litter/litter_counted.png"
 # The elevators, a run of its own with its own input
 # (tests/scene/elevator_run.txt): on tst02 its companion joins the party
@@ -377,5 +377,5 @@ grep '^battle start \|^battle turn \|^param dmg \|^param stage \|^SetEnemyKillIn
   "$btl/trace.txt" || true
 echo "run.sh: the field as the battle starts: $btl/battle_start.png"
 echo "run.sh: the captured field held up while the battle loads: $btl/battle_loading.png"
-echo "run.sh: the arena under the battle camera: $btl/battle_arena.png"
+echo "run.sh: the arena under the battle camera, the leader's gauge and the clock: $btl/battle_arena.png"
 echo "run.sh: the field back after the won battle: $btl/battle_back.png"

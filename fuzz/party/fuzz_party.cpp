@@ -25,7 +25,7 @@
 #include "game/obj.h"
 #include "script/scp_state.h"
 #include "ui/ruv_data.h"
-#include "ui/n_hud.h"
+#include "battle/btl_hud.h"
 #include "ui/scp_msg.h"
 #include "base/dev_line.h"
 #include "tools/lib/param_writer.h"

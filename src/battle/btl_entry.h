@@ -47,6 +47,9 @@ s32 enemy_motnum_find(const char* name);
 // (the rest null; opt is not read).
 void battle_ene_enum(_BATTLE_OBJECT* excluded, s32 opt, s32 mode);
 void battle_pc_enum(s32 opt);
+// Whether obj is in play and on the enemy list battle_ene_enum makes,
+// without touching that list.
+bool battle_ene_targetable(const _BATTLE_OBJECT* obj);
 
 // One step of w turning toward point by `speed` (16-bit units): 1 while
 // still turning, 0 once the rotation is reached.

@@ -11,14 +11,23 @@
 namespace {
 constexpr s32 kNotListedCtrl = btl_ctrl::NO_TARGET | btl_ctrl::DEAD;
 constexpr s32 kNotListedStat = btl_stat::FATAL;  // death and the four fatal states
+bool listed(const _BATTLE_OBJECT* o) {
+  const _BTL_CHARA_STATE* b = o->bw;
+  return b && (b->stat & btl_stat::ENEMY) && !(b->ctrl & kNotListedCtrl) && !(b->stat & kNotListedStat);
+}
 }  // namespace
+
+bool battle_ene_targetable(const _BATTLE_OBJECT* obj) {
+  for (const _BATTLE_OBJECT* o = btl_obj_root.next; obj && o && o != &btl_obj_root; o = o->next)
+    if (o == obj) return listed(o);
+  return false;
+}
 
 void battle_ene_enum(_BATTLE_OBJECT* exclude, s32, s32 mode) {
   btl_obj_enum_c = 0;
   bool full = false;
   for (_BATTLE_OBJECT* o = btl_obj_root.next; o && o != &btl_obj_root; o = o->next) {
-    const _BTL_CHARA_STATE* b = o->bw;
-    if (!b || !(b->stat & btl_stat::ENEMY) || (b->ctrl & kNotListedCtrl) || (b->stat & kNotListedStat)) continue;
+    if (!listed(o)) continue;
     if (mode == 1 && o == exclude) continue;
     if (btl_obj_enum_c == BTL_ENE_ENUM_MAX) {
       full = true;

@@ -9,6 +9,7 @@
 #include "battle/btl_encount.h"
 #include "battle/btl_param.h"
 #include "battle/btl_sys.h"
+#include "battle/btl_hud.h"
 
 struct _PC_PARAM_WORK;
 struct _PS2_MODEL;
@@ -31,39 +32,14 @@ s32 battle_calc_target_dir(const f32 pos[4], const f32 tgt[4], s32 rot, s32 opt)
 s32 state_type_check_life(s32 type);
 
 // The target lists battle_ene_enum and battle_pc_enum: battle/btl_entry.h.
-// The battle's target cursor and sub-target marks, as the menu's target
-// page uses them (the action formulas: battle/btl_param.h). STAND-INS
-// (battle/btl_target_stubs.cpp) answering from btl_tgt_stub, each with a
-// trace line.
-inline constexpr s32 BTL_SUB_TGT_MAX = 37;  // sub-target marks
+// The target cursor, its marks and the draw flag: battle/btl_hud.h (the
+// action formulas: battle/btl_param.h).
+inline constexpr s32 BTL_SUB_TGT_MAX = TARGET_SUB_NUM;  // sub-target marks
 inline constexpr s32 BTL_TGT_ALL_MAX = 1 + BTL_SUB_TGT_MAX;  // GetTargetAll's list
-_BATTLE_OBJECT* GetTargetCur();
-_BTL_CHARA_STATE* GetTargetCurBtl();
-// The target under the cursor and every sub-target into list (room for
-// BTL_TGT_ALL_MAX); their number.
-s32 GetTargetAll(_BTL_CHARA_STATE** list);
-void SetTargetCur(_BATTLE_OBJECT* obj, s32 opt);
-void SetTargetCurPC(_BTL_CHARA_STATE* st, s32 opt);
-void SetSubTargetCur(_BATTLE_OBJECT* obj);
-void SetSubTargetCurPC(_BTL_CHARA_STATE* st);
-void SubTargetCurOffAll();
-void TargetCurOn();
-void SetOnBtl2DDrawFlg(s32 bits);
-void SetOffBtl2DDrawFlg(s32 bits);
 // One frame of the enemy cursor from the first pad: 0 no move, 1 moved,
-// 2 down with no enemy further down.
+// 2 down with no enemy further down. STAND-IN (battle/btl_target_stubs.cpp)
+// with a trace line.
 s32 target_select(s32 opt);
-// What the stand-ins answer from: the target cursor and the marks.
-struct BtlTgtStub {
-  s32 cur_on;
-  _BATTLE_OBJECT* cur;      // the enemy under the cursor
-  _BTL_CHARA_STATE* cur_pc; // or the member under it
-  _BTL_CHARA_STATE* sub[BTL_SUB_TGT_MAX];
-  s32 sub_n;
-  s32 draw_flg;
-};
-extern BtlTgtStub btl_tgt_stub;
-void btl_tgt_stub_reset();
 
 void battle_free();
 // The hit volumes (battle/bhit.h): deletes every one attached to the model;
@@ -88,18 +64,4 @@ void btl_equip_effect_change(void* bonwork);
 // 0 when no battle could start or a scripted battle was lost, else 1.
 s32 encount_func(s32 mode);
 
-// The one countdown timer (whole seconds, one a 30 frames while running and
-// not paused, held at 0). STAND-IN (battle/btl_stubs.cpp): a task that
-// counts and draws nothing, with trace lines. StartBattleTimer2 does nothing
-// while a timer exists; flg bit 0 puts it in control group 1, which outlives
-// the scene's tasks, bit 1 starts it paused. The others answer -1 without a
-// timer.
-void StartBattleTimer2(s32 time, s32 max, s32 flg);
-s32 PauseBattleTimer();
-s32 DePauseBattleTimer();
-s32 GetBattleTimer();
-void EndBattleTimer2();
-
-// Sets the battle 2D draw flag word; -1 switches all battle 2D drawing on.
-// STAND-IN (battle/btl_stubs.cpp) with a trace line.
-void SetBtl2DDrawFlg(s32 flg);
+// The countdown clock and the draw flag: battle/btl_hud.h.

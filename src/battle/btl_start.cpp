@@ -22,7 +22,7 @@
 #include "game/p_param_rows.h"
 #include "game/pc_param.h"
 #include "game/u_pad.h"
-#include "ui/n_hud.h"
+#include "battle/btl_hud.h"
 
 namespace {
 constexpr s32 kTaskStack = 0x4000;

@@ -6,4 +6,3 @@
 void battle_equip_break_add(ITEM_PARAM_SHEET_TAG*) { gh_trace("battle_equip_break_add"); }
 void btl_equip_effect_change(void*) { gh_trace("btl_equip_effect_change"); }
 
-void SetBtl2DDrawFlg(s32 flg) { gh_trace("stub SetBtl2DDrawFlg %d", flg); }

@@ -6,8 +6,8 @@
 #pragma once
 #include "battle/btl.h"
 #include "battle/btl_entry.h"
+#include "battle/btl_hud.h"
 #include "battle/btl_param.h"
-#include "ui/n_hud.h"
 
 struct _TsSys;
 struct _BTL_CMD;
@@ -78,7 +78,6 @@ struct _BTL_BOSS_WORK {
 void ene_action_ctrl(_TsSys* task);
 void ene_action_ctrl_boss(_TsSys* task);
 void ene_action_ctrl_boss_bit(_TsSys* task);
-void n_InitGaugeEnemy(_BATTLE_OBJECT* w);
 void bonbon_work_release(void* bonwork);
 void pc_task_ctrl(_TsSys* task);
 void npc_task_ctrl(_TsSys* task);
@@ -94,9 +93,6 @@ void battle_result_msg_all2(s32 mode, s32 opt);
 void battle_result_msg_all3(s32 mode, s32 opt);
 void battle_result_msg_all4(s32 mode, s32 opt);
 void battle_result_msg_all5(s32 mode, s32 opt);
-void StartBattleTimer(s32 time, s32 max);
-void SetBattleTimer(s32 s, s32 opt);
-void EndBattleTimer();
 void screen_wipe_start(s32 time, s32 kind);
 void screen_wipe_pause(s32 on);
 s32 screen_wipe_done();

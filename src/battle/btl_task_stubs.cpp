@@ -90,7 +90,6 @@ void ene_action_ctrl(_TsSys* task) {
 
 void ene_action_ctrl_boss(_TsSys* task) { ene_action_ctrl(task); }
 void ene_action_ctrl_boss_bit(_TsSys* task) { ene_action_ctrl(task); }
-void n_InitGaugeEnemy(_BATTLE_OBJECT*) {}
 void bonbon_work_release(void*) { gh_trace("stub bonbon_work_release"); }
 
 namespace {
@@ -188,4 +187,5 @@ void btl_test_reset() {
   currenct_fld_tmp = nullptr;
   bmap_unique = 0;
   g_wipe = 0;
+  btl_hud_test_reset();
 }

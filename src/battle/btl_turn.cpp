@@ -10,7 +10,7 @@
 #include "game/u_etc.h"
 #include "effect/eff_if.h"
 #include "platform/snd_if.h"
-#include "ui/n_hud.h"
+#include "battle/btl_hud.h"
 #include "battle/btl_if.h"
 
 namespace {

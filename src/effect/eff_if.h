@@ -137,3 +137,7 @@ s32 effect_entry_length(s32 index);
 // Tests: forgets the models made from the common pack, which lay in game
 // memory a fresh test machine hands out again.
 void effect_stub_test_reset();
+
+// A sparkle at the screen position pos (x, y, z) after wait frames; its
+// task. STAND-IN (effect/eff_stubs.cpp): a trace line.
+_TsSys* ef_init_kira(const f32* pos, s32 wait);

@@ -264,3 +264,9 @@ void effect_fade_stop(_EFFECT_PLAYER* e, s32 frames) {
   if (e->name) gh_trace("effect fade stop %s %d", e->name, frames);
   e->fade_len = e->fade = frames > 0 ? frames : 1;
 }
+
+// The sparkle: a trace line only.
+_TsSys* ef_init_kira(const f32* pos, s32 wait) {
+  if (pos) gh_trace("stub ef_init_kira %d %d wait %d", s32(pos[0]), s32(pos[1]), wait);
+  return nullptr;
+}

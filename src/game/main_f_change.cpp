@@ -25,7 +25,7 @@
 #include "platform/snd_if.h"
 #include "script/scp_chara.h"
 #include "script/scp_if.h"
-#include "ui/n_hud.h"
+#include "battle/btl_hud.h"
 
 namespace {
 constexpr s32 kChangeStack = 0x6000;

@@ -51,19 +51,14 @@ void set_shop_id(s32 id);
 // holds the echo radar or the dungeon's GPS row is registered.
 s32 CheckGPSDisplay();
 
-// STAND-INS until their owners are built (menu/ruv_stubs.cpp), each leaving
-// a trace line: the hover request (opt 0: GameFlag 0x40000), a member's
-// battle state (null without a battle gauge).
+// STAND-IN until its owner is built (menu/ruv_stubs.cpp), leaving a trace
+// line: the hover request (opt 0: GameFlag 0x40000). A member's battle
+// state by gauge: get_pc_gauge_btl (battle/btl_hud.h).
 void scp_hover_sys(s32 opt);
-void* get_pc_gauge_btl(s32 chara_id);
 // Registration hooks of the word list and the art catalogue: every message
 // the window shows passes its number here.
 void check_word_msg_id(s32 msg_id);
 void check_raisonne_msg_id(s32 msg_id);
-struct RuvStub {
-  void* gauge[4];    // get_pc_gauge_btl by character id 1..3
-};
-extern RuvStub ruv_stub;
 
 // The echo radar in the current dungeon (menu/ruv_gps.cpp): 1 when the
 // dungeon has a GPS row not yet registered and a free entry is left; with

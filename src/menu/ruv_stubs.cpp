@@ -4,13 +4,8 @@
 #include "game/game_env.h"
 #include "ui/ruv_pages.h"
 
-RuvStub ruv_stub;
-
 void check_word_msg_id(s32 msg_id) { gh_trace("stub check_word_msg_id %d", msg_id); }
 void check_raisonne_msg_id(s32 msg_id) { gh_trace("stub check_raisonne_msg_id %d", msg_id); }
-void* get_pc_gauge_btl(s32 chara_id) {
-  return chara_id >= 1 && chara_id <= 3 ? ruv_stub.gauge[chara_id] : nullptr;
-}
 _TsSys* init_menu_21(_RUV_WORK* w) { return ruv_stand_in_page(w, "21"); }
 _TsSys* init_menu_22(_RUV_WORK* w) { return ruv_stand_in_page(w, "22"); }
 _TsSys* init_menu_23(_RUV_WORK* w) { return ruv_stand_in_page(w, "23"); }

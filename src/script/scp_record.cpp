@@ -13,7 +13,7 @@
 #include "ui/scp_msg.h"
 #include "script/scp_state.h"
 #include "script/scp_state_impl.h"
-#include "ui/n_hud.h"
+#include "battle/btl_hud.h"
 #include "ui/ruv_data.h"
 
 s32 stock_id;

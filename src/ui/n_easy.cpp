@@ -304,6 +304,23 @@ void easy_spr_draw_tsk(void* addr, _PRG_CELL*) {
   }
 }
 
+// Owners of mode-1 objects draw them when they choose, between drawings
+// of their own.
+void easy_spr_draw_one(_EASY_SPR* spr) {
+  if (!spr) return;
+  _SPRITE_DRAW_WORK n{};
+  n.info = &spr->inf;
+  n.mode = 0;
+  draw_node(&n, easy_draw2d_prim());
+}
+void easy_fnt_draw_one(_EASY_FNT* fnt) {
+  if (!fnt) return;
+  _SPRITE_DRAW_WORK n{};
+  n.info = &fnt->inf;
+  n.mode = 1;
+  draw_node(&n, easy_draw2d_prim());
+}
+
 _PRIM_LIST* SetDraw2dPrim(_PRIM_LIST* prim) {
   _PRIM_LIST* old = Draw2dPrim;
   Draw2dPrim = prim;

@@ -153,6 +153,9 @@ void easy_fnt_ctrl_tsk(void* addr, _PRG_CELL* node);
 void easy_line_ctrl_tsk(void* addr, _PRG_CELL* node);
 // The draw pass (the shared cell of list 16).
 void easy_spr_draw_tsk(void* addr, _PRG_CELL* node);
+// One object drawn now, into the 2D list (for objects made in mode 1).
+void easy_spr_draw_one(_EASY_SPR* spr);
+void easy_fnt_draw_one(_EASY_FNT* fnt);
 
 // Commands. The array forms address entry n and do nothing for n < 0 or a
 // null entry. Delete frees the object: its pointer is dead afterwards.

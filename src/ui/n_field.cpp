@@ -33,13 +33,13 @@ const _EASY_FNT_TBL fnt_roomname_tbl = {4, -9, 18, 18, 0x00FFFFFF, 255, 0, 3, nu
 
 // Panel objects start hidden (alpha max 0) until their member is known.
 const _EASY_SPR_TBL spr_status_tbl[kStatusSprites] = {
-    {83, 423, 128, 78, 0, 0, 128, 78, 0x00FFFFFF, 0, 0, 10, 0},
-    {43, 400, 16, 16, 0, 0, 64, 64, 0x00FFFFFF, 0, 5, 11, 0},
-    {83, 423, 128, 78, 0, 0, 128, 78, 0x00FFFFFF, 0, 0, 10, 0},
-    {43, 400, 16, 16, 0, 0, 64, 64, 0x00FFFFFF, 0, 5, 11, 0},
-    {83, 423, 128, 78, 0, 0, 128, 78, 0x00FFFFFF, 0, 0, 10, 0},
-    {43, 400, 16, 16, 0, 0, 64, 64, 0x00FFFFFF, 0, 5, 11, 0},
-    {525, 445, 195, 25, 0, 0, 195, 25, 0x00FFFFFF, 255, 1, 10, 0},
+    {83, 423, 128, 78, 0, 0, 128, 78, 0x00FFFFFF, 0, 2, 10, 0},
+    {43, 400, 16, 16, 0, 0, 64, 64, 0x00FFFFFF, 0, 7, 11, 0},
+    {83, 423, 128, 78, 0, 0, 128, 78, 0x00FFFFFF, 0, 2, 10, 0},
+    {43, 400, 16, 16, 0, 0, 64, 64, 0x00FFFFFF, 0, 7, 11, 0},
+    {83, 423, 128, 78, 0, 0, 128, 78, 0x00FFFFFF, 0, 2, 10, 0},
+    {43, 400, 16, 16, 0, 0, 64, 64, 0x00FFFFFF, 0, 7, 11, 0},
+    {525, 445, 195, 25, 0, 0, 195, 25, 0x00FFFFFF, 255, 3, 10, 0},
 };
 #define STATUS_PANEL_FONTS                                                          \
   {52, 400, 18, 18, 0x00FFFFFF, 0, 0, 12, nullptr, {}},                             \
@@ -55,14 +55,14 @@ const _EASY_FNT_TBL fnt_status_tbl[kStatusFonts] = {
     {580, 446, 18, 18, 0x00FFFFFF, 255, EASY_RIGHT, 12, nullptr, {}},
 };
 #undef STATUS_PANEL_FONTS
-const char* const tex_name2[6] = {"hyuji_status.tpl", "hyuji_mt.tpl", "bon_qx.tpl",
-                                  "bon_zk.tpl",       "bon_po.tpl",   "bon_blue.tpl"};
+const char* const tex_name2[8] = {nullptr,      "battle_hpfp.tpl", "hyuji_status.tpl", "hyuji_mt.tpl",
+                                  "bon_qx.tpl", "bon_zk.tpl",      "bon_po.tpl",       "bon_blue.tpl"};
 
 namespace {
 constexpr s32 kLineStep = 18;
 constexpr f32 kBoxY = 50.0f, kCentreX = 320.0f;
 constexpr s32 kStillFrames = 60;
-constexpr s32 kIconTexBase = 2, kIconTexOther = 5;
+constexpr s32 kIconTexBase = 4, kIconTexOther = 7;
 const f32 kPanelPos[3][4] = {{134, 0, 0, 0}, {268, 0, 0, 0}, {402, 0, 0, 0}};
 
 // Copies at most max - 1 bytes of a Shift-JIS string, never ending inside a
@@ -371,8 +371,8 @@ void StartStatus() {
   w->tp->draw_func = draw_status;
   status_work = w;
   std::memcpy(w->pos, kPanelPos, sizeof w->pos);
-  void* tex[6] = {};
-  for (s32 t = 0; t < 6; ++t) tex[t] = menu_texture(tex_name2[t]);
+  void* tex[8] = {};
+  for (s32 t = 1; t < 8; ++t) tex[t] = menu_texture(tex_name2[t]);
   for (s32 k = 0; k < kStatusSprites; ++k) {
     _EASY_SPR* s = easy_spr_init_one(&spr_status_tbl[k], 0);
     w->spr_ctrl[k] = s;

@@ -67,9 +67,10 @@ extern const _EASY_SPR_TBL spr_roomname_tbl[3];
 extern const _EASY_FNT_TBL fnt_roomname_tbl;
 extern const _EASY_SPR_TBL spr_status_tbl[kStatusSprites];
 extern const _EASY_FNT_TBL fnt_status_tbl[kStatusFonts];
-// Texture names by the rows' texture number: panel, money panel, the icons
-// of party ids 1, 2, 3 and of anyone else.
-extern const char* const tex_name2[6];
+// Texture names by the rows' texture number, shared with the battle gauges:
+// 0 none, 1 the gauges and the clock, then the panel, money panel, the
+// icons of party ids 1, 2, 3 and of anyone else.
+extern const char* const tex_name2[8];
 
 // Creates the list or returns the one on show (null only without memory).
 STR_LIST_WORK* CenterStrListStart();

@@ -9,6 +9,7 @@
 #include "game/pc_param.h"
 #include "game/u_pad.h"
 #include "menu/ruv_if.h"
+#include "battle/btl_hud.h"
 #include "platform/snd_if.h"
 #include "ui/ruv_common.h"
 #include "ui/ruv_cursor.h"

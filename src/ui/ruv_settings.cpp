@@ -9,6 +9,7 @@
 #include "game/p_param.h"
 #include "game/pc_param.h"
 #include "menu/ruv_if.h"
+#include "battle/btl_hud.h"
 #include "script/scp_talk.h"
 #include "ui/scp_msg.h"
 #include "platform/snd_if.h"

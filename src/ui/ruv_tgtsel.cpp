@@ -13,7 +13,7 @@
 #include "game/u_pad.h"
 #include "menu/ruv_if.h"
 #include "platform/snd_if.h"
-#include "ui/n_hud.h"
+#include "battle/btl_hud.h"
 #include "ui/ruv_common.h"
 #include "ui/ruv_main.h"
 #include "ui/ruv_pages.h"

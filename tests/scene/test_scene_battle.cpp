@@ -48,11 +48,13 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
   // 200: the arena under the battle camera's first preset, its floor out
   // to the ring of posts and the back wall behind the enemies' rows, the
   // leader in front with its outline and shadow, enemy 100 (a green ball)
-  // in its centre-row slot with its shadow.
+  // in its centre-row slot with its shadow; the leader's gauge under it
+  // (HP 31 in its orange, FP 12, the energy disc at 37) and the clock at
+  // 0:08 in the top right corner, its pie four fifths round.
   // 395: the field back as it was before the battle, under the follow
   // camera again.
   if (!gh_test::expect_run_shots(dir.string(),
-                                 {{127, 0xba5af28131b4453cull}, {200, 0x227afbe67780a43eull}, {395, 0x02220bfeba81e95dull}}))
+                                 {{127, 0xba5af28131b4453cull}, {200, 0x4cdd4a42e25344d5ull}, {395, 0x02220bfeba81e95dull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -75,8 +77,9 @@ TEST(SceneRun, Btst01FormationStandsInItsSlots) {
   // 200: the formation under the battle camera's first preset, facing the
   // party: green balls on the ground tier, boxes on the middle tier, the
   // big balls on the top tier, each row's enemies spread across it, the
-  // leader in front with its outline and shadow.
-  if (!gh_test::expect_run_shots(dir.string(), {{200, 0x17b7d0ad607aec66ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  // leader in front with its outline and shadow, its gauge full (energy
+  // 100) and the clock at 1:59 of 2:00.
+  if (!gh_test::expect_run_shots(dir.string(), {{200, 0xd23b03c108d9b2ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 

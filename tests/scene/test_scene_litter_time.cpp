@@ -38,9 +38,10 @@ TEST(SceneRun, LitterRoundEndsByItsTimer) {
   EXPECT_EQ(counted, 0);
   // Frame 150: the counter (quota 2, paper 0 of 3, no can, no jewel) over
   // the square, the leader at the west end facing the pieces, its
-  // bonbon at its shoulder; 195: the
+  // bonbon at its shoulder, the clock in the top right corner at 0:02
+  // (its pie two thirds round clockwise from 12 o'clock); 195: the
   // same view with neither counter nor pieces.
-  if (!gh_test::expect_run_shots(dir.string(), {{150, 0x69bb1e2646cb1720ull}, {195, 0x1b7914bb47ef9407ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{150, 0x4bb30498f975c868ull}, {195, 0x1b7914bb47ef9407ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

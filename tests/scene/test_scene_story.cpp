@@ -44,18 +44,23 @@ struct StoryRun {
   std::vector<std::string> trace;  // lines the trace holds in this order
   std::vector<std::string> dev_ok = {};  // development lines the run may print
   std::pair<int, int> quiet = {0, -1};    // frames without presses
+  std::vector<std::pair<int, u64>> shots = {};  // frame, picture hash
 };
 
 void run_story(const StoryRun& r) {
   SCOPED_TRACE(r.expected);
   const fs::path dir = gh_test::temp_dir(r.expected);
-  ASSERT_EQ(gh_test::run_scene(dir, {r.scene, {}, {}, answers(r.end, r.nos, r.quiet), r.frames, ""}), 0);
+  std::string shots;
+  for (const auto& [frame, hash] : r.shots) shots += "--screenshot " + std::to_string(frame) + " ";
+  if (!shots.empty()) shots += "--screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {r.scene, {}, {}, answers(r.end, r.nos, r.quiet), r.frames, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", r.expected));
   for (const std::string& l : gh_test::read_lines(dir / "trace.txt"))
     if (l.rfind("dev: ", 0) == 0) {
       EXPECT_NE(std::find(r.dev_ok.begin(), r.dev_ok.end(), l.substr(5)), r.dev_ok.end()) << l;
     }
   EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt", r.trace));
+  if (!r.shots.empty() && !gh_test::expect_run_shots(dir.string(), r.shots)) return;  // no graphics
   if (!testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
@@ -85,14 +90,21 @@ TEST(SceneRun, Scene143SisterAtTheEndNeedsAllSevenFriends) {
 // The training battle (row 98: one enemy 100, eight seconds): lost when
 // nobody throws while the clock runs (no presses from its start to its
 // end), the party restored and the offer back; won by two throws, flag 106
-// and the talk after it.
+// and the talk after it. Pictures of the won run: 495, the first turn: the
+// arena, the enemy (a green ball) left of the leader, the leader's gauge
+// under it (HP 31, FP 12, the energy disc full at 100) and the clock full
+// at 0:08; 656, just after the kill: the enemy gone, the gauge's energy
+// spent to 12, the clock at 0:03 with three eighths of its pie left.
 TEST(SceneRun, Scene172TrainingBattleLostOrWon) {
   const StoryRun runs[] = {
       {"story172_lost", "scene172", 1100, {1050}, 1150,
        {"battle start 98 1 1", "battle start 98 map btl01 kind 0 mode 1", "battle end lost", "battle end 98 1 1: 0"},
        {}, {455, 820}},
       {"story172_won", "tsst6", 950, {}, 1000,
-       {"battle start 98 1 1", "stub bonbon_shot 2 0 1: 0 left", "battle end won", "battle end 98 1 1: 1"}},
+       {"battle start 98 1 1", "stub bonbon_shot 2 0 1: 0 left", "battle end won", "battle end 98 1 1: 1"},
+       {},
+       {0, -1},
+       {{495, 0xe98da3507688f3f0ull}, {656, 0x31111dd9b162b463ull}}},
   };
   for (const StoryRun& r : runs) run_story(r);
 }

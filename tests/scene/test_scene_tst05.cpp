@@ -42,9 +42,10 @@ TEST(SceneRun, Tst05LitterRoundAndCrowd) {
   EXPECT_GE(startled, 4);
   // Frame 175: the counter (quota 5, paper 0 of 7, no cans, no jewel) over
   // the square, the leader at the west end facing the litter in the middle
-  // row and the crowd beyond; 352: on its board among the crowd, its bonbon
-  // beside it, the counter at paper 3, cans 0, jewel 1.
-  if (!gh_test::expect_run_shots(dir.string(), {{175, 0x2e80e3f88dd4d63bull}, {352, 0x533e32bda50c8252ull}}))
+  // row and the crowd beyond, the clock at 1:20 with its pie nearly full;
+  // 352: on its board among the crowd, its bonbon beside it, the counter at
+  // paper 3, cans 0, jewel 1, the clock at 1:14.
+  if (!gh_test::expect_run_shots(dir.string(), {{175, 0xcc311b28e3182407ull}, {352, 0xedfa6793a07d87c4ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -6,6 +6,8 @@
 #pragma once
 #include <cstring>
 #include <initializer_list>
+#include <utility>
+#include "battle/btl_hud.h"
 #include "battle/btl_obj.h"
 #include "battle/btl_sys.h"
 #include "game/game_env.h"
@@ -77,4 +79,13 @@ inline _BTL_TGT_WORK& action(_BTL_CHARA_STATE& bw, std::initializer_list<_BTL_CH
   w.hit_per = 1.0f;
   return w;
 }
+
+// Battle gauges bound as a battle's set-up binds them: a fresh gauge work,
+// then one gauge per (character id, state) in order. none() drops them.
+inline void gauges(std::initializer_list<std::pair<s32, _BTL_CHARA_STATE*>> members) {
+  n_Dest_Gauge();
+  n_Init_Gauge();
+  for (auto [id, st] : members) n_InitGaugeUser(id, st);
+}
+inline void no_gauges() { n_Dest_Gauge(); }
 }  // namespace btl_fixture

@@ -39,7 +39,7 @@ TEST(MenuCoreScene, OpeningsThroughTheExportList) {
       "menu start 0 0", "scene tsmenu field menu", "se play 85", "menu pause on", "se play 80",
       "msg start 720044 flg 0", "msg close", "se play 78", "menu page 09 start", "menu page start 0 0",
       "se play 80", "menu page 01 start 0", "se play 79", "menu page back 0", "se play 86", "menu pause off",
-      "menu ret 1", "scene tsmenu field menu ret 1", "stub SetBtl2DDrawFlg -1", "menu done",
+      "menu ret 1", "scene tsmenu field menu ret 1", "SetBtl2DDrawFlg -1", "menu done",
       // The net shop directly: 85, its stand-in page, 86, closed before 15
       // frames (no pause).
       "menu start 33 0", "se play 85", "menu page 22 stand-in", "menu page back 0", "se play 86", "menu ret 1",

@@ -3,6 +3,7 @@
 // target types, map items and a battle action's costs.
 #include <gtest/gtest.h>
 #include "engine/mainloop.h"
+#include "engine/vq_alloc.h"
 #include "engine/vq_sys.h"
 #include "engine/vqfa.h"
 #include "game/game_env.h"
@@ -10,6 +11,7 @@
 #include "game/obj.h"
 #include "game/p_param_rows.h"
 #include "menu/ruv_if.h"
+#include "tests/support/btl_fixture.h"
 #include "platform/snd_if.h"
 #include "sdk/os_thread.h"
 #include "sdk/vi.h"
@@ -208,14 +210,17 @@ TEST(RuvSettings, SoundModeFromALoadKeepsTheConsoleSetting) {
 // Target types 0..21 in the field and in a battle, with one and two
 // members, with and without battle gauges.
 TEST(RuvSettings, UseCheckTable) {
+  heap_init();
+  InitVqTsCommonGrp();
   _RUV_WORK w{};
-  static int gauge;
+  static _BTL_CHARA_STATE gauge;
   // Expected per type: field without gauges, battle one member, battle two.
   // 'F' usable everywhere, 'B' battle only, 'P' battle with two members,
   // 'G' only with the member's gauge.
   const char* rule = "BFBFBPGGGBBBBBBBBBBFBF";
   for (int gauges = 0; gauges < 2; ++gauges) {
-    for (int k = 1; k <= 3; ++k) ruv_stub.gauge[k] = gauges ? &gauge : nullptr;
+    if (gauges) btl_fixture::gauges({{1, &gauge}, {2, &gauge}, {3, &gauge}});
+    else btl_fixture::no_gauges();
     for (s32 mode : {0, 3})
       for (s32 members : {1, 2}) {
         w.mode = mode;
@@ -233,7 +238,7 @@ TEST(RuvSettings, UseCheckTable) {
         }
       }
   }
-  ruv_stub.gauge[2] = nullptr;
+  btl_fixture::gauges({{1, &gauge}, {3, &gauge}});
   EXPECT_EQ(ruv_item_force_use_check(&w, 7), 0);  // member 2 alone without a gauge
   EXPECT_EQ(ruv_item_force_use_check(&w, 6), 1);
 }

@@ -44,9 +44,10 @@ class ForcePages : public MsgTest {
     for (int i = 0; i < 3; ++i) frame();
     ruv_main_test_reset();
     ruv_common_test_reset();
-    btl_tgt_stub_reset();
     btl_fixture::reset();
-    for (s32 k = 1; k <= 3; ++k) ruv_stub.gauge[k] = pc_param_work[k].btl_stat = nullptr;
+    btl_obj_enum_c = pc_stat_enum_c = 0;
+    btl_fixture::gauges({});
+    for (s32 k = 1; k <= 3; ++k) pc_param_work[k].btl_stat = nullptr;
     party({1, 2, 3});
     for (s32 id = 1; id <= 3; ++id) {
       GameEnv.pc_param_work[id].save.lv = 1;
@@ -62,7 +63,8 @@ class ForcePages : public MsgTest {
   void TearDown() override {
     if (ruv_ts) DestRUV();
     frame();
-    for (s32 k = 1; k <= 3; ++k) ruv_stub.gauge[k] = nullptr, pc_param_work[k].btl_stat = nullptr;
+    btl_fixture::no_gauges();
+    for (s32 k = 1; k <= 3; ++k) pc_param_work[k].btl_stat = nullptr;
     MsgTest::TearDown();
   }
   static void party(std::initializer_list<s32> ids) {
@@ -72,7 +74,8 @@ class ForcePages : public MsgTest {
     for (s32 i = 0; i < 4; ++i) GameEnv2.party_pc[i] = GameEnv.party_id[i] ? &pc_param_work[GameEnv.party_id[i]] : nullptr;
   }
   void gauges() {
-    for (s32 k = 1; k <= 3; ++k) ruv_stub.gauge[k] = pc_param_work[k].btl_stat = &st[k];
+    btl_fixture::gauges({{1, &st[1]}, {2, &st[2]}, {3, &st[3]}});
+    for (s32 k = 1; k <= 3; ++k) pc_param_work[k].btl_stat = &st[k];
   }
   static void know(s32 id, std::initializer_list<s32> forces) {
     for (s32 f : forces) GameEnv.pc_param_work[id].save.equip.force[f >> 3] |= u8(1u << (f & 7));
@@ -399,7 +402,7 @@ TEST_F(TargetPage, RouletteMarksAndTheTargetArray) {
 
   party({1, 2, 3});
   enemies(6);
-  btl_tgt_stub.cur = ene[0];
+  SetTargetCur(ene[0], -1);
   struct Case {
     s32 mode;
     std::vector<std::string> marks;
@@ -420,7 +423,8 @@ TEST_F(TargetPage, RouletteMarksAndTheTargetArray) {
   // 38 marks' worth: the cursor and 37 sub-targets, cut to 33.
   enemies(16);
   ASSERT_NE(start(1, 48, 0), nullptr);
-  for (s32 i = 0; i < BTL_SUB_TGT_MAX; ++i) SetSubTargetCurPC(&st[1]);
+  static _BTL_CHARA_STATE marked[BTL_SUB_TGT_MAX];
+  for (_BTL_CHARA_STATE& m : marked) SetSubTargetCurPC(&m);
   frame();
   frame(kA);
   EXPECT_EQ(ruv_ret.w.tgt_c, BTL_TGT_MAX);

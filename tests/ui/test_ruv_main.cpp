@@ -135,7 +135,7 @@ TEST_F(RuvMenu, DestRuvAtFrame20LeavesTheFieldRunning) {
   EXPECT_EQ(ruv_ts, nullptr);
   EXPECT_EQ(count("menu pause off"), 1);
   EXPECT_EQ(GameFlag & GAME_FLAG_MENU, 0u);
-  EXPECT_TRUE(has("stub SetBtl2DDrawFlg -1"));
+  EXPECT_TRUE(has("SetBtl2DDrawFlg -1"));
 }
 
 // The member a page shows first: opt's index in the party, -1 when opt is

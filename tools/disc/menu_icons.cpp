@@ -186,6 +186,35 @@ void new_tag(TplPicture& p, u32 rgb) {
             for (u32 dx = 0; dx < cell_px; ++dx)
               put(p, x0 + l * (lw + gap) + c * cell_px + dx, y0 + r * cell_px + dy, 0xFFFFFF, 255);
 }
+// The battle gauges' and the clock's pieces (docs/formats/menu_pack.md):
+// the bar frame at (0, 0), the energy disc's frame at (72, 56) and the
+// clock's dial at (0, 56), each a dark plate with a light rim in rgb; the
+// dial has twelve ticks.
+void ellipse_plate(TplPicture& p, u32 x0, u32 y0, u32 w, u32 h, u32 rgb, bool ticks) {
+  const f32 rx = f32(w) * 0.5f, ry = f32(h) * 0.5f;
+  for (u32 y = 0; y < h; ++y)
+    for (u32 x = 0; x < w; ++x) {
+      const f32 dx = (f32(x) + 0.5f - rx) / rx, dy = (f32(y) + 0.5f - ry) / ry;
+      const f32 r = std::sqrt(dx * dx + dy * dy);
+      if (r > 1.0f) continue;
+      const f32 rim = 2.0f / rx;
+      bool light = r > 1.0f - rim;
+      if (ticks && r > 0.78f && r < 0.9f) {
+        const f32 a = std::atan2(dx, -dy) * 12.0f / 6.2831853f;
+        light = light || std::fabs(a - std::round(a)) < 0.12f;
+      }
+      put(p, x0 + x, y0 + y, light ? rgb : 0x101820, light ? 255 : 200);
+    }
+}
+void hpfp(TplPicture& p, u32 rgb) {
+  for (u32 y = 0; y < 11; ++y)
+    for (u32 x = 0; x < 82; ++x) {
+      const bool rim = x == 0 || y == 0 || x == 81 || y == 10;
+      put(p, x, y, rim ? rgb : 0x101820, rim ? 255 : 200);
+    }
+  ellipse_plate(p, 72, 56, 52, 48, rgb, false);
+  ellipse_plate(p, 0, 56, 67, 61, rgb, true);
+}
 }  // namespace
 
 bool menu_icon_draw(TplPicture& p, u32 w, u32 h, const std::string& recipe, u32 rgb) {
@@ -197,6 +226,7 @@ bool menu_icon_draw(TplPicture& p, u32 w, u32 h, const std::string& recipe, u32 
   else if (recipe == "scroll") scroll_bar(p, rgb);
   else if (recipe == "plates") plates(p);
   else if (recipe == "halo") halo(p, rgb);
+  else if (recipe == "hpfp") hpfp(p, rgb);
   else if (recipe == "new_tag") new_tag(p, rgb);
   else if (recipe == "arrows") {  // a left arrowhead at u 0 and a right one at u w/2
     cell(p, 4, 4, w / 2 - 8, h - 8, "left", rgb);

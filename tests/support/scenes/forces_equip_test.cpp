@@ -28,6 +28,15 @@ void opened(const char* what, ruv_ret_work* r) {
 
 void read_main() {}
 
+// The members' gauges as a battle's set-up binds them (never shown: there
+// is no battle display here), made anew for each battle page so that the
+// aiming of one page leaves nothing on the next.
+void bind_gauges() {
+  n_Dest_Gauge();
+  n_Init_Gauge();
+  for (s32 id = 1; id <= 3; ++id) n_InitGaugeUser(id, &member(id));
+}
+
 void main_ctrl(_TsSys*) {
   MainFuncInitFlag = 1;
   scp_party_set_add(2, 0);
@@ -39,12 +48,15 @@ void main_ctrl(_TsSys*) {
   for (s32 id = 1; id <= 3; ++id) {
     member(id) = {};
     member(id).fp = member(id).fp_max = 50;
-    ruv_stub.gauge[id] = pc_param_work[id].btl_stat = &member(id);
+    pc_param_work[id].btl_stat = &member(id);
   }
+  bind_gauges();
   TsWait(20);
   opened("battle forces", StartBattleMenu(3, 1));
+  bind_gauges();
   opened("battle equipment", StartBattleMenu(2, 1));
-  for (s32 id = 1; id <= 3; ++id) ruv_stub.gauge[id] = pc_param_work[id].btl_stat = nullptr;
+  for (s32 id = 1; id <= 3; ++id) pc_param_work[id].btl_stat = nullptr;
+  n_Dest_Gauge();
   opened("field menu", StartRUV(0));
   gh_trace("scene tsforce done");
   for (;;) TsWait(1);
