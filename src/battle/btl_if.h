@@ -80,7 +80,6 @@ s32 param_per_check(s32 rate);
 
 // Party-side operations of the battle rules.
 void battle_pc_equip_end(_BTL_CHARA_STATE* bw, _PC_PARAM_WORK* pc);
-void battle_equip_break_add(ITEM_PARAM_SHEET_TAG* row);
 void btl_equip_effect_change(void* bonwork);
 void force_param_calc(s32 type, _BTL_TGT_WORK* work, s32 opt);
 void map_force_calc(s32 chara_id, s32 force_id, ITEM_PARAM_SHEET_TAG* item);

@@ -4,7 +4,6 @@
 #include "base/trace.h"
 #include "game/pc_param.h"
 
-void battle_equip_break_add(ITEM_PARAM_SHEET_TAG*) { gh_trace("battle_equip_break_add"); }
 void btl_equip_effect_change(void*) { gh_trace("btl_equip_effect_change"); }
 void force_param_calc(s32 type, _BTL_TGT_WORK*, s32 opt) { gh_trace("force_param_calc %d %d", type, opt); }
 MapForceStub map_force_stub;

@@ -6,6 +6,7 @@
 #pragma once
 #include "battle/btl.h"
 #include "battle/btl_entry.h"
+#include "battle/btl_result.h"
 #include "ui/n_hud.h"
 
 struct _TsSys;
@@ -89,11 +90,6 @@ void battle_state_update(_BTL_CHARA_STATE* bw, s32 opt);
 void battle_state_action_end_update(_BTL_CHARA_STATE* bw, s32 opt);
 s32 bonbon_input(_BTL_CHARA_STATE* bw);
 void bonbon_shot(void* req);
-void battle_result_msg_all(s32 mode, s32 opt);
-void battle_result_msg_all2(s32 mode, s32 opt);
-void battle_result_msg_all3(s32 mode, s32 opt);
-void battle_result_msg_all4(s32 mode, s32 opt);
-void battle_result_msg_all5(s32 mode, s32 opt);
 void StartBattleTimer(s32 time, s32 max);
 void SetBattleTimer(s32 s, s32 opt);
 void EndBattleTimer();

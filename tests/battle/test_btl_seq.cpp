@@ -70,8 +70,11 @@ class BattleSeq : public LoaderTest {
       encount_tile_set(id);
       result_ = encount_func(mode);
     });
+    // The result texts wait for decide once the fight is over.
+    bool fought = false;
     for (int i = 0; i < 900 && !task_done_; ++i) {
-      MPadData[0].trg = press ? 0x8 : 0;
+      fought = fought || (GameFlag & GAME_FLAG_BATTLE);
+      MPadData[0].trg = press || (fought && !(GameFlag & GAME_FLAG_BATTLE)) ? 0x8 : 0;
       TsGrpExec(&TsCtrlGrp2);
       ExecPrgList(CtrlGrpTbl[0]);
       btl_obj_ctrl_update();
@@ -89,7 +92,8 @@ TEST_F(BattleSeq, AScriptedBattleWonByThrows) {
   EXPECT_EQ(result_, 1);
   EXPECT_EQ(trace_count("battle start 20 map btl01 kind 0 mode 1"), 1);
   EXPECT_EQ(trace_count("battle end won"), 1);
-  EXPECT_EQ(trace_count("stub battle_result_msg_all 1 0: flag 8"), 1);
+  // Ten seconds at most: the lowest grade.
+  EXPECT_EQ(trace_count("battle result kind 0 won mode 1 opt 0: code 1 exp 0 money 0 drops 0"), 1);
   EXPECT_EQ(bsys.result.ene_c, 1);
   EXPECT_EQ(bsys.init, 0);
   EXPECT_GE(GameEnv.pc_param_work[1].save.hp, 1);
@@ -105,7 +109,7 @@ TEST_F(BattleSeq, AScriptedTimeOutAnswersZeroInPlace) {
   EXPECT_EQ(trace_count("battle clock start 10 10"), 1);
   EXPECT_EQ(trace_count("battle clock 0"), 1);
   EXPECT_EQ(trace_count("battle end lost"), 1);
-  EXPECT_EQ(trace_count("stub battle_result_msg_all 1 0: flag 16"), 1);
+  EXPECT_EQ(trace_count("battle result kind 0 time out mode 1 opt 0: code 16 exp 0 money 0 drops 0"), 1);
   EXPECT_EQ(GameFlag & GAME_FLAG_BATTLE_LOST, 0u);  // no scene change
   EXPECT_GE(GameEnv.pc_param_work[1].save.hp, 1);
 }
@@ -151,7 +155,7 @@ TEST_F(BattleSeq, TheOrderedKillKindSwapsThePartyAndPutsItBack) {
   ASSERT_TRUE(fight(24, 1, true));
   EXPECT_EQ(result_, 0);
   EXPECT_EQ(trace_count("battle start 24 map btl01 kind 2 mode 1"), 1);
-  EXPECT_EQ(trace_count("stub battle_result_msg_all3 1 0: flag 16"), 1);
+  EXPECT_EQ(trace_count("battle result kind 2 fell mode 1 opt 0: code 0 exp 0 money 0 drops 0"), 1);
   EXPECT_EQ(GameEnv.party_id[0], 1);
   EXPECT_EQ(GameEnv.party_id[1], 2);
   EXPECT_EQ(GameFlag & GAME_FLAG_PARTY_SWAP, 0u);
