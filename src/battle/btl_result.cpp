@@ -31,7 +31,7 @@ ITEM_PARAM_SHEET_TAG* item_named(const char* name) {
 }
 
 void drop_one(_BTL_RESULT& r, s32 chance, s32 lo, s32 hi, char* name_field) {
-  if (r.item_c >= BTL_RESULT_MAX) return;
+  if (r.item_c < 0 || r.item_c >= BTL_RESULT_MAX) return;
   const s64 p = ranged(chance, lo, hi);
   const s32 draw = ((game_rand() << 15) | game_rand()) % kDropDraw;
   // The chance classes are signed: a negative remainder is no class.
@@ -46,15 +46,16 @@ void drop_one(_BTL_RESULT& r, s32 chance, s32 lo, s32 hi, char* name_field) {
   }
   const s16 id = s16(row->id);
   r.item[r.item_c++] = id;
+  const s32 types = std::clamp<s32>(r.item_type_c, 0, BTL_RESULT_MAX);
   s32 k = 0;
-  while (k < r.item_type_c && r.item_type[k] != id) ++k;
-  if (k < r.item_type_c) {
+  while (k < types && r.item_type[k] != id) ++k;
+  if (k < types) {
     ++r.item_type_num[k];
   } else if (k < BTL_RESULT_MAX) {
     r.item_type[k] = id;
     r.item_type_num[k] = 1;
     r.item_type_name[k] = name_field;
-    ++r.item_type_c;
+    r.item_type_c = s16(k + 1);
   }
   map_item_add(id, 1);
   gh_trace("battle drop %d %s", id, name.s);

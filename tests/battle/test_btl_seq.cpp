@@ -92,9 +92,19 @@ TEST_F(BattleSeq, AScriptedBattleWonByThrows) {
   EXPECT_EQ(result_, 1);
   EXPECT_EQ(trace_count("battle start 20 map btl01 kind 0 mode 1"), 1);
   EXPECT_EQ(trace_count("battle end won"), 1);
-  // Ten seconds at most: the lowest grade.
-  EXPECT_EQ(trace_count("battle result kind 0 won mode 1 opt 0: code 1 exp 0 money 0 drops 0"), 1);
+  // Enemy 114 pays 100 to 120 experience (level 2 at 100), 50 to 80 in
+  // money and a herb; the level rise takes the best grade, although the
+  // ten-second clock leaves less than the lowest grade's 1080 frames.
+  EXPECT_EQ(bsys.result.flag, 8);
   EXPECT_EQ(bsys.result.ene_c, 1);
+  EXPECT_EQ(bsys.result.money, GameEnv.money);
+  EXPECT_GE(GameEnv.money, 50);
+  EXPECT_LE(GameEnv.money, 80);
+  EXPECT_GE(bsys.result.experience, 100);
+  EXPECT_EQ(GameEnv.pc_param_work[1].save.exp, bsys.result.experience);
+  EXPECT_EQ(GameEnv.pc_param_work[1].save.lv, 2);
+  EXPECT_EQ(bsys.result.lv_up_no[0], 1);
+  EXPECT_EQ(GameEnv.item[1], 1);
   EXPECT_EQ(bsys.init, 0);
   EXPECT_GE(GameEnv.pc_param_work[1].save.hp, 1);
   // None of the battle's bits stay.
