@@ -58,7 +58,7 @@ void drop_one(_BTL_RESULT& r, s32 chance, s32 lo, s32 hi, char* name_field) {
     r.item_type_c = s16(k + 1);
   }
   map_item_add(id, 1);
-  gh_trace("battle drop %d %s", id, name.s);
+  gh_trace("battle drop %d", id);
 }
 
 _PC_PARAM_WORK* slot_member(s32 i) {

@@ -7,6 +7,7 @@
 #include "battle/btl_sys.h"
 #include "effect/eff_if.h"
 #include "engine/vq_fb.h"
+#include "engine/vq_pkt.h"
 #include "engine/vq_sys.h"
 #include "game/cam.h"
 #include "game/game_env.h"
@@ -181,7 +182,8 @@ void first_msg(s32 mode, s32 msg, s32 opt, bool lost) {
   scp_message(msg);
   scp_message_wait();
   EndBattleTimer();
-  FadeSet(10, 30);
+  // Under the message window: the texts after the fade stay readable.
+  if (_FADE_ENV* fade = FadeSet(10, 30)) fade->plist = PostEffectPrim;
   while (!IsFadeEnd()) TsWait(1);
   GameFlag = (GameFlag & ~GAME_FLAG_BATTLE_EFFECT) | GAME_FLAG_RESULT_FADE;
   if (opt == 0) {
