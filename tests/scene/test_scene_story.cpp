@@ -82,16 +82,16 @@ TEST(SceneRun, Scene143SisterAtTheEndNeedsAllSevenFriends) {
   for (const StoryRun& r : runs) run_story(r);
 }
 
-// The training battle (row 98: one enemy 100, eight seconds): lost when
-// nobody throws while the clock runs (no presses from its start to its
-// end), the party restored and the offer back; won by two throws, flag 106
-// and the talk after it.
+// The training battle (row 98: one enemy 100, eight seconds, no money):
+// lost when nobody throws while the clock runs (no presses from its start
+// to its end), its time-out texts, the party restored and the offer back;
+// won by two throws, its grade-1 texts, flag 106 and the talk after it.
 TEST(SceneRun, Scene172TrainingBattleLostOrWon) {
   const StoryRun runs[] = {
-      {"story172_lost", "scene172", 1100, {1050}, 1150,
+      {"story172_lost", "scene172", 1175, {1125}, 1230,
        {"battle start 98 1 1", "battle start 98 map btl01 kind 0 mode 1", "battle end lost", "battle end 98 1 1: 0"},
        {}, {455, 820}},
-      {"story172_won", "tsst6", 950, {}, 1000,
+      {"story172_won", "tsst6", 1000, {}, 1040,
        {"battle start 98 1 1", "stub bonbon_shot 2 0 1: 0 left", "battle end won", "battle end 98 1 1: 1"}},
   };
   for (const StoryRun& r : runs) run_story(r);
