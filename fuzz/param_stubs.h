@@ -27,6 +27,25 @@ inline void fuzz_sheets_prepare(const std::string& text) {
   fuzz_param_alloc_reset();
   param_data_prepare(image, static_cast<u32>(pack.size()));
 }
+// The sheets of `text` as a file image placed at the end of MEM1 (reads
+// past it caught) and prepared; false when the writer refuses the text or
+// the image is too large. Include fuzz/gh_fuzz_image.h first.
+#ifdef GH_FUZZ_IMAGE_PLACED
+inline bool fuzz_sheets_place(const std::string& text) {
+  std::vector<u8> pack;
+  try {
+    pack = param_pack_build(param_parse(text, "fuzz"));
+  } catch (const std::exception&) {
+    return false;  // the writer refuses what breaks the format's rules
+  }
+  u8* image = gh_fuzz_place_image(pack.data(), pack.size());
+  if (!image) return false;
+  fuzz_param_alloc_reset();
+  param_data_reset();
+  param_data_prepare(image, static_cast<u32>(pack.size()));
+  return true;
+}
+#endif
 void* _vq_malloc(u32 size) {
   u8* p = g_next;
   g_next += (size + 31) & ~31u;

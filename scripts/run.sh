@@ -364,16 +364,22 @@ echo "run.sh: tst01 entered again from the loaded save: $ld/loaded.png"
 # one enemy, ten seconds on the clock). The screen is captured and held up
 # while the battle loads, then the arena btl01 under the battle camera; A
 # every ten frames throws whenever the leader's gauge is full (twice: the
-# enemy is down), the result, and the field back as it was.
+# enemy is down), then takes the result messages on (the win, the
+# experience and money, the level rise with its force, the drop), and the
+# field comes back as it was.
 btl=$out/battle
 mkdir -p "$btl"
 : >"$btl/input.txt"
-for f in $(seq 130 10 330); do echo "$f wpad0 A" >>"$btl/input.txt"; done
-shots_run "$btl" 126:battle_start 127:battle_loading 200:battle_arena 395:battle_back \
+for f in $(seq 130 10 420); do echo "$f wpad0 A" >>"$btl/input.txt"; done
+shots_run "$btl" 126:battle_start 127:battle_loading 200:battle_arena 320:battle_win 378:battle_level 470:battle_back \
   'trace=battle start 20 map btl01 kind 0 mode 1' 'trace=battle end won' 'trace=btst01 battle 1' -- \
-  "${gamehost[@]}" --scene btst01 --frames 400 --input "$btl/input.txt"
-grep '^battle start \|^battle turn \|^stub bonbon_shot \|^battle end ' "$btl/trace.txt" || true
+  "${gamehost[@]}" --scene btst01 --frames 480 --input "$btl/input.txt" --transcript "$btl/transcript.txt"
+grep '^battle start \|^battle turn \|^stub bonbon_shot \|^battle end \|^battle reward \|^battle drop \|^battle level up \|^battle result ' \
+  "$btl/trace.txt" || true
+grep '^message \|^money \|^item ' "$btl/transcript.txt" || true
 echo "run.sh: the field as the battle starts: $btl/battle_start.png"
 echo "run.sh: the captured field held up while the battle loads: $btl/battle_loading.png"
 echo "run.sh: the arena under the battle camera: $btl/battle_arena.png"
+echo "run.sh: the win message over the fading arena: $btl/battle_win.png"
+echo "run.sh: the level-rise message: $btl/battle_level.png"
 echo "run.sh: the field back after the won battle: $btl/battle_back.png"

@@ -221,17 +221,7 @@ void enter_and_release(Bytes& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Bytes b{data, size};
-  std::vector<u8> pack;
-  try {
-    pack = param_pack_build(param_parse(text(b), "fuzz"));
-  } catch (const std::exception&) {
-    return 0;  // the writer refuses what breaks the format's rules
-  }
-  u8* image = gh_fuzz_place_image(pack.data(), pack.size());
-  if (!image) return 0;
-  fuzz_param_alloc_reset();
-  param_data_reset();
-  param_data_prepare(image, static_cast<u32>(pack.size()));
+  if (!fuzz_sheets_place(text(b))) return 0;
   encount_test_reset();
   game_srand(b.next());
   std::memset(&GameEnv, 0, sizeof GameEnv);

@@ -29,7 +29,7 @@ struct Bytes {
   int in(int lo, int hi) { return lo + next() % (hi - lo + 1); }
 };
 
-const char* const kNames[] = {"アメ", "ガム", "0アメ", "", "ない", "アメアメアメアメアメアメアメアメアメ"};
+const char* const kNames[] = {"アメ", "ガム", "0アメ", "", "ない", "アメアメアメアメアメアメアメアメ"};
 
 std::string text(Bytes& b) {
   std::string s = "[item_param.bin]\nrow\nid = 0\nrow\nid = 5\nname = アメ\nrow\nid = 255\nname = ガム\n";
@@ -71,17 +71,7 @@ _ENE_PARAM_WORK g_works[4];
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Bytes b{data, size};
-  std::vector<u8> pack;
-  try {
-    pack = param_pack_build(param_parse(text(b), "fuzz"));
-  } catch (const std::exception&) {
-    return 0;  // the writer refuses what breaks the format's rules
-  }
-  u8* image = gh_fuzz_place_image(pack.data(), pack.size());
-  if (!image) return 0;
-  fuzz_param_alloc_reset();
-  param_data_reset();
-  param_data_prepare(image, static_cast<u32>(pack.size()));
+  if (!fuzz_sheets_place(text(b))) return 0;
   std::memset(&GameEnv, 0, sizeof GameEnv);
   std::memset(&bsys, 0, sizeof bsys);
   game_srand(u32(b.next()));

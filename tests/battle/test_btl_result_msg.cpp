@@ -229,7 +229,8 @@ TEST_F(BattleResultMsg, AHostileOldLevelVisitsOnlyTheRowsPassed) {
 
 // With opt 0 the camera kept at the battle's start comes back, and the
 // follow camera is aimed again only for a trace camera (type 2) whose
-// trace flag 0x1 is clear.
+// trace flag 0x1 is clear; after a lost field battle (opt 1) the scene
+// changes instead and the battle's camera stays.
 TEST_F(BattleResultMsg, TheClosingPutsTheCameraBack) {
   static _CAMERA field_cam, battle_cam;
   static _OBJECT leader;
@@ -237,8 +238,9 @@ TEST_F(BattleResultMsg, TheClosingPutsTheCameraBack) {
     u16 type;
     s32 trace_flag;
     bool aimed;
+    s32 opt = 0;
   };
-  for (const Case& c : {Case{2, 0, true}, Case{2, 1, false}, Case{0, 0, false}}) {
+  for (const Case& c : {Case{2, 0, true}, Case{2, 1, false}, Case{0, 0, false}, Case{2, 0, false, 1}}) {
     btl_fixture::reset();
     GameEnv.energy_timer = 0;
     party();
@@ -250,8 +252,9 @@ TEST_F(BattleResultMsg, TheClosingPutsTheCameraBack) {
     CurrentCamera = &field_cam;
     camera_push();
     CurrentCamera = &battle_cam;
-    run(battle_result_msg_all);
-    EXPECT_EQ(CurrentCamera, c.aimed ? &trace_cam.cam : &field_cam) << c.type << " " << c.trace_flag;
+    run(battle_result_msg_all, 0, c.opt);
+    _CAMERA* want = c.opt ? &battle_cam : c.aimed ? &trace_cam.cam : &field_cam;
+    EXPECT_EQ(CurrentCamera, want) << c.type << " " << c.trace_flag << " " << c.opt;
     EXPECT_EQ(trace_cam.cam.obj, c.aimed ? &leader : nullptr);
     GameFlag &= ~GAME_FLAG_RESULT_FADE;
   }
