@@ -21,6 +21,9 @@
 
 #include "fuzz/param_stubs.h"
 
+// The chance checks' float generator.
+float float_rand() { return static_cast<float>(game_rand()) / 32767.0f; }
+
 namespace {
 struct Bytes {
   const uint8_t* p;
