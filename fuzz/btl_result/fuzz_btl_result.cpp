@@ -110,9 +110,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   r.item_type_c = s16(b.next() & 1 ? word(b) : b.in(0, 70));
   r.experience = word(b);
   const s32 c0 = r.item_c, t0 = r.item_type_c;
-  for (s32 k = 0; k < 4; ++k) _battle_result_one(&r, &g_works[k], word(b), b.in(0, 7));
-  battle_result_end(&r, b.in(0, 7));
-  if (GameEnv.money < 0 || GameEnv.money > BTL_MONEY_MAX) std::abort();
+  s32 opts = 0;  // the bits any call had
+  for (s32 k = 0; k < 4; ++k) {
+    const s32 opt = b.in(0, 7);
+    opts |= opt;
+    _battle_result_one(&r, &g_works[k], word(b), opt);
+  }
+  const s32 opt = b.in(0, 7);
+  battle_result_end(&r, opt);
+  opts |= opt;
+  // The purse, from a hostile start, is held once money was paid.
+  if ((opts & btl_reward::MONEY) && (GameEnv.money < 0 || GameEnv.money > BTL_MONEY_MAX)) std::abort();
   if (r.money < 0 || r.money > BTL_MONEY_MAX) std::abort();
   if (c0 >= 0 && c0 <= BTL_RESULT_MAX && (r.item_c < c0 || r.item_c > BTL_RESULT_MAX)) std::abort();
   if (t0 >= 0 && t0 <= BTL_RESULT_MAX && (r.item_type_c < t0 || r.item_type_c > BTL_RESULT_MAX)) std::abort();
