@@ -372,8 +372,9 @@ mkdir -p "$btl"
 : >"$btl/input.txt"
 for f in $(seq 130 10 420); do echo "$f wpad0 A" >>"$btl/input.txt"; done
 shots_run "$btl" 126:battle_start 127:battle_loading 200:battle_arena 320:battle_win 378:battle_level 470:battle_back \
-  'trace=battle start 20 map btl01 kind 0 mode 1' 'trace=battle end won' 'trace=btst01 battle 1' -- \
-  "${gamehost[@]}" --scene btst01 --frames 480 --input "$btl/input.txt" --transcript "$btl/transcript.txt"
+  'trace=battle start 20 map btl01 kind 0 mode 1' 'trace=battle end won' 'trace=battle level up chara 1 1 -> 2' \
+  'transcript=message 750022 "ファイアの　ちからに　めざめた！"' 'trace=btst01 battle 1' -- \
+  "${gamehost[@]}" --scene btst01 --frames 480 --input "$btl/input.txt"
 grep '^battle start \|^battle turn \|^stub bonbon_shot \|^battle end \|^battle reward \|^battle drop \|^battle level up \|^battle result ' \
   "$btl/trace.txt" || true
 grep '^message \|^money \|^item ' "$btl/transcript.txt" || true
