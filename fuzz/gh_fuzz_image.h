@@ -10,6 +10,7 @@
 #include <sanitizer/asan_interface.h>
 #include "base/types.h"
 #include "sdk/os_arena.h"
+#define GH_FUZZ_IMAGE_PLACED 1
 
 // Null when the input is too large to place.
 inline u8* gh_fuzz_place_image(const uint8_t* data, size_t size) {

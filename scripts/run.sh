@@ -365,17 +365,23 @@ echo "run.sh: tst01 entered again from the loaded save: $ld/loaded.png"
 # while the battle loads, then the arena btl01 under the battle camera; A
 # every ten frames throws whenever the leader's gauge is full (twice: each
 # throw wounds by the damage formula, the first leaves the ball at its second
-# stage, the second fells it), the result, and the field back as it was.
+# stage, the second fells it), then takes the result messages on (the win, the
+# experience and money, the level rise with its force, the drop), and the
+# field comes back as it was.
 btl=$out/battle
 mkdir -p "$btl"
 : >"$btl/input.txt"
-for f in $(seq 130 10 330); do echo "$f wpad0 A" >>"$btl/input.txt"; done
-shots_run "$btl" 126:battle_start 127:battle_loading 200:battle_arena 395:battle_back \
-  'trace=battle start 20 map btl01 kind 0 mode 1' 'trace=battle end won' 'trace=btst01 battle 1' -- \
-  "${gamehost[@]}" --scene btst01 --frames 400 --input "$btl/input.txt"
-grep '^battle start \|^battle turn \|^param dmg \|^param stage \|^SetEnemyKillInfo \|^stub bonbon_shot \|^battle end ' \
+for f in $(seq 130 10 420); do echo "$f wpad0 A" >>"$btl/input.txt"; done
+shots_run "$btl" 126:battle_start 127:battle_loading 200:battle_arena 320:battle_win 378:battle_level 470:battle_back \
+  'trace=battle start 20 map btl01 kind 0 mode 1' 'trace=battle end won' 'trace=battle level up chara 1 1 -> 2' \
+  'transcript=message 750022 "ファイアの　ちからに　めざめた！"' 'trace=btst01 battle 1' -- \
+  "${gamehost[@]}" --scene btst01 --frames 480 --input "$btl/input.txt"
+grep '^battle start \|^battle turn \|^param dmg \|^param stage \|^SetEnemyKillInfo \|^stub bonbon_shot \|^battle end \|^battle reward \|^battle drop \|^battle level up \|^battle result ' \
   "$btl/trace.txt" || true
+grep '^message \|^money \|^item ' "$btl/transcript.txt" || true
 echo "run.sh: the field as the battle starts: $btl/battle_start.png"
 echo "run.sh: the captured field held up while the battle loads: $btl/battle_loading.png"
 echo "run.sh: the arena under the battle camera, the leader's gauge and the clock: $btl/battle_arena.png"
+echo "run.sh: the win message over the fading arena: $btl/battle_win.png"
+echo "run.sh: the level-rise message: $btl/battle_level.png"
 echo "run.sh: the field back after the won battle: $btl/battle_back.png"

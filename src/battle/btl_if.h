@@ -56,7 +56,6 @@ s32 param_per_check(s32 rate);
 
 // Party-side operations of the battle rules.
 void battle_pc_equip_end(_BTL_CHARA_STATE* bw, _PC_PARAM_WORK* pc);
-void battle_equip_break_add(ITEM_PARAM_SHEET_TAG* row);
 void btl_equip_effect_change(void* bonwork);
 
 // The whole battle from the encounter roll to the return to the field

@@ -42,7 +42,6 @@ constexpr u32 kScreenSaveSize = 640 * 480 * 4;  // a 640 x 480 texture of format
 constexpr s32 kWipeTime = 20, kWipeKind = 3;
 constexpr s32 kMessagePartTime = 740029;
 constexpr u32 kEnemiesDieSwitch = 3863, kSwitch3847 = 3847, kBtl28Flag = 3423;
-constexpr s32 kItemNoCount = 81;  // equipment that lets a member at 0 HP count as standing
 constexpr s32 kPrgHeadBattle = 40;
 constexpr u32 kExitClear = 0x7cdffe2fu, kIdleClear = 0x7cdfbe2fu;
 static_assert(~kExitClear == GAME_FLAG_BATTLE_EXIT_CLEAR);
@@ -241,17 +240,6 @@ bool battle_setup(s32 mode, ENEMY_ENCOUNTER_SHEET_TAG** row_out) {
   return true;
 }
 
-s32 alive_party() {
-  s32 alive = 0;
-  for (s32 i = 0; i < BTL_PC_MAX; ++i) {
-    if (!GameEnv.party_id[i]) continue;
-    _PC_PARAM_WORK* pc = static_cast<_PC_PARAM_WORK*>(bsys.pc_stat[i].param);
-    if (bsys.pc_stat[i].hp != 0 || (pc && pc_equip_check(pc, kItemNoCount))) ++alive;
-  }
-  if (GameEnv.energy_timer == 0 || bsys.auto_fail) alive = 0;
-  return alive;
-}
-
 [[noreturn]] void battle_lost(s32 kind) {
   gh_trace("battle end lost");
   InitRUVSelectAction();
@@ -327,7 +315,7 @@ s32 encount_func(s32 mode) {
       const s32 kind = row->sp_battle;
       for (;;) {
         if (GameFlag & GAME_FLAG_BOSS) boss_battle_update();
-        if (alive_party() == 0) {
+        if (battle_result_standing() == 0) {
           if (mode == 0) battle_lost(kind);
           result = 0;
           break;

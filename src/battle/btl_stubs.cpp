@@ -3,6 +3,5 @@
 #include "battle/btl_if.h"
 #include "base/trace.h"
 
-void battle_equip_break_add(ITEM_PARAM_SHEET_TAG*) { gh_trace("battle_equip_break_add"); }
 void btl_equip_effect_change(void*) { gh_trace("btl_equip_effect_change"); }
 

@@ -8,6 +8,7 @@
 #include "battle/btl_entry.h"
 #include "battle/btl_hud.h"
 #include "battle/btl_param.h"
+#include "battle/btl_result.h"
 
 struct _TsSys;
 struct _BTL_CMD;
@@ -88,11 +89,6 @@ void battle_state_update(_BTL_CHARA_STATE* bw, s32 opt);
 void battle_state_action_end_update(_BTL_CHARA_STATE* bw, s32 opt);
 s32 bonbon_input(_BTL_CHARA_STATE* bw);
 void bonbon_shot(void* req);
-void battle_result_msg_all(s32 mode, s32 opt);
-void battle_result_msg_all2(s32 mode, s32 opt);
-void battle_result_msg_all3(s32 mode, s32 opt);
-void battle_result_msg_all4(s32 mode, s32 opt);
-void battle_result_msg_all5(s32 mode, s32 opt);
 void screen_wipe_start(s32 time, s32 kind);
 void screen_wipe_pause(s32 on);
 s32 screen_wipe_done();

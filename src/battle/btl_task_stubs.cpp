@@ -1,4 +1,4 @@
-// STAND-INS for the combatants, the party's turn, states and results until
+// STAND-INS for the combatants, the party's turn and states until
 // they are built, each with a trace line: enough for a battle to run from
 // its start to a result. Enemies act by spending full gauges; a throw
 // strikes the aimed enemy as a full normal attack. See docs/battle.md.
@@ -6,6 +6,7 @@
 #include "base/trace.h"
 #include "battle/bhit.h"
 #include "battle/btl_if.h"
+#include "battle/btl_result.h"
 #include "battle/btl_sys.h"
 #include "effect/eff_if.h"
 #include "engine/vq_fb.h"
@@ -24,12 +25,7 @@ constexpr s32 kShotWait = 10;
 
 void enemy_gone(_BATTLE_OBJECT* w) {
   _BTL_CHARA_STATE& b = w->_bw;
-  _BTL_RESULT& r = bsys.result;
-  if (r.ene_c < BTL_RESULT_MAX) {
-    r.ene[r.ene_c] = &w->ene_param_work;
-    r.ene_stat[r.ene_c] = b.stat;
-    ++r.ene_c;
-  }
+  battle_result_ene_add(&w->ene_param_work, b.stat);
   b.ctrl |= btl_ctrl::DEAD;
   b.hp = 0;
   gh_trace("battle enemy %d at %d %d %d down", w->ene_param_work.now.id, w->x, w->y, w->z);
@@ -45,32 +41,6 @@ _BATTLE_OBJECT* shot_target() {
   return nullptr;
 }
 
-void closing(s32 mode, s32 opt) {
-  EndBattleTimer();
-  FadeSet(10, 30);
-  while (!IsFadeEnd()) TsWait(1);
-  GameFlag = (GameFlag & ~GAME_FLAG_BATTLE_EFFECT) | GAME_FLAG_RESULT_FADE;
-  if (opt != 0) {
-    effect_all_free();
-    TsWait(2);
-    battle_end(0);
-    TsWait(1);
-    return;
-  }
-  battle_scp_pop_data(mode, 0);
-  // The field's positions and camera back, the follow camera aimed again.
-  obj_pos_pop_all();
-  camera_pop();
-  if (CurrentCamera && CurrentCamera->type == 2 && !(trace_cam.flag & 0x1)) trace_camera_set(CurrentCamera->obj);
-  gh_trace("stub battle result: camera back type %d", CurrentCamera ? CurrentCamera->type : -1);
-}
-
-void result_stub(const char* name, s32 mode, s32 opt) {
-  const bool out = GameEnv.energy_timer == 0 || bsys.auto_fail || opt != 0 || bsys.result.ene_c == 0;
-  bsys.result.flag = out ? 0x10 : 8;
-  gh_trace("stub %s %d %d: flag %d", name, mode, opt, bsys.result.flag);
-  closing(mode, opt);
-}
 }  // namespace
 
 void ene_action_ctrl(_TsSys* task) {
@@ -155,12 +125,6 @@ void bonbon_shot(void*) {
   if (pc) battle_energy_use(pc, nullptr, nullptr, nullptr, 0);
   TsWait(kShotWait);
 }
-
-void battle_result_msg_all(s32 mode, s32 opt) { result_stub("battle_result_msg_all", mode, opt); }
-void battle_result_msg_all2(s32 mode, s32 opt) { result_stub("battle_result_msg_all2", mode, opt); }
-void battle_result_msg_all3(s32 mode, s32 opt) { result_stub("battle_result_msg_all3", mode, opt); }
-void battle_result_msg_all4(s32 mode, s32 opt) { result_stub("battle_result_msg_all4", mode, opt); }
-void battle_result_msg_all5(s32 mode, s32 opt) { result_stub("battle_result_msg_all5", mode, opt); }
 
 namespace {
 s32 g_wipe = 0;  // 0 none, 1 running, 2 paused

@@ -71,8 +71,11 @@ class BattleSeq : public LoaderTest {
       encount_tile_set(id);
       result_ = encount_func(mode);
     });
+    // The result texts wait for decide once the fight is over.
+    bool fought = false;
     for (int i = 0; i < 900 && !task_done_; ++i) {
-      MPadData[0].trg = press ? 0x8 : 0;
+      fought = fought || (GameFlag & GAME_FLAG_BATTLE);
+      MPadData[0].trg = press || (fought && !(GameFlag & GAME_FLAG_BATTLE)) ? 0x8 : 0;
       TsGrpExec(&TsCtrlGrp2);
       ExecPrgList(CtrlGrpTbl[0]);
       btl_obj_ctrl_update();
@@ -90,8 +93,19 @@ TEST_F(BattleSeq, AScriptedBattleWonByThrows) {
   EXPECT_EQ(result_, 1);
   EXPECT_EQ(trace_count("battle start 20 map btl01 kind 0 mode 1"), 1);
   EXPECT_EQ(trace_count("battle end won"), 1);
-  EXPECT_EQ(trace_count("stub battle_result_msg_all 1 0: flag 8"), 1);
+  // Enemy 114 pays 100 to 120 experience (level 2 at 100), 50 to 80 in
+  // money and a herb; the level rise takes the best grade, although the
+  // ten-second clock leaves less than the lowest grade's 1080 frames.
+  EXPECT_EQ(bsys.result.flag, 8);
   EXPECT_EQ(bsys.result.ene_c, 1);
+  EXPECT_EQ(bsys.result.money, GameEnv.money);
+  EXPECT_GE(GameEnv.money, 50);
+  EXPECT_LE(GameEnv.money, 80);
+  EXPECT_GE(bsys.result.experience, 100);
+  EXPECT_EQ(GameEnv.pc_param_work[1].save.exp, bsys.result.experience);
+  EXPECT_EQ(GameEnv.pc_param_work[1].save.lv, 2);
+  EXPECT_EQ(bsys.result.lv_up_no[0], 1);
+  EXPECT_EQ(GameEnv.item[1], 1);
   EXPECT_EQ(bsys.init, 0);
   EXPECT_GE(GameEnv.pc_param_work[1].save.hp, 1);
   // None of the battle's bits stay.
@@ -106,7 +120,7 @@ TEST_F(BattleSeq, AScriptedTimeOutAnswersZeroInPlace) {
   EXPECT_EQ(trace_count("battle clock start 10 10"), 1);
   EXPECT_EQ(trace_count("battle clock 0"), 1);
   EXPECT_EQ(trace_count("battle end lost"), 1);
-  EXPECT_EQ(trace_count("stub battle_result_msg_all 1 0: flag 16"), 1);
+  EXPECT_EQ(trace_count("battle result kind 0 time out mode 1 opt 0: code 16 exp 0 money 0 drops 0"), 1);
   EXPECT_EQ(GameFlag & GAME_FLAG_BATTLE_LOST, 0u);  // no scene change
   EXPECT_GE(GameEnv.pc_param_work[1].save.hp, 1);
 }
@@ -152,7 +166,7 @@ TEST_F(BattleSeq, TheOrderedKillKindSwapsThePartyAndPutsItBack) {
   ASSERT_TRUE(fight(24, 1, true));
   EXPECT_EQ(result_, 0);
   EXPECT_EQ(trace_count("battle start 24 map btl01 kind 2 mode 1"), 1);
-  EXPECT_EQ(trace_count("stub battle_result_msg_all3 1 0: flag 16"), 1);
+  EXPECT_EQ(trace_count("battle result kind 2 fell mode 1 opt 0: code 0 exp 0 money 0 drops 0"), 1);
   EXPECT_EQ(GameEnv.party_id[0], 1);
   EXPECT_EQ(GameEnv.party_id[1], 2);
   EXPECT_EQ(GameFlag & GAME_FLAG_PARTY_SWAP, 0u);

@@ -14,49 +14,91 @@
 namespace {
 namespace fs = std::filesystem;
 
-// A on the remote every ten frames from 130 to 330: each press while a
+// A on the remote every ten frames from 130 to 420: each press while a
 // member holds the turn throws (the first at once, the second once the
-// leader's gauge has filled again, about 125 frames later).
-std::string battle_presses() {
+// leader's gauge has filled again, about 140 frames later); the later ones
+// take the result messages on.
+std::string battle_presses(int last = 420) {
   std::string s;
-  for (int f = 130; f <= 330; f += 10) s += std::to_string(f) + " wpad0 A\n";
+  for (int f = 130; f <= last; f += 10) s += std::to_string(f) + " wpad0 A\n";
   return s;
 }
 
 TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
   const fs::path dir = gh_test::temp_dir("btst01");
-  const std::string shots = "--screenshot 126 --screenshot 127 --screenshot 200 --screenshot 395 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"btst01", {}, {}, battle_presses(), 400, shots}), 0);
+  const std::string shots = "--screenshot 126 --screenshot 127 --screenshot 200 --screenshot 320 --screenshot 378 "
+                            "--screenshot 470 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"btst01", {}, {}, battle_presses(), 480, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "battle_btst01"));
   gh_test::expect_no_dev_lines(dir / "trace.txt");
   EXPECT_TRUE(gh_test::lines_in_order(
       dir / "trace.txt",
       {"encount_set_floor btst01: max 0 rate 0.000 rows 1 ids 1", "battle start 20 1 0",
        "encount roll mode 1 time 1: battle", "screen saved", "battle start 20 map btl01 kind 0 mode 1",
-       "encount place 100 at 7 0 1 group 0", "map read map/btl/btl01/btl01.map", "obj data read 1100 type 0 btl/1100.btl",
+       "encount place 114 at 7 0 1 group 0", "map read map/btl/btl01/btl01.map", "obj data read 1100 type 0 btl/1100.btl",
        "battle clock start 10 10", "battle entry pc 0 model 2001: in play",
-       "battle entry enemy 100 at 7 0 1 group 0: in play", "battle turn pc 0", "battle_num 6 at 50.8 -0.0 44.2 index 0 opt 0",
-       "param stage 2 hp 2", "param dmg 6 hp 2 tgt_flag 0xa miss 0", "stub bonbon_shot 7 0 1: 2 left",
-       "battle turn pc 0", "battle_num 5 at 50.8 -0.0 44.2 index 0 opt 0", "param dmg 5 hp 0 tgt_flag 0xa miss 0",
-       "param kill recorded 1", "SetEnemyKillInfo 100 1", "stub bonbon_shot 7 0 1: 0 left", "battle enemy 100 at 7 0 1 down",
+       "battle entry enemy 114 at 7 0 1 group 0: in play", "battle turn pc 0", "stub bonbon_shot 7 0 1: 31 left",
+       "battle turn pc 0", "stub bonbon_shot 7 0 1: 0 left", "battle enemy 114 at 7 0 1 down",
        "battle release enemy at 7 0 1 opt 0 ene_smf 1", "battle released enemy at 7 0 1 ene_smf 0", "battle end won",
-       "stub battle_result_msg_all 1 0: flag 8", "battle release pc 0", "obj data released 1100", "stub battle result: camera back type 2",
-       "battle end 20 1 0: 1", "btst01 battle 1"}));
+       // Enemy 114's rewards: 100 to 120 experience (level 2 at 100), 50 to
+       // 80 in money, a herb always (its story piece at one in eight not).
+       "battle reward enemy 114 exp 102 money 56", "battle drop 1", "battle level up chara 1 1 -> 2",
+       "battle result kind 0 won mode 1 opt 0: code 8 exp 102 money 56 drops 1", "msg start 750019 flg 0",
+       "battle release pc 0", "obj data released 1100", "msg start 750020 flg 0", utf8(u8"msg slot 9 ファイア"),
+       "msg start 750022 flg 0", "msg start 750044 flg 0", "msg close", "battle end 20 1 0: 1", "btst01 battle 1"}));
   // The battle starts on frame 126, the frame the screen is saved; 127:
   // the saved picture drawn while the battle loads (the field and the
   // party as they stood, although the field's objects are hidden by then);
   // 200: the arena under the battle camera's first preset, its floor out
   // to the ring of posts and the back wall behind the enemies' rows, the
-  // leader in front with its outline and shadow, enemy 100 (a green ball)
-  // in its centre-row slot with its shadow; the leader's gauge under it
-  // (HP 31 in its orange, FP 12, the energy disc at 37) and the clock at
-  // 0:08 in the top right corner, its pie four fifths round.
-  // 395: the field back as it was before the battle, under the follow
+  // leader in front with its outline and shadow, enemy 114 (a green ball)
+  // in its centre-row slot with its shadow.
+  // 320: the win message of a level rise ("たたかいに　かった！" /
+  // "レベルアップだ！") in the window over the arena, the enemy gone, the
+  // arena darkening under the result fade while the window stays bright.
+  // 378: the faded screen black, the level-rise message with its slots
+  // (the member's name, levels 1 and 2) and the page-end cursor.
+  // 470: the field back as it was before the battle, under the follow
   // camera again.
-  if (!gh_test::expect_run_shots(dir.string(),
-                                 {{127, 0xba5af28131b4453cull}, {200, 0x4cdd4a42e25344d5ull}, {395, 0x02220bfeba81e95dull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{127, 0xba5af28131b4453cull},
+                                                {200, 0x227afbe67780a43eull},
+                                                {320, 0x89ea429a1598550dull},
+                                                {378, 0x2f02187fa588ad1aull},
+                                                {470, 0x9a560e9d6c7cb2b9ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
+}
+
+// The time running out: after one of row 25's two enemies is down (two
+// throws, then no press until the clock ends) its experience is kept, with
+// the level it brings, but no money and no drops; without a kill the
+// time-out texts alone. Each run is answered 0 in place.
+TEST(SceneRun, Btst01TimeOutsWithAndWithoutAKill) {
+  std::string presses;
+  for (int f = 470; f <= 570; f += 10) presses += std::to_string(f) + " wpad0 A\n";
+  const fs::path kill = gh_test::temp_dir("btst25");
+  gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst25")}},
+                        "140 wpad0 A\n280 wpad0 A\n" + presses, 610, ""};
+  run.linked = true;
+  ASSERT_EQ(gh_test::run_scene(kill, run), 0);
+  EXPECT_TRUE(gh_test::transcript_matches(kill / "transcript.txt", "battle_btst25_timeout"));
+  gh_test::expect_no_dev_lines(kill / "trace.txt");
+  EXPECT_TRUE(gh_test::lines_in_order(
+      kill / "trace.txt",
+      {"battle start 25 map btl01 kind 0 mode 1", "battle enemy 114 at 2 0 1 down", "battle clock 0",
+       "battle end lost", "battle level up chara 1 1 -> 2",
+       "battle result kind 0 time out mode 1 opt 0: code 16 exp 116 money 0 drops 0", "msg start 750005 flg 0",
+       "msg start 750006 flg 0", "msg start 750007 flg 0", "msg start 750008 flg 0", "msg close",
+       "battle end 25 1 0: 0", "btst01 battle 0"}));
+  const fs::path none = gh_test::temp_dir("btst01_timeout");
+  ASSERT_EQ(gh_test::run_scene(none, {"btst01", {}, {}, presses, 570, ""}), 0);
+  EXPECT_TRUE(gh_test::transcript_matches(none / "transcript.txt", "battle_btst01_timeout"));
+  gh_test::expect_no_dev_lines(none / "trace.txt");
+  EXPECT_TRUE(gh_test::lines_in_order(
+      none / "trace.txt",
+      {"battle clock 0", "battle end lost", "battle result kind 0 time out mode 1 opt 0: code 16 exp 0 money 0 drops 0",
+       "msg start 750011 flg 0", "msg start 750012 flg 0", "msg close", "battle end 20 1 0: 0", "btst01 battle 0"}));
+  if (!HasFailure()) fs::remove_all(kill), fs::remove_all(none);
 }
 // The formation row 120 started by the same scene in btst01's place: its
 // eleven enemies on all three rows and tiers, and one picture of them.

@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 constexpr int kSaveCancel = 404, kSaveShift = 30;
 constexpr int kSaveCancel2 = 648, kSaveShift2 = 42;
 // The ball desk's battle (row 204, no enemy: won as soon as it stands)
-// from its capture to the field back.
-constexpr int kBattleShift = 74;
+// from its capture to the field back, its two result texts included.
+constexpr int kBattleShift = 98;
 constexpr int kLastPress = 645 + kSaveShift + kSaveShift2 + kBattleShift,
               kFrames = 764 + kSaveShift + kSaveShift2 + kBattleShift;
 // The terminal's list starts on its last word; UP steps to "やめる".
@@ -48,8 +48,8 @@ TEST(SceneRun, TscmnOpensEachCommonObjectShopsSavesRevivesCampsAndFights) {
       {"common opened 1000", "common paid 500", "common opened 1001", "common opened 1002", "common opened 1003",
        "common paid 300 total 300", "post recovered 5", "save: 0", "shop 2: 0", "pod choice from 1: 4 3 2",
        "tscmn handler 2 none", "tscmn shop 6: 0", "tscmn save: 0", "tscmn encounters off 1", "tscmn wins 3 losses 0",
-       "battle start 204 1 1", "battle start 204 map btl01 kind 0 mode 1", "battle end won", "battle end 204 1 1: 1", "wall 2 state 1", "wall uid 1003 off", "wall uid 1003 on",
-       "tscmn bonbon scale 0.61 at -13 -15 -6", "tscmn revival map  tent 1", "revival at -9.0 0.0 22.0 rot 0",
+       "battle start 204 1 1", "battle start 204 map btl01 kind 0 mode 1", "battle end won", "msg start 750060 flg 0", "msg start 750085 flg 0", "battle end 204 1 1: 1", "wall 2 state 1", "wall uid 1003 off", "wall uid 1003 on",
+       "tscmn bonbon scale 0.61 at -13 -16 -6", "tscmn revival map  tent 1", "revival at -9.0 0.0 22.0 rot 0",
        "tent requested", "tent start", "tent unfolded", "tent night", "tent end"}));
   gh_test::expect_no_dev_lines(dir / "trace.txt");
   // 180: the chest 1000 open (its gold lid up at the back), 1001 still
@@ -57,7 +57,7 @@ TEST(SceneRun, TscmnOpensEachCommonObjectShopsSavesRevivesCampsAndFights) {
   // wall; 330: both chests open, the found key risen, the deposit broken
   // (a low slab); kTentShot: the tent rising about the leader at the save post,
   // which the leader revived in front of.
-  if (!gh_test::expect_run_shots(dir.string(), {{180, 0x225932a6bd68b8b3ull}, {330, 0x33ff5fe69842a8d1ull}, {kTentShot, 0xa1cb7a1deb76ee1dull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{180, 0x225932a6bd68b8b3ull}, {330, 0x33ff5fe69842a8d1ull}, {kTentShot, 0x351ac99eb8164eeaull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

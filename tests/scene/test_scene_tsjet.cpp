@@ -17,17 +17,19 @@ TEST(SceneRun, TsjetRideBiteAndBattle) {
   std::string input = "100-160 pad0 - stick=0,127\n161-200 pad0 - stick=80,127\n";
   // The battle starts on frame 231: A every ten frames throws whenever the
   // leader holds the turn, until the enemy is down (by frame 391); later
-  // presses would talk to the jet.
-  for (int f = 240; f <= 390; f += 10) input += std::to_string(f) + " wpad0 A\n";
+  // presses take the result texts on (to frame 470), any after those
+  // would talk to the jet.
+  for (int f = 240; f <= 470; f += 10) input += std::to_string(f) + " wpad0 A\n";
   const std::string shots = "--screenshot 150 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tsjet", {}, {}, input, 470, shots}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsjet", {}, {}, input, 500, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "jet_tsjet"));
   EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt",
                                       {"jet ride start", "se play 300", "jet motion 103 320", "jet motion 305 305",
                                        "bite check 89 0 0", "bite check 90 0 1", "jet ride end",
                                        "battle start 12 0 2", "battle start 12 map btl01 kind 0 mode 0",
                                        "stub bonbon_shot 5 0 1: 3 left", "stub bonbon_shot 5 0 1: 0 left",
-                                       "battle end won", "battle end 12 0 2: 1"}));
+                                       "battle end won", "msg start 750060 flg 0", "msg start 750085 flg 0", "msg close",
+                                       "battle end 12 0 2: 1"}));
   int sounds = 0;
   for (const auto& l : gh_test::read_lines(dir / "trace.txt")) {
     EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;

@@ -7,10 +7,12 @@
 #include <cstring>
 #include <initializer_list>
 #include <utility>
+#include "battle/btl_entry.h"
 #include "battle/btl_hud.h"
 #include "battle/btl_obj.h"
 #include "battle/btl_sys.h"
 #include "game/game_env.h"
+#include "game/p_param.h"
 #include "game/pc_param.h"
 
 namespace btl_fixture {
@@ -88,4 +90,36 @@ inline void gauges(std::initializer_list<std::pair<s32, _BTL_CHARA_STATE*>> memb
   for (auto [id, st] : members) n_InitGaugeUser(id, st);
 }
 inline void no_gauges() { n_Dest_Gauge(); }
+
+// Character id in party slot i, at level 1 with no experience, standing,
+// its record as the battle's combatant; its level at the battle's start
+// noted in the result. Needs the character sheet loaded.
+inline _PC_PARAM_WORK* party_member(s32 i, s32 id) {
+  GameEnv.party_id[i] = id;
+  _PC_PARAM_WORK* pc = pc_param_find(id);
+  if (!pc || !pc->save) return nullptr;
+  pc->save->exp = pc->save->exp2 = 0;
+  pc_lvup_calc(0, id, 1);
+  bsys.pc_stat[i] = {};
+  bsys.pc_stat[i].param = pc;
+  bsys.pc_stat[i].hp = bsys.pc_stat[i].hp_max = 10;
+  bsys.result.lv_old[i] = pc->save->lv;
+  return pc;
+}
+
+// Works of defeated enemies, filled from their sheet rows as an entry fills
+// them (or from a row the test made) and recorded as the death action does.
+inline _ENE_PARAM_WORK defeated_works[BTL_RESULT_MAX + 8];
+inline _ENE_PARAM_WORK* defeated(s32 k, ENEMY_PARAM_SHEET_TAG* row, s32 stat = btl_stat::ENEMY) {
+  _ENE_PARAM_WORK* w = &defeated_works[k];
+  *w = {};
+  w->tag = row;
+  enemy_param_init(w, 0);
+  enemy_param_update(w, 0);
+  battle_result_ene_add(w, stat);
+  return w;
+}
+inline _ENE_PARAM_WORK* defeated(s32 k, s32 id, s32 stat = btl_stat::ENEMY) {
+  return defeated(k, find_ENEMY_PARAM_SHEET(id), stat);
+}
 }  // namespace btl_fixture
