@@ -37,13 +37,15 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
        "encount roll mode 1 time 1: battle", "screen saved", "battle start 20 map btl01 kind 0 mode 1",
        "encount place 114 at 7 0 1 group 0", "map read map/btl/btl01/btl01.map", "obj data read 1100 type 0 btl/1100.btl",
        "battle clock start 10 10", "battle entry pc 0 model 2001: in play",
-       "battle entry enemy 114 at 7 0 1 group 0: in play", "battle turn pc 0", "stub bonbon_shot 7 0 1: 31 left",
-       "battle turn pc 0", "stub bonbon_shot 7 0 1: 0 left", "battle enemy 114 at 7 0 1 down",
+       "battle entry enemy 114 at 7 0 1 group 0: in play", "battle turn pc 0", "battle_num 6 at 50.8 -0.0 44.2 index 0 opt 0",
+       "param stage 2 hp 2", "param dmg 6 hp 2 tgt_flag 0xa miss 0", "stub bonbon_shot 7 0 1: 2 left",
+       "battle turn pc 0", "battle_num 5 at 50.8 -0.0 44.2 index 0 opt 0", "param dmg 5 hp 0 tgt_flag 0xa miss 0",
+       "param kill recorded 1", "SetEnemyKillInfo 114 1", "stub bonbon_shot 7 0 1: 0 left", "battle enemy 114 at 7 0 1 down",
        "battle release enemy at 7 0 1 opt 0 ene_smf 1", "battle released enemy at 7 0 1 ene_smf 0", "battle end won",
        // Enemy 114's rewards: 100 to 120 experience (level 2 at 100), 50 to
        // 80 in money, a herb always (its story piece at one in eight not).
-       "battle reward enemy 114 exp 102 money 56", "battle drop 1", "battle level up chara 1 1 -> 2",
-       "battle result kind 0 won mode 1 opt 0: code 8 exp 102 money 56 drops 1", "msg start 750019 flg 0",
+       "battle reward enemy 114 exp 103 money 73", "battle drop 1", "battle level up chara 1 1 -> 2",
+       "battle result kind 0 won mode 1 opt 0: code 8 exp 103 money 73 drops 1", "msg start 750019 flg 0",
        "battle release pc 0", "obj data released 1100", "msg start 750020 flg 0", utf8(u8"msg slot 9 ファイア"),
        "msg start 750022 flg 0", "msg start 750044 flg 0", "msg close", "battle end 20 1 0: 1", "btst01 battle 1"}));
   // The battle starts on frame 126, the frame the screen is saved; 127:
@@ -52,7 +54,9 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
   // 200: the arena under the battle camera's first preset, its floor out
   // to the ring of posts and the back wall behind the enemies' rows, the
   // leader in front with its outline and shadow, enemy 114 (a green ball)
-  // in its centre-row slot with its shadow.
+  // in its centre-row slot with its shadow; the leader's gauge under it
+  // (HP 31 in its orange, FP 12, the energy disc) and the clock in the top
+  // right corner.
   // 320: the win message of a level rise ("たたかいに　かった！" /
   // "レベルアップだ！") in the window over the arena, the enemy gone, the
   // arena darkening under the result fade while the window stays bright.
@@ -61,7 +65,7 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
   // 470: the field back as it was before the battle, under the follow
   // camera again.
   if (!gh_test::expect_run_shots(dir.string(), {{127, 0xba5af28131b4453cull},
-                                                {200, 0x227afbe67780a43eull},
+                                                {200, 0x4cdd4a42e25344d5ull},
                                                 {320, 0x89ea429a1598550dull},
                                                 {378, 0x2f02187fa588ad1aull},
                                                 {470, 0x9a560e9d6c7cb2b9ull}}))
@@ -87,7 +91,7 @@ TEST(SceneRun, Btst01TimeOutsWithAndWithoutAKill) {
       kill / "trace.txt",
       {"battle start 25 map btl01 kind 0 mode 1", "battle enemy 114 at 2 0 1 down", "battle clock 0",
        "battle end lost", "battle level up chara 1 1 -> 2",
-       "battle result kind 0 time out mode 1 opt 0: code 16 exp 116 money 0 drops 0", "msg start 750005 flg 0",
+       "battle result kind 0 time out mode 1 opt 0: code 16 exp 117 money 0 drops 0", "msg start 750005 flg 0",
        "msg start 750006 flg 0", "msg start 750007 flg 0", "msg start 750008 flg 0", "msg close",
        "battle end 25 1 0: 0", "btst01 battle 0"}));
   const fs::path none = gh_test::temp_dir("btst01_timeout");
