@@ -7,6 +7,7 @@
 #include "game/u_resource.h"
 #include "tests/effect/efm_fixture.h"
 #include "tests/game/test_loader_fixture.h"
+#include "tools/disc/particles.h"
 
 namespace {
 using efmtest::entry;
@@ -45,8 +46,7 @@ class BrefLoad : public LoaderTest {
 // The four start-up sets go into slots 0, 1, 4 and 5; a listed name is not
 // read again; effects of each set can be made.
 TEST_F(BrefLoad, FourSetsRegistered) {
-  for (const char* n : {"map", "force", "monster", "hit"}) from_disc(std::string("effects/bref/") + n + ".breff"),
-                                                           from_disc(std::string("effects/bref/") + n + ".breft");
+  for (const ParticleFile& f : particle_startup_files()) put(f.path, f.bytes);
   const auto recs = read({"map", "force", "monster", "hit"});
   for (const char* line : {"bref map slot 0: 1", "bref force slot 1: 1", "bref monster slot 4: 1", "bref hit slot 5: 1"})
     EXPECT_EQ(trace_count(line), 1) << line;

@@ -1,9 +1,10 @@
-// The particle sets of the start-up ("effects/bref/map", "force", "monster",
-// "hit", each a ".breff" with its ".breft") and the character set "chr" that
-// effect files load: a one-shot burst, an endless fountain, a wave whose
-// emitter travels along x, an additive spark and an upright puff, over two
-// small textures.
-#include <string>
+// Particle sets: the character set "effects/bref/chr" (a ".breff" with its
+// ".breft") that effect files load, on the disc; and the start-up sets
+// ("map", "force", "monster", "hit") for the discs of the tests that want
+// them (tools/disc/particles.h). Their effects: a one-shot burst, an endless
+// fountain, a wave whose emitter travels along x, an additive spark and an
+// upright puff, over two small textures.
+#include "tools/disc/particles.h"
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/ptcl_writer.h"
 
@@ -80,24 +81,31 @@ std::vector<PtclTexture> textures() {
   return {{"spot", ptcl_soft_spot(16)}, {"star", star}};
 }
 
-void write_set(const std::filesystem::path& root, const char* name, const PtclSet& set) {
+void add_set(std::vector<ParticleFile>& out, const char* name, const PtclSet& set) {
   const std::string base = std::string("effects/bref/") + name;
-  disc_write_file(root, base + ".breff", ptcl_set_build(set));
-  disc_write_file(root, base + ".breft", ptcl_tex_build(textures()));
+  out.push_back({base + ".breff", ptcl_set_build(set)});
+  out.push_back({base + ".breft", ptcl_tex_build(textures())});
 }
+const std::vector<std::string> kNames = {"spot", "star"};
 }  // namespace
 
+std::vector<ParticleFile> particle_startup_files() {
+  std::vector<ParticleFile> out;
+  add_set(out, "map",
+          {kNames,
+           {{"ptcl_burst", 11, {burst()}},
+            {"ptcl_endless", 12, {endless()}},
+            {"ptcl_wave", 13, wave()},
+            {"ptcl_spark", 14, {spark()}},
+            {"ptcl_puff", 15, {puff()}}}});
+  add_set(out, "force", {kNames, {{"force_spark", 21, {spark()}}, {"force_burst", 22, {burst()}}}});
+  add_set(out, "monster", {kNames, {{"monster_puff", 41, {puff()}}}});
+  add_set(out, "hit", {kNames, {{"hit_burst", 51, {burst()}}, {"hit_spark", 52, {spark()}}}});
+  return out;
+}
+
 GH_DISC_STEP(particles) {
-  const std::vector<std::string> names = {"spot", "star"};
-  write_set(root, "map",
-            {names,
-             {{"ptcl_burst", 11, {burst()}},
-              {"ptcl_endless", 12, {endless()}},
-              {"ptcl_wave", 13, wave()},
-              {"ptcl_spark", 14, {spark()}},
-              {"ptcl_puff", 15, {puff()}}}});
-  write_set(root, "force", {names, {{"force_spark", 21, {spark()}}, {"force_burst", 22, {burst()}}}});
-  write_set(root, "monster", {names, {{"monster_puff", 41, {puff()}}}});
-  write_set(root, "hit", {names, {{"hit_burst", 51, {burst()}}, {"hit_spark", 52, {spark()}}}});
-  write_set(root, "chr", {names, {{"chr_wave", 61, wave()}, {"chr_endless", 62, {endless()}}}});
+  std::vector<ParticleFile> chr;
+  add_set(chr, "chr", {kNames, {{"chr_wave", 61, wave()}, {"chr_endless", 62, {endless()}}}});
+  for (const ParticleFile& f : chr) disc_write_file(root, f.path, f.bytes);
 }
