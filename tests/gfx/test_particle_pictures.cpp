@@ -52,8 +52,8 @@ class ParticleGfx : public ModelGfx {
     effect_sys_draw();
     return shoot();
   }
-  // A grey box 30 units a side, 40 units behind the effect's centre... or
-  // in front of it, at z.
+  // A grey box 30 units a side right of the effect's centre, at depth z
+  // (negative: nearer the camera).
   void box_at(f32 z) {
     MdlDesc d;
     d.name = "box";
@@ -76,14 +76,14 @@ class ParticleGfx : public ModelGfx {
 TEST_F(ParticleGfx, BurstAfterTenSteps) {
   play("ptcl_burst");
   steps(10);
-  expect_picture(drawn(), "ptcl_burst_10", 0);
+  expect_picture(drawn(), "ptcl_burst_10", 0x06574c33692a9741ull);
 }
 
 // The same at alpha 0.5: fainter, the same places.
 TEST_F(ParticleGfx, BurstAtHalfAlpha) {
   CC_EFM_EffectSetAlpha(play("ptcl_burst"), 0.5f);
   steps(10);
-  expect_picture(drawn(), "ptcl_burst_alpha", 0);
+  expect_picture(drawn(), "ptcl_burst_alpha", 0x147b8736790bb999ull);
 }
 
 // Scaled (2, 2, 2): twice the spots' size, the same spread from a point.
@@ -91,7 +91,7 @@ TEST_F(ParticleGfx, BurstScaledTwice) {
   const f32 two[3] = {2, 2, 2};
   play("ptcl_burst", two);
   steps(10);
-  expect_picture(drawn(), "ptcl_burst_scaled", 0);
+  expect_picture(drawn(), "ptcl_burst_scaled", 0xa61f00f69a5a73beull);
 }
 
 // Made in battle (scene 1) and drawn in the field (scene 0): nothing.
@@ -100,7 +100,7 @@ TEST_F(ParticleGfx, OtherSceneDrawsNothing) {
   play("ptcl_burst");
   CC_EFM_EffectScene(0);
   steps(10);
-  expect_picture(drawn(), "ptcl_other_scene", 0);
+  expect_picture(drawn(), "ptcl_other_scene", 0x4375e0dd4ed64383ull);
 }
 
 // The fountain five steps after a stop (its living particles still rise)
@@ -110,28 +110,28 @@ TEST_F(ParticleGfx, StopPlaysOutRetireClears) {
   steps(20);
   CC_EFM_EffectStop(a);
   steps(5);
-  expect_picture(drawn(), "ptcl_after_stop", 0);
+  expect_picture(drawn(), "ptcl_after_stop", 0xcc9f388561ecffdeull);
   CC_EFM_EffectRetire(a);
   steps(5);
   ClearScene();
-  expect_picture(drawn(), "ptcl_after_retire", 0);
+  expect_picture(drawn(), "ptcl_after_retire", 0x4375e0dd4ed64383ull);
 }
 
 // The additive spark: yellow streaks from a ring, brighter where they cross.
 TEST_F(ParticleGfx, AdditiveSpark) {
   play("ptcl_spark");
   steps(8);
-  expect_picture(drawn(), "ptcl_spark", 0);
+  expect_picture(drawn(), "ptcl_spark", 0x97964fb64be9db12ull);
 }
 
-// Half the z scale draws the burst nearer: the box in front that hid its
-// right half no longer does.
+// Half the z scale draws the burst nearer: the spot inside the box in front
+// of it shows over the box.
 TEST_F(ParticleGfx, ZScaleHalf) {
   box_at(-40);
   play("ptcl_burst");
   steps(10);
   scp_bref_z_scale_offset(0.5f, 0.0f);
-  expect_picture(drawn(), "ptcl_zscale_half", 0);
+  expect_picture(drawn(), "ptcl_zscale_half", 0x9ed9930247ccc858ull);
 }
 
 // Through TransPrim4 after scp_effect_set_prim(1): the burst as ever.
@@ -140,6 +140,6 @@ TEST_F(ParticleGfx, IntoTransPrim4) {
   ASSERT_EQ(bref_prim, TransPrim4);
   play("ptcl_burst");
   steps(10);
-  expect_picture(drawn(), "ptcl_burst_prim4", 0);
+  expect_picture(drawn(), "ptcl_burst_prim4", 0x06574c33692a9741ull);
 }
 }  // namespace
