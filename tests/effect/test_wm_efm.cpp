@@ -12,6 +12,7 @@
 #include "sdk/gx_stream.h"
 #include "sdk/ptcl_pool.h"
 #include "tests/effect/efm_fixture.h"
+#include "tests/engine/test_vq_tex_record.h"
 
 namespace efmtest {
 namespace {
@@ -63,7 +64,9 @@ TEST_F(Efm, FinishedSlotWaitsForItsDelay) {
   for (s32 k = 0; k < 3; ++k) {
     if (k) updates(1);
     EXPECT_EQ(s_CC_EFM.free_delay[0], delays[k]);
-    if (k < 2) EXPECT_EQ(CC_EFM_EffectCreate("endless", 0), -1) << k;
+    if (k < 2) {
+      EXPECT_EQ(CC_EFM_EffectCreate("endless", 0), -1) << k;
+    }
   }
   EXPECT_EQ(CC_EFM_EffectCreate("endless", 0), 0);
   ASSERT_NE(s_CC_EFM.m_mtx[0], nullptr);
@@ -175,7 +178,9 @@ TEST_F(Efm, LastEmitterFollowsTheWave) {
   f32 last = -1000;
   for (int k = 0; k < 5; ++k) {
     CC_EFM_EffectGetLastEmitterPos(i, p);
-    if (k) EXPECT_FLOAT_EQ(p[0], last + 2) << k;
+    if (k) {
+      EXPECT_FLOAT_EQ(p[0], last + 2) << k;
+    }
     EXPECT_EQ(p[1], 5.0f);
     last = p[0];
     updates(1);
@@ -254,20 +259,8 @@ class EfmDraw : public Efm {
     InitPktSystem(_vq_malloc(2 * 262144), 262144 + 65536, _vq_malloc(2 * 65536), 65536, 2);
     InitPacket();
   }
-  struct Log : gxs::Visitor {
-    std::vector<std::pair<u8, std::vector<u32>>> cmds;
-    std::vector<u32> draws;
-    void state(u8 cmd, const u32* w, u32 n) override { cmds.push_back({cmd, std::vector<u32>(w, w + n)}); }
-    void draw(u8, u32, u32 count, const u8*, u32, const gxs::VtxState&) override { draws.push_back(count); }
-    std::vector<std::vector<u32>> all(u8 cmd) const {
-      std::vector<std::vector<u32>> out;
-      for (const auto& c : cmds)
-        if (c.first == cmd) out.push_back(c.second);
-      return out;
-    }
-  };
-  static Log walk(_PRIM_LIST* l) {
-    Log log;
+  static gxrec::Log walk(_PRIM_LIST* l) {
+    gxrec::Log log;
     gxs::VtxState vs;
     for (_PRIM_ENTRY* e = l->top; e < l->cur; ++e)
       EXPECT_TRUE(gxs::run(from_addr32<const u8>(e->addr), e->size, &log, vs));
@@ -291,7 +284,7 @@ TEST_F(EfmDraw, OneListUnderTheZScaleThenRestored) {
   scp_bref_z_scale_offset(1.0f, 0.0f);
   EXPECT_EQ(TransPrim->cur - TransPrim->top, 0);
   ASSERT_EQ(TransPrim4->cur - TransPrim4->top, 1);
-  const Log log = walk(TransPrim4);
+  const gxrec::Log log = walk(TransPrim4);
   EXPECT_EQ(log.draws, std::vector<u32>{16});
   const auto z = log.all(gxs::kZScaleOffset);
   ASSERT_EQ(z.size(), 2u);

@@ -4,22 +4,15 @@
 #include <cstring>
 #include "effect/effect_bref.h"
 #include "effect/wm_efm.h"
-#include "engine/vq_file_size.h"
 #include "model_gfx.h"
 #include "script/scp_effect.h"
 #include "script/scp_subfld.h"
+#include "tests/effect/efm_fixture.h"
 #include "tools/disc/particles.h"
 
 using namespace gfxtest;
 
 namespace {
-void* heap_bytes(const std::vector<u8>& b) {
-  void* p = _vq_malloc(u32(b.size()));
-  std::memcpy(p, b.data(), b.size());
-  vq_set_file_size(p, u32(b.size()));
-  return p;
-}
-
 class ParticleGfx : public ModelGfx {
  protected:
   void SetUp() override {
@@ -27,7 +20,7 @@ class ParticleGfx : public ModelGfx {
     if (IsSkipped()) return;
     const std::vector<ParticleFile> files = particle_startup_files();
     ASSERT_EQ(files[0].path, "effects/bref/map.breff");
-    ASSERT_EQ(CC_EFM_BrefEntry(heap_bytes(files[0].bytes), heap_bytes(files[1].bytes), u32(files[1].bytes.size()),
+    ASSERT_EQ(CC_EFM_BrefEntry(efmtest::heap_copy(files[0].bytes), efmtest::heap_copy(files[1].bytes), u32(files[1].bytes.size()),
                                0),
               1);
   }

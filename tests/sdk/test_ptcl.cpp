@@ -114,8 +114,11 @@ TEST_F(Ptcl, QuadsPerRowBlendAndBillboard) {
     const f32 dy = load_bef32(q + 3 * 24 + 4) - load_bef32(q + 4);
     EXPECT_NEAR(dx, 0.0f, 1e-4f) << r;
     EXPECT_LT(dy, 0.0f) << r;
-    if (r == 1) EXPECT_NEAR(dz, 0.0f, 1e-4f);
-    else EXPECT_GT(std::fabs(dz), 0.1f);
+    if (r == 1) {
+      EXPECT_NEAR(dz, 0.0f, 1e-4f);
+    } else {
+      EXPECT_GT(std::fabs(dz), 0.1f);
+    }
   }
   EXPECT_TRUE(gxrec::record([&] { ptcl::draw(view, 1, 1u << 20); }).draws.empty());  // another group
   EXPECT_TRUE(gxrec::record([&] { ptcl::draw(view, 0, 600); }).draws.empty());       // no room
