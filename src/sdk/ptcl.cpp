@@ -1,5 +1,6 @@
 // The particle system: pools, sets, effects and their step.
 #include "sdk/ptcl.h"
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -124,8 +125,8 @@ void emit_one(Effect& e, Emitter& em) {
   *p = {};
   p->pos[0] = wp.x, p->pos[1] = wp.y, p->pos[2] = wp.z;
   p->vel[0] = wv.x, p->vel[1] = wv.y, p->vel[2] = wv.z;
-  p->life = r.life_min + s32(rnd(e) * f32(r.life_max - r.life_min + 1));
-  if (p->life > r.life_max) p->life = r.life_max;
+  const s64 span = s64(r.life_max) - r.life_min + 1;
+  p->life = s32(std::min<s64>(r.life_max, r.life_min + s64(rnd(e) * f32(span))));
   colour(r, *p);
   ParticleManager& pm = *em.pm;
   if (pm.tail) pm.tail->next = p;
@@ -189,10 +190,11 @@ void step_emitters(Effect& e) {
       em.retired = true;
       continue;
     }
-    u32 n = em.age == 0 ? u32(r.burst) : 0;
     em.carry += r.rate;
-    while (em.carry >= 1.0f) em.carry -= 1.0f, ++n;
-    for (u32 k = 0; k < n; ++k) emit_one(e, em);
+    const f32 whole = std::floor(em.carry);
+    em.carry -= whole;
+    const u32 n = (em.age == 0 ? u32(r.burst) : 0) + u32(whole);
+    for (u32 k = 0; k < n && g_block->free_particles; ++k) emit_one(e, em);
     ++em.age;
     for (int k = 0; k < 3; ++k) em.vel[k] += r.accel[k], em.pos[k] += r.velocity[k] + em.vel[k];
     if (r.frames >= 0 && em.age >= r.frames) em.retired = true;
