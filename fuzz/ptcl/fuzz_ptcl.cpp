@@ -34,6 +34,8 @@ u32 names(const u8* set, char out[16][ptcl::kNameSize]) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool ready = (OSInitMemory(), true);
+  (void)ready;
   if (size < 4 || size > (1u << 20)) return 0;
   const u32 set_size = load_be32(data);
   if (set_size > size - 4) return 0;
