@@ -57,7 +57,9 @@ BENCHMARK(BM_Update)->Unit(benchmark::kMicrosecond);
 void BM_RecordFrame(benchmark::State& st) {
   setup();
   fill("steady", 150);
-  void* const mark = GetWorkPkt();
+  static void* const mark = GetWorkPkt();  // every run of the benchmark from the same place
+  st.counters["particles"] = 0;
+  for (s32 i = 0; i < kEfmHandles; ++i) st.counters["particles"] += ptcl::particle_count(s_CC_EFM.m_handle[i]);
   for (auto _ : st) {
     // The same packet room and list every time.
     SetWorkPkt(mark);

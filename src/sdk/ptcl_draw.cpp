@@ -1,7 +1,10 @@
 // Drawing particles: one camera-facing or upright quad each, per emitter in
 // creation order and per particle in emission order.
 #include <cmath>
+#include <cstring>
+#include "base/byte_order.h"
 #include "sdk/gx.h"
+#include "sdk/gx_record.h"
 #include "sdk/ptcl.h"
 #include "sdk/ptcl_pool.h"
 
@@ -64,17 +67,35 @@ void axes(const Mtx view, u8 billboard, f32 right[3], f32 up[3]) {
   }
 }
 
-void quad(const Particle& p, const ParticleManager& pm, const f32 r[3], const f32 u[3]) {
+// A particle's four vertices, as the vertex writes would put them (position
+// and texture coordinates big-endian floats, RGBA bytes), into out.
+u8* quad(u8* out, const Particle& p, const ParticleManager& pm, const f32 r[3], const f32 u[3]) {
   const f32 c = std::cos(p.angle), s = std::sin(p.angle);
   const f32 hx = 0.5f * p.size * pm.scale[0], hy = 0.5f * p.size * pm.scale[1];
   constexpr f32 kCorner[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
   for (const auto& k : kCorner) {
     const f32 a = k[0] * hx, b = k[1] * hy;
     const f32 x = a * c - b * s, y = a * s + b * c;
-    GXPosition3f32(p.pos[0] + r[0] * x + u[0] * y, p.pos[1] + r[1] * x + u[1] * y, p.pos[2] + r[2] * x + u[2] * y);
-    GXColor4u8(p.rgba[0], p.rgba[1], p.rgba[2], p.rgba[3]);
-    GXTexCoord2f32(k[0] > 0 ? 1.0f : 0.0f, k[1] > 0 ? 0.0f : 1.0f);
+    for (int i = 0; i < 3; ++i) store_bef32(out + 4 * i, p.pos[i] + r[i] * x + u[i] * y);
+    std::memcpy(out + 12, p.rgba, 4);
+    store_bef32(out + 16, k[0] > 0 ? 1.0f : 0.0f);
+    store_bef32(out + 20, k[1] > 0 ? 0.0f : 1.0f);
+    out += kVertexBytes;
   }
+  return out;
+}
+
+// The emitter's first n particles' quads, a batch at a time.
+void quads(const ParticleManager& pm, u32 n, const f32 r[3], const f32 u[3]) {
+  constexpr u32 kBatch = 64;
+  u8 buf[kBatch * kQuadBytes];
+  u8* at = buf;
+  u32 done = 0;
+  for (const Particle* p = pm.head; p && done < n; p = p->next, ++done) {
+    at = quad(at, *p, pm, r, u);
+    if (at == buf + sizeof buf) gx_put_recorded(buf, sizeof buf), at = buf;
+  }
+  if (at != buf) gx_put_recorded(buf, u32(at - buf));
 }
 }  // namespace
 
@@ -105,8 +126,7 @@ void draw(const Mtx view, u32 group, u32 room) {
       f32 r[3], u[3];
       axes(view, em.row->billboard, r, u);
       GXBegin(GX_QUADS, kFmt, u16(4 * n));
-      u32 drawn = 0;
-      for (const Particle* p = pm.head; p && drawn < n; p = p->next, ++drawn) quad(*p, pm, r, u);
+      quads(pm, n, r, u);
     }
   }
 }
