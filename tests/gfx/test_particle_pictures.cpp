@@ -96,17 +96,21 @@ TEST_F(ParticleGfx, OtherSceneDrawsNothing) {
   expect_picture(drawn(), "ptcl_other_scene", 0x4375e0dd4ed64383ull);
 }
 
-// The fountain five steps after a stop (its living particles still rise)
-// and five after a retire (nothing).
-TEST_F(ParticleGfx, StopPlaysOutRetireClears) {
+// The fountain five steps after a stop: its living particles still rise.
+TEST_F(ParticleGfx, StopPlaysOut) {
   const s32 a = play("ptcl_endless");
   steps(20);
   CC_EFM_EffectStop(a);
   steps(5);
   expect_picture(drawn(), "ptcl_after_stop", 0xcc9f388561ecffdeull);
+}
+
+// Five steps after a retire: nothing.
+TEST_F(ParticleGfx, RetireClears) {
+  const s32 a = play("ptcl_endless");
+  steps(20);
   CC_EFM_EffectRetire(a);
   steps(5);
-  ClearScene();
   expect_picture(drawn(), "ptcl_after_retire", 0x4375e0dd4ed64383ull);
 }
 
