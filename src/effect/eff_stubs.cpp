@@ -2,8 +2,8 @@
 // packs are loaded for real into resource lists of their own; a request
 // leaves a trace line, and only the entries of a small table of the common
 // pack are played, as effect works without particles (see eff_if.h). A
-// pack is "prepared" once its directory has been checked; particle sets are
-// not registered.
+// pack is "prepared" once its directory has been checked. Particle sets
+// are src/effect/effect_bref.cpp's.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -53,7 +53,6 @@ constexpr EffectNamedRow kNamedBuiltIn[] = {
 };
 EffectNamedRow g_named[kEffectNamedMax];
 s32 g_named_n = -1;  // -1: not filled yet
-_PRIM_LIST* g_prim;
 
 void named_fill() {
   if (g_named_n >= 0) return;
@@ -106,16 +105,12 @@ void check_pack(_RESOURCE_WORK* r) {
 _RESOURCE_WORK* effect_model_list() { return &g_models; }
 _RESOURCE_WORK* effect_pack_list() { return &g_packs; }
 
-void CC_EFM_EffectScene(s32) {}
-
 _RESOURCE_WORK* effect_model_read(const char* name, s32 permanent) {
   // A name too long for the record is refused by resource_read.
   char fname[2 * kResourceNameSize];
   std::snprintf(fname, sizeof fname, "%s.mdl", name);
   return resource_read(&g_models, fname, 0, name, 0, permanent ? RES_RESIDENT : 0, nullptr, nullptr, 0);
 }
-
-_RESOURCE_WORK* effect_bref_data_read(const char*, s32) { return nullptr; }
 
 _RESOURCE_WORK* pac_file_read(const char* name, s32 resident, u32 flags) {
   const s32 flag = s32(flags) | (resident == 1 ? RES_RESIDENT : 0);
@@ -154,7 +149,7 @@ void trace_named(const char* name, const f32 pos[4], const EffectNamedRow* row) 
   for (s32 i = 0; row && i < row->ngroups && at < sizeof groups; ++i)
     at += size_t(std::snprintf(groups + at, sizeof groups - at, " %d", row->groups[i]));
   gh_trace("effect play %.32s at %.1f %.1f %.1f", name, double(pos[0]), double(pos[1]), double(pos[2]));
-  gh_trace("effect %.32s prim %s groups%s", name, prim_name(g_prim), row ? groups : " none");
+  gh_trace("effect %.32s prim %s groups%s", name, prim_name(effect_sys_prim()), row ? groups : " none");
 }
 
 _EFFECT_PLAYER* start(const f32 pos[4], const s32* rot, s32 length, s32 index, const char* name) {
@@ -221,7 +216,6 @@ s32 effect_named_add(const EffectNamedRow& row) {
 void effect_named_reset() {
   g_named_n = -1;
   named_fill();
-  g_prim = nullptr;
 }
 
 const EffectNamedRow* effect_named_find(const _RESOURCE_WORK* pack, const char* name) {
@@ -239,12 +233,6 @@ void effect_fade_stop_se(_EFFECT_PLAYER* e) {
   if (e->name) gh_trace("effect fade stop se %s", e->name);
   else gh_trace("effect fade stop se %d", e->index);
 }
-
-void effect_sys_set_prim(_PRIM_LIST* list) {
-  g_prim = list;
-  gh_trace("effect prim %s", prim_name(list));
-}
-_PRIM_LIST* effect_sys_prim() { return g_prim; }
 
 s32 effect_entry_length(s32 index) {
   for (const EffEntry& e : kTable)

@@ -34,6 +34,3 @@ void stub_set_vtx_attr_fmt7() {}
 s32 stub_ruv_gps_open;
 s32 check_ruv_gps_open() { return stub_ruv_gps_open; }
 
-// --- effects
-void effect_sys_ctrl() {}
-void effect_sys_draw() {}

@@ -25,6 +25,3 @@ void stub_set_vtx_attr_fmt7();
 // Menu pages: the GPS card is at hand (the minus button acts only then).
 s32 check_ruv_gps_open();
 extern s32 stub_ruv_gps_open;  // its answer, set by tests until the menu pages exist
-// Effects and forces.
-void effect_sys_ctrl();
-void effect_sys_draw();

@@ -3,6 +3,7 @@
 #include "engine/dev.h"
 #include "engine/frame_stubs.h"
 #include "game/debug_menu.h"
+#include "effect/wm_efm.h"
 #include "engine/vq_sdw.h"
 #include "platform/jx_home.h"
 #include "platform/jx_movie.h"

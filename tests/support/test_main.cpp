@@ -12,6 +12,7 @@
 #include "engine/vq_pkt.h"
 #include "engine/vq_rand.h"
 #include "effect/eff_if.h"
+#include "effect/effect_bref.h"
 #include "game/debug_print.h"
 #include "game/fy_atb.h"
 #include "game/game.h"
@@ -107,6 +108,7 @@ class FreshMachine : public testing::EmptyTestEventListener {
     ruv_data_test_reset();
     effect_model_find_test_reset();
     effect_stub_test_reset();  // models made from the old memory's common pack
+    bref_test_reset();         // the particle sets and the manager's block lay there
     // The easy objects' draw list and the field display's works lay there.
     root.next = root.prev = &root;
     sprite_draw_init = 0;
