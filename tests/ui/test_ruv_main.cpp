@@ -507,3 +507,95 @@ TEST_F(RuvMenu, TheWatcherMarksTheRunningMenu) {
   EXPECT_EQ(get_ruv_ts_run(), 0);
 }
 }  // namespace
+
+namespace {
+// The highlight is drawn 110 x 26 on the top menu; coming back from a page
+// it grows with the top menu's alpha as 1 + 2.4583 x alpha_scale, back to
+// that size. The light panels 7 to 9 are mirrored, 6 is not.
+TEST_F(RuvMenu, TheHighlightGrowsBackWithTheTopMenu) {
+  StartRUV(0);
+  for (int i = 0; i < 3; ++i) frame();
+  _RUV_WORK* w = work();
+  ASSERT_NE(w, nullptr);
+  const _EASY_SPR* h = w->spr_ctrl[19];
+  auto drawn = [&](int axis) { return s32(h->spr.size[axis] * h->spr.scale); };  // half size
+  EXPECT_EQ(drawn(0), 55);
+  EXPECT_EQ(drawn(1), 13);
+  for (s32 k = 6; k <= 9; ++k) EXPECT_EQ((w->spr_ctrl[k]->inf.flg & EASY_MIRROR_U) != 0, k >= 7) << k;
+  frame(kMainDecide);  // "ステータス"
+  ASSERT_TRUE(frames_until([&] { return w->proc == 4; }, 60));
+  for (int i = 0; i < 40; ++i) frame();
+  frame(kMainCancel);
+  ASSERT_TRUE(frames_until([&] { return w->proc == 5; }, 60));
+  std::vector<f32> scales;
+  for (int i = 0; i < 30 && w->proc == 5; ++i) {
+    frame();
+    scales.push_back(h->spr.scale);
+    EXPECT_NEAR(h->spr.scale, 1.0f + 2.4583f * w->alpha_scale, 1.3f) << i;  // at most a frame behind
+  }
+  ASSERT_EQ(w->proc, 2);
+  ASSERT_GE(scales.size(), 4u);
+  EXPECT_LT(scales.front(), 2.3f);
+  EXPECT_TRUE(std::is_sorted(scales.begin(), scales.end()));
+  frame();
+  EXPECT_FLOAT_EQ(h->spr.scale, 1.0f + 2.4583f);
+  EXPECT_EQ(drawn(0), 55);
+  EXPECT_EQ(drawn(1), 13);
+}
+
+// A direct mode's closing takes every object, the pop-up windows too: a
+// window a page left shown is hidden at once and then fades with the menu.
+TEST_F(RuvMenu, ADirectModesCloseHidesThePopUpWindows) {
+  ruv_ret_work* r = StartBattleMenu(0x21, 0);
+  frame();
+  _RUV_WORK* w = work();
+  ASSERT_NE(w, nullptr);
+  w->alpha_scale3 = w->alpha_scale5 = 1.0f;  // as a page shows its window
+  for (int i = 0; i < 10; ++i) frame();
+  ASSERT_TRUE(frames_until([&] { return w->proc >= 8; }, 200));
+  std::vector<_EASY_CMN*> objs = {&w->spr_ctrl3[0]->inf, &w->spr_ctrl3[1]->inf, &w->spr_ctrl5[0]->inf,
+                                  &w->fnt_ctrl4[0]->inf, &w->fnt_ctrl3[2]->inf, &w->fnt_ctrl5[1]->inf};
+  for (int i = 0; i < 3 && w->proc == 8; ++i) {
+    for (_EASY_CMN* o : objs) {
+      EXPECT_EQ(o->alpha_scale, &w->alpha_scale);
+      EXPECT_EQ(o->alpha_max, 0.0f);
+      EXPECT_LT(o->alpha_now, 1.0f);
+    }
+    frame();
+  }
+  EXPECT_TRUE(closes(r));
+  // Closed from the top menu, windows no page showed stay hidden.
+  r = StartRUV(0);
+  for (int i = 0; i < 20; ++i) frame();
+  w = work();
+  frame(kMainCancel);
+  frame();
+  ASSERT_EQ(w->proc, 8);
+  for (_EASY_CMN* o : {&w->spr_ctrl4[0]->inf, &w->fnt_ctrl3[0]->inf, &w->fnt_ctrl5[1]->inf}) {
+    EXPECT_EQ(o->alpha_scale, &w->alpha_scale);
+    EXPECT_EQ(o->alpha_now, 0.0f);
+  }
+  EXPECT_TRUE(closes(r));
+}
+
+// A direct mode's heading names its entry whatever the top menu of this
+// opening would have closed up.
+TEST_F(RuvMenu, ADirectModesHeadingNamesItsOwnEntry) {
+  struct Case {
+    s32 mode;
+    s32 card;  // the one card held, or 0
+    const char* heading;
+  };
+  for (const Case& c : {Case{0x43, 249, "ダークローグブック"}, Case{0x44, 250, "カタログレゾネ"},
+                        Case{0x33, 0, "せってい"}, Case{0x21, 0, "ショップ"}}) {
+    for (s32 id : card_item_no) GameEnv.item[id] = 0;
+    if (c.card) GameEnv.item[c.card] = 1;
+    StartBattleMenu(c.mode, 0);
+    ASSERT_NE(work(), nullptr) << c.mode;
+    ASSERT_TRUE(frames_until([] { return work()->proc >= 3; }, 10)) << c.mode;
+    EXPECT_STREQ(work()->fnt_ctrl[6]->str, c.heading) << c.mode;
+    DestRUV();
+    frame();
+  }
+}
+}  // namespace
