@@ -680,7 +680,8 @@ TEST_F(EquipPage, SlotMovesTakeOutPreviewAndCounts) {
 }  // namespace
 
 namespace {
-// Up and down walk the five slots in order, wrapping between 0 and 4.
+// Up and down walk the five slots in order, wrapping between 0 and 4; a
+// side key pressed with them waits: up and down come first.
 TEST_F(EquipPage, UpAndDownWrapBetweenTheFirstAndLastSlot) {
   party({1});
   state(false, 0, 0, 0, 0);
@@ -688,13 +689,14 @@ TEST_F(EquipPage, UpAndDownWrapBetweenTheFirstAndLastSlot) {
   ASSERT_NE(e, nullptr);
   ASSERT_EQ(e->slot, 0);
   struct Step {
-    u32 rpt;
+    u32 rpt, trg;
     s32 slot;
-  } steps[] = {{kEquipUp, 4},   {kEquipUp, 3},   {kEquipDown, 4}, {kEquipDown, 0},
-               {kEquipDown, 1}, {kEquipUp, 0},   {kEquipUp, 4}};
+  } steps[] = {{kEquipUp, 0, 4},   {kEquipUp, 0, 3},      {kEquipDown, 0, 4}, {kEquipDown, 0, 0},
+               {kEquipDown, 0, 1}, {kEquipUp, 0, 0},      {kEquipUp, 0, 4},   {kEquipDown, kLeft, 0},
+               {kEquipUp, kRight, 4}, {kEquipDown, kLeft | kRight, 0}};
   for (const Step& s : steps) {
-    frame(0, 0, s.rpt), frame();
-    EXPECT_EQ(e->slot, s.slot);
+    frame(s.trg, 0, s.rpt), frame();
+    EXPECT_EQ(e->slot, s.slot) << s.rpt << " " << s.trg;
   }
 }
 }  // namespace

@@ -2,6 +2,7 @@
 // window): its modes and sounds, the field's pause, the top menu's
 // availability and carousel, the refusals, and the status pages 09 and 01.
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include "game/obj.h"
 #include "game/pc_param.h"
@@ -597,5 +598,35 @@ TEST_F(RuvMenu, ADirectModesHeadingNamesItsOwnEntry) {
     DestRUV();
     frame();
   }
+}
+}  // namespace
+
+namespace {
+// Page 01's bar stands with its left edge at (344, 358): the wipe-in shows
+// none of it until its edge passes x 344, then what lies left of the edge.
+TEST_F(RuvMenu, PageOnesBarWipesInFromX344) {
+  StartRUV(0);
+  for (int i = 0; i < 5; ++i) frame();
+  _RUV_WORK* w = work();
+  ASSERT_NE(w, nullptr);
+  w->view_party_no = 0;
+  w->sub_ctrl_ts = init_menu_01(w);
+  w->flg |= RUV_FLG_PAGE;
+  w->proc = 4;
+  auto* p = static_cast<RUV_01_WORK*>(w->sub_ctrl_ts->work);
+  ASSERT_TRUE(frames_until([&] { return p->spr_ctrl[10] != nullptr && p->proc == 2; }, 200));
+  int hidden = 0, partly = 0;
+  while (p->proc == 2) {
+    frame();
+    const s32 edge = s32(640.0f * ruv_length_scale), half = s32(p->spr_ctrl[10]->spr.size[0]);
+    if (edge <= 344) hidden += half == 0;
+    else if (edge < 344 + 248) partly += std::abs(half - (edge - 344) / 2) <= 1;
+  }
+  EXPECT_GE(hidden, 1);
+  EXPECT_GE(partly, 1);
+  const _EASY_SPR* bar = p->spr_ctrl[10];
+  EXPECT_EQ(bar->inf.pos[0], 344.0f);
+  EXPECT_EQ(bar->inf.pos[1], 358.0f);
+  EXPECT_EQ(bar->spr.org[0], -1.0f);  // x is its left edge
 }
 }  // namespace
