@@ -9,6 +9,7 @@
 #include "menu/ruv_if.h"
 #include "tests/ui/msg_fixture.h"
 #include "ui/ruv_01.h"
+#include "ui/ruv_04.h"
 #include "ui/ruv_09.h"
 #include "ui/ruv_common.h"
 #include "ui/ruv_cursor.h"
@@ -628,5 +629,43 @@ TEST_F(RuvMenu, PageOnesBarWipesInFromX344) {
   EXPECT_EQ(bar->inf.pos[0], 344.0f);
   EXPECT_EQ(bar->inf.pos[1], 358.0f);
   EXPECT_EQ(bar->spr.org[0], -1.0f);  // x is its left edge
+}
+}  // namespace
+
+namespace {
+// Page 04 (the bag): its sprites and fonts take their alpha at once (the
+// member places beyond a party of one are dark from the first frame); the
+// cursor bar moves with the arrow, a row at a time.
+TEST_F(RuvMenu, BagPageAlphaAtOnceAndTheBarFollowsTheArrow) {
+  party({1});
+  GameEnv.item[37] = 2, GameEnv.item[247] = 1, GameEnv.item[248] = 1;
+  StartRUV(0);
+  for (int i = 0; i < 3; ++i) frame();
+  frame(kMainRight, kMainRight, kMainRight);  // "仕事と道具", "アイテム"
+  for (int i = 0; i < 10; ++i) frame();
+  frame(kMainDecide);
+  auto page = [] { return work()->sub_ctrl_ts ? static_cast<RUV_04_WORK*>(work()->sub_ctrl_ts->work) : nullptr; };
+  ASSERT_TRUE(frames_until([&] { return page() && page()->spr_ctrl[27]; }, 60));
+  RUV_04_WORK* p = page();
+  frame();
+  for (s32 k = 1; k < 3; ++k) {
+    EXPECT_EQ(p->spr_ctrl[27 + k]->inf.alpha_now, 0.0f) << k;  // member icon
+    EXPECT_EQ(p->fnt_ctrl[5 + k]->inf.alpha_now, 0.0f) << k;   // its name
+    EXPECT_EQ(p->fnt_ctrl[8 + k]->inf.alpha_now, 0.0f) << k;   // its count
+  }
+  ASSERT_TRUE(frames_until([&] { return p->proc == 6; }, 60));
+  for (int i = 0; i < 20; ++i) frame();
+  _EASY_SPR *arrow = p->spr_ctrl[13], *bar = p->spr_ctrl[14];
+  auto drawn_y = [](const _EASY_SPR* s) { return s->inf.ppos ? s->inf.ppos[1] : s->inf.pos[1]; };
+  const f32 y0 = arrow->inf.pos[1];
+  EXPECT_EQ(drawn_y(bar), y0);
+  frame(0, 0, kMainDown);
+  frame();
+  EXPECT_GT(arrow->inf.pos[1], y0);
+  EXPECT_LT(arrow->inf.pos[1], y0 + 23.0f);
+  EXPECT_EQ(drawn_y(bar), arrow->inf.pos[1]);
+  EXPECT_EQ(bar->inf.pos[0], f32(spr_tbl_04[14].px));  // its own x
+  for (int i = 0; i < 20; ++i) frame();
+  EXPECT_EQ(drawn_y(bar), y0 + 23.0f);
 }
 }  // namespace
