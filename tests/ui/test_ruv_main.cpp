@@ -10,6 +10,7 @@
 #include "tests/ui/msg_fixture.h"
 #include "ui/ruv_01.h"
 #include "ui/ruv_04.h"
+#include "ui/ruv_08.h"
 #include "ui/ruv_09.h"
 #include "ui/ruv_common.h"
 #include "ui/ruv_cursor.h"
@@ -667,5 +668,26 @@ TEST_F(RuvMenu, BagPageAlphaAtOnceAndTheBarFollowsTheArrow) {
   EXPECT_EQ(bar->inf.pos[0], f32(spr_tbl_04[14].px));  // its own x
   for (int i = 0; i < 20; ++i) frame();
   EXPECT_EQ(drawn_y(bar), y0 + 23.0f);
+}
+}  // namespace
+
+namespace {
+// Page 08 (the move packs) has no wipe-in: it fades in from its first
+// frame, its backdrop and lines whole at once.
+TEST_F(RuvMenu, MovePackPageFadesInWithoutAWipe) {
+  StartRUV(0);
+  for (int i = 0; i < 5; ++i) frame();
+  _RUV_WORK* w = work();
+  ASSERT_NE(w, nullptr);
+  w->sub_ctrl_ts2 = init_menu_08(w);
+  auto* p = static_cast<RUV_08_WORK*>(w->sub_ctrl_ts2->work);
+  frame();
+  ASSERT_NE(p->spr_ctrl[0], nullptr);
+  EXPECT_EQ(p->spr_ctrl[0]->spr.size[0], 260.0f);  // 520 wide
+  for (const _EASY_LINE* l : p->line_ctrl) EXPECT_EQ(l->inf.scale, 1.0f);
+  frame();
+  EXPECT_GE(p->alpha_scale, 0.5f);
+  ASSERT_TRUE(frames_until([&] { return p->proc == 1; }, 10));
+  EXPECT_EQ(p->alpha_scale, 1.0f);
 }
 }  // namespace
