@@ -15,6 +15,7 @@
 #include "tests/ui/msg_fixture.h"
 #include "ui/ruv_02.h"
 #include "ui/ruv_03.h"
+#include "ui/ruv_05.h"
 #include "ui/ruv_common.h"
 #include "ui/ruv_main.h"
 #include "ui/ruv_pages.h"
@@ -698,5 +699,29 @@ TEST_F(EquipPage, UpAndDownWrapBetweenTheFirstAndLastSlot) {
     frame(s.trg, 0, s.rpt), frame();
     EXPECT_EQ(e->slot, s.slot) << s.rpt << " " << s.trg;
   }
+}
+}  // namespace
+
+namespace {
+// Page 05B back from a cancelled target page: the bottom bar's button
+// icons a sub-page hid are shown again (a party of three), the centre
+// label stays empty.
+TEST_F(ForcePages, Page05BBackFromTheTargetPageShowsTheBarIcons) {
+  gauges();
+  auto& items = GameEnv.pc_param_work[1].save.equip.btl_item;
+  std::memset(items, 0, sizeof items);
+  items[0][0] = 52, items[0][1] = 1;  // 回復薬, one ally
+  auto* b = battle_page<RUV_05B_WORK>(5, 1, 5);
+  ASSERT_NE(b, nullptr);
+  frame(kA), frame();
+  _RUV_WORK* w = work();
+  ASSERT_NE(w->sub_ctrl_ts2, nullptr);
+  for (s32 k : {10, 11, 13, 14}) easy_spr_ctrl_cmd_set(w->spr_ctrl, k, EASY_FADE_OUT);
+  frame(kB);
+  ASSERT_TRUE(frames_until([&] { return w->sub_ctrl_ts2 == nullptr && b->proc != 2; }, 60));
+  frame();
+  for (s32 k : {10, 11, 13, 14}) EXPECT_EQ(w->spr_ctrl[k]->inf.alpha_max, 255.0f) << k;
+  EXPECT_EQ(w->fnt_ctrl[8]->str, nullptr);
+  std::memset(items, 0, sizeof items);
 }
 }  // namespace
