@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 #include "effect/eff_if.h"
+#include "engine/vq_gs_mdl.h"
+#include "engine/vq_mot.h"
 #include "engine/vq_sdw.h"
 #include "game/game.h"
 #include "game/map_data.h"
@@ -151,6 +153,30 @@ TEST_F(Hover, TheBoardCastsAHalfShadow) {
   o->stat = stat;
   o->drawfunc_work_chk = 0;
   o->mdl = nullptr;
+}
+
+// The board is posed with its own motion at the rider's frame, kept within
+// the motion's frames 0 to its end.
+TEST_F(Hover, TheBoardIsPosedWithItsOwnMotionAtTheRidersFrame) {
+  in_task([] { scp_hover_ride(); });
+  _OBJECT* o = party_[0];
+  ASSERT_NE(board(0), nullptr);
+  _PS2_MODEL* b = board(0)->model[0];
+  ASSERT_NE(b, nullptr);
+  ASSERT_NE(b->motion, nullptr) << "the disc's board has a motion";
+  const f32 end = b->motion->end_frame;
+  ASSERT_EQ(end, 24.0f);
+  o->mdl = board(1)->model[0];  // the rider needs a model of its own
+  const f32 f = o->f;
+  for (auto [frame, want] : {std::pair{-3.0f, 0.0f}, {0.0f, 0.0f}, {10.5f, 10.5f}, {24.0f, 24.0f}, {100.0f, 24.0f}}) {
+    CurFrame = 0x12345;
+    o->f = frame;
+    hover_draw(o);
+    EXPECT_EQ(CurFrame, s32(4096.0f * want)) << frame;
+  }
+  o->f = f;
+  o->mdl = nullptr;
+  DrawShadowReset();
 }
 
 // A member with scp_stat 0x20 keeps walking: no board, no bit, its speed.

@@ -93,6 +93,8 @@ TEST_F(RuvData, PackLoadsOnceWallpaperIsTakenPhotosArrive) {
     ruv_data_init(0);
     void* first = get_ruv_data();
     ASSERT_NE(first, nullptr);
+    // Asked again after the disc's file changed: the pack held is kept.
+    put("menu/ruv/ruv.dat", pack_build({{"other.tpl", photo(1)}}));
     ruv_data_init(0);
     EXPECT_EQ(get_ruv_data(), first);
     u32 size = 0;
