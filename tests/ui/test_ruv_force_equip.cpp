@@ -725,3 +725,34 @@ TEST_F(ForcePages, Page05BBackFromTheTargetPageShowsTheBarIcons) {
   std::memset(items, 0, sizeof items);
 }
 }  // namespace
+
+namespace {
+// A bag item used on page 07 (回復薬 on a hurt member): each use takes one
+// from the bag; the page closes when the bag has none left, not before.
+TEST_F(ForcePages, Page07BagItemClosesWhenTheBagRunsOut) {
+  for (s8 bag : {s8(1), s8(2), s8(3)}) {
+    SCOPED_TRACE(bag);
+    reset();
+    StartRUV(0);
+    for (int i = 0; i < 20; ++i) frame();
+    _RUV_WORK* w = work();
+    ASSERT_NE(w, nullptr);
+    w->flg |= RUV_FLG_PAGE;  // the top menu waits as while a page runs
+    w->proc = 4;
+    GameEnv.item[52] = bag;
+    GameEnv.pc_param_work[1].save.hp = 1;
+    w->view_party_no = -1;
+    w->use_act_type = 3, w->use_act_no = 52, w->use_act_mode = 1;
+    w->sub_ctrl_ts2 = init_menu_07(w);
+    ASSERT_NE(w->sub_ctrl_ts2, nullptr);
+    map_force_stub = {1, 1, 0};
+    from = trace_size();
+    for (int i = 0; i < 500; ++i) frame(i % 2 ? 0 : kA);
+    map_force_stub = {};
+    EXPECT_EQ(lines("menu page 07 target 1").size(), size_t(bag));
+    EXPECT_EQ(GameEnv.item[52], 0);
+    EXPECT_EQ(lines("menu page 07 back").size(), 1u);
+    EXPECT_EQ(w->sub_ctrl_ts2, nullptr);
+  }
+}
+}  // namespace

@@ -691,3 +691,29 @@ TEST_F(RuvMenu, MovePackPageFadesInWithoutAWipe) {
   EXPECT_EQ(p->alpha_scale, 1.0f);
 }
 }  // namespace
+
+namespace {
+// The close of a direct mode: modes above 5 (but the load page, see
+// test_load_page.cpp) show the background and the bottom bar again at
+// alpha 1 and fade them out; the battle modes close at once, silently.
+TEST_F(RuvMenu, ADirectModesCloseFadesByItsMode) {
+  struct Case {
+    s32 mode;
+    u32 trg;  // what closes the page
+    bool fades, close_sound;
+  };
+  for (const Case& c : {Case{0x21, 0, true, true}, Case{3, kMainCancel, false, false}}) {
+    SCOPED_TRACE(c.mode);
+    from = trace_size();
+    ruv_ret_work* r = StartBattleMenu(c.mode, 0);
+    _RUV_WORK* w = work();
+    ASSERT_NE(w, nullptr);
+    for (int i = 0; i < 300 && w->proc != 8; ++i) frame(w->proc == 4 && i % 2 ? c.trg : 0);
+    ASSERT_EQ(w->proc, 8);
+    EXPECT_EQ(w->alpha_scale > 0.4f, c.fades) << w->alpha_scale;
+    EXPECT_EQ(has("se play 86"), c.close_sound);
+    ASSERT_TRUE(closes(r));
+    frame();
+  }
+}
+}  // namespace
