@@ -46,6 +46,18 @@ class RuvMenu : public MsgTest {
     }
   }
   static _RUV_WORK* work() { return ruv_ts ? static_cast<_RUV_WORK*>(ruv_ts->work) : nullptr; }
+  // The field menu opened and run `frames` frames (on the top menu).
+  static _RUV_WORK* top_menu(int frames = 5) {
+    StartRUV(0);
+    for (int i = 0; i < frames; ++i) frame();
+    return work();
+  }
+  // A page started on the menu as its state 3 starts one (state 4 waits).
+  static void run_page(_RUV_WORK* w, _TsSys* page) {
+    w->sub_ctrl_ts = page;
+    w->flg |= RUV_FLG_PAGE;
+    w->proc = 4;
+  }
   // Lines from the start of the test that begin with prefix.
   std::vector<std::string> lines(const std::string& prefix) { return trace_from(from, prefix); }
   int count(const std::string& line) {
@@ -516,9 +528,7 @@ namespace {
 // it grows with the top menu's alpha as 1 + 2.4583 x alpha_scale, back to
 // that size. The light panels 7 to 9 are mirrored, 6 is not.
 TEST_F(RuvMenu, TheHighlightGrowsBackWithTheTopMenu) {
-  StartRUV(0);
-  for (int i = 0; i < 3; ++i) frame();
-  _RUV_WORK* w = work();
+  _RUV_WORK* w = top_menu(3);
   ASSERT_NE(w, nullptr);
   const _EASY_SPR* h = w->spr_ctrl[19];
   auto drawn = [&](int axis) { return s32(h->spr.size[axis] * h->spr.scale); };  // half size
@@ -607,14 +617,10 @@ namespace {
 // Page 01's bar stands with its left edge at (344, 358): the wipe-in shows
 // none of it until its edge passes x 344, then what lies left of the edge.
 TEST_F(RuvMenu, PageOnesBarWipesInFromX344) {
-  StartRUV(0);
-  for (int i = 0; i < 5; ++i) frame();
-  _RUV_WORK* w = work();
+  _RUV_WORK* w = top_menu();
   ASSERT_NE(w, nullptr);
   w->view_party_no = 0;
-  w->sub_ctrl_ts = init_menu_01(w);
-  w->flg |= RUV_FLG_PAGE;
-  w->proc = 4;
+  run_page(w, init_menu_01(w));
   auto* p = static_cast<RUV_01_WORK*>(w->sub_ctrl_ts->work);
   ASSERT_TRUE(frames_until([&] { return p->spr_ctrl[10] != nullptr && p->proc == 2; }, 200));
   int hidden = 0, partly = 0;
@@ -640,8 +646,7 @@ namespace {
 TEST_F(RuvMenu, BagPageAlphaAtOnceAndTheBarFollowsTheArrow) {
   party({1});
   GameEnv.item[37] = 2, GameEnv.item[247] = 1, GameEnv.item[248] = 1;
-  StartRUV(0);
-  for (int i = 0; i < 3; ++i) frame();
+  top_menu(3);
   frame(kMainRight, kMainRight, kMainRight);  // "仕事と道具", "アイテム"
   for (int i = 0; i < 10; ++i) frame();
   frame(kMainDecide);
@@ -675,9 +680,7 @@ namespace {
 // Page 08 (the move packs) has no wipe-in: it fades in from its first
 // frame, its backdrop and lines whole at once.
 TEST_F(RuvMenu, MovePackPageFadesInWithoutAWipe) {
-  StartRUV(0);
-  for (int i = 0; i < 5; ++i) frame();
-  _RUV_WORK* w = work();
+  _RUV_WORK* w = top_menu();
   ASSERT_NE(w, nullptr);
   w->sub_ctrl_ts2 = init_menu_08(w);
   auto* p = static_cast<RUV_08_WORK*>(w->sub_ctrl_ts2->work);
