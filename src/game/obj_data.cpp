@@ -36,9 +36,14 @@ _OBJECT_DATA_PACK* obj_data_find(s32 model_id) {
 
 _OBJECT_DATA_PACK* obj_data_find_wait(s32 model_id) {
   _OBJECT_DATA_PACK* p = obj_data_find(model_id);
-  while (p && p->proc != OBJ_DATA_READY) {
+  while (p && p->proc == OBJ_DATA_LOADING) {
     TsWait(1);
     p = obj_data_find(model_id);
+  }
+  // A pack whose load failed is never ready: the wait ends without it.
+  if (p && p->proc != OBJ_DATA_READY) {
+    debug_print_addf("object data %d: its load failed", model_id);
+    return nullptr;
   }
   return p;
 }

@@ -6,6 +6,7 @@
 #include "effect/eff_if.h"
 #include "engine/vq_gs.h"
 #include "engine/vq_gs_mdl.h"
+#include "engine/vq_mot.h"
 #include "engine/vq_sdw.h"
 #include "engine/vq_sys.h"
 #include "game/game.h"
@@ -330,7 +331,10 @@ void hover_draw(_OBJECT* obj) {
   b->pos[2] = obj->mdl->pos[2];
   std::copy(obj->mdl->rot, obj->mdl->rot + 4, b->rot);
   std::copy(e->scl, e->scl + 4, b->scl);
-  DrawModel(b);
+  // Posed with its own motion at the rider's frame (the pose keeps it
+  // within the motion's frames).
+  if (b->motion) DrawMotion(b, b->motion, obj->f);
+  else DrawModel(b);
   // Its drop shadow, on the floor under it when the rider follows the floor.
   DrawMdlShadow(b, (obj->stat & OBJ_STAT_FLOOR) ? SDW_FLOOR | SDW_NODE0 : SDW_NO_FOLLOW, kBoardShadow, nullptr);
   _PS2_BBOX& box = obj->mdl->bbox;

@@ -188,7 +188,12 @@ void slot_input(RUV_03_WORK* p) {
     PlaySe(0, RUV_SE_CANCEL);
     return leave(p, -1);
   }
-  if (trg & (RUV_KEY_LEFT | RUV_KEY_RIGHT)) {
+  // The first matching key acts: up, down, then left, right.
+  if (rpt & RUV_KEY_UP) {
+    p->slot = p->slot == 0 ? RUV_03_SLOTS - 1 : p->slot - 1;
+  } else if (rpt & RUV_KEY_DOWN) {
+    p->slot = p->slot == RUV_03_SLOTS - 1 ? 0 : p->slot + 1;
+  } else if (trg & (RUV_KEY_LEFT | RUV_KEY_RIGHT)) {
     const s32 side = (trg & RUV_KEY_LEFT) ? 0 : 1;
     s32 nb = ruv_03_key_map[p->slot][side];
     if (nb < 0) {
@@ -199,10 +204,6 @@ void slot_input(RUV_03_WORK* p) {
       nb = ruv_03_key_map[p->slot][1 - side];
     }
     if (nb >= 0) p->slot = nb;
-  } else if (rpt & RUV_KEY_UP) {
-    p->slot = p->slot == 0 ? RUV_03_SLOTS - 1 : p->slot - 1;
-  } else if (rpt & RUV_KEY_DOWN) {
-    p->slot = p->slot == RUV_03_SLOTS - 1 ? 0 : p->slot + 1;
   }
   if (p->slot == old) return;
   PlaySe(0, RUV_SE_MOVE);

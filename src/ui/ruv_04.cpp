@@ -94,6 +94,12 @@ void build(RUV_04_WORK* p) {
     s->inf.flg |= EASY_MOVE;
     s->inf.move_spd = 1.0f;
   }
+  // The cursor bar follows the arrow up and down.
+  if (_EASY_SPR* b = p->spr_ctrl[kSprBar])
+    if (_EASY_SPR* a = p->spr_ctrl[kSprCursor]) {
+      b->inf.ppos = a->inf.pos;
+      b->inf.flg |= EASY_PARENT_OWN_X;
+    }
   for (s32 r = 0; r < RUV_04_ROWS; ++r) {
     _EASY_FNT_TBL a = fnt_tbl_04_list, b = fnt_tbl_04_list2;
     a.y = b.y = s16(RUV_LIST_Y + RUV_LIST_PITCH * r);
@@ -101,6 +107,11 @@ void build(RUV_04_WORK* p) {
     if ((p->fnt_list_ctrl2[r] = ruv_fnt_make(&b, as))) p->fnt_list_ctrl2[r]->str = p->num_str[r];
   }
   ruv_fnt_make_all(p->fnt_ctrl, fnt_tbl_04, 17, as);
+  // The page's sprites and fonts take their alpha at once.
+  for (_EASY_SPR* s : p->spr_ctrl)
+    if (s) s->inf.alpha_spd = 1.0f;
+  for (_EASY_FNT* f : p->fnt_ctrl)
+    if (f) f->inf.alpha_spd = 1.0f;
   static constexpr s32 kData[5] = {0, 2, 8, 9, 10};
   for (s32 i = 0; i < 5; ++i)
     if (p->fnt_ctrl[kData[i]]) p->fnt_ctrl[kData[i]]->str = p->fnt_data[i];

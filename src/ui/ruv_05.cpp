@@ -318,10 +318,7 @@ void back_from_sub(_TsSys* tp, RUV_05_WORK* p) {
     ruv_page_hand_back(tp, 0);
   }
   // The sub-page labelled the centre with its own alpha factor: take it back.
-  if (w->mode == 0) ruv_bar_label(w, 8, "ＲＵＶメニュー", &p->alpha_scale);
-  else if (_EASY_FNT* f = w->fnt_ctrl[8]) f->str = nullptr;
-  if (w->party_num != 1)
-    for (s32 k : {10, 11, 13, 14}) easy_spr_ctrl_cmd_unset(w->spr_ctrl, k, EASY_FADE_OUT);
+  ruv_05_bar_back(w, &p->alpha_scale);
   w->view_party_no = p->member;
   if (w->mode != 0) p->alpha_scale = 1.0f;
   go(p, 0, 4);

@@ -96,3 +96,7 @@ void ruv_05_actions(const _RUV_WORK* w, s32 item, bool out[3]);
 s32 ruv_05_battle_use(_RUV_WORK* w, s32 member, s32 slot);
 // Page 05B's page count: max(1, ceil(n / 9)).
 s32 ruv_05b_pages(s32 n);
+// Pages 05 and 05B back from a sub-page: the bottom bar's centre label
+// again ("ＲＵＶメニュー" on the page's alpha in the field menu, none
+// otherwise) and its button icons shown when the party has more than one.
+void ruv_05_bar_back(_RUV_WORK* w, f32* alpha_scale);

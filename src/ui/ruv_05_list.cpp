@@ -1,5 +1,6 @@
 // Pages 05 and 05B's lists and texts: from the member's record and the item
 // sheet alone (no objects), every slot index checked.
+#include <initializer_list>
 #include "engine/vq_sys.h"
 #include "game/game_env.h"
 #include "game/item_param.h"
@@ -66,6 +67,13 @@ void ruv_05_actions(const _RUV_WORK* w, s32 item, bool out[3]) {
            (row->target_type == 0 || ruv_item_force_use_check(const_cast<_RUV_WORK*>(w), row->target_type));
   out[1] = GameEnv.item[item] < ITEM_BAG_MAX;
   out[2] = row->sell != 0;
+}
+
+void ruv_05_bar_back(_RUV_WORK* w, f32* alpha_scale) {
+  if (w->mode == 0) ruv_bar_label(w, 8, "ＲＵＶメニュー", alpha_scale);
+  else if (_EASY_FNT* f = w->fnt_ctrl[8]) f->str = nullptr;
+  if (w->party_num != 1)
+    for (s32 k : {10, 11, 13, 14}) easy_spr_ctrl_cmd_unset(w->spr_ctrl, k, EASY_FADE_OUT);
 }
 
 s32 ruv_05b_pages(s32 n) { return n <= 0 ? 1 : (n + RUV_05B_ROWS - 1) / RUV_05B_ROWS; }

@@ -211,7 +211,7 @@ void back_from_sub(_TsSys* tp, RUV_05B_WORK* p) {
     ruv_main_material_as_change(w, &p->alpha_scale, 0);
     ruv_page_hand_back(tp, 0);
   }
-  if (_EASY_FNT* f = w->fnt_ctrl[8]) f->str = nullptr;
+  ruv_05_bar_back(w, &p->alpha_scale);
   p->alpha_scale = 1.0f;
   p->proc = 0;
 }

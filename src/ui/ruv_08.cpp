@@ -134,7 +134,6 @@ void build(RUV_08_WORK* p) {
   update_movepack_page(p, 0);
   counter(p);
   cursor(p);
-  ruv_length_scale = 0.0f;
 }
 
 void new_page(RUV_08_WORK* p, s32 d) {
@@ -205,11 +204,7 @@ void ctrl_menu_08(_TsSys* tp) {
   for (;;) {
     TsWait(1);
     switch (p->proc) {
-      case 0:
-        if (ruv_slide_in_ctrl(p->spr_ctrl, spr_tbl_08, slide_part_no_08, 6, p->line_ctrl, line_tbl_08, nullptr, 16))
-          p->proc = 4;
-        break;
-      case 4:
+      case 0:  // the page starts at its fade-in: it has no wipe-in
         if (ruv_fade_in(&p->alpha_scale)) {
           ruv_page_faded_in(p->spr_ctrl, slide_part_no_08, 6, p->line_ctrl, 16, &p->alpha_scale);
           p->proc = 1;

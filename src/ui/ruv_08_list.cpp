@@ -28,11 +28,11 @@ void update_movepack_page(RUV_08_WORK* p, s32 page) {
   for (s32 i = 0; i < RUV_08_ROWS; ++i) {
     const s32 id = RUV_08_ROWS * page + 1 + i;
     p->names[i][0] = 0;
+    if (p->spr_list_ctrl[i]) p->spr_list_ctrl[i]->inf.alpha_max = p->spr_list_ctrl[i]->inf.alpha_now = 0.0f;
     if (id > n) continue;
     const MOVEPACK_PARAM_SHEET_TAG* row = ruv_08_learned(id) ? find_MOVEPACK_PARAM_SHEET(id) : nullptr;
     if (row) ruv_sheet_text(p->names[i], row->fld_name);
     else ruv_sheet_text(p->names[i], "？？？");
-    if (p->spr_list_ctrl[i]) p->spr_list_ctrl[i]->inf.alpha_max = p->spr_list_ctrl[i]->inf.alpha_now = 0.0f;
   }
 }
 

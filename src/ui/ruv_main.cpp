@@ -1,6 +1,7 @@
 // The menu task and its entry points (see ruv_main.h).
 #include "ui/ruv_main.h"
 #include <cstring>
+#include <utility>
 #include "base/trace.h"
 #include "battle/btl_if.h"
 #include "engine/vq_alloc.h"
@@ -47,6 +48,7 @@ constexpr s32 kPauseFrames = 15;
 constexpr s32 kSlots = 6, kSlotPitch = 122, kSlotY = 143, kEntryY = 178, kEntryPitch = 39;
 constexpr s32 kSlotX0 = 76;  // slot 0 shows the previous category, slot 1 the current
 constexpr s32 kLateFree = 32;
+constexpr f32 kHighlightGrow = 2.4583f;
 
 // Fonts: 0..5 category titles, 6 heading, 7..9 bottom bar, 10 explanation.
 const _EASY_FNT_TBL kFnt[11] = {
@@ -185,6 +187,12 @@ void build_windows(_RUV_WORK* w) {
     if (_EASY_FNT* f = w->fnt_ctrl4[i]) f->str = i < w->party_num ? ruv_party_name(w, i) : "";
 }
 
+// The highlight grows with the top menu's alpha: its drawn scale is taken
+// from the object's own scale every frame.
+void highlight_scale(_RUV_WORK* w) {
+  if (_EASY_SPR* h = w->spr_ctrl[19]) h->inf.scale = 1.0f + kHighlightGrow * w->alpha_scale;
+}
+
 void build_objects(_RUV_WORK* w) {
   f32* as = &w->alpha_scale;
   for (s32 k = 0; k < RUV_SPR_NUM; ++k) {
@@ -207,6 +215,9 @@ void build_objects(_RUV_WORK* w) {
   for (s32 s = 0; s < kSlots; ++s) slot_place(w, s, slot_x(s), true);
   build_windows(w);
   if (battle_mode(w->mode) && w->spr_ctrl[0]) w->spr_ctrl[0]->inf.alpha_max = 0.0f;
+  for (s32 k = 7; k <= 9; ++k)
+    if (_EASY_SPR* s = w->spr_ctrl[k]) s->inf.flg |= EASY_MIRROR_U;
+  highlight_scale(w);
   if (w->spr_ctrl[22]) {
     w->spr_ctrl[22]->inf.flg |= EASY_MOVE;
     w->cur_tp = ruv_cursor_anime(w->spr_ctrl[22]);
@@ -306,7 +317,10 @@ bool decide(_RUV_WORK* w, const RUV_INIT_FUNC& f, bool hover_entry) {
     s->spr.u = mini_icon_tbl[w->cat][0];
     s->spr.v = mini_icon_tbl[w->cat][1];
   }
-  if (_EASY_FNT* h = w->fnt_ctrl[6]) h->str = ruv_font_main_set[w->cat][1 + w->entry].sub_name;
+  // A direct mode names its entry by the whole table: the closed-up one of
+  // this opening may have moved it.
+  const auto& titles = field_menu ? ruv_font_main_set : _ruv_font_main_set;
+  if (_EASY_FNT* h = w->fnt_ctrl[6]) h->str = titles[w->cat][1 + w->entry].sub_name;
   if (battle_mode(w->mode)) {
     for (_EASY_CMN* o : {w->spr_ctrl[15] ? &w->spr_ctrl[15]->inf : nullptr, w->fnt_ctrl[6] ? &w->fnt_ctrl[6]->inf : nullptr})
       if (o) o->alpha_max = o->alpha_now = 0.0f;
@@ -377,6 +391,8 @@ _TsSys* start_page(_RUV_WORK* w) {
   }
 }
 
+// Every object of the menu work, the pop-up windows' too; keep marks the
+// background and the bottom bar's sprites.
 void all_objects(_RUV_WORK* w, void (*fn)(_EASY_CMN*, _RUV_WORK*, bool)) {
   for (s32 k = 0; k < RUV_SPR_NUM; ++k)
     if (w->spr_ctrl[k]) fn(&w->spr_ctrl[k]->inf, w, k == 0 || (k >= 10 && k <= 14) || k == 16);
@@ -386,6 +402,12 @@ void all_objects(_RUV_WORK* w, void (*fn)(_EASY_CMN*, _RUV_WORK*, bool)) {
     if (w->spr_ctrl2[k]) fn(&w->spr_ctrl2[k]->inf, w, false);
     if (w->fnt_ctrl2[k]) fn(&w->fnt_ctrl2[k]->inf, w, false);
   }
+  for (_EASY_SPR** spr : {w->spr_ctrl3, w->spr_ctrl4, w->spr_ctrl5})
+    for (s32 k = 0; k < 2; ++k)
+      if (spr[k]) fn(&spr[k]->inf, w, false);
+  for (auto [fnt, n] : {std::pair{w->fnt_ctrl3, 3}, std::pair{w->fnt_ctrl4, 3}, std::pair{w->fnt_ctrl5, 2}})
+    for (s32 k = 0; k < n; ++k)
+      if (fnt[k]) fn(&fnt[k]->inf, w, false);
 }
 
 void state_step(_TsSys* tp, _RUV_WORK* w) {
@@ -429,7 +451,7 @@ void state_step(_TsSys* tp, _RUV_WORK* w) {
       break;
     case 5: {
       const bool done = ruv_fade_in(&w->alpha_scale);
-      if (_EASY_SPR* h = w->spr_ctrl[19]) h->spr.scale = 1.0f + 2.4583f * w->alpha_scale;
+      highlight_scale(w);
       if (done) w->proc = 2;
       break;
     }
@@ -442,6 +464,11 @@ void state_step(_TsSys* tp, _RUV_WORK* w) {
       break;
     case 7:
       all_objects(w, [](_EASY_CMN* o, _RUV_WORK* rw, bool) {
+        // A pop-up window its page left hidden (factor 0) stays hidden on
+        // the menu's factor.
+        const f32* own = o->alpha_scale;
+        if ((own == &rw->alpha_scale3 || own == &rw->alpha_scale4 || own == &rw->alpha_scale5) && *own == 0.0f)
+          o->alpha_max = o->alpha_now = 0.0f;
         o->alpha_scale = &rw->alpha_scale;
         o->flg |= EASY_ALPHA_SCALE;
       });

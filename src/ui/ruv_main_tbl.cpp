@@ -60,7 +60,7 @@ const _EASY_SPR_TBL spr_tbl[RUV_SPR_NUM] = {
     {320, 250, 578, 380, 0, 0, 64, 64, 0x00ffffffu, 0, 2, 20, 0},       // 3 background set 1
     {320, 160, 578, 200, 0, 0, 64, 64, 0x00ffffffu, 0, 2, 20, 0},       // 4 background set 2
     {320, 360, 578, 120, 0, 0, 64, 64, 0x00ffffffu, 0, 2, 20, 0},       // 5
-    {320, 60, 578, 24, 0, 0, 64, 64, 0x00ffffffu, 0, 8, 21, 0},         // 6 light panels
+    {320, 60, 578, 24, 0, 0, 64, 64, 0x00ffffffu, 0, 8, 21, 0},         // 6 light panels (7..9 mirrored)
     {320, 420, 578, 24, 0, 0, 64, 64, 0x00ffffffu, 0, 8, 21, 0},      // 7
     {320, 430, 578, 24, 0, 0, 64, 64, 0x00ffffffu, 0, 8, 21, 0},      // 8
     {320, 300, 578, 24, 0, 0, 64, 64, 0x00ffffffu, 0, 8, 21, 0},      // 9
@@ -76,7 +76,7 @@ const _EASY_SPR_TBL spr_tbl[RUV_SPR_NUM] = {
     {320, 441, 640, 30, 0, 0, 0, 0, 0x60e4f9f9u, 96, 0, 80, 0},         // 16 bottom bar strip
     {320, 143, 640, 28, 0, 0, 0, 0, 0x60203050u, 96, 0, 30, 0},         // 17 band behind the titles
     {320, 400, 640, 26, 0, 0, 0, 0, 0x60203050u, 96, 0, 30, 0},         // 18 band behind the explanation
-    {198, 143, 110, 26, 0, 0, 0, 0, 0xb3e941ffu, 179, 0, 31, 0},        // 19 highlight
+    {198, 143, 32, 8, 0, 0, 0, 0, 0xb3e941ffu, 179, 0, 31, 0},          // 19 highlight (drawn 3.4583 times)
     {198, 143, 120, 40, 0, 0, 64, 64, 0x80ffffffu, 128, 7, 32, 0},      // 20 glows
     {198, 143, 120, 40, 0, 0, 64, 64, 0x80ffffffu, 128, 4, 32, 0},      // 21
     {140, 178, 24, 24, 0, 0, 32, 32, 0xffffffffu, 255, 29, 70, 0},      // 22 entry cursor, left of the icons

@@ -371,4 +371,26 @@ TEST_F(ObjData, AWaitGivesTheReadyPackOrNullWhenItsLoadFails) {
   EXPECT_EQ(g_found[1], nullptr);
   EXPECT_EQ(obj_data_find_wait(77), nullptr);  // none: at once
 }
+
+// A failed pack still listed ends the wait at once: null, with a line.
+TEST_F(ObjData, AWaitOnAFailedPackStillListedEnds) {
+  g_waits_over = 0;
+  _OBJECT_DATA_PACK failed{};
+  failed.model_id = 4242;
+  failed.proc = OBJ_DATA_FAILED;
+  failed.next = ObjectDataRoot.next, failed.prev = &ObjectDataRoot;
+  ObjectDataRoot.next->prev = &failed, ObjectDataRoot.next = &failed;
+  g_found[0] = &failed;
+  _TsCreate(&TsCtrlGrp1, [](_TsSys* t) {
+    g_found[0] = obj_data_find_wait(4242);
+    ++g_waits_over;
+    TsDoneOne(t);
+  }, 0x4000);
+  for (int i = 0; i < 3; ++i) frame();
+  EXPECT_EQ(g_waits_over, 1);
+  EXPECT_EQ(g_found[0], nullptr);
+  EXPECT_TRUE(has_dev_line("object data 4242: its load failed"));
+  failed.prev->next = failed.next, failed.next->prev = failed.prev;
+  run_until([] { return g_waits_over == 1; });  // a wait still going ends with the pack gone
+}
 }  // namespace

@@ -3,6 +3,8 @@
 // may hold), the choice of the swim path, the bob, the riders' jumps and the
 // rows that must do nothing without their dolphin.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <vector>
 #include <cmath>
 #include <cstring>
 #include "engine/vq_mtx.h"
@@ -158,14 +160,20 @@ TEST_F(Iruka, StrongBobRisesToThreeAndEndsOnTheWholeHeight) {
   iruka_up_down = 1;
   start_task([] { iruka_up_down_func(&task); });
   f32 top = -100;
+  std::vector<f32> heights;
   for (int i = 0; i < 15; ++i) {
     frame();
     top = std::max(top, dolphin->pos[1]);
+    heights.push_back(dolphin->pos[1]);
   }
   frames_to_end(5);
   ASSERT_TRUE(task_done_);
   EXPECT_NEAR(top, 95.0f, 0.01f);
   EXPECT_LE(top, 95.0f);
+  // 2340 units a frame: the top a quarter turn in (the eighth height), the
+  // fifteenth back at the start.
+  EXPECT_EQ(std::max_element(heights.begin(), heights.end()) - heights.begin(), 7);
+  EXPECT_NEAR(heights.back(), 92.0f, 0.01f);
   EXPECT_FLOAT_EQ(dolphin->pos[1], 92.0f);
   EXPECT_EQ(iruka_up_down, 0);
 }

@@ -233,6 +233,20 @@ TEST_F(SceneTpl, PcFuncFlagVariantDoesNotMoveWhileFuncFlagIsSet) {
   CurrentCamera = nullptr;
 }
 
+// The first frame's pet rule: flags 22 and 23 start clear each scene, and
+// flag 23 (the pet in its cage) comes back while flag 398 is set.
+TEST(SceneLibInit, MainCtrlsPetRuleFromFlag398) {
+  for (const bool cage : {false, true}) {
+    for (u32 f : {22u, 23u}) flag_bit_set(f);
+    if (cage) flag_bit_set(398);
+    else flag_bit_clr(398);
+    scp_main_ctrl_a();
+    EXPECT_FALSE(flag_bit(22)) << cage;
+    EXPECT_EQ(flag_bit(23) != 0, cage);
+  }
+  for (u32 f : {22u, 23u, 398u}) flag_bit_clr(f);
+}
+
 // The first set-up step records how the scene was entered; done_func ends it.
 TEST(SceneLibInit, InitBgmMarksTheEntryAndDoneFuncClearsIt) {
   const struct {

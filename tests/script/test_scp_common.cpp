@@ -19,6 +19,8 @@
 #include "tests/script/common_wall_fixture.h"
 #include "tests/script/scp_test_fixture.h"
 #include "tests/support/utf8.h"
+#include "ui/n_easy.h"
+#include "ui/n_message.h"
 
 namespace {
 
@@ -26,6 +28,9 @@ class ScpCommon : public ScpObjTest {
  protected:
   void SetUp() override {
     ScpObjTest::SetUp();
+    // An earlier test's message window went with its heap.
+    message_test_reset();
+    easy_test_reset();
     Player1 = obj_create(1);
     Player1->stat = OBJ_STAT_LEADER;
     Player1->r = 4.0f;

@@ -8,6 +8,7 @@
 #include "game/game_env.h"
 #include "game/p_param.h"
 #include "game/u_pad.h"
+#include "script/scp_place.h"
 #include "script/scp_chara.h"
 #include "script/scp_debug.h"
 #include "script/scp_if.h"
@@ -108,6 +109,18 @@ const EventCase kEventCases[] = {
        EXPECT_EQ(scp_find_dir_target(Player1, nullptr, 0, 0), nullptr);
        o->rot[1] = 0;  // its back to the player
        EXPECT_EQ(scp_find_dir_target(Player1, nullptr, 0, 0), nullptr);
+     }},
+    {"TheTalkZoneSetByAScriptDecidesWhoIsFound",
+     [](ScpTalk&) {
+       _OBJECT* o = ScpTalk::chara(0.0f, 0.0f, -10.0f, 0x4000);  // the player a quarter turn to its side
+       struct Zone {
+         f32 r, a;
+         bool found;
+       };
+       for (const Zone& z : {Zone{20, 200, true}, Zone{20, 170, false}, Zone{20, 0, true}, Zone{0, 0, false}}) {
+         scp_obj_talk_set(o, z.r, z.a);
+         EXPECT_EQ(scp_find_dir_target(Player1, nullptr, 0, 0) == o, z.found) << z.r << " " << z.a;
+       }
      }},
     {"ElevenUnitsHigherIsFoundOnlyForType3",
      [](ScpTalk&) {

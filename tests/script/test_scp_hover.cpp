@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 #include "effect/eff_if.h"
+#include "engine/vq_gs_mdl.h"
+#include "engine/vq_mot.h"
 #include "engine/vq_sdw.h"
 #include "game/game.h"
 #include "game/map_data.h"
@@ -78,6 +80,14 @@ class Hover : public MsgTest {
     return out;
   }
   auto board(int k) { return static_cast<_EFFECT_PLAYER*>(party_[k]->drawfunc_work); }
+  // The party on its boards; the leader, who draws the first board, takes
+  // the second board's model as its own. The first board's model.
+  _PS2_MODEL* riding_leader() {
+    in_task([] { scp_hover_ride(); });
+    if (!board(0) || !board(1)) return nullptr;
+    party_[0]->mdl = board(1)->model[0];
+    return board(0)->model[0];
+  }
 };
 }  // namespace
 
@@ -121,12 +131,9 @@ TEST_F(Hover, RideTwiceGetsOnAndOffWithTheShow) {
 // strength (64), onto the floor under it when the rider follows the floor
 // (kind 0x110), else kind 0x20; none once its effect has ended.
 TEST_F(Hover, TheBoardCastsAHalfShadow) {
-  in_task([] { scp_hover_ride(); });
-  _OBJECT* o = party_[0];
-  ASSERT_NE(board(0), nullptr);
-  _PS2_MODEL* b = board(0)->model[0];
+  _PS2_MODEL* b = riding_leader();
   ASSERT_NE(b, nullptr);
-  o->mdl = board(1)->model[0];  // the rider needs a model of its own
+  _OBJECT* o = party_[0];
   struct Case {
     u32 stat;
     s32 chk, type;
@@ -151,6 +158,26 @@ TEST_F(Hover, TheBoardCastsAHalfShadow) {
   o->stat = stat;
   o->drawfunc_work_chk = 0;
   o->mdl = nullptr;
+}
+
+// The board is posed with its own motion at the rider's frame, kept within
+// the motion's frames 0 to its end.
+TEST_F(Hover, TheBoardIsPosedWithItsOwnMotionAtTheRidersFrame) {
+  _PS2_MODEL* b = riding_leader();
+  ASSERT_NE(b, nullptr);
+  ASSERT_NE(b->motion, nullptr) << "the disc's board has a motion";
+  ASSERT_EQ(b->motion->end_frame, 24.0f);
+  _OBJECT* o = party_[0];
+  const f32 f = o->f;
+  for (auto [frame, want] : {std::pair{-3.0f, 0.0f}, {0.0f, 0.0f}, {10.5f, 10.5f}, {24.0f, 24.0f}, {100.0f, 24.0f}}) {
+    CurFrame = 0x12345;
+    o->f = frame;
+    hover_draw(o);
+    EXPECT_EQ(CurFrame, s32(4096.0f * want)) << frame;
+  }
+  o->f = f;
+  o->mdl = nullptr;
+  DrawShadowReset();
 }
 
 // A member with scp_stat 0x20 keeps walking: no board, no bit, its speed.

@@ -51,6 +51,11 @@ TEST_F(Items, LevelsAndTheDoctorsFee) {
   party({0, 0, 0, 0});
   EXPECT_EQ(scp_pc_lv_get_top(), 1);
   EXPECT_EQ(scp_get_medical_money(), 0);
+  // The fourth slot (the pet's) is no patient, hurt or not.
+  party({1, 2, 0, 3});
+  scp_party_full_hpfp();
+  save(3).fp = pc_param_work[3].now.force_max - 1;
+  EXPECT_EQ(scp_get_medical_money(), 0);
 }
 
 TEST_F(Items, MapNameOrError) {

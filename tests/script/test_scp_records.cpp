@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <climits>
 #include <cstring>
+#include <algorithm>
+#include <map>
 #include <set>
 #include "engine/vq_sys.h"
 #include "ui/ruv_data.h"
@@ -266,11 +268,18 @@ TEST_F(Words, NewWordsLastFirstThenRandomCandidatesThenANewCycle) {
   EXPECT_EQ(scp_single_word_get(), 300004);
   EXPECT_EQ(scp_single_word_get(), 300002);
   EXPECT_EQ(scp_single_word_get(), 300001);
-  for (int cycle = 0; cycle < 3; ++cycle) {
-    std::set<s32> shown;
-    for (int i = 0; i < 3; ++i) shown.insert(scp_single_word_get());
-    EXPECT_EQ(shown, (std::set<s32>{300001, 300002, 300004})) << cycle;
+  // Each cycle shows every word once, in a random order: after the same
+  // first word, the next is not always the same one.
+  std::map<s32, std::set<s32>> next_after;
+  for (int cycle = 0; cycle < 12; ++cycle) {
+    std::vector<s32> order;
+    for (int i = 0; i < 3; ++i) order.push_back(scp_single_word_get());
+    EXPECT_EQ(std::set<s32>(order.begin(), order.end()), (std::set<s32>{300001, 300002, 300004})) << cycle;
+    next_after[order[0]].insert(order[1]);
   }
+  size_t most = 0;
+  for (const auto& [first, nexts] : next_after) most = std::max(most, nexts.size());
+  EXPECT_EQ(most, 2u);
 }
 
 TEST_F(Words, TheBoxHoldsAHundredAndDamagedEntriesAreSkipped) {

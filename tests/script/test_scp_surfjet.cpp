@@ -112,6 +112,22 @@ TEST_F(SurfJet, SpeedDragAndTurns) {
   }
 }
 
+// Turned a quarter at top speed under throttle: the old way keeps 0.96 of
+// it, the new heading gets the push 0.18 (kept 0.96) and 0.04 of the speed
+// the push gave.
+TEST_F(SurfJet, ATurnedJetLeansItsWayTowardsTheHeading) {
+  stick(0, -127);
+  step(400);
+  const f32 u[2] = {mv_[0] / speed(), mv_[2] / speed()};
+  const f32 v0 = speed();
+  jet_->rot[1] += 0x4000;
+  step();
+  const f32 along = mv_[0] * u[0] + mv_[2] * u[1];
+  const f32 across = std::fabs(mv_[0] * u[1] - mv_[2] * u[0]);
+  EXPECT_NEAR(along, 0.96f * v0, 1e-3f);
+  EXPECT_NEAR(across, 0.96f * 0.18f + 0.04f * std::sqrt(v0 * v0 + 0.18f * 0.18f), 1e-3f);
+}
+
 // The bite timer runs only while the stick is moved and flag 31 is set;
 // with flag 32 alone the jet glides on at its speed, without drag or
 // steering.

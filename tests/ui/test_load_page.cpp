@@ -29,8 +29,18 @@ TEST_F(LoadPage, TheCursorStartsOnTheNewestSave) {
     EXPECT_EQ(page()->cursor, c.cursor);
     EXPECT_EQ(text(0), "ロード");
     EXPECT_EQ(text(17), "旅のきろくを　えらんでください");
+    const size_t at = trace_size();
     key(kCancel);
-    ASSERT_TRUE(closes(r));
+    // The load page's close is silent and shows nothing again (alpha 0).
+    bool shown_again = false;
+    for (int i = 0; i < 900 && r->ret == 0; ++i) {
+      const auto* w = ruv_ts ? static_cast<const _RUV_WORK*>(ruv_ts->work) : nullptr;
+      shown_again |= w && w->proc == 8 && w->alpha_scale > 0.0f;
+      pframe();
+    }
+    ASSERT_EQ(r->ret, 1);
+    EXPECT_FALSE(shown_again);
+    EXPECT_TRUE(trace_from(at, "se play 86").empty());
     EXPECT_EQ(r->action, 0);
     for (int i = 0; i < 30; ++i) pframe();
   }

@@ -76,7 +76,7 @@ TEST(MenuCoreScene, OpeningsThroughTheExportList) {
   // members; page 01 at level 99 with seven rank marks; page 09 with one
   // member and with none.
   if (!gh_test::expect_run_shots(dir.string(), {{90, 0x5e92e5e4b3f5e256ull}, {100, 0x2731928460372b4bull}, {345, 0xf730ce94e5c2568eull},
-                                                 {395, 0x0e42e3c2c0c2103bull}, {587, 0x841cc49e89e0e714ull}, {652, 0xc032f35cb2a44425ull}}))
+                                                 {395, 0x6b76dd47418b13b5ull}, {587, 0x841cc49e89e0e714ull}, {652, 0xc032f35cb2a44425ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

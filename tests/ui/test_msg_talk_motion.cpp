@@ -190,3 +190,41 @@ TEST_F(MsgTalkMotion, PartyChainSettlesOnTheIdleMotion) {
   }
 }
 }  // namespace
+
+namespace {
+// Types 1, 2 and 4 play their motions around the message: type 1 plays
+// the talk motion before the message starts, type 2 while it shows; type 4
+// plays 180, 181 and 182 in turn while it shows; each ends on the idle
+// motion.
+TEST_F(MsgTalkMotion, TypesOneTwoAndFourPlayTheirMotionsAroundTheMessage) {
+  struct Case {
+    s32 type;
+    std::vector<s32> motions;  // each motion taken, in order
+    bool talks_with_message;   // a talk motion plays while the message shows
+  };
+  static s32 type;
+  for (const Case& c : {Case{1, {kTalk, kStand}, false}, Case{2, {kTalk, kStand}, true},
+                        Case{4, {180, 181, 182, kStand}, true}}) {
+    SCOPED_TRACE(c.type);
+    talker_ = characters(1)[0];
+    ASSERT_NE(talker_, nullptr);
+    type = c.type;
+    script([] {
+      scp_message_motion(480011, kTalk, kStand, talker_, type, 0);
+      scp_message_close();
+    });
+    std::vector<s32> seen;
+    int with = 0, without = 0;
+    ASSERT_TRUE(until_done_advancing([&] {
+      const s32 m = talker_->motnum;
+      if (seen.empty() ? m != kStand : seen.back() != m) seen.push_back(m);
+      if (m != kStand) (msg_work ? with : without) += 1;
+    }));
+    EXPECT_EQ(seen, c.motions);
+    EXPECT_EQ(with > 0, c.talks_with_message);
+    EXPECT_EQ(without > 0, !c.talks_with_message);
+    if (msg_work) close_talk();
+    obj_all_release();
+  }
+}
+}  // namespace

@@ -11,6 +11,7 @@
 #include "game/obj.h"
 #include "game/p_param_rows.h"
 #include "menu/ruv_if.h"
+#include "base/trace.h"
 #include "tests/support/btl_fixture.h"
 #include "platform/snd_if.h"
 #include "sdk/os_thread.h"
@@ -92,11 +93,19 @@ TEST_F(RuvData, PackLoadsOnceWallpaperIsTakenPhotosArrive) {
     put_photos("photo_zk", 50);
     put_photos("photo_po", 60);
     GameEnv.ruv_photo_no[1] = 2;
+    // Asked twice, the pack is read once (the trace notes each read).
+    const std::string trace = root.string() + "_trace.txt";
+    ASSERT_TRUE(gh_trace_open(trace.c_str()));
     ruv_data_init(0);
     void* first = get_ruv_data();
     ASSERT_NE(first, nullptr);
     ruv_data_init(0);
+    EXPECT_TRUE(gh_trace_close());
     EXPECT_EQ(get_ruv_data(), first);
+    std::ifstream in(trace);
+    int reads = 0;
+    for (std::string l; std::getline(in, l);) reads += l.rfind("ruv pack 0 ", 0) == 0;
+    EXPECT_EQ(reads, 1);
     u32 size = 0;
     get_ruv_data(&size);
     EXPECT_NE(vqfa_search(first, size, "icon.tpl"), nullptr);

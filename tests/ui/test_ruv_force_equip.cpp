@@ -15,6 +15,7 @@
 #include "tests/ui/msg_fixture.h"
 #include "ui/ruv_02.h"
 #include "ui/ruv_03.h"
+#include "ui/ruv_05.h"
 #include "ui/ruv_common.h"
 #include "ui/ruv_main.h"
 #include "ui/ruv_pages.h"
@@ -682,7 +683,8 @@ TEST_F(EquipPage, SlotMovesTakeOutPreviewAndCounts) {
 }  // namespace
 
 namespace {
-// Up and down walk the five slots in order, wrapping between 0 and 4.
+// Up and down walk the five slots in order, wrapping between 0 and 4; a
+// side key pressed with them waits: up and down come first.
 TEST_F(EquipPage, UpAndDownWrapBetweenTheFirstAndLastSlot) {
   party({1});
   state(false, 0, 0, 0, 0);
@@ -690,13 +692,69 @@ TEST_F(EquipPage, UpAndDownWrapBetweenTheFirstAndLastSlot) {
   ASSERT_NE(e, nullptr);
   ASSERT_EQ(e->slot, 0);
   struct Step {
-    u32 rpt;
+    u32 rpt, trg;
     s32 slot;
-  } steps[] = {{kEquipUp, 4},   {kEquipUp, 3},   {kEquipDown, 4}, {kEquipDown, 0},
-               {kEquipDown, 1}, {kEquipUp, 0},   {kEquipUp, 4}};
+  } steps[] = {{kEquipUp, 0, 4},   {kEquipUp, 0, 3},      {kEquipDown, 0, 4}, {kEquipDown, 0, 0},
+               {kEquipDown, 0, 1}, {kEquipUp, 0, 0},      {kEquipUp, 0, 4},   {kEquipDown, kLeft, 0},
+               {kEquipUp, kRight, 4}, {kEquipDown, kLeft | kRight, 0}};
   for (const Step& s : steps) {
-    frame(0, 0, s.rpt), frame();
-    EXPECT_EQ(e->slot, s.slot);
+    frame(s.trg, 0, s.rpt), frame();
+    EXPECT_EQ(e->slot, s.slot) << s.rpt << " " << s.trg;
+  }
+}
+}  // namespace
+
+namespace {
+// Page 05B back from a cancelled target page: the bottom bar's button
+// icons a sub-page hid are shown again (a party of three), the centre
+// label stays empty.
+TEST_F(ForcePages, Page05BBackFromTheTargetPageShowsTheBarIcons) {
+  gauges();
+  auto& items = GameEnv.pc_param_work[1].save.equip.btl_item;
+  std::memset(items, 0, sizeof items);
+  items[0][0] = 52, items[0][1] = 1;  // 回復薬, one ally
+  auto* b = battle_page<RUV_05B_WORK>(5, 1, 5);
+  ASSERT_NE(b, nullptr);
+  frame(kA), frame();
+  _RUV_WORK* w = work();
+  ASSERT_NE(w->sub_ctrl_ts2, nullptr);
+  for (s32 k : {10, 11, 13, 14}) easy_spr_ctrl_cmd_set(w->spr_ctrl, k, EASY_FADE_OUT);
+  frame(kB);
+  ASSERT_TRUE(frames_until([&] { return w->sub_ctrl_ts2 == nullptr && b->proc != 2; }, 60));
+  frame();
+  for (s32 k : {10, 11, 13, 14}) EXPECT_EQ(w->spr_ctrl[k]->inf.alpha_max, 255.0f) << k;
+  EXPECT_EQ(w->fnt_ctrl[8]->str, nullptr);
+  std::memset(items, 0, sizeof items);
+}
+}  // namespace
+
+namespace {
+// A bag item used on page 07 (回復薬 on a hurt member): each use takes one
+// from the bag; the page closes when the bag has none left, not before.
+TEST_F(ForcePages, Page07BagItemClosesWhenTheBagRunsOut) {
+  for (s8 bag : {s8(1), s8(2), s8(3)}) {
+    SCOPED_TRACE(bag);
+    reset();
+    StartRUV(0);
+    for (int i = 0; i < 20; ++i) frame();
+    _RUV_WORK* w = work();
+    ASSERT_NE(w, nullptr);
+    w->flg |= RUV_FLG_PAGE;  // the top menu waits as while a page runs
+    w->proc = 4;
+    GameEnv.item[52] = bag;
+    GameEnv.pc_param_work[1].save.hp = 1;
+    w->view_party_no = -1;
+    w->use_act_type = 3, w->use_act_no = 52, w->use_act_mode = 1;
+    w->sub_ctrl_ts2 = init_menu_07(w);
+    ASSERT_NE(w->sub_ctrl_ts2, nullptr);
+    map_force_stub = {1, 1, 0};
+    from = trace_size();
+    for (int i = 0; i < 500; ++i) frame(i % 2 ? 0 : kA);
+    map_force_stub = {};
+    EXPECT_EQ(lines("menu page 07 target 1").size(), size_t(bag));
+    EXPECT_EQ(GameEnv.item[52], 0);
+    EXPECT_EQ(lines("menu page 07 back").size(), 1u);
+    EXPECT_EQ(w->sub_ctrl_ts2, nullptr);
   }
 }
 }  // namespace

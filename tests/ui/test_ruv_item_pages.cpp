@@ -469,7 +469,14 @@ TEST(ItemPages, MovePackPagesRowsAndCursor) {
   {
     MovePacks mp(12, 12);
     RUV_08_WORK p{};
+    _EASY_SPR stars[2] = {};  // the icons of a row on and one past the rows
+    for (s32 k = 0; k < 2; ++k) {
+      stars[k].inf.alpha_max = stars[k].inf.alpha_now = 255.0f;
+      p.spr_list_ctrl[11 + 4 * k] = &stars[k];
+    }
     update_movepack_page(&p, 0);
+    for (const _EASY_SPR& s : stars) EXPECT_EQ(s.inf.alpha_max + s.inf.alpha_now, 0.0f);
+    p.spr_list_ctrl[11] = p.spr_list_ctrl[15] = nullptr;
     EXPECT_STREQ(p.names[12], "");  // past the rows
     ruv_08_step(&p, -1, true);      // up from 0 on a new press: the last, 11
     EXPECT_EQ(10 * p.col + p.row, 11);

@@ -2,12 +2,15 @@
 // window): its modes and sounds, the field's pause, the top menu's
 // availability and carousel, the refusals, and the status pages 09 and 01.
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include "game/obj.h"
 #include "game/pc_param.h"
 #include "menu/ruv_if.h"
 #include "tests/ui/msg_fixture.h"
 #include "ui/ruv_01.h"
+#include "ui/ruv_04.h"
+#include "ui/ruv_08.h"
 #include "ui/ruv_09.h"
 #include "ui/ruv_common.h"
 #include "ui/ruv_cursor.h"
@@ -43,6 +46,18 @@ class RuvMenu : public MsgTest {
     }
   }
   static _RUV_WORK* work() { return ruv_ts ? static_cast<_RUV_WORK*>(ruv_ts->work) : nullptr; }
+  // The field menu opened and run `frames` frames (on the top menu).
+  static _RUV_WORK* top_menu(int frames = 5) {
+    StartRUV(0);
+    for (int i = 0; i < frames; ++i) frame();
+    return work();
+  }
+  // A page started on the menu as its state 3 starts one (state 4 waits).
+  static void run_page(_RUV_WORK* w, _TsSys* page) {
+    w->sub_ctrl_ts = page;
+    w->flg |= RUV_FLG_PAGE;
+    w->proc = 4;
+  }
   // Lines from the start of the test that begin with prefix.
   std::vector<std::string> lines(const std::string& prefix) { return trace_from(from, prefix); }
   int count(const std::string& line) {
@@ -505,5 +520,203 @@ TEST_F(RuvMenu, TheWatcherMarksTheRunningMenu) {
   frame();
   EXPECT_FALSE(flag_bit(3851));
   EXPECT_EQ(get_ruv_ts_run(), 0);
+}
+}  // namespace
+
+namespace {
+// The highlight is drawn 110 x 26 on the top menu; coming back from a page
+// it grows with the top menu's alpha as 1 + 2.4583 x alpha_scale, back to
+// that size. The light panels 7 to 9 are mirrored, 6 is not.
+TEST_F(RuvMenu, TheHighlightGrowsBackWithTheTopMenu) {
+  _RUV_WORK* w = top_menu(3);
+  ASSERT_NE(w, nullptr);
+  const _EASY_SPR* h = w->spr_ctrl[19];
+  auto drawn = [&](int axis) { return s32(h->spr.size[axis] * h->spr.scale); };  // half size
+  EXPECT_EQ(drawn(0), 55);
+  EXPECT_EQ(drawn(1), 13);
+  for (s32 k = 6; k <= 9; ++k) EXPECT_EQ((w->spr_ctrl[k]->inf.flg & EASY_MIRROR_U) != 0, k >= 7) << k;
+  frame(kMainDecide);  // "ステータス"
+  ASSERT_TRUE(frames_until([&] { return w->proc == 4; }, 60));
+  for (int i = 0; i < 40; ++i) frame();
+  frame(kMainCancel);
+  ASSERT_TRUE(frames_until([&] { return w->proc == 5; }, 60));
+  std::vector<f32> scales;
+  for (int i = 0; i < 30 && w->proc == 5; ++i) {
+    frame();
+    scales.push_back(h->spr.scale);
+    EXPECT_NEAR(h->spr.scale, 1.0f + 2.4583f * w->alpha_scale, 1.3f) << i;  // at most a frame behind
+  }
+  ASSERT_EQ(w->proc, 2);
+  ASSERT_GE(scales.size(), 4u);
+  EXPECT_LT(scales.front(), 2.3f);
+  EXPECT_TRUE(std::is_sorted(scales.begin(), scales.end()));
+  frame();
+  EXPECT_FLOAT_EQ(h->spr.scale, 1.0f + 2.4583f);
+  EXPECT_EQ(drawn(0), 55);
+  EXPECT_EQ(drawn(1), 13);
+}
+
+// A direct mode's closing takes every object, the pop-up windows too: a
+// window a page left shown is hidden at once and then fades with the menu.
+TEST_F(RuvMenu, ADirectModesCloseHidesThePopUpWindows) {
+  ruv_ret_work* r = StartBattleMenu(0x21, 0);
+  frame();
+  _RUV_WORK* w = work();
+  ASSERT_NE(w, nullptr);
+  w->alpha_scale3 = w->alpha_scale5 = 1.0f;  // as a page shows its window
+  for (int i = 0; i < 10; ++i) frame();
+  ASSERT_TRUE(frames_until([&] { return w->proc >= 8; }, 200));
+  std::vector<_EASY_CMN*> objs = {&w->spr_ctrl3[0]->inf, &w->spr_ctrl3[1]->inf, &w->spr_ctrl5[0]->inf,
+                                  &w->fnt_ctrl4[0]->inf, &w->fnt_ctrl3[2]->inf, &w->fnt_ctrl5[1]->inf};
+  for (int i = 0; i < 3 && w->proc == 8; ++i) {
+    for (_EASY_CMN* o : objs) {
+      EXPECT_EQ(o->alpha_scale, &w->alpha_scale);
+      EXPECT_EQ(o->alpha_max, 0.0f);
+      EXPECT_LT(o->alpha_now, 1.0f);
+    }
+    frame();
+  }
+  EXPECT_TRUE(closes(r));
+  // Closed from the top menu, windows no page showed stay hidden.
+  r = StartRUV(0);
+  for (int i = 0; i < 20; ++i) frame();
+  w = work();
+  frame(kMainCancel);
+  frame();
+  ASSERT_EQ(w->proc, 8);
+  for (_EASY_CMN* o : {&w->spr_ctrl4[0]->inf, &w->fnt_ctrl3[0]->inf, &w->fnt_ctrl5[1]->inf}) {
+    EXPECT_EQ(o->alpha_scale, &w->alpha_scale);
+    EXPECT_EQ(o->alpha_now, 0.0f);
+  }
+  EXPECT_TRUE(closes(r));
+}
+
+// A direct mode's heading names its entry whatever the top menu of this
+// opening would have closed up.
+TEST_F(RuvMenu, ADirectModesHeadingNamesItsOwnEntry) {
+  struct Case {
+    s32 mode;
+    s32 card;  // the one card held, or 0
+    const char* heading;
+  };
+  for (const Case& c : {Case{0x43, 249, "ダークローグブック"}, Case{0x44, 250, "カタログレゾネ"},
+                        Case{0x33, 0, "せってい"}, Case{0x21, 0, "ショップ"}}) {
+    for (s32 id : card_item_no) GameEnv.item[id] = 0;
+    if (c.card) GameEnv.item[c.card] = 1;
+    StartBattleMenu(c.mode, 0);
+    ASSERT_NE(work(), nullptr) << c.mode;
+    ASSERT_TRUE(frames_until([] { return work()->proc >= 3; }, 10)) << c.mode;
+    EXPECT_STREQ(work()->fnt_ctrl[6]->str, c.heading) << c.mode;
+    DestRUV();
+    frame();
+  }
+}
+}  // namespace
+
+namespace {
+// Page 01's bar stands with its left edge at (344, 358): the wipe-in shows
+// none of it until its edge passes x 344, then what lies left of the edge.
+TEST_F(RuvMenu, PageOnesBarWipesInFromX344) {
+  _RUV_WORK* w = top_menu();
+  ASSERT_NE(w, nullptr);
+  w->view_party_no = 0;
+  run_page(w, init_menu_01(w));
+  auto* p = static_cast<RUV_01_WORK*>(w->sub_ctrl_ts->work);
+  ASSERT_TRUE(frames_until([&] { return p->spr_ctrl[10] != nullptr && p->proc == 2; }, 200));
+  int hidden = 0, partly = 0;
+  while (p->proc == 2) {
+    frame();
+    const s32 edge = s32(640.0f * ruv_length_scale), half = s32(p->spr_ctrl[10]->spr.size[0]);
+    if (edge <= 344) hidden += half == 0;
+    else if (edge < 344 + 248) partly += std::abs(half - (edge - 344) / 2) <= 1;
+  }
+  EXPECT_GE(hidden, 1);
+  EXPECT_GE(partly, 1);
+  const _EASY_SPR* bar = p->spr_ctrl[10];
+  EXPECT_EQ(bar->inf.pos[0], 344.0f);
+  EXPECT_EQ(bar->inf.pos[1], 358.0f);
+  EXPECT_EQ(bar->spr.org[0], -1.0f);  // x is its left edge
+}
+}  // namespace
+
+namespace {
+// Page 04 (the bag): its sprites and fonts take their alpha at once (the
+// member places beyond a party of one are dark from the first frame); the
+// cursor bar moves with the arrow, a row at a time.
+TEST_F(RuvMenu, BagPageAlphaAtOnceAndTheBarFollowsTheArrow) {
+  party({1});
+  GameEnv.item[37] = 2, GameEnv.item[247] = 1, GameEnv.item[248] = 1;
+  top_menu(3);
+  frame(kMainRight, kMainRight, kMainRight);  // "仕事と道具", "アイテム"
+  for (int i = 0; i < 10; ++i) frame();
+  frame(kMainDecide);
+  auto page = [] { return work()->sub_ctrl_ts ? static_cast<RUV_04_WORK*>(work()->sub_ctrl_ts->work) : nullptr; };
+  ASSERT_TRUE(frames_until([&] { return page() && page()->spr_ctrl[27]; }, 60));
+  RUV_04_WORK* p = page();
+  frame();
+  for (s32 k = 1; k < 3; ++k) {
+    EXPECT_EQ(p->spr_ctrl[27 + k]->inf.alpha_now, 0.0f) << k;  // member icon
+    EXPECT_EQ(p->fnt_ctrl[5 + k]->inf.alpha_now, 0.0f) << k;   // its name
+    EXPECT_EQ(p->fnt_ctrl[8 + k]->inf.alpha_now, 0.0f) << k;   // its count
+  }
+  ASSERT_TRUE(frames_until([&] { return p->proc == 6; }, 60));
+  for (int i = 0; i < 20; ++i) frame();
+  _EASY_SPR *arrow = p->spr_ctrl[13], *bar = p->spr_ctrl[14];
+  auto drawn_y = [](const _EASY_SPR* s) { return s->inf.ppos ? s->inf.ppos[1] : s->inf.pos[1]; };
+  const f32 y0 = arrow->inf.pos[1];
+  EXPECT_EQ(drawn_y(bar), y0);
+  frame(0, 0, kMainDown);
+  frame();
+  EXPECT_GT(arrow->inf.pos[1], y0);
+  EXPECT_LT(arrow->inf.pos[1], y0 + 23.0f);
+  EXPECT_EQ(drawn_y(bar), arrow->inf.pos[1]);
+  EXPECT_EQ(bar->inf.pos[0], f32(spr_tbl_04[14].px));  // its own x
+  for (int i = 0; i < 20; ++i) frame();
+  EXPECT_EQ(drawn_y(bar), y0 + 23.0f);
+}
+}  // namespace
+
+namespace {
+// Page 08 (the move packs) has no wipe-in: it fades in from its first
+// frame, its backdrop and lines whole at once.
+TEST_F(RuvMenu, MovePackPageFadesInWithoutAWipe) {
+  _RUV_WORK* w = top_menu();
+  ASSERT_NE(w, nullptr);
+  w->sub_ctrl_ts2 = init_menu_08(w);
+  auto* p = static_cast<RUV_08_WORK*>(w->sub_ctrl_ts2->work);
+  frame();
+  ASSERT_NE(p->spr_ctrl[0], nullptr);
+  EXPECT_EQ(p->spr_ctrl[0]->spr.size[0], 260.0f);  // 520 wide
+  for (const _EASY_LINE* l : p->line_ctrl) EXPECT_EQ(l->inf.scale, 1.0f);
+  frame();
+  EXPECT_GE(p->alpha_scale, 0.5f);
+  ASSERT_TRUE(frames_until([&] { return p->proc == 1; }, 10));
+  EXPECT_EQ(p->alpha_scale, 1.0f);
+}
+}  // namespace
+
+namespace {
+// The close of a direct mode: modes above 5 (but the load page, see
+// test_load_page.cpp) show the background and the bottom bar again at
+// alpha 1 and fade them out; the battle modes close at once, silently.
+TEST_F(RuvMenu, ADirectModesCloseFadesByItsMode) {
+  struct Case {
+    s32 mode;
+    u32 trg;  // what closes the page
+    bool fades, close_sound;
+  };
+  for (const Case& c : {Case{0x21, 0, true, true}, Case{3, kMainCancel, false, false}}) {
+    SCOPED_TRACE(c.mode);
+    from = trace_size();
+    ruv_ret_work* r = StartBattleMenu(c.mode, 0);
+    _RUV_WORK* w = work();
+    ASSERT_NE(w, nullptr);
+    for (int i = 0; i < 300 && w->proc != 8; ++i) frame(w->proc == 4 && i % 2 ? c.trg : 0);
+    ASSERT_EQ(w->proc, 8);
+    EXPECT_EQ(w->alpha_scale > 0.4f, c.fades) << w->alpha_scale;
+    EXPECT_EQ(has("se play 86"), c.close_sound);
+    ASSERT_TRUE(closes(r));
+    frame();
+  }
 }
 }  // namespace

@@ -14,15 +14,22 @@
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/map_writer.h"
 #include "tools/lib/mdl_writer.h"
+#include "tools/lib/mot_writer.h"
 #include "tools/lib/pack_writer.h"
 
 // The common effect pack holds the hover boards' models: a flat board 8 wide
-// and 14 long, plain blue and the jet's orange.
+// and 14 long, plain blue and the jet's orange, each with a motion of its own
+// (24 frames of its rest pose) that the rider's frame poses.
 std::vector<PackEntry> effect_pack_entries() {
   std::vector<PackEntry> out;
+  MotDesc rest;
+  rest.end_frame = 24;
+  rest.tracks.resize(1);
   for (auto [name, r, g, b] : {std::tuple{"hover_board.mdl", 0.25f, 0.45f, 0.9f}, std::tuple{"hover_jet.mdl", 0.95f, 0.5f, 0.15f}}) {
     const f32 half[3] = {4, 0.6f, 7};
-    out.push_back({name, mdl_build(mdl_plain("board", {mdl_box(half, 0)}, r, g, b))});
+    MdlDesc d = mdl_plain("board", {mdl_box(half, 0)}, r, g, b);
+    d.motion = mot_build(rest);
+    out.push_back({name, mdl_build(d)});
   }
   return out;
 }
