@@ -23,6 +23,7 @@
 #include "game/p_param.h"
 #include "game/u_effect.h"
 #include "game/u_resource.h"
+#include "platform/jx_font.h"
 #include "platform/jx_home.h"
 #include "platform/jx_sound.h"
 #include "battle/btl_if.h"
@@ -78,6 +79,7 @@ class FreshMachine : public testing::EmptyTestEventListener {
     FadeEnv = nullptr;
     for (tS3D_ACTOR& a : tS3D_actor) a = {};
     message_data = nullptr;
+    tFONT_test_reset();  // the fonts loaded into the old memory
     main_func_test_reset();
     // The object packs, the effect models and packs, the parameter data and
     // the global-data loader that fills them (the next start-up loads them

@@ -743,14 +743,13 @@ TEST_F(ForcePages, Page07BagItemClosesWhenTheBagRunsOut) {
     w->proc = 4;
     GameEnv.item[52] = bag;
     GameEnv.pc_param_work[1].save.hp = 1;
+    GameEnv.pc_param_work[1].save.lv_up.hp_max = 200;  // room for three heals of 30
     w->view_party_no = -1;
     w->use_act_type = 3, w->use_act_no = 52, w->use_act_mode = 1;
     w->sub_ctrl_ts2 = init_menu_07(w);
     ASSERT_NE(w->sub_ctrl_ts2, nullptr);
-    map_force_stub = {1, 1, 0};
     from = trace_size();
     for (int i = 0; i < 500; ++i) frame(i % 2 ? 0 : kA);
-    map_force_stub = {};
     EXPECT_EQ(lines("menu page 07 target 1").size(), size_t(bag));
     EXPECT_EQ(GameEnv.item[52], 0);
     EXPECT_EQ(lines("menu page 07 back").size(), 1u);
