@@ -22,6 +22,7 @@
 #include "game/p_param.h"
 #include "game/u_effect.h"
 #include "game/u_resource.h"
+#include "platform/jx_font.h"
 #include "platform/jx_home.h"
 #include "platform/jx_sound.h"
 #include "battle/btl_if.h"
@@ -79,6 +80,7 @@ class FreshMachine : public testing::EmptyTestEventListener {
     for (tS3D_ACTOR& a : tS3D_actor) a = {};
     message_data = nullptr;
     message_test_reset();  // the message windows' works lay in the old memory
+    for (tFONT_CTL& c : tFONT_ctl) c = {};  // the font slots' data, likewise
     main_func_test_reset();
     // The object packs, the effect models and packs, the parameter data and
     // the global-data loader that fills them (the next start-up loads them
