@@ -100,17 +100,6 @@ void tFONT_Init() {
   }
 }
 
-// Tests: the slots as at process start (their fonts lay in game memory
-// that a fresh test machine maps anew).
-void tFONT_test_reset() {
-  for (tFONT_CTL& c : tFONT_ctl) {
-    c.res.RemoveResource();
-    c.own = c.dup = 0;
-    c.buf = nullptr;
-    c.heap = false;
-  }
-}
-
 bool tFONT_Create(s32 font_type, const char* file_name) {
   check_new_slot(font_type);
   s32 size = 0;

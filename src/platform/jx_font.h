@@ -18,7 +18,6 @@ struct tFONT_CTL {
 extern tFONT_CTL tFONT_ctl[4];
 
 void tFONT_Init();
-void tFONT_test_reset();
 bool tFONT_Create(s32 font_type, const char* file_name);
 bool tFONT_CreateWait(s32 font_type, const void* data);
 void tFONT_Delete(s32 font_type);

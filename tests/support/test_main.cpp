@@ -33,6 +33,7 @@
 #include "script/scp_if.h"
 #include "ui/ruv_data.h"
 #include "ui/n_easy.h"
+#include "ui/n_message.h"
 #include "ui/n_field.h"
 #include "effect/eff_model_find.h"
 #include "sdk/dvd.h"
@@ -79,7 +80,8 @@ class FreshMachine : public testing::EmptyTestEventListener {
     FadeEnv = nullptr;
     for (tS3D_ACTOR& a : tS3D_actor) a = {};
     message_data = nullptr;
-    tFONT_test_reset();  // the fonts loaded into the old memory
+    message_test_reset();  // the message windows' works lay in the old memory
+    for (tFONT_CTL& c : tFONT_ctl) c = {};  // the font slots' data, likewise
     main_func_test_reset();
     // The object packs, the effect models and packs, the parameter data and
     // the global-data loader that fills them (the next start-up loads them
