@@ -190,14 +190,14 @@ TEST_F(Resources, EffectModelsAndPacksLoadIntoListsOfTheirOwn) {
   ASSERT_NE(m, nullptr);
   EXPECT_STREQ(m->fname, "bonbon/o000/o000_01.mdl");
   EXPECT_EQ(m->flag & RES_RESIDENT, RES_RESIDENT);
-  EXPECT_EQ(resource_find(effect_model_list(), 0, "bonbon/o000/o000_01"), m);
+  EXPECT_EQ(resource_find((&mdl_res_root), 0, "bonbon/o000/o000_01"), m);
   _RESOURCE_WORK* p = pac_file_read("effects/chara/p001.bin", 0, 0x20000);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->flag & (RES_RESIDENT | 0x20000), 0x20000);
   EXPECT_EQ(pac_file_find("effects/chara/p001.bin", 0), nullptr);  // not loaded yet
   ASSERT_TRUE(run_until([&] { return (m->flag & p->flag & RES_READY) != 0; }));
   EXPECT_EQ(pac_file_find("effects/chara/p001.bin", 0), p);
-  EXPECT_EQ(resource_find(effect_model_list(), 0, "effects/chara/p001.bin"), nullptr);
+  EXPECT_EQ(resource_find((&mdl_res_root), 0, "effects/chara/p001.bin"), nullptr);
   EXPECT_EQ(pac_file_read("system/effect.bin", 1, 0x10000)->flag & (RES_RESIDENT | 0x10000), RES_RESIDENT | 0x10000);
   const std::string long_name(70, 'x');
   EXPECT_EQ(effect_model_read(long_name.c_str(), 0), nullptr);

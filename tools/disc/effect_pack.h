@@ -1,5 +1,5 @@
-// The entries of the disc's common effect pack "system/effect.bin": the
-// hover boards' models "hover_board.mdl" and "hover_jet.mdl".
+// The entries of the disc's common effect pack "system/effect.bin"
+// (tools/disc/effects.cpp): effect files by index and name.
 #pragma once
 #include <vector>
 #include "tools/lib/pack_writer.h"
