@@ -119,6 +119,11 @@ void effect_named_reset();
 // The row of the pack's effect `name`, null when the pack (or null) has none.
 const EffectNamedRow* effect_named_find(const _RESOURCE_WORK* pack, const char* name);
 
+// Tests: forgets the particle sets asked for and the boards' models made
+// from the common pack, which lay in game memory a fresh machine hands out
+// again.
+void effect_stub_test_reset();
+
 // The table entry's length of an index (frames; 0 loops until stopped), -1
 // for an index outside the table.
 s32 effect_entry_length(s32 index);

@@ -16,6 +16,7 @@
 #include "game/u_etc.h"
 #include "effect/effect_ptc_seam.h"
 #include "effect/effect_res.h"
+#include "game/u_mdl_made.h"
 #include "game/u_resource.h"
 #include "base/dev_line.h"
 #include "base/trace.h"
@@ -89,11 +90,25 @@ void eff_ctrl(_TsSys* tp) {
   if (e->length > 0 && e->time >= e->length) TsDoneOne(tp);
 }
 
+// Models made from what follows the records of the boards' files.
+PackModels g_made;
+
+// A work's model[0]: the file's first model; else, for the boards, the
+// pack "model.mdl" after the file's records (at the next 32 bytes).
 _PS2_MODEL* first_model(_RESOURCE_WORK* pack, s32 index) {
   _EFFECT_FILE_WORK* w = pac_file_work(pack, index);
-  if (!w || w->model_c == 0 || !w->model_res[0] || !(w->model_res[0]->flag & RES_READY)) return nullptr;
-  auto* u = static_cast<EFF_MODEL_USER*>(w->model_res[0]->user);
-  return (u->flag & 0x1) ? u->model : nullptr;
+  if (!w) return nullptr;
+  if (w->model_c > 0 && w->model_res[0] && (w->model_res[0]->flag & RES_READY)) {
+    auto* u = static_cast<EFF_MODEL_USER*>(w->model_res[0]->user);
+    return (u->flag & 0x1) ? u->model : nullptr;
+  }
+  auto* data = static_cast<u8*>(w->res->file);
+  const s32 n = reinterpret_cast<const EFF_HEADER*>(data)->tag_max;
+  u64 end = sizeof(EFF_HEADER);
+  for (s32 i = 0; i < n; ++i) end += effect_kind(data[end])->size;  // checked when parsed
+  end = GH_ALIGN_UP(end, 32);
+  const u64 size = u64(w->res->opt);
+  return end < size ? g_made.get(data + end, u32(size - end), "model.mdl") : nullptr;
 }
 }  // namespace
 
@@ -101,7 +116,10 @@ void CC_EFM_EffectScene(s32) {}
 
 _RESOURCE_WORK* effect_bref_data_read(const char*, s32) { return nullptr; }
 
-void effect_ptc_set_test_reset() { resource_head_init(&g_sets); }
+void effect_stub_test_reset() {
+  resource_head_init(&g_sets);
+  g_made = {};  // the models lay in the old memory's common pack
+}
 
 // A ready record with no data per set name; a name asked for again answers null.
 _RESOURCE_WORK* effect_ptc_set_read(const char* name, s32 keep) {

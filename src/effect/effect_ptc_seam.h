@@ -8,5 +8,3 @@ struct _RESOURCE_WORK;
 // is not 0) and answers its record; null when a set of that name is already
 // loaded or loading (the file then keeps nothing for its record).
 _RESOURCE_WORK* effect_ptc_set_read(const char* name, s32 keep);
-// Tests: no set loaded (a fresh machine's memory).
-void effect_ptc_set_test_reset();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include "base/trace.h"
+#include "effect/eff_model_find.h"
 #include "effect/effect_ptc_seam.h"
 #include "engine/vq_file_size.h"
 #include "engine/vq_gs_mdl.h"
@@ -294,7 +295,6 @@ void effect_res_test_reset() {
   for (_RESOURCE_WORK* h : {&pac_res_root, &eff_res_root, &mdl_res_root, &mot_res_root, &ptc_res_root, &sw_res_root,
                             &tex_res_root})
     resource_head_init(h);
-  effect_ptc_set_test_reset();
   g_loader = &kDefaultLoader;
 }
 
@@ -455,3 +455,11 @@ void ptc_tex_done(_RESOURCE_WORK* rec) {
 }
 
 void swave_tex_done(_RESOURCE_WORK* rec) { ptc_tex_done(rec); }
+
+_PS2_MODEL* effect_model_find(const char* name, s32) {
+  if (!name) return nullptr;
+  _RESOURCE_WORK* r = resource_find(&mdl_res_root, 0, name);
+  if (!r || !(r->flag & RES_READY)) return nullptr;
+  auto* u = static_cast<EFF_MODEL_USER*>(r->user);
+  return (u->flag & 0x1) ? u->model : nullptr;
+}

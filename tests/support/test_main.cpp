@@ -85,6 +85,7 @@ class FreshMachine : public testing::EmptyTestEventListener {
     ObjectDataReadSmf = 0;
     obj_data_load_test_reset();
     effect_res_test_reset();
+    effect_stub_test_reset();
     system_data_init_proc = 0;
     param_data_reset();
     game_env_test_reset();

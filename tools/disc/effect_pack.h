@@ -2,6 +2,9 @@
 // (tools/disc/effects.cpp): effect files by index and name.
 #pragma once
 #include <vector>
+#include "tools/lib/mdl_writer.h"
 #include "tools/lib/pack_writer.h"
 
 std::vector<PackEntry> effect_pack_entries();
+// The sparkle's model "effects/e000/e000" with its own 20-frame motion.
+MdlDesc disc_sparkle_model();

@@ -1,22 +1,25 @@
-// The disc's effect packs and the models their files read. "system/effect.bin"
-// holds the hover boards' effects (200-202 the board, 205-207 the jet: a
-// model record each) and the named effects of the sample scenes; the other
-// packs are empty but for what the scenes ask of them.
-#include <tuple>
+// The disc's effect packs. "system/effect.bin" holds the hover boards'
+// effects (200-202 the board, 205-207 the jet) and the named effects of the
+// sample scenes; the sparkle's model "effects/e000/e000" is written beside.
 #include "effect/effect_res.h"
 #include "tools/disc/effect_pack.h"
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/eff_writer.h"
 #include "tools/lib/mdl_writer.h"
+#include "tools/lib/mot_writer.h"
 
 namespace {
-// A file of one model record, element 0 living for the whole effect.
-std::vector<u8> one_model(const char* model) {
-  EffRec r;
-  r.kind = EFK_MODEL;
-  r.frame_2 = -1;
-  r.name = model;
-  return eff_build({r});
+// A board's file: no record yet; its model follows the records, as a pack
+// of one entry "model.mdl" at the next 32-byte boundary, for the player
+// stand-in (docs/effects.md). Every model file read at start-up moves the
+// pinned start-up frames, so the boards' model files wait for that change.
+std::vector<u8> board_file(f32 r, f32 g, f32 b) {
+  std::vector<u8> f = eff_build({});
+  const f32 half[3] = {4, 0.6f, 7};
+  const std::vector<u8> board = pack_build({{"model.mdl", mdl_build(mdl_plain("board", {mdl_box(half, 0)}, r, g, b))}});
+  f.resize(GH_ALIGN_UP(f.size(), 32));
+  f.insert(f.end(), board.begin(), board.end());
+  return f;
 }
 
 void put(std::vector<PackEntry>& out, size_t index, const std::string& name, std::vector<u8> data) {
@@ -25,10 +28,26 @@ void put(std::vector<PackEntry>& out, size_t index, const std::string& name, std
 }
 }  // namespace
 
+// The sparkle: a pale yellow flake that grows to full size by frame 10 and
+// shrinks away by frame 20, turning an eighth of a turn; its own 20-frame motion.
+MdlDesc disc_sparkle_model() {
+  const f32 half[3] = {12, 12, 2};
+  MdlDesc m = mdl_plain("kira", {mdl_box(half, 0)}, 1.0f, 0.95f, 0.55f);
+  MotDesc d;
+  d.end_frame = 20;
+  MotTrack t;
+  t.scl_at = {{0, {0.2f, 0.2f, 0.2f}}, {10, {1, 1, 1}}, {20, {0, 0, 0}}};
+  t.rot_at = {{0, {0, 0, 0, 1}}, {20, {0, 0, 0.38268343f, 0.92387953f}}};
+  d.tracks.push_back(t);
+  m.motion = mot_build(d);
+  return m;
+}
+
 std::vector<PackEntry> effect_pack_entries() {
   std::vector<PackEntry> out;
-  for (size_t i : {200, 201, 202}) put(out, i, "e" + std::to_string(i), one_model("effects/e200/e200"));
-  for (size_t i : {205, 206, 207}) put(out, i, "e" + std::to_string(i), one_model("effects/e205/e205"));
+  // The boards: a flat board 8 wide and 14 long, plain blue and the jet's orange.
+  for (size_t i : {200, 201, 202}) put(out, i, "e" + std::to_string(i), board_file(0.25f, 0.45f, 0.9f));
+  for (size_t i : {205, 206, 207}) put(out, i, "e" + std::to_string(i), board_file(0.95f, 0.5f, 0.15f));
   // The surprise and question marks, and the elevator's arrival lamp with a
   // sound of group 1.
   put(out, 503, "e503", eff_build({}));
@@ -44,10 +63,5 @@ std::vector<PackEntry> effect_pack_entries() {
 
 GH_DISC_STEP(effects) {
   disc_write_file(root, "system/effect.bin", pack_build(effect_pack_entries()));
-  // The boards: a flat board 8 wide and 14 long, plain blue and the jet's orange.
-  for (auto [name, r, g, b] : {std::tuple{"effects/e200/e200.mdl", 0.25f, 0.45f, 0.9f},
-                               std::tuple{"effects/e205/e205.mdl", 0.95f, 0.5f, 0.15f}}) {
-    const f32 half[3] = {4, 0.6f, 7};
-    disc_write_file(root, name, mdl_build(mdl_plain("board", {mdl_box(half, 0)}, r, g, b)));
-  }
+  disc_write_file(root, "effects/e000/e000.mdl", mdl_build(disc_sparkle_model()));
 }
