@@ -6,5 +6,7 @@
 #include "tools/lib/pack_writer.h"
 
 std::vector<PackEntry> effect_pack_entries();
+// The entries of "system/force.bin": force 165 and "force_test".
+std::vector<PackEntry> force_pack_entries();
 // The sparkle's model "effects/e000/e000" with its own 20-frame motion.
 MdlDesc disc_sparkle_model();

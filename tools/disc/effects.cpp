@@ -2,6 +2,7 @@
 // effects (200-202 the board, 205-207 the jet) and the named effects of the
 // sample scenes; the sparkle's model "effects/e000/e000" is written beside.
 #include "effect/effect_res.h"
+#include <array>
 #include "tools/disc/effect_pack.h"
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/eff_writer.h"
@@ -61,7 +62,49 @@ std::vector<PackEntry> effect_pack_entries() {
   return out;
 }
 
+namespace {
+EffRec track(u8 kind, u8 id, s16 f1, s16 f2, std::array<f32, 4> st, std::array<f32, 4> ed) {
+  EffRec r;
+  r.kind = kind;
+  r.id = id;
+  r.frame_1 = f1;
+  r.frame_2 = f2;
+  for (int c = 0; c < 4; ++c) r.st[c] = st[c], r.ed[c] = ed[c];
+  return r;
+}
+}  // namespace
+
+// Force 165: a light show of tracks, links and sounds on element 0 (no
+// element to load: reading the pack costs no file), and "force_test".
+std::vector<PackEntry> force_pack_entries() {
+  std::vector<EffRec> r;
+  for (s16 k = 0; k < 8; ++k) {
+    const f32 t = f32(k);
+    r.push_back(track(EFK_POS, 0, s16(k * 10), s16(k * 10 + 10), {t, -t, 0, 1}, {t + 1, -t - 1, 0, 1}));
+    r.push_back(track(EFK_ROT, 0, s16(k * 10), s16(k * 10 + 10), {0, t * 45, 0, 0}, {0, t * 45 + 45, 0, 0}));
+    r.push_back(track(EFK_COLOR, 0, s16(k * 10), s16(k * 10 + 10), {1, 1, 1, 1}, {1, 0.5f, 0.2f, 0}));
+  }
+  EffRec link;
+  link.kind = EFK_LINK;
+  link.name = "hand_r";
+  link.command = "on";
+  r.push_back(link);
+  EffRec se;
+  se.kind = EFK_SE3D;
+  se.sound = "se_beep";
+  se.frame_2 = 30;
+  r.push_back(se);
+  std::vector<PackEntry> out(165, PackEntry{"-", {}});
+  out.push_back({"e165", eff_build(r)});
+  out.push_back({"force_test", eff_build({track(EFK_SCL, 0, 0, 30, {1, 1, 1, 1}, {2, 2, 2, 1})})});
+  return out;
+}
+
 GH_DISC_STEP(effects) {
   disc_write_file(root, "system/effect.bin", pack_build(effect_pack_entries()));
+  disc_write_file(root, "system/force.bin", pack_build(force_pack_entries()));
+  // Two coatings (a tint held on the wearer) and "coating_test".
+  const std::vector<u8> tint = eff_build({track(EFK_COLOR, 0, 0, -1, {1, 1, 1, 1}, {0.6f, 0.8f, 1, 1})});
+  disc_write_file(root, "system/coating.bin", pack_build({{"c000", tint}, {"c001", tint}, {"coating_test", tint}}));
   disc_write_file(root, "effects/e000/e000.mdl", mdl_build(disc_sparkle_model()));
 }

@@ -1,8 +1,7 @@
 // The data the staged global loader reads at start-up: the three common
 // effect packs, the field images of common field objects and the dance
 // motion, and the tent the night shows. Small stand-ins of the right kind:
-// the coating and force packs are empty (the common effect pack is
-// tools/disc/effects.cpp); the open chest, found key and the deposit's two images are
+// the effect packs are tools/disc/effects.cpp; the open chest, found key and the deposit's two images are
 // small models of their own (tools/disc/common_maps.cpp), the litter pieces
 // too (tools/disc/field_maps.cpp); the motion is the disc character's walk.
 // The particle sets are optional and not written.
@@ -16,8 +15,6 @@
 #include "tools/lib/pack_writer.h"
 
 GH_DISC_STEP(global_data) {
-  for (const char* pack : {"system/coating.bin", "system/force.bin"})
-    disc_write_file(root, pack, pack_build({}));
   disc_write_file(root, "common/system/a_t_box01_1.map", map_build(map_common_chest_open()));
   disc_write_file(root, "common/system/hkey02.map", map_build(map_common_key_found()));
   disc_write_file(root, "common/search/a_kouseki_1.map", map_build(map_common_rock_break()));
