@@ -145,6 +145,7 @@ void resource_read_ctrl(_TsSys* task) {
   } else {
     // No data: the record stays, marked, until each of its users lets go.
     gh_trace("resource failed %s", r->fname);
+    debug_print_addf("resource: %s could not be read", r->fname);
     r->flag |= RES_FREE_REQ;
   }
   TsDoneOne(task);
