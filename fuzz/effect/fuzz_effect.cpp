@@ -65,7 +65,7 @@ s32 FreeModelWork(_PS2_MODEL*) { return 0; }
 _PS2_MOTION* InitMotionData(_PS2_MOTION*) { return nullptr; }
 void local_name_get(char* dst, const char* src, const char* seps) {
   const char* at = src;
-  for (const char* p = src + 1; *p; ++p)
+  for (const char* p = *src ? src + 1 : src; *p; ++p)
     if (std::strchr(seps, *p)) at = p + 1;
   std::memmove(dst, at, std::strlen(at) + 1);
 }

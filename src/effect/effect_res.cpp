@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <string>
+#include <vector>
 #include "base/trace.h"
 #include "effect/eff_model_find.h"
 #include "effect/effect_ptc_seam.h"
@@ -385,16 +387,50 @@ void pac_file_init(_RESOURCE_WORK* pack) {
     debug_print_addf("effect pack %s: damaged directory", pack->name);
     return;
   }
+  // The files are converted in place: the directory is read whole first,
+  // and a file lying over the directory or over another file is refused.
+  struct Entry {
+    s32 index;
+    u64 at, end;
+    std::string name;
+    bool bad;
+  };
+  std::vector<Entry> files;
   const s32 n = vqfa_nfile(pack->file);
+  const u64 dir_end = sizeof(VqfaHeader) + u64(n) * u64(vqfa_loc_size(pack->file));
+  auto* base = static_cast<u8*>(pack->file);
   for (s32 i = 0; i < n; ++i) {
     const s32 sz = vqfa_size(pack->file, i);
     if (sz == 0) continue;
     const char* entry = vqfa_name(pack->file, i);
     std::string local(std::strlen(entry) + 1, '\0');
     local_name_get(local.data(), entry, "/\\");
-    _RESOURCE_WORK* f = resource_entry(ring, pack->name, i, local.c_str(), sizeof(_EFFECT_FILE_WORK),
-                                       pack->flag & EFF_OPT_MASK, effect_file_init, effect_file_done, sz,
-                                       vqfa_data(pack->file, i), 0);
+    local.resize(std::strlen(local.c_str()));
+    const u64 at = u64(static_cast<u8*>(vqfa_data(pack->file, i)) - base);
+    files.push_back({i, at, at + u64(sz), local, at < dir_end});
+  }
+  std::vector<Entry*> by_at;
+  for (Entry& e : files) by_at.push_back(&e);
+  std::sort(by_at.begin(), by_at.end(), [](const Entry* a, const Entry* b) { return a->at < b->at; });
+  Entry* reach = nullptr;  // the entry ending furthest so far
+  for (Entry* e : by_at) {
+    if (reach && e->at < reach->end) e->bad = reach->bad = true;
+    if (!reach || e->end > reach->end) reach = e;
+  }
+  for (const Entry& e : files) {
+    if (e.bad) {
+      debug_print_addf("effect pack %s: entry %d overlaps the directory or another file", pack->name, e.index);
+      continue;
+    }
+    // Files are found by name: a second entry of a name would only share
+    // the first one's record (and outlive the pack's release).
+    if (resource_find(ring, 0, e.name.c_str())) {
+      debug_print_addf("effect pack %s: entry %d repeats the name %.40s", pack->name, e.index, e.name.c_str());
+      continue;
+    }
+    _RESOURCE_WORK* f = resource_entry(ring, pack->name, e.index, e.name.c_str(), sizeof(_EFFECT_FILE_WORK),
+                                       pack->flag & EFF_OPT_MASK, effect_file_init, effect_file_done,
+                                       s32(e.end - e.at), base + e.at, 0);
     // A refused file goes at once: the pack is ready without it.
     if (f && work_of(f)->refused) resource_free_res(f);
   }

@@ -291,6 +291,28 @@ TEST_F(EffectRes, DamagedFilesAreRefused) {
   }
 }
 
+// Pack entries converted in place must not share bytes: an entry over the
+// directory or over another file is refused, as is a second entry of a name
+// (it would share the first one's record and outlive the pack).
+TEST_F(EffectRes, EntriesThatWouldShareBytesOrNamesAreRefused) {
+  const std::vector<u8> f = eff_build({track(EFK_POS)});
+  std::vector<u8> img = pack_build({{"a", f}, {"b", f}, {"c", f}, {"x/c", f}});
+  const u32 loc = img[4] | u32(img[5]) << 8;
+  std::memcpy(img.data() + 8 + loc, img.data() + 8, 4);  // b at a's offset
+  put("fx/shared.bin", img);
+  _RESOURCE_WORK* p = pac_file_read("fx/shared.bin", 0, 0);
+  ASSERT_TRUE(run_until([&] { return (p->flag & RES_READY) != 0; }));
+  EXPECT_EQ(pac_file_work(p, 0), nullptr);
+  EXPECT_EQ(pac_file_work(p, 1), nullptr);
+  ASSERT_NE(pac_file_work(p, 2), nullptr);
+  EXPECT_EQ(pac_file_work(p, 3), nullptr);
+  EXPECT_EQ(pac_file_work(p, 2)->pos_tag[0]->ed[0], 5.0f);
+  EXPECT_TRUE(has_dev_line("effect pack fx/shared.bin: entry 0 overlaps the directory or another file"));
+  EXPECT_TRUE(has_dev_line("effect pack fx/shared.bin: entry 3 repeats the name c"));
+  resource_free_res(p);
+  EXPECT_EQ(listed(&pac_res_root), 0);
+}
+
 // Odd headers and names: a negative record count reads nothing; a name
 // filling its field without a terminator is read within the field.
 TEST_F(EffectRes, NegativeCountsAndFullNamesStayInTheirBounds) {
