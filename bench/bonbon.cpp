@@ -58,13 +58,13 @@ Scene& scene() {
   bench_figure_scene(view);
   CurrentCamera = &s.cam;
   // The three bonbon models, as the global data's effect models.
-  resource_head_init(effect_model_list());
+  resource_head_init(&mdl_res_root);
   for (const char* e : {"o000", "c000", "p000"}) {
     MdlDesc m = disc_prop_model();
     m.name = std::string(e) + "_01";
     const std::string name = std::string("bonbon/") + e + "/" + e + "_01";
-    resource_entry(effect_model_list(), (name + ".mdl").c_str(), 0, name.c_str(), 0, 0, nullptr, nullptr, 0,
-                   heap_copy(mdl_build(m)), 1);
+    resource_entry(&mdl_res_root, (name + ".mdl").c_str(), 0, name.c_str(), sizeof(EFF_MODEL_USER), 0,
+                   model_file_init, model_file_done, 0, heap_copy(mdl_build(m)), 1);
   }
   MainFuncInitFlag = 1;
   for (s32 k = 0; k < 3; ++k) {

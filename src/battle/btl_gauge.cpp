@@ -8,6 +8,7 @@
 #include "battle/btl.h"
 #include "battle/btl_hud.h"
 #include "effect/eff_if.h"
+#include "effect/ef_kira.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_gs.h"
 #include "engine/vq_mtx.h"

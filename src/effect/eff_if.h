@@ -1,8 +1,9 @@
-// What the main program calls of the effect system. The effect system is
-// not built yet: src/effect/eff_stubs.cpp answers for it, keeping the effect
-// models and the effect packs in resource lists of their own.
+// What the main program calls of the effect system. Packs, effect files and
+// their elements are effect_res.h; the player is not built yet:
+// src/effect/eff_stubs.cpp answers for it.
 #pragma once
 #include "base/types.h"
+#include "effect/effect_res.h"
 
 struct _RESOURCE_WORK;
 struct _OBJECT;
@@ -54,20 +55,7 @@ struct _EFFECT_PLAYER {
 using _EFFECT_WORK = _EFFECT_PLAYER;
 
 void CC_EFM_EffectScene(s32 n);
-// Registers "<name>.mdl" with the resource loader (resident when permanent).
-_RESOURCE_WORK* effect_model_read(const char* name, s32 permanent);
 _RESOURCE_WORK* effect_bref_data_read(const char* name, s32 permanent);
-// Effect packs: flags are resource attributes; resident = 1 keeps the pack.
-_RESOURCE_WORK* pac_file_read(const char* name, s32 resident, u32 flags);
-// The pack once loaded and prepared, null when there is none (no waiting).
-_RESOURCE_WORK* pac_file_find(const char* name, s32 mode);
-// Yields until the pack is loaded and prepared (tasks only); null when its
-// load fails or it is not registered.
-_RESOURCE_WORK* pac_file_find_wait(const char* name, s32 mode);
-
-// The two lists, for the tests.
-_RESOURCE_WORK* effect_model_list();
-_RESOURCE_WORK* effect_pack_list();
 
 // Effect players. The stand-in writes a trace line per request: "effect
 // play INDEX at X Y Z" when the name is null, else "effect play NAME at X Y
@@ -75,7 +63,7 @@ _RESOURCE_WORK* effect_pack_list();
 // chose: TransPrim, TransPrim4, other, none; "groups none" for a name it
 // does not hold). By index only the entries of its table (indices of
 // the pack "system/effect.bin": the hover boards) give an effect work, whose
-// model[0] is made from the pack's entry; by name the rows of the named
+// model[0] is the first model of the entry's file; by name the rows of the named
 // table below (pack and name). Every other request answers null, as an
 // effect missing from its pack does. A work runs its ctrl each frame in
 // control group 3 until it ends (its row's length; 0 until stopped).
@@ -131,13 +119,11 @@ void effect_named_reset();
 // The row of the pack's effect `name`, null when the pack (or null) has none.
 const EffectNamedRow* effect_named_find(const _RESOURCE_WORK* pack, const char* name);
 
+// Tests: forgets the particle sets asked for and the boards' models made
+// from the common pack, which lay in game memory a fresh machine hands out
+// again.
+void effect_stub_test_reset();
+
 // The table entry's length of an index (frames; 0 loops until stopped), -1
 // for an index outside the table.
 s32 effect_entry_length(s32 index);
-// Tests: forgets the models made from the common pack, which lay in game
-// memory a fresh test machine hands out again.
-void effect_stub_test_reset();
-
-// A sparkle at the screen position pos (x, y, z) after wait frames; its
-// task. STAND-IN (effect/eff_stubs.cpp): a trace line.
-_TsSys* ef_init_kira(const f32* pos, s32 wait);

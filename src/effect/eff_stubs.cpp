@@ -1,9 +1,8 @@
-// STAND-IN for the effect system until it is built. Effect models and effect
-// packs are loaded for real into resource lists of their own; a request
-// leaves a trace line, and only the entries of a small table of the common
-// pack are played, as effect works without particles (see eff_if.h). A
-// pack is "prepared" once its directory has been checked. Particle sets
-// are src/effect/effect_bref.cpp's.
+// STAND-IN for the effect player until it is built. Effect packs and their
+// files are loaded for real (effect_res.cpp); a play request leaves a trace
+// line, and only the entries of a small table of the common pack are played,
+// as effect works without particles (see eff_if.h). Particle sets are
+// src/effect/effect_bref.cpp's.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -15,27 +14,22 @@
 #include "engine/vqfa.h"
 #include "game/debug_print.h"
 #include "game/u_etc.h"
+#include "effect/effect_res.h"
 #include "game/u_mdl_made.h"
 #include "game/u_resource.h"
 #include "base/dev_line.h"
 #include "base/trace.h"
 
 namespace {
-_RESOURCE_WORK g_models;
-_RESOURCE_WORK g_packs;
 
-// The played entries of the common pack: index, model entry of the pack,
-// length in frames (0 loops until stopped).
+// The played entries of the common pack: index and length in frames (0 loops
+// until stopped); model[0] of a work is its file's first model.
 struct EffEntry {
   s32 index;
-  const char* model;
   s32 length;
 };
 constexpr const char* kCommonPack = "system/effect.bin";
-constexpr EffEntry kTable[] = {
-    {200, "hover_board.mdl", 0}, {201, "hover_board.mdl", 24}, {202, "hover_board.mdl", 24},
-    {205, "hover_jet.mdl", 0},   {206, "hover_jet.mdl", 24},   {207, "hover_jet.mdl", 24},
-};
+constexpr EffEntry kTable[] = {{200, 0}, {201, 24}, {202, 24}, {205, 0}, {206, 24}, {207, 24}};
 const EffEntry* entry_of(const _RESOURCE_WORK* pack, const char* name, s32 index) {
   if (name || !pack || !pack->file || std::strcmp(pack->fname, kCommonPack) != 0) return nullptr;
   for (const EffEntry& e : kTable)
@@ -67,10 +61,6 @@ const char* prim_name(const _PRIM_LIST* p) {
   return "other";
 }
 
-// Models made from the common pack's entries, once each (the pack is
-// resident).
-PackModels g_made;
-
 void eff_end(_TsSys* tp) {
   auto* e = static_cast<_EFFECT_PLAYER*>(tp->work);
   if (!e) return;
@@ -97,32 +87,32 @@ void eff_ctrl(_TsSys* tp) {
   if (e->length > 0 && e->time >= e->length) TsDoneOne(tp);
 }
 
-void check_pack(_RESOURCE_WORK* r) {
-  if (!vqfa_check(r->file, vq_file_size(r->file))) debug_print_addf("effect pack %s: damaged directory", r->fname);
+// Models made from what follows the records of the boards' files.
+PackModels g_made;
+
+// A work's model[0]: the file's first model; else, for the boards, the
+// pack "model.mdl" after the file's records (at the next 32 bytes).
+_PS2_MODEL* first_model(_RESOURCE_WORK* pack, s32 index) {
+  _EFFECT_FILE_WORK* w = pac_file_work(pack, index);
+  if (!w) return nullptr;
+  if (w->model_c > 0 && w->model_res[0] && (w->model_res[0]->flag & RES_READY)) {
+    auto* u = static_cast<EFF_MODEL_USER*>(w->model_res[0]->user);
+    return (u->flag & 0x1) ? u->model : nullptr;
+  }
+  auto* data = static_cast<u8*>(w->res->file);
+  const s32 n = reinterpret_cast<const EFF_HEADER*>(data)->tag_max;
+  u64 end = sizeof(EFF_HEADER);
+  for (s32 i = 0; i < n; ++i) end += effect_kind(data[end])->size;  // checked when parsed
+  end = GH_ALIGN_UP(end, 32);
+  const u64 size = u64(w->res->opt);
+  return end < size ? g_made.get(data + end, u32(size - end), "model.mdl") : nullptr;
 }
 }  // namespace
 
-_RESOURCE_WORK* effect_model_list() { return &g_models; }
-_RESOURCE_WORK* effect_pack_list() { return &g_packs; }
-
-_RESOURCE_WORK* effect_model_read(const char* name, s32 permanent) {
-  // A name too long for the record is refused by resource_read.
-  char fname[2 * kResourceNameSize];
-  std::snprintf(fname, sizeof fname, "%s.mdl", name);
-  return resource_read(&g_models, fname, 0, name, 0, permanent ? RES_RESIDENT : 0, nullptr, nullptr, 0);
+void effect_stub_test_reset() {
+  g_made = {};  // the models lay in the old memory's common pack
 }
 
-_RESOURCE_WORK* pac_file_read(const char* name, s32 resident, u32 flags) {
-  const s32 flag = s32(flags) | (resident == 1 ? RES_RESIDENT : 0);
-  return resource_read(&g_packs, name, 0, name, 0, flag, check_pack, nullptr, 0);
-}
-
-_RESOURCE_WORK* pac_file_find(const char* name, s32) {
-  _RESOURCE_WORK* r = resource_find(&g_packs, 0, name);
-  return r && (r->flag & RES_READY) ? r : nullptr;
-}
-
-_RESOURCE_WORK* pac_file_find_wait(const char* name, s32) { return resource_find_wait(&g_packs, 0, name); }
 
 void effect_play_tp(_TsSys*) {}
 
@@ -189,7 +179,7 @@ _EFFECT_PLAYER* effect_play_pac(_RESOURCE_WORK* pack, const f32 pos[4], const s3
   const EffEntry* t = entry_of(pack, name, index);
   if (!t) return nullptr;
   _EFFECT_PLAYER* e = start(pos, rot, t->length, index, nullptr);
-  if (e) e->model[0] = g_made.get(pack->file, vq_file_size(pack->file), t->model);
+  if (e) e->model[0] = first_model(pack, index);
   return e;
 }
 
@@ -243,7 +233,6 @@ s32 effect_entry_length(s32 index) {
 void effect_break(_EFFECT_PLAYER* e) { effect_stop(e); }
 void effect_all_free() { gh_trace("effect_all_free"); }
 
-void effect_stub_test_reset() { g_made = {}; }
 void effect_stop(_EFFECT_PLAYER* e) {
   if (e && e->tp) TsDoneOne(e->tp);
 }
@@ -251,10 +240,4 @@ void effect_fade_stop(_EFFECT_PLAYER* e, s32 frames) {
   if (!e) return;
   if (e->name) gh_trace("effect fade stop %s %d", e->name, frames);
   e->fade_len = e->fade = frames > 0 ? frames : 1;
-}
-
-// The sparkle: a trace line only.
-_TsSys* ef_init_kira(const f32* pos, s32 wait) {
-  if (pos) gh_trace("stub ef_init_kira %d %d wait %d", s32(pos[0]), s32(pos[1]), wait);
-  return nullptr;
 }

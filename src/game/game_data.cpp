@@ -49,7 +49,9 @@ void wait_wanted(s32 stage) {
 
 _RESOURCE_WORK* read_pack(const char* name) {
   pac_file_read(name, 1, kPackFlags);
-  return pac_file_find_wait(name, 0);
+  _RESOURCE_WORK* r = pac_file_find_wait(name, 0);
+  if (!r) debug_print_addf("%s is missing: its effects do not play", name);
+  return r;
 }
 
 // A whole file every scene may need; its absence leaves the game short of

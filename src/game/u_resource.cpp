@@ -140,9 +140,13 @@ void resource_read_ctrl(_TsSys* task) {
     if (r->init_func) r->init_func(r);
     r->flag |= RES_READY;
     gh_trace("resource ready %s", r->fname);
+  } else if (r->flag & RES_FREE_REQ) {
+    _resource_free(r);  // its users let go during the load
   } else {
-    if (!r->file) gh_trace("resource failed %s", r->fname);
-    _resource_free(r);
+    // No data: the record stays, marked, until each of its users lets go.
+    gh_trace("resource failed %s", r->fname);
+    debug_print_addf("resource: %s could not be read", r->fname);
+    r->flag |= RES_FREE_REQ;
   }
   TsDoneOne(task);
 }

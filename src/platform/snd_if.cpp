@@ -135,6 +135,13 @@ void SetSeMasterVolume(float volume) {
 int SndGetOutPutMode() { return tSSYS_GetOutPutMode(); }
 void SndSetOutPutMode(int mode) { tSSYS_SetOutPutMode(mode); }
 int Crc2SoundId(u32 crc) { return tSARC_FindIdFromCrc(crc); }
+int SoundIdGroup(int sound_id) {
+  snd::SoundInfo si{};
+  snd::WaveInfo wi{};
+  if (sound_id < 0 || !tSARC_dvd_data.ReadSoundInfo(u32(sound_id), &si) || !tSARC_dvd_data.ReadWaveInfo(si.waveIndex, &wi))
+    return -1;
+  return s32(wi.groupId);
+}
 
 // ---- 3D ----
 void Set3DListenerParam(const float pos[3], const float dir[3], float max_vol_size, float unit_size,

@@ -54,6 +54,9 @@ void SetSeMasterVolume(float volume);
 int SndGetOutPutMode();
 void SndSetOutPutMode(int mode);
 int Crc2SoundId(u32 crc);
+// The sound group holding a sound's wave (sound -> wave -> group); -1 for a
+// sound the archive does not hold.
+int SoundIdGroup(int sound_id);
 
 void Set3DListenerParam(const float pos[3], const float dir[3], float max_vol_size, float unit_size,
                         float interior_size);

@@ -22,7 +22,7 @@ class ObjData : public LoaderTest {
     // Fresh memory: no pack and no effect pack from an earlier test.
     ObjectDataRoot.next = ObjectDataRoot.prev = &ObjectDataRoot;
     ObjectDataReadSmf = 0;
-    resource_head_init(effect_pack_list());
+    resource_head_init(&pac_res_root);
     from_disc("btl/1031.btl");
     from_disc("btl/2001.btl");
     from_disc("effects/chara/p001.bin");

@@ -24,7 +24,7 @@ class ObjTest : public LoaderTest {
     std::memset(GameEnv.bit_flag, 0, sizeof GameEnv.bit_flag);
     GameFlag = 0;
     BattleSpeedScale = 1.0f;
-    resource_head_init(effect_pack_list());
+    resource_head_init(&pac_res_root);
     from_disc("btl/2001.btl");
     from_disc("btl/2002.btl");
     from_disc("effects/chara/p001.bin");

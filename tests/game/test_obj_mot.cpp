@@ -297,7 +297,7 @@ TEST_F(ObjMot, TheMotionOperations) {
 
 TEST_F(ObjMot, EveryChangeAndEveryWrapPlaysTheMotionEffectOfVisibleObjects) {
   _OBJECT_DATA_PACK pack{};
-  pack.eff_res = effect_pack_list();  // any resource: the stand-in plays nothing
+  pack.eff_res = &pac_res_root;  // any resource: the stand-in plays nothing
   _PS2_MOTION_LIST* mol = list_of(kMotions);
   _OBJECT* o = obj_create(1);
   o->mol = mol;

@@ -176,6 +176,30 @@ TEST_F(Resources, LongNamesAreCutAndPathsThatDoNotFitRefused) {
   EXPECT_NE(read(long_path.substr(1).c_str(), 9), nullptr);  // 63 fit
 }
 
+// A file that cannot be read, asked for twice (and kept): the record stays
+// marked until both users have let go, waiters give up, and it is said.
+TEST_F(Resources, ALoadWithoutDataStaysMarkedForEveryUser) {
+  for (s32 flag : {0, s32(RES_RESIDENT)}) {
+    SCOPED_TRACE(flag);
+    _RESOURCE_WORK* r = read("data/none.bin", 5, flag);
+    EXPECT_EQ(read("data/none.bin", 5, flag), r);
+    ASSERT_TRUE(run_until([&] { return !(r->flag & RES_LOADING); }));
+    EXPECT_EQ(r->flag & (RES_FREE_REQ | RES_READY), RES_FREE_REQ);
+    EXPECT_EQ(r->smf, 2);
+    EXPECT_TRUE(has_dev_line("resource: data/none.bin could not be read"));
+    wait_for(5);
+    frames(2);
+    EXPECT_TRUE(g_wait_over);
+    EXPECT_EQ(g_waited, nullptr);
+    g_wait_over = false;
+    resource_free_res(r);
+    EXPECT_TRUE(listed(r));
+    resource_free_res(r);
+    EXPECT_FALSE(listed(r));
+    EXPECT_EQ(g_inits + g_dones, 0);
+  }
+}
+
 TEST_F(Resources, ARecordThatCannotBeAllocatedIsNull) {
   EXPECT_EQ(resource_create(&head, 1, "big", 0x7FFF0000, 0, nullptr, nullptr, 0), nullptr);
   EXPECT_EQ(resource_create(&head, 1, "neg", -1, 0, nullptr, nullptr, 0), nullptr);
@@ -190,14 +214,14 @@ TEST_F(Resources, EffectModelsAndPacksLoadIntoListsOfTheirOwn) {
   ASSERT_NE(m, nullptr);
   EXPECT_STREQ(m->fname, "bonbon/o000/o000_01.mdl");
   EXPECT_EQ(m->flag & RES_RESIDENT, RES_RESIDENT);
-  EXPECT_EQ(resource_find(effect_model_list(), 0, "bonbon/o000/o000_01"), m);
+  EXPECT_EQ(resource_find((&mdl_res_root), 0, "bonbon/o000/o000_01"), m);
   _RESOURCE_WORK* p = pac_file_read("effects/chara/p001.bin", 0, 0x20000);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->flag & (RES_RESIDENT | 0x20000), 0x20000);
   EXPECT_EQ(pac_file_find("effects/chara/p001.bin", 0), nullptr);  // not loaded yet
   ASSERT_TRUE(run_until([&] { return (m->flag & p->flag & RES_READY) != 0; }));
   EXPECT_EQ(pac_file_find("effects/chara/p001.bin", 0), p);
-  EXPECT_EQ(resource_find(effect_model_list(), 0, "effects/chara/p001.bin"), nullptr);
+  EXPECT_EQ(resource_find((&mdl_res_root), 0, "effects/chara/p001.bin"), nullptr);
   EXPECT_EQ(pac_file_read("system/effect.bin", 1, 0x10000)->flag & (RES_RESIDENT | 0x10000), RES_RESIDENT | 0x10000);
   const std::string long_name(70, 'x');
   EXPECT_EQ(effect_model_read(long_name.c_str(), 0), nullptr);

@@ -35,10 +35,7 @@ class Bonbon : public ScpObjTest {
       from_disc(std::string("bonbon/") + e + "/" + e + "_01.mdl");
       effect_model_read((std::string("bonbon/") + e + "/" + e + "_01").c_str(), 1);
     }
-    frames(4);
-    // Prepared once and kept: not part of any bonbon's blocks.
-    effect_model_find("bonbon/o000/o000_01", 0);
-    effect_model_find("bonbon/p000/p000_01", 0);
+    frames(4);  // prepared by their loads, kept: not part of any bonbon's blocks
     MainFuncInitFlag = 1;
     GameFlag = 0;
   }

@@ -89,8 +89,8 @@ class FreshMachine : public testing::EmptyTestEventListener {
     ObjectDataRoot.next = ObjectDataRoot.prev = &ObjectDataRoot;
     ObjectDataReadSmf = 0;
     obj_data_load_test_reset();
-    resource_head_init(effect_model_list());
-    resource_head_init(effect_pack_list());
+    effect_res_test_reset();
+    effect_stub_test_reset();
     system_data_init_proc = 0;
     param_data_reset();
     game_env_test_reset();
@@ -110,9 +110,7 @@ class FreshMachine : public testing::EmptyTestEventListener {
     }
     scp_dbg_test_reset();
     ruv_data_test_reset();
-    effect_model_find_test_reset();
-    effect_stub_test_reset();  // models made from the old memory's common pack
-    bref_test_reset();         // the particle sets and the manager's block lay there
+    bref_test_reset();  // the particle sets and the manager's block lay there
     // The easy objects' draw list and the field display's works lay there.
     root.next = root.prev = &root;
     sprite_draw_init = 0;

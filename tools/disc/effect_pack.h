@@ -1,7 +1,12 @@
-// The entries of the disc's common effect pack "system/effect.bin": the
-// hover boards' models "hover_board.mdl" and "hover_jet.mdl".
+// The entries of the disc's common effect pack "system/effect.bin"
+// (tools/disc/effects.cpp): effect files by index and name.
 #pragma once
 #include <vector>
+#include "tools/lib/mdl_writer.h"
 #include "tools/lib/pack_writer.h"
 
 std::vector<PackEntry> effect_pack_entries();
+// The entries of "system/force.bin": force 165 and "force_test".
+std::vector<PackEntry> force_pack_entries();
+// The sparkle's model "effects/e000/e000" with its own 20-frame motion.
+MdlDesc disc_sparkle_model();

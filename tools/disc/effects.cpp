@@ -1,0 +1,117 @@
+// The disc's effect packs. "system/effect.bin" holds the hover boards'
+// effects (200-202 the board, 205-207 the jet) and the named effects of the
+// sample scenes; the sparkle's model "effects/e000/e000" is written beside.
+#include "effect/effect_res.h"
+#include <array>
+#include "tools/disc/effect_pack.h"
+#include "tools/lib/disc_writer.h"
+#include "tools/lib/eff_writer.h"
+#include "tools/lib/mdl_writer.h"
+#include "tools/lib/mot_writer.h"
+
+namespace {
+// A board's file: no record yet; its model follows the records, as a pack
+// of one entry "model.mdl" at the next 32-byte boundary, for the player
+// stand-in (docs/effects.md). Every model file read at start-up moves the
+// pinned start-up frames, so the boards' model files wait for that change.
+std::vector<u8> board_file(f32 r, f32 g, f32 b) {
+  std::vector<u8> f = eff_build({});
+  const f32 half[3] = {4, 0.6f, 7};
+  // A motion of its own (24 frames of its rest pose), which the rider's
+  // frame poses.
+  MotDesc rest;
+  rest.end_frame = 24;
+  rest.tracks.resize(1);
+  MdlDesc d = mdl_plain("board", {mdl_box(half, 0)}, r, g, b);
+  d.motion = mot_build(rest);
+  const std::vector<u8> board = pack_build({{"model.mdl", mdl_build(d)}});
+  f.resize(GH_ALIGN_UP(f.size(), 32));
+  f.insert(f.end(), board.begin(), board.end());
+  return f;
+}
+
+void put(std::vector<PackEntry>& out, size_t index, const std::string& name, std::vector<u8> data) {
+  if (out.size() <= index) out.resize(index + 1);
+  out[index] = {name, std::move(data)};
+}
+}  // namespace
+
+// The sparkle: a pale yellow flake that grows to full size by frame 10 and
+// shrinks away by frame 20, turning an eighth of a turn; its own 20-frame motion.
+MdlDesc disc_sparkle_model() {
+  const f32 half[3] = {12, 12, 2};
+  MdlDesc m = mdl_plain("kira", {mdl_box(half, 0)}, 1.0f, 0.95f, 0.55f);
+  MotDesc d;
+  d.end_frame = 20;
+  MotTrack t;
+  t.scl_at = {{0, {0.2f, 0.2f, 0.2f}}, {10, {1, 1, 1}}, {20, {0, 0, 0}}};
+  t.rot_at = {{0, {0, 0, 0, 1}}, {20, {0, 0, 0.38268343f, 0.92387953f}}};
+  d.tracks.push_back(t);
+  m.motion = mot_build(d);
+  return m;
+}
+
+std::vector<PackEntry> effect_pack_entries() {
+  std::vector<PackEntry> out;
+  // The boards: a flat board 8 wide and 14 long, plain blue and the jet's orange.
+  for (size_t i : {200, 201, 202}) put(out, i, "e" + std::to_string(i), board_file(0.25f, 0.45f, 0.9f));
+  for (size_t i : {205, 206, 207}) put(out, i, "e" + std::to_string(i), board_file(0.95f, 0.5f, 0.15f));
+  // The surprise and question marks, and the elevator's arrival lamp with a
+  // sound of group 1.
+  put(out, 503, "e503", eff_build({}));
+  put(out, 505, "e505", eff_build({}));
+  EffRec lamp;
+  lamp.kind = EFK_SE_DATA;
+  lamp.sound = "se_beep";
+  put(out, 506, "elv_arrive_lamp", eff_build({lamp}));
+  for (PackEntry& e : out)
+    if (e.name.empty()) e.name = "-";
+  return out;
+}
+
+namespace {
+EffRec track(u8 kind, u8 id, s16 f1, s16 f2, std::array<f32, 4> st, std::array<f32, 4> ed) {
+  EffRec r;
+  r.kind = kind;
+  r.id = id;
+  r.frame_1 = f1;
+  r.frame_2 = f2;
+  for (int c = 0; c < 4; ++c) r.st[c] = st[c], r.ed[c] = ed[c];
+  return r;
+}
+}  // namespace
+
+// Force 165: a light show of tracks, links and sounds on element 0 (no
+// element to load: reading the pack costs no file), and "force_test".
+std::vector<PackEntry> force_pack_entries() {
+  std::vector<EffRec> r;
+  for (s16 k = 0; k < 8; ++k) {
+    const f32 t = f32(k);
+    r.push_back(track(EFK_POS, 0, s16(k * 10), s16(k * 10 + 10), {t, -t, 0, 1}, {t + 1, -t - 1, 0, 1}));
+    r.push_back(track(EFK_ROT, 0, s16(k * 10), s16(k * 10 + 10), {0, t * 45, 0, 0}, {0, t * 45 + 45, 0, 0}));
+    r.push_back(track(EFK_COLOR, 0, s16(k * 10), s16(k * 10 + 10), {1, 1, 1, 1}, {1, 0.5f, 0.2f, 0}));
+  }
+  EffRec link;
+  link.kind = EFK_LINK;
+  link.name = "hand_r";
+  link.command = "on";
+  r.push_back(link);
+  EffRec se;
+  se.kind = EFK_SE3D;
+  se.sound = "se_beep";
+  se.frame_2 = 30;
+  r.push_back(se);
+  std::vector<PackEntry> out(165, PackEntry{"-", {}});
+  out.push_back({"e165", eff_build(r)});
+  out.push_back({"force_test", eff_build({track(EFK_SCL, 0, 0, 30, {1, 1, 1, 1}, {2, 2, 2, 1})})});
+  return out;
+}
+
+GH_DISC_STEP(effects) {
+  disc_write_file(root, "system/effect.bin", pack_build(effect_pack_entries()));
+  disc_write_file(root, "system/force.bin", pack_build(force_pack_entries()));
+  // Two coatings (a tint held on the wearer) and "coating_test".
+  const std::vector<u8> tint = eff_build({track(EFK_COLOR, 0, 0, -1, {1, 1, 1, 1}, {0.6f, 0.8f, 1, 1})});
+  disc_write_file(root, "system/coating.bin", pack_build({{"c000", tint}, {"c001", tint}, {"coating_test", tint}}));
+  disc_write_file(root, "effects/e000/e000.mdl", mdl_build(disc_sparkle_model()));
+}
