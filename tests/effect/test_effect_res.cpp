@@ -14,6 +14,7 @@
 #include "platform/snd_if.h"
 #include "tests/game/test_loader_fixture.h"
 #include "tools/disc/motions.h"
+#include "tools/disc/particles.h"
 #include "tools/lib/eff_writer.h"
 #include "tools/lib/mdl_writer.h"
 #include "tools/lib/mot_writer.h"
@@ -98,6 +99,7 @@ class EffectRes : public LoaderTest {
     put("fx/s.sw", tex_file(112, "t_s.tpl", 0x40));
     put("fx/t_p.tpl", {1, 2, 3, 4});
     put("fx/t_s.tpl", {1, 2, 3, 4});
+    for (const ParticleFile& f : particle_startup_files()) put(f.path, f.bytes);  // the sets "hit", "map" …
     clear_lines();
   }
   void TearDown() override {
@@ -227,7 +229,7 @@ TEST_F(EffectRes, AbsentEntriesKeepTheirIndexAndASetIsCountedOnce) {
   EXPECT_EQ(pac_file_work(p, 1), nullptr);
   ASSERT_NE(pac_file_work(p, 2), nullptr);
   EXPECT_EQ(pac_file_work(p, 0)->bref_data_c + pac_file_work(p, 2)->bref_data_c, 1);
-  EXPECT_EQ(trace_count("effect ptc set map"), 1);
+  EXPECT_EQ(trace_count("bref map slot 0: 1"), 1);
 }
 
 // Elements that cannot be read do not hold the file: a missing model or
