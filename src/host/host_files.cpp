@@ -61,7 +61,9 @@ bool fold(const std::string& host_path, std::vector<std::string>& parts) {
 constexpr std::uintmax_t kMaxSize = 0xFFFFFFFFu;
 bool too_large(const std::string& p, std::uintmax_t n) {
   if (n <= kMaxSize) return false;
-  gh_dev_line("host file %s: %llu bytes, more than a 32-bit size: refused", p.c_str(), static_cast<unsigned long long>(n));
+  // The size first: a development line holds 127 bytes, and a long path
+  // would cut it off.
+  gh_dev_line("host file of %llu bytes refused, more than a 32-bit size: %s", static_cast<unsigned long long>(n), p.c_str());
   return true;
 }
 

@@ -198,7 +198,7 @@ TEST_F(HostFiles, FilesOfFourGibibytesOrMoreAreRefused) {
     lines.clear();
     EXPECT_EQ(tHFIO_Open("dataimg/big/over.bin", type, 1), -1) << type;
     ASSERT_EQ(lines.size(), 1u) << type;
-    EXPECT_NE(lines[0].find("over.bin: 4294967296 bytes"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].rfind("host file of 4294967296 bytes refused", 0), 0u) << lines[0];
   }
   s32 n = 0;
   sce_dirent* d = tHFIO_GetFileList("big", nullptr, &n, 1);
