@@ -19,6 +19,7 @@
 #include "game/pc_param.h"
 #include "tools/lib/param_writer.h"
 
+#include "fuzz/btl_param_stubs.h"
 #include "fuzz/param_stubs.h"
 #include "fuzz/gh_fuzz_sheets.h"
 

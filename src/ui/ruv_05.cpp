@@ -71,6 +71,13 @@ const _EASY_LINE_TBL line_tbl_05[26] = {
     RUV_ITEM_MSEP(kMemTop + 30), RUV_ITEM_MSEP(kMemTop + 52), RUV_ITEM_MSEP(kMemTop + 96),
 };
 
+void ruv_05_bar_back(_RUV_WORK* w, f32* alpha_scale) {
+  if (w->mode == 0) ruv_bar_label(w, 8, "ＲＵＶメニュー", alpha_scale);
+  else if (_EASY_FNT* f = w->fnt_ctrl[8]) f->str = nullptr;
+  if (w->party_num != 1)
+    for (s32 k : {10, 11, 13, 14}) easy_spr_ctrl_cmd_unset(w->spr_ctrl, k, EASY_FADE_OUT);
+}
+
 namespace {
 void se(s32 id) { PlaySe(0, id); }
 _PC_SAVE* save_of(const RUV_05_WORK* p) { return ruv_05_save(p->w, p->member); }

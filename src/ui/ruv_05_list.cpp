@@ -69,13 +69,6 @@ void ruv_05_actions(const _RUV_WORK* w, s32 item, bool out[3]) {
   out[2] = row->sell != 0;
 }
 
-void ruv_05_bar_back(_RUV_WORK* w, f32* alpha_scale) {
-  if (w->mode == 0) ruv_bar_label(w, 8, "ＲＵＶメニュー", alpha_scale);
-  else if (_EASY_FNT* f = w->fnt_ctrl[8]) f->str = nullptr;
-  if (w->party_num != 1)
-    for (s32 k : {10, 11, 13, 14}) easy_spr_ctrl_cmd_unset(w->spr_ctrl, k, EASY_FADE_OUT);
-}
-
 s32 ruv_05b_pages(s32 n) { return n <= 0 ? 1 : (n + RUV_05B_ROWS - 1) / RUV_05B_ROWS; }
 
 s32 ruv_05_battle_use(_RUV_WORK* w, s32 member, s32 slot) {
