@@ -9,10 +9,13 @@
 #include "engine/mainloop.h"
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
+#include "engine/vq_cmp.h"
+#include "engine/vq_font.h"
 #include "engine/vq_mtx.h"
 #include "engine/vq_pkt.h"
 #include "platform/jx_font.h"
 #include "tools/lib/disc_writer.h"
+#include "ui/ruv_data.h"
 
 namespace gfxtest {
 class Draw2D : public Gfx {
@@ -53,6 +56,33 @@ inline u64 load_disc_font(s32 slot, const char* name) {
   u64 h = 1469598103934665603ull;
   for (u8 b : f) h = (h ^ b) * 1099511628211ull;
   return h;
+}
+
+// The first n (1 to 3) of the disc's fonts in slots 0.., slot 0 selected;
+// whether they are the fonts the pictures were pinned with.
+inline bool load_disc_fonts(s32 n) {
+  static const char* const names[3] = {"font/TTL4JTCS4_U16_26.brfnt", "font/TTL4JTCS4_U16_16.brfnt",
+                                       "font/MSGothic_u16_16_2.brfnt"};
+  font_init();
+  const bool pinned = load_disc_font(0, names[0]) == 0x1cd74b358496fdc5ull;
+  for (s32 k = 1; k < n && k < 3; ++k) load_disc_font(k, names[k]);
+  font_select(0);
+  return pinned;
+}
+
+// The disc's menu pack where the menus find it, decoded when compressed
+// (the caller sets ruv_data back to null at its end).
+inline void load_disc_menu_pack() {
+  const std::vector<u8> f = read_whole_file(std::filesystem::path(GH_DISC_DIR) / "menu/ruv/ruv.dat");
+  u32 size = u32(f.size());
+  if (isSldFile(f.data())) size = sld_decode_size(f.data());
+  void* p = _vq_malloc(size);
+  if (isSldFile(f.data()))
+    sld_decode_mem(f.data(), f.size(), static_cast<u8*>(p), size);
+  else
+    std::memcpy(p, f.data(), f.size());
+  ruv_data = p;
+  ruv_data_size = size;
 }
 
 }  // namespace gfxtest

@@ -22,10 +22,7 @@ class EasyPictures : public Draw2D {
     if (IsSkipped()) return;
     std::memset(&GameEnv, 0, sizeof GameEnv);
     easy_test_reset();
-    font_init();
-    fonts_pinned = load_disc_font(0, "font/TTL4JTCS4_U16_26.brfnt") == 0x1cd74b358496fdc5ull;
-    load_disc_font(1, "font/TTL4JTCS4_U16_16.brfnt");
-    font_select(0);
+    fonts_pinned = load_disc_fonts(2);
     FrameIndex ^= 1;
     PktSwap(s32(FrameIndex));
   }

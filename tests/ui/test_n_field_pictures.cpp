@@ -25,22 +25,8 @@ class FieldPictures : public Draw2D {
     easy_test_reset();
     InitVqTsCommonGrp();
     str_list_work = nullptr;
-    font_init();
-    fonts_pinned = load_disc_font(0, "font/TTL4JTCS4_U16_26.brfnt") == 0x1cd74b358496fdc5ull;
-    load_disc_font(1, "font/TTL4JTCS4_U16_16.brfnt");
-    load_disc_font(2, "font/MSGothic_u16_16_2.brfnt");
-    font_select(0);
-    // The menu pack, decoded when it is compressed.
-    const std::vector<u8> f = read_whole_file(std::filesystem::path(GH_DISC_DIR) / "menu/ruv/ruv.dat");
-    u32 size = u32(f.size());
-    if (isSldFile(f.data())) size = sld_decode_size(f.data());
-    void* p = _vq_malloc(size);
-    if (isSldFile(f.data()))
-      sld_decode_mem(f.data(), f.size(), static_cast<u8*>(p), size);
-    else
-      std::memcpy(p, f.data(), f.size());
-    ruv_data = p;
-    ruv_data_size = size;
+    fonts_pinned = load_disc_fonts(3);
+    load_disc_menu_pack();
     FrameIndex ^= 1;
     PktSwap(s32(FrameIndex));
   }
