@@ -104,8 +104,9 @@ TEST(SceneRun, Btst01TimeOutsWithAndWithoutAKill) {
        "msg start 750011 flg 0", "msg start 750012 flg 0", "msg close", "battle end 20 1 0: 0", "btst01 battle 0"}));
   if (!HasFailure()) fs::remove_all(kill), fs::remove_all(none);
 }
-// The formation row 120 started by the same scene in btst01's place: its
-// eleven enemies on all three rows and tiers, and one picture of them.
+// The formation row 120 started by the same scene in btst01's place with a
+// party of three: its enemies on all three rows and tiers, the members'
+// entries, and one picture of them.
 TEST(SceneRun, Btst01FormationStandsInItsSlots) {
   const fs::path dir = gh_test::temp_dir("btst120");
   const std::string shots = "--screenshot 200 --screenshot-dir " + dir.string();
@@ -118,14 +119,15 @@ TEST(SceneRun, Btst01FormationStandsInItsSlots) {
       {"battle start 120 map btl01 kind 0 mode 1", "encount place 100 at 1 0 0 group 0",
        "encount place 106 at 3 1 0 group 1", "encount place 107 at 5 2 0 group 2",
        "encount place 107 at 1 2 1 group 2", "encount place 106 at 10 1 2 group 1", "battle clock start 120 120",
+       "battle entry pc 1 model 2002: in play", "battle entry pc 2 model 2003: in play",
        "battle entry enemy 100 at 1 0 0 group 0: in play", "battle entry enemy 106 at 10 1 2 group 1: in play",
        "battle entry enemy 107 at 6 2 2 group 2: in play", "battle turn pc 0"}));
   // 200: the formation under the battle camera's first preset, facing the
   // party: green balls on the ground tier, boxes on the middle tier, the
   // big balls on the top tier, each row's enemies spread across it, the
-  // leader in front with its outline and shadow, its gauge full (energy
-  // 100) and the clock at 1:59 of 2:00.
-  if (!gh_test::expect_run_shots(dir.string(), {{200, 0xd23b03c108d9b2ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  // three members in front (the leader in the middle) with their shadows,
+  // their gauges full (energy 100) and the clock at 1:59 of 2:00.
+  if (!gh_test::expect_run_shots(dir.string(), {{200, 0x1979ba796b475eacull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 

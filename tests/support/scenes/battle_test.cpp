@@ -6,11 +6,13 @@
 // the turn throws. The answer is traced ("btst01 battle R") and the scene
 // goes on on its field. Built with BATTLE_ROW, the same scene starts that
 // row's battle instead (the formation and surprise runs); with AURA_FLAG,
-// that story flag is set first (the rare enemy it lets appear).
+// that story flag is set first (the rare enemy it lets appear); with
+// PARTY_OF_THREE, members 2 and 3 join the leader before the field is read.
 #include "base/trace.h"
 #include "game/game_env.h"
 #include "scp_src/common/scene.h"
 #include "script/scp_battle.h"
+#include "script/scp_state.h"
 
 namespace {
 constexpr s32 kStartFrames = 60;
@@ -42,6 +44,14 @@ struct chara_list chara_list = {
     },
 };
 
+#ifdef PARTY_OF_THREE
+void read_main() {
+  scp_party_set_add(2, 0);
+  scp_party_set_add(3, 0);
+  scp_tpl_read_main();
+}
+#else
 SCP_READ_MAIN()
+#endif
 SCP_MAIN_CTRL(SCP_BGM_ONLY)
 SCP_SCENE_ENTRY()
