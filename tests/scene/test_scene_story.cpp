@@ -64,18 +64,18 @@ void run_story(const StoryRun& r) {
   if (!testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
-// The sister's talk before the end of the story, by the flags it reads:
-// fresh (and again), the plan told (the questions yes and no, explained
-// afterwards), met and told, both asked.
-TEST(SceneRun, Scene143SisterTalkFollowsItsFlags) {
-  const StoryRun runs[] = {
-      {"story143_first", "scene143", 350, {}, 361, {}},
-      {"story143_plan", "tsst1", 1600, {875, 1290}, 1611, {}},
-      {"story143_met", "tsst2", 650, {203}, 661, {}},
-      {"story143_asked", "tsst3", 250, {}, 261, {}},
-  };
-  for (const StoryRun& r : runs) run_story(r);
+// The sister's talk before the end of the story, by the flags it reads,
+// each state a run of its own: fresh (and again), the plan told (the
+// questions yes and no, explained afterwards), met and told, both asked.
+TEST(SceneRun, Scene143SisterTalkOnAFreshGame) { run_story({"story143_first", "scene143", 350, {}, 361, {}}); }
+
+TEST(SceneRun, Scene143SisterTalkWithThePlanTold) {
+  run_story({"story143_plan", "tsst1", 1600, {875, 1290}, 1611, {}});
 }
+
+TEST(SceneRun, Scene143SisterTalkMetAndTold) { run_story({"story143_met", "tsst2", 650, {203}, 661, {}}); }
+
+TEST(SceneRun, Scene143SisterTalkWithBothAsked) { run_story({"story143_asked", "tsst3", 250, {}, 261, {}}); }
 
 // At the end of the story the sister counts flags 1301..1307: all seven
 // give 272040-272042, six give 272036-272038.
