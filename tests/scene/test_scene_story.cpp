@@ -1,5 +1,5 @@
 // The story scenes bedroom, scene143, scene172 and scene257, each from its start or
-// through a set-up scene (tsst1 … tsst6, tsst10 … tsst12) that writes the game state first:
+// through a set-up scene (tsst1 … tsst6, tsst10 … tsst12, tsst14) that writes the game state first:
 // the talks' branches by flag state, the sister's end-of-story count, the
 // training battle lost and won, the escape pod. Every run's transcript is
 // the hand-written tests/scene/story*.expected, with no development line.
@@ -64,18 +64,25 @@ void run_story(const StoryRun& r) {
   if (!testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
-// The sister's talk before the end of the story, by the flags it reads:
-// fresh (and again), the plan told (the questions yes and no, explained
-// afterwards), met and told, both asked.
-TEST(SceneRun, Scene143SisterTalkFollowsItsFlags) {
-  const StoryRun runs[] = {
-      {"story143_first", "scene143", 350, {}, 361, {}},
-      {"story143_plan", "tsst1", 1600, {875, 1290}, 1611, {}},
-      {"story143_met", "tsst2", 650, {203}, 661, {}},
-      {"story143_asked", "tsst3", 250, {}, 261, {}},
-  };
-  for (const StoryRun& r : runs) run_story(r);
+// The sister's talk before the end of the story, by the flags it reads,
+// each state a run of its own: fresh (and again), the plan told (its
+// questions answered yes; the talk sets 112, explained), explained (the
+// questions yes, the last no; or no at once), met and told, both asked.
+TEST(SceneRun, Scene143SisterTalkOnAFreshGame) { run_story({"story143_first", "scene143", 350, {}, 361, {}}); }
+
+TEST(SceneRun, Scene143SisterTalkWithThePlanTold) { run_story({"story143_plan", "tsst1", 700, {}, 711, {}}); }
+
+TEST(SceneRun, Scene143SisterTalkWithThePlanExplained) {
+  run_story({"story143_explained", "tsst14", 625, {275}, 636, {}});
 }
+
+TEST(SceneRun, Scene143SisterTalkWithThePlanExplainedAnsweredNo) {
+  run_story({"story143_explained_no", "tsst14", 475, {165}, 486, {}});
+}
+
+TEST(SceneRun, Scene143SisterTalkMetAndTold) { run_story({"story143_met", "tsst2", 650, {203}, 661, {}}); }
+
+TEST(SceneRun, Scene143SisterTalkWithBothAsked) { run_story({"story143_asked", "tsst3", 250, {}, 261, {}}); }
 
 // At the end of the story the sister counts flags 1301..1307: all seven
 // give 272040-272042, six give 272036-272038.

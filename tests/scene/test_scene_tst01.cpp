@@ -1,7 +1,7 @@
 // The sample scene tst01, built from the scene templates, run from the start
-// with scripted input: its talks give the hand-written transcript
-// tests/scene/talk_tst01.expected, and the trace shows the template's set-up
-// and each talk's road.
+// with scripted input: its talks give the hand-written transcripts
+// tests/scene/talk_tst01_start.expected and talk_tst01_row.expected, and the
+// trace shows the template's set-up and each talk's road.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdlib>
@@ -31,13 +31,14 @@ int frame_of(const Lines& lines, It at) {
   return -1;
 }
 
-TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
-  const fs::path dir = gh_test::temp_dir("tst01");
+// The start to the bell: tests/scene/talk_tst01.txt up to its bell talk.
+TEST(SceneRun, Tst01SetsUpAndTalksUpToTheBell) {
+  const fs::path dir = gh_test::temp_dir("tst01_start");
   const std::string input = gh_test::scene_input("talk_tst01.txt");
   ASSERT_FALSE(input.empty());
   const std::string shots = "--screenshot 90 --screenshot 120 --screenshot 200 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 2120, shots}), 0);
-  EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "talk_tst01"));
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 840, shots}), 0);
+  EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "talk_tst01_start"));
 
   const Lines lines = gh_test::read_lines(dir / "trace.txt");
   for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
@@ -74,6 +75,27 @@ TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
   EXPECT_NE(std::find(bell, bell_end, "effect play e505 at -20.0 20.0 20.0"), bell_end);
   EXPECT_NE(std::find(bell, bell_end, "effect play 102 at -20.0 0.0 20.0"), bell_end);
 
+  // Standing at the start under the name plate's two place names (試験の
+  // 村, 村の広場), the villager ahead and no test-only row in view, the
+  // camera at rest, the leader's one bonbon floating at its shoulder; the villager turned to the
+  // player in the talk, its message in the window; the talk closed,
+  // turned back.
+  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x74ccc7851bbf5eb2ull}, {120, 0xc3d00362bd346dd8ull}, {200, 0x818440e105829930ull}}))
+    GTEST_SKIP() << "gamehost ran without graphics";
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
+// The same road from the south row on (tests/scene/talk_tst01_row.txt: the
+// talks before it left out, which leaves the party where it stands there).
+TEST(SceneRun, Tst01TalksAlongTheSouthRowAndTheNorthRow) {
+  const fs::path dir = gh_test::temp_dir("tst01_row");
+  const std::string input = gh_test::scene_input("talk_tst01_row.txt");
+  ASSERT_FALSE(input.empty());
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 1950, ""}), 0);
+  EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "talk_tst01_row"));
+
+  const Lines lines = gh_test::read_lines(dir / "trace.txt");
+  for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
   // The characters of the strip by the ramp, in the order of the run: the
   // passer looks at the player while it is near; the movie is skipped; the
   // seated character is still seated after its talk; the photographer's
@@ -91,24 +113,18 @@ TEST(SceneRun, Tst01TalksAsItsScriptsSay) {
                       "picture off 1",
                       "picture freed 1",
                       "tst01 traveller follows the leader"};
-  at = bell_end;
+  const It row = find_from(lines.begin(), lines, "talk begun 1014");
+  ASSERT_NE(row, lines.end());
+  It at = row;
   for (const std::string& step : road) {
     at = find_from(at, lines, step);
     ASSERT_NE(at, lines.end()) << "missing, or out of order: " << step;
   }
-  It near = find_from(bell_end, lines, "tst01 passer looks at the player");
+  It near = find_from(row, lines, "tst01 passer looks at the player");
   EXPECT_NE(find_from(near, lines, "tst01 passer looks ahead"), lines.end());
   EXPECT_EQ(frame_of(lines, find_from(lines.begin(), lines, "picture freed 1")) -
                 frame_of(lines, find_from(lines.begin(), lines, "picture off 1")),
             29);
-
-  // Standing at the start under the name plate's two place names (試験の
-  // 村, 村の広場), the villager ahead and no test-only row in view, the
-  // camera at rest, the leader's one bonbon floating at its shoulder; the villager turned to the
-  // player in the talk, its message in the window; the talk closed,
-  // turned back.
-  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x74ccc7851bbf5eb2ull}, {120, 0xc3d00362bd346dd8ull}, {200, 0x818440e105829930ull}}))
-    GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 
