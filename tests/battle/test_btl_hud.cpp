@@ -195,7 +195,9 @@ TEST_F(Hud, EnergyPercentage) {
   for (s32 k = 0; k < 40; ++k) {
     frame();
     const f32 r = gauge(0).now[0] / f32(m);
-    if (r >= 0.02f) EXPECT_GE(gauge(0).eng, 1) << r;
+    if (r >= 0.02f) {
+      EXPECT_GE(gauge(0).eng, 1) << r;
+    }
   }
   EXPECT_EQ(gauge(0).eng, 0);
 }
@@ -419,7 +421,9 @@ TEST_F(Hud, PieSteps) {
     const s32 n = timer_steps(c.percent);
     EXPECT_EQ(n, c.steps) << c.percent;
     EXPECT_EQ(timer_angle(n, n, c.percent), c.last) << c.percent;
-    if (n > 1) EXPECT_EQ(timer_angle(0, n, c.percent), 32768 - 1024);
+    if (n > 1) {
+      EXPECT_EQ(timer_angle(0, n, c.percent), 32768 - 1024);
+    }
   }
   DrawTimer(600, 56, 0xFF9800B4, 0.0f);  // nothing, and no division
   StartBattleTimer2(0, 0, TIMER_SCRIPT);
