@@ -85,7 +85,7 @@ void BM_BonbonFrame3Owners(benchmark::State& state) {
   Scene& s = scene();
   s32 bonbons = 0;
   for (const _OBJECT& o : s.owners)
-    if (o.user) bonbons += static_cast<const _BONBON_WORK*>(o.user)->bon_c;
+    if (o.user) bonbons += static_cast<const _FLD_BONBON_WORK*>(o.user)->bon_c;
   for (auto _ : state) {
     const u32 frame = ++s.frame;
     PktSwap(s32(frame & 1));
@@ -105,7 +105,7 @@ void BM_BonbonFrame3Owners(benchmark::State& state) {
   // Draws counted by the works (each stops at 10): the bonbons were drawn.
   s32 drawn = 0;
   for (const _OBJECT& o : s.owners)
-    if (o.user) drawn += static_cast<const _BONBON_WORK*>(o.user)->init;
+    if (o.user) drawn += static_cast<const _FLD_BONBON_WORK*>(o.user)->init;
   state.counters["drawn"] = drawn;
 }
 BENCHMARK(BM_BonbonFrame3Owners)->Unit(benchmark::kMicrosecond);

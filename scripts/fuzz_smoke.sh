@@ -52,7 +52,7 @@ smoke_one() {
     done <"$t.smoke"
   fi
   local start=$SECONDS
-  if ! "$t" -runs="$runs" -max_len="$max_len" -seed=1 "$corpus" "$seeds" >"$d/$name.log" 2>&1; then
+  if ! "$t" -runs="$runs" -max_len="$max_len" -seed=1 -artifact_prefix="$d/" "$corpus" "$seeds" >"$d/$name.log" 2>&1; then
     echo "fuzz smoke: $name failed"
     tail -30 "$d/$name.log"
     return 1

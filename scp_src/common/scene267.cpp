@@ -43,7 +43,7 @@ constexpr f32 kCameraTurn = 10430.4f;  // radians to 65536 a turn
 constexpr s32 kTrailMotions[] = {101, 102, 103, 157, 193, 194, 195, 301, 302, 305, 308, 311, 320};
 
 _OBJECT* owner_of(_TsSys* t) { return static_cast<_OBJECT*>(t->work); }
-_BONBON_WORK* work_of(_OBJECT* o) { return o ? static_cast<_BONBON_WORK*>(o->user) : nullptr; }
+_FLD_BONBON_WORK* work_of(_OBJECT* o) { return o ? static_cast<_FLD_BONBON_WORK*>(o->user) : nullptr; }
 
 const Owner* owner_row(s32 model_id) {
   for (const Owner& r : kOwners)
@@ -54,14 +54,14 @@ const Owner* owner_row(s32 model_id) {
 f32 length(const f32 v[3]) { return flen(v); }
 f32 clampf(f32 v, f32 lo, f32 hi) { return v < lo ? lo : v > hi ? hi : v; }
 
-void free_work(_BONBON_WORK* w) {
+void free_work(_FLD_BONBON_WORK* w) {
   for (s32 i = 0; i < w->bon_c; ++i)
     if (w->bon[i]) u_mdl_delete(w->bon[i]);
   std::free(w);
 }
 
 // The work with its clones and nodes, or null (a development line).
-_BONBON_WORK* make_work(_OBJECT* o) {
+_FLD_BONBON_WORK* make_work(_OBJECT* o) {
   const Owner* row = owner_row(o->model_id);
   if (!row) {
     gh_dev_line("bonbon: model %d has no bonbon", o->model_id);
@@ -72,7 +72,7 @@ _BONBON_WORK* make_work(_OBJECT* o) {
     gh_dev_line("bonbon: %s not loaded", base ? "owner model" : row->model);
     return nullptr;
   }
-  auto* w = static_cast<_BONBON_WORK*>(std::calloc(1, sizeof(_BONBON_WORK)));
+  auto* w = static_cast<_FLD_BONBON_WORK*>(std::calloc(1, sizeof(_FLD_BONBON_WORK)));
   if (!w) return nullptr;
   w->res = base;
   w->bon_c = row->bon_c;
@@ -97,7 +97,7 @@ _BONBON_WORK* make_work(_OBJECT* o) {
 }
 
 // One frame of a bonbon that follows its node.
-void follow(_BONBON_WORK* w, s32 i, f32 k, f32 f, f32 speed) {
+void follow(_FLD_BONBON_WORK* w, s32 i, f32 k, f32 f, f32 speed) {
   f32* pos = w->bon_pos[i];
   f32* vel = w->bon_mv[i];
   f32 d[3];
@@ -122,7 +122,7 @@ bool trails(s32 motnum) {
   return false;
 }
 
-void draw_one(_OBJECT* o, _BONBON_WORK* w, s32 i) {
+void draw_one(_OBJECT* o, _FLD_BONBON_WORK* w, s32 i) {
   w->init = w->init < kInitMax ? w->init + 1 : kInitMax;
   _PS2_MODEL* m = w->bon[i];
   const f32 ry = CurrentCamera ? CurrentCamera->ry : 0.0f;
@@ -161,7 +161,7 @@ void main_ctrl(_TsSys* task) {
   _OBJECT* o = owner_of(task);
   while (MainFuncInitFlag != 1) TsWait(1);
   if (o->mdl && o->mot) CalcMotion(o->mdl, o->mot, o->f);
-  _BONBON_WORK* w = make_work(o);
+  _FLD_BONBON_WORK* w = make_work(o);
   if (!w) TsDoneOne(task);
   o->user = w;
   btl_obj_clear(&w->draw, 2);
@@ -194,7 +194,7 @@ void main_ctrl(_TsSys* task) {
 
 void draw_ctrl(_TsSys* task) {
   _OBJECT* o = owner_of(task);
-  _BONBON_WORK* w = work_of(o);
+  _FLD_BONBON_WORK* w = work_of(o);
   if (!w || (GameFlag & (GAME_FLAG_MENU | GAME_FLAG_BATTLE_SCENE)) || !obj_bbox_test(o, 0)) return;
   if (!(o->stat & OBJ_STAT_DRAWN)) CalcMotionObject(o);
   bool drawn[kBonbonMax] = {};
@@ -228,7 +228,7 @@ void done_ctrl(_TsSys* task) {
   _OBJECT* o = owner_of(task);
   if (!o) return;
   if (o->tp == task) o->tp = nullptr;
-  _BONBON_WORK* w = work_of(o);
+  _FLD_BONBON_WORK* w = work_of(o);
   if (!w) return;
   o->user = nullptr;
   free_work(w);

@@ -1,6 +1,6 @@
 // "scene267": the bonbon that floats beside a party character, the program
 // of the object modules of the party models 2001, 2002 and 2003. Its work
-// is _BONBON_WORK (script/scp_battle.h), kept in the owner's `user`.
+// is _FLD_BONBON_WORK (script/scp_battle.h), kept in the owner's `user`.
 #pragma once
 #include "base/types.h"
 

@@ -46,7 +46,7 @@ void scp_wall_atb_uid(s32 uid, s32 sw);
 inline constexpr s32 kBonbonMax = 8;
 // The bonbon work of a party character (its object's `user`), made and
 // freed by the bonbon object module.
-struct _BONBON_WORK {
+struct _FLD_BONBON_WORK {
   s32 init;                 // bonbon draws counted, at most 10; put on the node while below 4
   _PS2_MODEL* res;          // the loaded bonbon model the clones are made from
   s32 bon_c;                // bonbons: 1 or 2

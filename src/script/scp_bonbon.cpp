@@ -7,25 +7,25 @@
 #include "script/scp_battle.h"
 
 namespace {
-_BONBON_WORK* work_of(_OBJECT* obj) { return obj ? static_cast<_BONBON_WORK*>(obj->user) : nullptr; }
+_FLD_BONBON_WORK* work_of(_OBJECT* obj) { return obj ? static_cast<_FLD_BONBON_WORK*>(obj->user) : nullptr; }
 bool part_ok(s32 n) { return n >= 0 && n < kBonbonMax; }
 }  // namespace
 
 void scp_bonbon_switch(_OBJECT* obj, s32 sw) {
-  if (_BONBON_WORK* w = work_of(obj)) w->flag = sw ? (w->flag | 1) : (w->flag & ~1);
+  if (_FLD_BONBON_WORK* w = work_of(obj)) w->flag = sw ? (w->flag | 1) : (w->flag & ~1);
 }
 
 void scp_bonbon_get_null(_OBJECT* obj, s32 n, f32 out[4]) {
-  _BONBON_WORK* w = work_of(obj);
+  _FLD_BONBON_WORK* w = work_of(obj);
   if (w && out && part_ok(n)) std::memcpy(out, w->bon_mot_pos[n], sizeof w->bon_mot_pos[n]);
 }
 
 void scp_bonbon_set_pos(_OBJECT* obj, s32 n, const f32 pos[4]) {
-  _BONBON_WORK* w = work_of(obj);
+  _FLD_BONBON_WORK* w = work_of(obj);
   if (w && pos && part_ok(n)) std::memcpy(w->bon_pos[n], pos, sizeof w->bon_pos[n]);
 }
 
 f32 scp_bonbon_get_scale(_OBJECT* obj) {
-  _BONBON_WORK* w = work_of(obj);
+  _FLD_BONBON_WORK* w = work_of(obj);
   return w && w->param ? pc_param_bonbon_scale(w->param, 0) : 1.0f;
 }

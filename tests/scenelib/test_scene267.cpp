@@ -78,7 +78,7 @@ class Bonbon : public ScpObjTest {
     TsGrpExec(&TsCtrlBGrp2);
     frame();
   }
-  _BONBON_WORK* work() { return static_cast<_BONBON_WORK*>(owner->user); }
+  _FLD_BONBON_WORK* work() { return static_cast<_FLD_BONBON_WORK*>(owner->user); }
 };
 
 TEST_F(Bonbon, OwnersGetTheirBonbonsOrNoneWithALine) {

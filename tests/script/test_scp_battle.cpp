@@ -138,7 +138,7 @@ TEST_F(ScpBattle, BonbonCallsWithoutWorkOrOutsideTheParts) {
   scp_bonbon_get_null(Player1, 0, p);
   scp_bonbon_switch(Player1, 1);
   EXPECT_EQ(p[0], 9.0f);
-  _BONBON_WORK work{};
+  _FLD_BONBON_WORK work{};
   Player1->user = &work;
   EXPECT_EQ(scp_bonbon_get_scale(Player1), 1.0f);  // no owner record
   work.bon_mot_pos[7][1] = 3.0f;
