@@ -5,6 +5,7 @@
 #include <vector>
 #include "battle/btl_line.h"
 #include "engine/vq_fb.h"
+#include "engine/vq_mtx.h"
 #include "engine/vq_rand.h"
 #include "engine/vq_sys.h"
 #include "game/game.h"
@@ -15,6 +16,7 @@ class BtlLine : public BtlObjTest {
  protected:
   void SetUp() override {
     BtlObjTest::SetUp();
+    InitMatrixSystem();  // the sine table of the sparks' directions
     MainFuncInitFlag = 1;
     game_srand(7);
   }
