@@ -11,6 +11,7 @@
 #include "effect/eff_if.h"
 #include "engine/vq_fb.h"
 #include "engine/vq_rand.h"
+#include "engine/vq_sdw.h"
 #include "engine/vq_sys.h"
 #include "game/game.h"
 #include "sdk/gx_texfmt.h"
@@ -42,6 +43,7 @@ class BtlLineGfx : public ModelGfx {
     game_srand(11);
   }
   void TearDown() override {
+    DrawShadowReset();  // the bonbons queue shadows in this memory
     MainFuncInitFlag = 0;
     GameFlag = 0;
     CurrentCamera = nullptr;
