@@ -90,10 +90,10 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
 // time-out texts alone. Each run is answered 0 in place.
 TEST(SceneRun, Btst01TimeOutsWithAndWithoutAKill) {
   std::string presses;
-  for (int f = 470; f <= 570; f += 10) presses += std::to_string(f) + " wpad0 A\n";
+  for (int f = 580; f <= 680; f += 10) presses += std::to_string(f) + " wpad0 A\n";
   const fs::path kill = gh_test::temp_dir("btst25");
   gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst25")}},
-                        "140 wpad0 A\n280 wpad0 A\n" + presses, 610, ""};
+                        "250 wpad0 A\n390 wpad0 A\n" + presses, 720, ""};
   run.linked = true;
   ASSERT_EQ(gh_test::run_scene(kill, run), 0);
   EXPECT_TRUE(gh_test::transcript_matches(kill / "transcript.txt", "battle_btst25_timeout"));
@@ -102,11 +102,11 @@ TEST(SceneRun, Btst01TimeOutsWithAndWithoutAKill) {
       kill / "trace.txt",
       {"battle start 25 map btl01 kind 0 mode 1", "battle enemy 114 at 2 0 1 down", "battle clock 0",
        "battle end lost", "battle level up chara 1 1 -> 2",
-       "battle result kind 0 time out mode 1 opt 0: code 16 exp 117 money 0 drops 0", "msg start 750005 flg 0",
+       "battle result kind 0 time out mode 1 opt 0: code 16 exp 114 money 0 drops 0", "msg start 750005 flg 0",
        "msg start 750006 flg 0", "msg start 750007 flg 0", "msg start 750008 flg 0", "msg close",
        "battle end 25 1 0: 0", "btst01 battle 0"}));
   const fs::path none = gh_test::temp_dir("btst01_timeout");
-  ASSERT_EQ(gh_test::run_scene(none, {"btst01", {}, {}, presses, 570, ""}), 0);
+  ASSERT_EQ(gh_test::run_scene(none, {"btst01", {}, {}, presses, 680, ""}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(none / "transcript.txt", "battle_btst01_timeout"));
   gh_test::expect_no_dev_lines(none / "trace.txt");
   EXPECT_TRUE(gh_test::lines_in_order(
@@ -120,8 +120,8 @@ TEST(SceneRun, Btst01TimeOutsWithAndWithoutAKill) {
 // entries, and one picture of them.
 TEST(SceneRun, Btst01FormationStandsInItsSlots) {
   const fs::path dir = gh_test::temp_dir("btst120");
-  const std::string shots = "--screenshot 200 --screenshot-dir " + dir.string();
-  gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst120")}}, "", 201, shots};
+  const std::string shots = "--screenshot 310 --screenshot-dir " + dir.string();
+  gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst120")}}, "", 311, shots};
   run.linked = true;
   ASSERT_EQ(gh_test::run_scene(dir, run), 0);
   gh_test::expect_no_dev_lines(dir / "trace.txt");
@@ -133,12 +133,15 @@ TEST(SceneRun, Btst01FormationStandsInItsSlots) {
        "battle entry pc 1 model 2002: in play", "battle entry pc 2 model 2003: in play",
        "battle entry enemy 100 at 1 0 0 group 0: in play", "battle entry enemy 106 at 10 1 2 group 1: in play",
        "battle entry enemy 107 at 6 2 2 group 2: in play", "battle turn pc 0"}));
-  // 200: the formation under the battle camera's first preset, facing the
-  // party: green balls on the ground tier, boxes on the middle tier, the
-  // big balls on the top tier, each row's enemies spread across it, the
-  // three members in front (the leader in the middle) with their shadows,
-  // their gauges full (energy 100) and the clock at 1:59 of 2:00.
-  if (!gh_test::expect_run_shots(dir.string(), {{200, 0x1979ba796b475eacull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  // 310, the battle open after its two wipes: the formation under the
+  // battle camera's first preset, facing the party: green balls on the
+  // ground tier, boxes on the middle tier, the big balls on the top tier,
+  // each row's enemies spread across it, the three members in front (the
+  // leader in the middle) with their shadows, each holding its bonbons
+  // (member 2 a yellow one, the leader a pink one, member 3 two blue ones,
+  // one at each hand), their gauges full (energy 100) and the clock at 1:58
+  // of 2:00.
+  if (!gh_test::expect_run_shots(dir.string(), {{310, 0x9125f2ef2be505b9ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 
