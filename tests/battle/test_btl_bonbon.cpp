@@ -15,6 +15,7 @@
 #include "game/pc_param.h"
 #include "tests/battle/btl_obj_fixture.h"
 #include "tests/game/test_param_fixture.h"
+#include "tests/support/bonbon_samples.h"
 #include "tools/lib/mdl_writer.h"
 
 namespace {
@@ -66,18 +67,7 @@ class BtlBonbon : public BtlObjTest {
   }
   // The member's model with the hand nodes (or the first only).
   _PS2_MODEL* member(bool second_node = true) {
-    MdlDesc d;
-    d.name = "member";
-    MdlObject root;
-    root.name = "root";
-    d.objects.push_back(root);
-    for (int i = 0; i < (second_node ? 2 : 1); ++i) {
-      MdlObject n;
-      n.name = i ? "Frame_bonbon2" : "Frame_bonbon1";
-      n.parent = 0;
-      d.objects.push_back(n);
-    }
-    const std::vector<u8> bytes = mdl_build(d);
+    const std::vector<u8> bytes = mdl_build(gh_test::bonbon_holder_desc("member", second_node));
     void* image = _vq_malloc(u32(bytes.size()));
     std::memcpy(image, bytes.data(), bytes.size());
     member_ = InitModelData(image, u32(bytes.size()));

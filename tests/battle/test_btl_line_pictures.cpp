@@ -16,6 +16,7 @@
 #include "game/game.h"
 #include "sdk/gx_texfmt.h"
 #include "tests/gfx/model_gfx.h"
+#include "tests/support/bonbon_samples.h"
 
 using namespace gfxtest;
 
@@ -69,23 +70,7 @@ class BtlLineGfx : public ModelGfx {
 // floor 40 below its start.
 class BtlBurst : public BtlLineGfx, public ::testing::WithParamInterface<std::pair<int, u64>> {};
 TEST_P(BtlBurst, AtItsStep) {
-  _SPARK_PARAM p{};
-  p.line_c = 24;
-  p.line_len_r = 8;
-  p.pow = 6.0f;
-  p.pow_r = 4.0f;
-  p.width = 0.8f;
-  p.width_r = 0.6f;
-  p.life = 8;
-  p.line_alpha_sub = 0.1f;
-  p.g = 0.4f;
-  p.f = 0.8f;
-  p.af = 0.95f;
-  p.e = 0.6f;
-  p.type = 1;
-  const u8 head[4] = {255, 255, 240, 80}, tail[4] = {255, 255, 40, 0};
-  std::memcpy(p.cola, head, 4);
-  std::memcpy(p.colb, tail, 4);
+  const _SPARK_PARAM p = gh_test::sample_hit_burst();
   const f32 at[4] = {0, -40, 0, 1};
   ASSERT_NE(spark_effect(at, 0.0f, &p, 0), nullptr);
   for (int i = 0; i < GetParam().first; ++i) TsGrpExec(&TsCtrlBGrp2);
