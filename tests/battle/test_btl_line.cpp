@@ -187,6 +187,26 @@ TEST_F(BtlLine, TrailLinesHoldThirtyOnePointsAndFadeByTheirLife) {
   EXPECT_EQ(d3line_one_update(&w, 0), 1);
 }
 
+// A battle torn down with bursts (battle and demo) and a flash pending: the
+// tasks' done steps and the list's clean-up free each record once, the
+// bursts' works after their delay.
+TEST_F(BtlLine, ATearDownFreesPendingSparksAndFlashesOnce) {
+  const s32 before = blocks();
+  _SPARK_PARAM p = burst(16, 3);
+  p.life = 100;
+  ASSERT_NE(spark_effect(kAt, 0.0f, &p, 0), nullptr);
+  ASSERT_NE(spark_effect(kAt, 0.0f, &p, 0), nullptr);
+  call_hit_effect(kAt, 3, 30, 0);
+  screen_wipe_start(20, 3);
+  steps(&TsCtrlBGrp2, 2);
+  MapJumpDoneExe();
+  DeleteAllPrgList(&gSystemGrp[PRG_CTRL0]);
+  EXPECT_EQ(TsCtrlBGrp2_Dest->child.cnt, 0);
+  EXPECT_EQ(screen_wipe_check(), 0);
+  frames(1);  // the bursts' works go 4 frames after their end
+  EXPECT_EQ(blocks(), before);
+}
+
 TEST(BtlLineColour, PacksAlphaRedGreenBlueRedHighAlphaLow) {
   const u8 argb[4] = {0x11, 0x22, 0x33, 0x44};
   EXPECT_EQ(line_colour_pack(argb), 0x22334411u);
