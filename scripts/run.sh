@@ -361,8 +361,10 @@ echo "run.sh: tst01 entered again from the loaded save: $ld/loaded.png"
 
 # A battle, a headless run of its own in the battle test scene "btst01":
 # two seconds after the scene is on screen a scripted battle starts (row 20:
-# one enemy, ten seconds on the clock). The screen is captured and held up
-# while the battle loads, then the arena btl01 under the battle camera; A
+# one enemy, ten seconds on the clock). The screen is captured, and the
+# battle opens in two wipes of shrinking tiles: first of the field while the
+# arena loads, then (the screen captured again, black by then) onto the arena
+# btl01 under the battle camera, the leader holding its bonbon; A
 # every ten frames throws whenever the leader's gauge is full (twice: each
 # throw wounds by the damage formula, the first leaves the ball at its second
 # stage, the second fells it), then takes the result messages on (the win, the
@@ -371,24 +373,29 @@ echo "run.sh: tst01 entered again from the loaded save: $ld/loaded.png"
 btl=$out/battle
 mkdir -p "$btl"
 : >"$btl/input.txt"
-for f in $(seq 130 10 420); do echo "$f wpad0 A" >>"$btl/input.txt"; done
-shots_run "$btl" 126:battle_start 127:battle_loading 200:battle_arena 320:battle_win 378:battle_level 470:battle_back \
+for f in $(seq 240 10 530); do echo "$f wpad0 A" >>"$btl/input.txt"; done
+shots_run "$btl" 126:battle_start 127:battle_loading 150:battle_wipe 186:battle_held 215:battle_opening \
+  310:battle_arena 430:battle_win 488:battle_level 580:battle_back \
   'trace=battle start 20 map btl01 kind 0 mode 1' 'trace=battle end won' 'trace=battle level up chara 1 1 -> 2' \
-  'transcript=message 750022 "ファイアの　ちからに　めざめた！"' 'trace=btst01 battle 1' -- \
-  "${gamehost[@]}" --scene btst01 --frames 480 --input "$btl/input.txt"
-grep '^battle start \|^battle turn \|^param dmg \|^param stage \|^SetEnemyKillInfo \|^stub bonbon_shot \|^battle end \|^battle reward \|^battle drop \|^battle level up \|^battle result ' \
+  'transcript=message 750022 "ファイアの　ちからに　めざめた！"' 'trace=btst01 battle 1' \
+  'trace=battle wipe ended' 'trace=battle bonbon work 1: 1 bonbons' -- \
+  "${gamehost[@]}" --scene btst01 --frames 590 --input "$btl/input.txt"
+grep '^battle start \|^battle wipe \|^battle bonbon \|^battle turn \|^param dmg \|^param stage \|^SetEnemyKillInfo \|^stub bonbon_shot \|^battle end \|^battle reward \|^battle drop \|^battle level up \|^battle result ' \
   "$btl/trace.txt" || true
 grep '^message \|^money \|^item ' "$btl/transcript.txt" || true
 echo "run.sh: the field as the battle starts: $btl/battle_start.png"
-echo "run.sh: the captured field held up while the battle loads: $btl/battle_loading.png"
-echo "run.sh: the arena under the battle camera, the leader's gauge and the clock: $btl/battle_arena.png"
+echo "run.sh: the captured field held up as the battle loads: $btl/battle_loading.png"
+echo "run.sh: the field's picture shrinking away in tiles while the arena loads: $btl/battle_wipe.png"
+echo "run.sh: the arena opening from the tiles of the second wipe: $btl/battle_opening.png"
+echo "run.sh: the arena under the battle camera, the leader with its bonbon, its gauge and the clock: $btl/battle_arena.png"
 echo "run.sh: the win message over the fading arena: $btl/battle_win.png"
 echo "run.sh: the level-rise message: $btl/battle_level.png"
 echo "run.sh: the field back after the won battle: $btl/battle_back.png"
 # The formation, a battle of its own: btst01 with row 120's module in its
 # place (btst120, on a copy of the disc whose other files are links): three
 # rows of enemies on the three tiers facing the party of three. A every ten
-# frames from 210 on throws for whoever holds the turn; the third throw
+# frames from 320 on (the battle open after its wipes) throws for whoever
+# holds the turn; the third throw
 # fells the ball in the ground tier's slot 1 (on the left), which leaves it.
 fm=$out/formation
 mkdir -p "$fm"
@@ -396,11 +403,11 @@ cp -al "$b/disc" "$fm/disc"
 rm "$fm/disc/dll/scp_src/btst01.dll"
 cp "$b/disc/dll/scp_src/btst120.dll" "$fm/disc/dll/scp_src/btst01.dll"
 : >"$fm/input.txt"
-for f in $(seq 210 10 320); do echo "$f wpad0 A" >>"$fm/input.txt"; done
-shots_run "$fm" 200:formation 330:formation_felled \
+for f in $(seq 320 10 430); do echo "$f wpad0 A" >>"$fm/input.txt"; done
+shots_run "$fm" 310:formation 440:formation_felled \
   'trace=battle start 120 map btl01 kind 0 mode 1' 'trace=battle entry pc 2 model 2003: in play' \
   'trace=battle entry enemy 107 at 6 2 2 group 2: in play' 'trace=battle release enemy at 1 0 0 opt 0 ene_smf 12' -- \
-  "$b/src/gamehost" --disc "$fm/disc" --nand "$b/nand" --host "$b/host" --scene btst01 --frames 340 --input "$fm/input.txt"
+  "$b/src/gamehost" --disc "$fm/disc" --nand "$b/nand" --host "$b/host" --scene btst01 --frames 450 --input "$fm/input.txt"
 grep '^battle entry \|^battle release ' "$fm/trace.txt" || true
 rm -rf "$fm/disc"
 echo "run.sh: the formation in its slots facing the party of three: $fm/formation.png"

@@ -11,6 +11,7 @@
 struct _BHIT_INFO;
 struct _EFFECT_PLAYER;
 struct _BTL_CHARA_STATE;
+struct _BONBON_WORK;  // battle/btl_bonbon.h
 struct _TsSys;
 struct ENEMY_PARAM_SHEET_TAG;
 struct ENEMY_ENCOUNTER_SHEET_TAG;
@@ -164,7 +165,7 @@ struct _BTL_CHARA_STATE {
   s32 encount_group;
   f32 attack_pos[4];
   _BATTLE_OBJECT* obj;
-  void* bonwork;
+  _BONBON_WORK* bonwork;  // null: every bonbon flag clear
   _BTL_CHARA_STATE* bon_catch;
   _BTL_TGT_WORK t;
   // State visuals and their end words.
@@ -289,7 +290,7 @@ struct _BTL_SYS {
   _BATTLE_OBJECT *tgt, *prev_tgt;
   _BTL_CHARA_STATE pc_stat[BTL_PC_MAX];
   _PC_PARAM_BLOCK pc_stat_up[BTL_PC_MAX];
-  void* bonwork[BTL_PC_MAX];
+  _BONBON_WORK* bonwork[BTL_PC_MAX];
   _TsSys* pc_tp[BTL_PC_MAX];
   _BTL_RESULT result;
   s32 btl_dmg_num_work_c;

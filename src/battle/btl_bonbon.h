@@ -1,14 +1,18 @@
 // A party member's bonbon work: the program cell that owns the member's
-// bonbon models in battle. Only the leading fields are here so far; the
-// models' placement, drawing and equipment effects are still to come, and
-// `bonbon_change` gives null until then.
+// bonbon models in battle, places them each frame, draws them with their
+// equipment effects and trails, and frees them. See docs/bonbon.md.
 #pragma once
 #include "base/types.h"
+#include "battle/btl.h"
+#include "battle/btl_line.h"
 #include "engine/s_system.h"
 
 struct _PS2_MODEL;
+struct _PS2_OBJ;
+struct _EFFECT_PLAYER;
 
 inline constexpr s32 kBonWorkBonMax = 8;
+inline constexpr s32 kBonCoatingSlots = 2, kBonPartSlots = 3;
 
 // Bits of _BONBON_WORK::flag.
 enum : s32 {
@@ -35,7 +39,41 @@ struct _BONBON_WORK {
   f32 bon_mv[kBonWorkBonMax][4];       // each bonbon's velocity while returning
   _PS2_MODEL* bon[kBonWorkBonMax];     // the bonbon models (clones)
   f32 bon_col[kBonWorkBonMax][4];      // colour and alpha per bonbon
+  _PS2_OBJ* bon_link[kBonWorkBonMax];  // the member's node holding each bonbon
+  s32 proc_time;                       // frames of the current return
+  _BATTLE_OBJECT draw;                 // draws the bonbons; flies in a throw
+  _D3LINE_WORK d3line[kBonWorkBonMax];  // one trail per bonbon
+  // Equipment effects per bonbon and slot, each with the id it shows and the
+  // end word its player writes when it ends (it is forgotten then).
+  _EFFECT_PLAYER* eff_link[kBonWorkBonMax][kBonCoatingSlots];
+  _EFFECT_PLAYER* eff_link2[kBonWorkBonMax][kBonPartSlots];
+  u32 eff_link_id[kBonWorkBonMax][kBonCoatingSlots];
+  u32 eff_link2_id[kBonWorkBonMax][kBonPartSlots];
+  s32 eff_link_back[kBonWorkBonMax][kBonCoatingSlots];
+  s32 eff_link2_back[kBonWorkBonMax][kBonPartSlots];
+  u32 coating_id[kBonCoatingSlots];  // the ids last started per slot
+  u32 option_id[kBonPartSlots];
+  _BTL_CHARA_STATE* bw;  // the member
+  f32 line_scl;          // trail scale
+  s32 shot_proc;         // 1 trails started for a throw, 2 after the follow-up update, 0 over
+  s32 force_tail;
+  // A per-frame hook the force choreographies may set: ctrl(work, bonbon)
+  // for every bonbon; ctrl_work[0] its counter, the rest its data.
+  void (*ctrl)(_BONBON_WORK* w, s32 bon);
+  s32 ctrl_work[8];
 };
+
+// The work of a member's model and character id, or null when the bonbon
+// model is not loaded (no cell then).
+_BONBON_WORK* bonbon_change(_PS2_MODEL* mdl, s32 id, _BTL_CHARA_STATE* bw);
+void bon_ctrl(void* addr, _PRG_CELL* node);
+void bon_draw(void* addr, _PRG_CELL* node);
+void bon_dest(void* cell);
+// btl_equip_effect_change(work) is declared in battle/btl_if.h.
+// The control hook that fades an equipment effect out.
+void fade_stop(_EFFECT_PLAYER* e);
+// Frames a return may take before the bonbons are put in the hand.
+inline constexpr s32 kBonReturnMax = 60;
 
 // The flags of a member's work; a member without work reads as all clear.
 inline s32 bonbon_work_flag(const _BONBON_WORK* w) { return w ? w->flag : 0; }

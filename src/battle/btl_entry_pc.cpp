@@ -2,6 +2,7 @@
 #include <cstring>
 #include "base/trace.h"
 #include "battle/bhit.h"
+#include "battle/btl_bonbon.h"
 #include "battle/btl_entry.h"
 #include "battle/btl_entry_impl.h"
 #include "battle/btl_if.h"
@@ -55,7 +56,13 @@ _BATTLE_OBJECT* battle_pc_entry(s32 model_id, s32 slot) {
 void battle_pc_release(_BATTLE_OBJECT* w) {
   gh_trace("battle release pc %d", s32(w - battle_obj_tbl.pc));
   if (w->held & btl_held::SOUND) End3DActor(w->sound_hd);
-  if (w->bw && w->bw->bonwork) bonbon_work_release(w->bw->bonwork);
+  if (w->bw && w->bw->bonwork) {
+    // The bonbon work's cell goes with its member.
+    for (_BONBON_WORK*& b : bsys.bonwork)
+      if (b == w->bw->bonwork) b = nullptr;
+    DeletePrgList(&w->bw->bonwork->cell);
+    w->bw->bonwork = nullptr;
+  }
   bhit_obj_delete(w->mdl);
   if (w->mdl) u_mdl_delete(w->mdl);
   btl_obj_ring_del(w);

@@ -56,7 +56,9 @@ s32 param_per_check(s32 rate);
 
 // Party-side operations of the battle rules.
 void battle_pc_equip_end(_BTL_CHARA_STATE* bw, _PC_PARAM_WORK* pc);
-void btl_equip_effect_change(void* bonwork);
+// Brings a bonbon work's equipment effects in step with the member's
+// equipment (battle/btl_bonbon.cpp); null does nothing.
+void btl_equip_effect_change(_BONBON_WORK* w);
 
 // The whole battle from the encounter roll to the return to the field
 // (battle/btl_seq.cpp): mode 0 from the field, else a scripted battle.

@@ -6,6 +6,7 @@
 #include "base/trace.h"
 #include "battle/btl_encount.h"
 #include "battle/btl_if.h"
+#include "battle/btl_line.h"
 #include "battle/btl_sys.h"
 #include "effect/eff_if.h"
 #include "engine/s_system.h"
@@ -209,7 +210,7 @@ bool battle_setup(s32 mode, ENEMY_ENCOUNTER_SHEET_TAG** row_out) {
   }
   if (row->sp_battle == 1) part_time_items();
   encount_set_tile = 0;
-  while (!screen_wipe_done()) TsWait(1);
+  while (screen_wipe_check()) TsWait(1);
   TsWait(1);
   if (capture_screen()) TsWait(1);
   screen_wipe_start(kWipeTime, kWipeKind);
@@ -233,7 +234,7 @@ bool battle_setup(s32 mode, ENEMY_ENCOUNTER_SHEET_TAG** row_out) {
     CurrentFld->ctrl = CurrentFld->draw = 1;
   }
   screen_wipe_pause(0);
-  while (!screen_wipe_done()) TsWait(1);
+  while (screen_wipe_check()) TsWait(1);
   screen_wipe_end();
   free_capture(true);
   GameFlag |= GAME_FLAG_BATTLE;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include "base/dev_line.h"
 #include "base/trace.h"
+#include "battle/btl_bonbon.h"
 #include "battle/bhit.h"
 #include "battle/btl_encount.h"
 #include "battle/btl_if.h"

@@ -79,20 +79,14 @@ struct _BTL_BOSS_WORK {
 void ene_action_ctrl(_TsSys* task);
 void ene_action_ctrl_boss(_TsSys* task);
 void ene_action_ctrl_boss_bit(_TsSys* task);
-void bonbon_work_release(void* bonwork);
 void pc_task_ctrl(_TsSys* task);
 void npc_task_ctrl(_TsSys* task);
 void boss_battle_update();
 void battle_aura_entry(_BATTLE_OBJECT* w);
-void* bonbon_change(_PS2_MODEL* mdl, s32 chara, _BTL_CHARA_STATE* bw);
 void battle_state_update(_BTL_CHARA_STATE* bw, s32 opt);
 void battle_state_action_end_update(_BTL_CHARA_STATE* bw, s32 opt);
 s32 bonbon_input(_BTL_CHARA_STATE* bw);
 void bonbon_shot(void* req);
-void screen_wipe_start(s32 time, s32 kind);
-void screen_wipe_pause(s32 on);
-s32 screen_wipe_done();
-void screen_wipe_end();
 
 // Back to the state of a fresh machine (tests).
 void btl_test_reset();

@@ -6,6 +6,7 @@
 #include "base/trace.h"
 #include "battle/bhit.h"
 #include "battle/btl_if.h"
+#include "battle/btl_line.h"
 #include "battle/btl_result.h"
 #include "battle/btl_sys.h"
 #include "effect/eff_if.h"
@@ -60,7 +61,6 @@ void ene_action_ctrl(_TsSys* task) {
 
 void ene_action_ctrl_boss(_TsSys* task) { ene_action_ctrl(task); }
 void ene_action_ctrl_boss_bit(_TsSys* task) { ene_action_ctrl(task); }
-void bonbon_work_release(void*) { gh_trace("stub bonbon_work_release"); }
 
 namespace {
 // A party object entered raises bsys.pc_die_smf; the member's task lowers
@@ -89,10 +89,6 @@ void pc_task_ctrl(_TsSys* task) { member_down_mark(task); }
 void npc_task_ctrl(_TsSys* task) { member_down_mark(task); }
 void boss_battle_update() {}
 void battle_aura_entry(_BATTLE_OBJECT*) { gh_trace("stub battle_aura_entry"); }
-void* bonbon_change(_PS2_MODEL*, s32 chara, _BTL_CHARA_STATE*) {
-  gh_trace("stub bonbon_change %d", chara);
-  return nullptr;
-}
 void battle_state_update(_BTL_CHARA_STATE*, s32) {}
 void battle_state_action_end_update(_BTL_CHARA_STATE*, s32) {}
 
@@ -126,18 +122,6 @@ void bonbon_shot(void*) {
   TsWait(kShotWait);
 }
 
-namespace {
-s32 g_wipe = 0;  // 0 none, 1 running, 2 paused
-}  // namespace
-// The wipe ends at once: done as soon as it is not held.
-void screen_wipe_start(s32 time, s32 kind) {
-  g_wipe = 1;
-  gh_trace("stub screen_wipe_start %d %d", time, kind);
-}
-void screen_wipe_pause(s32 on) { g_wipe = on ? 2 : (g_wipe ? 1 : 0); }
-s32 screen_wipe_done() { return g_wipe != 2; }
-void screen_wipe_end() { g_wipe = 0; }
-
 void btl_test_reset() {
   std::memset(&bsys, 0, sizeof bsys);
   std::memset(&battle_obj_tbl, 0, sizeof battle_obj_tbl);
@@ -150,6 +134,6 @@ void btl_test_reset() {
   bhit_root.wait = 0.0f;
   currenct_fld_tmp = nullptr;
   bmap_unique = 0;
-  g_wipe = 0;
+  btl_line_test_reset();
   btl_hud_test_reset();
 }

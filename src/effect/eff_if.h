@@ -62,7 +62,8 @@ _RESOURCE_WORK* effect_bref_data_read(const char* name, s32 permanent);
 // Z" and "effect NAME prim P groups G..." (P the list effect_sys_set_prim
 // chose: TransPrim, TransPrim4, other, none; "groups none" for a name it
 // does not hold). By index only the entries of its table (indices of
-// the pack "system/effect.bin": the hover boards) give an effect work, whose
+// the pack "system/effect.bin": the hover boards) and the present entries of
+// the coating and force packs (held until stopped) give an effect work, whose
 // model[0] is the first model of the entry's file; by name the rows of the named
 // table below (pack and name). Every other request answers null, as an
 // effect missing from its pack does. A work runs its ctrl each frame in

@@ -31,6 +31,8 @@ struct EffEntry {
 constexpr const char* kCommonPack = "system/effect.bin";
 constexpr EffEntry kTable[] = {{200, 0}, {201, 24}, {202, 24}, {205, 0}, {206, 24}, {207, 24}};
 const EffEntry* entry_of(const _RESOURCE_WORK* pack, const char* name, s32 index) {
+  static constexpr EffEntry kEquip = {0, 0};  // coatings and parts: held until stopped
+  if (!name && pack && pack->file && (!std::strcmp(pack->fname, "system/coating.bin") || !std::strcmp(pack->fname, "system/force.bin"))) return pac_file_work(const_cast<_RESOURCE_WORK*>(pack), index) ? &kEquip : nullptr;
   if (name || !pack || !pack->file || std::strcmp(pack->fname, kCommonPack) != 0) return nullptr;
   for (const EffEntry& e : kTable)
     if (e.index == index) return &e;

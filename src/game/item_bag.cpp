@@ -164,7 +164,9 @@ s32 battle_bonbon_parts_consumpt(_PC_PARAM_WORK* pc, ITEM_PARAM_SHEET_TAG* part,
     slot_item_consumpt(k, part, pc);
     break;
   }
-  btl_equip_effect_change(pc->btl_stat);
+  // The member's bonbon work, when the member is in a battle and has one.
+  const auto* st = static_cast<const _BTL_CHARA_STATE*>(pc->btl_stat);
+  btl_equip_effect_change(st ? st->bonwork : nullptr);
   return 0;
 }
 

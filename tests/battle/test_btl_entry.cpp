@@ -6,6 +6,8 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include "battle/btl_bonbon.h"
+#include "effect/effect_res.h"
 #include "battle/bhit.h"
 #include "battle/btl_if.h"
 #include "battle/btl_obj.h"
@@ -256,6 +258,28 @@ TEST_F(BattleEntry, PartialSecondAndAuraReleases) {
   ASSERT_TRUE(run_until([] { return task_done_; }));
   EXPECT_EQ(bsys.ene_smf, 0);
   EXPECT_EQ(btl_obj_root.next, &btl_obj_root);
+}
+
+// A member released while its bonbon returns: the release deletes the
+// bonbon work's cell (its clones freed once) and forgets it.
+TEST_F(BattleEntry, AReleasedMemberTakesItsBonbonWorkWithIt) {
+  from_disc("bonbon/o000/o000_01.mdl");
+  effect_model_read("bonbon/o000/o000_01", 1);
+  frames(4);
+  _BATTLE_OBJECT* w = nullptr;
+  in_task([&] { w = battle_pc_entry(2001, 1); });
+  ASSERT_NE(w, nullptr);
+  _BTL_CHARA_STATE& st = bsys.pc_stat[1];
+  bsys.bonwork[1] = st.bonwork = bonbon_change(w->mdl, 1, &st);
+  ASSERT_NE(st.bonwork, nullptr);
+  st.bonwork->flag = BON_FLAG_AWAY | BON_FLAG_RETURN;
+  bon_ctrl(st.bonwork, nullptr);
+  EXPECT_EQ(st.s_absent_time, 65535);
+  in_task([w] { battle_pc_release(w); });
+  EXPECT_EQ(st.bonwork, nullptr);
+  EXPECT_EQ(bsys.bonwork[1], nullptr);
+  EXPECT_EQ(gSystemGrp[26].next, reinterpret_cast<_PRG_CELL*>(&gSystemGrp[26]));
+  EXPECT_EQ(trace_count("battle bonbon work 1 freed"), 1);
 }
 
 // A party object: its first motion by health (612 at or below a fifth,

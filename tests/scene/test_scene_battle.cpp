@@ -14,61 +14,72 @@
 namespace {
 namespace fs = std::filesystem;
 
-// A on the remote every ten frames from 130 to 420: each press while a
-// member holds the turn throws (the first at once, the second once the
-// leader's gauge has filled again, about 140 frames later); the later ones
-// take the result messages on.
-std::string battle_presses(int last = 420) {
+// A on the remote every ten frames from 240 to 530: the battle opens in
+// two screen wipes of 57 frames after the field's capture at 125, the
+// member taking the turn at 244; each press while a member holds the turn
+// throws (the first at 250, the second once the leader's gauge has filled
+// again, about 140 frames later); the later ones take the result messages
+// on.
+std::string battle_presses(int last = 530) {
   std::string s;
-  for (int f = 130; f <= last; f += 10) s += std::to_string(f) + " wpad0 A\n";
+  for (int f = 240; f <= last; f += 10) s += std::to_string(f) + " wpad0 A\n";
   return s;
 }
 
 TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
   const fs::path dir = gh_test::temp_dir("btst01");
-  const std::string shots = "--screenshot 126 --screenshot 127 --screenshot 200 --screenshot 320 --screenshot 378 "
-                            "--screenshot 470 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"btst01", {}, {}, battle_presses(), 480, shots}), 0);
+  const std::string shots = "--screenshot 126 --screenshot 127 --screenshot 150 --screenshot 186 --screenshot 215 "
+                            "--screenshot 310 --screenshot 430 --screenshot 488 --screenshot 580 --screenshot-dir " +
+                            dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"btst01", {}, {}, battle_presses(), 590, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "battle_btst01"));
   gh_test::expect_no_dev_lines(dir / "trace.txt");
   EXPECT_TRUE(gh_test::lines_in_order(
       dir / "trace.txt",
       {"encount_set_floor btst01: max 0 rate 0.000 rows 1 ids 1", "battle start 20 1 0",
        "encount roll mode 1 time 1: battle", "screen saved", "battle start 20 map btl01 kind 0 mode 1",
-       "encount place 114 at 7 0 1 group 0", "map read map/btl/btl01/btl01.map", "obj data read 1100 type 0 btl/1100.btl",
-       "battle clock start 10 10", "battle entry pc 0 model 2001: in play",
-       "battle entry enemy 114 at 7 0 1 group 0: in play", "battle turn pc 0", "battle_num 6 at 50.8 -0.0 44.2 index 0 opt 0",
+       "battle wipe begun 20 3", "encount place 114 at 7 0 1 group 0", "map read map/btl/btl01/btl01.map", "obj data read 1100 type 0 btl/1100.btl",
+       "battle wipe ended", "screen saved", "battle wipe begun 20 3", "battle clock start 10 10", "battle entry pc 0 model 2001: in play", "battle bonbon work 1: 1 bonbons",
+       "battle entry enemy 114 at 7 0 1 group 0: in play", "battle wipe ended", "battle turn pc 0", "battle_num 6 at 50.8 -0.0 44.2 index 0 opt 0",
        "param stage 2 hp 2", "param dmg 6 hp 2 tgt_flag 0xa miss 0", "stub bonbon_shot 7 0 1: 2 left",
-       "battle turn pc 0", "battle_num 5 at 50.8 -0.0 44.2 index 0 opt 0", "param dmg 5 hp 0 tgt_flag 0xa miss 0",
+       "battle turn pc 0", "battle_num 6 at 50.8 -0.0 44.2 index 0 opt 0", "param dmg 6 hp 0 tgt_flag 0xa miss 0",
        "param kill recorded 1", "SetEnemyKillInfo 114 1", "stub bonbon_shot 7 0 1: 0 left", "battle enemy 114 at 7 0 1 down",
        "battle release enemy at 7 0 1 opt 0 ene_smf 1", "battle released enemy at 7 0 1 ene_smf 0", "battle end won",
        // Enemy 114's rewards: 100 to 120 experience (level 2 at 100), 50 to
        // 80 in money, a herb always (its story piece at one in eight not).
-       "battle reward enemy 114 exp 103 money 73", "battle drop 1", "battle level up chara 1 1 -> 2",
-       "battle result kind 0 won mode 1 opt 0: code 8 exp 103 money 73 drops 1", "msg start 750019 flg 0",
-       "battle release pc 0", "obj data released 1100", "msg start 750020 flg 0", utf8(u8"msg slot 9 ファイア"),
+       "battle reward enemy 114 exp 119 money 63", "battle drop 1", "battle level up chara 1 1 -> 2",
+       "battle result kind 0 won mode 1 opt 0: code 8 exp 119 money 63 drops 1", "msg start 750019 flg 0",
+       "battle release pc 0", "battle bonbon work 1 freed", "obj data released 1100", "msg start 750020 flg 0", utf8(u8"msg slot 9 ファイア"),
        "msg start 750022 flg 0", "msg start 750044 flg 0", "msg close", "battle end 20 1 0: 1", "btst01 battle 1"}));
-  // The battle starts on frame 126, the frame the screen is saved; 127:
-  // the saved picture drawn while the battle loads (the field and the
-  // party as they stood, although the field's objects are hidden by then);
-  // 200: the arena under the battle camera's first preset, its floor out
-  // to the ring of posts and the back wall behind the enemies' rows, the
-  // leader in front with its outline and shadow, enemy 114 (a green ball)
-  // in its centre-row slot with its shadow; the leader's gauge under it
-  // (HP 31 in its orange, FP 12, the energy disc) and the clock in the top
-  // right corner.
-  // 320: the win message of a level rise ("たたかいに　かった！" /
+  // The battle starts on frame 126, the frame after the screen is saved,
+  // with the first wipe over that picture. 127: the saved picture whole
+  // (the field and the party as they stood; the first tile's first step
+  // takes 2 pixels off its edges). 150: the wipe part way, tiles of the
+  // field shrinking to their centres in a sweep from the top left, the
+  // ground of the loading screen between them. The screen saved again at
+  // 185 is black (the field is hidden by then), so the second wipe, held
+  // while the objects load and let go at 186, opens the arena from black
+  // tiles: 215, the top left open, the leader holding its bonbon (a small
+  // pink ball at its hand), its gauge and the clock showing between the
+  // tiles of the bottom right. 310: the arena under the battle camera's
+  // first preset, its floor out to the ring of posts and the back wall,
+  // the leader in front with its outline, shadow and bonbon, enemy 114 (a
+  // green ball) in its centre-row slot; the leader's gauge (HP 31, FP 12,
+  // the energy refilling after the first throw) and the clock at 0:08.
+  // 430: the win message of a level rise ("たたかいに　かった！" /
   // "レベルアップだ！") in the window over the arena, the enemy gone, the
   // arena darkening under the result fade while the window stays bright.
-  // 378: the faded screen black, the level-rise message with its slots
+  // 488: the faded screen black, the level-rise message with its slots
   // (the member's name, levels 1 and 2) and the page-end cursor.
-  // 470: the field back as it was before the battle, under the follow
+  // 580: the field back as it was before the battle, under the follow
   // camera again.
   if (!gh_test::expect_run_shots(dir.string(), {{127, 0xba5af28131b4453cull},
-                                                {200, 0x4cdd4a42e25344d5ull},
-                                                {320, 0x89ea429a1598550dull},
-                                                {378, 0x2f02187fa588ad1aull},
-                                                {470, 0x9a560e9d6c7cb2b9ull}}))
+                                                {150, 0xf72d9a8ea3a2bbfdull},
+                                                {215, 0x8c4c906fb3f2f0dfull},
+                                                {310, 0x47c9e5a63c30b41aull},
+                                                {430, 0x4570e3ba0f3bf47eull},
+                                                {488, 0x2f02187fa588ad1aull},
+                                                {580, 0x642583c3e2e13139ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -79,10 +90,10 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
 // time-out texts alone. Each run is answered 0 in place.
 TEST(SceneRun, Btst01TimeOutsWithAndWithoutAKill) {
   std::string presses;
-  for (int f = 470; f <= 570; f += 10) presses += std::to_string(f) + " wpad0 A\n";
+  for (int f = 580; f <= 680; f += 10) presses += std::to_string(f) + " wpad0 A\n";
   const fs::path kill = gh_test::temp_dir("btst25");
   gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst25")}},
-                        "140 wpad0 A\n280 wpad0 A\n" + presses, 610, ""};
+                        "250 wpad0 A\n390 wpad0 A\n" + presses, 720, ""};
   run.linked = true;
   ASSERT_EQ(gh_test::run_scene(kill, run), 0);
   EXPECT_TRUE(gh_test::transcript_matches(kill / "transcript.txt", "battle_btst25_timeout"));
@@ -91,11 +102,11 @@ TEST(SceneRun, Btst01TimeOutsWithAndWithoutAKill) {
       kill / "trace.txt",
       {"battle start 25 map btl01 kind 0 mode 1", "battle enemy 114 at 2 0 1 down", "battle clock 0",
        "battle end lost", "battle level up chara 1 1 -> 2",
-       "battle result kind 0 time out mode 1 opt 0: code 16 exp 117 money 0 drops 0", "msg start 750005 flg 0",
+       "battle result kind 0 time out mode 1 opt 0: code 16 exp 114 money 0 drops 0", "msg start 750005 flg 0",
        "msg start 750006 flg 0", "msg start 750007 flg 0", "msg start 750008 flg 0", "msg close",
        "battle end 25 1 0: 0", "btst01 battle 0"}));
   const fs::path none = gh_test::temp_dir("btst01_timeout");
-  ASSERT_EQ(gh_test::run_scene(none, {"btst01", {}, {}, presses, 570, ""}), 0);
+  ASSERT_EQ(gh_test::run_scene(none, {"btst01", {}, {}, presses, 680, ""}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(none / "transcript.txt", "battle_btst01_timeout"));
   gh_test::expect_no_dev_lines(none / "trace.txt");
   EXPECT_TRUE(gh_test::lines_in_order(
@@ -109,8 +120,8 @@ TEST(SceneRun, Btst01TimeOutsWithAndWithoutAKill) {
 // entries, and one picture of them.
 TEST(SceneRun, Btst01FormationStandsInItsSlots) {
   const fs::path dir = gh_test::temp_dir("btst120");
-  const std::string shots = "--screenshot 200 --screenshot-dir " + dir.string();
-  gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst120")}}, "", 201, shots};
+  const std::string shots = "--screenshot 310 --screenshot-dir " + dir.string();
+  gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst120")}}, "", 311, shots};
   run.linked = true;
   ASSERT_EQ(gh_test::run_scene(dir, run), 0);
   gh_test::expect_no_dev_lines(dir / "trace.txt");
@@ -122,12 +133,15 @@ TEST(SceneRun, Btst01FormationStandsInItsSlots) {
        "battle entry pc 1 model 2002: in play", "battle entry pc 2 model 2003: in play",
        "battle entry enemy 100 at 1 0 0 group 0: in play", "battle entry enemy 106 at 10 1 2 group 1: in play",
        "battle entry enemy 107 at 6 2 2 group 2: in play", "battle turn pc 0"}));
-  // 200: the formation under the battle camera's first preset, facing the
-  // party: green balls on the ground tier, boxes on the middle tier, the
-  // big balls on the top tier, each row's enemies spread across it, the
-  // three members in front (the leader in the middle) with their shadows,
-  // their gauges full (energy 100) and the clock at 1:59 of 2:00.
-  if (!gh_test::expect_run_shots(dir.string(), {{200, 0x1979ba796b475eacull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  // 310, the battle open after its two wipes: the formation under the
+  // battle camera's first preset, facing the party: green balls on the
+  // ground tier, boxes on the middle tier, the big balls on the top tier,
+  // each row's enemies spread across it, the three members in front (the
+  // leader in the middle) with their shadows, each holding its bonbons
+  // (member 2 a yellow one, the leader a pink one, member 3 two blue ones,
+  // one at each hand), their gauges full (energy 100) and the clock at 1:58
+  // of 2:00.
+  if (!gh_test::expect_run_shots(dir.string(), {{310, 0x9125f2ef2be505b9ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 

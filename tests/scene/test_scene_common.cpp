@@ -18,9 +18,10 @@ namespace fs = std::filesystem;
 // frames later than after a page that closes at once.
 constexpr int kSaveCancel = 404, kSaveShift = 30;
 constexpr int kSaveCancel2 = 648, kSaveShift2 = 42;
-// The ball desk's battle (row 204, no enemy: won as soon as it stands)
-// from its capture to the field back, its two result texts included.
-constexpr int kBattleShift = 98;
+// The ball desk's battle (row 204, no enemy: won as soon as it stands,
+// after its two opening screen wipes) from its capture to the field back,
+// its two result texts included.
+constexpr int kBattleShift = 206;
 constexpr int kLastPress = 645 + kSaveShift + kSaveShift2 + kBattleShift,
               kFrames = 764 + kSaveShift + kSaveShift2 + kBattleShift;
 // The terminal's list starts on its last word; UP steps to "やめる".

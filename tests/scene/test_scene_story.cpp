@@ -98,21 +98,23 @@ TEST(SceneRun, Scene143SisterAtTheEndNeedsAllSevenFriends) {
 // lost when nobody throws while the clock runs (no presses from its start
 // to its end), its time-out texts, the party restored and the offer back;
 // won by two throws, its grade-1 texts, flag 106 and the talk after it.
-// Pictures of the won run: 495, the first turn: the arena, the enemy (a
-// green ball) left of the leader, the leader's gauge under it (HP 31, FP 12,
-// the energy disc full at 100) and the clock full at 0:08; 656, just after
-// the kill: the enemy gone, the gauge's energy spent to 12, the clock at 0:03
+// The battle opens in its two screen wipes, the first turn 118 frames
+// after its start. Pictures of the won run: 599, the first turn: the arena,
+// the enemy (a green ball) left of the leader holding its bonbon (a small
+// pink ball at its hand), the leader's gauge under it (HP 31, FP 12, the
+// energy disc full at 100) and the clock full at 0:08; 754, just after the
+// kill: the enemy gone, the gauge's energy spent to 50, the clock at 0:03
 // with three eighths of its pie left.
 TEST(SceneRun, Scene172TrainingBattleLostOrWon) {
   const StoryRun runs[] = {
-      {"story172_lost", "scene172", 1175, {1125}, 1230,
+      {"story172_lost", "scene172", 1250, {1200}, 1305,
        {"battle start 98 1 1", "battle start 98 map btl01 kind 0 mode 1", "battle end lost", "battle end 98 1 1: 0"},
-       {}, {455, 820}},
-      {"story172_won", "tsst6", 1000, {}, 1040,
+       {}, {455, 845}},
+      {"story172_won", "tsst6", 1110, {}, 1150,
        {"battle start 98 1 1", "stub bonbon_shot 2 0 1: 0 left", "battle end won", "battle end 98 1 1: 1"},
        {},
        {0, -1},
-       {{495, 0xe98da3507688f3f0ull}, {656, 0x31111dd9b162b463ull}}},
+       {{599, 0x4442e2c5376641aeull}, {754, 0xfba63b2fba5d8aa6ull}}},
   };
   for (const StoryRun& r : runs) run_story(r);
 }

@@ -15,13 +15,14 @@ namespace fs = std::filesystem;
 TEST(SceneRun, TsjetRideBiteAndBattle) {
   const fs::path dir = gh_test::temp_dir("tsjet");
   std::string input = "100-160 pad0 - stick=0,127\n161-200 pad0 - stick=80,127\n";
-  // The battle starts on frame 231: A every ten frames throws whenever the
-  // leader holds the turn, until the enemy is down (by frame 391); later
-  // presses take the result texts on (to frame 470), any after those
-  // would talk to the jet.
-  for (int f = 240; f <= 470; f += 10) input += std::to_string(f) + " wpad0 A\n";
+  // The battle starts on frame 231 and opens in its two screen wipes (the
+  // leader's turn at 349): A every ten frames throws whenever the leader
+  // holds the turn, until the enemy is down (by frame 501); later presses
+  // take the result texts on (to frame 580), any after those would talk to
+  // the jet.
+  for (int f = 350; f <= 580; f += 10) input += std::to_string(f) + " wpad0 A\n";
   const std::string shots = "--screenshot 150 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tsjet", {}, {}, input, 500, shots}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsjet", {}, {}, input, 610, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "jet_tsjet"));
   EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt",
                                       {"jet ride start", "se play 300", "jet motion 103 320", "jet motion 305 305",

@@ -20,6 +20,7 @@
 #include "script/scp_battle.h"
 #include "scp_src/common/scene267.h"
 #include "tests/script/scp_test_fixture.h"
+#include "tests/support/bonbon_samples.h"
 #include "tools/lib/mdl_writer.h"
 
 namespace {
@@ -47,18 +48,7 @@ class Bonbon : public ScpObjTest {
   }
   // The owner of model_id with the two nodes (or without the second).
   void make_owner(s32 model_id, bool second_node = true) {
-    MdlDesc d;
-    d.name = "owner";
-    MdlObject root;
-    root.name = "root";
-    d.objects.push_back(root);
-    for (int i = 0; i < (second_node ? 2 : 1); ++i) {
-      MdlObject n;
-      n.name = i ? "Frame_bonbon2" : "Frame_bonbon1";
-      n.parent = 0;
-      d.objects.push_back(n);
-    }
-    const std::vector<u8> bytes = mdl_build(d);
+    const std::vector<u8> bytes = mdl_build(gh_test::bonbon_holder_desc("owner", second_node));
     image = _vq_malloc(u32(bytes.size()));
     std::memcpy(image, bytes.data(), bytes.size());
     owner = obj_create(1);

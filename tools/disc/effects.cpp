@@ -104,14 +104,21 @@ std::vector<PackEntry> force_pack_entries() {
   std::vector<PackEntry> out(165, PackEntry{"-", {}});
   out.push_back({"e165", eff_build(r)});
   out.push_back({"force_test", eff_build({track(EFK_SCL, 0, 0, 30, {1, 1, 1, 1}, {2, 2, 2, 1})})});
+  // The bonbon parts' effects 174 and 175: entry id x 5 + n (n the slot, or
+  // for 175 the count of earlier 175 parts), a glow held on the bonbon.
+  out.resize(870, PackEntry{"-", {}});
+  for (s32 n = 870; n < 880; ++n)
+    out.push_back({"e" + std::to_string(n), eff_build({track(EFK_COLOR, 0, 0, -1, {1, 1, 1, 1}, {1, 0.9f, 0.5f, 1})})});
   return out;
 }
 
 GH_DISC_STEP(effects) {
   disc_write_file(root, "system/effect.bin", pack_build(effect_pack_entries()));
   disc_write_file(root, "system/force.bin", pack_build(force_pack_entries()));
-  // Two coatings (a tint held on the wearer) and "coating_test".
+  // Two coatings (a tint held on the wearer), "coating_test" and the plain
+  // part 3's effect.
   const std::vector<u8> tint = eff_build({track(EFK_COLOR, 0, 0, -1, {1, 1, 1, 1}, {0.6f, 0.8f, 1, 1})});
-  disc_write_file(root, "system/coating.bin", pack_build({{"c000", tint}, {"c001", tint}, {"coating_test", tint}}));
+  disc_write_file(root, "system/coating.bin",
+                  pack_build({{"c000", tint}, {"c001", tint}, {"coating_test", tint}, {"c003", tint}}));
   disc_write_file(root, "effects/e000/e000.mdl", mdl_build(disc_sparkle_model()));
 }
