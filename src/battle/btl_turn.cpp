@@ -162,9 +162,3 @@ _BATTLE_OBJECT* battle_obj_at(s32 x, s32 y, s32 z) {
   if (z == 1) return x < BTL_ROW_C ? &r.C[x] : nullptr;
   return x < BTL_ROW_B ? &r.B[x] : nullptr;
 }
-
-_BATTLE_OBJECT* target_obj_get() {
-  if (bsys.tgt && bsys.tgt->bw && (bsys.tgt->bw->stat & btl_stat::AURA)) return bsys.tgt;
-  if (bsys.tgt_y == -1) return nullptr;
-  return battle_obj_at(bsys.tgt_x, bsys.tgt_y, bsys.tgt_z);
-}
