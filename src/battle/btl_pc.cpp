@@ -201,6 +201,7 @@ void throw_step(_BATTLE_OBJECT* obj) {
   if (k) {
     set(obj, mot::THROW + k - 1 + v);
     PlaySe3D(kThrowSe + k - 1, obj->pos[0], obj->pos[1], obj->pos[2]);
+    gh_trace("pc %d throw se %d", slot_of(obj), kThrowSe + k - 1);
   }
   wait_until(throw_done, obj);
   link_idle(obj);
