@@ -59,14 +59,15 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
   // right corner.
   // 320: the win message of a level rise ("たたかいに　かった！" /
   // "レベルアップだ！") in the window over the arena, the enemy gone, the
-  // arena darkening under the result fade while the window stays bright.
+  // leader turned about toward the camera in its best win pose, the arena
+  // darkening under the result fade while the window stays bright.
   // 378: the faded screen black, the level-rise message with its slots
   // (the member's name, levels 1 and 2) and the page-end cursor.
   // 470: the field back as it was before the battle, under the follow
   // camera again.
   if (!gh_test::expect_run_shots(dir.string(), {{127, 0xba5af28131b4453cull},
                                                 {200, 0x4cdd4a42e25344d5ull},
-                                                {320, 0x89ea429a1598550dull},
+                                                {320, 0x614d4defaf46a49full},
                                                 {378, 0x2f02187fa588ad1aull},
                                                 {470, 0x9a560e9d6c7cb2b9ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
@@ -126,8 +127,10 @@ TEST(SceneRun, Btst01FormationStandsInItsSlots) {
   // party: green balls on the ground tier, boxes on the middle tier, the
   // big balls on the top tier, each row's enemies spread across it, the
   // three members in front (the leader in the middle) with their shadows,
-  // their gauges full (energy 100) and the clock at 1:59 of 2:00.
-  if (!gh_test::expect_run_shots(dir.string(), {{200, 0x1979ba796b475eacull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  // their gauges full (energy 100), the aim's cursor on the first enemy
+  // of the ground tier's front row with its name "テストボール" and its line
+  // to the leader's gauge, and the clock at 1:59 of 2:00.
+  if (!gh_test::expect_run_shots(dir.string(), {{200, 0xfc5d01b964bb70d1ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 

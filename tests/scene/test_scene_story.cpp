@@ -99,10 +99,12 @@ TEST(SceneRun, Scene143SisterAtTheEndNeedsAllSevenFriends) {
 // to its end), its time-out texts, the party restored and the offer back;
 // won by two throws, its grade-1 texts, flag 106 and the talk after it.
 // Pictures of the won run: 495, the first turn: the arena, the enemy (a
-// green ball) left of the leader, the leader's gauge under it (HP 31, FP 12,
-// the energy disc full at 100) and the clock full at 0:08; 656, just after
-// the kill: the enemy gone, the gauge's energy spent to 12, the clock at 0:03
-// with three eighths of its pie left.
+// green ball) left of the leader with the aim's cursor on it (its brackets,
+// its name "テストボール" and the line to the gauge), the leader's gauge
+// under it (HP 31, FP 12, the energy disc full at 100) and the clock full at
+// 0:08; 656, just after the kill: the enemy gone, the cursor fading where
+// it stood, the leader leaning back in its strongest throw, the gauge's
+// energy spent to 12, the clock at 0:03 with three eighths of its pie left.
 TEST(SceneRun, Scene172TrainingBattleLostOrWon) {
   const StoryRun runs[] = {
       {"story172_lost", "scene172", 1175, {1125}, 1230,
@@ -112,7 +114,7 @@ TEST(SceneRun, Scene172TrainingBattleLostOrWon) {
        {"battle start 98 1 1", "stub bonbon_shot 2 0 1: 0 left", "battle end won", "battle end 98 1 1: 1"},
        {},
        {0, -1},
-       {{495, 0xe98da3507688f3f0ull}, {656, 0x31111dd9b162b463ull}}},
+       {{495, 0xeed75b22c0bd5cefull}, {656, 0xaef83841388fcf4full}}},
   };
   for (const StoryRun& r : runs) run_story(r);
 }

@@ -68,8 +68,7 @@ MotDesc disc_battle_pose(f32 frames, f32 lean, f32 tilt, f32 look) {
   const int n = int(frames);
   for (int f = 0; f <= n; ++f) {
     const f32 phase = 2 * kPi * f32(f) / frames;
-    d.tracks[0].rot.push_back(about(0, tilt));
-    d.tracks[3].rot.push_back(about(0, lean));
+    d.tracks[0].rot.push_back(about(0, tilt + lean));  // the figure bends at its feet
     d.tracks[3].scl.push_back({1, 1 + 0.02f * std::sin(phase), 1});
     d.tracks[4].rot.push_back(about(0, -look));
   }

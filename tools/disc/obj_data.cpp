@@ -68,6 +68,13 @@ constexpr size_t kPartyMovingMotions = 8;
 }  // namespace
 const std::vector<size_t> kPartyMotions = party_motions();
 
+MotDesc disc_battle_motion(size_t number) {
+  if (number == 601) return disc_idle_motion();
+  for (const BattlePose& p : kBattlePoses)
+    if (p.number == number) return disc_battle_pose(p.frames, p.lean, p.tilt, p.look);
+  return {};
+}
+
 namespace {
 // The party's figures stand about 20 units tall, the size the follow
 // camera's heights and the objects' radius of 4 are made for: the disc's
@@ -130,9 +137,7 @@ std::vector<u8> disc_party_pack(int number) {
   for (size_t i = 0; i < kFieldMotions.size(); ++i)
     mots.push_back(mot_build(
         disc_party_scaled(i % 2 && i < kPartyMovingMotions ? disc_walk_motion() : disc_idle_motion())));
-  for (const BattlePose& p : kBattlePoses)
-    mots.push_back(mot_build(disc_party_scaled(p.number == 601 ? disc_idle_motion()
-                                                                : disc_battle_pose(p.frames, p.lean, p.tilt, p.look))));
+  for (const BattlePose& p : kBattlePoses) mots.push_back(mot_build(disc_party_scaled(disc_battle_motion(p.number))));
   BtlDesc d;
   d.name = m.name;
   d.model = mdl_build(m);
