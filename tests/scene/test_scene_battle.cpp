@@ -159,3 +159,37 @@ TEST(SceneRun, Btst01SurpriseBattleStarts) {
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace
+
+// The aim moved by scripted input over the formation (row 120): from the
+// first enemy of the front row (1 0 0) right along the row, down to the
+// nearest of the back row (wrapping: answer 2), up again, left twice (the
+// second from the row's first target on to tier 2's back row), the stick
+// alone doing nothing, then the stick with the aim button held (the right
+// trigger) across the tiers back to the front; each move with sound 106.
+// A throw then flies at the aimed enemy.
+TEST(SceneRun, Btst01FormationAimedByButtonsAndStick) {
+  const fs::path dir = gh_test::temp_dir("btst120_aim");
+  const std::string presses =
+      "150 wpad0 - ext=classic classic=RIGHT\n"
+      "160 wpad0 - classic=DOWN\n"
+      "170 wpad0 - classic=UP\n"
+      "180 wpad0 - classic=LEFT\n"
+      "190 wpad0 - classic=LEFT\n"
+      "200 wpad0 - stick=127,0\n"
+      "210 wpad0 - stick=127,0 trig=0,255\n"
+      "220 wpad0 - classic=A\n";
+  gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst120")}}, presses,
+                        240, ""};
+  run.linked = true;
+  ASSERT_EQ(gh_test::run_scene(dir, run), 0);
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
+  EXPECT_TRUE(gh_test::lines_in_order(
+      dir / "trace.txt",
+      {"battle turn pc 0", "SetTargetCur ene 1 0 0", "target select 1 at 7 0 0 se 106", "se play 106",
+       "target select 2 at 8 0 2 se 106", "target select 1 at 7 0 0 se 106", "target select 1 at 1 0 0 se 106",
+       "target select 1 at 6 2 2 se 106", "target select 1 at 1 0 0 se 106", "stub bonbon_shot 1 0 0: 3 left"}));
+  size_t moves = 0;
+  for (const std::string& l : gh_test::read_lines(dir / "trace.txt")) moves += l.rfind("target select ", 0) == 0;
+  EXPECT_EQ(moves, 6u) << "the stick alone moves nothing";
+  if (!HasFailure()) fs::remove_all(dir);
+}
