@@ -16,6 +16,8 @@
 #include "battle/btl_sys.h"
 #include "effect/eff_if.h"
 #include "engine/vq_alloc.h"
+#include "engine/vq_face.h"
+#include "engine/vq_gs_mdl.h"
 #include "engine/vq_sys.h"
 #include "game/debug_print.h"
 #include "game/game_env.h"
@@ -326,6 +328,12 @@ TEST_F(PcTask, KnockOutLyingAndRevival) {
   obj->rot[0] = 1234;
   bsys.pc_die_smf = 1;
   bon.flag = BON_FLAG_CHARGE;
+  // A model whose eye program runs already: the task only picks its image.
+  static _PS2_MODEL mdl{};
+  static _EYE_PRG eye{};
+  mdl = {}, eye = {};
+  mdl.eye_anime = &eye;
+  obj->mdl = &mdl;
   start();
   b->hp = 0;
   b->ctrl |= btl_ctrl::DEAD;  // as the damage application leaves it
@@ -339,7 +347,9 @@ TEST_F(PcTask, KnockOutLyingAndRevival) {
   EXPECT_EQ(b->ctrl, btl_ctrl::DEAD | btl_ctrl::DOWN);
   EXPECT_EQ(b->stat, 0);
   EXPECT_EQ(obj->rot[0], 0);
+  EXPECT_EQ(eye.anime, 0);
   EXPECT_EQ(until(mot::LYING), 8);
+  EXPECT_EQ(eye.anime, 2) << "eyes closed";
   EXPECT_EQ(bsys.pc_die_smf, 0);
   frame(40);
   EXPECT_EQ(obj->motnum, mot::LYING) << "lying while hp is 0";
@@ -347,6 +357,7 @@ TEST_F(PcTask, KnockOutLyingAndRevival) {
   b->ctrl |= btl_ctrl::DEATH2 | btl_ctrl::LIES_DOWN | btl_ctrl::STAGGER;
   frame();
   EXPECT_EQ(obj->motnum, mot::GET_UP);
+  EXPECT_EQ(eye.anime, -1) << "blinking again";
   EXPECT_EQ(bsys.pc_die_smf, 1);
   EXPECT_EQ(b->ctrl & (btl_ctrl::DEAD | btl_ctrl::DEATH2 | btl_ctrl::LIES_DOWN), 0);
   EXPECT_EQ(bon.flag, 0);
@@ -355,6 +366,7 @@ TEST_F(PcTask, KnockOutLyingAndRevival) {
   EXPECT_EQ(b->ctrl, 0);
   EXPECT_EQ(take(), sets({"pc 0 motion set 627", "pc 0 lying pc_die_smf 0", "pc 0 revived pc_die_smf 1",
                           "pc 0 motion set 605", "pc 0 motion set 612"}));
+  obj->mdl = nullptr;
 }
 
 // Already lying (0x2000000): the fall starts at its last frame. Revived
