@@ -12,7 +12,8 @@
 // and computed and applied (target: under 30 us); the heads-up display's
 // frame: three shown gauges, the cursor on an enemy with 37 marks and a
 // script clock, control and drawing, the lists sent headless (target:
-// under 0.2 ms a frame).
+// under 0.2 ms a frame); the aim and each side's target list over 33
+// enemies on the grid (target: under 5 us each).
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include "battle/btl_encount.h"
@@ -34,6 +35,7 @@
 #include "game/game_env.h"
 #include "game/p_param.h"
 #include "game/p_param_rows.h"
+#include "game/u_pad.h"
 #include "sdk/gx.h"
 #include "tools/lib/mdl_writer.h"
 #include "tools/lib/mot_writer.h"
@@ -241,6 +243,79 @@ void BM_TargetLists(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TargetLists);
+
+// The aim and the target lists over a full list: the 30 enemies of the
+// field and three more in the back rows (33, as many as a list holds), the
+// party of three; one aim a frame moving right, down, up and left in turn
+// (the stick with the aim button), and each side's list by its types
+// (goal under 5 us each).
+_BTL_TGT_WORK g_tgt_work;
+void full_grid() {
+  battle_field();
+  for (s32 y = 0; y < BTL_TIERS; ++y) {
+    _BATTLE_OBJECT* o = &battle_obj_tbl.tbl[y].B[2 + 4 * y];
+    o->bw = &o->_bw;
+    o->_bw.stat = btl_stat::ENEMY;
+    o->_bw.hp = o->_bw.hp_max = 50;
+    o->stat = 1;
+    o->x = 2 + 4 * y, o->y = y, o->z = 2;
+    btl_obj_ring_init(o);
+    btl_obj_ring_add(o);
+  }
+  for (s32 y = 0; y < BTL_TIERS; ++y)
+    for (s32 z = 0; z < 3; ++z)
+      for (s32 x = 0; x < BTL_ROW_LEN[z]; ++x) {
+        _BATTLE_OBJECT* o = battle_obj_at(x, y, z);
+        o->x = x, o->y = y, o->z = z;
+        o->_bw.obj = o;
+        battle_pos_get(o->pos, x, y, z);
+        std::memcpy(o->pos_tmp, o->pos, sizeof o->pos);
+        std::memcpy(o->tgt_pos, o->pos, sizeof o->pos);
+      }
+  for (s32 i = 0; i < 3; ++i) bsys.pc_stat[i].party_id = i;
+}
+
+void BM_TargetSelect(benchmark::State& state) {
+  full_grid();
+  const u32 moves[] = {MPAD_RIGHT, MPAD_DOWN, MPAD_STICK_UP, MPAD_LEFT};
+  MPadData[0].cnt = MPAD_BTL_HOLD;
+  size_t i = 0;
+  for (auto _ : state) {
+    MPadData[0].trg = moves[i++ % 4];
+    benchmark::DoNotOptimize(target_select(0));
+  }
+  MPadData[0] = {};
+}
+BENCHMARK(BM_TargetSelect);
+
+void BM_TargetEnumEnemySide(benchmark::State& state) {
+  full_grid();
+  _BTL_CHARA_STATE* actor = battle_obj_tbl.tbl[0].F[0].bw;
+  s32 type = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(battle_target_enum(&g_tgt_work, actor, type));
+    type = (type + 1) % (BTL_TGT_TYPE_MAX + 1);
+  }
+}
+BENCHMARK(BM_TargetEnumEnemySide);
+
+const s32 kPartyTypes[] = {0, 2, 3, 4, 11, 12, 13, 14, 15, 16, 17, 18, 20};
+void BM_TargetEnumPartySide(benchmark::State& state) {
+  full_grid();
+  _BTL_CHARA_STATE* tgt = battle_obj_tbl.tbl[1].C[2].bw;
+  size_t i = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(pc_battle_target_enum_pc(&g_tgt_work, &bsys.pc_stat[0], kPartyTypes[i++ % 13], tgt));
+}
+BENCHMARK(BM_TargetEnumPartySide);
+
+void BM_TargetEnumAura(benchmark::State& state) {
+  full_grid();
+  size_t i = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(pc_battle_target_enum_aura(&g_tgt_work, &bsys.pc_stat[0], kPartyTypes[i++ % 13], nullptr));
+}
+BENCHMARK(BM_TargetEnumAura);
 
 // One force of a member on 33 targets (the 30 enemies, three of them
 // twice): power, fixed and twelve element parts computed, then computed and

@@ -8,7 +8,11 @@
 // stages) and the work's counters (target count and targets, strikes, tempo,
 // portion, gauge, flags, computed results, the damage-number record's count)
 // come from the input too; the work is computed by every type, then applied
-// several times. Last, one table of works damaged past their bounds. Reads
+// several times. Then one table of works damaged past their bounds. Last,
+// the aim and the target lists: a grid of combatants on any cells (S slots,
+// the aura, cells past the rows), the aim on any cell, pad bits, charge and
+// party from the input; target_select, the queries and the three target
+// lists by any type must stay within the records. Reads
 // and writes outside the records are caught by the sanitizers; results are
 // checked for what only a fault could put there.
 #include <cmath>
@@ -25,6 +29,7 @@
 #include "game/game_env.h"
 #include "game/p_param.h"
 #include "game/u_etc.h"
+#include "game/u_pad.h"
 #include "platform/snd_if.h"
 #include "tools/lib/param_writer.h"
 
@@ -33,8 +38,14 @@
 
 // What the application reaches beyond the calculation: no effects, sounds,
 // texts or models here.
-float float_rand() { return static_cast<float>(game_rand()) / 32767.0f; }
-float float_rand2(float lo, float hi) { return lo + (hi - lo) * float_rand(); }
+_MPAD_DATA MPadData[4];
+void TargetCurOn() {}
+void SetTargetCur(_BATTLE_OBJECT*, s32) {}
+void SubTargetCurOffAll() {}
+void SetSubTargetCur(_BATTLE_OBJECT* o) {
+  if (!o || !o->bw || o->bw->hp == 0) std::abort();  // marks go to targets only
+}
+void u_CalcVecRotate(s32 rot[3], const float*) { rot[0] = rot[1] = rot[2] = 0; }
 _RESOURCE_WORK* effect_pac;
 _EFFECT_PLAYER* effect_play_pac(_RESOURCE_WORK*, const f32*, const s32*, s32, const char*, s32) { return nullptr; }
 int PlaySe(int, int) { return 0; }
@@ -201,6 +212,73 @@ void damaged_cases() {
     if (g_num.dmg_num_c > BTL_DMG_NUM_MAX && c.num_c <= BTL_DMG_NUM_MAX) std::abort();
   }
 }
+
+// An object of the table (the grid, S, the aura, a party slot) or null.
+bool in_table(const _BATTLE_OBJECT* o) {
+  const auto* base = reinterpret_cast<const char*>(&battle_obj_tbl);
+  const auto* p = reinterpret_cast<const char*>(o);
+  return !o || (p >= base && p < base + sizeof battle_obj_tbl);
+}
+bool work_ok(const _BTL_TGT_WORK& w) { return w.tgt_c >= 0 && w.tgt_c <= BTL_TGT_MAX; }
+
+void targeting(Bytes& b) {
+  std::memset(&bsys, 0, sizeof bsys);
+  std::memset(&battle_obj_tbl, 0, sizeof battle_obj_tbl);
+  btl_obj_ring_reset();
+  const int n = b.in(0, 40);
+  for (int k = 0; k < n && b.at < b.n; ++k) {
+    _BATTLE_OBJECT* o = battle_obj_at(b.in(-2, 14), b.in(-1, 5), b.in(-1, 3));
+    if (!o || o->bw) continue;
+    btl_obj_ring_init(o);
+    btl_obj_ring_add(o);
+    o->bw = &o->_bw;
+    o->_bw.obj = o;
+    o->_bw.stat = btl_stat::ENEMY | (b.next() & 1 ? 0 : b.word());
+    o->_bw.ctrl = b.next() & 1 ? 0 : b.word();
+    o->_bw.hp = b.val(-1, 5);
+    o->x = b.val(-2, 14), o->y = b.val(-1, 5), o->z = b.val(-1, 3);
+    o->model_id = b.in(0, 3);
+    for (int i = 0; i < 3; ++i) o->pos[i] = o->pos_tmp[i] = o->tgt_pos[i] = f32(b.in(0, 255)) - 128.0f;
+  }
+  for (int i = 0; i < BTL_PC_MAX; ++i) {
+    GameEnv.party_id[i] = b.in(0, 2);
+    _BTL_CHARA_STATE& m = bsys.pc_stat[i];
+    m.ctrl = b.next() & 1 ? 0 : b.word();
+    m.stat = b.next() & 3 ? 0 : b.word();
+    m.hp = b.val(0, 5);
+    m.param = &g_pc[i % 2];
+    m.lock_pc = nullptr;
+  }
+  bsys.tgt = b.next() & 1 ? battle_obj_at(b.in(-1, 14), b.in(-1, 5), b.in(0, 2)) : nullptr;
+  bsys.tgt_x = b.val(-2, 14), bsys.tgt_y = b.val(-2, 5), bsys.tgt_z = b.val(-2, 3);
+  bsys.bonbon_pow = b.next() & 1 ? ACTION_ENERGY_MAX : b.val(0, 1000);
+  bsys.bonbon_y = b.val(-100, 100);
+  bsys.active_pc = b.val(-1, 3);
+  for (int k = b.in(1, 4); k > 0; --k) {
+    MPadData[0].cnt = u32(b.word()), MPadData[0].trg = u32(b.word()), MPadData[0].rpt = u32(b.word());
+    const s32 r = target_select(b.in(0, 2));
+    if (r < 0 || r > 2 || !in_table(bsys.tgt) || !in_table(target_obj_get())) std::abort();
+  }
+  _BATTLE_OBJECT* some = battle_obj_at(b.in(-1, 14), b.in(-1, 5), b.in(-1, 3));
+  if (!in_table(target_get_near(some, b.in(-2, 2), b.next() & 1))) std::abort();
+  if (!in_table(find_fs_obj(b.val(-2, 14), b.val(-2, 6), b.val(-2, 4), b.in(-1, 1), b.next() & 1, b.next() & 1)))
+    std::abort();
+  if (!in_table(target_obj_get_shot(b.next() & 1 ? &bsys.pc_stat[0] : nullptr))) std::abort();
+  bsys.pc_stat[0].stat |= 0x20000;  // confused
+  if (!in_table(target_obj_get_shot(&bsys.pc_stat[0]))) std::abort();
+  _BTL_CHARA_STATE* actor = some ? some->bw : nullptr;
+  for (int k = 0; k < 3 && b.at < b.n; ++k) {
+    const s32 type = b.in(-3, 25);
+    _BTL_TGT_WORK& w = g_work;
+    if (actor) battle_target_enum(&w, actor, type);
+    if (!work_ok(w)) std::abort();
+    pc_battle_target_enum_pc(&w, &bsys.pc_stat[b.in(0, 2)], type, actor);
+    if (!work_ok(w)) std::abort();
+    pc_battle_target_enum_aura(&w, &bsys.pc_stat[b.in(0, 2)], type, battle_obj_tbl.aura.bw);
+    if (!work_ok(w)) std::abort();
+  }
+  battle_enemy_find_near(some, actor);
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -228,5 +306,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   param_damage_num_get_inc(&g_work, pick(b));
   check();
   damaged_cases();
+  targeting(b);
   return 0;
 }

@@ -57,6 +57,4 @@ void body_volume(_BATTLE_OBJECT* w, s32 group, f32 x, f32 y, f32 z) {
   bhit_set_pos_lw(bh, zero, w->obj_id[kNodeC], w->mdl);
   bhit_set_shape_box(bh, x, y, z);
 }
-
-s32 rand30() { return s32((u32(game_rand()) << 15 | u32(game_rand())) & 0x7fffffff); }
 }  // namespace btl_entry_impl

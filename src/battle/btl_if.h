@@ -10,6 +10,7 @@
 #include "battle/btl_param.h"
 #include "battle/btl_sys.h"
 #include "battle/btl_hud.h"
+#include "battle/btl_target.h"
 
 struct _PC_PARAM_WORK;
 struct _PS2_MODEL;
@@ -36,10 +37,7 @@ s32 state_type_check_life(s32 type);
 // action formulas: battle/btl_param.h).
 inline constexpr s32 BTL_SUB_TGT_MAX = TARGET_SUB_NUM;  // sub-target marks
 inline constexpr s32 BTL_TGT_ALL_MAX = 1 + BTL_SUB_TGT_MAX;  // GetTargetAll's list
-// One frame of the enemy cursor from the first pad: 0 no move, 1 moved,
-// 2 down with no enemy further down. STAND-IN (battle/btl_target_stubs.cpp)
-// with a trace line.
-s32 target_select(s32 opt);
+// The aim and the target lists: battle/btl_target.h.
 
 void battle_free();
 // The hit volumes (battle/bhit.h): deletes every one attached to the model;

@@ -8,6 +8,7 @@
 #include "battle/bhit.h"
 #include "battle/btl_encount.h"
 #include "battle/btl_if.h"
+#include "battle/btl_pc.h"
 #include "battle/btl_sys.h"
 #include "effect/eff_if.h"
 #include "engine/vq_alloc.h"
@@ -31,12 +32,6 @@ constexpr s32 kDefaultTimer = 3600;
 constexpr s32 kAllyChara = 4;
 constexpr s32 kAlwaysFullChara = 13;
 constexpr u32 kBattlePadBit = 0x2;
-
-// The party member's battle task work.
-struct _PC_TASK_WORK {
-  s32 party_id;
-  _BATTLE_OBJECT* obj;
-};
 
 s32 rand30() { return s32((u32(game_rand()) << 15 | u32(game_rand())) & 0x7fffffff); }
 
@@ -108,6 +103,10 @@ void enter_party_member(s32 i, bool all_down) {
     auto* w = static_cast<_PC_TASK_WORK*>(_vq_malloc(sizeof(_PC_TASK_WORK)));
     if (w) *w = {i, st.obj};
     t->work = w;
+    if (body == pc_task_ctrl) {
+      t->draw_func = pc_task_draw;
+      t->done_func = pc_task_done;
+    }
     bsys.pc_tp[i] = t;
   }
   if (st.hp == 0) st.ctrl |= btl_ctrl::LIES_DOWN | btl_ctrl::DEAD;

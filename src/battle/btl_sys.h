@@ -9,6 +9,7 @@
 #include "battle/btl_hud.h"
 #include "battle/btl_param.h"
 #include "battle/btl_result.h"
+#include "battle/btl_target.h"
 
 struct _TsSys;
 struct _BTL_CMD;
@@ -50,8 +51,6 @@ void battle_eff_smf(s32 n);
 void PlaySe3DPc(s32 opt, s32 n, const f32* pos);
 void obj_effect_play(_BATTLE_OBJECT* w);
 void get_tgt_pos(_BATTLE_OBJECT* w, f32* dst, s32 all);
-// Targeting: the object the aim names (alive or not), or null.
-_BATTLE_OBJECT* target_obj_get();
 // The object of grid slot (x, y, z): y 3 the S slots, 4 the aura.
 _BATTLE_OBJECT* battle_obj_at(s32 x, s32 y, s32 z);
 
@@ -79,7 +78,6 @@ struct _BTL_BOSS_WORK {
 void ene_action_ctrl(_TsSys* task);
 void ene_action_ctrl_boss(_TsSys* task);
 void ene_action_ctrl_boss_bit(_TsSys* task);
-void pc_task_ctrl(_TsSys* task);
 void npc_task_ctrl(_TsSys* task);
 void boss_battle_update();
 void battle_aura_entry(_BATTLE_OBJECT* w);

@@ -63,9 +63,9 @@ void ene_action_ctrl_boss(_TsSys* task) { ene_action_ctrl(task); }
 void ene_action_ctrl_boss_bit(_TsSys* task) { ene_action_ctrl(task); }
 
 namespace {
-// A party object entered raises bsys.pc_die_smf; the member's task lowers
-// it while the member is down (marking it so with ctrl 0x10, as its fall
-// sequence will) and raises it again when it stands.
+// A party object entered raises bsys.pc_die_smf; the ally's task lowers
+// it while the ally is down (marking it so with ctrl 0x10, as the fall
+// sequence does) and raises it again when it stands.
 void member_down_mark(_TsSys* task) {
   for (s32 i = 0; i < BTL_PC_MAX; ++i) {
     if (bsys.pc_tp[i] != task) continue;
@@ -85,7 +85,6 @@ void member_down_mark(_TsSys* task) {
   }
 }
 }  // namespace
-void pc_task_ctrl(_TsSys* task) { member_down_mark(task); }
 void npc_task_ctrl(_TsSys* task) { member_down_mark(task); }
 void boss_battle_update() {}
 void battle_aura_entry(_BATTLE_OBJECT*) { gh_trace("stub battle_aura_entry"); }
@@ -99,6 +98,7 @@ s32 bonbon_input(_BTL_CHARA_STATE* bw) {
     bw->num->dmg_num_c = 0;
     gh_trace("battle turn pc %d", bw->party_id);
   }
+  target_select(0);  // scripted input aims as the player's does
   return (MPadData[0].trg & kDecide) ? 1 : 0;
 }
 

@@ -153,18 +153,3 @@ void get_tgt_pos(_BATTLE_OBJECT* w, f32* dst, s32 all) {
   node(0, w->tgt_pos3);
 }
 
-_BATTLE_OBJECT* battle_obj_at(s32 x, s32 y, s32 z) {
-  if (y == 4) return &battle_obj_tbl.aura;
-  if (y == 3) return x >= 0 && x < BTL_S_MAX ? &battle_obj_tbl.S[x] : nullptr;
-  if (y < 0 || y > 2 || x < 0) return nullptr;
-  _BATTLE_OBJECT_ROW& r = battle_obj_tbl.tbl[y];
-  if (z == 0) return x < BTL_ROW_F ? &r.F[x] : nullptr;
-  if (z == 1) return x < BTL_ROW_C ? &r.C[x] : nullptr;
-  return x < BTL_ROW_B ? &r.B[x] : nullptr;
-}
-
-_BATTLE_OBJECT* target_obj_get() {
-  if (bsys.tgt && bsys.tgt->bw && (bsys.tgt->bw->stat & btl_stat::AURA)) return bsys.tgt;
-  if (bsys.tgt_y == -1) return nullptr;
-  return battle_obj_at(bsys.tgt_x, bsys.tgt_y, bsys.tgt_z);
-}

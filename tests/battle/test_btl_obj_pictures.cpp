@@ -14,9 +14,13 @@
 #include "engine/vq_sdw.h"
 #include "game/fy_atb.h"
 #include "game/game.h"
+#include "game/game_env.h"
 #include "game/obj.h"
 #include "tests/game/test_mot_list_fixture.h"
 #include "tests/gfx/model_gfx.h"
+#include "tools/disc/models.h"
+#include "tools/disc/motions.h"
+#include "tools/disc/obj_data.h"
 #include "tools/lib/atb_writer.h"
 #include "tools/lib/mot_writer.h"
 
@@ -334,3 +338,46 @@ TEST_F(BtlObjGfx, TheDanceMovesOnlyAStandingDancerInItsIdleMotion) {
   dance_mot = keep;
 }
 }  // namespace
+
+// A party member in four of its battle poses: the disc's figure and its
+// battle motions, six frames in, looked at from above and before. Idle
+// 601: upright, facing the camera with its eye; the weak idle 612: bent
+// at the feet toward the camera, the eye still on the head; lying 627:
+// flat on the floor, its feet toward the camera; the best win 619: turned
+// about as the end pose turns it (no eye seen), leaning back.
+struct PoseCase {
+  s32 motion, turn;
+  const char* name;
+  u64 hash;
+};
+class BtlMemberPose : public BtlObjGfx, public ::testing::WithParamInterface<PoseCase> {};
+TEST_P(BtlMemberPose, DrawnInItsMotion) {
+  const PoseCase& c = GetParam();
+  GameEnv.party_id[0] = 1;
+  _BATTLE_OBJECT* w = &battle_obj_tbl.pc[0];
+  btl_obj_clear(w, 0);
+  w->bw = &bsys.pc_stat[0];
+  bsys.pc_stat[0].obj = w;
+  bsys.pc_stat[0].hp = bsys.pc_stat[0].hp_max = 10;
+  for (s32& n : w->obj_id) n = -1;
+  w->mdl = load(disc_figure_model());
+  std::vector<std::vector<u8>> entries(size_t(c.motion) + 1);
+  entries[0] = mot_build(disc_idle_motion());
+  entries[size_t(c.motion)] = mot_build(disc_battle_motion(size_t(c.motion)));
+  const std::vector<u8> image = mot_list_build(entries);
+  auto* mem = static_cast<_PS2_MOTION_LIST*>(_vq_malloc(u32(image.size())));
+  std::memcpy(mem, image.data(), image.size());
+  w->mol = InitMotionListSize(mem, image.size());
+  btl_obj_motion_set(w, c.motion);
+  ASSERT_NE(w->mot, nullptr);
+  EXPECT_EQ(w->mot->end_frame > 1.0f, true);
+  w->rot[1] = c.turn;
+  for (int i = 0; i < 6; ++i) btl_obj_motion_update(w);
+  expect_picture(frame(), c.name, c.hash);
+  GameEnv.party_id[0] = 0;
+}
+INSTANTIATE_TEST_SUITE_P(Poses, BtlMemberPose,
+                         ::testing::Values(PoseCase{601, 0, "btl_member_601", 0x6d34895e075e66d0ull},
+                                           PoseCase{612, 0, "btl_member_612", 0x7bf6d838e64533eull},
+                                           PoseCase{627, 0, "btl_member_627", 0x8ba7e03684a1875cull},
+                                           PoseCase{619, 32768, "btl_member_619", 0x7f781016321b152aull}));

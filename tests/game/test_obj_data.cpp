@@ -90,7 +90,7 @@ TEST_F(ObjData, APartyCharacterLoadsItsPackMotionsAndEffectPack) {
   EXPECT_EQ(p->mdl->version, 1);
   ASSERT_NE(p->mol, nullptr);
   auto* mol = static_cast<_PS2_MOTION_LIST*>(p->mol);
-  EXPECT_EQ(mol->nmot, 613);  // up to the battle's weak idle 612
+  EXPECT_EQ(mol->nmot, 1003);  // up to the battle's force use on the own side, 1002
   for (size_t n : kPartyMotions) EXPECT_TRUE(CheckMotion(mol, s32(n))) << n;
   // The wanderers' walks, the hover board's getting on and off, and the
   // surf jet's rider.

@@ -68,7 +68,8 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
   // the energy refilling after the first throw) and the clock at 0:08.
   // 430: the win message of a level rise ("たたかいに　かった！" /
   // "レベルアップだ！") in the window over the arena, the enemy gone, the
-  // arena darkening under the result fade while the window stays bright.
+  // leader turned about toward the camera in its best win pose, the arena
+  // darkening under the result fade while the window stays bright.
   // 488: the faded screen black, the level-rise message with its slots
   // (the member's name, levels 1 and 2) and the page-end cursor.
   // 580: the field back as it was before the battle, under the follow
@@ -170,3 +171,37 @@ TEST(SceneRun, Btst01SurpriseBattleStarts) {
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace
+
+// The aim moved by scripted input over the formation (row 120): from the
+// first enemy of the front row (1 0 0) right along the row, down to the
+// nearest of the back row (wrapping: answer 2), up again, left twice (the
+// second from the row's first target on to tier 2's back row), the stick
+// alone doing nothing, then the stick with the aim button held (the right
+// trigger) across the tiers back to the front; each move with sound 106.
+// A throw then flies at the aimed enemy.
+TEST(SceneRun, Btst01FormationAimedByButtonsAndStick) {
+  const fs::path dir = gh_test::temp_dir("btst120_aim");
+  const std::string presses =
+      "260 wpad0 - ext=classic classic=RIGHT\n"
+      "270 wpad0 - classic=DOWN\n"
+      "280 wpad0 - classic=UP\n"
+      "290 wpad0 - classic=LEFT\n"
+      "300 wpad0 - classic=LEFT\n"
+      "310 wpad0 - stick=127,0\n"
+      "320 wpad0 - stick=127,0 trig=0,255\n"
+      "330 wpad0 - classic=A\n";
+  gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst120")}}, presses,
+                        350, ""};
+  run.linked = true;
+  ASSERT_EQ(gh_test::run_scene(dir, run), 0);
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
+  EXPECT_TRUE(gh_test::lines_in_order(
+      dir / "trace.txt",
+      {"battle turn pc 0", "SetTargetCur ene 1 0 0", "target select 1 at 7 0 0 se 106", "se play 106",
+       "target select 2 at 8 0 2 se 106", "target select 1 at 7 0 0 se 106", "target select 1 at 1 0 0 se 106",
+       "target select 1 at 6 2 2 se 106", "target select 1 at 1 0 0 se 106", "stub bonbon_shot 1 0 0: 3 left"}));
+  size_t moves = 0;
+  for (const std::string& l : gh_test::read_lines(dir / "trace.txt")) moves += l.rfind("target select ", 0) == 0;
+  EXPECT_EQ(moves, 6u) << "the stick alone moves nothing";
+  if (!HasFailure()) fs::remove_all(dir);
+}

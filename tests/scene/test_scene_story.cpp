@@ -101,10 +101,12 @@ TEST(SceneRun, Scene143SisterAtTheEndNeedsAllSevenFriends) {
 // The battle opens in its two screen wipes, the first turn 118 frames
 // after its start. Pictures of the won run: 599, the first turn: the arena,
 // the enemy (a green ball) left of the leader holding its bonbon (a small
-// pink ball at its hand), the leader's gauge under it (HP 31, FP 12, the
-// energy disc full at 100) and the clock full at 0:08; 754, just after the
-// kill: the enemy gone, the gauge's energy spent to 50, the clock at 0:03
-// with three eighths of its pie left.
+// pink ball at its hand), the aim's cursor on the enemy (its brackets, its
+// name "テストボール" and the line to the gauge), the leader's gauge under
+// it (HP 31, FP 12, the energy disc full at 100) and the clock full at
+// 0:08; 754, just after the kill: the enemy gone, the cursor fading where
+// it stood, the leader leaning back in its strongest throw, the gauge's
+// energy spent, the clock at 0:03 with three eighths of its pie left.
 TEST(SceneRun, Scene172TrainingBattleLostOrWon) {
   const StoryRun runs[] = {
       {"story172_lost", "scene172", 1250, {1200}, 1305,

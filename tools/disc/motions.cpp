@@ -63,6 +63,19 @@ MotDesc disc_idle_motion() {
   return d;
 }
 
+MotDesc disc_battle_pose(f32 frames, f32 lean, f32 tilt, f32 look) {
+  MotDesc d = rest_pose(frames);
+  const int n = int(frames);
+  for (int f = 0; f <= n; ++f) {
+    const f32 phase = 2 * kPi * f32(f) / frames;
+    d.tracks[0].rot.push_back(about(0, tilt + lean));  // the figure bends at its feet
+    d.tracks[3].scl.push_back({1, 1 + 0.02f * std::sin(phase), 1});
+    d.tracks[4].rot.push_back(about(0, -look));
+  }
+  name_tracks(d, false);
+  return d;
+}
+
 MotDesc disc_run_motion() {
   MotDesc d = rest_pose(16);
   for (int f = 0; f <= 16; ++f) {

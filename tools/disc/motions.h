@@ -16,3 +16,7 @@ MotDesc disc_run_motion();
 // The character talking: 24 frames of sparse keyframes, the head nodding
 // and the mouth morph "m.01" (morph 2, no damage morph) opening twice.
 MotDesc disc_talk_motion();
+// A battle pose of `frames` frames: the figure leaning forward by `lean`
+// (radians about x at its feet, negative backward) on top of a tilt
+// `tilt` (lying near pi/2), the head raised by `look`, with a slow breath.
+MotDesc disc_battle_pose(f32 frames, f32 lean, f32 tilt, f32 look);

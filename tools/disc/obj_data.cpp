@@ -24,15 +24,56 @@
 // follow the walk motion), 169 and 170 getting on and off the hover board;
 // 311, 320, 305 and 308 riding the surf jet (idle, straight, right, left);
 // 105 getting up, 150 an idle, 177 and 183 talk gestures, 173 to 175 the
-// jumps and the seat of a dolphin ride; 601 and 612 the battle's idles
-// (healthy and weak).
-const std::vector<size_t> kPartyMotions = {0,   101, 102, 103, 116, 184, 185, 187, 104, 107, 143, 166,
-                                           190, 204, 120, 124, 157, 169, 170, 311, 320, 305, 308,
-                                           105, 150, 177, 183, 173, 174, 175, 601, 612};
+// jumps and the seat of a dolphin ride; then the battle's motions (the
+// member's battle task): idles, stagger, fall, lying, getting up, the
+// status poses, the kill gesture, the end poses, charge and throw stages of
+// variants 0 and 1, item and force use.
 namespace {
+// A battle motion: its number, its length (each its own, so that a test
+// sees where it ends) and its pose.
+struct BattlePose {
+  size_t number;
+  f32 frames, lean, tilt, look;
+};
+constexpr f32 kLie = 1.45f;
+constexpr BattlePose kBattlePoses[] = {
+    {601, 48, 0, 0, 0},        {612, 44, 0.45f, 0, -0.2f}, {602, 10, -0.3f, 0, 0.2f},
+    {604, 18, 0.2f, 1.0f, 0},  {627, 40, 0, kLie, 0},      {605, 16, 0.3f, 0.6f, 0},
+    {606, 12, 0.2f, 0.5f, 0},  {607, 36, 0, kLie, 0},      {608, 14, 0.2f, 0.5f, 0},
+    {609, 8, 0, 0, 0.2f},      {610, 30, -0.2f, 0, 0.3f},  {611, 9, 0, 0, 0.1f},
+    {615, 20, -0.2f, 0, 0.4f}, {616, 26, -0.1f, 0, 0.3f},  {617, 28, -0.15f, 0, 0.35f},
+    {618, 30, -0.2f, 0, 0.4f}, {619, 32, -0.35f, 0, 0.6f}, {622, 22, 0.35f, 0, -0.3f},
+    {623, 34, 0.1f, 0, 0},     {624, 38, -0.1f, 0, 0.2f},  {625, 42, -0.2f, 0, 0.3f},
+    {626, 24, 0.4f, 0, -0.3f}, {630, 11, 0.1f, 0, 0},      {631, 13, 0.05f, 0, 0},
+    {632, 15, 0, -0.2f, 0.2f}, {633, 46, 0, -0.2f, 0.2f},  {634, 17, 0, -0.1f, 0.1f},
+    {701, 21, 0.1f, 0, 0},     {702, 22, 0.15f, 0, 0},     {703, 23, 0.2f, 0, 0},
+    {704, 24, 0.25f, 0, 0},    {711, 21, 0.1f, 0, 0.1f},   {712, 22, 0.15f, 0, 0.1f},
+    {713, 23, 0.2f, 0, 0.1f},  {714, 24, 0.25f, 0, 0.1f},  {801, 19, -0.3f, 0, 0.1f},
+    {802, 19, -0.35f, 0, 0.1f}, {803, 19, -0.4f, 0, 0.1f}, {804, 19, -0.45f, 0, 0.1f},
+    {811, 19, -0.3f, 0, 0.2f}, {812, 19, -0.35f, 0, 0.2f}, {813, 19, -0.4f, 0, 0.2f},
+    {814, 19, -0.45f, 0, 0.2f}, {901, 25, 0.2f, 0, -0.1f}, {1001, 27, -0.2f, 0, 0.2f},
+    {1002, 29, 0.1f, 0, 0.2f},
+};
+// The motions before the battle's, all of the figure's idle or walk.
+const std::vector<size_t> kFieldMotions = {0,   101, 102, 103, 116, 184, 185, 187, 104, 107, 143,
+                                           166, 190, 204, 120, 124, 157, 169, 170, 311, 320, 305,
+                                           308, 105, 150, 177, 183, 173, 174, 175};
+std::vector<size_t> party_motions() {
+  std::vector<size_t> v = kFieldMotions;
+  for (const BattlePose& p : kBattlePoses) v.push_back(p.number);
+  return v;
+}
 // The first entries alternate idle and walk; the poses after them hold.
 constexpr size_t kPartyMovingMotions = 8;
 }  // namespace
+const std::vector<size_t> kPartyMotions = party_motions();
+
+MotDesc disc_battle_motion(size_t number) {
+  if (number == 601) return disc_idle_motion();
+  for (const BattlePose& p : kBattlePoses)
+    if (p.number == number) return disc_battle_pose(p.frames, p.lean, p.tilt, p.look);
+  return {};
+}
 
 namespace {
 // The party's figures stand about 20 units tall, the size the follow
@@ -93,9 +134,10 @@ std::vector<u8> disc_party_pack(int number) {
   disc_party_scale(m);
   m.name = "p00" + std::to_string(number - 2000);
   std::vector<std::vector<u8>> mots;
-  for (size_t i = 0; i < kPartyMotions.size(); ++i)
+  for (size_t i = 0; i < kFieldMotions.size(); ++i)
     mots.push_back(mot_build(
         disc_party_scaled(i % 2 && i < kPartyMovingMotions ? disc_walk_motion() : disc_idle_motion())));
+  for (const BattlePose& p : kBattlePoses) mots.push_back(mot_build(disc_party_scaled(disc_battle_motion(p.number))));
   BtlDesc d;
   d.name = m.name;
   d.model = mdl_build(m);

@@ -7,6 +7,9 @@
 
 // The motion numbers a party character's motion list holds.
 extern const std::vector<size_t> kPartyMotions;
+// The party figure's battle motion `number` (601 ... 1002) at the figure's
+// own size, before the pack scales it; empty for a number it lacks.
+MotDesc disc_battle_motion(size_t number);
 // The character pack "btl/<number>.btl" of a party member (2001 … 2003).
 std::vector<u8> disc_party_pack(int number);
 // The disc's character and its motions at the party figures' size (about

@@ -1,0 +1,13 @@
+// What the battle calls of the force runtime: the force-pack effects that
+// follow a combatant. The runtime itself is not built yet: the calls here
+// answer from src/force/force_stubs.cpp with a trace line each.
+#pragma once
+#include "base/types.h"
+
+struct _BTL_CHARA_STATE;
+struct _EFFECT_PLAYER;
+
+// Plays force-pack entry id at null point null_id of bw's object and keeps
+// it there while it runs (type 0 the point itself, else projected onto the
+// combatant's box); the player, or null. STAND-IN: null.
+_EFFECT_PLAYER* force_eff_call(_BTL_CHARA_STATE* bw, s32 null_id, s32 id, s32 type);
