@@ -387,7 +387,8 @@ echo "run.sh: the level-rise message: $btl/battle_level.png"
 echo "run.sh: the field back after the won battle: $btl/battle_back.png"
 # The formation, a battle of its own: btst01 with row 120's module in its
 # place (btst120, on a copy of the disc whose other files are links): three
-# rows of enemies on the three tiers facing the party of three. A every ten
+# rows of enemies on the three tiers facing the party of three, idling each
+# at its own phase (a second picture nine frames later). A every ten
 # frames from 210 on throws for whoever holds the turn; the third throw
 # fells the ball in the ground tier's slot 1 (on the left), which leaves it.
 fm=$out/formation
@@ -397,11 +398,12 @@ rm "$fm/disc/dll/scp_src/btst01.dll"
 cp "$b/disc/dll/scp_src/btst120.dll" "$fm/disc/dll/scp_src/btst01.dll"
 : >"$fm/input.txt"
 for f in $(seq 210 10 320); do echo "$f wpad0 A" >>"$fm/input.txt"; done
-shots_run "$fm" 200:formation 330:formation_felled \
+shots_run "$fm" 200:formation 209:formation_idling 330:formation_felled \
   'trace=battle start 120 map btl01 kind 0 mode 1' 'trace=battle entry pc 2 model 2003: in play' \
   'trace=battle entry enemy 107 at 6 2 2 group 2: in play' 'trace=battle release enemy at 1 0 0 opt 0 ene_smf 12' -- \
   "$b/src/gamehost" --disc "$fm/disc" --nand "$b/nand" --host "$b/host" --scene btst01 --frames 340 --input "$fm/input.txt"
 grep '^battle entry \|^battle release ' "$fm/trace.txt" || true
 rm -rf "$fm/disc"
 echo "run.sh: the formation in its slots facing the party of three: $fm/formation.png"
+echo "run.sh: nine frames later, each enemy bobbed by its own phase: $fm/formation_idling.png"
 echo "run.sh: the felled ball gone from its slot on the left: $fm/formation_felled.png"

@@ -64,11 +64,11 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
   // (the member's name, levels 1 and 2) and the page-end cursor.
   // 470: the field back as it was before the battle, under the follow
   // camera again.
-  if (!gh_test::expect_run_shots(dir.string(), {{127, 0xba5af28131b4453cull},
-                                                {200, 0x4cdd4a42e25344d5ull},
-                                                {320, 0x89ea429a1598550dull},
+  if (!gh_test::expect_run_shots(dir.string(), {{127, 0xf54c08624ce57bc7ull},
+                                                {200, 0x42cd3428a4b0987ull},
+                                                {320, 0x1ed124db512795a3ull},
                                                 {378, 0x2f02187fa588ad1aull},
-                                                {470, 0x9a560e9d6c7cb2b9ull}}))
+                                                {470, 0xcbde2cd466fb81eeull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -109,8 +109,8 @@ TEST(SceneRun, Btst01TimeOutsWithAndWithoutAKill) {
 // entries, and one picture of them.
 TEST(SceneRun, Btst01FormationStandsInItsSlots) {
   const fs::path dir = gh_test::temp_dir("btst120");
-  const std::string shots = "--screenshot 200 --screenshot-dir " + dir.string();
-  gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst120")}}, "", 201, shots};
+  const std::string shots = "--screenshot 200 --screenshot 209 --screenshot-dir " + dir.string();
+  gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst120")}}, "", 210, shots};
   run.linked = true;
   ASSERT_EQ(gh_test::run_scene(dir, run), 0);
   gh_test::expect_no_dev_lines(dir / "trace.txt");
@@ -126,8 +126,12 @@ TEST(SceneRun, Btst01FormationStandsInItsSlots) {
   // party: green balls on the ground tier, boxes on the middle tier, the
   // big balls on the top tier, each row's enemies spread across it, the
   // three members in front (the leader in the middle) with their shadows,
-  // their gauges full (energy 100) and the clock at 1:59 of 2:00.
-  if (!gh_test::expect_run_shots(dir.string(), {{200, 0x1979ba796b475eacull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  // their gauges full (energy 100) and the clock at 1:59 of 2:00. Each
+  // outlined, the members in front of the balls behind them. 209: each
+  // enemy a little higher or lower than at 200, by an amount of its own
+  // (each idles at its own phase), the clock at 1:58.
+  if (!gh_test::expect_run_shots(dir.string(), {{200, 0x517ed85e6a7d26e7ull}, {209, 0x829f7b11da39e58eull}}))
+    GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 

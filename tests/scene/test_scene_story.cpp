@@ -112,7 +112,7 @@ TEST(SceneRun, Scene172TrainingBattleLostOrWon) {
        {"battle start 98 1 1", "stub bonbon_shot 2 0 1: 0 left", "battle end won", "battle end 98 1 1: 1"},
        {},
        {0, -1},
-       {{495, 0xe98da3507688f3f0ull}, {656, 0x31111dd9b162b463ull}}},
+       {{495, 0xe109750158de9c40ull}, {656, 0xfb0903040b4e90f4ull}}},
   };
   for (const StoryRun& r : runs) run_story(r);
 }
@@ -134,7 +134,7 @@ TEST(SceneRun, BedroomOpeningOnANewGame) {
   // its free-standing wall: the player at the bed (its blanket seen), Zareva
   // and the pet beside it, the three apart; past the room's open west side
   // the hall's floor; the party's bonbons at their shoulders.
-  if (!gh_test::expect_run_shots(dir.string(), {{195, 0x5e00a830e16c8ab1ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{195, 0x23538dc542fdf54cull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 
@@ -167,7 +167,7 @@ TEST(SceneRun, BedroomFromTst02OpensOnceThenNeither) {
   // room on the hall's floor, the player at the bed, the pet behind; 1150:
   // the second visit, the player at the bed beside the pet under the room
   // name, the hall's floor in front.
-  if (!gh_test::expect_run_shots(dir.string(), {{887, 0xf7d602f9da1c4f38ull}, {1150, 0xf44daea11ef2c0feull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{887, 0x69ab20632db32e8aull}, {1150, 0x20da6d04c91599e6ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 
