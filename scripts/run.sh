@@ -393,11 +393,13 @@ echo "run.sh: the level-rise message: $btl/battle_level.png"
 echo "run.sh: the field back after the won battle: $btl/battle_back.png"
 # The formation, a battle of its own: btst01 with row 120's module in its
 # place (btst120, on a copy of the disc whose other files are links): three
-# rows of enemies on the three tiers facing the party of three. The leader's
-# aim first follows the buttons and the stick: right along the front row,
-# down to the back row, up, left twice (on to the top tier's back row), the
-# stick with the aim button (right trigger) back to the front; then A every
-# ten frames from 320 on (the battle open after its wipes) throws for whoever holds the turn; the third throw
+# rows of enemies on the three tiers facing the party of three, idling each
+# at its own phase (a second picture four frames later). The leader's aim
+# first follows the buttons and the stick: right along the front row, down
+# to the back row, up, left twice (on to the top tier's back row), the stick
+# with the aim button (right trigger) back to the front; then A every ten
+# frames from 320 on (the battle open after its wipes) throws for whoever
+# holds the turn; the third throw
 # fells the ball in the ground tier's slot 1 (on the left), which leaves it.
 fm=$out/formation
 mkdir -p "$fm"
@@ -413,7 +415,7 @@ cat >"$fm/input.txt" <<'EOF_AIM'
 310 wpad0 - stick=127,0 trig=0,255
 EOF_AIM
 for f in $(seq 320 10 430); do echo "$f wpad0 - classic=A" >>"$fm/input.txt"; done
-shots_run "$fm" 275:formation_aim_back 308:formation_aim_top 315:formation 440:formation_felled \
+shots_run "$fm" 275:formation_aim_back 308:formation_aim_top 315:formation 319:formation_idling 440:formation_felled \
   'trace=battle start 120 map btl01 kind 0 mode 1' 'trace=battle entry pc 2 model 2003: in play' \
   'trace=target select 2 at 8 0 2 se 106' 'trace=target select 1 at 6 2 2 se 106' \
   'trace=battle entry enemy 107 at 6 2 2 group 2: in play' 'trace=battle release enemy at 1 0 0 opt 0 ene_smf 12' -- \
@@ -423,4 +425,5 @@ rm -rf "$fm/disc"
 echo "run.sh: the aim moved down to the back row: $fm/formation_aim_back.png"
 echo "run.sh: the aim on the top tier's back row: $fm/formation_aim_top.png"
 echo "run.sh: the formation in its slots facing the party of three, the aim back in front: $fm/formation.png"
+echo "run.sh: four frames later, each enemy bobbed by its own phase: $fm/formation_idling.png"
 echo "run.sh: the felled ball gone from its slot on the left: $fm/formation_felled.png"

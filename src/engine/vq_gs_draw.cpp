@@ -188,7 +188,21 @@ void draw_objects(_PS2_MODEL* mdl) {
     if (o->flag & OBJ_SKIN) UnitCurMatrix();
     if (!draw_object(mdl, o)) break;
   }
-  if (gRealBBox.min[0] != kBoxFar) mdl->bbox_real = gRealBBox;
+  if (gRealBBox.min[0] == kBoxFar) return;
+  // A model that mixes rigid objects with skinned ones: the box of the
+  // skinned vertices takes in the drawn rigid objects' boxes too, so that
+  // it holds the whole model (its screen rectangle, its depths).
+  for (u32 i = 0; i < mdl->nobj; ++i) {
+    const _PS2_OBJ* o = mdl->root_obj + i;
+    if (!(o->flag & OBJ_MESHSET) || !o->meshset || (o->flag & (OBJ_SKIN | OBJ_HIDE))) continue;
+    _PS2_BBOX b;
+    BBoxTransform(&b, o->lw_mtx, &o->bbox);
+    for (int k = 0; k < 3; ++k) {
+      gRealBBox.min[k] = std::min(gRealBBox.min[k], b.min[k]);
+      gRealBBox.max[k] = std::max(gRealBBox.max[k], b.max[k]);
+    }
+  }
+  mdl->bbox_real = gRealBBox;
 }
 
 void DrawModel(_PS2_MODEL* mdl) {

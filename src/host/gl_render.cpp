@@ -208,6 +208,12 @@ class Renderer final : public gxs::Visitor {
   void write_display_buffers(u32 addr, u64 size);
   GLuint hand_over_color(const u32 r[4]);
   void clear_rect(const u32 r[4]);
+  // What a copy's clear writes: the updates a draw would make.
+  struct ClearMask {
+    bool color, alpha, z;
+    bool all() const { return color && alpha && z; }
+  };
+  ClearMask clear_mask() const;
   void clear_to(u32 color, u32 z);
 
   // A box of frame-buffer pixels: x0, y0 inclusive, x1, y1 exclusive.
@@ -1047,22 +1053,42 @@ void Renderer::clear_to(u32 color, u32 z) {
 // the limited clear would. Only depths 0 and the far plane, whose values
 // both ways of clearing store alike. A buffer that already holds the
 // values everywhere (nothing drawn since) is left as it is.
+// The clear writes only what a draw would write: colour with colour
+// updates on, alpha with alpha updates (where the format holds no alpha,
+// with the colour), depth with depth updates; a partial clear is always
+// limited by the scissor.
+Renderer::ClearMask Renderer::clear_mask() const {
+  const bool c = s_.color_update != 0;
+  return ClearMask{c, s_.pixel_fmt == GX_PF_RGBA6_Z24 ? s_.alpha_update != 0 : c, s_.z_update != 0};
+}
+
 void Renderer::clear_rect(const u32 r[4]) {
   if (!raster) return;
+  ClearMask m = clear_mask();
+  if (!m.color && !m.alpha && !m.z) return;
   settle_red();
   const Box b = clip(r);
-  const u32 color = s_.clear_color, z = s_.clear_z & 0xFFFFFF;
+  u32 color = s_.clear_color, z = s_.clear_z & 0xFFFFFF;
+  if (touched_.empty()) {
+    // The buffer holds its base values everywhere: what the clear leaves
+    // alone keeps them, as a whole clear to them would.
+    if (!m.color) color = (base_color_ & ~0xFFu) | (color & 0xFFu);
+    if (!m.alpha) color = (color & ~0xFFu) | (base_color_ & 0xFFu);
+    if (!m.z) z = base_z_;
+    m = ClearMask{true, true, true};
+  }
+  const bool cw = m.color, aw = m.alpha, zw = m.z, all = m.all();
   const bool same = color == base_color_ && z == base_z_;
-  if (same && touched_.empty()) return;
-  ++color_gen_;
+  if (same && touched_.empty()) return;  // whatever it writes, it changes nothing
+  if (cw || aw) ++color_gen_;
   passes.enter(GLPass::Clears);
   passes.add(GLPass::Clears, 1, 0, u64(b.x1 - b.x0) * u64(b.y1 - b.y0));
-  if ((color >> 24) || (base_color_ >> 24)) red_known_ = false;
+  if (cw && ((color >> 24) || (base_color_ >> 24))) red_known_ = false;
   gl_state_unknown();
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glDepthMask(GL_TRUE);
-  const bool whole = (z == 0 || z == 0xFFFFFF) && !b.empty() && b.x0 == 0 && b.y0 == 0 && b.x1 == efb_w &&
+  glColorMask(cw, cw, cw, aw);
+  glDepthMask(zw ? GL_TRUE : GL_FALSE);
+  const bool whole = all && (z == 0 || z == 0xFFFFFF) && !b.empty() && b.x0 == 0 && b.y0 == 0 && b.x1 == efb_w &&
                      touched_.within(b);
   if (!whole) {
     glEnable(GL_SCISSOR_TEST);
@@ -1269,7 +1295,8 @@ void Renderer::copy_disp(u32 dest, bool clear) {
 GLuint Renderer::hand_over_color(const u32 r[4]) {
   const Box b = clip(r);
   const u32 z = s_.clear_z & 0xFFFFFF;
-  if (r[0] || r[1] || r[2] != efb_w || !r[3] || r[3] > efb_h || (z != 0 && z != 0xFFFFFF) || !touched_.within(b))
+  if (r[0] || r[1] || r[2] != efb_w || !r[3] || r[3] > efb_h || (z != 0 && z != 0xFFFFFF) || !touched_.within(b) ||
+      !clear_mask().all())
     return 0;
   const GLuint held = color_rb_;
   ++color_gen_;

@@ -3,6 +3,7 @@
 // facing, a change in place, the releases (waiting, escaped, visuals only,
 // twice, the aura) and the party objects with their first motions.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -122,6 +123,20 @@ TEST_F(BattleEntry, EntriesRecordTheirSlotAndHoldWhatTheyNeed) {
     EXPECT_EQ(w->bh->callback(w->bh, w->bh), 0);
     EXPECT_TRUE(w->bh->flag & 0x20);
   }
+}
+
+// Enemies of one row entering side by side each start their idle at a
+// whole frame of their own: the formation never bobs in step.
+TEST_F(BattleEntry, EnemiesStartTheirIdleAtPhasesOfTheirOwn) {
+  std::vector<f32> phases;
+  for (s32 x = 0; x < 6; ++x) {
+    _BATTLE_OBJECT* w = battle_obj_at(x, 0, 0);
+    ASSERT_EQ(enter(w, 1, x, 0, 0, 0), 1);
+    EXPECT_EQ(w->f, f32(s32(w->f))) << x;
+    phases.push_back(w->f);
+  }
+  std::sort(phases.begin(), phases.end());
+  EXPECT_GT(std::unique(phases.begin(), phases.end()) - phases.begin(), 3);
 }
 
 // turn 0 faces the party (slot 0 in its front half), turn 1 keeps

@@ -11,6 +11,7 @@
 #include "battle/btl_obj.h"
 #include "battle/btl_sys.h"
 #include "engine/vq_mot.h"
+#include "engine/vq_mtx.h"
 #include "engine/vq_sdw.h"
 #include "game/fy_atb.h"
 #include "game/game.h"
@@ -196,6 +197,24 @@ TEST_F(BtlObjGfx, AnOutlinedEnemyAndItsOwnShadowAlpha) {
   w->shadow_alpha = 0.0f;  // no alpha, no shadow
   draw();
   EXPECT_EQ(queued(), nullptr);
+}
+
+// Two outlined enemies, the one in slot 4 (drawn later) 50 behind the one
+// in slot 3: its outline pass keeps it behind, so the nearer one's head
+// keeps its pale colour where the farther one's orange body lies behind it.
+TEST_F(BtlObjGfx, AnEnemyDrawnLaterStaysBehindANearerOne) {
+  enemy(3, 0.0f, 0.0f, -60.0f);
+  enemy(4, 0.0f, 0.0f, -10.0f);
+  const GLPicture& p = frame();
+  const f32 head[3] = {0.0f, -86.0f, -60.0f};
+  s32 at[4];
+  PushMatrix();
+  SetCurMatrix(WorldClipMatrix);
+  CalcScreenPos3(at, head);
+  PopMatrix();
+  const u32 c = pixel(p, u32(at[0] / 16), u32(at[1] / 16));
+  EXPECT_GT(((c >> 16) & 255) * 10, ((c >> 24) & 255) * 7) << std::hex << c;  // green near red: the head
+  expect_picture(p, "btl_obj_behind", 0x18269d4a1a672b40ull);
 }
 
 // The fill colour in modes 0, 1, 2 (and -1, taken as 2): the fill draws

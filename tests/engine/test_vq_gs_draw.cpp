@@ -111,10 +111,12 @@ TEST_F(Draw, TheSkinnedCharacterDrawsAndItsDrawnBoxFollowsTheBones) {
   EXPECT_EQ(m->flag & MDL_NOT_DRAWN, 0);
   run(NormalPrim);
   run(TransPrim);
-  // At rest the skinned trunk spans y 0 .. -100 in model space.
-  EXPECT_NEAR(m->bbox_real.max[1], 0.0f, 1e-3f);
-  EXPECT_NEAR(m->bbox_real.min[1], -100.0f, 1e-3f);
-  EXPECT_NEAR(m->bbox_real.max[0], 30.0f, 1e-3f);  // the cloak
+  // At rest the skinned trunk spans y 0 .. -100 in model space; the rigid
+  // objects drawn with it widen the box: the head (radius 20 at -120) to
+  // -140, the flat glow box (40 by 2) to 40 across and 2 below the feet.
+  EXPECT_NEAR(m->bbox_real.max[1], 2.0f, 1e-3f);
+  EXPECT_NEAR(m->bbox_real.min[1], -140.0f, 1e-3f);
+  EXPECT_NEAR(m->bbox_real.max[0], 40.0f, 1e-3f);
   // A quarter turn of the upper bone about z (its pivot 50 up) swings the
   // top of the trunk out sideways by 50.
   m->root_obj[2].rot[2] = 16384;

@@ -74,7 +74,7 @@ TEST(ObjRun, TheLeaderWalksAlongAWallThroughTheDoorsIntoExit1) {
   EXPECT_GT(at("effect play 103 at 8.0 0.0 20.0"), t02);  // one step east of link 1 of t02 (x 4)
   for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
   // Along the wall before the doors, on the ramp after them, at the exit.
-  if (!gh_test::expect_run_shots(dir.string(), {{150, 0xcf3f21d6fb853723ull}, {200, 0x524601fa36bb8836ull}, {236, 0x1e904dd3d2592ef9ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{150, 0xd33b7960858479b4ull}, {200, 0xcbd55799293a271bull}, {236, 0x18ac7690852eeeccull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   fs::remove_all(dir);
 }

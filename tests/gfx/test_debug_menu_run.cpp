@@ -79,7 +79,7 @@ TEST(DebugMenuRun, CaptureFromTheMenuWritesTheShownFrameUnderTheHostFolder) {
   // frames before and after the saved one are off by 80 and more.
   EXPECT_LE(best, 8);
   EXPECT_GT(off_per_mille(bmp, menu), 10);  // not the frame with the menu
-  gh_test::expect_shot_hash(menu, 0x1bf4dbfb551dafe8ull, "developer main menu on Capture");
+  gh_test::expect_shot_hash(menu, 0xab57f4b3beab1149ull, "developer main menu on Capture");
   fs::remove_all(dir);
 }
 
@@ -110,7 +110,7 @@ TEST(DebugMenuRun, DataErrorShowsTheMessageScreenUntilXClearsIt) {
   };
   EXPECT_GT(yellow(shown), 40);
   EXPECT_EQ(yellow(cleared), 0);
-  gh_test::expect_shot_hash(shown, 0xd953051730061c9dull, "developer message screen");
+  gh_test::expect_shot_hash(shown, 0xb3bd8b972ee8690eull, "developer message screen");
   fs::remove_all(dir);
 }
 

@@ -75,6 +75,6 @@ TEST(DebugMenuScpDisp, FieldOverlayOverTheSampleField) {
   EXPECT_LT(shot.at(60, 436)[2] + 20, shot.at(60, 470)[2]);
   // The switch also opens the runtime's position editor on the leader: its
   // box with "SCRIPT POS" at the top left.
-  gh_test::expect_shot_hash(shot, 0xe31ede63ab6338edull, "ScpDisp over the sample field");
+  gh_test::expect_shot_hash(shot, 0x27aa3621b54393bull, "ScpDisp over the sample field");
   fs::remove_all(dir);
 }

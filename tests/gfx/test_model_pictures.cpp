@@ -75,8 +75,8 @@ TEST_F(ModelGfx, FiveMaterialsUnderADirectionalAndASpotLight) {
 }
 
 // The disc's character with its lower bone turned a quarter about z and
-// the head swollen by "d.02": the skinned trunk bends and the real box
-// follows it.
+// the head swollen by "d.02": the skinned trunk bends, the head turns with
+// the bone, and the real box follows them.
 TEST_F(ModelGfx, SkinnedCharacterWithATurnedBoneAndAMorph) {
   _PS2_MODEL* m = load(disc_character_model());
   DrawModel(m);
@@ -91,7 +91,10 @@ TEST_F(ModelGfx, SkinnedCharacterWithATurnedBoneAndAMorph) {
   DrawModel(m);
   EXPECT_EQ(m->flag & MDL_NOT_DRAWN, 0);
   EXPECT_NE(std::memcmp(&m->bbox_real, &straight, sizeof straight), 0);
-  EXPECT_LT(m->bbox_real.min[0], straight.min[0]);  // bent toward -x
+  // The head on the turned bone swings out toward +x and down from the
+  // top; the trunk bends toward -x, inside the flat glow's width.
+  EXPECT_GT(m->bbox_real.max[0], straight.max[0] + 30.0f);
+  EXPECT_GT(m->bbox_real.min[1], straight.min[1] + 10.0f);
   const GLPicture& p = shoot();
   expect_picture(p, "model_character_turned", 0x7eb5509923663b6full);
 }

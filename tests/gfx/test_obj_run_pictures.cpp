@@ -30,6 +30,6 @@ TEST(DefaultRun, TheLeaderIsDrawnOnTheSampleField) {
   for (u32 x : {500u, 600u}) EXPECT_GT(shot.at(x, 100)[2], shot.at(x, 100)[0] + 30);
   EXPECT_GT(shot.at(150, 310)[1], shot.at(150, 310)[0] + 15);
   EXPECT_GT(shot.at(150, 310)[1], shot.at(150, 310)[2] + 15);
-  gh_test::expect_shot_hash(shot, 0x210ddab16194d947ull, "frame 140");  // the room name at the top, shown once the card had gone
+  gh_test::expect_shot_hash(shot, 0xa9e0425ea2a5f794ull, "frame 140");  // the room name at the top, shown once the card had gone
   fs::remove_all(dir);
 }

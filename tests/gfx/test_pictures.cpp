@@ -408,6 +408,43 @@ TEST_F(Gfx, ZModes) {
   expect_picture(p, "z_modes", 0xb32e3cd47d093de3ull);
 }
 
+// A copy's clear writes what a draw would: colour only with colour updates
+// on, depth only with depth updates on. A near red quad, a copy over part
+// of it that clears to blue and the far depth, then a green quad behind the
+// red one, tested less-or-equal: it shows only where the depth was cleared.
+TEST_F(Gfx, ACopyClearWritesOnlyWhatUpdatesAllow) {
+  struct Case {
+    u8 color, z;
+    u32 green_spot, cleared_spot;
+  };
+  const Case cases[] = {
+      {1, 1, 0x00FF00FFu, 0x0000FFFFu},  // all cleared: green over the blue
+      {1, 0, 0x0000FFFFu, 0x0000FFFFu},  // depth kept: the green stays behind it
+      {0, 1, 0x00FF00FFu, 0xFF0000FFu},  // colour kept: green over the red
+      {0, 0, 0xFF0000FFu, 0xFF0000FFu},  // nothing cleared
+  };
+  u8* tex = game_alloc(gxtex::level_size(64, 64, GX_TF_RGBA8));
+  for (const Case& c : cases) {
+    desc_pos_clr();
+    GXSetZMode(1, GX_ALWAYS, 1);
+    rect(100, 100, 300, 300, 0xFF0000FF, -100);
+    GXSetZMode(1, GX_LEQUAL, c.z);
+    GXSetColorUpdate(c.color);
+    GXSetCopyClear(GXColor{0, 0, 255, 255}, 0xFFFFFF);
+    GXSetTexCopySrc(150, 150, 64, 64);
+    GXSetTexCopyDst(64, 64, GX_TF_RGBA8, 0);
+    GXCopyTex(tex, 1);
+    GXSetColorUpdate(1);
+    GXSetZMode(1, GX_LEQUAL, 1);
+    rect(160, 160, 190, 190, 0x00FF00FF, -500);
+    GXSetCopyClear(GXColor{0, 0, 0, 255}, 0xFFFFFF);
+    const GLPicture& p = finish();
+    EXPECT_EQ(pixel(p, 175, 175), c.green_spot) << "colour " << int(c.color) << " depth " << int(c.z);
+    EXPECT_EQ(pixel(p, 205, 205), c.cleared_spot) << "colour " << int(c.color) << " depth " << int(c.z);
+    EXPECT_EQ(pixel(p, 250, 250), 0xFF0000FFu);  // outside the copy
+  }
+}
+
 // Stage 0: texture x raster colour; stage 1: previous + konstant colour,
 // alpha from register 1, with the texture's swap table routing red to all.
 TEST_F(Gfx, TwoStageTev) {
@@ -668,6 +705,7 @@ TEST_F(Gfx528, ACopyClearOfTheTopLinesLeavesTheLinesBelowAlone) {
 // An idle frame costs the frame buffer nothing: a copy's clear to the values
 // the buffer holds everywhere already is skipped; a drawing brings it back.
 TEST_F(Gfx, AClearOfAnUntouchedBufferIsSkipped) {
+  GXSetZMode(1, GX_LEQUAL, 1);  // as a frame's end leaves it: the copies clear depth too
   GXDrawDone();
   const u64 before = gl_render_stats().clears;
   for (int frame = 0; frame < 3; ++frame) GXCopyDisp(xfb, 1);

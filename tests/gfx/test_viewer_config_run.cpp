@@ -48,7 +48,7 @@ TEST(ViewerConfigRun, BackdropColourTurnedRed) {
                             "356 pad0 A\n"
                             "362 pad0 LEFT\n";
   ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 370, input, {368}));
-  if (!gh_test::expect_run_shots(dir.string(), {{368, 0xab46285e637b0c8cull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{368, 0x1fbd4e57fc2fdf1dull}})) GTEST_SKIP() << "gamehost ran without graphics";
   fs::remove_all(dir);
 }
 

@@ -49,7 +49,7 @@ TEST(ViewerRun, TheMapBrowserChoosesAFieldForTheMapViewer) {
   ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 492, input, {344, 491}));
   EXPECT_EQ(lines_with(dir / "trace.txt", "scene request scene268 mode 3").size(), 1u);
   EXPECT_EQ(lines_with(dir / "trace.txt", "fld set up \"t02\"").size(), 1u);
-  gh_test::expect_run_shots(dir.string(), {{344, 0x372985f17d4be777ull}, {491, 0x8398d84c11badd79ull}});
+  gh_test::expect_run_shots(dir.string(), {{344, 0x79d0907e9585e7e3ull}, {491, 0x5dad74aeaaba95f0ull}});
   if (!HasFailure()) fs::remove_all(dir);
 }
 
@@ -65,7 +65,7 @@ TEST(ViewerRun, TheModelViewerShowsAChosenModel) {
                                          "B", "UP", "UP", "UP", "UP", "A", "A", "DOWN", "DOWN", "A"});
   ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 440, input, {439}));
   EXPECT_EQ(lines_with(dir / "trace.txt", "model viewer: character/c001/c001_base.mdl, 24 frames").size(), 1u);
-  gh_test::expect_run_shots(dir.string(), {{439, 0xab0fdb5733167d65ull}});
+  gh_test::expect_run_shots(dir.string(), {{439, 0xd21035ec1b17127eull}});
   fs::remove_all(dir);
 }
 
@@ -127,6 +127,6 @@ TEST(ViewerRun, AViewerCharacterPlaysItsListedMotionsInTurn) {
   EXPECT_EQ(stepped, want_steps);
   // (Y on the first pad is also the field's menu button: the field menu is
   // open over the stepped character at 678.)
-  gh_test::expect_run_shots(dir.string(), {{358, 0xd309164bcd776c9eull}, {678, 0xeb601415123c2257ull}});
+  gh_test::expect_run_shots(dir.string(), {{358, 0x96a84b2efa75d6afull}, {678, 0xeb601415123c2257ull}});
   fs::remove_all(dir);
 }

@@ -67,11 +67,11 @@ TEST(FieldDispScene, EveryPieceThroughTheExportList) {
   // facing the camera, half-way, edge on; the four-line list at the top, the status of three at the bottom.
   // 100: the house at half alpha, one lid hidden. 240: the sub-field gone,
   // the status of two (no third panel) and the money.
-  if (!gh_test::expect_run_shots(dir.string(), {{70, 0xf68340b85c16e278ull},
-                                                  {76, 0x87c65320aa469610ull},
-                                                  {83, 0x254a3dbd744cf6d1ull},
-                                                  {100, 0xf8cf483011a98e3aull},
-                                                  {240, 0x9ec9f3db2b4aebc2ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{70, 0xf03c7bd6a44e6a90ull},
+                                                  {76, 0xcf118620c0c7b78full},
+                                                  {83, 0x7c97446d6294780dull},
+                                                  {100, 0x30aedd885d810c5full},
+                                                  {240, 0x1e8e4b149839fd63ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -117,7 +117,7 @@ TEST(FieldDispScene, WalkTalkRideAndMenuIntoTst02) {
   // 345: the leader standing west of the start, the status of two shown
   // below it. 590: the leader on its blue board on the way east along the
   // north wall, the status hidden while it moves.
-  if (!gh_test::expect_run_shots(dir.string(), {{345, 0x1ee4cd812e470ef0ull}, {590, 0x06dbe2cbfdac12abull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{345, 0x55e515025c3b3372ull}, {590, 0x407905397ae5ba78ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

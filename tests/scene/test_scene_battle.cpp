@@ -121,8 +121,8 @@ TEST(SceneRun, Btst01TimeOutsWithAndWithoutAKill) {
 // entries, and one picture of them.
 TEST(SceneRun, Btst01FormationStandsInItsSlots) {
   const fs::path dir = gh_test::temp_dir("btst120");
-  const std::string shots = "--screenshot 310 --screenshot-dir " + dir.string();
-  gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst120")}}, "", 311, shots};
+  const std::string shots = "--screenshot 310 --screenshot 319 --screenshot-dir " + dir.string();
+  gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst120")}}, "", 320, shots};
   run.linked = true;
   ASSERT_EQ(gh_test::run_scene(dir, run), 0);
   gh_test::expect_no_dev_lines(dir / "trace.txt");
@@ -141,8 +141,11 @@ TEST(SceneRun, Btst01FormationStandsInItsSlots) {
   // leader in the middle) with their shadows, each holding its bonbons
   // (member 2 a yellow one, the leader a pink one, member 3 two blue ones,
   // one at each hand), their gauges full (energy 100) and the clock at 1:58
-  // of 2:00.
-  if (!gh_test::expect_run_shots(dir.string(), {{310, 0x9125f2ef2be505b9ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  // of 2:00. Each outlined, the members in front of the balls behind them.
+  // 319: each enemy a little higher or lower than at 310, by an amount of
+  // its own (each idles at its own phase).
+  if (!gh_test::expect_run_shots(dir.string(), {{310, 0x9125f2ef2be505b9ull}, {319, 0x829f7b11da39e58eull}}))
+    GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 

@@ -58,7 +58,7 @@ TEST(SceneRun, TscmnOpensEachCommonObjectShopsSavesRevivesCampsAndFights) {
   // wall; 330: both chests open, the found key risen, the deposit broken
   // (a low slab); kTentShot: the tent rising about the leader at the save post,
   // which the leader revived in front of.
-  if (!gh_test::expect_run_shots(dir.string(), {{180, 0x225932a6bd68b8b3ull}, {330, 0x33ff5fe69842a8d1ull}, {kTentShot, 0x351ac99eb8164eeaull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{180, 0xed32ffe3587d496dull}, {330, 0x4ca6436834cef657ull}, {kTentShot, 0xbfbddb5f51882295ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

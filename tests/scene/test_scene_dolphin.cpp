@@ -27,7 +27,7 @@ TEST(SceneRun, DolphinArrivalSwimsRowZeroOverSeventyFourFrames) {
   EXPECT_EQ(done - begun, 75);  // frames 0..74 placed, then the end
   // Mid-swim, seen from behind the dolphin: the three riders standing on
   // its nodes above it, against the background beyond the field.
-  if (!gh_test::expect_run_shots(dir.string(), {{150, 0xaeaaa7accb5e14e6ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{150, 0x3c5f9b2e31e2f443ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace

@@ -26,7 +26,7 @@ TEST(SceneRun, ElevatorUpFromTst03ToTst04) {
   gh_test::expect_no_dev_lines(dir / "trace.txt");
   // Frame 150: the car rising out of tst03 with the leader in it, the
   // screen fading; 220: on tst04 the leader stands in the arrived car.
-  if (!gh_test::expect_run_shots(dir.string(), {{150, 0x2c0e8ff9ce77cdebull}, {220, 0x8fcb10064a209ac4ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{150, 0x76583e2da1999008ull}, {220, 0xaf49b24386f839cbull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 
@@ -62,7 +62,7 @@ TEST(SceneRun, ElevatorRunFromTst02) {
   gh_test::expect_no_dev_lines(dir / "trace.txt");
   // Frame 390: on tst04 the two stand in the arrived car; 498: by the
   // gondola on tst04 the follower, half faded, shows the leader through it.
-  if (!gh_test::expect_run_shots(dir.string(), {{390, 0x6f0dabe5c7389c72ull}, {498, 0xb00c15c01b83ca3dull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{390, 0xe1128daffccb73d6ull}, {498, 0xc9daf59ada3ef4d4ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace

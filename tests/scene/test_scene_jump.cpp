@@ -37,7 +37,7 @@ TEST(SceneRun, TsjumpChapterJumpCancelAndScriptedJump) {
   EXPECT_EQ(said, want);
   // Frame 470: the menu opened again on the page of chapters 28..24, the
   // arrow on "next page", over the field.
-  if (!gh_test::expect_run_shots(dir.string(), {{470, 0xf1c4f4657f1a025aull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{470, 0x77e33b2f1918801eull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace

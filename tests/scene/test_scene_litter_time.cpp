@@ -41,7 +41,7 @@ TEST(SceneRun, LitterRoundEndsByItsTimer) {
   // bonbon at its shoulder, the clock in the top right corner at 0:02
   // (its pie two thirds round clockwise from 12 o'clock); 195: the
   // same view with neither counter nor pieces.
-  if (!gh_test::expect_run_shots(dir.string(), {{150, 0x4bb30498f975c868ull}, {195, 0x1b7914bb47ef9407ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{150, 0x9d5ee92f120c976ull}, {195, 0x20ee6d87a2a68766ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

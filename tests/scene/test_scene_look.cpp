@@ -44,7 +44,7 @@ TEST(SceneRun, LookSceneCallsEveryOperationThroughTheExportList) {
                        "tslook turned frame 132 pc 101 facing 1 npc 101 facing 49152",
                        "tslook turned2 frame 140 pc 101 facing 1 npc 101 facing 32768",
                        "tslook every frame 181 pc 101 facing 1 npc 101 facing 0",
-                       "tslook motions 1 101 height 1 -18.5 1 -24.0",
+                       "tslook motions 1 101 height 1 -18.5 1 -25.1",
                        "tslook row frame 183",
                        "tslook alpha 1.00 1.00 anim 1 scale 0.0",
                        "tslook switches 80007 0",
@@ -57,7 +57,7 @@ TEST(SceneRun, LookSceneCallsEveryOperationThroughTheExportList) {
                        "tslook movie 1 frame 270",
                        "tslook done visible 1",
                    }));
-  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{99, 0x933a3e14b30bd29full}, {113, 0x0bf9dd0c1661641eull}, {183, 0xe405f12e667f65b3ull}, {222, 0x2ac951b5a13007c3ull}}))
+  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{99, 0xc3c46c5f4c70c0f0ull}, {113, 0x555fcc63a2bdfdcdull}, {183, 0x4369411693f969c6ull}, {222, 0x2ac951b5a13007c3ull}}))
       << "gamehost ran without graphics";
   fs::remove_all(dir);
 }

@@ -42,7 +42,7 @@ TEST(SceneRun, PictureSelectOffersAgainUntilAPhotoIsTaken) {
                                        "picture set 6", "picture off 6", "tspicture photos 5 1", "ruv photo 0 5"}));
   // The first photo of row 4 ("photo_zk01") over the sample field, its
   // question in the window below and the yes/no box at the right.
-  if (!gh_test::expect_run_shots(dir.string(), {{155, 0x70bc8c72d5c7c87cull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{155, 0x6da515b4e83665aeull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace

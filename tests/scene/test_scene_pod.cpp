@@ -119,7 +119,7 @@ TEST(SceneRun, PodJourneyFromAGateThroughTheStationScene162) {
   // 400: scene162, the leader on the platform at the boarding point, the
   // pod behind it. 1138: destination 2's gate from the side, gate man 103
   // at twice its size left of the leader walking out.
-  if (!gh_test::expect_run_shots(dir.string(), {{400, 0x13e58216ecc8ba75ull}, {1138, 0x64d31e91f2fb0374ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{400, 0x3b5f8b878f92bb65ull}, {1138, 0x65e63e56b2de9b65ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 

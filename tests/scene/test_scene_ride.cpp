@@ -61,7 +61,7 @@ TEST(SceneRun, ExitRideCarriesAPartyOfThreeToTheFarEnd) {
   // trailing behind the wagon (the corridor's narrow view keeps the three
   // readable on it), the corridor under the journey's bluish light set 2; 553: the last frame, the camera caught up behind the
   // riders at the +z end, still under set 2.
-  if (!gh_test::expect_run_shots(dir.string(), {{284, 0xbc8c7ecaa7eb53c1ull}, {419, 0xf7f6b42e31aa0142ull}, {553, 0x6dff84aa04a58d73ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{284, 0xbf01bb22482334aeull}, {419, 0x50e04e4dd547dbbull}, {553, 0x9d177490a5a08be3ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 

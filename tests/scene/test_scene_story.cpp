@@ -138,7 +138,7 @@ TEST(SceneRun, BedroomOpeningOnANewGame) {
   // its free-standing wall: the player at the bed (its blanket seen), Zareva
   // and the pet beside it, the three apart; past the room's open west side
   // the hall's floor; the party's bonbons at their shoulders.
-  if (!gh_test::expect_run_shots(dir.string(), {{195, 0x5e00a830e16c8ab1ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{195, 0x23538dc542fdf54cull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 
@@ -171,7 +171,7 @@ TEST(SceneRun, BedroomFromTst02OpensOnceThenNeither) {
   // room on the hall's floor, the player at the bed, the pet behind; 1150:
   // the second visit, the player at the bed beside the pet under the room
   // name, the hall's floor in front.
-  if (!gh_test::expect_run_shots(dir.string(), {{887, 0xf7d602f9da1c4f38ull}, {1150, 0xf44daea11ef2c0feull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{887, 0x69ab20632db32e8aull}, {1150, 0x20da6d04c91599e6ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 

@@ -39,7 +39,7 @@ TEST(SceneRun, TsjetRideBiteAndBattle) {
   EXPECT_EQ(sounds, 1) << "the engine starts once while the stick is held";
   // Frame 150: the rider on the orange jet seen from the trailing camera,
   // heading for the square's east wall.
-  if (!gh_test::expect_run_shots(dir.string(), {{150, 0xe666fe814f23692eull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{150, 0x2227a1ce43c1199bull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace

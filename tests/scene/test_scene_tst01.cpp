@@ -80,7 +80,7 @@ TEST(SceneRun, Tst01SetsUpAndTalksUpToTheBell) {
   // camera at rest, the leader's one bonbon floating at its shoulder; the villager turned to the
   // player in the talk, its message in the window; the talk closed,
   // turned back.
-  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x74ccc7851bbf5eb2ull}, {120, 0xc3d00362bd346dd8ull}, {200, 0x818440e105829930ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x4b68a7edb8e510e5ull}, {120, 0x84f78a4b5690c875ull}, {200, 0x80ceaf341b26e89bull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -172,7 +172,7 @@ TEST(SceneRun, Tst01TalksWithNelOnScreen) {
                  {106},
                  // Her first page whole, her hearts at point 3 beside it; the
                  // yes/no on its start word; the list, its arrow on word 1 after DOWN.
-                 {{198, 0x983a0de15836d8f0ull}, {338, 0xa529d91865eac617ull}, {395, 0xb97a57ed9e2bf300ull}}});
+                 {{198, 0xa9fded0aef176cf4ull}, {338, 0xf84f46b2eb393c73ull}, {395, 0xa381cb21f1c4e472ull}}});
 }
 
 TEST(SceneRun, Tst01TalksWithTheFisherAndThePhotographerOnScreen) {
@@ -188,9 +188,9 @@ TEST(SceneRun, Tst01TalksWithTheFisherAndThePhotographerOnScreen) {
                  // starting; the event camera at frame 30 of its track; the
                  // picture at frame 20 of its fade-in under its message; half
                  // faded 15 frames after it was taken away, with the window.
-                 {{172, 0x2199850d573798d9ull},
-                  {290, 0xdef860131760b7a5ull},
-                  {381, 0xe8b6f17f3f9c1576ull},
-                  {445, 0x01175b61c60724a7ull}}});
+                 {{172, 0xff54c3ec32920ba7ull},
+                  {290, 0x77355f984d0e29d6ull},
+                  {381, 0x207a4aa328bc5f70ull},
+                  {445, 0x19227836f0dc7522ull}}});
 }
 }  // namespace

@@ -38,7 +38,7 @@ TEST(SceneRun, Tst01HoverBoardFromTheSellerToTst02) {
   for (const std::string& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
   // Frame 457: the leader on its blue board on the platform, behind the
   // south row's characters.
-  if (!gh_test::expect_run_shots(dir.string(), {{457, 0x9b30725571be4aa1ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{457, 0x84bfcf500215ad39ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

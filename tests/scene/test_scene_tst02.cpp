@@ -23,7 +23,7 @@ TEST(SceneRun, Tst02WalksOnItsOwn) {
   // 100 (道連れ standing ahead of the leader) under both place names, 試験の村２
   // and 東の道; by frame 599 the walkers
   // have walked into other places.
-  if (!gh_test::expect_run_shots(dir.string(), {{100, 0x04d119ee65c75d04ull}, {599, 0x7f3d0e38212c83f2ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{100, 0x4f8d489cbce7016eull}, {599, 0xc47a533ab5283826ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 

@@ -45,7 +45,7 @@ TEST(SceneRun, Tst05LitterRoundAndCrowd) {
   // row and the crowd beyond, the clock at 1:20 with its pie nearly full;
   // 352: on its board among the crowd, its bonbon beside it, the counter at
   // paper 3, cans 0, jewel 1, the clock at 1:14.
-  if (!gh_test::expect_run_shots(dir.string(), {{175, 0xcc311b28e3182407ull}, {352, 0xedfa6793a07d87c4ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{175, 0xedf154f67ffcf59ull}, {352, 0xd9ea8c3f99df945ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

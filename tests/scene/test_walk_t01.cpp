@@ -71,7 +71,7 @@ TEST(WalkT01, TheLeaderWalksIntoT02ThroughExit1AndBack) {
                                              "scene ambient groups 2 -1", "stage sound push 3 2 -1 7"}));
 
   // Standing, walking in with the camera behind, at the exit, in t02.
-  if (!gh_test::expect_run_shots(dir.string(), {{140, 0x210ddab16194d947ull}, {160, 0x9ada0b724919c221ull}, {300, 0x89af62ae47947594ull}, {420, 0x7e1b6c2e893a6f2aull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{140, 0xa9e0425ea2a5f794ull}, {160, 0x8a0376b09cf2ebdull}, {300, 0xbf6db55fddf38c14ull}, {420, 0x8022126edea9a24bull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   // In t02 the follow camera stands behind the leader, far enough that the
   // figure is drawn whole: its blue trunk fills the middle of the picture

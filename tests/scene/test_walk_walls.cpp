@@ -108,7 +108,7 @@ TEST(WalkWalls, T01WestAndNorthWallsKeepTheLeaderInView) {
   EXPECT_TRUE(west && north_start && north_end) << west << north_start << north_end;
   if (!pictures) GTEST_SKIP() << "gamehost ran without graphics";
   // At the west wall, half-way along the north wall, at the north-east corner.
-  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{200, 0x61cd5b7dfa3906b3ull}, {280, 0x08e972369e9f4117ull}, {380, 0x016d2d4f4a016095ull}}));
+  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{200, 0xe279b635b1f206c2ull}, {280, 0x640436c6be38d8a4ull}, {380, 0x80cd9764a41dcf54ull}}));
   fs::remove_all(dir);
 }
 
@@ -122,8 +122,9 @@ TEST(WalkWalls, T01SouthAndEastWallsAndT02sWallsKeepTheLeaderInView) {
   const std::string input =
       "1-900 pad0 -\n100 wpad0 A\n150-190 pad0 - stick=0,127\n191-345 pad0 - stick=-60,127\n"
       "346-410 pad0 - stick=-90,90\n411-440 pad0 - stick=127,0\n441-500 pad0 - stick=0,-127\n";
-  // The change of field (frames 330 to 350) is dark.
-  const auto pos = walk("walk_t01_se", input, 520, every(140, 520, 10, {330, 340, 350}), dir, pictures);
+  // At 320 the leader walks behind the crate on the platform, hidden from
+  // the camera; the change of field (frames 330 to 350) is dark.
+  const auto pos = walk("walk_t01_se", input, 520, every(140, 520, 10, {320, 330, 340, 350}), dir, pictures);
   bool south = false, east = false, t02_north = false, t02_east = false, t02_south = false;
   for (const Pos& p : pos) {
     south |= !p.in_t02 && p.z < -25 && p.x > 60;
@@ -138,7 +139,7 @@ TEST(WalkWalls, T01SouthAndEastWallsAndT02sWallsKeepTheLeaderInView) {
   // Along t01's south wall, at t01's east wall, at t02's north-east and
   // south-west corners (in t02 the camera keeps the angle it had at t01's
   // exit).
-  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{250, 0x630e07e6309c44d7ull}, {310, 0x97173e89bd821e56ull}, {410, 0xc732f6db3376295bull}, {480, 0x6fa171f787b4edc4ull}}));
+  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{250, 0x84b849b1ec171198ull}, {310, 0xbec5b1fcbeae596dull}, {410, 0xe2e743b613de5172ull}, {480, 0xaee4b646d0953818ull}}));
   fs::remove_all(dir);
 }
 }  // namespace

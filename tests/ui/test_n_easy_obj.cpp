@@ -157,6 +157,6 @@ TEST_F(EasyObj, ThreeOverlaysOverTheField) {
     EXPECT_EQ(pixel(p, x, 350), 0x000000FFu) << x0 << " -> " << x;
     EXPECT_NE(pixel(p, x + 1, 350), 0x000000FFu) << x0 << " -> " << x;
   }
-  expect_picture(p, "easy_obj_overlays", 0x68239cf235edee03ull);
+  expect_picture(p, "easy_obj_overlays", 0xfc5aaab37e9294c4ull);
   for (_N_OBJ* x : o) n_dest_obj(x);
 }

@@ -214,15 +214,17 @@ MotDesc enemy_motion(const MdlDesc& m, f32 frames, f32 bob, f32 back, f32 squash
 }
 }  // namespace
 
-// Motions 1 idle (40 frames), 2 hit (12), 3 death (30, sinking flat) and 4
-// the second death (20).
+// Motions 1 idle (40 frames, a bob high enough to see that each enemy
+// idles at a phase of its own), 2 hit (12), 3 death (30, sinking flat) and
+// 4 the second death (20).
 std::vector<u8> disc_enemy_pack(int model) {
+  constexpr f32 kIdleBob = 2.0f;
   const EnemyLook* e = kEnemies;
   for (const EnemyLook& k : kEnemies)
     if (k.model == model) e = &k;
   const MdlDesc m = enemy_model(*e);
   const std::vector<std::vector<u8>> mots = {
-      mot_build(enemy_motion(m, 40, 0.6f, 0, 1)), mot_build(enemy_motion(m, 40, 0.6f, 0, 1)),
+      mot_build(enemy_motion(m, 40, kIdleBob, 0, 1)), mot_build(enemy_motion(m, 40, kIdleBob, 0, 1)),
       mot_build(enemy_motion(m, 12, 0, 3, 1)), mot_build(enemy_motion(m, 30, 0, 0, 0.1f)),
       mot_build(enemy_motion(m, 20, 2, 2, 0.3f))};
   BtlDesc d;
