@@ -240,7 +240,9 @@ TEST_F(BtlBonbon, AReturnLandsWhenSlowOrAtTheLatestAfterSixtyFrames) {
     while ((w->flag & BON_FLAG_AWAY) && n < 100) {
       ctrl(w);
       ++n;
-      if (w->flag & BON_FLAG_AWAY) EXPECT_EQ(st_.s_absent_time, 65535);
+      if (w->flag & BON_FLAG_AWAY) {
+        EXPECT_EQ(st_.s_absent_time, 65535);
+      }
     }
     EXPECT_LE(n, kBonReturnMax) << from;
     EXPECT_GT(n, 10) << from;

@@ -384,7 +384,9 @@ TEST_F(Target, SweepPreview) {
     press(0, 0, c.cnt);
     const std::vector<std::string> lines = t.take();
     EXPECT_EQ(count(lines, "SetSubTargetCur ene"), c.marks);
-    if (c.marks) EXPECT_EQ(count(lines, "SetSubTargetCur ene 7 0 0"), 1u);
+    if (c.marks) {
+      EXPECT_EQ(count(lines, "SetSubTargetCur ene 7 0 0"), 1u);
+    }
   }
 }
 

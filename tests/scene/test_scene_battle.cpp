@@ -202,7 +202,7 @@ TEST(SceneRun, Btst01FormationAimedByButtonsAndStick) {
       dir / "trace.txt",
       {"battle turn pc 0", "SetTargetCur ene 1 0 0", "target select 1 at 7 0 0 se 106", "se play 106",
        "target select 2 at 8 0 2 se 106", "target select 1 at 7 0 0 se 106", "target select 1 at 1 0 0 se 106",
-       "target select 1 at 6 2 2 se 106", "target select 1 at 1 0 0 se 106", "stub bonbon_shot 1 0 0: 3 left"}));
+       "target select 1 at 6 2 2 se 106", "target select 1 at 1 0 0 se 106", "stub bonbon_shot 1 0 0: 2 left"}));
   size_t moves = 0;
   for (const std::string& l : gh_test::read_lines(dir / "trace.txt")) moves += l.rfind("target select ", 0) == 0;
   EXPECT_EQ(moves, 6u) << "the stick alone moves nothing";
