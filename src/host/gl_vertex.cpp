@@ -233,6 +233,10 @@ bool build_vertices(const State& s, u32 fmt, u32 count, const u8* data, const gx
   Present present[21];
   const u32 npresent = present_attrs(vs, fmt, present);
   const u32 read = channels_read(s);
+  // Normals are transformed only for a lit channel that is read.
+  bool lit = false;
+  for (u32 ch = 0; ch < 2 && ch < s.num_chans; ++ch)
+    lit |= (read & (1u << ch)) && (s.chan[ch].enable || s.chan[ch + 2].enable);
   const u8* p = data;
   // Every field an absent or null-indexed attribute leaves is reset for
   // each vertex; the colours are read only when present.
@@ -251,8 +255,10 @@ bool build_vertices(const State& s, u32 fmt, u32 count, const u8* data, const gx
     const u32 slot = (v.pnmtx / 3) % 10;
     f32 vp[3], vn[3];
     mul34(s.pos_mtx[slot], v.pos, 1.0f, vp);
-    const f32* nm = s.nrm_mtx[slot];
-    for (int r = 0; r < 3; ++r) vn[r] = nm[3 * r] * v.nrm[0] + nm[3 * r + 1] * v.nrm[1] + nm[3 * r + 2] * v.nrm[2];
+    if (lit) {
+      const f32* nm = s.nrm_mtx[slot];
+      for (int r = 0; r < 3; ++r) vn[r] = nm[3 * r] * v.nrm[0] + nm[3 * r + 1] * v.nrm[1] + nm[3 * r + 2] * v.nrm[2];
+    }
     OutVertex& o = out[n];
     for (int r = 0; r < 4; ++r)
       o.pos[r] = s.proj[4 * r] * vp[0] + s.proj[4 * r + 1] * vp[1] + s.proj[4 * r + 2] * vp[2] + s.proj[4 * r + 3];
