@@ -66,6 +66,19 @@ class SbGfx : public ModelGfx {
     effect();
     return frame();
   }
+  // A green plane over the whole screen at depth z, tested (less or equal)
+  // and writing no depth: it shows where the depth is farther than z.
+  static void plane_at(s32 z) {
+    BeginDisplayList2();
+    BeginDisplay2D();
+    prim_flat_state(0x40C040FFu);
+    GXSetZMode(1, GX_LEQUAL, 0);
+    GXBegin(GX_QUADS, GXVtxFmt(kPrimVtxFmt), 4);
+    static constexpr s16 kCorner[4][2] = {{0, 0}, {640, 0}, {640, 480}, {0, 480}};
+    for (const auto& c : kCorner) GXPosition3s16(c[0], c[1], s16(z));
+    EndDisplay2D();
+    EndDisplayList2(NormalPrim, 0);
+  }
   GLPicture outlined(s32 variant, u32 mode, s32 alpha) {
     return with([&] { outline_draw(m, rect, variant, mode, alpha); });
   }
@@ -141,16 +154,7 @@ TEST_F(SbGfx, OutlineVariant1) {
   for (s32 variant = 0; variant < 2; ++variant) {
     p[variant] = with([&] {
       outline_draw(m, rect, variant, 0x000000FFu, 255);
-      const s32 zmid = (calc_mdl_bbox_z(m, 0) + calc_mdl_bbox_z(m, 1)) / 2;
-      BeginDisplayList2();
-      BeginDisplay2D();
-      prim_flat_state(0x40C040FFu);
-      GXSetZMode(1, GX_LEQUAL, 0);
-      GXBegin(GX_QUADS, GXVtxFmt(kPrimVtxFmt), 4);
-      static constexpr s16 kCorner[4][2] = {{0, 0}, {640, 0}, {640, 480}, {0, 480}};
-      for (const auto& c : kCorner) GXPosition3s16(c[0], c[1], s16(zmid));
-      EndDisplay2D();
-      EndDisplayList2(NormalPrim, 0);
+      plane_at((calc_mdl_bbox_z(m, 0) + calc_mdl_bbox_z(m, 1)) / 2);
     });
   }
   const u32 edge = first_change_left(p[0], p[1], kBody, kRow);
@@ -175,15 +179,7 @@ TEST_F(SbGfx, OutlineMasksWithinTheCharacterGiveTheWholePicture) {
       const u64 before = gl_render_stats().draws_limited;
       p[limit] = with([&] {
         outline_draw(m, rect, variant, 0x000000FFu, 255);
-        BeginDisplayList2();
-        BeginDisplay2D();
-        prim_flat_state(0x40C040FFu);
-        GXSetZMode(1, GX_LEQUAL, 0);
-        GXBegin(GX_QUADS, GXVtxFmt(kPrimVtxFmt), 4);
-        static constexpr s16 kCorner[4][2] = {{0, 0}, {640, 0}, {640, 480}, {0, 480}};
-        for (const auto& c : kCorner) GXPosition3s16(c[0], c[1], s16(calc_mdl_bbox_z(m, 0) + 1));
-        EndDisplay2D();
-        EndDisplayList2(NormalPrim, 0);
+        plane_at(calc_mdl_bbox_z(m, 0) + 1);
       });
       limited[limit] = gl_render_stats().draws_limited - before;
     }
