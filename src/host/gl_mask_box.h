@@ -85,9 +85,10 @@ bool texel_aligned_overlay(const State& s, const std::vector<OutVertex>& v, u32*
 bool discards_texel_zero(const State& s, u8 prim, const std::vector<OutVertex>& v, u32* map, s64* dx, s64* dy);
 
 // Areas of the frame buffer cleared to a colour with a component of 0:
-// within each, every pixel outside its drawn boxes holds that colour. An
-// 8-bit copy of that component taken inside an area is 0 outside them (a
-// mask drawn on black and copied out).
+// within each, outside its drawn boxes, every component that is 0 in that
+// colour is 0 still (a clear of red alone keeps that). An 8-bit copy of
+// such a component taken inside an area is 0 outside them (a mask drawn
+// on black and copied out).
 class ClearedAreas {
  public:
   static constexpr size_t kMost = 8;  // the oldest goes beyond
