@@ -122,18 +122,30 @@ bool alpha_passes(const State& s, u32 a) {
 }
 bool alpha_passes_opaque(const State& s) { return alpha_passes(s, 255); }
 
-// The four corners of an assembled quad (v0 v1 v2, v0 v2 v3) when it is an
-// axis-aligned rectangle at w = 1 within the depth range, in window
-// positions; false otherwise.
-bool rectangle(const State& s, const std::vector<OutVertex>& v, f64 x[4], f64 y[4]) {
-  if (v.size() != 6) return false;
-  const OutVertex* c[4] = {&v[0], &v[1], &v[2], &v[5]};
+// The corners of an assembled quad (v0 v1 v2, v0 v2 v3), or with strips
+// of a strip of four (v0 v1 v2, v1 v2 v3), in order around it; false when
+// the vertices are neither.
+bool corners(const std::vector<OutVertex>& v, bool strips, const OutVertex* c[4]) {
+  if (strips && v.size() == 4) {
+    c[0] = &v[0], c[1] = &v[1], c[2] = &v[3], c[3] = &v[2];
+    return true;
+  }
+  if (v.size() != 6 || std::memcmp(&v[3], &v[0], sizeof v[0]) || std::memcmp(&v[4], &v[2], sizeof v[0])) return false;
+  c[0] = &v[0], c[1] = &v[1], c[2] = &v[2], c[3] = &v[5];
+  return true;
+}
+
+// The four corners of an assembled quad (or with strips a strip of four:
+// corners()) when it is an axis-aligned rectangle at w = 1 within the depth
+// range, in window positions, in the order corners() gives; false otherwise.
+bool rectangle(const State& s, const std::vector<OutVertex>& v, f64 x[4], f64 y[4], bool strips = false) {
+  const OutVertex* c[4];
+  if (!corners(v, strips, c)) return false;
   for (int i = 0; i < 4; ++i) {
     if (c[i]->pos[3] != 1.0f || !(c[i]->pos[2] >= -1.0f && c[i]->pos[2] <= 0.0f)) return false;
     window_xy(s, *c[i], &x[i], &y[i]);
     if (!std::isfinite(x[i]) || !std::isfinite(y[i])) return false;
   }
-  if (std::memcmp(&v[3], &v[0], sizeof v[0]) || std::memcmp(&v[4], &v[2], sizeof v[0])) return false;
   // Opposite corners 0 and 2 differ in both; 1 and 3 take one from each.
   if (x[0] == x[2] || y[0] == y[2]) return false;
   const bool a = x[1] == x[0] && y[1] == y[2] && x[3] == x[2] && y[3] == y[0];
@@ -215,15 +227,15 @@ PixBox covered_box(const State& s, const std::vector<OutVertex>& v, u32 w, u32 h
 
 namespace {
 // Whether stage 0's texture (map t.map through coordinate t.coord) lies 1:1
-// on the screen over an assembled quad spanning it exactly: texel (0, 0) at
-// (*dx, *dy).
-bool texel_aligned(const State& s, const std::vector<OutVertex>& v, s64* dx, s64* dy) {
+// on the screen over an assembled quad (or with strips a strip of four)
+// spanning it exactly: texel (0, 0) at (*dx, *dy).
+bool texel_aligned(const State& s, const std::vector<OutVertex>& v, s64* dx, s64* dy, bool strips = false) {
   const TevStage& t = s.tev[0];
   if (t.map >= 8 || t.coord >= 8 || t.coord >= s.num_texgens) return false;
   f64 x[4], y[4];
-  if (!rectangle(s, v, x, y)) return false;
+  const OutVertex* c[4];
+  if (!rectangle(s, v, x, y, strips) || !corners(v, strips, c)) return false;
   const TexMap& m = s.map[t.map];
-  const OutVertex* c[4] = {&v[0], &v[1], &v[2], &v[5]};
   f64 ox = 0, oy = 0;
   for (int i = 0; i < 4; ++i) {
     const f32* tc = c[i]->tc[t.coord];
@@ -253,6 +265,53 @@ bool texel_aligned_overlay(const State& s, const std::vector<OutVertex>& v, u32*
   if (!texel_aligned(s, v, dx, dy)) return false;
   *map = t.map;
   return true;
+}
+
+bool discards_texel_zero(const State& s, u8 prim, const std::vector<OutVertex>& v, u32* map, s64* dx, s64* dy) {
+  const TevStage& t = s.tev[0];
+  if (prim != GX_TRIANGLESTRIP && prim != GX_QUADS && prim != GX_TRIANGLES) return false;
+  // ad + mix(0, 0, 0), unscaled: the sampled alpha as it is.
+  if (s.num_stages != 1 || t.ain[0] != GX_CA_ZERO || t.ain[1] != GX_CA_ZERO || t.ain[2] != GX_CA_ZERO ||
+      t.ain[3] != GX_CA_TEXA || t.aop != 0 || t.abias || t.ascale || alpha_passes(s, 0))
+    return false;
+  if (!texel_aligned(s, v, dx, dy, prim == GX_TRIANGLESTRIP)) return false;
+  *map = t.map;
+  return true;
+}
+
+void ClearedAreas::cleared(const PixBox& b, u32 color) {
+  if (b.empty()) return;
+  drawn(b);
+  bool zero = false;
+  for (u32 c = 0; c < 4; ++c) zero |= ((color >> (24 - 8 * c)) & 255) == 0;
+  if (!zero) return;
+  if (areas_.size() >= kMost) areas_.erase(areas_.begin());
+  areas_.push_back(Area{b, color, {}});
+}
+
+void ClearedAreas::drawn(const PixBox& b) {
+  for (size_t i = 0; i < areas_.size();) {
+    Area& a = areas_[i];
+    const PixBox m = b.meet(a.area);
+    if (!m.empty()) a.drawn.add(m);
+    // Drawn over whole, it tells nothing more.
+    if (a.drawn.boxes.size() == 1 && a.drawn.boxes[0].contains(a.area)) {
+      areas_.erase(areas_.begin() + std::ptrdiff_t(i));
+    } else {
+      ++i;
+    }
+  }
+}
+
+bool ClearedAreas::nonzero(const PixBox& rect, u32 c, BoxSet& out) const {
+  for (auto it = areas_.rbegin(); it != areas_.rend(); ++it) {
+    if (!it->area.contains(rect) || ((it->color >> (24 - 8 * c)) & 255) != 0) continue;
+    BoxSet z = it->drawn;
+    z.meet(rect);
+    out = z.moved(-rect.x0, -rect.y0, 0);
+    return true;
+  }
+  return false;
 }
 
 std::vector<PixBox> subtract(const PixBox& a, const std::vector<PixBox>& boxes) {

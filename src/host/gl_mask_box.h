@@ -77,4 +77,38 @@ bool ors_red_of_texture(const State& s, const std::vector<OutVertex>& v, u32* ma
 // the map in *map, the screen position of texel (0, 0) in *dx, *dy.
 bool texel_aligned_overlay(const State& s, const std::vector<OutVertex>& v, u32* map, s64* dx, s64* dy);
 
+// For a draw whose one stage's alpha is its texture's alpha as sampled and
+// whose alpha compare fails alpha 0, an assembled quad or a strip of four
+// laying the texture 1:1 on the screen: where the texture reads 0 every fragment is discarded
+// (no colour, no depth written). The map in *map, the screen position of
+// texel (0, 0) in *dx, *dy.
+bool discards_texel_zero(const State& s, u8 prim, const std::vector<OutVertex>& v, u32* map, s64* dx, s64* dy);
+
+// Areas of the frame buffer cleared to a colour with a component of 0:
+// within each, outside its drawn boxes, every component that is 0 in that
+// colour is 0 still (a clear of red alone keeps that). An 8-bit copy of
+// such a component taken inside an area is 0 outside them (a mask drawn
+// on black and copied out).
+class ClearedAreas {
+ public:
+  static constexpr size_t kMost = 8;  // the oldest goes beyond
+  // b was cleared to color (0xRRGGBBAA).
+  void cleared(const PixBox& b, u32 color);
+  // Colour or alpha may have changed within b.
+  void drawn(const PixBox& b);
+  void forget() { areas_.clear(); }
+  bool empty() const { return areas_.empty(); }
+  // The boxes of rect, placed from its corner, outside which component c
+  // (0 red ... 3 alpha) is 0; false when that is not known.
+  bool nonzero(const PixBox& rect, u32 c, BoxSet& out) const;
+
+ private:
+  struct Area {
+    PixBox area;
+    u32 color = 0;
+    BoxSet drawn;
+  };
+  std::vector<Area> areas_;  // oldest first
+};
+
 }  // namespace glr

@@ -164,6 +164,8 @@ class Renderer final : public gxs::Visitor {
     for (auto& [k, t] : textures_) t.epoch = ~0ull;
     red_known_ = false;
     red_copies_.clear();
+    cleared_.forget();
+    chan_copies_.clear();
     put_off_ = PutOff{};
     last_done_ = BoxSet{};
     red_snap_ = RedSnap{};
@@ -228,7 +230,7 @@ class Renderer final : public gxs::Visitor {
   void touch(const Box& b);
   // The red mask's bookkeeping (gl_mask_box.h).
   PixBox whole() const { return PixBox{0, 0, efb_w, efb_h}; }
-  bool mask_boxes(const std::vector<OutVertex>& v, BoxSet& out);
+  bool mask_boxes(u8 prim, const std::vector<OutVertex>& v, BoxSet& out);
   // The shadow pass's clear of red put off (put_off_): see there.
   bool put_off_red_clear(const std::vector<OutVertex>& v);
   bool copies_red_back(const std::vector<OutVertex>& v);
@@ -299,6 +301,20 @@ class Renderer final : public gxs::Visitor {
   BoxSet red_boxes_;
   // Per destination of a kept 8-bit red copy, the texels that may be non-zero.
   std::unordered_map<u32, BoxSet> red_copies_;
+  // Where the frame buffer is known to hold a cleared colour, and per
+  // destination of a kept 8-bit copy of one component taken inside such an
+  // area, the copy (its serial) and the texels that may be non-zero.
+  ClearedAreas cleared_;
+  struct ChanCopy {
+    u64 serial = 0;
+    BoxSet boxes;
+  };
+  std::unordered_map<u32, ChanCopy> chan_copies_;
+  // The texels of the kept copy at image that may be non-zero, or null.
+  const BoxSet* nonzero_texels(u32 image) const;
+  // A draw that may have written colour, within limit_ when limited.
+  void note_drawn(u8 prim, const std::vector<OutVertex>& v, VertexCache::Entry* kept, bool limited);
+  PixBox box_of(u8 prim, const std::vector<OutVertex>& v, VertexCache::Entry* kept);
   // Counts what may have changed the frame buffer's colour.
   u64 color_gen_ = 0;
   // The last kept 8-bit red copy and the frame it was made of: its texels
@@ -723,7 +739,7 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, cons
       closes = copies_red_back(src);
     }
   }
-  const bool limited = closes || (limit_masks && mask_boxes(src, limit_));
+  const bool limited = closes || (limit_masks && mask_boxes(prim, src, limit_));
   if (put_off_.on && s_.color_update && !closes) reveal_red(prim, src, limited);
   if (mode == GL_TRIANGLES && !limited && src.size() <= Batch::kMostVerts) {
     // An open batch was begun under this very state: no command came since.
@@ -739,6 +755,7 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, cons
     pack(src, l, batch_.packed, batch_.packed.size());
     batch_.verts += u32(src.size());
     touch(clip(s_.scissor));
+    note_drawn(prim, src, kept, false);
     finish_draw(prim, src, kept, count);
     return;
   }
@@ -795,7 +812,33 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, cons
     glDrawArrays(mode, 0, GLsizei(src.size()));
     ++stats.gl_draws;
   }
+  note_drawn(prim, src, kept, limited);
   finish_draw(prim, src, kept, count);
+}
+
+PixBox Renderer::box_of(u8 prim, const std::vector<OutVertex>& v, VertexCache::Entry* kept) {
+  if (!kept) return draw_box(s_, prim, v, efb_w, efb_h);
+  if (!kept->extent_made) {
+    kept->extent = ndc_extent(v);
+    kept->extent_made = true;
+  }
+  return draw_box(s_, prim, kept->extent, efb_w, efb_h);
+}
+
+void Renderer::note_drawn(u8 prim, const std::vector<OutVertex>& v, VertexCache::Entry* kept, bool limited) {
+  if (cleared_.empty() || (!s_.color_update && !s_.alpha_update)) return;
+  const PixBox b = box_of(prim, v, kept);
+  if (!limited) {
+    cleared_.drawn(b);
+    return;
+  }
+  for (const PixBox& n : limit_.boxes) cleared_.drawn(b.meet(n));
+}
+
+const BoxSet* Renderer::nonzero_texels(u32 image) const {
+  if (auto it = red_copies_.find(image); it != red_copies_.end()) return &it->second;
+  auto it = chan_copies_.find(image);
+  return it != chan_copies_.end() && it->second.serial == copies.serial(image) ? &it->second.boxes : nullptr;
 }
 
 void Renderer::finish_draw(u8 prim, const std::vector<OutVertex>& src, VertexCache::Entry* kept, u32 count) {
@@ -859,16 +902,20 @@ void Renderer::note_pass(u8 prim, const std::vector<OutVertex>& src, u64 gl_draw
 // the scissor to the boxes where they may be non-zero: every pixel ends as
 // the whole draw would leave it. Two pixels of room for filtering. False
 // when the draw is not of these kinds or the boxes hold its whole scissor.
-bool Renderer::mask_boxes(const std::vector<OutVertex>& v, BoxSet& out) {
+bool Renderer::mask_boxes(u8 prim, const std::vector<OutVertex>& v, BoxSet& out) {
   u32 map = 0;
   s64 dx = 0, dy = 0;
   if (red_known_ && clears_red(s_)) {
     out = red_boxes_;
-  } else if (texel_aligned_overlay(s_, v, &map, &dx, &dy) && map_from_copy_[map] && !s_.map[map].wrap_s &&
-             !s_.map[map].wrap_t) {
-    auto it = red_copies_.find(s_.map[map].image);
-    if (it == red_copies_.end()) return false;
-    out = it->second.moved(dx, dy, 2);
+  } else if ((texel_aligned_overlay(s_, v, &map, &dx, &dy) || discards_texel_zero(s_, prim, v, &map, &dx, &dy)) &&
+             !s_.map[map].wrap_s && !s_.map[map].wrap_t) {
+    const BoxSet* nz = nonzero_texels(s_.map[map].image);
+    if (!nz) return false;
+    // Whether the map is drawn from that very copy, as bound for this draw.
+    flush_batch();
+    bind_textures();
+    if (!map_from_copy_[map]) return false;
+    out = nz->moved(dx, dy, 2);
   } else {
     return false;
   }
@@ -904,16 +951,7 @@ void Renderer::track_red(u8 prim, const std::vector<OutVertex>& v, VertexCache::
     red_known_ = true;
     return;
   }
-  if (!red_known_) return;
-  if (!kept) {
-    red_boxes_.add(draw_box(s_, prim, v, efb_w, efb_h));
-    return;
-  }
-  if (!kept->extent_made) {
-    kept->extent = ndc_extent(v);
-    kept->extent_made = true;
-  }
-  red_boxes_.add(draw_box(s_, prim, kept->extent, efb_w, efb_h));
+  if (red_known_) red_boxes_.add(box_of(prim, v, kept));
 }
 
 // The AND is left out when the red it clears was just copied (nothing
@@ -1079,6 +1117,13 @@ void Renderer::clear_rect(const u32 r[4]) {
   }
   const bool cw = m.color, aw = m.alpha, zw = m.z, all = m.all();
   const bool same = color == base_color_ && z == base_z_;
+  // Where the clear writes the whole colour its area is known; where it
+  // writes only colour or only alpha, that area may have changed.
+  if (cw && aw) {
+    cleared_.cleared(PixBox{b.x0, b.y0, b.x1, b.y1}, color);
+  } else if (cw || aw) {
+    cleared_.drawn(PixBox{b.x0, b.y0, b.x1, b.y1});
+  }
   if (same && touched_.empty()) return;  // whatever it writes, it changes nothing
   if (cw || aw) ++color_gen_;
   passes.enter(GLPass::Clears);
@@ -1129,6 +1174,7 @@ void Renderer::copy_tex(u32 dest, bool clear) {
     if (!gxs::mem_ok(dest, bytes))
       gxs::dev_line("copy to 0x%08x (%llu bytes) outside game memory", dest, (unsigned long long)bytes);
     red_copies_.erase(dest);
+    chan_copies_.erase(dest);
     undrawn_copies_.insert(dest);
     ++epoch_;
     return;
@@ -1159,9 +1205,14 @@ void Renderer::copy_tex(u32 dest, bool clear) {
     } else {
       red_copies_.erase(dest);
     }
+    const u32 c = fmt == GX_CTF_R8 ? 0 : fmt == GX_CTF_G8 ? 1 : fmt == GX_CTF_B8 ? 2 : 4;
+    ChanCopy cc{copies.serial(dest), {}};
+    if (c < 4 && cleared_.nonzero(rect, c, cc.boxes)) chan_copies_[dest] = std::move(cc);
+    else chan_copies_.erase(dest);
   } else {
     settle_red();
     red_copies_.erase(dest);
+    chan_copies_.erase(dest);
     encode_copy(dest, fmt, mip, opaque);
   }
   ++epoch_;
@@ -1301,6 +1352,7 @@ GLuint Renderer::hand_over_color(const u32 r[4]) {
   const GLuint held = color_rb_;
   ++color_gen_;
   red_known_ = false;  // the spare buffer's pixels are not followed
+  cleared_.forget();
   if (spare_rb_.empty()) {
     glGenRenderbuffers(1, &color_rb_);
     glBindRenderbuffer(GL_RENDERBUFFER, color_rb_);

@@ -2,6 +2,7 @@
 // data by the vertex descriptor and format, applies the position, normal
 // and texture matrices, lights the colour channels as the console's
 // lighting unit does, and projects.
+#include <immintrin.h>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -87,6 +88,36 @@ void read_color(const u8* p, u32 type, f32 out[4]) {
 
 [[gnu::always_inline]] inline void mul34(const f32* m, const f32 in[3], f32 w, f32 out[3]) {
   for (int r = 0; r < 3; ++r) out[r] = m[4 * r] * in[0] + m[4 * r + 1] * in[1] + m[4 * r + 2] * in[2] + m[4 * r + 3] * w;
+}
+
+// A matrix of up to 4 rows by its columns, one row a lane (lanes past the
+// rows 0): row r of M x v is ((m[r][0] v0 + m[r][1] v1) + m[r][2] v2) + m[r][3],
+// the very products and sums, in the order, of the scalar form.
+struct Columns {
+  __m128 c[4];
+};
+Columns columns(const f32* m, int rows, int stride, int cols) {
+  Columns k;
+  for (int c = 0; c < 4; ++c) {
+    alignas(16) f32 lane[4] = {0, 0, 0, 0};
+    if (c < cols)
+      for (int r = 0; r < rows; ++r) lane[r] = m[stride * r + c];
+    k.c[c] = _mm_load_ps(lane);
+  }
+  return k;
+}
+// M (3 columns) x v plus the fourth column.
+[[gnu::always_inline]] inline __m128 apply_affine(const Columns& k, f32 x, f32 y, f32 z) {
+  __m128 a = _mm_mul_ps(k.c[0], _mm_set1_ps(x));
+  a = _mm_add_ps(a, _mm_mul_ps(k.c[1], _mm_set1_ps(y)));
+  a = _mm_add_ps(a, _mm_mul_ps(k.c[2], _mm_set1_ps(z)));
+  return _mm_add_ps(a, k.c[3]);
+}
+// M (3 columns) x v.
+[[gnu::always_inline]] inline __m128 apply_linear(const Columns& k, f32 x, f32 y, f32 z) {
+  __m128 a = _mm_mul_ps(k.c[0], _mm_set1_ps(x));
+  a = _mm_add_ps(a, _mm_mul_ps(k.c[1], _mm_set1_ps(y)));
+  return _mm_add_ps(a, _mm_mul_ps(k.c[2], _mm_set1_ps(z)));
 }
 
 inline f32 max0(f32 v) { return v > 0.0f ? v : 0.0f; }
@@ -233,6 +264,15 @@ bool build_vertices(const State& s, u32 fmt, u32 count, const u8* data, const gx
   Present present[21];
   const u32 npresent = present_attrs(vs, fmt, present);
   const u32 read = channels_read(s);
+  // Normals are transformed only for a lit channel that is read.
+  bool lit = false;
+  for (u32 ch = 0; ch < 2 && ch < s.num_chans; ++ch)
+    lit |= (read & (1u << ch)) && (s.chan[ch].enable || s.chan[ch + 2].enable);
+  // The projection by its columns, and the position and normal matrices of
+  // the slot the vertex before used (most draws use one).
+  const Columns proj = columns(s.proj, 4, 4, 4);
+  u32 cols_slot = ~0u;
+  Columns pos_cols{}, nrm_cols{};
   const u8* p = data;
   // Every field an absent or null-indexed attribute leaves is reset for
   // each vertex; the colours are read only when present.
@@ -249,13 +289,16 @@ bool build_vertices(const State& s, u32 fmt, u32 count, const u8* data, const gx
       if (at) read_attr(present[k].attr, vs.fmt[fmt][present[k].attr], at, v);
     }
     const u32 slot = (v.pnmtx / 3) % 10;
-    f32 vp[3], vn[3];
-    mul34(s.pos_mtx[slot], v.pos, 1.0f, vp);
-    const f32* nm = s.nrm_mtx[slot];
-    for (int r = 0; r < 3; ++r) vn[r] = nm[3 * r] * v.nrm[0] + nm[3 * r + 1] * v.nrm[1] + nm[3 * r + 2] * v.nrm[2];
+    if (slot != cols_slot) {
+      cols_slot = slot;
+      pos_cols = columns(s.pos_mtx[slot], 3, 4, 4);
+      if (lit) nrm_cols = columns(s.nrm_mtx[slot], 3, 3, 3);
+    }
+    alignas(16) f32 vp[4], vn[4];
+    _mm_store_ps(vp, apply_affine(pos_cols, v.pos[0], v.pos[1], v.pos[2]));
+    if (lit) _mm_store_ps(vn, apply_linear(nrm_cols, v.nrm[0], v.nrm[1], v.nrm[2]));
     OutVertex& o = out[n];
-    for (int r = 0; r < 4; ++r)
-      o.pos[r] = s.proj[4 * r] * vp[0] + s.proj[4 * r + 1] * vp[1] + s.proj[4 * r + 2] * vp[2] + s.proj[4 * r + 3];
+    _mm_storeu_ps(o.pos, apply_affine(proj, vp[0], vp[1], vp[2]));
     if (s.zscale != 1.0f || s.zoffset != 0.0f) {
       // Depth (z / w + 1, 0 near ... 1 far) is scaled and offset before the test.
       const f32 w = o.pos[3];

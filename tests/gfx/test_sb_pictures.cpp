@@ -66,6 +66,19 @@ class SbGfx : public ModelGfx {
     effect();
     return frame();
   }
+  // A green plane over the whole screen at depth z, tested (less or equal)
+  // and writing no depth: it shows where the depth is farther than z.
+  static void plane_at(s32 z) {
+    BeginDisplayList2();
+    BeginDisplay2D();
+    prim_flat_state(0x40C040FFu);
+    GXSetZMode(1, GX_LEQUAL, 0);
+    GXBegin(GX_QUADS, GXVtxFmt(kPrimVtxFmt), 4);
+    static constexpr s16 kCorner[4][2] = {{0, 0}, {640, 0}, {640, 480}, {0, 480}};
+    for (const auto& c : kCorner) GXPosition3s16(c[0], c[1], s16(z));
+    EndDisplay2D();
+    EndDisplayList2(NormalPrim, 0);
+  }
   GLPicture outlined(s32 variant, u32 mode, s32 alpha) {
     return with([&] { outline_draw(m, rect, variant, mode, alpha); });
   }
@@ -141,16 +154,7 @@ TEST_F(SbGfx, OutlineVariant1) {
   for (s32 variant = 0; variant < 2; ++variant) {
     p[variant] = with([&] {
       outline_draw(m, rect, variant, 0x000000FFu, 255);
-      const s32 zmid = (calc_mdl_bbox_z(m, 0) + calc_mdl_bbox_z(m, 1)) / 2;
-      BeginDisplayList2();
-      BeginDisplay2D();
-      prim_flat_state(0x40C040FFu);
-      GXSetZMode(1, GX_LEQUAL, 0);
-      GXBegin(GX_QUADS, GXVtxFmt(kPrimVtxFmt), 4);
-      static constexpr s16 kCorner[4][2] = {{0, 0}, {640, 0}, {640, 480}, {0, 480}};
-      for (const auto& c : kCorner) GXPosition3s16(c[0], c[1], s16(zmid));
-      EndDisplay2D();
-      EndDisplayList2(NormalPrim, 0);
+      plane_at((calc_mdl_bbox_z(m, 0) + calc_mdl_bbox_z(m, 1)) / 2);
     });
   }
   const u32 edge = first_change_left(p[0], p[1], kBody, kRow);
@@ -159,6 +163,35 @@ TEST_F(SbGfx, OutlineVariant1) {
   EXPECT_EQ(pixel(p[1], kBody, kRow), pixel(p[0], kBody, kRow));
   expect_picture(p[0], "sb_outline0_plane", 0x3fdd2071af84b3d8ull);
   expect_picture(p[1], "sb_outline1_plane", 0x9cf6378eb079c958ull);
+}
+
+// The renderer draws the outline's mask quads only within the boxes where
+// the copied mask may be non-zero (each of them discards its fragments where
+// the mask reads 0). A plane drawn afterwards just behind the model's far
+// side shows where the spread masks wrote depth: every pixel, colour and
+// depth, must come out as with every quad drawn whole.
+TEST_F(SbGfx, OutlineMasksWithinTheCharacterGiveTheWholePicture) {
+  for (s32 variant = 0; variant < 2; ++variant) {
+    GLPicture p[2];
+    u64 limited[2] = {};
+    for (int limit = 0; limit < 2; ++limit) {
+      gl_render_limit_masks(limit != 0);
+      const u64 before = gl_render_stats().draws_limited;
+      p[limit] = with([&] {
+        outline_draw(m, rect, variant, 0x000000FFu, 255);
+        plane_at(calc_mdl_bbox_z(m, 0) + 1);
+      });
+      limited[limit] = gl_render_stats().draws_limited - before;
+    }
+    gl_render_limit_masks(true);
+    EXPECT_EQ(limited[0], 0u) << variant;
+    // Four spread masks, the subtraction and the two black masks.
+    EXPECT_GE(limited[1], 7u) << variant;
+    ASSERT_EQ(p[0].rgba.size(), p[1].rgba.size());
+    u32 differ = 0;
+    for (size_t i = 0; i < p[0].rgba.size(); ++i) differ += p[0].rgba[i] != p[1].rgba[i];
+    EXPECT_EQ(differ, 0u) << variant;
+  }
 }
 
 // Mode 0 at alpha 127: no outline, the background at 128 over the character.
