@@ -10,12 +10,21 @@
 #include "tools/lib/mot_writer.h"
 
 namespace {
-// A board's file: no record yet; its model follows the records, as a pack
-// of one entry "model.mdl" at the next 32-byte boundary, for the player
-// stand-in (docs/effects.md). Every model file read at start-up moves the
-// pinned start-up frames, so the boards' model files wait for that change.
-std::vector<u8> board_file(f32 r, f32 g, f32 b) {
-  std::vector<u8> f = eff_build({});
+// A board's file: no model record yet; its model follows the records, as a
+// pack of one entry "model.mdl" at the next 32-byte boundary, which the
+// boards' code reads (docs/effects.md). Every model file read at start-up
+// moves the pinned start-up frames, so the boards' model files wait for
+// that change. Getting on and off lasts `frames` (0: the board itself, kept
+// until stopped), held by an idle move record, which reads no file.
+std::vector<u8> board_file(f32 r, f32 g, f32 b, s16 frames) {
+  std::vector<EffRec> recs;
+  if (frames > 0) {
+    EffRec hold;
+    hold.kind = EFK_TGTZ;
+    hold.frame_2 = frames;
+    recs.push_back(hold);
+  }
+  std::vector<u8> f = eff_build(recs);
   const f32 half[3] = {4, 0.6f, 7};
   // A motion of its own (24 frames of its rest pose), which the rider's
   // frame poses.
@@ -54,8 +63,10 @@ MdlDesc disc_sparkle_model() {
 std::vector<PackEntry> effect_pack_entries() {
   std::vector<PackEntry> out;
   // The boards: a flat board 8 wide and 14 long, plain blue and the jet's orange.
-  for (size_t i : {200, 201, 202}) put(out, i, "e" + std::to_string(i), board_file(0.25f, 0.45f, 0.9f));
-  for (size_t i : {205, 206, 207}) put(out, i, "e" + std::to_string(i), board_file(0.95f, 0.5f, 0.15f));
+  for (size_t i : {200, 201, 202})
+    put(out, i, "e" + std::to_string(i), board_file(0.25f, 0.45f, 0.9f, i == 200 ? 0 : 24));
+  for (size_t i : {205, 206, 207})
+    put(out, i, "e" + std::to_string(i), board_file(0.95f, 0.5f, 0.15f, i == 205 ? 0 : 24));
   // The surprise and question marks, and the elevator's arrival lamp with a
   // sound of group 1.
   put(out, 503, "e503", eff_build({}));
@@ -82,7 +93,8 @@ EffRec track(u8 kind, u8 id, s16 f1, s16 f2, std::array<f32, 4> st, std::array<f
 }  // namespace
 
 // Force 165: a light show of tracks, links and sounds on element 0 (no
-// element to load: reading the pack costs no file), and "force_test".
+// element to load: reading the pack costs no file), "force_test" and the
+// recovery post's "f033".
 std::vector<PackEntry> force_pack_entries() {
   std::vector<EffRec> r;
   for (s16 k = 0; k < 8; ++k) {
@@ -104,6 +116,8 @@ std::vector<PackEntry> force_pack_entries() {
   std::vector<PackEntry> out(165, PackEntry{"-", {}});
   out.push_back({"e165", eff_build(r)});
   out.push_back({"force_test", eff_build({track(EFK_SCL, 0, 0, 30, {1, 1, 1, 1}, {2, 2, 2, 1})})});
+  // The recovery post's glow over each member's head.
+  out.push_back({"f033", eff_build({track(EFK_COLOR, 0, 0, 20, {1, 1, 1, 1}, {0.6f, 1, 0.6f, 0})})});
   return out;
 }
 
