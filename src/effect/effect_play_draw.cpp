@@ -38,6 +38,9 @@ bool held(const _EFFECT_PLAY_WORK* w, s32 f1, s32 f2) {
   return !(w->flag & EFF_BREAK) && (w->frame <= f1 || w->frame < f2);
 }
 
+// Within a span of its own (frame_1 differs from frame_2), break or not.
+bool in_span(const _EFFECT_PLAY_WORK* w, s32 f1, s32 f2) { return f1 != f2 && f1 <= w->frame && w->frame < f2; }
+
 bool sounds(_EFFECT_PLAY_WORK* w, EFF_SE* const* tags, s32 n, s32* ids, bool three_d) {
   bool pending = false;
   for (s32 i = 0; i < n; ++i) {
@@ -54,8 +57,8 @@ bool sounds(_EFFECT_PLAY_WORK* w, EFF_SE* const* tags, s32 n, s32* ids, bool thr
       else h = PlaySe3D(se, w->pos[0], w->pos[1], w->pos[2]);
       if (h >= 0) SetSeVolume(h, f32(r->vol) * 0.01f, 0);
     }
+    if (in_span(w, r->frame_1, r->frame_2)) pending = true;
     if (r->frame_1 != r->frame_2) {
-      if (r->frame_1 <= w->frame && w->frame < r->frame_2) pending = true;
       if (w->frame == r->frame_2 && h >= 0) {
         StopSe(h, 0);
         h = -2;  // stopped: the end does not stop it again
@@ -168,7 +171,7 @@ bool models(_EFFECT_PLAY_WORK* w) {
     f32 mix[4];
     for (int c = 0; c < 4; ++c) mix[c] = a.col[c] * w->col[c];
     if ((w->flag & EFF_BREAK) && !(a.flag & EFA_STARTED)) continue;
-    if (held(w, r->frame_1, r->frame_2)) pending = true;
+    if (held(w, r->frame_1, r->frame_2) || in_span(w, r->frame_1, r->frame_2)) pending = true;
     if (w->frame < r->frame_1 || (w->frame > r->frame_2 && !(w->flag & EFF_LOOP))) continue;
     if (!w->model[i] || !(mix[3] > 0.0f)) continue;
     if (w->frame == r->frame_1) {
@@ -201,11 +204,10 @@ bool particles(_EFFECT_PLAY_WORK* w) {
     const bool started = a.flag & EFA_STARTED;
     if (((a.flag & EFA_FINISHED) || brk) && !started) continue;
     if (!(a.flag & EFA_FINISHED)) {
-      const bool in_span = r->frame_1 <= w->frame && w->frame < r->frame_2;
       // An element the manager could not create holds the effect by its
       // frames only: with equal frames it would hold it for ever.
       const bool unbound = started && h < 0;
-      if (held(w, r->frame_1, r->frame_2) || in_span ||
+      if (held(w, r->frame_1, r->frame_2) || in_span(w, r->frame_1, r->frame_2) ||
           (!unbound && ((w->flag & EFF_LOOP) || r->frame_1 == r->frame_2)))
         pending = true;
       if (r->frame_1 != r->frame_2 && w->frame == r->frame_2) {
