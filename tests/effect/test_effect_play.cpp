@@ -423,3 +423,38 @@ TEST_F(Play, Links) {
   }
 }
 }  // namespace
+
+namespace {
+// The viewer: the name cut at ".bin", a file listed already played at the
+// origin with the viewer's mark; a file that never becomes ready (a name
+// too long for its path) shows "effect_play" and the name, and the task ends.
+TEST_F(Play, TheViewerPlaysOrSaysWhy) {
+  const std::vector<u8> file = eff_build({element(EFK_TGTZ, 0, 0, 30)});
+  void* data = _vq_malloc(u32(file.size()));
+  std::memcpy(data, file.data(), file.size());
+  vq_set_file_size(data, u32(file.size()));
+  resource_entry(&eff_res_root, "effects/bin/e042.bin", 0, "e042", sizeof(_EFFECT_FILE_WORK), 0, effect_file_init,
+                 effect_file_done, s32(file.size()), data, 1);
+  effect_all_free_viewer();
+  effect_play_viewer("e042.bin");
+  TsGrpExec(&TsCtrlGrp1);  // the request: every effect ended, 10 frames' wait
+  EXPECT_EQ(effect_all_free_viewer_c, 0);
+  for (int i = 0; i < 10; ++i) TsGrpExec(&TsCtrlGrp1);
+  ASSERT_EQ(players(TsCtrlEff_Dest), 1);
+  EXPECT_EQ(players(TsCtrlGrp1_Dest), 0) << "the viewer task ended";
+  const auto* w = static_cast<_EFFECT_PLAY_WORK*>(
+      reinterpret_cast<_TsSys*>(TsCtrlEff_Dest->child.next)->work);
+  EXPECT_EQ(w->flag & EFF_VIEWER, EFF_VIEWER);
+  EXPECT_EQ(w->pos[0], 0.0f);
+  EXPECT_STREQ(w->effect->res->name, "e042");
+
+  clear_lines();
+  const std::string longest(63, 'e');
+  effect_play_viewer((longest + "more").c_str());
+  TsGrpExec(&TsCtrlGrp1);
+  EXPECT_EQ(players(TsCtrlGrp1_Dest), 0);
+  EXPECT_EQ(lines(), (std::vector<std::string>{"effect_play", longest}));
+  const auto t = trace();
+  EXPECT_NE(std::find(t.begin(), t.end(), "effect play viewer e042.bin"), t.end());
+}
+}  // namespace

@@ -116,8 +116,9 @@ std::vector<PackEntry> force_pack_entries() {
   std::vector<PackEntry> out(165, PackEntry{"-", {}});
   out.push_back({"e165", eff_build(r)});
   out.push_back({"force_test", eff_build({track(EFK_SCL, 0, 0, 30, {1, 1, 1, 1}, {2, 2, 2, 1})})});
-  // The recovery post's glow over each member's head.
-  out.push_back({"f033", eff_build({track(EFK_COLOR, 0, 0, 20, {1, 1, 1, 1}, {0.6f, 1, 0.6f, 0})})});
+  // The recovery post's effect over each member's head: no element yet (its
+  // particles come with the start-up particle sets).
+  out.push_back({"f033", eff_build({})});
   return out;
 }
 
