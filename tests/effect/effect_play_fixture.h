@@ -144,14 +144,16 @@ class PlayTest : public gfxtest::ModelGfx {
     if (w) w->eff_back = back;
     return w;
   }
-  // One frame of the effect group: the lists emptied (not drawn), the
-  // control step, the particle manager, the draw step.
-  static void step() {
+  // One frame of the effect group: the lists emptied (not drawn), what
+  // `before` draws, the control step, the particle manager, the draw step.
+  static void step(void (*before)() = nullptr) {
     GXFifoObj* fifo = GXGetCPUFifo();
     PktSwap(0);
     GXSetCPUFifo(fifo);
     GXSetGPFifo(fifo);
+    gLightPacketData = nullptr;  // it lay in the packet room emptied
     ++FrameCount2;
+    if (before) before();
     TsGrpExec(&TsCtrlGrp3);
     CC_EFM_UpdateAll();
     TsGrpExecDraw(&TsCtrlGrp3);

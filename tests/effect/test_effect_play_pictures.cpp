@@ -1,6 +1,8 @@
 // Pictures of the effect player: a model moved and tinted by its tracks,
 // translucent models (outlined and with direct alpha), and a world element
 // beside one at the effect position.
+#include "battle/btl.h"
+#include "game/obj.h"
 #include "tests/effect/effect_play_fixture.h"
 
 using namespace playtest;
@@ -32,8 +34,8 @@ TEST_P(TrackPicture, AtFrame) {
   expect_picture(shoot(), ("effect_track_frame" + std::to_string(at)).c_str(), hash);
 }
 INSTANTIATE_TEST_SUITE_P(Frames, TrackPicture,
-                         testing::Values(std::tuple{0, 0xdace4484ea3ed423ull}, std::tuple{5, 0x658a8da240f88f83ull},
-                                         std::tuple{10, 0x113c1c32cfcf3a83ull}));
+                         testing::Values(std::tuple{0, 0xdace4484ea3ed423ull}, std::tuple{5, 0x303f97956dbea383ull},
+                                         std::tuple{10, 0x4e537ec534fc9e83ull}));
 
 // Left: half alpha, outlined (the outline pass in the outline colour);
 // right: half alpha drawn directly (constant alpha, no outline).
@@ -69,5 +71,54 @@ TEST_F(PlayPicture, AWorldElementAtTheOrigin) {
   step();
   EXPECT_EQ(w->pos[0], 80.0f) << "the work's position back after the step";
   expect_picture(shoot(), "effect_world", 0xa115d13a8bf6646bull);
+}
+}  // namespace
+
+namespace {
+// A holder whose node "Frame_hand" lies 30 to its right, moved from x -60
+// to 20 between two frames (its node placed as its drawing would place
+// it); the effect's box follows the node: it stands at x 50.
+TEST_F(PlayPicture, ALinkFollowsAMovingNode) {
+  _PS2_MODEL* holder = load(box_model(-2, {"Frame_root", "Frame_a", "Frame_b", "Frame_hand"}, 0.2f, 0.4f, 0.9f));
+  _OBJECT o{};
+  o.stat = OBJ_STAT_VISIBLE;
+  o.mdl = holder;
+  EffRec link;
+  link.kind = EFK_LINK;
+  link.name = "hand";
+  link.command = "p";
+  s32 back = 0;
+  _EFFECT_PLAY_WORK* w = play({element(EFK_MODEL, 0, 0, 20, "fx/box"), link}, &back);
+  ASSERT_NE(w, nullptr);
+  w->obj = &o;
+  for (f32 x : {-60.0f, 20.0f}) {
+    o.pos[0] = x;
+    f32 (*m)[4] = holder->root_obj[3].lw_mtx;
+    std::memcpy(m, UnitMatrixData, sizeof(Mtx44));
+    m[0][3] = x + 30, m[1][3] = -50;
+    step();
+  }
+  EXPECT_EQ(w->model_arg[0].flag & EFA_NODE, EFA_NODE);
+  EXPECT_EQ(w->model[0]->draw_frame, FrameCount2);
+  expect_picture(shoot(), "effect_link", 0xaa5cfd7496dfcc1full);
+}
+
+// A battle effect on a battle object: drawn while effects are the
+// battle's, its frame the object's (frame 3 of a box shown from 2 to 4).
+TEST_F(PlayPicture, ABattleEffectOnABattleObject) {
+  static _BATTLE_OBJECT b{};
+  b = _BATTLE_OBJECT{};
+  b.obj_stat = 0x1;
+  b.f = 3;
+  GameFlag |= GAME_FLAG_BATTLE_EFFECT;
+  s32 back = 0;
+  const f32 at[4] = {-30, -50, 0, 1};
+  _EFFECT_PLAY_WORK* w = play({element(EFK_MODEL, 0, 2, 4, "fx/box")}, &back, at);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->flag & EFF_BATTLE, EFF_BATTLE);
+  w->btl_obj = &b;
+  step();
+  EXPECT_EQ(w->frame, 4) << "the object's frame 3, then advanced";
+  expect_picture(shoot(), "effect_battle", 0x3ec01ff84f40f68bull);
 }
 }  // namespace
