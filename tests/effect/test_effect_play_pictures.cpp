@@ -4,6 +4,7 @@
 #include "battle/btl.h"
 #include "game/obj.h"
 #include "tests/effect/effect_play_fixture.h"
+#include "tools/disc/particles.h"
 
 using namespace playtest;
 
@@ -120,5 +121,26 @@ TEST_F(PlayPicture, ABattleEffectOnABattleObject) {
   step();
   EXPECT_EQ(w->frame, 4) << "the object's frame 3, then advanced";
   expect_picture(shoot(), "effect_battle", 0x3ec01ff84f40f68bull);
+}
+}  // namespace
+
+namespace {
+// A particle effect bound with the effect's particle scale (2, 2, 2) under
+// flag 0x100, at (0, -50, 0), ten updates on: the start-up burst as the
+// particle pictures show it scaled twice, spot for spot.
+TEST_F(PlayPicture, AParticleEffectBoundWithItsScale) {
+  const std::vector<ParticleFile> files = particle_startup_files();
+  ASSERT_EQ(CC_EFM_BrefEntry(efmtest::heap_copy(files[0].bytes), efmtest::heap_copy(files[1].bytes),
+                             u32(files[1].bytes.size()), 1),
+            1);
+  s32 back = 0;
+  _EFFECT_PLAY_WORK* w = play({element(EFK_BREF, 0, 0, 30, "ptcl_burst")}, &back);
+  ASSERT_NE(w, nullptr);
+  w->flag |= EFF_BREF_SCALE;
+  w->bref_scl[0] = w->bref_scl[1] = w->bref_scl[2] = 2;
+  for (int i = 0; i < 11; ++i) step();
+  ASSERT_GE(w->bref_id[0], 0);
+  effect_sys_draw();
+  expect_picture(shoot(), "effect_particle_scaled", 0xa61f00f69a5a73beull);
 }
 }  // namespace
