@@ -6,6 +6,7 @@
 #include <functional>
 #include "tests/effect/effect_play_fixture.h"
 #include "engine/vq_mot.h"
+#include "engine/vq_sdw.h"
 #include "game/obj.h"
 
 using namespace playtest;
@@ -456,5 +457,49 @@ TEST_F(Play, TheViewerPlaysOrSaysWhy) {
   EXPECT_EQ(lines(), (std::vector<std::string>{"effect_play", longest}));
   const auto t = trace();
   EXPECT_NE(std::find(t.begin(), t.end(), "effect play viewer e042.bin"), t.end());
+}
+}  // namespace
+
+namespace {
+// A shadow record's element queues its model's shadow at the effect's
+// position by the shadow mode: 1 at shadow_pos (type 0), 2 the same with
+// type 0x20, 3 type 0x110, anything else type 0; its strength the record's
+// alpha times the element's (not with 0x80000).
+TEST_F(Play, ShadowModes) {
+  model_file("fx/box", box_model());
+  struct Case {
+    f32 mode;
+    s32 type;
+    bool at_shadow_pos;
+    u32 raw;    // element flag 0x80000
+    s32 color;  // trunc(128 x alpha)
+  };
+  const Case cases[] = {{0, 0, false, 0, 32}, {1, 0, true, 0, 32},     {2, 0x20, true, 0, 32},
+                        {3, 0x110, false, 0, 32}, {7, 0, false, 0, 32}, {0, 0, false, EFA_SHADOW_RAW, 64}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " raw " << c.raw);
+    EffRec shadow;
+    shadow.kind = EFK_SHADOW;
+    shadow.shadow = 0.5f;
+    s32 back = 0;
+    const f32 at[4] = {10, -50, 5, 1};
+    _EFFECT_PLAY_WORK* w = play({element(EFK_MODEL, 0, 0, 9, "fx/box"), shadow}, &back, at);
+    ASSERT_NE(w, nullptr);
+    w->shadow_pos[0] = 30, w->shadow_pos[1] = 0, w->shadow_pos[2] = 40, w->shadow_pos[3] = c.mode;
+    w->model_arg[0].col[3] = 0.5f;
+    w->model_arg[0].flag |= c.raw;
+    DrawShadowReset();
+    step();
+    ASSERT_NE(ShadowBuf.next, nullptr);
+    EXPECT_EQ(ShadowBuf.next->mdl, w->model[0]);
+    EXPECT_EQ(ShadowBuf.next->type, c.type);
+    EXPECT_EQ(ShadowBuf.next->color, c.color);
+    EXPECT_EQ(ShadowBuf.next->pos[0], c.at_shadow_pos ? 30.0f : 10.0f);
+    EXPECT_EQ(ShadowBuf.next->next, nullptr) << "one shadow";
+    EXPECT_EQ(w->model[0]->pos[0], 0.0f) << "the element's position back after the call";
+    DrawShadowReset();
+    effect_stop(w);
+    step();
+  }
 }
 }  // namespace
