@@ -1,6 +1,7 @@
 // The disc's effect packs. "system/effect.bin" holds the hover boards'
 // effects (200-202 the board, 205-207 the jet) and the named effects of the
-// sample scenes; the sparkle's model "effects/e000/e000" is written beside.
+// sample scenes; the sparkle's model "effects/e000/e000" is written beside,
+// and the effect browser's file "effects/bin/e001.bin" playing it.
 #include "effect/effect_res.h"
 #include <array>
 #include "tools/disc/effect_pack.h"
@@ -129,4 +130,9 @@ GH_DISC_STEP(effects) {
   const std::vector<u8> tint = eff_build({track(EFK_COLOR, 0, 0, -1, {1, 1, 1, 1}, {0.6f, 0.8f, 1, 1})});
   disc_write_file(root, "system/coating.bin", pack_build({{"c000", tint}, {"c001", tint}, {"coating_test", tint}}));
   disc_write_file(root, "effects/e000/e000.mdl", mdl_build(disc_sparkle_model()));
+  // The effect browser's file: the sparkle for its motion's 20 frames.
+  EffRec kira;
+  kira.kind = EFK_MODEL;
+  kira.name = "effects/e000/e000";
+  disc_write_file(root, "effects/bin/e001.bin", eff_build({kira}));
 }
