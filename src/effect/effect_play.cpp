@@ -1,5 +1,6 @@
 // The effect player: start, control step, stops, end and the viewer task.
 // The draw step and the element placement are effect_play_draw.cpp.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include "base/trace.h"
@@ -127,8 +128,10 @@ void first_step(_EFFECT_PLAY_WORK* w) {
   _EFFECT_FILE_WORK* f = w->effect;
   for (s32 i = 0; i < f->model_c; ++i) {
     EFF_ELEMENT* t = f->model_tag[i];
-    if (t->frame_1 == t->frame_2 && w->model[i] && w->model[i]->motion)
-      t->frame_2 = s16(t->frame_1 + s32(w->model[i]->motion->end_frame));
+    if (t->frame_1 == t->frame_2 && w->model[i] && w->model[i]->motion) {
+      const s64 end = s64(t->frame_1) + f2i_sat(w->model[i]->motion->end_frame);
+      t->frame_2 = s16(std::clamp<s64>(end, -32768, 32767));
+    }
   }
   w->flag |= EFF_SETUP;
   if (w->obj || w->btl_obj) link_setup(w);

@@ -98,7 +98,7 @@ void draw_shadow(_EFFECT_PLAY_WORK* w, _PS2_MODEL* m, const _EFFECT_ARG& a, f32 
   std::memcpy(m->pos, w->pos, sizeof keep);
   const f32 s = (a.flag & EFA_SHADOW_RAW) ? a.shadow : a.shadow * alpha;
   const f32* p = w->shadow_pos;
-  switch (s32(w->shadow_pos[3])) {
+  switch (f2i_sat(w->shadow_pos[3])) {
     case 1: DrawMdlShadowPos(m, 0, s, nullptr, p[0], p[1], p[2]); break;
     case 2: DrawMdlShadowPos(m, 0x20, s, nullptr, p[0], p[1], p[2]); break;
     case 3: DrawMdlShadow(m, 0x110, s, nullptr); break;
