@@ -226,7 +226,7 @@ _EFFECT_PLAY_WORK* effect_play_res(_RESOURCE_WORK* file, const f32 pos[4], const
   // Cleared whole: the tracks and links read elements of every kind.
   std::memset(w, 0, sizeof *w);
   w->effect = f;
-  w->flag = EFF_VISIBLE | ((GameFlag & GAME_FLAG_BATTLE_EFFECT) ? EFF_BATTLE : 0);
+  w->flag = EFF_VISIBLE | ((GameFlag & GAME_FLAG_BATTLE_EFFECT) ? u32(EFF_BATTLE) : 0u);
   for (int i = 0; i < 4; ++i) {
     w->pos[i] = pos ? pos[i] : 0.0f;
     w->rot[i] = rot ? rot[i] : 0;
