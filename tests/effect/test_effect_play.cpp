@@ -7,7 +7,9 @@
 #include "tests/effect/effect_play_fixture.h"
 #include "engine/vq_mot.h"
 #include "engine/vq_sdw.h"
+#include "game/debug_menu.h"
 #include "game/obj.h"
+#include "game/u_pad.h"
 
 using namespace playtest;
 
@@ -501,5 +503,35 @@ TEST_F(Play, ShadowModes) {
     effect_stop(w);
     step();
   }
+}
+}  // namespace
+
+namespace {
+// Under the motion-step switch the frame moves only by hand: the pad's
+// repeat bit 0x100 steps it on, 0x800 back (not below 0); a viewer's effect
+// at its end steps back and plays on instead of ending.
+TEST_F(Play, FramesSteppedByHand) {
+  model_file("fx/box", box_model());
+  s32 back = 0;
+  _EFFECT_PLAY_WORK* w = play({element(EFK_MODEL, 0, 0, 2, "fx/box")}, &back);
+  w->flag |= EFF_VIEWER;
+  flag_bit_set(DSW_VIEWER_CHARA_CTRL);
+  struct Press {
+    u32 rpt;
+    s32 frame;  // after the step
+  };
+  // At frame 2 nothing is pending: the stop is set, and the next control
+  // step takes the frame back to 1 instead of ending.
+  const Press presses[] = {{0, 0}, {0x800, 0}, {0x100, 1}, {0x100, 2}, {0, 2}, {0x100, 2}, {0, 2}, {0x800, 0}};
+  for (const Press& p : presses) {
+    SCOPED_TRACE(testing::Message() << std::hex << p.rpt << " to " << std::dec << p.frame);
+    CnData[0].rpt = p.rpt;
+    step();
+    EXPECT_EQ(w->frame, p.frame);
+    EXPECT_EQ(back, 0);
+  }
+  CnData[0].rpt = 0;
+  flag_bit_clr(DSW_VIEWER_CHARA_CTRL);
+  EXPECT_EQ(drive(w, &back, 10).ended, 4);
 }
 }  // namespace
