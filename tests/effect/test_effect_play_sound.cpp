@@ -6,6 +6,7 @@
 #include "effect/eff_if.h"
 #include "effect/effect_res.h"
 #include "engine/vq_file_size.h"
+#include "game/obj.h"
 #include "tests/platform/test_sound_fixture.h"
 #include "tools/lib/eff_writer.h"
 #include "tools/lib/pack_writer.h"
@@ -62,6 +63,39 @@ TEST_F(EffectSound, StartStopAndTheEnd) {
     EXPECT_EQ(back, 1);
     EXPECT_FALSE(playing(cut)) << "cut short by the end: stopped";
     EXPECT_TRUE(playing(one)) << "a one-shot rings out";
+  });
+}
+}  // namespace
+
+namespace {
+// A 3D sound on an attached object plays on the object's actor; without an
+// object it plays at the effect's position (a one-shot 3D record).
+TEST_F(EffectSound, ThreeDOnTheAttachedObjectsActor) {
+  run([&] {
+    EffRec three_d = sound(EFK_SE3D, 0, 0, 0);
+    three_d.sound = "se_long1";
+    const std::vector<u8> img = pack_build({{"fx", eff_build({three_d})}});
+    void* data = _vq_malloc(u32(img.size()));
+    std::memcpy(data, img.data(), img.size());
+    vq_set_file_size(data, u32(img.size()));
+    _RESOURCE_WORK* p = pac_file_entry("mem/se3d", data, RES_OWN_FILE, 0);
+    const f32 at[4] = {0, 0, 0, 1};
+    _OBJECT o{};
+    o.stat = OBJ_STAT_VISIBLE;
+    o.sound_hd = Start3DActor(at);
+    ASSERT_GE(o.sound_hd, 0);
+    for (bool attached : {true, false}) {
+      SCOPED_TRACE(attached);
+      _EFFECT_PLAY_WORK* w = effect_play_pac(p, at, nullptr, 0, nullptr, 0);
+      ASSERT_NE(w, nullptr);
+      if (attached) w->obj = &o;
+      const int one_shots = PLAY_SE_3D_c;
+      step();
+      EXPECT_TRUE(playing(w->se3d_id[0]));
+      EXPECT_EQ(PLAY_SE_3D_c, one_shots + (attached ? 0 : 1));
+      effect_all_free();
+    }
+    End3DActor(o.sound_hd);
   });
 }
 }  // namespace
