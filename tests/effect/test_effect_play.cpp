@@ -223,20 +223,24 @@ TEST_F(Play, ParticleEffectsPendUntilFinished) {
   EXPECT_EQ(lines(), (std::vector<std::string>{"effect 2331"}));
 }
 
-// Tracks: t = 1 for equal frames; the values interpolate; 63 active records
-// are applied, 64 none, with the line.
+// Tracks: t = 1 for equal frames; the values interpolate (the link
+// position's w stays 1); 63 active records are applied, 64 none, with the
+// line.
 TEST_F(Play, Tracks) {
   model_file("fx/box", box_model());
   s32 back = 0;
   _EFFECT_PLAY_WORK* w = play({element(EFK_MODEL, 0, 0, 20, "fx/box"),
                                track(EFK_POS, 0, 2, 2, {0, 0, 0, 0}, {9, 8, 7, 6}),
-                               track(EFK_COLOR, 0, 0, 10, {1, 1, 1, 1}, {0, 1, 0.5f, 0})},
+                               track(EFK_COLOR, 0, 0, 10, {1, 1, 1, 1}, {0, 1, 0.5f, 0}),
+                               track(EFK_LPOS, 0, 0, 4, {1, 2, 3, 0}, {5, 6, 7, 0})},
                               &back);
   for (int i = 0; i < 3; ++i) step();  // control steps at frames 0, 1, 2
   EXPECT_EQ(w->model_arg[0].pos[0], 9.0f);
   EXPECT_EQ(w->model_arg[0].pos[3], 6.0f);
   EXPECT_FLOAT_EQ(w->model_arg[0].col[0], 0.8f);
   EXPECT_FLOAT_EQ(w->model_arg[0].col[2], 0.9f);
+  EXPECT_EQ(w->model_arg[0]._lpos[0], 3.0f);  // half way
+  EXPECT_EQ(w->model_arg[0]._lpos[3], 1.0f) << "a position relative to the link";
 
   for (s32 n : {63, 64}) {
     SCOPED_TRACE(n);
