@@ -36,7 +36,7 @@
 float float_rand() { return static_cast<float>(game_rand()) / 32767.0f; }
 float float_rand2(float lo, float hi) { return lo + (hi - lo) * float_rand(); }
 _RESOURCE_WORK* effect_pac;
-_EFFECT_PLAYER* effect_play_pac(_RESOURCE_WORK*, const f32*, const s32*, s32, const char*, s32) { return nullptr; }
+_EFFECT_PLAY_WORK* effect_play_pac(_RESOURCE_WORK*, const f32*, const s32*, s32, const char*, s32) { return nullptr; }
 int PlaySe(int, int) { return 0; }
 void PlaySe3DPc(s32, s32, const f32*) {}
 _DMY_TEXT* dmy_text_set(const char*, s32, s32, s32, s32, s32, f32, f32, f32) { return nullptr; }
