@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 #include "bench_pkt.h"
+#include "bench_setup.h"
 #include "effect/eff_if.h"
 #include "effect/effect_bref.h"
 #include "effect/effect_res.h"
@@ -20,13 +21,6 @@
 #include "bench_main.h"
 
 namespace {
-void* heap_copy(const std::vector<u8>& b) {
-  void* p = _vq_malloc(u32(b.size()));
-  std::memcpy(p, b.data(), b.size());
-  vq_set_file_size(p, u32(b.size()));
-  return p;
-}
-
 // Elements are the models listed already: nothing is read.
 _RESOURCE_WORK* listed_only(_RESOURCE_WORK* head, const char*, s32 id, const char* name, s32, s32, ResourceFunc,
                             ResourceFunc, s32) {
@@ -48,12 +42,12 @@ void setup() {
   steady.frames = -1, steady.rate = 1, steady.life_min = steady.life_max = 20;
   const PtclSet set{{"spot"}, {{"steady", 1, {steady}}}};
   const std::vector<u8> tex = ptcl_tex_build({{"spot", ptcl_soft_spot(16)}});
-  CC_EFM_BrefEntry(heap_copy(ptcl_set_build(set)), heap_copy(tex), u32(tex.size()), 0);
+  CC_EFM_BrefEntry(bench_setup::heap_file(ptcl_set_build(set)), bench_setup::heap_file(tex), u32(tex.size()), 0);
   effect_sys_set_prim(TransPrim);
   const f32 half[3] = {4, 4, 4};
   const std::vector<u8> mdl = mdl_build(mdl_plain("Frame_root", {mdl_box(half, 0)}, 0.8f, 0.5f, 0.2f));
   resource_entry(&mdl_res_root, "fx/box.mdl", 0, "fx/box", sizeof(EFF_MODEL_USER), RES_RESIDENT, model_file_init,
-                 model_file_done, 0, heap_copy(mdl), 1);
+                 model_file_done, 0, bench_setup::heap_file(mdl), 1);
   effect_loader_set(&kListedOnly);
   std::vector<EffRec> recs;
   for (u8 i = 0; i < 10; ++i) {
@@ -67,7 +61,7 @@ void setup() {
     t.kind = EFK_POS, t.id = i, t.frame_1 = 0, t.frame_2 = 60, t.ed[0] = 40, t.ed[3] = 1;
     recs.push_back(t);
   }
-  _RESOURCE_WORK* pack = pac_file_entry("bench/fx.bin", heap_copy(pack_build({{"fx", eff_build(recs)}})), 0, 0);
+  _RESOURCE_WORK* pack = pac_file_entry("bench/fx.bin", bench_setup::heap_file(pack_build({{"fx", eff_build(recs)}})), 0, 0);
   for (int k = 0; k < 50; ++k) {
     const f32 pos[4] = {f32(k % 10) * 30 - 150, 0, f32(k / 10) * 30, 1};
     if (_EFFECT_PLAY_WORK* w = effect_play_pac(pack, pos, nullptr, 0, nullptr, 0)) w->flag |= EFF_LOOP;
