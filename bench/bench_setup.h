@@ -7,6 +7,7 @@
 #include <vector>
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
+#include "engine/vq_file_size.h"
 #include "engine/vq_sys.h"
 #include "sdk/os_arena.h"
 
@@ -26,6 +27,13 @@ inline void machine() {
 inline void* heap_copy(const std::vector<u8>& file) {
   void* mem = _vq_malloc(u32(file.size()));
   std::memcpy(mem, file.data(), file.size());
+  return mem;
+}
+// The same with its size noted, as a read file's (the readers that ask for
+// a file's size take it from there).
+inline void* heap_file(const std::vector<u8>& file) {
+  void* mem = heap_copy(file);
+  vq_set_file_size(mem, u32(file.size()));
   return mem;
 }
 }  // namespace bench_setup

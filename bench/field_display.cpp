@@ -155,7 +155,7 @@ void BM_HoverRiders3(benchmark::State& state) {
   for (auto _ : state) {
     riders[0].pad_move[2] = (++n & 64) ? 1.0f : 0.0f;
     for (_OBJECT& r : riders) {
-      if (auto* e = static_cast<_EFFECT_PLAYER*>(r.drawfunc_work)) hover_ctrl(e);
+      if (auto* e = static_cast<_EFFECT_PLAY_WORK*>(r.drawfunc_work)) hover_ctrl(e);
       hover_draw(&r);
     }
     benchmark::DoNotOptimize(riders[0].draw_shift[1]);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 #include "bench_pkt.h"
+#include "bench_setup.h"
 #include "effect/effect_bref.h"
 #include "effect/wm_efm.h"
 #include "engine/vq_alloc.h"
@@ -16,13 +17,6 @@
 #include "bench_main.h"
 
 namespace {
-void* heap_copy(const std::vector<u8>& b) {
-  void* p = _vq_malloc(u32(b.size()));
-  std::memcpy(p, b.data(), b.size());
-  vq_set_file_size(p, u32(b.size()));
-  return p;
-}
-
 void setup() {
   static bool done = false;
   if (done) return;
@@ -37,7 +31,7 @@ void setup() {
   const PtclSet set{{"spot"},
                     {{"steady", 1, {steady}}, {"sixteen", 2, std::vector<PtclEmitter>(16, small)}}};
   const std::vector<u8> tex = ptcl_tex_build({{"spot", ptcl_soft_spot(16)}});
-  CC_EFM_BrefEntry(heap_copy(ptcl_set_build(set)), heap_copy(tex), u32(tex.size()), 0);
+  CC_EFM_BrefEntry(bench_setup::heap_file(ptcl_set_build(set)), bench_setup::heap_file(tex), u32(tex.size()), 0);
   effect_sys_set_prim(TransPrim);
 }
 

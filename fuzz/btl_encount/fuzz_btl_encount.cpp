@@ -72,8 +72,8 @@ void ene_action_ctrl(_TsSys*) {}
 void ene_action_ctrl_boss(_TsSys*) {}
 void ene_action_ctrl_boss_bit(_TsSys*) {}
 void n_InitGaugeEnemy(_BATTLE_OBJECT*) {}
-void effect_fade_stop(_EFFECT_PLAYER*, s32) {}
-void effect_stop(_EFFECT_PLAYER*) {}
+void effect_fade_stop(_EFFECT_PLAY_WORK*, s32) {}
+void effect_stop(_EFFECT_PLAY_WORK*) {}
 // Hit volumes: a few records, handed out in turn.
 _BHIT_INFO g_bh[4];
 u32 g_bh_c;

@@ -47,7 +47,7 @@ void SetSubTargetCur(_BATTLE_OBJECT* o) {
 }
 void u_CalcVecRotate(s32 rot[3], const float*) { rot[0] = rot[1] = rot[2] = 0; }
 _RESOURCE_WORK* effect_pac;
-_EFFECT_PLAYER* effect_play_pac(_RESOURCE_WORK*, const f32*, const s32*, s32, const char*, s32) { return nullptr; }
+_EFFECT_PLAY_WORK* effect_play_pac(_RESOURCE_WORK*, const f32*, const s32*, s32, const char*, s32) { return nullptr; }
 int PlaySe(int, int) { return 0; }
 void PlaySe3DPc(s32, s32, const f32*) {}
 _DMY_TEXT* dmy_text_set(const char*, s32, s32, s32, s32, s32, f32, f32, f32) { return nullptr; }

@@ -85,7 +85,7 @@ s32 scp_secret_key_set(s32) { return 1; }
 s32 scp_timer_get() { return 0; }
 s32 scp_hover_fill(s32 n) { return n; }
 void scp_gomi_get(s32) {}
-_EFFECT_PLAYER* effect_play_pac(_RESOURCE_WORK*, const f32*, const s32*, s32, const char* name, s32) {
+_EFFECT_PLAY_WORK* effect_play_pac(_RESOURCE_WORK*, const f32*, const s32*, s32, const char* name, s32) {
   read_text(name);
   return nullptr;
 }

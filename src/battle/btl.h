@@ -9,7 +9,7 @@
 #include "game/pc_param.h"
 
 struct _BHIT_INFO;
-struct _EFFECT_PLAYER;
+struct _EFFECT_PLAY_WORK;
 struct _BTL_CHARA_STATE;
 struct _BONBON_WORK;  // battle/btl_bonbon.h
 struct _TsSys;
@@ -169,7 +169,7 @@ struct _BTL_CHARA_STATE {
   _BTL_CHARA_STATE* bon_catch;
   _BTL_TGT_WORK t;
   // State visuals and their end words.
-  _EFFECT_PLAYER *eff_shield, *eff_sleep, *eff_poison, *eff_paralysis, *eff_seal, *eff_confusion, *eff_blindness, *eff_overlimit, *eff_speed_down, *eff_atk_up, *eff_def_all;
+  _EFFECT_PLAY_WORK *eff_shield, *eff_sleep, *eff_poison, *eff_paralysis, *eff_seal, *eff_confusion, *eff_blindness, *eff_overlimit, *eff_speed_down, *eff_atk_up, *eff_def_all;
   s32 _eff_shield, _eff_sleep, _eff_poison, _eff_paralysis, _eff_seal, _eff_confusion, _eff_blindness, _eff_overlimit, _eff_speed_down, _eff_atk_up, _eff_def_all;
   s32 press_die_time;
   _BTL_DMG_NUM_WORK* num;
@@ -195,7 +195,7 @@ struct _BATTLE_OBJECT {
   _BHIT_INFO* bh;
   s32 obj_stat;
   _OBJECT_DATA_PACK* data;
-  _EFFECT_PLAYER* eff;
+  _EFFECT_PLAY_WORK* eff;
   s32 eff_back;
   f32 pos_tmp[4], pos[4], draw_shift[4];
   s32 rot[4];

@@ -36,11 +36,9 @@ constexpr u32 kCoatingFlags = 0x240, kPartFlags = 0x340, kNoTurn = 0x10000000;
 constexpr u32 kRestartedPart = 175;
 constexpr f32 kFadeStep = 1.0f / 15.0f;
 
-// What this unit needs of a playing effect: its colour and the pack entry
-// it plays. The player on main keeps a colour per model and the index it
-// was asked for; these two say where.
-f32* eff_col(_EFFECT_PLAYER* e) { return e->model_arg[0].col; }
-s32 eff_entry(const _EFFECT_PLAYER* e) { return e->index; }
+// The colour of a playing effect, and the pack entry it plays.
+f32* eff_col(_EFFECT_PLAY_WORK* e) { return e->col; }
+s32 eff_entry(const _EFFECT_PLAY_WORK* e) { return e->effect && e->effect->res ? e->effect->res->id : -1; }
 
 void copy3(f32* d, const f32* s) { d[0] = s[0], d[1] = s[1], d[2] = s[2]; }
 
@@ -59,13 +57,13 @@ void at_hand(_BONBON_WORK* w, s32 c) {
 
 // One effect slot of a bonbon: the player, the id it shows and its end word.
 struct Slot {
-  _EFFECT_PLAYER*& e;
+  _EFFECT_PLAY_WORK*& e;
   u32& id;
   s32& back;
 };
 
 // The player once its end word says it ended is forgotten.
-_EFFECT_PLAYER* live(_EFFECT_PLAYER*& e, s32& back) {
+_EFFECT_PLAY_WORK* live(_EFFECT_PLAY_WORK*& e, s32& back) {
   if (e && back) e = nullptr;
   return e;
 }
@@ -90,7 +88,7 @@ void refresh(Slot s, s32 c, s32 k, u32 id, _RESOURCE_WORK* pack, s32 entry, u32 
   if (s.e) let_go(s, "faded", c, k);
   static const f32 kZero[4] = {0, 0, 0, 1};
   static const s32 kRot[4] = {};
-  _EFFECT_PLAYER* e = effect_play_pac(pack, kZero, kRot, 0, nullptr, entry);
+  _EFFECT_PLAY_WORK* e = effect_play_pac(pack, kZero, kRot, 0, nullptr, entry);
   if (!e) {
     gh_dev_line("BonEquip Err %u", id);
     return;
@@ -115,7 +113,7 @@ bool loaded(const _RESOURCE_WORK* pack) { return pack && pack->file; }
 bool force_part(u32 id) { return id >= 174 && id <= 177; }
 
 // The player settings of one drawn effect.
-void place(_EFFECT_PLAYER* e, const _BATTLE_OBJECT& d, f32 s2, const f32 col[4], s32 turn_x) {
+void place(_EFFECT_PLAY_WORK* e, const _BATTLE_OBJECT& d, f32 s2, const f32 col[4], s32 turn_x) {
   copy3(e->pos, d.pos);
   if (!(e->flag & kNoTurn)) {
     for (s32 a = 0; a < 3; ++a) e->rot[a] = d.rot[a];
@@ -137,7 +135,7 @@ void unbind_all(_BONBON_WORK* w) {
 }
 }  // namespace
 
-void fade_stop(_EFFECT_PLAYER* e) {
+void fade_stop(_EFFECT_PLAY_WORK* e) {
   if (eff_entry(e) / 5 == s32(kRestartedPart)) return effect_stop(e);
   f32* col = eff_col(e);
   col[3] -= kFadeStep;
@@ -322,10 +320,10 @@ void bon_draw(void* addr, _PRG_CELL*) {
     std::memcpy(d.color, w->bon_col[c], sizeof d.color);
     battle_obj_draw(&d);
     for (s32 k = 0; k < kBonCoatingSlots; ++k)
-      if (_EFFECT_PLAYER* e = live(w->eff_link[c][k], w->eff_link_back[c][k]))
+      if (_EFFECT_PLAY_WORK* e = live(w->eff_link[c][k], w->eff_link_back[c][k]))
         place(e, d, s2, w->bon_col[c], k == 1 ? kHalfTurn : 0);
     for (s32 k = 0; k < kBonPartSlots; ++k)
-      if (_EFFECT_PLAYER* e = live(w->eff_link2[c][k], w->eff_link2_back[c][k])) place(e, d, s2, w->bon_col[c], 0);
+      if (_EFFECT_PLAY_WORK* e = live(w->eff_link2[c][k], w->eff_link2_back[c][k])) place(e, d, s2, w->bon_col[c], 0);
     if (away) continue;
     _D3LINE_WORK& t = w->d3line[c];
     if (w->flag & BON_FLAG_THROW) {

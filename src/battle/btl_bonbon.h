@@ -9,7 +9,7 @@
 
 struct _PS2_MODEL;
 struct _PS2_OBJ;
-struct _EFFECT_PLAYER;
+struct _EFFECT_PLAY_WORK;
 
 inline constexpr s32 kBonWorkBonMax = 8;
 inline constexpr s32 kBonCoatingSlots = 2, kBonPartSlots = 3;
@@ -45,8 +45,8 @@ struct _BONBON_WORK {
   _D3LINE_WORK d3line[kBonWorkBonMax];  // one trail per bonbon
   // Equipment effects per bonbon and slot, each with the id it shows and the
   // end word its player writes when it ends (it is forgotten then).
-  _EFFECT_PLAYER* eff_link[kBonWorkBonMax][kBonCoatingSlots];
-  _EFFECT_PLAYER* eff_link2[kBonWorkBonMax][kBonPartSlots];
+  _EFFECT_PLAY_WORK* eff_link[kBonWorkBonMax][kBonCoatingSlots];
+  _EFFECT_PLAY_WORK* eff_link2[kBonWorkBonMax][kBonPartSlots];
   u32 eff_link_id[kBonWorkBonMax][kBonCoatingSlots];
   u32 eff_link2_id[kBonWorkBonMax][kBonPartSlots];
   s32 eff_link_back[kBonWorkBonMax][kBonCoatingSlots];
@@ -71,7 +71,7 @@ void bon_draw(void* addr, _PRG_CELL* node);
 void bon_dest(void* cell);
 // btl_equip_effect_change(work) is declared in battle/btl_if.h.
 // The control hook that fades an equipment effect out.
-void fade_stop(_EFFECT_PLAYER* e);
+void fade_stop(_EFFECT_PLAY_WORK* e);
 // Frames a return may take before the bonbons are put in the hand.
 inline constexpr s32 kBonReturnMax = 60;
 

@@ -33,7 +33,7 @@ constexpr s32 kEneSmfMax = 999;
 constexpr f32 kPartyFront[3] = {0.0f, 0.0f, -50.0f};  // party slot 0
 
 // The eleven state visuals of a combatant with their end words.
-_EFFECT_PLAYER* _BTL_CHARA_STATE::*const kVisuals[11] = {
+_EFFECT_PLAY_WORK* _BTL_CHARA_STATE::*const kVisuals[11] = {
     &_BTL_CHARA_STATE::eff_shield,    &_BTL_CHARA_STATE::eff_sleep,      &_BTL_CHARA_STATE::eff_poison,
     &_BTL_CHARA_STATE::eff_paralysis, &_BTL_CHARA_STATE::eff_seal,       &_BTL_CHARA_STATE::eff_confusion,
     &_BTL_CHARA_STATE::eff_blindness, &_BTL_CHARA_STATE::eff_overlimit, &_BTL_CHARA_STATE::eff_speed_down,
@@ -205,7 +205,7 @@ void battle_ene_release(_BATTLE_OBJECT* w, s32 opt) {
     if (bw) bw->hp = 0;
   }
   if (w->eff && w->eff_back == 0) {
-    _EFFECT_PLAYER* e = w->eff;
+    _EFFECT_PLAY_WORK* e = w->eff;
     w->eff = nullptr;
     effect_stop(e);
   }

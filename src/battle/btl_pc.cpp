@@ -40,7 +40,7 @@ constexpr u32 kCodeLinked = 0x80000000u;
 constexpr size_t kNameBytes = sizeof(PC_PARAM_SHEET_HEAD_TAG::name);
 
 // The state visuals and their keep words, in the same order.
-_EFFECT_PLAYER* C::* const kEff[] = {&C::eff_shield,    &C::eff_sleep,      &C::eff_poison,    &C::eff_paralysis,
+_EFFECT_PLAY_WORK* C::* const kEff[] = {&C::eff_shield,    &C::eff_sleep,      &C::eff_poison,    &C::eff_paralysis,
                                      &C::eff_seal,      &C::eff_confusion,  &C::eff_blindness, &C::eff_overlimit,
                                      &C::eff_speed_down, &C::eff_atk_up,    &C::eff_def_all};
 s32 C::* const kKeep[] = {&C::_eff_shield,    &C::_eff_sleep,      &C::_eff_poison,    &C::_eff_paralysis,

@@ -63,8 +63,8 @@ void pc_action_ctrl(_TsSys* task);
 struct _BTL_BOSS_WORK {
   _BATTLE_OBJECT* obj;
   _BATTLE_OBJECT* bit[4];
-  _EFFECT_PLAYER* e0;
-  _EFFECT_PLAYER* e4[4];
+  _EFFECT_PLAY_WORK* e0;
+  _EFFECT_PLAY_WORK* e4[4];
   _BHIT_INFO* bh;
   s32 e0_back, e4_back[4];
   s32 e0_time;

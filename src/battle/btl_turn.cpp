@@ -119,7 +119,7 @@ void obj_effect_play(_BATTLE_OBJECT* w) {
       !w->data->eff_res)
     return;
   if (w->eff && w->eff_back == 0) {
-    _EFFECT_PLAYER* e = w->eff;
+    _EFFECT_PLAY_WORK* e = w->eff;
     w->eff = nullptr;
     effect_break(e);
   }
@@ -132,7 +132,7 @@ void obj_effect_play(_BATTLE_OBJECT* w) {
   w->eff = effect_play_pac(static_cast<_RESOURCE_WORK*>(w->data->eff_res), w->pos, w->rot, 0, nullptr, w->motnum);
   if (w->eff) {
     w->eff->eff_back = &w->eff_back;
-    w->eff->bobj = w;
+    w->eff->btl_obj = w;
   }
 }
 

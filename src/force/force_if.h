@@ -5,9 +5,9 @@
 #include "base/types.h"
 
 struct _BTL_CHARA_STATE;
-struct _EFFECT_PLAYER;
+struct _EFFECT_PLAY_WORK;
 
 // Plays force-pack entry id at null point null_id of bw's object and keeps
 // it there while it runs (type 0 the point itself, else projected onto the
 // combatant's box); the player, or null. STAND-IN: null.
-_EFFECT_PLAYER* force_eff_call(_BTL_CHARA_STATE* bw, s32 null_id, s32 id, s32 type);
+_EFFECT_PLAY_WORK* force_eff_call(_BTL_CHARA_STATE* bw, s32 null_id, s32 id, s32 type);

@@ -59,11 +59,11 @@ void start_module(_OBJECT* obj, _OBJECT_DATA_PACK* pack) {
 
 // An effect still playing for the object is cut loose and stopped.
 void stop_effect(_OBJECT* obj) {
-  auto* e = static_cast<_EFFECT_PLAYER*>(obj->eff);
+  auto* e = static_cast<_EFFECT_PLAY_WORK*>(obj->eff);
   if (!e || obj->eff_back || e->obj != obj) return;
   e->eff_back = nullptr;
   e->obj = nullptr;
-  e->bobj = nullptr;
+  e->btl_obj = nullptr;
   effect_stop(e);
 }
 }  // namespace

@@ -71,13 +71,13 @@ void obj_ctrl_update() {
 void obj_effect_play(_OBJECT* obj) {
   if ((GameFlag & GAME_FLAG_BATTLE_SCENE) || !(obj->stat & OBJ_STAT_VISIBLE) || !obj->data || !obj->data->eff_res)
     return;
-  if (auto* e = static_cast<_EFFECT_PLAYER*>(obj->eff); e && !obj->eff_back) {
+  if (auto* e = static_cast<_EFFECT_PLAY_WORK*>(obj->eff); e && !obj->eff_back) {
     e->eff_back = nullptr;
     effect_break(e);
   }
   effect_play_tp(TsCtrlEff_Dest);
   obj->eff_back = 0;
-  _EFFECT_PLAYER* e =
+  _EFFECT_PLAY_WORK* e =
       effect_play_pac(static_cast<_RESOURCE_WORK*>(obj->data->eff_res), obj->pos, obj->rot, 0, 0, obj->motnum);
   obj->eff = e;
   if (e) {

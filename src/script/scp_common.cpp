@@ -74,10 +74,10 @@ void text_of(char (&out)[N + 1], const char (&field)[N]) {
 // The drilling or suction effect at the player, following it; done is set
 // when it ends. Null when the pack has no such effect or there is no
 // player (a scene without one calling the deposit's handler).
-_EFFECT_PLAYER* hover_effect(s32 index, s32* done) {
+_EFFECT_PLAY_WORK* hover_effect(s32 index, s32* done) {
   if (!Player1) return nullptr;
   const f32 pos[4] = {Player1->pos[0], Player1->pos[1], Player1->pos[2], 1.0f};
-  _EFFECT_PLAYER* e = effect_play_pac(effect_pac, pos, Player1->rot, 0, nullptr, index);
+  _EFFECT_PLAY_WORK* e = effect_play_pac(effect_pac, pos, Player1->rot, 0, nullptr, index);
   if (!e) return nullptr;
   e->user = Player1;
   for (int i = 0; i < 3; ++i) e->shadow_pos[i] = Player1->pos[i];
@@ -115,9 +115,9 @@ constexpr FindCount kOreFinds[] = {{12, 10}, {20, 30}, {21, 60}, {22, 100}};
 }  // namespace
 
 
-void hover_ctrl3(_EFFECT_PLAYER* eff) {
+void hover_ctrl3(_EFFECT_PLAY_WORK* eff) {
   if (!eff || !Player1) return;
-  for (_EFFECT_MODEL_ARG& m : eff->model_arg) m.col[3] = Player1->near_alpha;
+  for (_EFFECT_ARG& m : eff->model_arg) m.col[3] = Player1->near_alpha;
 }
 
 void treasure_open_func(const CMN_PARAM_SHEET_TAG* row) {
@@ -259,7 +259,7 @@ void gomi_open_func(s32 uid) {
   if (!g) return;
   const s32 hd = PlaySe(0, kSeSuck);
   s32 done = 0;
-  _EFFECT_PLAYER* e = hover_effect(kEffSuck, &done);
+  _EFFECT_PLAY_WORK* e = hover_effect(kEffSuck, &done);
   if (!e) done = 1;
   for (s32 t = 0; !done; ++t) {
     if (t == 20) PlaySe(0, kSeSuckEnd);

@@ -7,7 +7,7 @@
 #include "script/scp_hover.h"  // kFlagHoverRide
 
 struct CMN_PARAM_SHEET_TAG;
-struct _EFFECT_PLAYER;
+struct _EFFECT_PLAY_WORK;
 
 // Common ids.
 inline constexpr s32 kCommonChest = 137, kCommonKey = 135, kCommonOre = 69, kCommonRubbish = 154;
@@ -52,7 +52,7 @@ void hkey_open(const CMN_PARAM_SHEET_TAG* row);
 void kouseki_open_func(const CMN_PARAM_SHEET_TAG* row);
 void gomi_open_func(s32 uid);
 // Each frame of the drilling and suction effects: the player's alpha.
-void hover_ctrl3(_EFFECT_PLAYER* eff);
+void hover_ctrl3(_EFFECT_PLAY_WORK* eff);
 // The pod stand's destination choice from city now: the destination
 // chosen, 0 without entries, -1 without a choice.
 s32 powerstand2_set_msg(s32 now);

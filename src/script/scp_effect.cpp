@@ -12,7 +12,7 @@
 #include "platform/snd_if.h"
 
 namespace {
-_EFFECT_PLAYER* play(_RESOURCE_WORK* pack, const char* name, f32 x, f32 y, f32 z) {
+_EFFECT_PLAY_WORK* play(_RESOURCE_WORK* pack, const char* name, f32 x, f32 y, f32 z) {
   const f32 pos[4] = {x, y, z, 1.0f};
   const s32 rot[4] = {};
   return effect_play_pac(pack, pos, rot, 0, name, 0);
@@ -30,24 +30,30 @@ void scp_effect_set_prim(s32 n) {
   effect_sys_set_prim(table[i]);
 }
 
-_EFFECT_PLAYER* scp_effect_play(const char* name, f32 x, f32 y, f32 z) { return play(effect_pac, name, x, y, z); }
-_EFFECT_PLAYER* scp_force_play(const char* name, f32 x, f32 y, f32 z) { return play(force_pac, name, x, y, z); }
-_EFFECT_PLAYER* scp_coating_play(const char* name, f32 x, f32 y, f32 z) { return play(coating_pac, name, x, y, z); }
+_EFFECT_PLAY_WORK* scp_effect_play(const char* name, f32 x, f32 y, f32 z) { return play(effect_pac, name, x, y, z); }
+_EFFECT_PLAY_WORK* scp_force_play(const char* name, f32 x, f32 y, f32 z) { return play(force_pac, name, x, y, z); }
+_EFFECT_PLAY_WORK* scp_coating_play(const char* name, f32 x, f32 y, f32 z) { return play(coating_pac, name, x, y, z); }
 
-void scp_effect_stop(_EFFECT_PLAYER* eff) {
+void scp_effect_stop(_EFFECT_PLAY_WORK* eff) {
   if (eff) effect_stop(eff);
 }
 
-void scp_effect_stop_fade(_EFFECT_PLAYER* eff, s32 frame) {
+void scp_effect_stop_fade(_EFFECT_PLAY_WORK* eff, s32 frame) {
   if (!eff) return;
   effect_fade_stop_se(eff);
   effect_fade_stop(eff, frame);
 }
 
 void scp_effect_load_se(s32 group, const char* name) {
-  const EffectNamedRow* row = effect_named_find(effect_pac, name);
-  if (!row) return;
-  for (s32 i = 0; i < row->ngroups; ++i) LoadSe(group, row->groups[i], 1);
+  if (!effect_pac || !name || !(effect_pac->flag & RES_READY)) return;
+  _RESOURCE_WORK* f = resource_find(pac_file_ring(effect_pac), 0, name);
+  if (!f || !(f->flag & RES_READY)) return;
+  // The group of each sound record's sound, in the file's order.
+  const auto* w = static_cast<const _EFFECT_FILE_WORK*>(f->user);
+  for (s32 i = 0; i < w->se_data_c; ++i) {
+    const s32 g = SoundIdGroup(s32(w->se_data_tag[i]->crc));
+    if (g >= 0) LoadSe(group, g, 1);
+  }
 }
 
 s32 scp_get_null_pos(f32 dst[4], _OBJECT* obj, const char* name) {

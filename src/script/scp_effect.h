@@ -6,7 +6,7 @@
 #include "base/types.h"
 
 struct _OBJECT;
-struct _EFFECT_PLAYER;
+struct _EFFECT_PLAY_WORK;
 
 // The primitive list of the particle effects drawn from now on: n modulo 3
 // (unsigned) 0 TransPrim, 1 TransPrim4; 2 leaves the choice as it was, with
@@ -14,12 +14,12 @@ struct _EFFECT_PLAYER;
 void scp_effect_set_prim(s32 n);
 // The named effect of the effect, force or coating pack played at (x, y, z)
 // without rotation; null when the pack has no such effect.
-_EFFECT_PLAYER* scp_effect_play(const char* name, f32 x, f32 y, f32 z);
-_EFFECT_PLAYER* scp_force_play(const char* name, f32 x, f32 y, f32 z);
-_EFFECT_PLAYER* scp_coating_play(const char* name, f32 x, f32 y, f32 z);
+_EFFECT_PLAY_WORK* scp_effect_play(const char* name, f32 x, f32 y, f32 z);
+_EFFECT_PLAY_WORK* scp_force_play(const char* name, f32 x, f32 y, f32 z);
+_EFFECT_PLAY_WORK* scp_coating_play(const char* name, f32 x, f32 y, f32 z);
 // Null does nothing. The fade stops the effect's sounds first.
-void scp_effect_stop(_EFFECT_PLAYER* eff);
-void scp_effect_stop_fade(_EFFECT_PLAYER* eff, s32 frame);
+void scp_effect_stop(_EFFECT_PLAY_WORK* eff);
+void scp_effect_stop_fade(_EFFECT_PLAY_WORK* eff, s32 frame);
 // Queues every sound group of the effect pack's effect `name`, in order,
 // into sound slot `group` without waiting; nothing for a missing name.
 void scp_effect_load_se(s32 group, const char* name);

@@ -9,12 +9,15 @@
 #include "engine/vq_mot.h"
 #include "engine/vq_sdw.h"
 #include "engine/vq_sys.h"
+#include "effect/effect_res.h"
+#include "engine/vq_file_size.h"
 #include "game/game.h"
 #include "game/game_env.h"
 #include "game/map_data.h"
 #include "game/obj.h"
 #include "game/p_param.h"
 #include "game/p_param_rows.h"
+#include "game/u_mdl_made.h"
 #include "menu/ruv_pages.h"
 #include "platform/snd_if.h"
 #include "ui/n_field.h"
@@ -28,6 +31,26 @@ s32 hover_se_proc;
 s32 scp_hover_sys_se_sw_flag;
 
 namespace {
+// The boards' files hold no model record yet (a model file read at start-up
+// moves the sample scenes' pinned frames): the board's model follows the
+// file's records, as a pack of one entry "model.mdl" at the next 32 bytes.
+PackModels g_boards;
+}  // namespace
+
+_PS2_MODEL* hover_board_model(const _EFFECT_PLAY_WORK* e) {
+  const _EFFECT_FILE_WORK* w = e->effect;
+  if (!w || !w->res || !w->res->file) return nullptr;
+  if (w->model_c > 0) return e->model[0];
+  auto* data = static_cast<u8*>(w->res->file);
+  const s32 n = reinterpret_cast<const EFF_HEADER*>(data)->tag_max;
+  u64 end = sizeof(EFF_HEADER);
+  for (s32 i = 0; i < n; ++i) end += effect_kind(data[end])->size;  // checked when parsed
+  end = GH_ALIGN_UP(end, 32);
+  const u64 size = u64(w->res->opt);
+  return end < size ? g_boards.get(data + end, u32(size - end), "model.mdl") : nullptr;
+}
+
+namespace {
 constexpr s32 kMaxRiders = 4;
 constexpr s32 kHumPause = 8, kHumResume = 2;
 constexpr u32 kBoardModelFlag = 0x80000;
@@ -35,6 +58,7 @@ constexpr f32 kBoardShadow = 0.5f;  // the drop shadow's intensity factor
 constexpr u32 kHumQuiet = GAME_FLAG_MENU | GAME_FLAG_BATTLE_SCENE | GAME_FLAG_SCENE_CHANGE;
 
 bool in_task() { return TsWXFlag != 0; }
+
 void wait_frame() {
   if (in_task()) TsWait(1);
 }
@@ -66,20 +90,26 @@ void wait_motion() {
   if (in_task() && Player1) obj_motion_wait(Player1);
 }
 
-// The rider's current effect, stopped while it still plays.
+// The rider's current effect, stopped while it still plays. It ends at its
+// next step: cut loose first, so that its end does not mark the rider's
+// next board as ended.
 void lose_board(_OBJECT* o) {
-  auto* e = static_cast<_EFFECT_PLAYER*>(o->drawfunc_work);
-  if (e && !o->drawfunc_work_chk) effect_stop(e);
+  auto* e = static_cast<_EFFECT_PLAY_WORK*>(o->drawfunc_work);
+  if (!e || o->drawfunc_work_chk) return;
+  e->eff_back = nullptr;
+  effect_stop(e);
 }
 
-_EFFECT_PLAYER* board_effect(_OBJECT* o, s32 index, void (*ctrl)(_EFFECT_PLAYER*), void (*done)(_EFFECT_PLAYER*),
+_EFFECT_PLAY_WORK* board_effect(_OBJECT* o, s32 index, void (*ctrl)(_EFFECT_PLAY_WORK*), void (*done)(_EFFECT_PLAY_WORK*),
                              u32 cb) {
-  _EFFECT_PLAYER* e = effect_play_pac(effect_pac, o->pos, o->rot, 0, nullptr, index);
+  _EFFECT_PLAY_WORK* e = effect_play_pac(effect_pac, o->pos, o->rot, 0, nullptr, index);
   if (!e) return nullptr;
   e->user = o;
   e->ctrl = ctrl;
   e->done = done;
   e->flag |= cb;
+  // The board itself (not its getting on or off) stays until stopped.
+  if (index == hover_tbl[0].eff_board || index == hover_tbl[1].eff_board) e->flag |= EFF_LOOP;
   std::copy(o->pos, o->pos + 4, e->shadow_pos);
   e->model_arg[0].flag |= kBoardModelFlag;
   e->eff_back = &o->drawfunc_work_chk;
@@ -103,7 +133,7 @@ void get_on(s32 eve, s32 opt2) {
   });
   if (!Player1 || !(Player1->stat & OBJ_STAT_LEADER)) return;
   const HOVER_TBL& t = row();
-  _EFFECT_PLAYER* prepared[kMaxRiders] = {};
+  _EFFECT_PLAY_WORK* prepared[kMaxRiders] = {};
   if (eve && !opt2) {
     PlaySe(0, t.se_on);
     each_member([](_OBJECT* o) {
@@ -117,7 +147,7 @@ void get_on(s32 eve, s32 opt2) {
       o->drawfunc = hover_draw;
       o->drawfunc_work_chk = 0;
       o->drawfunc_work = board_effect(o, t.eff_on, hover_ctrl2, hover_done201, EFF_END_CB1);
-      _EFFECT_PLAYER* b = board_effect(o, t.eff_board, hover_ctrl2, hover_done200, EFF_END_CB0);
+      _EFFECT_PLAY_WORK* b = board_effect(o, t.eff_board, hover_ctrl2, hover_done200, EFF_END_CB0);
       if (b) b->flag &= ~EFF_VISIBLE;
       if (k < kMaxRiders) prepared[k] = b;
       else if (b) effect_stop(b);
@@ -137,7 +167,7 @@ void get_on(s32 eve, s32 opt2) {
     lose_board(o);
     o->drawfunc = hover_draw;
     if (!opt2) motion(o, kMotHoverStand, false);
-    _EFFECT_PLAYER* b = k < kMaxRiders ? prepared[k] : nullptr;
+    _EFFECT_PLAY_WORK* b = k < kMaxRiders ? prepared[k] : nullptr;
     ++k;
     if (b && !opt2) {
       b->flag |= EFF_VISIBLE;
@@ -183,11 +213,13 @@ void get_off(s32 eve, s32 opt2) {
 }
 
 // The end callbacks act only on the rider's current effect of their kind.
-_OBJECT* current_rider(_EFFECT_PLAYER* e, u32 cb) {
+_OBJECT* current_rider(_EFFECT_PLAY_WORK* e, u32 cb) {
   auto* o = e ? e->user : nullptr;
   return o && o->drawfunc_work == e && (e->flag & cb) ? o : nullptr;
 }
 }  // namespace
+
+void scp_hover_test_reset() { g_boards = {}; }
 
 s32 hover_jet_held() {
   const ITEM_PARAM_SHEET_TAG* jet = find_name_ITEM_PARAM_SHEET("ホバージェット");
@@ -252,7 +284,7 @@ void scp_hover_sys_se_sw(s32 sw) { scp_hover_sys_se_sw_flag = sw; }
 
 s32 scp_hover_fill(s32 n) { return hover_jet_held() ? n + 5 : n; }
 
-void hover_ctrl(_EFFECT_PLAYER* e) {
+void hover_ctrl(_EFFECT_PLAY_WORK* e) {
   _OBJECT* o = e->user;
   if (!o) return;
   const s32* rot = o->mdl ? o->mdl->rot : o->rot;
@@ -298,21 +330,21 @@ void hover_ctrl(_EFFECT_PLAYER* e) {
   }
 }
 
-void hover_ctrl2(_EFFECT_PLAYER* e) {
+void hover_ctrl2(_EFFECT_PLAY_WORK* e) {
   if (e->user) e->model_arg[0].col[3] = e->user->near_alpha;
 }
 
-void hover_done200(_EFFECT_PLAYER* e) {
+void hover_done200(_EFFECT_PLAY_WORK* e) {
   if (_OBJECT* o = current_rider(e, EFF_END_CB0)) {
     o->drawfunc = nullptr;
     o->drawfunc_work = nullptr;
     o->draw_shift[1] = 0.0f;
   }
 }
-void hover_done201(_EFFECT_PLAYER* e) {
+void hover_done201(_EFFECT_PLAY_WORK* e) {
   if (_OBJECT* o = current_rider(e, EFF_END_CB1)) o->drawfunc_work = nullptr;
 }
-void hover_done202(_EFFECT_PLAYER* e) {
+void hover_done202(_EFFECT_PLAY_WORK* e) {
   if (_OBJECT* o = current_rider(e, EFF_END_CB2)) o->drawfunc_work = nullptr;
 }
 
@@ -321,9 +353,9 @@ void hover_draw(_OBJECT* obj) {
     obj_motion_draw(obj);
   else if (obj->mdl)
     DrawModel(obj->mdl);
-  auto* e = static_cast<_EFFECT_PLAYER*>(obj->drawfunc_work);
+  auto* e = static_cast<_EFFECT_PLAY_WORK*>(obj->drawfunc_work);
   if (obj->drawfunc_work_chk || !e || !flag_bit(kFlagHoverRide) || !obj->mdl) return;
-  _PS2_MODEL* b = e->model[0];
+  _PS2_MODEL* b = hover_board_model(e);
   if (!b) return;
   e->model_arg[0].col[3] = 0.0f;
   b->pos[0] = obj->mdl->pos[0];

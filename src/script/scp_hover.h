@@ -18,7 +18,7 @@
 #include "base/types.h"
 
 struct _OBJECT;
-struct _EFFECT_PLAYER;
+struct _EFFECT_PLAY_WORK;
 
 // Story flags: the party rides; arrival through an elevator; skip that once.
 inline constexpr u32 kFlagHoverRide = 11;
@@ -67,9 +67,16 @@ void _scp_hover_sys(s32 eve, s32 opt, s32 opt2);
 s32 hover_jet_held();
 
 // Board effects' control and end callbacks, and the rider's draw.
-void hover_ctrl(_EFFECT_PLAYER* eff);
-void hover_ctrl2(_EFFECT_PLAYER* eff);
-void hover_done200(_EFFECT_PLAYER* eff);
-void hover_done201(_EFFECT_PLAYER* eff);
-void hover_done202(_EFFECT_PLAYER* eff);
+void hover_ctrl(_EFFECT_PLAY_WORK* eff);
+void hover_ctrl2(_EFFECT_PLAY_WORK* eff);
+void hover_done200(_EFFECT_PLAY_WORK* eff);
+void hover_done201(_EFFECT_PLAY_WORK* eff);
+void hover_done202(_EFFECT_PLAY_WORK* eff);
 void hover_draw(_OBJECT* obj);
+
+// The board's model: the file's first model, else the model that follows
+// the board file's records (the boards' files hold no model record yet).
+struct _PS2_MODEL;
+_PS2_MODEL* hover_board_model(const _EFFECT_PLAY_WORK* e);
+// Tests: forgets the boards' models, which lay in the old game memory.
+void scp_hover_test_reset();

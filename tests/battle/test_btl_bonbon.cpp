@@ -141,7 +141,7 @@ TEST_F(BtlBonbon, EquipmentEffectsFollowTheEquipment) {
   wear(40, 0, 42, 0, 0);
   _BONBON_WORK* w = bonbon_change(member(), 1, &st_);
   ASSERT_NE(w, nullptr);
-  _EFFECT_PLAYER* blue = w->eff_link[0][0];
+  _EFFECT_PLAY_WORK* blue = w->eff_link[0][0];
   ASSERT_NE(blue, nullptr);
   EXPECT_EQ(blue->index, 1);  // coating 40's effect id
   ASSERT_NE(w->eff_link2[0][0], nullptr);
@@ -167,8 +167,8 @@ TEST_F(BtlBonbon, EquipmentEffectsFollowTheEquipment) {
   EXPECT_EQ(w->eff_link2[0][1]->index, 876);
   EXPECT_EQ(w->eff_link2[0][2]->index, 872);
   EXPECT_TRUE(w->eff_link2[0][2]->flag & 0x10000000u);
-  _EFFECT_PLAYER* first175 = w->eff_link2[0][0];
-  _EFFECT_PLAYER* ring = w->eff_link2[0][2];
+  _EFFECT_PLAY_WORK* first175 = w->eff_link2[0][0];
+  _EFFECT_PLAY_WORK* ring = w->eff_link2[0][2];
   btl_equip_effect_change(w);
   EXPECT_NE(w->eff_link2[0][0], first175);  // restarted
   EXPECT_EQ(w->eff_link2[0][2], ring);      // kept
@@ -259,7 +259,7 @@ TEST_F(BtlBonbon, TheDoneStepFreesTheClonesAndUnbindsTheEffects) {
   wear(40, 0, 0, 0, 0);
   _BONBON_WORK* w = bonbon_change(member(), 1, &st_);
   ASSERT_NE(w, nullptr);
-  _EFFECT_PLAYER* e = w->eff_link[0][0];
+  _EFFECT_PLAY_WORK* e = w->eff_link[0][0];
   ASSERT_NE(e, nullptr);
   w->flag = BON_FLAG_AWAY | BON_FLAG_RETURN;
   ctrl(w, 3);

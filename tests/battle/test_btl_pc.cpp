@@ -318,7 +318,7 @@ TEST_F(PcTask, KnockOutLyingAndRevival) {
   static_assert(sizeof name16 == 33);
   std::memcpy(head.name, name16, 32);
   std::memcpy(head.name2, "XYZ", 4);
-  static _EFFECT_PLAYER faded{}, kept{};
+  static _EFFECT_PLAY_WORK faded{}, kept{};
   faded = {}, kept = {};
   b->eff_sleep = &faded;
   b->eff_shield = &kept;

@@ -225,7 +225,7 @@ TEST_F(BattleSys, MotionEffectsOnlyDuringTheBattleAndNotWhileSelfDestructing) {
   EXPECT_EQ(o->eff_back, 5);  // outside the battle effect group: nothing
   GameFlag = GAME_FLAG_BATTLE_EFFECT;
   o->_bw.ctrl = btl_ctrl::SELF_BOMB;
-  o->eff = reinterpret_cast<_EFFECT_PLAYER*>(&fake);  // its end word already set: left alone
+  o->eff = reinterpret_cast<_EFFECT_PLAY_WORK*>(&fake);  // its end word already set: left alone
   obj_effect_play(o);
   EXPECT_EQ(o->eff, nullptr);
   GameFlag = 0;

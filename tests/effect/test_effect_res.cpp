@@ -83,7 +83,7 @@ class EffectRes : public LoaderTest {
   void SetUp() override {
     LoaderTest::SetUp();
     effect_res_test_reset();
-    effect_stub_test_reset();
+    effect_play_test_reset();
     for (int& s : slot_smf) s = 0;
     // Two named sounds: "se_a" is sound 11, "se_b" sound 12.
     u32 a = calc_crc_code("se_a"), b = calc_crc_code("se_b");
@@ -187,7 +187,7 @@ TEST_F(EffectRes, OptionsDecideTheSoundRecords) {
                         Case{0x20000, 1, 1, 0, 12}, Case{0x10000, 0, 1, -1, 12}, Case{0x8000, 0, 0, -1, raw_b}}) {
     SCOPED_TRACE(testing::Message() << "options " << std::hex << c.options << " keep " << c.keep);
     effect_res_test_reset();
-    effect_stub_test_reset();
+    effect_play_test_reset();
     for (int& s : slot_smf) s = 0;
     _RESOURCE_WORK* p = load({eff_build({sound(EFK_SE_DATA, "se_a"), sound(EFK_SE3D, "se_b"), sound(EFK_SE, "")})},
                              c.options, c.keep);
@@ -279,7 +279,7 @@ TEST_F(EffectRes, DamagedFilesAreRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     effect_res_test_reset();
-    effect_stub_test_reset();
+    effect_play_test_reset();
     clear_lines();
     const std::vector<u8> bad = c.make();
     _RESOURCE_WORK* p = load({bad, good});

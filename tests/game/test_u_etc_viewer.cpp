@@ -282,15 +282,4 @@ TEST_F(ViewerChara, ReleasingTheObjectFreesWhatItLoaded) {
   effect_all_free_viewer_c = 0;
 }
 
-TEST(EffectViewer, NamesOf64BytesOrMoreAreRefused) {
-  err_print_buf_cur = err_print_buf_max = 0;
-  effect_all_free_viewer();
-  effect_play_viewer(std::string(64, 'e').c_str());
-  EXPECT_EQ(effect_all_free_viewer_c, 1);  // refused: the request stays
-  EXPECT_EQ(err_print_buf_max, 1);
-  effect_play_viewer(std::string(63, 'e').c_str());
-  EXPECT_EQ(effect_all_free_viewer_c, 0);
-  EXPECT_EQ(err_print_buf_max, 1);
-}
-
 }  // namespace

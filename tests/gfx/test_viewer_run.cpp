@@ -1,7 +1,8 @@
 // The debug viewer in gamehost on the build's disc, driven by scripted input
 // on the first GameCube pad from the developer menu (Z): the map browser
-// choosing a field for the map viewer, the model viewer, and a viewer
-// character playing the motions listed for it.
+// choosing a field for the map viewer, the model viewer, a viewer
+// character playing the motions listed for it, and the effect browser
+// playing a file.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdio>
@@ -129,4 +130,20 @@ TEST(ViewerRun, AViewerCharacterPlaysItsListedMotionsInTurn) {
   // open over the stepped character at 678.)
   gh_test::expect_run_shots(dir.string(), {{358, 0x96a84b2efa75d6afull}, {678, 0xeb601415123c2257ull}});
   fs::remove_all(dir);
+}
+
+// " Viewer" (row 7) turns DispFrame on; " Effect" (row 6) browses
+// "effects/bin": A on "e001.bin" plays it at the leader (the sparkle, 20
+// frames), its name and frame under the list at the lower left.
+TEST(ViewerRun, TheEffectBrowserPlaysAFileWithItsText) {
+  const fs::path dir = gh_test::temp_dir("viewer_effect");
+  const std::string input =
+      std::string(kMenu) + presses(304, {"DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "A",     // " Viewer"
+                                         "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "RIGHT",  // DispFrame
+                                         "B", "UP", "A", "A"});
+  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 440, input, {420}));
+  EXPECT_EQ(lines_with(dir / "trace.txt", "effect play viewer e001.bin").size(), 1u);
+  EXPECT_EQ(lines_with(dir / "trace.txt", "effect end e001").size(), 1u);
+  gh_test::expect_run_shots(dir.string(), {{420, 0x475f21bab66072f8ull}});
+  if (!HasFailure()) fs::remove_all(dir);
 }

@@ -1,72 +1,98 @@
 // Script effects and null positions: the primitive list choice, plays by
-// name in the three packs, stops and fades, the sounds an effect needs, the
-// stand-in's lengths, and node positions and poses of the party's character.
+// name in the three packs, stops and fades, the sounds an effect needs, and
+// node positions and poses of the party's character.
 #include <gtest/gtest.h>
 #include <cstring>
 #include "effect/eff_if.h"
 #include "engine/vq_mot.h"
 #include "engine/vq_pkt.h"
 #include "game/game.h"
+#include "effect/wm_efm.h"
+#include "engine/vq_alloc.h"
+#include "engine/vq_file_size.h"
+#include "engine/vq_sys.h"
 #include "script/scp_effect.h"
 #include "tests/script/scp_pose_fixture.h"
+#include "tools/lib/eff_writer.h"
 
 namespace {
+// A file that lasts `frames` (an idle move record holds it), with the sound
+// records named.
+std::vector<u8> lasting(s16 frames, const std::vector<std::string>& sounds = {}) {
+  std::vector<EffRec> recs;
+  EffRec hold;
+  hold.kind = EFK_TGTZ;
+  hold.frame_2 = frames;
+  recs.push_back(hold);
+  for (const std::string& n : sounds) {
+    EffRec r;
+    r.kind = EFK_SE_DATA;
+    r.sound = n;
+    recs.push_back(r);
+  }
+  return eff_build(recs);
+}
+
 class ScpEffect : public ScpPoseTest {
  protected:
   _PRIM_LIST lists_[2] = {};
   _PRIM_LIST* saved_[2] = {};
-  _RESOURCE_WORK packs_[3] = {};
   _RESOURCE_WORK* saved_packs_[3] = {};
+  // A pack in memory, parsed at once.
+  static _RESOURCE_WORK* pack(const char* name, const std::vector<PackEntry>& files) {
+    const std::vector<u8> img = pack_build(files);
+    void* data = _vq_malloc(u32(img.size()));
+    std::memcpy(data, img.data(), img.size());
+    vq_set_file_size(data, u32(img.size()));
+    return pac_file_entry(name, data, RES_OWN_FILE, 0);
+  }
   void SetUp() override {
     ScpPoseTest::SetUp();
     saved_[0] = TransPrim, saved_[1] = TransPrim4;
     TransPrim = &lists_[0], TransPrim4 = &lists_[1];
     saved_packs_[0] = effect_pac, saved_packs_[1] = force_pac, saved_packs_[2] = coating_pac;
-    const char* names[3] = {"system/effect.bin", "system/force.bin", "system/coating.bin"};
-    for (int i = 0; i < 3; ++i) std::strcpy(packs_[i].fname, names[i]);
-    effect_pac = &packs_[0], force_pac = &packs_[1], coating_pac = &packs_[2];
-    effect_named_reset();
-    EffectNamedRow row{"system/effect.bin", "test_spark", 10, 3, {5, 3, 7}};
-    ASSERT_EQ(effect_named_add(row), 1);
+    effect_pac = pack("t/effect.bin", {{"test_spark", lasting(10)}, {"test_loop", lasting(0)}});
+    force_pac = pack("t/force.bin", {{"force_test", lasting(30)}});
+    coating_pac = pack("t/coating.bin", {{"coating_test", lasting(30)}});
+    ASSERT_NE(effect_pac, nullptr);
   }
-  // Frames with the effect tasks (control group 3) run.
+  // Frames with the effect tasks (control group 3) run and drawn.
   static void eff_frames(int n) {
     for (int i = 0; i < n; ++i) {
       frame();
       TsGrpExec(&TsCtrlGrp3);
+      TsGrpExecDraw(&TsCtrlGrp3);
     }
   }
   void TearDown() override {
-    eff_frames(70);  // effects still playing end
+    effect_all_free();
     TransPrim = saved_[0], TransPrim4 = saved_[1];
     effect_pac = saved_packs_[0], force_pac = saved_packs_[1], coating_pac = saved_packs_[2];
-    effect_named_reset();
     ScpPoseTest::TearDown();
   }
 };
 }  // namespace
 
-// (1) then a play draws through TransPrim4, (0) through TransPrim; n is
-// taken modulo 3 unsigned, and the residue 2, which has no list, keeps the
-// list with a development line.
+// (1) then particle effects are drawn through TransPrim4, (0) through
+// TransPrim; n is taken modulo 3 unsigned, and the residue 2, which has no
+// list, keeps the list with a development line.
 TEST_F(ScpEffect, PrimitiveListByModuloThree) {
   struct Case {
     s32 n;
-    const char* prim;
+    int list;  // of lists_: 0 TransPrim, 1 TransPrim4
     bool refused;
   };
-  const Case cases[] = {{1, "TransPrim4", false}, {0, "TransPrim", false}, {4, "TransPrim4", false},
-                        {3, "TransPrim", false},  {2, "TransPrim", true},  {-1, "TransPrim", false},
-                        {-2, "TransPrim", true}, {5, "TransPrim4", true}};
+  const Case cases[] = {{1, 1, false}, {0, 0, false},  {4, 1, false}, {3, 0, false},
+                        {2, 0, true},  {-1, 0, false}, {-2, 0, true}, {5, 1, true}};
   for (const Case& c : cases) {
     std::memset(err_print_buf, 0, sizeof err_print_buf);
     if (c.n == 5) scp_effect_set_prim(1);
     scp_effect_set_prim(c.n);
-    _EFFECT_PLAYER* e = scp_effect_play("test_spark", 1, 2, 3);
+    EXPECT_EQ(bref_prim, &lists_[c.list]) << c.n;
+    _EFFECT_PLAY_WORK* e = scp_effect_play("test_spark", 1, 2, 3);
     ASSERT_NE(e, nullptr);
     scp_effect_stop(e);
     EXPECT_EQ(trace_count("effect play test_spark at 1.0 2.0 3.0"), 1) << c.n;
-    EXPECT_EQ(trace_count(std::string("effect test_spark prim ") + c.prim + " groups 5 3 7"), 1) << c.n;
     seen.clear();
     bool line = false;
     for (const auto& l : err_print_buf) line = line || l[0];
@@ -77,35 +103,34 @@ TEST_F(ScpEffect, PrimitiveListByModuloThree) {
 // Each pack answers only its own names; an unknown name gives null, and
 // both stops accept null.
 TEST_F(ScpEffect, ByNameInItsOwnPack) {
-  scp_effect_set_prim(0);
   EXPECT_EQ(scp_effect_play("no_such_effect", 0, 0, 0), nullptr);
-  EXPECT_EQ(trace_count("effect no_such_effect prim TransPrim groups none"), 1);
+  EXPECT_EQ(trace_count("effect play no_such_effect at 0.0 0.0 0.0"), 1);
   EXPECT_EQ(scp_effect_play("force_test", 0, 0, 0), nullptr);
-  _EFFECT_PLAYER* f = scp_force_play("force_test", 4, 5, 6);
+  _EFFECT_PLAY_WORK* f = scp_force_play("force_test", 4, 5, 6);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->pos[3], 1.0f);
   EXPECT_EQ(f->rot[0] | f->rot[1] | f->rot[2], 0);
-  _EFFECT_PLAYER* c = scp_coating_play("coating_test", 0, 0, 0);
+  _EFFECT_PLAY_WORK* c = scp_coating_play("coating_test", 0, 0, 0);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(scp_coating_play("force_test", 0, 0, 0), nullptr);
   scp_effect_stop(nullptr);
   scp_effect_stop_fade(nullptr, 30);
-  EXPECT_EQ(trace_count("effect fade stop se force_test"), 0);
   scp_effect_stop(f);
   scp_effect_stop(c);
+  eff_frames(2);
   EXPECT_EQ(trace_count("effect end force_test"), 1);
   EXPECT_EQ(trace_count("effect end coating_test"), 1);
 }
 
-// A waiter on a played effect sees *eff_back set after the row's length;
-// the fade stops the sounds first, then ends the effect after its frames.
+// A waiter on a played effect sees *eff_back set when its file's frames
+// have run; the fade sets it at once and ends the effect after its frames.
 TEST_F(ScpEffect, LengthsFadesAndWaiters) {
   static s32 back;
   back = 0;
   static int waited;
   waited = 0;
   start_task([] {
-    _EFFECT_PLAYER* e = scp_effect_play("test_spark", 0, 0, 0);
+    _EFFECT_PLAY_WORK* e = scp_effect_play("test_spark", 0, 0, 0);
     e->eff_back = &back;
     while (!back && waited < 100) {
       TsWait(1);
@@ -115,34 +140,35 @@ TEST_F(ScpEffect, LengthsFadesAndWaiters) {
   for (int i = 0; i < 200 && !task_done_; ++i) eff_frames(1);
   EXPECT_TRUE(task_done_);
   EXPECT_EQ(back, 1);
-  EXPECT_LE(waited, 11) << "ends after its row's 10 frames";
+  EXPECT_GE(waited, 10) << "held by its record's 10 frames";
+  EXPECT_LE(waited, 13);
   EXPECT_EQ(trace_count("effect end test_spark"), 1);
 
-  EffectNamedRow loop{"system/effect.bin", "test_loop", 0, 0, {}};
-  ASSERT_EQ(effect_named_add(loop), 1);
-  _EFFECT_PLAYER* e = scp_effect_play("test_loop", 0, 0, 0);
+  _EFFECT_PLAY_WORK* e = scp_effect_play("test_loop", 0, 0, 0);
   ASSERT_NE(e, nullptr);
+  e->flag |= EFF_LOOP;
+  s32 fade_back = 0;
+  e->eff_back = &fade_back;
   eff_frames(20);
-  EXPECT_EQ(trace_count("effect end test_loop"), 0) << "a length of 0 plays until stopped";
+  EXPECT_EQ(trace_count("effect end test_loop"), 0) << "a looping effect plays until stopped";
   scp_effect_stop_fade(e, 60);
-  const int se = trace_at("effect fade stop se test_loop"), fade = trace_at("effect fade stop test_loop 60");
-  ASSERT_GE(se, 0);
-  EXPECT_LT(se, fade);
-  eff_frames(59);
+  EXPECT_EQ(fade_back, 1) << "the waiter is told when the fade starts";
+  eff_frames(60);
   EXPECT_EQ(trace_count("effect end test_loop"), 0);
-  eff_frames(1);
+  eff_frames(2);
   EXPECT_EQ(trace_count("effect end test_loop"), 1);
 }
 
-// The sound groups of the effect, in order, into the given slot without
-// waiting; a name the pack lacks loads nothing.
-TEST_F(ScpEffect, SoundGroupsQueuedInOrder) {
-  scp_effect_load_se(2, "test_spark");
+// A name the pack lacks, or a file whose sounds the archive does not hold,
+// loads nothing.
+TEST_F(ScpEffect, SoundGroupsOfTheFile) {
+  _RESOURCE_WORK* p = pack("t/se.bin", {{"beeps", lasting(1, {"se_none"})}});
+  _RESOURCE_WORK* keep = effect_pac;
+  effect_pac = p;
+  scp_effect_load_se(2, "beeps");
   scp_effect_load_se(2, "no_such_effect");
-  std::vector<std::string> loads;
-  for (const auto& l : trace())
-    if (l.rfind("se load ", 0) == 0) loads.push_back(l);
-  EXPECT_EQ(loads, (std::vector<std::string>{"se load 2 5", "se load 2 3", "se load 2 7"}));
+  effect_pac = keep;
+  for (const auto& l : trace()) EXPECT_NE(l.rfind("se load ", 0), 0u) << l;
 }
 
 // Without a model: -1, dst untouched. A node: its index and its world

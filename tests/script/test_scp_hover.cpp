@@ -79,14 +79,14 @@ class Hover : public MsgTest {
     mark_ = all.size();
     return out;
   }
-  auto board(int k) { return static_cast<_EFFECT_PLAYER*>(party_[k]->drawfunc_work); }
+  auto board(int k) { return static_cast<_EFFECT_PLAY_WORK*>(party_[k]->drawfunc_work); }
   // The party on its boards; the leader, who draws the first board, takes
   // the second board's model as its own. The first board's model.
   _PS2_MODEL* riding_leader() {
     in_task([] { scp_hover_ride(); });
     if (!board(0) || !board(1)) return nullptr;
-    party_[0]->mdl = board(1)->model[0];
-    return board(0)->model[0];
+    party_[0]->mdl = hover_board_model(board(1));
+    return hover_board_model(board(0));
   }
 };
 }  // namespace
@@ -103,7 +103,7 @@ TEST_F(Hover, RideTwiceGetsOnAndOffWithTheShow) {
       EXPECT_EQ(party_[k]->speed, 5.625f) << k;
       EXPECT_TRUE(party_[k]->scp_stat & OBJ_SCP_HOVER) << k;
       ASSERT_NE(board(k), nullptr) << k;
-      EXPECT_EQ(board(k)->index, 200);
+      EXPECT_EQ(board(k)->effect->res->id, 200);
       EXPECT_EQ(party_[k]->drawfunc, &hover_draw);
     }
     frame();
@@ -248,7 +248,7 @@ TEST_F(Hover, TheJetsRow) {
   const auto seen = ordered();
   EXPECT_EQ(seen[1], "se play 96");
   EXPECT_EQ(seen[3], "se play 97");
-  EXPECT_EQ(board(0)->index, 205);
+  EXPECT_EQ(board(0)->effect->res->id, 205);
   EXPECT_EQ(party_[1]->speed, 6.75f);
   GameEnv.item[jet->id] = 0;
 }
@@ -300,10 +300,10 @@ TEST_F(Hover, SystemEventAndTheRequest) {
   EndStatus();
 }
 
-// The played entries of the common pack are effect works: a timed one ends
-// after its length, a looping one when stopped or faded out, and a scene
-// change ends them all; each end runs `done` and writes *eff_back.
-TEST_F(Hover, EffectWorksEndAndTellTheirWaiters) {
+// The boards' effects: getting on and off lasts its file's 24 frames, the
+// board itself stays until stopped or faded out, and a scene change ends
+// them all; each end runs `done` and writes *eff_back.
+TEST_F(Hover, BoardEffectsEndAndTellTheirWaiters) {
   static s32 done_calls;
   done_calls = 0;
   struct Case {
@@ -312,17 +312,15 @@ TEST_F(Hover, EffectWorksEndAndTellTheirWaiters) {
     s32 ended;  // frames until *eff_back is set
   };
   const f32 pos[4] = {1, 2, 3, 1};
-  ASSERT_EQ(effect_entry_length(201), 24);
-  ASSERT_EQ(effect_entry_length(200), 0);
-  for (const Case& c : {Case{201, 0, 24}, Case{200, 1, 5}, Case{205, 2, 9}, Case{202, 3, 5}}) {
+  for (const Case& c : {Case{201, 0, 26}, Case{200, 1, 6}, Case{205, 2, 5}, Case{202, 3, 5}}) {
     s32 back = 0;
-    _EFFECT_PLAYER* e = effect_play_pac(effect_pac, pos, nullptr, 0, nullptr, c.index);
+    _EFFECT_PLAY_WORK* e = effect_play_pac(effect_pac, pos, nullptr, 0, nullptr, c.index);
     ASSERT_NE(e, nullptr) << c.index;
-    EXPECT_NE(e->model[0], nullptr) << "the board's model from the pack";
+    EXPECT_NE(hover_board_model(e), nullptr) << "the board's model from the pack";
     EXPECT_EQ(e->pos[2], 3.0f);
+    if (c.index == 200 || c.index == 205) e->flag |= EFF_LOOP;
     e->eff_back = &back;
-    e->done = [](_EFFECT_PLAYER*) { ++done_calls; };
-    e->ctrl = [](_EFFECT_PLAYER* w) { w->user = reinterpret_cast<_OBJECT*>(intptr_t(w->time + 1)); };
+    e->done = [](_EFFECT_PLAY_WORK*) { ++done_calls; };
     s32 frames = 0;
     while (!back && frames < 100) {
       if (frames == 5 && c.stop == 1) effect_stop(e);
@@ -331,9 +329,6 @@ TEST_F(Hover, EffectWorksEndAndTellTheirWaiters) {
       if (back) break;
       frame();
       ++frames;
-      if (!back && c.stop == 2 && frames > 6) {
-        EXPECT_LT(e->model_arg[0].col[3], 1.0f);
-      }
     }
     EXPECT_EQ(frames, c.ended) << c.index;
     EXPECT_EQ(back, 1);

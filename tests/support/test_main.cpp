@@ -29,6 +29,7 @@
 #include "battle/btl_if.h"
 #include "script/scp_camera.h"
 #include "script/scp_elv.h"
+#include "script/scp_hover.h"
 #include "script/scp_debug.h"
 #include "script/scp_if.h"
 #include "ui/ruv_data.h"
@@ -90,7 +91,8 @@ class FreshMachine : public testing::EmptyTestEventListener {
     ObjectDataReadSmf = 0;
     obj_data_load_test_reset();
     effect_res_test_reset();
-    effect_stub_test_reset();
+    effect_play_test_reset();
+    scp_hover_test_reset();  // the boards' models lay in the common pack
     system_data_init_proc = 0;
     param_data_reset();
     game_env_test_reset();

@@ -1,6 +1,7 @@
 // The disc's effect packs. "system/effect.bin" holds the hover boards'
 // effects (200-202 the board, 205-207 the jet) and the named effects of the
-// sample scenes; the sparkle's model "effects/e000/e000" is written beside.
+// sample scenes; the sparkle's model "effects/e000/e000" is written beside,
+// and the effect browser's file "effects/bin/e001.bin" playing it.
 #include "effect/effect_res.h"
 #include <array>
 #include "tools/disc/effect_pack.h"
@@ -10,12 +11,21 @@
 #include "tools/lib/mot_writer.h"
 
 namespace {
-// A board's file: no record yet; its model follows the records, as a pack
-// of one entry "model.mdl" at the next 32-byte boundary, for the player
-// stand-in (docs/effects.md). Every model file read at start-up moves the
-// pinned start-up frames, so the boards' model files wait for that change.
-std::vector<u8> board_file(f32 r, f32 g, f32 b) {
-  std::vector<u8> f = eff_build({});
+// A board's file: no model record yet; its model follows the records, as a
+// pack of one entry "model.mdl" at the next 32-byte boundary, which the
+// boards' code reads (docs/effects.md). Every model file read at start-up
+// moves the pinned start-up frames, so the boards' model files wait for
+// that change. Getting on and off lasts `frames` (0: the board itself, kept
+// until stopped), held by an idle move record, which reads no file.
+std::vector<u8> board_file(f32 r, f32 g, f32 b, s16 frames) {
+  std::vector<EffRec> recs;
+  if (frames > 0) {
+    EffRec hold;
+    hold.kind = EFK_TGTZ;
+    hold.frame_2 = frames;
+    recs.push_back(hold);
+  }
+  std::vector<u8> f = eff_build(recs);
   const f32 half[3] = {4, 0.6f, 7};
   // A motion of its own (24 frames of its rest pose), which the rider's
   // frame poses.
@@ -54,8 +64,10 @@ MdlDesc disc_sparkle_model() {
 std::vector<PackEntry> effect_pack_entries() {
   std::vector<PackEntry> out;
   // The boards: a flat board 8 wide and 14 long, plain blue and the jet's orange.
-  for (size_t i : {200, 201, 202}) put(out, i, "e" + std::to_string(i), board_file(0.25f, 0.45f, 0.9f));
-  for (size_t i : {205, 206, 207}) put(out, i, "e" + std::to_string(i), board_file(0.95f, 0.5f, 0.15f));
+  for (size_t i : {200, 201, 202})
+    put(out, i, "e" + std::to_string(i), board_file(0.25f, 0.45f, 0.9f, i == 200 ? 0 : 24));
+  for (size_t i : {205, 206, 207})
+    put(out, i, "e" + std::to_string(i), board_file(0.95f, 0.5f, 0.15f, i == 205 ? 0 : 24));
   // The surprise and question marks, and the elevator's arrival lamp with a
   // sound of group 1.
   put(out, 503, "e503", eff_build({}));
@@ -82,7 +94,8 @@ EffRec track(u8 kind, u8 id, s16 f1, s16 f2, std::array<f32, 4> st, std::array<f
 }  // namespace
 
 // Force 165: a light show of tracks, links and sounds on element 0 (no
-// element to load: reading the pack costs no file), and "force_test".
+// element to load: reading the pack costs no file), "force_test" and the
+// recovery post's "f033".
 std::vector<PackEntry> force_pack_entries() {
   std::vector<EffRec> r;
   for (s16 k = 0; k < 8; ++k) {
@@ -104,6 +117,9 @@ std::vector<PackEntry> force_pack_entries() {
   std::vector<PackEntry> out(165, PackEntry{"-", {}});
   out.push_back({"e165", eff_build(r)});
   out.push_back({"force_test", eff_build({track(EFK_SCL, 0, 0, 30, {1, 1, 1, 1}, {2, 2, 2, 1})})});
+  // The recovery post's effect over each member's head: no element yet (its
+  // particles come with the start-up particle sets).
+  out.push_back({"f033", eff_build({})});
   // The bonbon parts' effects 174 and 175: entry id x 5 + n (n the slot, or
   // for 175 the count of earlier 175 parts), a glow held on the bonbon.
   out.resize(870, PackEntry{"-", {}});
@@ -121,4 +137,9 @@ GH_DISC_STEP(effects) {
   disc_write_file(root, "system/coating.bin",
                   pack_build({{"c000", tint}, {"c001", tint}, {"coating_test", tint}, {"c003", tint}}));
   disc_write_file(root, "effects/e000/e000.mdl", mdl_build(disc_sparkle_model()));
+  // The effect browser's file: the sparkle for its motion's 20 frames.
+  EffRec kira;
+  kira.kind = EFK_MODEL;
+  kira.name = "effects/e000/e000";
+  disc_write_file(root, "effects/bin/e001.bin", eff_build({kira}));
 }

@@ -33,7 +33,7 @@ void named_only(_OBJECT* self) {
   scp_elv_event_set(self, guest, 1, 12);
   scp_elv_out_obj(self);
   scp_effect_set_prim(1);
-  _EFFECT_PLAYER* e = scp_effect_play("elv_arrive_lamp", p[0], p[1], p[2]);
+  _EFFECT_PLAY_WORK* e = scp_effect_play("elv_arrive_lamp", p[0], p[1], p[2]);
   scp_effect_stop_fade(e, 30);
   scp_effect_stop(scp_force_play("force_test", 0.0f, 0.0f, 0.0f));
   scp_effect_stop(scp_coating_play("coating_test", 0.0f, 0.0f, 0.0f));

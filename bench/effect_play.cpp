@@ -1,0 +1,85 @@
+// The effect player: 50 players of an effect of 10 models and 10 particle
+// effects (looping, so none ends), one frame's control and draw steps of
+// the effect group (BM_ControlAndDraw). Goal: under 2 ms. The particle
+// manager holds 150 effects: the players past the fifteenth play their
+// models alone.
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include <vector>
+#include "bench_pkt.h"
+#include "bench_setup.h"
+#include "effect/eff_if.h"
+#include "effect/effect_bref.h"
+#include "effect/effect_res.h"
+#include "effect/wm_efm.h"
+#include "engine/vq_file_size.h"
+#include "engine/vq_sys.h"
+#include "game/u_resource.h"
+#include "tools/lib/eff_writer.h"
+#include "tools/lib/mdl_writer.h"
+#include "tools/lib/ptcl_writer.h"
+#include "bench_main.h"
+
+namespace {
+// Elements are the models listed already: nothing is read.
+_RESOURCE_WORK* listed_only(_RESOURCE_WORK* head, const char*, s32 id, const char* name, s32, s32, ResourceFunc,
+                            ResourceFunc, s32) {
+  _RESOURCE_WORK* r = resource_find(head, id, name);
+  if (r) ++r->smf;
+  return r;
+}
+constexpr EffectLoader kListedOnly{listed_only, [] {}};
+
+u32 g_frame;
+
+void setup() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  bench_packet_system();
+  InitVqTsCommonGrp();
+  PtclEmitter steady;
+  steady.frames = -1, steady.rate = 1, steady.life_min = steady.life_max = 20;
+  const PtclSet set{{"spot"}, {{"steady", 1, {steady}}}};
+  const std::vector<u8> tex = ptcl_tex_build({{"spot", ptcl_soft_spot(16)}});
+  CC_EFM_BrefEntry(bench_setup::heap_file(ptcl_set_build(set)), bench_setup::heap_file(tex), u32(tex.size()), 0);
+  effect_sys_set_prim(TransPrim);
+  const f32 half[3] = {4, 4, 4};
+  const std::vector<u8> mdl = mdl_build(mdl_plain("Frame_root", {mdl_box(half, 0)}, 0.8f, 0.5f, 0.2f));
+  resource_entry(&mdl_res_root, "fx/box.mdl", 0, "fx/box", sizeof(EFF_MODEL_USER), RES_RESIDENT, model_file_init,
+                 model_file_done, 0, bench_setup::heap_file(mdl), 1);
+  effect_loader_set(&kListedOnly);
+  std::vector<EffRec> recs;
+  for (u8 i = 0; i < 10; ++i) {
+    EffRec m;
+    m.kind = EFK_MODEL, m.id = i, m.frame_1 = 0, m.frame_2 = 60, m.name = "fx/box";
+    recs.push_back(m);
+    EffRec p = m;
+    p.kind = EFK_BREF, p.id = u8(10 + i), p.name = "steady";
+    recs.push_back(p);
+    EffRec t;
+    t.kind = EFK_POS, t.id = i, t.frame_1 = 0, t.frame_2 = 60, t.ed[0] = 40, t.ed[3] = 1;
+    recs.push_back(t);
+  }
+  _RESOURCE_WORK* pack = pac_file_entry("bench/fx.bin", bench_setup::heap_file(pack_build({{"fx", eff_build(recs)}})), 0, 0);
+  for (int k = 0; k < 50; ++k) {
+    const f32 pos[4] = {f32(k % 10) * 30 - 150, 0, f32(k / 10) * 30, 1};
+    if (_EFFECT_PLAY_WORK* w = effect_play_pac(pack, pos, nullptr, 0, nullptr, 0)) w->flag |= EFF_LOOP;
+  }
+}
+
+void frame() {
+  bench_frame_start(++g_frame);
+  TsGrpExec(&TsCtrlGrp3);
+  TsGrpExecDraw(&TsCtrlGrp3);
+}
+
+void BM_ControlAndDraw(benchmark::State& st) {
+  setup();
+  for (int i = 0; i < 5; ++i) frame();  // every element started
+  for (auto _ : st) frame();
+}
+BENCHMARK(BM_ControlAndDraw)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+GH_BENCHMARK_MAIN_WITH_MEMORY()

@@ -1,0 +1,146 @@
+// Pictures of the effect player: a model moved and tinted by its tracks,
+// translucent models (outlined and with direct alpha), and a world element
+// beside one at the effect position.
+#include "battle/btl.h"
+#include "game/obj.h"
+#include "tests/effect/effect_play_fixture.h"
+#include "tools/disc/particles.h"
+
+using namespace playtest;
+
+namespace {
+class PlayPicture : public PlayTest {
+ protected:
+  void SetUp() override {
+    PlayTest::SetUp();
+    if (IsSkipped()) return;
+    model_file("fx/box", box_model());
+  }
+};
+
+// A white box travelling from x -60 to 60 over frames 0..10 while its
+// colour track tints it blue: at frames 0, 5 and 10.
+class TrackPicture : public PlayPicture, public testing::WithParamInterface<std::tuple<s32, u64>> {};
+TEST_P(TrackPicture, AtFrame) {
+  const auto [at, hash] = GetParam();
+  model_file("fx/white", box_model(-2, {"Frame_root"}, 1, 1, 1));
+  s32 back = 0;
+  _EFFECT_PLAY_WORK* w = play({element(EFK_MODEL, 0, 0, 20, "fx/white"),
+                               track(EFK_POS, 0, 0, 10, {-60, 0, 0, 0}, {60, 0, 0, 0}),
+                               track(EFK_COLOR, 0, 0, 10, {1, 1, 1, 1}, {0.2f, 0.4f, 1, 1})},
+                              &back);
+  ASSERT_NE(w, nullptr);
+  for (s32 f = 0; f <= at; ++f) step();
+  EXPECT_EQ(w->frame, at + 1);
+  expect_picture(shoot(), ("effect_track_frame" + std::to_string(at)).c_str(), hash);
+}
+INSTANTIATE_TEST_SUITE_P(Frames, TrackPicture,
+                         testing::Values(std::tuple{0, 0xdace4484ea3ed423ull}, std::tuple{5, 0x303f97956dbea383ull},
+                                         std::tuple{10, 0x4e537ec534fc9e83ull}));
+
+// Left: half alpha, outlined (the outline pass in the outline colour);
+// right: half alpha drawn directly (constant alpha, no outline).
+TEST_F(PlayPicture, TranslucentOutlinedAndDirectAlpha) {
+  s32 back[2] = {};
+  const f32 left[4] = {-40, -50, 0, 1}, right[4] = {40, -50, 0, 1};
+  EffRec outline;
+  outline.kind = EFK_OUTLINE;
+  _EFFECT_PLAY_WORK* a = play({element(EFK_MODEL, 0, 0, 20, "fx/box"), outline}, &back[0], left);
+  _EFFECT_PLAY_WORK* b = play({element(EFK_MODEL, 0, 0, 20, "fx/box"), outline}, &back[1], right);
+  ASSERT_TRUE(a && b);
+  a->col[3] = 0.5f;
+  b->col[3] = 0.5f;
+  b->flag |= EFF_DIRECT_ALPHA;
+  step();
+  EXPECT_EQ(a->model_arg[0].flag & EFA_OUTLINE, EFA_OUTLINE);
+  expect_picture(shoot(), "effect_translucent", 0x76d8fbd57628b107ull);
+}
+
+// An effect at x 80 with two boxes: the world one at the origin, the other
+// at the effect's position.
+TEST_F(PlayPicture, AWorldElementAtTheOrigin) {
+  model_file("fx/blue", box_model(-2, {"Frame_root"}, 0.2f, 0.4f, 0.9f));
+  EffRec world;
+  world.kind = EFK_WORLD;
+  world.id = 1;
+  s32 back = 0;
+  const f32 at[4] = {80, -50, 0, 1};
+  _EFFECT_PLAY_WORK* w = play({element(EFK_MODEL, 0, 0, 20, "fx/box"), element(EFK_MODEL, 1, 0, 20, "fx/blue"),
+                               world},
+                              &back, at);
+  ASSERT_NE(w, nullptr);
+  step();
+  EXPECT_EQ(w->pos[0], 80.0f) << "the work's position back after the step";
+  expect_picture(shoot(), "effect_world", 0xa115d13a8bf6646bull);
+}
+}  // namespace
+
+namespace {
+// A holder whose node "Frame_hand" lies 30 to its right, moved from x -60
+// to 20 between two frames (its node placed as its drawing would place
+// it); the effect's box follows the node: it stands at x 50.
+TEST_F(PlayPicture, ALinkFollowsAMovingNode) {
+  _PS2_MODEL* holder = load(box_model(-2, {"Frame_root", "Frame_a", "Frame_b", "Frame_hand"}, 0.2f, 0.4f, 0.9f));
+  _OBJECT o{};
+  o.stat = OBJ_STAT_VISIBLE;
+  o.mdl = holder;
+  EffRec link;
+  link.kind = EFK_LINK;
+  link.name = "hand";
+  link.command = "p";
+  s32 back = 0;
+  _EFFECT_PLAY_WORK* w = play({element(EFK_MODEL, 0, 0, 20, "fx/box"), link}, &back);
+  ASSERT_NE(w, nullptr);
+  w->obj = &o;
+  for (f32 x : {-60.0f, 20.0f}) {
+    o.pos[0] = x;
+    f32 (*m)[4] = holder->root_obj[3].lw_mtx;
+    std::memcpy(m, UnitMatrixData, sizeof(Mtx44));
+    m[0][3] = x + 30, m[1][3] = -50;
+    step();
+  }
+  EXPECT_EQ(w->model_arg[0].flag & EFA_NODE, EFA_NODE);
+  EXPECT_EQ(w->model[0]->draw_frame, FrameCount2);
+  expect_picture(shoot(), "effect_link", 0xaa5cfd7496dfcc1full);
+}
+
+// A battle effect on a battle object: drawn while effects are the
+// battle's, its frame the object's (frame 3 of a box shown from 2 to 4).
+TEST_F(PlayPicture, ABattleEffectOnABattleObject) {
+  static _BATTLE_OBJECT b{};
+  b = _BATTLE_OBJECT{};
+  b.obj_stat = 0x1;
+  b.f = 3;
+  GameFlag |= GAME_FLAG_BATTLE_EFFECT;
+  s32 back = 0;
+  const f32 at[4] = {-30, -50, 0, 1};
+  _EFFECT_PLAY_WORK* w = play({element(EFK_MODEL, 0, 2, 4, "fx/box")}, &back, at);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->flag & EFF_BATTLE, EFF_BATTLE);
+  w->btl_obj = &b;
+  step();
+  EXPECT_EQ(w->frame, 4) << "the object's frame 3, then advanced";
+  expect_picture(shoot(), "effect_battle", 0x3ec01ff84f40f68bull);
+}
+}  // namespace
+
+namespace {
+// A particle effect bound with the effect's particle scale (2, 2, 2) under
+// flag 0x100, at (0, -50, 0), ten updates on: the start-up burst as the
+// particle pictures show it scaled twice, spot for spot.
+TEST_F(PlayPicture, AParticleEffectBoundWithItsScale) {
+  const std::vector<ParticleFile> files = particle_startup_files();
+  ASSERT_EQ(CC_EFM_BrefEntry(efmtest::heap_copy(files[0].bytes), efmtest::heap_copy(files[1].bytes),
+                             u32(files[1].bytes.size()), 1),
+            1);
+  s32 back = 0;
+  _EFFECT_PLAY_WORK* w = play({element(EFK_BREF, 0, 0, 30, "ptcl_burst")}, &back);
+  ASSERT_NE(w, nullptr);
+  w->flag |= EFF_BREF_SCALE;
+  w->bref_scl[0] = w->bref_scl[1] = w->bref_scl[2] = 2;
+  for (int i = 0; i < 11; ++i) step();
+  ASSERT_GE(w->bref_id[0], 0);
+  effect_sys_draw();
+  expect_picture(shoot(), "effect_particle_scaled", 0xa61f00f69a5a73beull);
+}
+}  // namespace

@@ -1,0 +1,101 @@
+// The effect player's sounds over the test sound archive: each starts at its
+// first frame at the record's volume; one with a stop frame of its own is
+// stopped there, or by the effect's end when that comes first; a one-shot
+// rings out.
+#include <cstring>
+#include "effect/eff_if.h"
+#include "effect/effect_res.h"
+#include "engine/vq_file_size.h"
+#include "game/obj.h"
+#include "tests/platform/test_sound_fixture.h"
+#include "tools/lib/eff_writer.h"
+#include "tools/lib/pack_writer.h"
+
+namespace {
+class EffectSound : public SoundTest {
+ protected:
+  static void step() {
+    TsGrpExec(&TsCtrlGrp3);
+    TsGrpExecDraw(&TsCtrlGrp3);
+    frames(1);
+  }
+  static EffRec sound(u8 kind, int id, s16 f1, s16 f2, u16 vol = 100) {
+    EffRec r;
+    r.kind = kind, r.sound_id = u32(id), r.frame_1 = f1, r.frame_2 = f2, r.vol = vol;
+    return r;
+  }
+  static bool playing(int h) { return h >= 0 && tSARC_handle[h].ctl.IsAttachedSound(); }
+};
+
+TEST_F(EffectSound, StartStopAndTheEnd) {
+  run([&] {
+    EffRec three_d = sound(EFK_SE3D, 0, 0, 0);
+    three_d.sound = "se_tone";
+    const std::vector<u8> img = pack_build({{"fx", eff_build({sound(EFK_SE, kLong1, 1, 1, 50),
+                                                              sound(EFK_SE, kLong2, 0, 3),
+                                                              sound(EFK_SE, kLong3, 1, 40), three_d})}});
+    void* data = _vq_malloc(u32(img.size()));
+    std::memcpy(data, img.data(), img.size());
+    vq_set_file_size(data, u32(img.size()));
+    _RESOURCE_WORK* p = pac_file_entry("mem/se", data, RES_OWN_FILE, 0);
+    const f32 at[4] = {0, 0, 0, 1};
+    _EFFECT_PLAY_WORK* w = effect_play_pac(p, at, nullptr, 0, nullptr, 0);
+    ASSERT_NE(w, nullptr);
+    step();  // frame 0
+    EXPECT_TRUE(playing(w->se_id[1]));
+    EXPECT_EQ(w->se_id[0], -1);
+    EXPECT_GE(w->se3d_id[0], 0) << "at the effect's position, not attached";
+    step();  // frame 1
+    const int one = w->se_id[0], cut = w->se_id[2], held = w->se_id[1];
+    ASSERT_TRUE(playing(one));
+    ASSERT_TRUE(playing(cut));
+    EXPECT_FLOAT_EQ(tSARC_GetVolume(one), 0.5f);
+    EXPECT_FLOAT_EQ(tSARC_GetVolume(cut), 1.0f);
+    step();
+    step();  // frame 3: the second one's own stop
+    EXPECT_FALSE(playing(held));
+    EXPECT_EQ(w->se_id[1], -2);
+    EXPECT_TRUE(playing(cut));
+    s32 back = 0;
+    w->eff_back = &back;
+    effect_stop(w);
+    step();
+    EXPECT_EQ(back, 1);
+    EXPECT_FALSE(playing(cut)) << "cut short by the end: stopped";
+    EXPECT_TRUE(playing(one)) << "a one-shot rings out";
+  });
+}
+}  // namespace
+
+namespace {
+// A 3D sound on an attached object plays on the object's actor; without an
+// object it plays at the effect's position (a one-shot 3D record).
+TEST_F(EffectSound, ThreeDOnTheAttachedObjectsActor) {
+  run([&] {
+    EffRec three_d = sound(EFK_SE3D, 0, 0, 0);
+    three_d.sound = "se_long1";
+    const std::vector<u8> img = pack_build({{"fx", eff_build({three_d})}});
+    void* data = _vq_malloc(u32(img.size()));
+    std::memcpy(data, img.data(), img.size());
+    vq_set_file_size(data, u32(img.size()));
+    _RESOURCE_WORK* p = pac_file_entry("mem/se3d", data, RES_OWN_FILE, 0);
+    const f32 at[4] = {0, 0, 0, 1};
+    _OBJECT o{};
+    o.stat = OBJ_STAT_VISIBLE;
+    o.sound_hd = Start3DActor(at);
+    ASSERT_GE(o.sound_hd, 0);
+    for (bool attached : {true, false}) {
+      SCOPED_TRACE(attached);
+      _EFFECT_PLAY_WORK* w = effect_play_pac(p, at, nullptr, 0, nullptr, 0);
+      ASSERT_NE(w, nullptr);
+      if (attached) w->obj = &o;
+      const int one_shots = PLAY_SE_3D_c;
+      step();
+      EXPECT_TRUE(playing(w->se3d_id[0]));
+      EXPECT_EQ(PLAY_SE_3D_c, one_shots + (attached ? 0 : 1));
+      effect_all_free();
+    }
+    End3DActor(o.sound_hd);
+  });
+}
+}  // namespace
