@@ -65,9 +65,15 @@ for t in $(find "$out" -name 'fuzz_*' -type f -perm -u+x | sort); do
   [[ $(nm "$t" 2>/dev/null) == *' T LLVMFuzzerTestOneInput'* ]] && targets+=("$t")  # not the seed writers
 done
 [ ${#targets[@]} -gt 0 ] || { echo "fuzz smoke: no targets built"; exit 1; }
-# The targets run side by side, as many as there are processors.
+# The targets run side by side, as many as there are processors, the
+# longest first: started among the last, fuzz_pack (about 100 s on two
+# processors, more than half of all the others together) ran on alone.
+first=" fuzz_pack fuzz_tpl fuzz_btl_encount "
+order=()
+for t in "${targets[@]}"; do [[ $first == *" $(basename "$t") "* ]] && order+=("$t"); done
+for t in "${targets[@]}"; do [[ $first == *" $(basename "$t") "* ]] || order+=("$t"); done
 fail=0
-for t in "${targets[@]}"; do
+for t in "${order[@]}"; do
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || fail=1; done
   smoke_one "$t" >"$t.smoke.out" 2>&1 &
 done

@@ -135,14 +135,17 @@ TEST(SceneRun, PodJourneyWalksOutOfTheGateShortByTheParty) {
     const char* input;
     f32 short_by;
     bool pet;
+    int frames;  // 10 after the walk-out's end (its "tsgate1 out" line)
   } cases[] = {
-      {"tspod3", "pod_journey3", "", 10.0f, false},
-      {"tspod4", "pod_journey4", "1220 pad0 A\n", 0.0f, true},
+      {"tspod3", "pod_journey3", "", 10.0f, false, 1176},
+      {"tspod4", "pod_journey4", "1220 pad0 A\n", 0.0f, true, 1244},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.gate);
     const fs::path dir = gh_test::temp_dir(c.gate);
-    ASSERT_EQ(gh_test::run_scene(dir, journey(c.gate, std::string(kJourneyInput) + c.input, "")), 0);
+    gh_test::SceneRun run = journey(c.gate, std::string(kJourneyInput) + c.input, "");
+    run.frames = c.frames;
+    ASSERT_EQ(gh_test::run_scene(dir, run), 0);
     const fs::path trace = dir / "trace.txt";
     EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", c.expected));
     expect_station_arrival(trace);

@@ -1,6 +1,6 @@
 // The sample scene tst01, built from the scene templates, run from the start
 // with scripted input: its talks give the hand-written transcripts
-// tests/scene/talk_tst01_start.expected and talk_tst01_row.expected, and the
+// tests/scene/talk_tst01_start.expected and those of the road's parts, and the
 // trace shows the template's set-up and each talk's road.
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -85,47 +85,60 @@ TEST(SceneRun, Tst01SetsUpAndTalksUpToTheBell) {
   if (!HasFailure()) fs::remove_all(dir);
 }
 
-// The same road from the south row on (tests/scene/talk_tst01_row.txt: the
-// talks before it left out, which leaves the party where it stands there).
-TEST(SceneRun, Tst01TalksAlongTheSouthRowAndTheNorthRow) {
-  const fs::path dir = gh_test::temp_dir("tst01_row");
-  const std::string input = gh_test::scene_input("talk_tst01_row.txt");
-  ASSERT_FALSE(input.empty());
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 1950, ""}), 0);
-  EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "talk_tst01_row"));
-
+// The road's characters by the ramp, each part of it a run of its own from
+// the start (tests/scene/talk_tst01_<part>.txt): its transcript is
+// talk_tst01_<part>.expected and it writes no development line. The trace's
+// lines, for the part's own checks.
+Lines run_road_part(const std::string& part, int frames) {
+  const fs::path dir = gh_test::temp_dir(("tst01_" + part).c_str());
+  const std::string input = gh_test::scene_input("talk_tst01_" + part + ".txt");
+  EXPECT_FALSE(input.empty()) << part;
+  EXPECT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, frames, ""}), 0) << part;
+  EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "talk_tst01_" + part));
   const Lines lines = gh_test::read_lines(dir / "trace.txt");
   for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
-  // The characters of the strip by the ramp, in the order of the run: the
-  // passer looks at the player while it is near; the movie is skipped; the
-  // seated character is still seated after its talk; the photographer's
-  // camera track, its two fades and its picture, which is freed 29 frames
-  // after it was taken away (it fades for 30); the traveller follows.
-  const Lines road = {"scp movie movie/scene022_01.thp started",
-                      "scp movie skipped at frame",
-                      "scp movie movie/scene022_01.thp ended: 1",
-                      "tst01 seated in motion 104 shadow 0",
-                      "event camera track set 3 60.0",
-                      "event camera track ended",
-                      "fade 10 20 0",
-                      "fade 6 20 0",
-                      "picture set 1",
-                      "picture off 1",
-                      "picture freed 1",
-                      "tst01 traveller follows the leader"};
-  const It row = find_from(lines.begin(), lines, "talk begun 1014");
-  ASSERT_NE(row, lines.end());
-  It at = row;
-  for (const std::string& step : road) {
+  return lines;
+}
+
+// Each of the steps, in this order, from the part's first talk on.
+void expect_in_order(const Lines& lines, const Lines& steps) {
+  It at = find_from(lines.begin(), lines, "talk begun ");
+  ASSERT_NE(at, lines.end()) << "no talk";
+  for (const std::string& step : steps) {
     at = find_from(at, lines, step);
     ASSERT_NE(at, lines.end()) << "missing, or out of order: " << step;
   }
-  It near = find_from(row, lines, "tst01 passer looks at the player");
-  EXPECT_NE(find_from(near, lines, "tst01 passer looks ahead"), lines.end());
+}
+
+// The south row from the east: the small character, the projectionist,
+// whose movie is skipped, the seated character, still seated after its
+// talk, and the fisher.
+TEST(SceneRun, Tst01TalksAlongTheSouthRow) {
+  const Lines lines = run_road_part("south", 476);
+  expect_in_order(lines, {"scp movie movie/scene022_01.thp started", "scp movie skipped at frame",
+                          "scp movie movie/scene022_01.thp ended: 1", "tst01 seated in motion 104 shadow 0"});
+}
+
+// The photographer at the row's west end: its camera track, its two fades
+// and its picture, which is freed 29 frames after it was taken away (it
+// fades for 30); the sign on the ramp after it. The passer looks at the
+// player while it is near, and ahead once the party has gone east.
+TEST(SceneRun, Tst01PhotographerShowsItsPictureAndTheSignTalks) {
+  const Lines lines = run_road_part("photo", 450);
+  expect_in_order(lines, {"event camera track set 3 60.0", "event camera track ended", "fade 10 20 0", "fade 6 20 0",
+                          "picture set 1", "picture off 1", "picture freed 1"});
   EXPECT_EQ(frame_of(lines, find_from(lines.begin(), lines, "picture freed 1")) -
                 frame_of(lines, find_from(lines.begin(), lines, "picture off 1")),
             29);
-  if (!HasFailure()) fs::remove_all(dir);
+  It near = find_from(lines.begin(), lines, "tst01 passer looks at the player");
+  ASSERT_NE(near, lines.end());
+  EXPECT_NE(find_from(near, lines, "tst01 passer looks ahead"), lines.end());
+}
+
+// The north row: Nel, the trader twice, the traveller, who then follows.
+TEST(SceneRun, Tst01TalksAlongTheNorthRowAndTheTravellerFollows) {
+  const Lines lines = run_road_part("north", 700);
+  expect_in_order(lines, {"talk ended 1008", "tst01 traveller follows the leader"});
 }
 
 // Two short runs from the start to the characters by the ramp, for their

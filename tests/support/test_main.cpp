@@ -3,8 +3,10 @@
 // all its tests run in one process.
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_fb.h"
@@ -41,6 +43,7 @@
 #include "sdk/os_arena.h"
 #include "sdk/pad.h"
 #include "fresh_machine.h"
+#include "paths.h"
 #include "temp_dirs.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -163,6 +166,11 @@ u64 fresh_machine_serial() { return g_serial; }
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  // The pictures of gamehost's runs and of the tests themselves compile the
+  // software renderer's shaders: one cache in the build folder serves every
+  // test of the build, so that each is compiled once, not once a process
+  // (the pixels are the same). A place the user chose stays.
+  setenv("MESA_SHADER_CACHE_DIR", (std::string(GH_BINARY_DIR) + "/tests/shader_cache").c_str(), 0);
   OSInitMemory();
   testing::UnitTest::GetInstance()->listeners().Append(new FreshMachine);
   return RUN_ALL_TESTS();
