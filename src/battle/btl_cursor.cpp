@@ -39,8 +39,10 @@ f32 depth_scale(const _BATTLE_OBJECT* o) { return zpos_scale_tbl[std::clamp(o->z
 // Screen pixels of a world point under the camera's world-to-clip matrix.
 void project(s32 out[2], const f32 p[4]) {
   s32 s[3];
+  PushMatrix();  // the current matrix is the next model draw's base
   SetCurMatrix(WorldClipMatrix);
   CalcScreenPos2(s, p);
+  PopMatrix();
   out[0] = s[0] >> 4;
   out[1] = s[1] >> 4;
 }

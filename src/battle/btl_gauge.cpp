@@ -254,8 +254,10 @@ void draw_gauge(_GAUGE_WORK* w, s32 i) {
   if (_BATTLE_OBJECT* o = c.state->obj) {
     if (!(c.flg & GAUGE_PROJECTED)) {
       s32 s[3];
+      PushMatrix();
       SetCurMatrix(WorldClipMatrix);
       CalcScreenPos2(s, o->pos_tmp);
+      PopMatrix();
       c.pos[0] = f32(s[0] >> 4);
       c.pos[1] = f32(s[1] >> 4);
       c.flg |= GAUGE_PROJECTED;

@@ -19,6 +19,9 @@
 #include "tools/lib/mdl_writer.h"
 
 namespace {
+// The pack entry a playing effect shows.
+s32 entry_of(const _EFFECT_PLAY_WORK* e) { return e->effect->res->id; }
+
 constexpr const char* kBonbonFiles[] = {"o000", "c000", "p000"};
 
 class BtlBonbon : public BtlObjTest {
@@ -143,29 +146,30 @@ TEST_F(BtlBonbon, EquipmentEffectsFollowTheEquipment) {
   ASSERT_NE(w, nullptr);
   _EFFECT_PLAY_WORK* blue = w->eff_link[0][0];
   ASSERT_NE(blue, nullptr);
-  EXPECT_EQ(blue->index, 1);  // coating 40's effect id
+  EXPECT_EQ(entry_of(blue), 1);  // coating 40's effect id
   ASSERT_NE(w->eff_link2[0][0], nullptr);
-  EXPECT_EQ(w->eff_link2[0][0]->index, 3);  // part 42's, from the coating pack
+  EXPECT_EQ(entry_of(w->eff_link2[0][0]), 3);  // part 42's, from the coating pack
   EXPECT_EQ(w->coating_id[0], 1u);
   wear(41, 0, 42, 0, 0);
   btl_equip_effect_change(w);
   ASSERT_NE(w->eff_link[0][0], nullptr);
   EXPECT_NE(w->eff_link[0][0], blue);
-  EXPECT_EQ(w->eff_link[0][0]->index, 2);
+  EXPECT_EQ(entry_of(w->eff_link[0][0]), 2);
   EXPECT_EQ(blue->ctrl, fade_stop);
   effects(14);
-  EXPECT_GT(blue->model_arg[0].col[3], 0.0f);
-  EXPECT_EQ(trace_at("effect end 1"), -1);
-  effects(2);
-  EXPECT_GE(trace_at("effect end 1"), 0);  // faded out by the 16th step
-  EXPECT_EQ(trace_at("effect end 2"), -1);
+  EXPECT_GT(blue->col[3], 0.0f);
+  EXPECT_EQ(trace_at("effect end c001"), -1);
+  effects(3);
+  // Faded out by the 16th step; the stop ends the player at its next step.
+  EXPECT_GE(trace_at("effect end c001"), 0);
+  EXPECT_EQ(trace_at("effect end coating_test"), -1);
   // Parts 101 and 102 (both effect 175) and 100 (174) in slot 2.
   wear(41, 0, 101, 102, 100);
   btl_equip_effect_change(w);
   ASSERT_NE(w->eff_link2[0][1], nullptr);
-  EXPECT_EQ(w->eff_link2[0][0]->index, 875);
-  EXPECT_EQ(w->eff_link2[0][1]->index, 876);
-  EXPECT_EQ(w->eff_link2[0][2]->index, 872);
+  EXPECT_EQ(entry_of(w->eff_link2[0][0]), 875);
+  EXPECT_EQ(entry_of(w->eff_link2[0][1]), 876);
+  EXPECT_EQ(entry_of(w->eff_link2[0][2]), 872);
   EXPECT_TRUE(w->eff_link2[0][2]->flag & 0x10000000u);
   _EFFECT_PLAY_WORK* first175 = w->eff_link2[0][0];
   _EFFECT_PLAY_WORK* ring = w->eff_link2[0][2];
@@ -183,7 +187,7 @@ TEST_F(BtlBonbon, EquipmentEffectsFollowTheEquipment) {
   effect_stop(w->eff_link[0][0]);
   btl_equip_effect_change(w);
   ASSERT_NE(w->eff_link[0][0], nullptr);
-  EXPECT_EQ(w->eff_link[0][0]->index, 2);
+  EXPECT_EQ(entry_of(w->eff_link[0][0]), 2);
   EXPECT_EQ(w->eff_link_back[0][0], 0);
   btl_equip_effect_change(nullptr);
 }
@@ -268,6 +272,6 @@ TEST_F(BtlBonbon, TheDoneStepFreesTheClonesAndUnbindsTheEffects) {
   EXPECT_EQ(e->ctrl, fade_stop);
   EXPECT_GE(trace_at("battle bonbon work 1 freed"), 0);
   effects(20);  // the coating fades out on its own
-  EXPECT_GE(trace_at("effect end 1"), 0);
+  EXPECT_GE(trace_at("effect end c001"), 0);
 }
 }  // namespace

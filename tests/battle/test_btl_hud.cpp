@@ -8,6 +8,7 @@
 #include "engine/s_system.h"
 #include "engine/vq_mtx.h"
 #include "engine/vq_sys.h"
+#include "game/game_env.h"
 #include "tests/engine/pkt_fixture.h"
 #include "tests/support/btl_fixture.h"
 #include "ui/n_easy.h"
@@ -429,4 +430,28 @@ TEST_F(Hud, PieSteps) {
   StartBattleTimer2(0, 0, TIMER_SCRIPT);
   frame(2);  // a maximum of 0 draws no pie
   EndBattleTimer2();
+}
+
+// The cursor and the gauges project their anchors with the world-to-clip
+// matrix; the current matrix they found is the base of the model draws that
+// follow them, so it must come back unchanged (with the cursor on, every
+// object of the battle was drawn under the projection twice).
+TEST_F(Hud, DrawingLeavesTheCurrentMatrixAsItFoundIt) {
+  n_Init_Gauge();
+  _BATTLE_OBJECT* e = btl_fixture::enemy(0, 0, 0);
+  e->tgt_pos[0] = 100.0f;
+  _BTL_CHARA_STATE& st = shown(1, 50, 10);
+  st.obj = btl_fixture::enemy(1, 0, 1);
+  TargetCurOn();
+  SetTargetCur(e, 0);
+  GameFlag |= 0x40;  // the cursor is drawn
+  Mtx44 base, after;
+  UnitCurMatrix();
+  GetCurMatrix(base);
+  for (s32 i = 0; i < 3; ++i) {
+    frame();
+    GetCurMatrix(after);
+    EXPECT_EQ(std::memcmp(base, after, sizeof base), 0) << "frame " << i;
+  }
+  GameFlag &= ~0x40;
 }

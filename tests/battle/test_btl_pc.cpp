@@ -320,6 +320,7 @@ TEST_F(PcTask, KnockOutLyingAndRevival) {
   std::memcpy(head.name2, "XYZ", 4);
   static _EFFECT_PLAY_WORK faded{}, kept{};
   faded = {}, kept = {};
+  faded.col[3] = kept.col[3] = 1.0f;
   b->eff_sleep = &faded;
   b->eff_shield = &kept;
   b->_eff_shield = 1;
@@ -340,10 +341,11 @@ TEST_F(PcTask, KnockOutLyingAndRevival) {
   frame();
   EXPECT_EQ(take(), sets({reinterpret_cast<const char*>(u8"msg slot 21 ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯ"), "pc 0 knocked out",
                           "pc 0 motion set 604"}));
-  EXPECT_EQ(faded.fade_len, 15);
+  EXPECT_EQ(faded.fade, _effect_fade_stop);  // fading out over 15 frames
+  EXPECT_FLOAT_EQ(faded.fade_end_val, 1.0f / 15.0f);
   EXPECT_EQ(b->eff_sleep, nullptr);
   EXPECT_EQ(b->eff_shield, &kept);
-  EXPECT_EQ(kept.fade_len, 0);
+  EXPECT_EQ(kept.fade, nullptr);
   EXPECT_EQ(b->ctrl, btl_ctrl::DEAD | btl_ctrl::DOWN);
   EXPECT_EQ(b->stat, 0);
   EXPECT_EQ(obj->rot[0], 0);
