@@ -160,6 +160,6 @@ TEST_F(BtlLineGfx, CharacterThreesBonbonsWithTheirTrails) {
   GXSetCPUFifo(fifo);
   GXSetGPFifo(fifo);
   bon_draw(w, nullptr);
-  expect_picture(shoot(), "btl_bonbon_trails", 0x7892f1acf4ec77baull);
+  expect_picture(shoot(), "btl_bonbon_trails", 0xa74f2f2a34a10390ull);
 }
 }  // namespace

@@ -396,7 +396,7 @@ TEST_P(BtlMemberPose, DrawnInItsMotion) {
   GameEnv.party_id[0] = 0;
 }
 INSTANTIATE_TEST_SUITE_P(Poses, BtlMemberPose,
-                         ::testing::Values(PoseCase{601, 0, "btl_member_601", 0x6d34895e075e66d0ull},
-                                           PoseCase{612, 0, "btl_member_612", 0x7bf6d838e64533eull},
-                                           PoseCase{627, 0, "btl_member_627", 0x8ba7e03684a1875cull},
-                                           PoseCase{619, 32768, "btl_member_619", 0x7f781016321b152aull}));
+                         ::testing::Values(PoseCase{601, 0, "btl_member_601", 0xd1cc7b0e439cce34ull},
+                                           PoseCase{612, 0, "btl_member_612", 0xdf60657ed33ca212ull},
+                                           PoseCase{627, 0, "btl_member_627", 0xcc99775d3ccd9cccull},
+                                           PoseCase{619, 32768, "btl_member_619", 0x4f51a71c7bad3dceull}));

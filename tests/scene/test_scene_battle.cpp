@@ -74,13 +74,13 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
   // (the member's name, levels 1 and 2) and the page-end cursor.
   // 580: the field back as it was before the battle, under the follow
   // camera again.
-  if (!gh_test::expect_run_shots(dir.string(), {{127, 0xba5af28131b4453cull},
-                                                {150, 0xf72d9a8ea3a2bbfdull},
-                                                {215, 0x8c4c906fb3f2f0dfull},
-                                                {310, 0x47c9e5a63c30b41aull},
-                                                {430, 0x4570e3ba0f3bf47eull},
+  if (!gh_test::expect_run_shots(dir.string(), {{127, 0xf54c08624ce57bc7ull},
+                                                {150, 0xf8376b0179f543cbull},
+                                                {215, 0x252ebf8d87fb09e3ull},
+                                                {310, 0xc4477e5ba072ed03ull},
+                                                {430, 0x5fec1d9f9b33f62dull},
                                                 {488, 0x2f02187fa588ad1aull},
-                                                {580, 0x642583c3e2e13139ull}}))
+                                                {580, 0xae19616b6e6c4a40ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -142,9 +142,12 @@ TEST(SceneRun, Btst01FormationStandsInItsSlots) {
   // (member 2 a yellow one, the leader a pink one, member 3 two blue ones,
   // one at each hand), their gauges full (energy 100) and the clock at 1:58
   // of 2:00. Each outlined, the members in front of the balls behind them.
+  // The aim's cursor on the first ball of the ground tier's front row (on
+  // the left, half behind member 2) with its name "テストボール" and its line
+  // to the leader's gauge.
   // 319: each enemy a little higher or lower than at 310, by an amount of
   // its own (each idles at its own phase).
-  if (!gh_test::expect_run_shots(dir.string(), {{310, 0x9125f2ef2be505b9ull}, {319, 0x829f7b11da39e58eull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{310, 0x0950841cbbc9122cull}, {319, 0x804c50f9482d4511ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -116,7 +116,7 @@ TEST(SceneRun, Scene172TrainingBattleLostOrWon) {
        {"battle start 98 1 1", "stub bonbon_shot 2 0 1: 0 left", "battle end won", "battle end 98 1 1: 1"},
        {},
        {0, -1},
-       {{599, 0x4442e2c5376641aeull}, {754, 0xfba63b2fba5d8aa6ull}}},
+       {{599, 0xc63224d0c3c83475ull}, {754, 0xb3f0616b9c2b1b37ull}}},
   };
   for (const StoryRun& r : runs) run_story(r);
 }
