@@ -8,6 +8,7 @@
 #include <vector>
 #include "battle/btl_bonbon.h"
 #include "battle/btl_line.h"
+#include "bench_bonbon.h"
 #include "bench_figures.h"
 #include "bench_setup.h"
 #include "effect/effect_res.h"
@@ -56,14 +57,7 @@ Scene& scene() {
   CurrentCamera = &s.cam;
   MainFuncInitFlag = 1;
   GameFlag |= GAME_FLAG_BATTLE_EFFECT;
-  resource_head_init(&mdl_res_root);
-  for (const char* e : {"o000", "c000", "p000"}) {
-    MdlDesc m = disc_prop_model();
-    m.name = std::string(e) + "_01";
-    const std::string name = std::string("bonbon/") + e + "/" + e + "_01";
-    resource_entry(&mdl_res_root, (name + ".mdl").c_str(), 0, name.c_str(), sizeof(EFF_MODEL_USER), 0,
-                   model_file_init, model_file_done, 0, heap_copy(mdl_build(m)), 1);
-  }
+  bench_bonbon_models();
   const _D3LINE_ARG trail = {20, 6, 6.0f, 0.0f, -1, 0.05f, 0, {255, 255, 200, 230}, {0, 120, 60, 255}};
   for (s32 k = 0; k < kWorks; ++k) {
     _BONBON_WORK* w = bonbon_change(member_model(), k + 1, &s.members[k]);

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <deque>
 #include <vector>
+#include "bench_bonbon.h"
 #include "bench_figures.h"
 #include "bench_setup.h"
 #include "effect/eff_if.h"
@@ -57,15 +58,7 @@ Scene& scene() {
   const Mtx44 view = {{1, 0, 0, -80}, {0, -1, 0, -50}, {0, 0, -1, -280}, {0, 0, 0, 1}};
   bench_figure_scene(view);
   CurrentCamera = &s.cam;
-  // The three bonbon models, as the global data's effect models.
-  resource_head_init(&mdl_res_root);
-  for (const char* e : {"o000", "c000", "p000"}) {
-    MdlDesc m = disc_prop_model();
-    m.name = std::string(e) + "_01";
-    const std::string name = std::string("bonbon/") + e + "/" + e + "_01";
-    resource_entry(&mdl_res_root, (name + ".mdl").c_str(), 0, name.c_str(), sizeof(EFF_MODEL_USER), 0,
-                   model_file_init, model_file_done, 0, heap_copy(mdl_build(m)), 1);
-  }
+  bench_bonbon_models();
   MainFuncInitFlag = 1;
   for (s32 k = 0; k < 3; ++k) {
     _OBJECT* o = gh_test::obj_record(&s.owners.emplace_back(), 60.0f + 20.0f * f32(k), 0.0f, 20.0f,
