@@ -6,3 +6,5 @@
 
 void force_param_calc(s32, _BTL_TGT_WORK*, s32) {}
 void map_force_calc(s32, s32, ITEM_PARAM_SHEET_TAG*) {}
+// The bonbon work's equipment effects (a worn-out part refreshes them).
+void btl_equip_effect_change(_BONBON_WORK*) {}

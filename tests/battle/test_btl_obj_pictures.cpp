@@ -362,7 +362,8 @@ TEST_F(BtlObjGfx, TheDanceMovesOnlyAStandingDancerInItsIdleMotion) {
 // battle motions, six frames in, looked at from above and before. Idle
 // 601: upright, facing the camera with its eye; the weak idle 612: bent
 // at the feet toward the camera, the eye still on the head; lying 627:
-// flat on the floor, its feet toward the camera; the best win 619: turned
+// flat on the floor (above it, the whole foot end seen), its feet toward
+// the camera; the best win 619: turned
 // about as the end pose turns it (no eye seen), leaning back.
 struct PoseCase {
   s32 motion, turn;
@@ -398,5 +399,5 @@ TEST_P(BtlMemberPose, DrawnInItsMotion) {
 INSTANTIATE_TEST_SUITE_P(Poses, BtlMemberPose,
                          ::testing::Values(PoseCase{601, 0, "btl_member_601", 0xd1cc7b0e439cce34ull},
                                            PoseCase{612, 0, "btl_member_612", 0xdf60657ed33ca212ull},
-                                           PoseCase{627, 0, "btl_member_627", 0xcc99775d3ccd9cccull},
+                                           PoseCase{627, 0, "btl_member_627", 0xa8495956417c8726ull},
                                            PoseCase{619, 32768, "btl_member_619", 0x4f51a71c7bad3dceull}));

@@ -2,6 +2,7 @@
 // start-up's global data stage), the character's motion lists, entries 1
 // and 2 of "btl/1031.btl", and its own talk motion (written by the models step).
 #include "tools/disc/motions.h"
+#include <algorithm>
 #include <cmath>
 #include "engine/vq_fs.h"
 #include "engine/vq_mot.h"
@@ -63,12 +64,25 @@ MotDesc disc_idle_motion() {
   return d;
 }
 
+namespace {
+// The party figure's cloak (models.cpp): its radius and the height of its
+// lower edge above the feet.
+constexpr f32 kCloakRadius = 30;
+constexpr f32 kCloakBottom = 20;
+}  // namespace
+
 MotDesc disc_battle_pose(f32 frames, f32 lean, f32 tilt, f32 look) {
   MotDesc d = rest_pose(frames);
   const int n = int(frames);
   for (int f = 0; f <= n; ++f) {
     const f32 phase = 2 * kPi * f32(f) / frames;
     d.tracks[0].rot.push_back(about(0, tilt + lean));  // the figure bends at its feet
+    // Bent far over (lying), the cloak's lower edge would sink into the
+    // floor: the figure is raised (up is -y) by as much as the bend brings
+    // that edge below the feet.
+    const f32 bend = std::fabs(tilt + lean);
+    const f32 sink = kCloakRadius * std::sin(bend) - kCloakBottom * std::cos(bend);
+    d.tracks[0].pos.push_back({0, -std::max(0.0f, sink), 0});
     d.tracks[3].scl.push_back({1, 1 + 0.02f * std::sin(phase), 1});
     d.tracks[4].rot.push_back(about(0, -look));
   }
