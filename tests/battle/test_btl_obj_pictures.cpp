@@ -363,8 +363,8 @@ TEST_F(BtlObjGfx, TheDanceMovesOnlyAStandingDancerInItsIdleMotion) {
 // 601: upright, facing the camera with its eye; the weak idle 612: bent
 // at the feet toward the camera, the eye still on the head; lying 627:
 // flat on the floor (above it, the whole foot end seen), its feet toward
-// the camera; the best win 619: turned
-// about as the end pose turns it (no eye seen), leaning back.
+// the camera; the best win 619: turned about as the end pose turns it (no
+// eye seen), leaning back.
 struct PoseCase {
   s32 motion, turn;
   const char* name;
