@@ -1,22 +1,32 @@
 // The drawn battle visuals as whole pictures, each test shooting the first
 // frame it draws: a hit burst (seeded) a few steps in, the screen wipe over
 // a saved picture part way, and character 3's two bonbons with their
-// trails after a throw, looked at from 45 degrees above the floor.
+// trails after a throw, bare and coated, looked at from 45 degrees above
+// the floor.
 #include <cstring>
 #include <vector>
 #include "battle/btl_bonbon.h"
+#include "battle/btl_if.h"
 #include "battle/btl_line.h"
 #include "battle/btl_obj.h"
 #include "battle/btl_sys.h"
 #include "effect/eff_if.h"
+#include "effect/effect_res.h"
+#include "engine/vq_file_size.h"
 #include "engine/vq_fb.h"
 #include "engine/vq_rand.h"
 #include "engine/vq_sdw.h"
 #include "engine/vq_sys.h"
 #include "game/game.h"
+#include "game/p_param.h"
+#include "game/pc_param.h"
+#include "game/u_resource.h"
 #include "sdk/gx_texfmt.h"
 #include "tests/gfx/model_gfx.h"
 #include "tests/support/bonbon_samples.h"
+#include "tests/game/test_param_fixture.h"
+#include "tools/disc/effect_pack.h"
+#include "tools/lib/pack_writer.h"
 
 using namespace gfxtest;
 
@@ -115,51 +125,111 @@ INSTANTIATE_TEST_SUITE_P(Steps, BtlWipe,
                                            std::pair<int, u64>{50, 0xee37679d2a85ae67ull}));
 
 // Character 3's two bonbons in a throw, flown from the left on a rising
-// arc, the second trailing the first 8 units behind: two pink boxes at the
-// head of one bright ribbon that fades from white to blue toward the left
-// (both trails drawn twice along the same path). The work is made by hand
-// here (its models are the test's own); the coating's effect is not drawn
-// by the effect player yet.
-TEST_F(BtlLineGfx, CharacterThreesBonbonsWithTheirTrails) {
-  const f32 half[3] = {7, 7, 7};
-  auto* w = static_cast<_BONBON_WORK*>(_vq_malloc(sizeof(_BONBON_WORK)));
-  std::memset(w, 0, sizeof *w);
-  MdlDesc figure = mdl_plain("member", {mdl_box(half, 0)}, 0.5f, 0.5f, 0.5f);
-  w->user = load(figure);
-  for (f32& s : w->user->root_obj[0].scale) s = 1.0f;
-  w->bon_c = 2;
-  w->bon[0] = load(mdl_plain("p000", {mdl_box(half, 0)}, 0.95f, 0.45f, 0.7f));
-  w->bon[1] = load(mdl_plain("p000", {mdl_box(half, 0)}, 0.95f, 0.45f, 0.7f));
-  btl_obj_clear(&w->draw, 2);
-  w->user_id = 3;
-  w->line_scl = 1.0f;
-  _D3LINE_ARG arg{};
-  arg.len = 20;
-  arg.width = 6.0f;
-  arg.life = -1;
-  const u8 head[4] = {255, 255, 200, 230}, tail[4] = {0, 120, 60, 255};
-  std::memcpy(arg.cola, head, 4);
-  std::memcpy(arg.colb, tail, 4);
+// arc, the second trailing the first 8 units behind. The work is made by
+// hand here (its models are the test's own), its member's record given.
+class BtlBonbonGfx : public BtlLineGfx {
+ protected:
+  _BONBON_WORK* thrown() {
+    const f32 half[3] = {7, 7, 7};
+    auto* w = static_cast<_BONBON_WORK*>(_vq_malloc(sizeof(_BONBON_WORK)));
+    std::memset(w, 0, sizeof *w);
+    MdlDesc figure = mdl_plain("member", {mdl_box(half, 0)}, 0.5f, 0.5f, 0.5f);
+    w->user = load(figure);
+    for (f32& s : w->user->root_obj[0].scale) s = 1.0f;
+    w->bon_c = 2;
+    w->bon[0] = load(mdl_plain("p000", {mdl_box(half, 0)}, 0.95f, 0.45f, 0.7f));
+    w->bon[1] = load(mdl_plain("p000", {mdl_box(half, 0)}, 0.95f, 0.45f, 0.7f));
+    btl_obj_clear(&w->draw, 2);
+    w->user_id = 3;
+    w->line_scl = 1.0f;
+    pc_.save = &GameEnv.pc_param_work[3].save;
+    pc_.pc_id = 3;
+    st_.param = &pc_;
+    w->bw = &st_;
+    _D3LINE_ARG arg{};
+    arg.len = 20;
+    arg.width = 6.0f;
+    arg.life = -1;
+    const u8 head[4] = {255, 255, 200, 230}, tail[4] = {0, 120, 60, 255};
+    std::memcpy(arg.cola, head, 4);
+    std::memcpy(arg.colb, tail, 4);
+    for (s32 c = 0; c < 2; ++c) {
+      w->bon_link[c] = &w->user->root_obj[0];
+      for (f32& v : w->bon_col[c]) v = 1.0f;
+      w->bon[c]->pos[0] = -120.0f - 8.0f * f32(c);
+      w->bon[c]->pos[1] = -30.0f;
+      d3line_one_init(&w->d3line[c], w->bon[c]->pos, &arg);
+    }
+    return w;
+  }
+  // Twenty frames of the throw, the effect players stepped beside them,
+  // then the bonbons and the players drawn.
+  const GLPicture& fly(_BONBON_WORK* w) {
+    w->flag = BON_FLAG_THROW;
+    for (int i = 1; i <= 20; ++i) {
+      w->bon[0]->pos[0] = -120.0f + 10.0f * f32(i);
+      w->bon[0]->pos[1] = -30.0f - 40.0f * vq_sin(i * 1638);
+      w->bon[0]->pos[2] = -2.0f * f32(i);
+      bon_ctrl(w, nullptr);
+      TsGrpExec(&TsCtrlGrp3);
+    }
+    GXFifoObj* fifo = GXGetCPUFifo();
+    FrameIndex ^= 1;
+    PktSwap(s32(FrameIndex));
+    GXSetCPUFifo(fifo);
+    GXSetGPFifo(fifo);
+    bon_draw(w, nullptr);
+    TsGrpExecDraw(&TsCtrlGrp3);
+    return shoot();
+  }
+  void TearDown() override {
+    effect_all_free();
+    coating_pac = nullptr;
+    BtlLineGfx::TearDown();
+  }
+  _BTL_CHARA_STATE st_{};
+  _PC_PARAM_WORK pc_{};
+};
+
+// Two small pink boxes at the head of one bright ribbon that fades from
+// white to violet toward the left (both trails drawn twice along the same
+// path), the ribbon as wide as the member's bonbon size gives.
+TEST_F(BtlBonbonGfx, CharacterThreesBonbonsWithTheirTrails) {
+  expect_picture(fly(thrown()), "btl_bonbon_trails", 0x97c7a6071ad73fa4ull);
+}
+
+// Coating 40 worn: its effect, the disc's entry c001, plays on each bonbon
+// through the throw. The picture is the uncoated one: the entry's only record
+// is a colour track, aimed at element 0, which the entry lacks, so the
+// player finds nothing to tint and draws nothing (and says so each step);
+// the bonbons' own colour goes to the player, nothing comes back. A glow
+// needs a drawn element in the coating entries (and the renderer's constant
+// colour is still taken for its alpha only).
+TEST_F(BtlBonbonGfx, ACoatedBonbonShowsNoGlowYet) {
+  param_test::QuietStderr quiet;
+  const std::vector<u8> sheet = param_pack_build(param_test::disc_tables());
+  param_test::GuardedImage img(sheet);
+  param_data_prepare(img.data, u32(sheet.size()));
+  const std::vector<u8> pack = pack_build(coating_pack_entries());
+  void* data = _vq_malloc(u32(pack.size()));
+  std::memcpy(data, pack.data(), pack.size());
+  vq_set_file_size(data, u32(pack.size()));
+  coating_pac = pac_file_entry("system/coating.bin", data, RES_OWN_FILE, 0);
+  ASSERT_NE(coating_pac, nullptr);
+  _BONBON_WORK* w = thrown();
+  pc_.save->equip.bonbon_coating[0][0] = 40;
+  btl_equip_effect_change(w);
+  _EFFECT_PLAY_WORK* coat[2] = {w->eff_link[0][0], w->eff_link[1][0]};
+  ASSERT_NE(coat[0], nullptr);
+  ASSERT_NE(coat[1], nullptr);
+  const GLPicture& shot = fly(w);
   for (s32 c = 0; c < 2; ++c) {
-    w->bon_link[c] = &w->user->root_obj[0];
-    for (f32& v : w->bon_col[c]) v = 1.0f;
-    w->bon[c]->pos[0] = -120.0f - 8.0f * f32(c);
-    w->bon[c]->pos[1] = -30.0f;
-    d3line_one_init(&w->d3line[c], w->bon[c]->pos, &arg);
+    EXPECT_EQ(w->eff_link[c][0], coat[c]);  // played all along, never ended
+    EXPECT_EQ(w->eff_link_back[c][0], 0);
+    EXPECT_EQ(coat[c]->effect->res->id, 1);
+    EXPECT_FLOAT_EQ(coat[c]->pos[0], w->bon[c]->pos[0]);
   }
-  w->flag = BON_FLAG_THROW;
-  for (int i = 1; i <= 20; ++i) {
-    w->bon[0]->pos[0] = -120.0f + 10.0f * f32(i);
-    w->bon[0]->pos[1] = -30.0f - 40.0f * vq_sin(i * 1638);
-    w->bon[0]->pos[2] = -2.0f * f32(i);
-    bon_ctrl(w, nullptr);
-  }
-  GXFifoObj* fifo = GXGetCPUFifo();
-  FrameIndex ^= 1;
-  PktSwap(s32(FrameIndex));
-  GXSetCPUFifo(fifo);
-  GXSetGPFifo(fifo);
-  bon_draw(w, nullptr);
-  expect_picture(shoot(), "btl_bonbon_trails", 0xa74f2f2a34a10390ull);
+  expect_picture(shot, "btl_bonbon_coated", 0x97c7a6071ad73fa4ull);
+  pc_.save->equip.bonbon_coating[0][0] = 0;
 }
 }  // namespace

@@ -39,17 +39,26 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
       {"encount_set_floor btst01: max 0 rate 0.000 rows 1 ids 1", "battle start 20 1 0",
        "encount roll mode 1 time 1: battle", "screen saved", "battle start 20 map btl01 kind 0 mode 1",
        "battle wipe begun 20 3", "encount place 114 at 7 0 1 group 0", "map read map/btl/btl01/btl01.map", "obj data read 1100 type 0 btl/1100.btl",
-       "battle wipe ended", "screen saved", "battle wipe begun 20 3", "battle clock start 10 10", "battle entry pc 0 model 2001: in play", "battle bonbon work 1: 1 bonbons",
-       "battle entry enemy 114 at 7 0 1 group 0: in play", "battle wipe ended", "battle turn pc 0", "battle_num 6 at 50.8 -0.0 44.2 index 0 opt 0",
-       "param stage 2 hp 2", "param dmg 6 hp 2 tgt_flag 0xa miss 0", "stub bonbon_shot 7 0 1: 2 left",
-       "battle turn pc 0", "battle_num 6 at 50.8 -0.0 44.2 index 0 opt 0", "param dmg 6 hp 0 tgt_flag 0xa miss 0",
+       "battle wipe ended", "screen saved", "battle wipe begun 20 3", "battle clock start 10 10", "battle entry pc 0 model 2001: in play",
+       // The leader's coating and its three parts playing on the bonbon.
+       "battle bonbon effect started bonbon 0 slot 0 id 1 entry 1", "battle bonbon effect started bonbon 0 slot 2 id 174 entry 870",
+       "battle bonbon effect started bonbon 0 slot 3 id 175 entry 875", "battle bonbon effect started bonbon 0 slot 4 id 175 entry 876",
+       "battle bonbon work 1: 1 bonbons",
+       "battle entry enemy 114 at 7 0 1 group 0: in play", "battle wipe ended", "battle turn pc 0", "battle_num 7 at 50.8 -0.0 44.2 index 0 opt 0",
+       "param stage 3 hp 1", "param dmg 7 hp 1 tgt_flag 0xa miss 0", "stub bonbon_shot 7 0 1: 1 left",
+       "battle turn pc 0", "battle_num 8 at 50.8 -0.0 44.2 index 0 opt 0", "param dmg 8 hp 0 tgt_flag 0xa miss 0",
        "param kill recorded 1", "SetEnemyKillInfo 114 1", "stub bonbon_shot 7 0 1: 0 left", "battle enemy 114 at 7 0 1 down",
        "battle release enemy at 7 0 1 opt 0 ene_smf 1", "battle released enemy at 7 0 1 ene_smf 0", "battle end won",
        // Enemy 114's rewards: 100 to 120 experience (level 2 at 100), 50 to
        // 80 in money, a herb always (its story piece at one in eight not).
-       "battle reward enemy 114 exp 119 money 63", "battle drop 1", "battle level up chara 1 1 -> 2",
-       "battle result kind 0 won mode 1 opt 0: code 8 exp 119 money 63 drops 1", "msg start 750019 flg 0",
-       "battle release pc 0", "battle bonbon work 1 freed", "obj data released 1100", "msg start 750020 flg 0", utf8(u8"msg slot 9 ファイア"),
+       // The damage and the money as read from the run: the coating raises
+       // the attack 6 to 8 and the maximum HP 31 to 36, and each worn item
+       // draws every bonus pair of its row from the game's random sequence
+       // when the leader's parameters are worked out, so the later draws
+       // fall otherwise.
+       "battle reward enemy 114 exp 119 money 61", "battle drop 1", "battle level up chara 1 1 -> 2",
+       "battle result kind 0 won mode 1 opt 0: code 8 exp 119 money 61 drops 1", "msg start 750019 flg 0",
+       "battle release pc 0", "battle bonbon effect stopped bonbon 0 slot 0 id 1", "battle bonbon work 1 freed", "obj data released 1100", "msg start 750020 flg 0", utf8(u8"msg slot 9 ファイア"),
        "msg start 750022 flg 0", "msg start 750044 flg 0", "msg close", "battle end 20 1 0: 1", "btst01 battle 1"}));
   // The battle starts on frame 126, the frame after the screen is saved,
   // with the first wipe over that picture. 127: the saved picture whole
@@ -64,7 +73,7 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
   // tiles of the bottom right. 310: the arena under the battle camera's
   // first preset, its floor out to the ring of posts and the back wall,
   // the leader in front with its outline, shadow and bonbon, enemy 114 (a
-  // green ball) in its centre-row slot; the leader's gauge (HP 31, FP 12,
+  // green ball) in its centre-row slot; the leader's gauge (HP 36, FP 12,
   // the energy refilling after the first throw) and the clock at 0:08.
   // 430: the win message of a level rise ("たたかいに　かった！" /
   // "レベルアップだ！") in the window over the arena, the enemy gone, the
@@ -73,14 +82,16 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
   // 488: the faded screen black, the level-rise message with its slots
   // (the member's name, levels 1 and 2) and the page-end cursor.
   // 580: the field back as it was before the battle, under the follow
-  // camera again.
+  // camera again. The leader's coating and parts draw nothing of their
+  // own (their effects hold a colour track only): the bonbon is the plain
+  // pink ball throughout.
   if (!gh_test::expect_run_shots(dir.string(), {{127, 0xf54c08624ce57bc7ull},
                                                 {150, 0xf8376b0179f543cbull},
-                                                {215, 0x252ebf8d87fb09e3ull},
-                                                {310, 0xc4477e5ba072ed03ull},
-                                                {430, 0x5fec1d9f9b33f62dull},
+                                                {215, 0x779cbe1047e45e20ull},
+                                                {310, 0xc6939ebf4bb63117ull},
+                                                {430, 0xce69effa157f1ae9ull},
                                                 {488, 0x2f02187fa588ad1aull},
-                                                {580, 0xae19616b6e6c4a40ull}}))
+                                                {580, 0x01aef37354feb065ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -8,5 +8,8 @@
 std::vector<PackEntry> effect_pack_entries();
 // The entries of "system/force.bin": force 165 and "force_test".
 std::vector<PackEntry> force_pack_entries();
+// The entries of "system/coating.bin": two coatings (a tint held on the
+// wearer), "coating_test" and the plain part 3's effect.
+std::vector<PackEntry> coating_pack_entries();
 // The sparkle's model "effects/e000/e000" with its own 20-frame motion.
 MdlDesc disc_sparkle_model();

@@ -128,14 +128,15 @@ std::vector<PackEntry> force_pack_entries() {
   return out;
 }
 
+std::vector<PackEntry> coating_pack_entries() {
+  const std::vector<u8> tint = eff_build({track(EFK_COLOR, 0, 0, -1, {1, 1, 1, 1}, {0.6f, 0.8f, 1, 1})});
+  return {{"c000", tint}, {"c001", tint}, {"coating_test", tint}, {"c003", tint}};
+}
+
 GH_DISC_STEP(effects) {
   disc_write_file(root, "system/effect.bin", pack_build(effect_pack_entries()));
   disc_write_file(root, "system/force.bin", pack_build(force_pack_entries()));
-  // Two coatings (a tint held on the wearer), "coating_test" and the plain
-  // part 3's effect.
-  const std::vector<u8> tint = eff_build({track(EFK_COLOR, 0, 0, -1, {1, 1, 1, 1}, {0.6f, 0.8f, 1, 1})});
-  disc_write_file(root, "system/coating.bin",
-                  pack_build({{"c000", tint}, {"c001", tint}, {"coating_test", tint}, {"c003", tint}}));
+  disc_write_file(root, "system/coating.bin", pack_build(coating_pack_entries()));
   disc_write_file(root, "effects/e000/e000.mdl", mdl_build(disc_sparkle_model()));
   // The effect browser's file: the sparkle for its motion's 20 frames.
   EffRec kira;

@@ -7,7 +7,8 @@
 // goes on on its field. Built with BATTLE_ROW, the same scene starts that
 // row's battle instead (the formation and surprise runs); with AURA_FLAG,
 // that story flag is set first (the rare enemy it lets appear); with
-// PARTY_OF_THREE, members 2 and 3 join the leader before the field is read.
+// PARTY_OF_THREE, members 2 and 3 join the leader before the field is read;
+// with BONBON_EQUIP, the leader's bonbon wears a coating and three parts.
 #include "base/trace.h"
 #include "game/game_env.h"
 #include "scp_src/common/scene.h"
@@ -48,6 +49,15 @@ struct chara_list chara_list = {
 void read_main() {
   scp_party_set_add(2, 0);
   scp_party_set_add(3, 0);
+  scp_tpl_read_main();
+}
+#elif defined(BONBON_EQUIP)
+// The leader wears coating 40 and the parts 100, 101 and 102 on its bonbon.
+void read_main() {
+  _PC_EQUIP& eq = GameEnv.pc_param_work[1].save.equip;
+  eq.bonbon_coating[0][0] = 40;
+  const u8 parts[3] = {100, 101, 102};
+  for (int k = 0; k < 3; ++k) eq.bonbon_parts[k][0] = parts[k];
   scp_tpl_read_main();
 }
 #else
