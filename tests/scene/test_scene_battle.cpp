@@ -222,3 +222,78 @@ TEST(SceneRun, Btst01FormationAimedByButtonsAndStick) {
   EXPECT_EQ(moves, 6u) << "the stick alone moves nothing";
   if (!HasFailure()) fs::remove_all(dir);
 }
+
+// The formation (row 120) fought by all three members for as long as the
+// run's budget allows, each aimed by buttons and stick. Twelve enemies
+// stand there (100 with 8 HP on tier 0, 106 and 107 with 20 on tiers 1
+// and 2); only the leader's gauge fills again within the run (a turn 135
+// frames after each throw), so it cannot be won here: four enemies 100
+// go down, the last at 944. The aim is the party's, kept from one member's
+// turn to the next; a felled aim is replaced at the next turn by the first
+// target from its tier (rows 0-2, slots upward) without a sound.
+//   leader (244): right to 7 0 0, throws (7 0 0 left with 2).
+//   member 2 (263): left to 1 0 0, left again off row 0's first slot onto
+//     tier 2's back row (6 2 2); the stick alone nothing; with the aim
+//     button held, right off the last row back to tier 0's front (1 0 0),
+//     up to the next row (3 0 1); throws (its attack 0: no damage).
+//   member 3 (297): down to the nearest of the row before (1 0 0, answer
+//     1); throws, 1 0 0 down.
+//   leader (387): the aim replaced by 7 0 0; throws, down. (525): replaced
+//     by 3 0 1; throws. (664): throws, down. (801): replaced by 4 0 2, up
+//     wrapping round the empty rows back to row 2's other target (8 0 2);
+//     throws. (942): throws, down.
+// The damage of each throw is a random draw from the member's attack (the
+// leader's 5 or 6, member 3's 9 here): the presses are placed on the turns
+// these give, and a draw that changed would move the later turns.
+TEST(SceneRun, Btst01FormationAimedAndFoughtByThree) {
+  const fs::path dir = gh_test::temp_dir("btst120_fought");
+  const std::string presses =
+      "248 wpad0 - ext=classic classic=RIGHT\n"
+      "252 wpad0 - classic=A\n"
+      "266 wpad0 - classic=LEFT\n"
+      "270 wpad0 - classic=LEFT\n"
+      "274 wpad0 - stick=127,0\n"
+      "278 wpad0 - stick=127,0 trig=0,255\n"
+      "282 wpad0 - stick=0,127 trig=0,255\n"
+      "286 wpad0 - classic=A\n"
+      "300 wpad0 - classic=DOWN\n"
+      "304 wpad0 - classic=A\n"
+      "390 wpad0 - classic=A\n"
+      "529 wpad0 - classic=A\n"
+      "666 wpad0 - classic=A\n"
+      "803 wpad0 - classic=UP\n"
+      "807 wpad0 - classic=A\n"
+      "944 wpad0 - classic=A\n";
+  gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst120")}}, presses,
+                        950, ""};
+  run.linked = true;
+  ASSERT_EQ(gh_test::run_scene(dir, run), 0);
+  EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "battle_btst120_fought"));
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
+  // The presses are placed after the battle's two wipes.
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "battle turn pc 0"), 244);
+  EXPECT_TRUE(gh_test::lines_in_order(
+      dir / "trace.txt",
+      {"battle turn pc 0", "se play 106", "target select 1 at 7 0 0 se 106", "battle turn 0 throw",
+       "stub bonbon_shot 7 0 0: 2 left",
+       "battle turn pc 1", "target select 1 at 1 0 0 se 106", "target select 1 at 6 2 2 se 106",
+       "target select 1 at 1 0 0 se 106", "target select 1 at 3 0 1 se 106", "battle turn 1 throw",
+       "param dmg 0 hp 8 tgt_flag 0xa miss 0", "stub bonbon_shot 3 0 1: 8 left",
+       "battle turn pc 2", "target select 1 at 1 0 0 se 106", "battle turn 2 throw",
+       "stub bonbon_shot 1 0 0: 0 left", "battle enemy 100 at 1 0 0 down",
+       "battle turn pc 0", "target select 1 at 7 0 0 se 0", "battle turn 0 throw", "battle enemy 100 at 7 0 0 down",
+       "battle turn pc 0", "target select 1 at 3 0 1 se 0", "battle turn 0 throw", "stub bonbon_shot 3 0 1: 2 left",
+       "battle turn pc 0", "battle turn 0 throw", "battle enemy 100 at 3 0 1 down",
+       "battle turn pc 0", "target select 1 at 4 0 2 se 0", "target select 1 at 8 0 2 se 106", "battle turn 0 throw",
+       "stub bonbon_shot 8 0 2: 3 left",
+       "battle turn pc 0", "battle turn 0 throw", "battle enemy 100 at 8 0 2 down"}));
+  std::vector<std::string> moves, downs;
+  for (const std::string& l : gh_test::read_lines(dir / "trace.txt")) {
+    if (l.rfind("target select ", 0) == 0) moves.push_back(l);
+    if (l.rfind("battle enemy ", 0) == 0 && l.size() > 5 && l.compare(l.size() - 5, 5, " down") == 0) downs.push_back(l);
+  }
+  EXPECT_EQ(moves.size(), 10u) << "the stick alone moves nothing";
+  EXPECT_EQ(downs.size(), 4u);
+  EXPECT_TRUE(gh_test::lines_with_prefix(dir / "trace.txt", "battle end").empty()) << "eight enemies still stand";
+  if (!HasFailure()) fs::remove_all(dir);
+}
