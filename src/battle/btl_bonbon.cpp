@@ -36,8 +36,7 @@ constexpr u32 kCoatingFlags = 0x240, kPartFlags = 0x340, kNoTurn = 0x10000000;
 constexpr u32 kRestartedPart = 175;
 constexpr f32 kFadeStep = 1.0f / 15.0f;
 
-// The colour of a playing effect, and the pack entry it plays.
-f32* eff_col(_EFFECT_PLAY_WORK* e) { return e->col; }
+// The pack entry a playing effect plays.
 s32 eff_entry(const _EFFECT_PLAY_WORK* e) { return e->effect && e->effect->res ? e->effect->res->id : -1; }
 
 void copy3(f32* d, const f32* s) { d[0] = s[0], d[1] = s[1], d[2] = s[2]; }
@@ -120,7 +119,7 @@ void place(_EFFECT_PLAY_WORK* e, const _BATTLE_OBJECT& d, f32 s2, const f32 col[
     e->rot[0] += turn_x;
   }
   e->scl[0] = e->scl[1] = e->scl[2] = s2;
-  std::memcpy(eff_col(e), col, sizeof(f32[4]));
+  std::memcpy(e->col, col, sizeof(f32[4]));
 }
 
 void unbind_all(_BONBON_WORK* w) {
@@ -137,7 +136,7 @@ void unbind_all(_BONBON_WORK* w) {
 
 void fade_stop(_EFFECT_PLAY_WORK* e) {
   if (eff_entry(e) / 5 == s32(kRestartedPart)) return effect_stop(e);
-  f32* col = eff_col(e);
+  f32* col = e->col;
   col[3] -= kFadeStep;
   if (col[3] < 0.0f) {
     col[3] = 0.0f;

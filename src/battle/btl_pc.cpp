@@ -48,7 +48,7 @@ s32 C::* const kKeep[] = {&C::_eff_shield,    &C::_eff_sleep,      &C::_eff_pois
                           &C::_eff_speed_down, &C::_eff_atk_up,    &C::_eff_def_all};
 static_assert(std::size(kEff) == std::size(kKeep));
 
-_BONBON_WORK* bon_of(const _BATTLE_OBJECT* obj) { return static_cast<_BONBON_WORK*>(obj->bw->bonwork); }
+_BONBON_WORK* bon_of(const _BATTLE_OBJECT* obj) { return obj->bw->bonwork; }
 s32 flag_of(const _BATTLE_OBJECT* obj) { return bonbon_work_flag(bon_of(obj)); }
 bool fatal(const C* b) { return (b->stat & btl_stat::FATAL) != 0; }
 bool dead_or_fatal(const C* b) { return (b->ctrl & btl_ctrl::DEAD) || fatal(b); }

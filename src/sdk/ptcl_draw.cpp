@@ -4,6 +4,7 @@
 #include <cstring>
 #include "base/byte_order.h"
 #include "sdk/gx.h"
+#include "sdk/gx_direct_fmt.h"
 #include "sdk/gx_record.h"
 #include "sdk/ptcl.h"
 #include "sdk/ptcl_pool.h"
@@ -26,13 +27,7 @@ void state(const Mtx view) {
   GXSetZMode(1, GX_LEQUAL, 0);
   GXSetAlphaCompare(GX_ALWAYS, 0, GX_AOP_AND, GX_ALWAYS, 0);
   GXSetCullMode(GX_CULL_NONE);
-  GXClearVtxDesc();
-  GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
-  GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
-  GXSetVtxDesc(GX_VA_TEX0, GX_DIRECT);
-  GXSetVtxAttrFmt(kFmt, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
-  GXSetVtxAttrFmt(kFmt, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
-  GXSetVtxAttrFmt(kFmt, GX_VA_TEX0, GX_TEX_ST, GX_F32, 0);
+  gx_direct_pos_clr_tex(kFmt);
 }
 
 void emitter_state(const EmitterRow& r, const GXTexObj* tex) {

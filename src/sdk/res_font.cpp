@@ -5,6 +5,7 @@
 #include <cstring>
 #include "sdk/gx.h"
 #include "sdk/gx_record.h"
+#include "sdk/gx_direct_fmt.h"
 
 
 namespace {
@@ -100,13 +101,7 @@ const u8* ResFont::SheetData(u32 sheet) const {
 
 namespace {
 void setup_calls() {
-  GXClearVtxDesc();
-  GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
-  GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
-  GXSetVtxDesc(GX_VA_TEX0, GX_DIRECT);
-  GXSetVtxAttrFmt(kFmt, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
-  GXSetVtxAttrFmt(kFmt, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
-  GXSetVtxAttrFmt(kFmt, GX_VA_TEX0, GX_TEX_ST, GX_F32, 0);
+  gx_direct_pos_clr_tex(kFmt);
   GXSetNumChans(1);
   GXSetChanCtrl(GX_COLOR0A0, 0, GX_SRC_REG, GX_SRC_VTX, 0, GX_DF_NONE, GX_AF_NONE);
   GXSetNumTexGens(1);
