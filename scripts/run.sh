@@ -369,17 +369,17 @@ echo "run.sh: tst01 entered again from the loaded save: $ld/loaded.png"
 # throw wounds by the damage formula, the first leaves the ball at its second
 # stage, the second fells it), then takes the result messages on (the win, the
 # experience and money, the level rise with its force, the drop), and the
-# field comes back as it was.
+# field comes back as it was (its fade-in over by frame 600).
 btl=$out/battle
 mkdir -p "$btl"
 : >"$btl/input.txt"
 for f in $(seq 240 10 530); do echo "$f wpad0 A" >>"$btl/input.txt"; done
 shots_run "$btl" 126:battle_start 127:battle_loading 150:battle_wipe 186:battle_held 215:battle_opening \
-  310:battle_arena 430:battle_win 488:battle_level 580:battle_back \
+  310:battle_arena 430:battle_win 488:battle_level 600:battle_back \
   'trace=battle start 20 map btl01 kind 0 mode 1' 'trace=battle end won' 'trace=battle level up chara 1 1 -> 2' \
   'transcript=message 750022 "ファイアの　ちからに　めざめた！"' 'trace=btst01 battle 1' \
   'trace=battle wipe ended' 'trace=battle bonbon work 1: 1 bonbons' -- \
-  "${gamehost[@]}" --scene btst01 --frames 590 --input "$btl/input.txt"
+  "${gamehost[@]}" --scene btst01 --frames 610 --input "$btl/input.txt"
 grep '^battle start \|^battle wipe \|^battle bonbon \|^battle turn \|^param dmg \|^param stage \|^SetEnemyKillInfo \|^stub bonbon_shot \|^battle end \|^battle reward \|^battle drop \|^battle level up \|^battle result ' \
   "$btl/trace.txt" || true
 grep '^message \|^money \|^item ' "$btl/transcript.txt" || true

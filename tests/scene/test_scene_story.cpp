@@ -171,7 +171,7 @@ TEST(SceneRun, BedroomFromTst02OpensOnceThenNeither) {
   // room on the hall's floor, the player at the bed, the pet behind; 1150:
   // the second visit, the player at the bed beside the pet under the room
   // name, the hall's floor in front.
-  if (!gh_test::expect_run_shots(dir.string(), {{887, 0x69ab20632db32e8aull}, {1150, 0x20da6d04c91599e6ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{887, 0x3204ac4daeb87ddfull}, {1150, 0x20da6d04c91599e6ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 

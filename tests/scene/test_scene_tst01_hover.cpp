@@ -27,7 +27,7 @@ TEST(SceneRun, Tst01HoverBoardFromTheSellerToTst02) {
   const std::vector<std::string> lines = gh_test::read_lines(dir / "trace.txt");
   const std::vector<std::string> order = {"hover on 1",        "hover motion 2000 169", "hover hum paused",
                                           "hover motion 2000 101", "hover boards 1",    "hover hum resumed",
-                                          "transcript 460 move scp_src/tst01 -> scp_src/tst02 link 3",
+                                          "transcript 461 move scp_src/tst01 -> scp_src/tst02 link 3",
                                           "hover hum paused", "hover dropped"};
   size_t at = 0;
   for (const std::string& want : order) {
@@ -36,9 +36,10 @@ TEST(SceneRun, Tst01HoverBoardFromTheSellerToTst02) {
     ++at;
   }
   for (const std::string& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
-  // Frame 457: the leader on its blue board on the platform, behind the
-  // south row's characters.
-  if (!gh_test::expect_run_shots(dir.string(), {{457, 0x84bfcf500215ad39ull}}))
+  // Frame 457: the platform from the ramp, the desk and the job giver on its
+  // south edge; the leader on its blue board behind the platform's house
+  // (only its head and the board's edge show).
+  if (!gh_test::expect_run_shots(dir.string(), {{457, 0xcc94bdab9e8d5551ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
