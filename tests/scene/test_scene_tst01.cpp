@@ -191,7 +191,7 @@ TEST(SceneRun, Tst01TalksWithNelOnScreen) {
                  {106},
                  // Her first page whole, her hearts at point 3 beside it; the
                  // yes/no on its start word; the list, its arrow on word 1 after DOWN.
-                 {{198, 0xa9fded0aef176cf4ull}, {338, 0xf84f46b2eb393c73ull}, {395, 0xa381cb21f1c4e472ull}}});
+                 {{198, 0x3e8be5693d55b1efull}, {338, 0x15b08e1a14b53987ull}, {395, 0x29848e2e2b6c55b0ull}}});
 }
 
 TEST(SceneRun, Tst01TalksWithTheFisherAndThePhotographerOnScreen) {
@@ -207,9 +207,9 @@ TEST(SceneRun, Tst01TalksWithTheFisherAndThePhotographerOnScreen) {
                  // starting; the event camera at frame 30 of its track; the
                  // picture at frame 20 of its fade-in under its message; half
                  // faded 15 frames after it was taken away, with the window.
-                 {{172, 0xff54c3ec32920ba7ull},
+                 {{172, 0x3d9e1fc3138b7979ull},
                   {290, 0x77355f984d0e29d6ull},
-                  {381, 0x207a4aa328bc5f70ull},
-                  {445, 0x19227836f0dc7522ull}}});
+                  {381, 0x7d5bf0b3a862e18dull},
+                  {445, 0x20d8abd6af0917b3ull}}});
 }
 }  // namespace

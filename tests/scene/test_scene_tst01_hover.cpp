@@ -37,9 +37,9 @@ TEST(SceneRun, Tst01HoverBoardFromTheSellerToTst02) {
   }
   for (const std::string& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
   // Frame 457: the platform from the ramp, the desk and the job giver on its
-  // south edge; the leader on its blue board behind the platform's house
-  // (only its head and the board's edge show).
-  if (!gh_test::expect_run_shots(dir.string(), {{457, 0xcc94bdab9e8d5551ull}}))
+  // south edge, the bed south of its house; the leader on its blue board
+  // behind the house (only its head and the board's edge show).
+  if (!gh_test::expect_run_shots(dir.string(), {{457, 0xe97eb43acfb79f79ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
