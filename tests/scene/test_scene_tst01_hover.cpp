@@ -36,10 +36,10 @@ TEST(SceneRun, Tst01HoverBoardFromTheSellerToTst02) {
     ++at;
   }
   for (const std::string& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
-  // Frame 457: the platform from the ramp, the desk and the job giver on its
-  // south edge, the bed south of its house; the leader on its blue board
-  // behind the house (only its head and the board's edge show).
-  if (!gh_test::expect_run_shots(dir.string(), {{457, 0xe97eb43acfb79f79ull}}))
+  // Frame 457: the camera turned to look south over the platform: the
+  // leader on its blue board in front of the platform's house, the desk and
+  // the job giver beyond it.
+  if (!gh_test::expect_run_shots(dir.string(), {{457, 0xf8dc8aeed645dbc3ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
