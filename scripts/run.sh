@@ -122,7 +122,8 @@ echo "run.sh: the leader's forces by category: $fout/forces.png"
 echo "run.sh: the next member's forces: $fout/forces_next.png"
 # Then a third headless run with input of its own (tests/scene/hover_tst01.txt):
 # up onto the platform to the board seller, a talk (the board is given),
-# the hover button (PLUS), south on the board into exit 3, where tst02
+# the camera turned to look south past the platform's house, the hover
+# button (PLUS), south on the board into exit 3, where tst02
 # drops the ride. Its pictures: the rider on its board, tst02 on foot.
 hover=$out/hover
 mkdir -p "$hover"
@@ -386,6 +387,7 @@ grep '^message \|^money \|^item ' "$btl/transcript.txt" || true
 echo "run.sh: the field as the battle starts: $btl/battle_start.png"
 echo "run.sh: the captured field held up as the battle loads: $btl/battle_loading.png"
 echo "run.sh: the field's picture shrinking away in tiles while the arena loads: $btl/battle_wipe.png"
+echo "run.sh: the screen held black between the two wipes: $btl/battle_held.png"
 echo "run.sh: the arena opening from the tiles of the second wipe: $btl/battle_opening.png"
 echo "run.sh: the arena under the battle camera, the leader with its bonbon, its gauge and the clock: $btl/battle_arena.png"
 echo "run.sh: the win message over the fading arena: $btl/battle_win.png"
