@@ -471,6 +471,8 @@ MapDesc map_sample_t02() { return t02_room({{5, 0, 1, 0, 0, 5}, {5, 0, 1, 0, 0, 
 // pale blanket, the pillow at its west end.
 MapDesc map_sample_bedroom() {
   MapDesc d = t02_room({{5, 0, 1, 0, 0, 35}});
+  // A lit room: a lighter floor and background than the corridor t02's.
+  floor_look(d, {215, 195, 150}, {150, 130, 110, 0});
   const s32 hall = s32(d.models.size());
   d.models.push_back(MapModel{.name = "bedroom_hall", .mdl = box_model(38, 0.5f, 20, 3, 0)});
   d.parts.push_back(part(hall, -38, 1, 10));
