@@ -37,8 +37,8 @@ fi
 # Headless: the scene is on screen from frame 90 on; A at frame 100 talks to
 # the villager, A at 125 closes its message and ends the talk, and the
 # villager turns back to its own facing after its wait. At 210 the party
-# steps north beside it, runs east along the front of the row of talkers
-# and turns south into Nel; A at 248
+# steps north beside it, runs east (where the test module's row of talkers
+# stands) and turns south into Nel; A at 248
 # talks to her, each later A moves her talk on, DOWN at 486 steps her list
 # to word 1. Her talk is over by 530; Y at 550 opens the top menu, LEFT at
 # 580 moves to the cards and RIGHT at 610 back, A at 630 opens the status
