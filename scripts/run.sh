@@ -37,8 +37,8 @@ fi
 # Headless: the scene is on screen from frame 90 on; A at frame 100 talks to
 # the villager, A at 125 closes its message and ends the talk, and the
 # villager turns back to its own facing after its wait. At 210 the party
-# steps north beside it, runs east along the front of the row of talkers
-# and turns south into Nel; A at 248
+# steps north beside it, runs east (where the test module's row of talkers
+# stands) and turns south into Nel; A at 248
 # talks to her, each later A moves her talk on, DOWN at 486 steps her list
 # to word 1. Her talk is over by 530; Y at 550 opens the top menu, LEFT at
 # 580 moves to the cards and RIGHT at 610 back, A at 630 opens the status
@@ -122,7 +122,8 @@ echo "run.sh: the leader's forces by category: $fout/forces.png"
 echo "run.sh: the next member's forces: $fout/forces_next.png"
 # Then a third headless run with input of its own (tests/scene/hover_tst01.txt):
 # up onto the platform to the board seller, a talk (the board is given),
-# the hover button (PLUS), south on the board into exit 3, where tst02
+# the camera turned to look south past the platform's house, the hover
+# button (PLUS), south on the board into exit 3, where tst02
 # drops the ride. Its pictures: the rider on its board, tst02 on foot.
 hover=$out/hover
 mkdir -p "$hover"
@@ -369,23 +370,24 @@ echo "run.sh: tst01 entered again from the loaded save: $ld/loaded.png"
 # throw wounds by the damage formula, the first leaves the ball at its second
 # stage, the second fells it), then takes the result messages on (the win, the
 # experience and money, the level rise with its force, the drop), and the
-# field comes back as it was.
+# field comes back as it was (its fade-in over by frame 600).
 btl=$out/battle
 mkdir -p "$btl"
 : >"$btl/input.txt"
 for f in $(seq 240 10 530); do echo "$f wpad0 A" >>"$btl/input.txt"; done
 shots_run "$btl" 126:battle_start 127:battle_loading 150:battle_wipe 186:battle_held 215:battle_opening \
-  310:battle_arena 430:battle_win 488:battle_level 580:battle_back \
+  310:battle_arena 430:battle_win 488:battle_level 600:battle_back \
   'trace=battle start 20 map btl01 kind 0 mode 1' 'trace=battle end won' 'trace=battle level up chara 1 1 -> 2' \
   'transcript=message 750022 "ファイアの　ちからに　めざめた！"' 'trace=btst01 battle 1' \
   'trace=battle wipe ended' 'trace=battle bonbon work 1: 1 bonbons' -- \
-  "${gamehost[@]}" --scene btst01 --frames 590 --input "$btl/input.txt"
+  "${gamehost[@]}" --scene btst01 --frames 610 --input "$btl/input.txt"
 grep '^battle start \|^battle wipe \|^battle bonbon \|^battle turn \|^param dmg \|^param stage \|^SetEnemyKillInfo \|^stub bonbon_shot \|^battle end \|^battle reward \|^battle drop \|^battle level up \|^battle result ' \
   "$btl/trace.txt" || true
 grep '^message \|^money \|^item ' "$btl/transcript.txt" || true
 echo "run.sh: the field as the battle starts: $btl/battle_start.png"
 echo "run.sh: the captured field held up as the battle loads: $btl/battle_loading.png"
 echo "run.sh: the field's picture shrinking away in tiles while the arena loads: $btl/battle_wipe.png"
+echo "run.sh: the screen held black between the two wipes: $btl/battle_held.png"
 echo "run.sh: the arena opening from the tiles of the second wipe: $btl/battle_opening.png"
 echo "run.sh: the arena under the battle camera, the leader with its bonbon, its gauge and the clock: $btl/battle_arena.png"
 echo "run.sh: the win message over the fading arena: $btl/battle_win.png"

@@ -16,13 +16,13 @@ void npc102_func(_TsSys* task);
 void event_opening();
 void event_ending();
 
-// The room seen from the south-east while the player wakes, from west of
-// the room's free-standing wall (x 50), which would hide the bed, wide
-// enough for the player, Zareva and the pet; its way back to the bed once
-// Zareva has left.
+// The room seen from above its north-east corner while the player wakes
+// (the north wall faces the room, so the eye beyond it sees over it), far
+// enough for the bed, the player, Zareva and the pet apart; its way back
+// to the bed once Zareva has left.
 _EVENT_CAM_DATA event_cam_data = {
     0.0f, 90.0f, 32.0f, 3,
-    {{40, -42, 62, 0}, {40, -40, 80, 0}, {0, -35, 75, 0}},
+    {{50, -70, -20, 0}, {40, -40, 80, 0}, {0, -35, 75, 0}},
     {{10, -8, 20, 0}, {0, -10, 10, 0}, {-30, -10, 0, 0}},
     {{20, 0, 0, 0}, {20, 0, 0, 0}, {20, 0, 0, 0}},
 };

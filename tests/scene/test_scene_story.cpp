@@ -134,11 +134,12 @@ TEST(SceneRun, BedroomOpeningOnANewGame) {
                                        "event camera track set 3 90.0", "fade 6 60 1", "bed motion 105",
                                        "bed motion 101", "msg start 134 flg 0", "msg start 141 flg 0",
                                        "event camera end"}));
-  // The first fully lit frame: the dim room from the south-east, west of
-  // its free-standing wall: the player at the bed (its blanket seen), Zareva
-  // and the pet beside it, the three apart; past the room's open west side
-  // the hall's floor; the party's bonbons at their shoulders.
-  if (!gh_test::expect_run_shots(dir.string(), {{195, 0x23538dc542fdf54cull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  // The first fully lit frame: the room from above its north-east corner,
+  // its pale background beyond the walls: the player at the bed (its
+  // blanket seen), Zareva and the pet beside it, the three apart; past the
+  // room's open west side the hall's floor; the party's bonbons at their
+  // shoulders.
+  if (!gh_test::expect_run_shots(dir.string(), {{195, 0x182b8510ca93ce6dull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 
@@ -170,8 +171,8 @@ TEST(SceneRun, BedroomFromTst02OpensOnceThenNeither) {
   // 887: Zareva on her way to the door, past the open west side of the
   // room on the hall's floor, the player at the bed, the pet behind; 1150:
   // the second visit, the player at the bed beside the pet under the room
-  // name, the hall's floor in front.
-  if (!gh_test::expect_run_shots(dir.string(), {{887, 0x69ab20632db32e8aull}, {1150, 0x20da6d04c91599e6ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  // name, the hall's floor in front, the four beds along the east wall.
+  if (!gh_test::expect_run_shots(dir.string(), {{887, 0xe2d9b08029efb580ull}, {1150, 0xe751eb3e6c807679ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 

@@ -31,13 +31,19 @@ int frame_of(const Lines& lines, It at) {
   return -1;
 }
 
+// A run of tst01 with the characters only the tests talk to or watch: the
+// test module tst01t installed under the sample's name.
+gh_test::SceneRun tst01_rows_run(const std::string& input, int frames, const std::string& extra) {
+  return {"tst01", {}, {{"dll/scp_src/tst01.dll", gh_test::scene_module_bytes("tst01t")}}, input, frames, extra};
+}
+
 // The start to the bell: tests/scene/talk_tst01.txt up to its bell talk.
 TEST(SceneRun, Tst01SetsUpAndTalksUpToTheBell) {
   const fs::path dir = gh_test::temp_dir("tst01_start");
   const std::string input = gh_test::scene_input("talk_tst01.txt");
   ASSERT_FALSE(input.empty());
   const std::string shots = "--screenshot 90 --screenshot 120 --screenshot 200 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 840, shots}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, tst01_rows_run(input, 840, shots)), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "talk_tst01_start"));
 
   const Lines lines = gh_test::read_lines(dir / "trace.txt");
@@ -93,7 +99,7 @@ Lines run_road_part(const std::string& part, int frames) {
   const fs::path dir = gh_test::temp_dir(("tst01_" + part).c_str());
   const std::string input = gh_test::scene_input("talk_tst01_" + part + ".txt");
   EXPECT_FALSE(input.empty()) << part;
-  EXPECT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, frames, ""}), 0) << part;
+  EXPECT_EQ(gh_test::run_scene(dir, tst01_rows_run(input, frames, "")), 0) << part;
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "talk_tst01_" + part));
   const Lines lines = gh_test::read_lines(dir / "trace.txt");
   for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
@@ -158,7 +164,7 @@ void run_on_screen(const ShotRun& r) {
   const fs::path dir = gh_test::temp_dir((std::string("tst01_") + r.name).c_str());
   std::string shots = "--screenshot-dir " + dir.string();
   for (const auto& [frame, hash] : r.shots) shots += " --screenshot " + std::to_string(frame);
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, r.input, r.frames, shots}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, tst01_rows_run(r.input, r.frames, shots)), 0);
   const Lines said = gh_test::read_lines(dir / "transcript.txt");
   It at = said.begin();
   for (int uid : r.talks) {
@@ -185,7 +191,7 @@ TEST(SceneRun, Tst01TalksWithNelOnScreen) {
                  {106},
                  // Her first page whole, her hearts at point 3 beside it; the
                  // yes/no on its start word; the list, its arrow on word 1 after DOWN.
-                 {{198, 0xa9fded0aef176cf4ull}, {338, 0xf84f46b2eb393c73ull}, {395, 0xa381cb21f1c4e472ull}}});
+                 {{198, 0x3e8be5693d55b1efull}, {338, 0x15b08e1a14b53987ull}, {395, 0x29848e2e2b6c55b0ull}}});
 }
 
 TEST(SceneRun, Tst01TalksWithTheFisherAndThePhotographerOnScreen) {
@@ -201,9 +207,9 @@ TEST(SceneRun, Tst01TalksWithTheFisherAndThePhotographerOnScreen) {
                  // starting; the event camera at frame 30 of its track; the
                  // picture at frame 20 of its fade-in under its message; half
                  // faded 15 frames after it was taken away, with the window.
-                 {{172, 0xff54c3ec32920ba7ull},
+                 {{172, 0x3d9e1fc3138b7979ull},
                   {290, 0x77355f984d0e29d6ull},
-                  {381, 0x207a4aa328bc5f70ull},
-                  {445, 0x19227836f0dc7522ull}}});
+                  {381, 0x7d5bf0b3a862e18dull},
+                  {445, 0x20d8abd6af0917b3ull}}});
 }
 }  // namespace

@@ -33,7 +33,10 @@ TEST(SceneRun, Tst01PatrolAndExits) {
   const fs::path dir = gh_test::temp_dir("tst01_walks");
   const std::string input = gh_test::scene_input("walks_tst01.txt");
   ASSERT_FALSE(input.empty());
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 400, ""}), 0);
+  // The walkers are the test module's (tst01t, installed as tst01).
+  const gh_test::SceneRun run{
+      "tst01", {}, {{"dll/scp_src/tst01.dll", gh_test::scene_module_bytes("tst01t")}}, input, 400, ""};
+  ASSERT_EQ(gh_test::run_scene(dir, run), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "walks_tst01"));
 
   const Lines lines = gh_test::read_lines(dir / "trace.txt");

@@ -50,6 +50,25 @@ MapPart part(s32 mdl, f32 x, f32 y, f32 z, s32 flag) {
   return p;
 }
 
+MdlDesc bed_model() {
+  MdlDesc m = solid(11, 4, 6, 0.55f, 0.35f, 0.2f);
+  const f32 blanket[3] = {8, 1, 5.5f}, pillow[3] = {2.5f, 1.5f, 4};
+  MdlMesh b = mdl_box(blanket, 1), p = mdl_box(pillow, 2);
+  const f32 b_at[3] = {2, -5, 0}, p_at[3] = {-8, -5.5f, 0};
+  mdl_offset(b, b_at);
+  mdl_offset(p, p_at);
+  m.objects[0].meshes.push_back(b);
+  m.objects[0].meshes.push_back(p);
+  MdlMaterial cloth = m.materials[0];
+  cloth.diffuse[0] = cloth.ambient[0] = 0.7f, cloth.diffuse[1] = cloth.ambient[1] = 0.8f;
+  cloth.diffuse[2] = cloth.ambient[2] = 0.95f;
+  MdlMaterial white = cloth;
+  white.diffuse[0] = white.ambient[0] = white.diffuse[1] = white.ambient[1] = 0.95f;
+  m.materials.push_back(cloth);
+  m.materials.push_back(white);
+  return m;
+}
+
 void follow_camera(MapDesc& d, std::array<u8, 4> bg) {
   d.etc = MapEtc{.bg_color = {bg[0], bg[1], bg[2], bg[3]}, .fov = 35, .height = 70, .dist = 90,
                  .limit_r = 90, .limit_l = 90, .limit_u = 40, .limit_d = 10};
@@ -452,26 +471,13 @@ MapDesc map_sample_t02() { return t02_room({{5, 0, 1, 0, 0, 5}, {5, 0, 1, 0, 0, 
 // pale blanket, the pillow at its west end.
 MapDesc map_sample_bedroom() {
   MapDesc d = t02_room({{5, 0, 1, 0, 0, 35}});
+  // A lit room: a lighter floor and background than the corridor t02's.
+  floor_look(d, {215, 195, 150}, {150, 130, 110, 0});
   const s32 hall = s32(d.models.size());
   d.models.push_back(MapModel{.name = "bedroom_hall", .mdl = box_model(38, 0.5f, 20, 3, 0)});
   d.parts.push_back(part(hall, -38, 1, 10));
   const s32 bed = s32(d.models.size());
-  MdlDesc m = solid(11, 4, 6, 0.55f, 0.35f, 0.2f);
-  const f32 blanket[3] = {8, 1, 5.5f}, pillow[3] = {2.5f, 1.5f, 4};
-  MdlMesh b = mdl_box(blanket, 1), p = mdl_box(pillow, 2);
-  const f32 b_at[3] = {2, -5, 0}, p_at[3] = {-8, -5.5f, 0};
-  mdl_offset(b, b_at);
-  mdl_offset(p, p_at);
-  m.objects[0].meshes.push_back(b);
-  m.objects[0].meshes.push_back(p);
-  MdlMaterial cloth = m.materials[0];
-  cloth.diffuse[0] = cloth.ambient[0] = 0.7f, cloth.diffuse[1] = cloth.ambient[1] = 0.8f;
-  cloth.diffuse[2] = cloth.ambient[2] = 0.95f;
-  MdlMaterial white = cloth;
-  white.diffuse[0] = white.ambient[0] = white.diffuse[1] = white.ambient[1] = 0.95f;
-  m.materials.push_back(cloth);
-  m.materials.push_back(white);
-  d.models.push_back(MapModel{.name = "bedroom_bed", .mdl = m});
+  d.models.push_back(MapModel{.name = "bedroom_bed", .mdl = disc_shapes::bed_model()});
   for (const f32 z : {6.0f, 20.0f, 34.0f, 48.0f}) d.parts.push_back(part(bed, 85, 0, z));
   d.parts.push_back(part(bed, 4, 0, 15));
   return d;

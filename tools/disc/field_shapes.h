@@ -10,6 +10,9 @@ MdlDesc box_model(f32 hx, f32 hy, f32 hz, u32 vtx_format = 3, s16 tex = -1, f32 
 MdlDesc plain_model(const MdlMesh& mesh, f32 r, f32 g, f32 b);
 // A box of half sizes hx, h / 2, hz standing on y = 0, of colour rgb.
 MdlDesc solid(f32 hx, f32 h, f32 hz, f32 r, f32 g, f32 b);
+// A bed, drawn only: a wooden frame 22 long (x) and 12 wide standing on
+// y = 0 under a pale blanket, the pillow at its -x end.
+MdlDesc bed_model();
 // The walls of a solid box of half sizes hx, hz in the model's own space,
 // each blocking the way in from outside.
 std::vector<_ATB_KAB> box_walls(f32 hx, f32 hz, s16 height);

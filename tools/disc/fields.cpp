@@ -4,6 +4,7 @@
 // pack; and the developer start file naming the sample.
 #include <string>
 #include "tools/disc/common_maps.h"
+#include "tools/disc/field_shapes.h"
 #include "tools/lib/atb_writer.h"
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/map_writer.h"
@@ -119,6 +120,19 @@ MapDesc map_sample_tst01() {
   return d;
 }
 
+namespace {
+// The sample scene's own map: tst01's with the bed drawn where its bed row
+// lies the player down (135, -20, 18; tests/support/scenes/tst01_bed.cpp),
+// south of the platform's house, the pillow at its west end.
+MapDesc map_sample_tst01_own() {
+  MapDesc d = map_sample_tst01();
+  const s32 bed = s32(d.models.size());
+  d.models.push_back(MapModel{.name = "t01_bed", .mdl = disc_shapes::bed_model()});
+  d.parts.push_back(disc_shapes::part(bed, 137, -20, 21));
+  return d;
+}
+}  // namespace
+
 GH_DISC_STEP(fields) {
   disc_write_file(root, "map/test/t01/t01.atb", atb_sample_t01());
   disc_write_file(root, "map/btl/btl00/btl00.atb", atb_sample_btl00());
@@ -126,7 +140,7 @@ GH_DISC_STEP(fields) {
   // The sample scene "tst01" finds its map by its own name; its exits 3 and
   // 2 lead to the scene "tst02" and to a scene without a module.
   disc_write_file(root, "map/test/t01/tst01.atb", atb_sample_tst01());
-  disc_write_file(root, "map/test/t01/tst01.map", map_build(map_sample_tst01()));
+  disc_write_file(root, "map/test/t01/tst01.map", map_build(map_sample_tst01_own()));
   // The jump test scene "tsjump" on the sample field under its own name.
   disc_write_file(root, "map/test/t01/tsjump.atb", atb_sample_t01());
   disc_write_file(root, "map/test/t01/tsjump.map", map_build(map_sample_t01()));

@@ -6,14 +6,19 @@
 //       is seen beside it from the start. The first talk shows message
 //       990101 and sets story flag 1300; later ones take the flag's branch
 //       (message 990102).
-//   台の上の人 (uid 102, type 3): on the raised floor at the east end; a talk
-//       shows 990103 and sets flag 1301.
 //   見張り (uid 103): a talk only from its front (talk_a 90, set up by
 //       init_func); a talk shows 990104, sets flag 1302, and the script runs
 //       the search and event operations of the runtime once.
 //   扉 (uid 0): a door marker in the south wall, never talked to (talk_r -1).
+// Built a second time as the test module "tst01t" (TST01_TEST_ROWS), which
+// the scene tests install under tst01's name: it adds the characters only
+// their runs talk to or watch, kept out of the sample a player sees:
+//   台の上の人 (uid 102, type 3): on the raised floor at the east end; a talk
+//       shows 990103 and sets flag 1301.
 //   呼び鈴 (uid 105): a marker on the ramp that hands its talk over to
 //       見張り.
+// and the road's talkers but Nel (tst01_talk.cpp) and the walkers
+// (tst01_walk.cpp).
 //   客 (uid 104): added by read_main only while flag 1300 is set.
 //   試験のベッド (uid 200): the bed on the platform (tst01_bed.cpp).
 // Each talk of a character: the character turns to the player, its message, its flag, and
@@ -46,10 +51,12 @@ void villager_func(_TsSys* task) {
   if (requested(self)) answer(self, flag_bit(kFlagMet) ? kMsgAgain : kMsgFirst, kFlagMet);
 }
 
+#ifdef TST01_TEST_ROWS
 void top_func(_TsSys* task) {
   _OBJECT* self = self_of(task);
   if (requested(self)) answer(self, kMsgTop, kFlagTop);
 }
+#endif
 
 void guest_func(_TsSys* task) {
   _OBJECT* self = self_of(task);
@@ -79,7 +86,9 @@ void runtime_round(_OBJECT* self) {
   }
 }
 
+#ifdef TST01_TEST_ROWS
 SCP_HANDOVER_FUNC(bell_func, "見張り")
+#endif
 
 void guard_func(_TsSys* task) {
   _OBJECT* self = self_of(task);
@@ -98,15 +107,23 @@ struct chara_list chara_list = {
     .model_max = 3,
     .model_id = {0, kSampleWord1, kSampleWord2},
     .pc = {.uid = 0, .name = "主人公", .type = 1, .model = 0, .func = pc_func, .pos = {0.0f, 0.0f, 0.0f, 0.0f}},
+#ifdef TST01_TEST_ROWS
     .entry_max = 5,
+#else
+    .entry_max = 3,
+#endif
     .tag = {
         {.uid = 0, .name = "扉", .type = 1, .model = -1, .pos = {0.0f, 0.0f, 44.0f, 0.0f}, .talk_r = -1.0f},
         {.uid = 101, .name = "村人", .type = 1, .model = 1, .func = villager_func, .pos = {7.0f, 0.0f, -17.0f, 0.0f}},
+#ifdef TST01_TEST_ROWS
         {.uid = 102, .name = "台の上の人", .type = 3, .model = 2, .func = top_func,
          .pos = {128.0f, -20.0f, 34.0f, 49152.0f}},
+#endif
         {.uid = 103, .name = "見張り", .type = 1, .model = 1, .func = guard_func,
          .pos = {-20.0f, 0.0f, 20.0f, 16384.0f}},
+#ifdef TST01_TEST_ROWS
         {.uid = 105, .name = "呼び鈴", .type = 1, .model = -1, .func = bell_func, .pos = {104.0f, -12.0f, 36.0f, 0.0f}},
+#endif
     },
 };
 
@@ -116,7 +133,9 @@ void read_main() {
   tst01_hover_read();
   tst01_camp_read();
   if (flag_bit(kFlagMet)) scp_chara_list_add(&chara_list, -1, &guest_entry);
+#ifdef TST01_TEST_ROWS
   tst01_walk_add(&chara_list);
+#endif
   tst01_friend_rows();
   tst01_bed_read();
   scp_chara_list_read(&chara_list);

@@ -1,7 +1,8 @@
-// The sample scene's bed (uid 200, no model) on the platform south of the
-// house there (135, -20, 18), off every other scripted run's presses: A in
-// front of it offers the night (770028); yes sleeps through it (fade, the
-// day changes, the player gets up), no leaves the player standing.
+// The sample scene's bed (uid 200, no model: tst01's map draws the bed) on
+// the platform south of the house there (135, -20, 18), off every other
+// scripted run's presses: A in front of it offers the night (770028); yes
+// sleeps through it (fade, the day changes, the player gets up), no leaves
+// the player standing.
 #include "scp_src/common/scene.h"
 #include "tests/support/scenes/bed_scene.h"
 #include "tests/support/scenes/tst01_parts.h"

@@ -1,6 +1,7 @@
 // The talking characters of the sample scene tst01, east of the sliding
 // ground and west of the map's doors (x 61..104, z 8..24, and the sign on the
-// ramp), added by read_main through tst01_talk_rows(); each script prints
+// ramp), added by read_main through tst01_talk_rows(): Nel in the sample,
+// all of them in its test module tst01t; each script prints
 // the steps a test cannot see in the transcript ("tst01 ..." lines):
 //   ネル (uid 106): friend 7, her point set to 3 so her hearts show; the
 //       sample talk: slot 12 set, a page waited for, a centred page sent, a
@@ -243,6 +244,11 @@ Row g_rows[] = {
 };
 }  // namespace
 
+// Nel, the first row, alone in the sample; every row in the test module.
 void tst01_talk_rows() {
+#ifdef TST01_TEST_ROWS
   for (Row& r : g_rows) scp_chara_list_add(&chara_list, r.model, &r.tag);
+#else
+  scp_chara_list_add(&chara_list, g_rows[0].model, &g_rows[0].tag);
+#endif
 }
