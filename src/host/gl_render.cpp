@@ -234,7 +234,7 @@ class Renderer final : public gxs::Visitor {
   // The shadow pass's clear of red put off (put_off_): see there.
   bool put_off_red_clear(const std::vector<OutVertex>& v);
   bool copies_red_back(const std::vector<OutVertex>& v);
-  void reveal_red(u8 prim, const std::vector<OutVertex>& v, bool limited);
+  void reveal_red(u8 prim, const std::vector<OutVertex>& v, VertexCache::Entry* kept, bool limited);
   void clear_red(const std::vector<PixBox>& parts);
   void settle_red();
   // kept: the draw's reused vertices, whose extent is kept with them.
@@ -243,7 +243,7 @@ class Renderer final : public gxs::Visitor {
   void finish_draw(u8 prim, const std::vector<OutVertex>& src, VertexCache::Entry* kept, u32 count);
   // With the pass clock on: the pass the draw about to be made belongs to
   // begins, and the draw is counted there.
-  void note_pass(u8 prim, const std::vector<OutVertex>& src, u64 gl_draws, bool limited);
+  void note_pass(u8 prim, const std::vector<OutVertex>& src, VertexCache::Entry* kept, u64 gl_draws, bool limited);
   // While recording: the draw about to be given to GL.
   void record_draw(GLenum mode, const std::vector<OutVertex>& src);
 
@@ -314,7 +314,11 @@ class Renderer final : public gxs::Visitor {
   const BoxSet* nonzero_texels(u32 image) const;
   // A draw that may have written colour, within limit_ when limited.
   void note_drawn(u8 prim, const std::vector<OutVertex>& v, VertexCache::Entry* kept, bool limited);
+  // The screen box of the draw's vertices v (kept: reused ones, whose
+  // extent is kept with them; else the extent is worked out once a draw).
   PixBox box_of(u8 prim, const std::vector<OutVertex>& v, VertexCache::Entry* kept);
+  NdcExtent extent_;
+  bool extent_made_ = false;
   // Counts what may have changed the frame buffer's colour.
   u64 color_gen_ = 0;
   // The last kept 8-bit red copy and the frame it was made of: its texels
@@ -724,6 +728,7 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, cons
     assemble(prim, verts_, tri_);
   }
   const std::vector<OutVertex>& src = kept ? kept->verts : verts_;
+  extent_made_ = false;
   if (src.empty()) return;
   if (s_.color_update && limit_masks && !put_off_.on && put_off_red_clear(src)) {
     touch(clip(s_.scissor));
@@ -740,7 +745,7 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, cons
     }
   }
   const bool limited = closes || (limit_masks && mask_boxes(prim, src, limit_));
-  if (put_off_.on && s_.color_update && !closes) reveal_red(prim, src, limited);
+  if (put_off_.on && s_.color_update && !closes) reveal_red(prim, src, kept, limited);
   if (mode == GL_TRIANGLES && !limited && src.size() <= Batch::kMostVerts) {
     // An open batch was begun under this very state: no command came since.
     const Layout l = layout_of(s_);
@@ -751,7 +756,7 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, cons
       bind_textures();
       batch_.layout = l;
     }
-    if (passes.on) note_pass(prim, src, 0, false);
+    if (passes.on) note_pass(prim, src, kept, 0, false);
     pack(src, l, batch_.packed, batch_.packed.size());
     batch_.verts += u32(src.size());
     touch(clip(s_.scissor));
@@ -763,7 +768,7 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, cons
   apply_pixel_state();
   set_uniforms(program());
   bind_textures();
-  if (passes.on) note_pass(prim, src, limited ? limit_.boxes.size() : 1, limited);
+  if (passes.on) note_pass(prim, src, kept, limited ? limit_.boxes.size() : 1, limited);
   // Widths are in sixths of a pixel.
   if (mode == GL_POINTS) glPointSize(std::max(1.0f, f32(s_.point_size) / 6.0f));
   if (mode == GL_LINES || mode == GL_LINE_STRIP) glLineWidth(std::max(1.0f, f32(s_.line_width) / 6.0f));
@@ -817,12 +822,19 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, cons
 }
 
 PixBox Renderer::box_of(u8 prim, const std::vector<OutVertex>& v, VertexCache::Entry* kept) {
-  if (!kept) return draw_box(s_, prim, v, efb_w, efb_h);
-  if (!kept->extent_made) {
-    kept->extent = ndc_extent(v);
-    kept->extent_made = true;
+  if (kept) {
+    if (!kept->extent_made) {
+      kept->extent = ndc_extent(v);
+      kept->extent_made = true;
+    }
+    return draw_box(s_, prim, kept->extent, efb_w, efb_h);
   }
-  return draw_box(s_, prim, kept->extent, efb_w, efb_h);
+  // Built vertices: their extent once per draw.
+  if (!extent_made_) {
+    extent_ = ndc_extent(v);
+    extent_made_ = true;
+  }
+  return draw_box(s_, prim, extent_, efb_w, efb_h);
 }
 
 void Renderer::note_drawn(u8 prim, const std::vector<OutVertex>& v, VertexCache::Entry* kept, bool limited) {
@@ -870,7 +882,8 @@ void Renderer::record_draw(GLenum mode, const std::vector<OutVertex>& src) {
   recording.draw(mode, record_buf_.data(), u32(src.size()), l.chans, l.coords);
 }
 
-void Renderer::note_pass(u8 prim, const std::vector<OutVertex>& src, u64 gl_draws, bool limited) {
+void Renderer::note_pass(u8 prim, const std::vector<OutVertex>& src, VertexCache::Entry* kept, u64 gl_draws,
+                         bool limited) {
   GLPass p = GLPass::Objects;
   bool from_copy = false, red_copy = false;
   for (u32 m = 0; m < 8; ++m) {
@@ -884,7 +897,7 @@ void Renderer::note_pass(u8 prim, const std::vector<OutVertex>& src, u64 gl_draw
   else if (s_.cull == GX_CULL_FRONT) p = GLPass::Field;
   passes.enter(p);
   batch_pass_ = p;
-  const PixBox b = draw_box(s_, prim, src, efb_w, efb_h);
+  const PixBox b = box_of(prim, src, kept);
   u64 px = 0;
   if (limited) {
     for (const PixBox& n : limit_.boxes) {
@@ -990,8 +1003,8 @@ bool Renderer::copies_red_back(const std::vector<OutVertex>& v) {
 // The first clear takes in what the last put-off cleared too (the casters
 // of the frame before): clearing more of the area changes nothing drawn,
 // and each clear spared saves the rasteriser a change of all its state.
-void Renderer::reveal_red(u8 prim, const std::vector<OutVertex>& v, bool limited) {
-  const PixBox b = draw_box(s_, prim, v, efb_w, efb_h);
+void Renderer::reveal_red(u8 prim, const std::vector<OutVertex>& v, VertexCache::Entry* kept, bool limited) {
+  const PixBox b = box_of(prim, v, kept);
   auto grid = [this](PixBox n) {
     if (n.empty()) return n;
     constexpr s64 g = 32;
