@@ -8,6 +8,9 @@
 //   display copy shown (a fixed count of frames: the run moves on, each
 //   frame is another one); with passes 1 the renderer's work by pass.
 //   proc_ms: the program's processor time a frame, all threads.
+// - BM_WalkTalkFrameWindow: the same in a window (a display is needed: a
+//   virtual one serves), the picture presented every frame; with passes 1
+//   window_ms is the presentation's renderer-thread time.
 // Unpaced: the retraces run on the OS's virtual clock.
 #include <benchmark/benchmark.h>
 #include "bench_game.h"
@@ -27,7 +30,7 @@ constexpr const char* kInput =
 constexpr u32 kStartFrame = 210 - bench_game::kWarmFrames;
 constexpr int kTimedFrames = 300;
 
-void BM_WalkTalkFrameHeadless(benchmark::State& st) {
+void walk_talk(benchmark::State& st, bool windowed) {
   static bool ran;
   if (ran) {
     st.SkipWithError("the game starts once a process: choose passes 0 or 1 by --benchmark_filter");
@@ -35,7 +38,7 @@ void BM_WalkTalkFrameHeadless(benchmark::State& st) {
   }
   ran = true;
   bench_game::prepare_host(kInput);
-  bench_game::headless_frames(st, st.range(0) != 0, [](benchmark::State& s) {
+  bench_game::drawn_frames(st, st.range(0) != 0, windowed, [](benchmark::State& s) {
     OSRunMainThread([](void* p) {
       auto& state = *static_cast<benchmark::State*>(p);
       game_first_scene = "tst01";
@@ -47,8 +50,12 @@ void BM_WalkTalkFrameHeadless(benchmark::State& st) {
     }, &s);
   });
 }
+void BM_WalkTalkFrameHeadless(benchmark::State& st) { walk_talk(st, false); }
+void BM_WalkTalkFrameWindow(benchmark::State& st) { walk_talk(st, true); }
 // The first of these a process runs: the game's start-up runs once.
 BENCHMARK(BM_WalkTalkFrameHeadless)->ArgName("passes")->Arg(0)->Arg(1)->Iterations(kTimedFrames)->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkTalkFrameWindow)->ArgName("passes")->Arg(0)->Arg(1)->Iterations(kTimedFrames)->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 }  // namespace
 

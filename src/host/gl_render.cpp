@@ -177,6 +177,13 @@ class Renderer final : public gxs::Visitor {
   GLPicture buffers[2];
   const GLPicture* display = nullptr;  // the buffer copied last
   bool keep_display = true;
+  // Whether each display copy is also kept on the graphics side, for the
+  // window to show from there (shown_fbo_, shown_w_ x shown_h_).
+  bool show_gl = false;
+  GLuint shown_fbo_ = 0, shown_rb_ = 0;
+  u32 shown_w_ = 0, shown_h_ = 0;
+  bool shown_ = false;
+  void keep_shown(const u32 r[4]);
   bool reuse_lists = true;
   // Off: nothing is rasterised (gl_render_set_raster).
   bool raster = true;
@@ -465,6 +472,9 @@ void Renderer::shutdown() {
   for (GLuint rb : spare_rb_) glDeleteRenderbuffers(1, &rb);
   spare_rb_.clear();
   glDeleteFramebuffers(1, &read_fbo_);
+  if (shown_fbo_) glDeleteFramebuffers(1, &shown_fbo_);
+  if (shown_rb_) glDeleteRenderbuffers(1, &shown_rb_);
+  shown_fbo_ = shown_rb_ = 0;
   glDeleteRenderbuffers(1, &depth_rb_);
   glDeleteFramebuffers(1, &fbo);
   fbo = 0;
@@ -1305,6 +1315,7 @@ void Renderer::copy_disp(u32 dest, bool clear) {
   settle_red();
   passes.enter(GLPass::Copies);
   passes.add(GLPass::Copies, 1, 0, u64(r[2]) * r[3]);
+  if (show_gl) keep_shown(r);
   if (keep_display) {
     // Keep the picture of each display buffer: the video side shows one of two.
     GLPicture* b = nullptr;
@@ -1348,6 +1359,36 @@ void Renderer::copy_disp(u32 dest, bool clear) {
     *d = PendingDisplay{dest, w, h, stride, bytes, ++display_copies_, std::move(d->rgba), held};
   }
   if (clear) clear_rect(r);
+}
+
+// The display copy's rectangle (within the frame buffer) copied on the
+// graphics side into the picture the window shows, row 0 the top line.
+void Renderer::keep_shown(const u32 r[4]) {
+  const Box b = clip(r);
+  const u32 w = b.x1 - b.x0, h = b.y1 - b.y0;
+  if (b.empty()) {
+    shown_ = false;
+    return;
+  }
+  if (!shown_fbo_) {
+    glGenFramebuffers(1, &shown_fbo_);
+    glGenRenderbuffers(1, &shown_rb_);
+  }
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shown_fbo_);
+  if (w != shown_w_ || h != shown_h_) {
+    glBindRenderbuffer(GL_RENDERBUFFER, shown_rb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, GLsizei(w), GLsizei(h));
+    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, shown_rb_);
+    shown_w_ = w;
+    shown_h_ = h;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+  glDisable(GL_SCISSOR_TEST);
+  glBlitFramebuffer(GLint(b.x0), GLint(b.y0), GLint(b.x1), GLint(b.y1), 0, 0, GLint(w), GLint(h), GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  gl_state_unknown();
+  shown_ = true;
 }
 
 // The usual display copy (the top lines across the full width, cleared,
@@ -1618,6 +1659,16 @@ const GLPicture& gl_render_display() {
 }
 void gl_render_keep_display(bool keep) {
   if (g_r) g_r->keep_display = keep;
+}
+void gl_render_show_on_gl(bool on) {
+  if (g_r) g_r->show_gl = on;
+}
+bool gl_render_shown(u32* fbo, u32* w, u32* h) {
+  if (!g_r || !g_r->show_gl || !g_r->shown_) return false;
+  *fbo = g_r->shown_fbo_;
+  *w = g_r->shown_w_;
+  *h = g_r->shown_h_;
+  return true;
 }
 void gl_render_set_raster(bool raster) {
   if (!g_r || g_r->raster == raster) return;
