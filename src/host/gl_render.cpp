@@ -666,6 +666,9 @@ void Renderer::set_uniforms(Program& p) {
   p.set = true;
 }
 
+// Only the groups of pixel state that differ from what GL has are given
+// again (all of them when that is not known): the limited draws change
+// the scissor alone, once a box.
 void Renderer::apply_pixel_state() {
   PixelState now{};
   std::memcpy(now.viewport, s_.viewport, sizeof now.viewport);
@@ -674,47 +677,63 @@ void Renderer::apply_pixel_state() {
   now.logic_op = s_.logic_op; now.color_update = s_.color_update; now.alpha_update = s_.alpha_update;
   now.z_enable = s_.z_enable; now.z_func = s_.z_func; now.z_update = s_.z_update; now.cull = s_.cull;
   if (pixel_known_ && !std::memcmp(&now, &pixel_, sizeof now)) return;
+  const bool all = !pixel_known_;
+  const PixelState was = pixel_;
   pixel_ = now;
   pixel_known_ = true;
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  const f32* vp = s_.viewport;
-  glViewport(GLint(vp[0]), GLint(vp[1]), GLsizei(vp[2]), GLsizei(vp[3]));
-  glDepthRange(vp[4], vp[5]);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(GLint(s_.scissor[0]), GLint(s_.scissor[1]), GLsizei(s_.scissor[2]), GLsizei(s_.scissor[3]));
-  glDisable(GL_COLOR_LOGIC_OP);
-  glDisable(GL_BLEND);
-  if (s_.blend_type == GX_BM_BLEND) {
-    glEnable(GL_BLEND);
-    glBlendEquation(GL_FUNC_ADD);
-    glBlendFunc(blend_factor(s_.blend_src, false), blend_factor(s_.blend_dst, true));
-  } else if (s_.blend_type == GX_BM_SUBTRACT) {
-    glEnable(GL_BLEND);
-    glBlendEquation(GL_FUNC_REVERSE_SUBTRACT);
-    glBlendFunc(GL_ONE, GL_ONE);
-  } else if (s_.blend_type == GX_BM_LOGIC) {
-    glEnable(GL_COLOR_LOGIC_OP);
-    glLogicOp(logic_op(s_.logic_op));
+  auto differs = [&](const auto& a, const auto& b) { return all || std::memcmp(&a, &b, sizeof a) != 0; };
+  if (all) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glEnable(GL_SCISSOR_TEST);
+    // Front faces wind clockwise on the screen; with framebuffer row 0 at
+    // the top that is GL's counter-clockwise.
+    glFrontFace(GL_CCW);
   }
-  glColorMask(s_.color_update, s_.color_update, s_.color_update, s_.alpha_update);
-  // A test that always passes and writes nothing is no test: without it
-  // the rasteriser reads no depth for the draw.
-  if (s_.z_enable && (s_.z_update || (s_.z_func & 7) != GX_ALWAYS)) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(compare_fn(s_.z_func));
-    glDepthMask(s_.z_update ? GL_TRUE : GL_FALSE);
-  } else {
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
+  if (differs(now.viewport, was.viewport)) {
+    const f32* vp = s_.viewport;
+    glViewport(GLint(vp[0]), GLint(vp[1]), GLsizei(vp[2]), GLsizei(vp[3]));
+    glDepthRange(vp[4], vp[5]);
   }
-  // Front faces wind clockwise on the screen; with framebuffer row 0 at the
-  // top that is GL's counter-clockwise.
-  glFrontFace(GL_CCW);
-  if (s_.cull == GX_CULL_NONE) {
-    glDisable(GL_CULL_FACE);
-  } else {
-    glEnable(GL_CULL_FACE);
-    glCullFace(s_.cull == GX_CULL_FRONT ? GL_FRONT : s_.cull == GX_CULL_BACK ? GL_BACK : GL_FRONT_AND_BACK);
+  if (differs(now.scissor, was.scissor))
+    glScissor(GLint(s_.scissor[0]), GLint(s_.scissor[1]), GLsizei(s_.scissor[2]), GLsizei(s_.scissor[3]));
+  if (all || now.blend_type != was.blend_type || now.blend_src != was.blend_src || now.blend_dst != was.blend_dst ||
+      now.logic_op != was.logic_op) {
+    glDisable(GL_COLOR_LOGIC_OP);
+    glDisable(GL_BLEND);
+    if (s_.blend_type == GX_BM_BLEND) {
+      glEnable(GL_BLEND);
+      glBlendEquation(GL_FUNC_ADD);
+      glBlendFunc(blend_factor(s_.blend_src, false), blend_factor(s_.blend_dst, true));
+    } else if (s_.blend_type == GX_BM_SUBTRACT) {
+      glEnable(GL_BLEND);
+      glBlendEquation(GL_FUNC_REVERSE_SUBTRACT);
+      glBlendFunc(GL_ONE, GL_ONE);
+    } else if (s_.blend_type == GX_BM_LOGIC) {
+      glEnable(GL_COLOR_LOGIC_OP);
+      glLogicOp(logic_op(s_.logic_op));
+    }
+  }
+  if (all || now.color_update != was.color_update || now.alpha_update != was.alpha_update)
+    glColorMask(s_.color_update, s_.color_update, s_.color_update, s_.alpha_update);
+  if (all || now.z_enable != was.z_enable || now.z_func != was.z_func || now.z_update != was.z_update) {
+    // A test that always passes and writes nothing is no test: without it
+    // the rasteriser reads no depth for the draw.
+    if (s_.z_enable && (s_.z_update || (s_.z_func & 7) != GX_ALWAYS)) {
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(compare_fn(s_.z_func));
+      glDepthMask(s_.z_update ? GL_TRUE : GL_FALSE);
+    } else {
+      glDisable(GL_DEPTH_TEST);
+      glDepthMask(GL_FALSE);
+    }
+  }
+  if (all || now.cull != was.cull) {
+    if (s_.cull == GX_CULL_NONE) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glCullFace(s_.cull == GX_CULL_FRONT ? GL_FRONT : s_.cull == GX_CULL_BACK ? GL_BACK : GL_FRONT_AND_BACK);
+    }
   }
 }
 
