@@ -122,11 +122,14 @@ inline void timed_start(void (*frame)()) {
 // draws, GL draws, draws limited to a mask's boxes, vertices, draws
 // reused, proc_ms (the program's processor time, all threads) and, with
 // passes, pass_counters.
+// drawn_frames with windowed: the same in a window (a display is needed),
+// shown every frame.
 template <class Frames>
-void headless_frames(benchmark::State& st, bool passes, Frames frames) {
+void drawn_frames(benchmark::State& st, bool passes, bool windowed, Frames frames) {
   std::string why;
-  if (!gl_frame_open(true, &why)) {
-    st.SkipWithError(("no headless GL: " + why).c_str());
+  if (!gl_frame_open(!windowed, &why) || gl_frame_is_windowed() != windowed) {
+    if (gl_frame_is_windowed() != windowed) gl_frame_close();
+    st.SkipWithError(((windowed ? "no window: " : "no headless GL: ") + why).c_str());
     return;
   }
   GLPassClock& clock = gl_render_pass_clock();
@@ -151,6 +154,10 @@ void headless_frames(benchmark::State& st, bool passes, Frames frames) {
   }
   if (passes) pass_counters(st, clock);
   gl_frame_close();
+}
+template <class Frames>
+void headless_frames(benchmark::State& st, bool passes, Frames frames) {
+  drawn_frames(st, passes, false, frames);
 }
 
 inline int main(int argc, char** argv) {

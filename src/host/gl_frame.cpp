@@ -62,6 +62,10 @@ bool gl_frame_open(bool headless, std::string* why) {
       int w = 0, h = 0;
       window_size(&w, &h);
       gh_trace("window open %dx%d", w, h);
+      // The window shows each picture from the graphics side; the
+      // host-side pictures are kept only for screenshots.
+      gl_render_show_on_gl(true);
+      gl_render_keep_display(!g_host_options.shot_frames.empty());
       run_on_renderer_thread(window_bind, window_release);
       g_host_if.frame_show = gl_frame_show;
       return true;

@@ -177,6 +177,13 @@ class Renderer final : public gxs::Visitor {
   GLPicture buffers[2];
   const GLPicture* display = nullptr;  // the buffer copied last
   bool keep_display = true;
+  // Whether each display copy is also kept on the graphics side, for the
+  // window to show from there (shown_fbo_, shown_w_ x shown_h_).
+  bool show_gl = false;
+  GLuint shown_fbo_ = 0, shown_rb_ = 0;
+  u32 shown_w_ = 0, shown_h_ = 0;
+  bool shown_ = false;
+  void keep_shown(const u32 r[4]);
   bool reuse_lists = true;
   // Off: nothing is rasterised (gl_render_set_raster).
   bool raster = true;
@@ -234,7 +241,7 @@ class Renderer final : public gxs::Visitor {
   // The shadow pass's clear of red put off (put_off_): see there.
   bool put_off_red_clear(const std::vector<OutVertex>& v);
   bool copies_red_back(const std::vector<OutVertex>& v);
-  void reveal_red(u8 prim, const std::vector<OutVertex>& v, bool limited);
+  void reveal_red(u8 prim, const std::vector<OutVertex>& v, VertexCache::Entry* kept, bool limited);
   void clear_red(const std::vector<PixBox>& parts);
   void settle_red();
   // kept: the draw's reused vertices, whose extent is kept with them.
@@ -243,7 +250,7 @@ class Renderer final : public gxs::Visitor {
   void finish_draw(u8 prim, const std::vector<OutVertex>& src, VertexCache::Entry* kept, u32 count);
   // With the pass clock on: the pass the draw about to be made belongs to
   // begins, and the draw is counted there.
-  void note_pass(u8 prim, const std::vector<OutVertex>& src, u64 gl_draws, bool limited);
+  void note_pass(u8 prim, const std::vector<OutVertex>& src, VertexCache::Entry* kept, u64 gl_draws, bool limited);
   // While recording: the draw about to be given to GL.
   void record_draw(GLenum mode, const std::vector<OutVertex>& src);
 
@@ -314,7 +321,11 @@ class Renderer final : public gxs::Visitor {
   const BoxSet* nonzero_texels(u32 image) const;
   // A draw that may have written colour, within limit_ when limited.
   void note_drawn(u8 prim, const std::vector<OutVertex>& v, VertexCache::Entry* kept, bool limited);
+  // The screen box of the draw's vertices v (kept: reused ones, whose
+  // extent is kept with them; else the extent is worked out once a draw).
   PixBox box_of(u8 prim, const std::vector<OutVertex>& v, VertexCache::Entry* kept);
+  NdcExtent extent_;
+  bool extent_made_ = false;
   // Counts what may have changed the frame buffer's colour.
   u64 color_gen_ = 0;
   // The last kept 8-bit red copy and the frame it was made of: its texels
@@ -461,6 +472,9 @@ void Renderer::shutdown() {
   for (GLuint rb : spare_rb_) glDeleteRenderbuffers(1, &rb);
   spare_rb_.clear();
   glDeleteFramebuffers(1, &read_fbo_);
+  if (shown_fbo_) glDeleteFramebuffers(1, &shown_fbo_);
+  if (shown_rb_) glDeleteRenderbuffers(1, &shown_rb_);
+  shown_fbo_ = shown_rb_ = 0;
   glDeleteRenderbuffers(1, &depth_rb_);
   glDeleteFramebuffers(1, &fbo);
   fbo = 0;
@@ -652,6 +666,9 @@ void Renderer::set_uniforms(Program& p) {
   p.set = true;
 }
 
+// Only the groups of pixel state that differ from what GL has are given
+// again (all of them when that is not known): the limited draws change
+// the scissor alone, once a box.
 void Renderer::apply_pixel_state() {
   PixelState now{};
   std::memcpy(now.viewport, s_.viewport, sizeof now.viewport);
@@ -660,47 +677,63 @@ void Renderer::apply_pixel_state() {
   now.logic_op = s_.logic_op; now.color_update = s_.color_update; now.alpha_update = s_.alpha_update;
   now.z_enable = s_.z_enable; now.z_func = s_.z_func; now.z_update = s_.z_update; now.cull = s_.cull;
   if (pixel_known_ && !std::memcmp(&now, &pixel_, sizeof now)) return;
+  const bool all = !pixel_known_;
+  const PixelState was = pixel_;
   pixel_ = now;
   pixel_known_ = true;
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  const f32* vp = s_.viewport;
-  glViewport(GLint(vp[0]), GLint(vp[1]), GLsizei(vp[2]), GLsizei(vp[3]));
-  glDepthRange(vp[4], vp[5]);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(GLint(s_.scissor[0]), GLint(s_.scissor[1]), GLsizei(s_.scissor[2]), GLsizei(s_.scissor[3]));
-  glDisable(GL_COLOR_LOGIC_OP);
-  glDisable(GL_BLEND);
-  if (s_.blend_type == GX_BM_BLEND) {
-    glEnable(GL_BLEND);
-    glBlendEquation(GL_FUNC_ADD);
-    glBlendFunc(blend_factor(s_.blend_src, false), blend_factor(s_.blend_dst, true));
-  } else if (s_.blend_type == GX_BM_SUBTRACT) {
-    glEnable(GL_BLEND);
-    glBlendEquation(GL_FUNC_REVERSE_SUBTRACT);
-    glBlendFunc(GL_ONE, GL_ONE);
-  } else if (s_.blend_type == GX_BM_LOGIC) {
-    glEnable(GL_COLOR_LOGIC_OP);
-    glLogicOp(logic_op(s_.logic_op));
+  auto differs = [&](const auto& a, const auto& b) { return all || std::memcmp(&a, &b, sizeof a) != 0; };
+  if (all) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glEnable(GL_SCISSOR_TEST);
+    // Front faces wind clockwise on the screen; with framebuffer row 0 at
+    // the top that is GL's counter-clockwise.
+    glFrontFace(GL_CCW);
   }
-  glColorMask(s_.color_update, s_.color_update, s_.color_update, s_.alpha_update);
-  // A test that always passes and writes nothing is no test: without it
-  // the rasteriser reads no depth for the draw.
-  if (s_.z_enable && (s_.z_update || (s_.z_func & 7) != GX_ALWAYS)) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(compare_fn(s_.z_func));
-    glDepthMask(s_.z_update ? GL_TRUE : GL_FALSE);
-  } else {
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
+  if (differs(now.viewport, was.viewport)) {
+    const f32* vp = s_.viewport;
+    glViewport(GLint(vp[0]), GLint(vp[1]), GLsizei(vp[2]), GLsizei(vp[3]));
+    glDepthRange(vp[4], vp[5]);
   }
-  // Front faces wind clockwise on the screen; with framebuffer row 0 at the
-  // top that is GL's counter-clockwise.
-  glFrontFace(GL_CCW);
-  if (s_.cull == GX_CULL_NONE) {
-    glDisable(GL_CULL_FACE);
-  } else {
-    glEnable(GL_CULL_FACE);
-    glCullFace(s_.cull == GX_CULL_FRONT ? GL_FRONT : s_.cull == GX_CULL_BACK ? GL_BACK : GL_FRONT_AND_BACK);
+  if (differs(now.scissor, was.scissor))
+    glScissor(GLint(s_.scissor[0]), GLint(s_.scissor[1]), GLsizei(s_.scissor[2]), GLsizei(s_.scissor[3]));
+  if (all || now.blend_type != was.blend_type || now.blend_src != was.blend_src || now.blend_dst != was.blend_dst ||
+      now.logic_op != was.logic_op) {
+    glDisable(GL_COLOR_LOGIC_OP);
+    glDisable(GL_BLEND);
+    if (s_.blend_type == GX_BM_BLEND) {
+      glEnable(GL_BLEND);
+      glBlendEquation(GL_FUNC_ADD);
+      glBlendFunc(blend_factor(s_.blend_src, false), blend_factor(s_.blend_dst, true));
+    } else if (s_.blend_type == GX_BM_SUBTRACT) {
+      glEnable(GL_BLEND);
+      glBlendEquation(GL_FUNC_REVERSE_SUBTRACT);
+      glBlendFunc(GL_ONE, GL_ONE);
+    } else if (s_.blend_type == GX_BM_LOGIC) {
+      glEnable(GL_COLOR_LOGIC_OP);
+      glLogicOp(logic_op(s_.logic_op));
+    }
+  }
+  if (all || now.color_update != was.color_update || now.alpha_update != was.alpha_update)
+    glColorMask(s_.color_update, s_.color_update, s_.color_update, s_.alpha_update);
+  if (all || now.z_enable != was.z_enable || now.z_func != was.z_func || now.z_update != was.z_update) {
+    // A test that always passes and writes nothing is no test: without it
+    // the rasteriser reads no depth for the draw.
+    if (s_.z_enable && (s_.z_update || (s_.z_func & 7) != GX_ALWAYS)) {
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(compare_fn(s_.z_func));
+      glDepthMask(s_.z_update ? GL_TRUE : GL_FALSE);
+    } else {
+      glDisable(GL_DEPTH_TEST);
+      glDepthMask(GL_FALSE);
+    }
+  }
+  if (all || now.cull != was.cull) {
+    if (s_.cull == GX_CULL_NONE) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glCullFace(s_.cull == GX_CULL_FRONT ? GL_FRONT : s_.cull == GX_CULL_BACK ? GL_BACK : GL_FRONT_AND_BACK);
+    }
   }
 }
 
@@ -724,6 +757,7 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, cons
     assemble(prim, verts_, tri_);
   }
   const std::vector<OutVertex>& src = kept ? kept->verts : verts_;
+  extent_made_ = false;
   if (src.empty()) return;
   if (s_.color_update && limit_masks && !put_off_.on && put_off_red_clear(src)) {
     touch(clip(s_.scissor));
@@ -740,7 +774,7 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, cons
     }
   }
   const bool limited = closes || (limit_masks && mask_boxes(prim, src, limit_));
-  if (put_off_.on && s_.color_update && !closes) reveal_red(prim, src, limited);
+  if (put_off_.on && s_.color_update && !closes) reveal_red(prim, src, kept, limited);
   if (mode == GL_TRIANGLES && !limited && src.size() <= Batch::kMostVerts) {
     // An open batch was begun under this very state: no command came since.
     const Layout l = layout_of(s_);
@@ -751,7 +785,7 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, cons
       bind_textures();
       batch_.layout = l;
     }
-    if (passes.on) note_pass(prim, src, 0, false);
+    if (passes.on) note_pass(prim, src, kept, 0, false);
     pack(src, l, batch_.packed, batch_.packed.size());
     batch_.verts += u32(src.size());
     touch(clip(s_.scissor));
@@ -763,7 +797,7 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, cons
   apply_pixel_state();
   set_uniforms(program());
   bind_textures();
-  if (passes.on) note_pass(prim, src, limited ? limit_.boxes.size() : 1, limited);
+  if (passes.on) note_pass(prim, src, kept, limited ? limit_.boxes.size() : 1, limited);
   // Widths are in sixths of a pixel.
   if (mode == GL_POINTS) glPointSize(std::max(1.0f, f32(s_.point_size) / 6.0f));
   if (mode == GL_LINES || mode == GL_LINE_STRIP) glLineWidth(std::max(1.0f, f32(s_.line_width) / 6.0f));
@@ -817,12 +851,19 @@ void Renderer::draw(u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes, cons
 }
 
 PixBox Renderer::box_of(u8 prim, const std::vector<OutVertex>& v, VertexCache::Entry* kept) {
-  if (!kept) return draw_box(s_, prim, v, efb_w, efb_h);
-  if (!kept->extent_made) {
-    kept->extent = ndc_extent(v);
-    kept->extent_made = true;
+  if (kept) {
+    if (!kept->extent_made) {
+      kept->extent = ndc_extent(v);
+      kept->extent_made = true;
+    }
+    return draw_box(s_, prim, kept->extent, efb_w, efb_h);
   }
-  return draw_box(s_, prim, kept->extent, efb_w, efb_h);
+  // Built vertices: their extent once per draw.
+  if (!extent_made_) {
+    extent_ = ndc_extent(v);
+    extent_made_ = true;
+  }
+  return draw_box(s_, prim, extent_, efb_w, efb_h);
 }
 
 void Renderer::note_drawn(u8 prim, const std::vector<OutVertex>& v, VertexCache::Entry* kept, bool limited) {
@@ -870,7 +911,8 @@ void Renderer::record_draw(GLenum mode, const std::vector<OutVertex>& src) {
   recording.draw(mode, record_buf_.data(), u32(src.size()), l.chans, l.coords);
 }
 
-void Renderer::note_pass(u8 prim, const std::vector<OutVertex>& src, u64 gl_draws, bool limited) {
+void Renderer::note_pass(u8 prim, const std::vector<OutVertex>& src, VertexCache::Entry* kept, u64 gl_draws,
+                         bool limited) {
   GLPass p = GLPass::Objects;
   bool from_copy = false, red_copy = false;
   for (u32 m = 0; m < 8; ++m) {
@@ -884,7 +926,7 @@ void Renderer::note_pass(u8 prim, const std::vector<OutVertex>& src, u64 gl_draw
   else if (s_.cull == GX_CULL_FRONT) p = GLPass::Field;
   passes.enter(p);
   batch_pass_ = p;
-  const PixBox b = draw_box(s_, prim, src, efb_w, efb_h);
+  const PixBox b = box_of(prim, src, kept);
   u64 px = 0;
   if (limited) {
     for (const PixBox& n : limit_.boxes) {
@@ -990,8 +1032,8 @@ bool Renderer::copies_red_back(const std::vector<OutVertex>& v) {
 // The first clear takes in what the last put-off cleared too (the casters
 // of the frame before): clearing more of the area changes nothing drawn,
 // and each clear spared saves the rasteriser a change of all its state.
-void Renderer::reveal_red(u8 prim, const std::vector<OutVertex>& v, bool limited) {
-  const PixBox b = draw_box(s_, prim, v, efb_w, efb_h);
+void Renderer::reveal_red(u8 prim, const std::vector<OutVertex>& v, VertexCache::Entry* kept, bool limited) {
+  const PixBox b = box_of(prim, v, kept);
   auto grid = [this](PixBox n) {
     if (n.empty()) return n;
     constexpr s64 g = 32;
@@ -1292,6 +1334,7 @@ void Renderer::copy_disp(u32 dest, bool clear) {
   settle_red();
   passes.enter(GLPass::Copies);
   passes.add(GLPass::Copies, 1, 0, u64(r[2]) * r[3]);
+  if (show_gl) keep_shown(r);
   if (keep_display) {
     // Keep the picture of each display buffer: the video side shows one of two.
     GLPicture* b = nullptr;
@@ -1335,6 +1378,36 @@ void Renderer::copy_disp(u32 dest, bool clear) {
     *d = PendingDisplay{dest, w, h, stride, bytes, ++display_copies_, std::move(d->rgba), held};
   }
   if (clear) clear_rect(r);
+}
+
+// The display copy's rectangle (within the frame buffer) copied on the
+// graphics side into the picture the window shows, row 0 the top line.
+void Renderer::keep_shown(const u32 r[4]) {
+  const Box b = clip(r);
+  const u32 w = b.x1 - b.x0, h = b.y1 - b.y0;
+  if (b.empty()) {
+    shown_ = false;
+    return;
+  }
+  if (!shown_fbo_) {
+    glGenFramebuffers(1, &shown_fbo_);
+    glGenRenderbuffers(1, &shown_rb_);
+  }
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shown_fbo_);
+  if (w != shown_w_ || h != shown_h_) {
+    glBindRenderbuffer(GL_RENDERBUFFER, shown_rb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, GLsizei(w), GLsizei(h));
+    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, shown_rb_);
+    shown_w_ = w;
+    shown_h_ = h;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+  glDisable(GL_SCISSOR_TEST);
+  glBlitFramebuffer(GLint(b.x0), GLint(b.y0), GLint(b.x1), GLint(b.y1), 0, 0, GLint(w), GLint(h), GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  gl_state_unknown();
+  shown_ = true;
 }
 
 // The usual display copy (the top lines across the full width, cleared,
@@ -1605,6 +1678,16 @@ const GLPicture& gl_render_display() {
 }
 void gl_render_keep_display(bool keep) {
   if (g_r) g_r->keep_display = keep;
+}
+void gl_render_show_on_gl(bool on) {
+  if (g_r) g_r->show_gl = on;
+}
+bool gl_render_shown(u32* fbo, u32* w, u32* h) {
+  if (!g_r || !g_r->show_gl || !g_r->shown_) return false;
+  *fbo = g_r->shown_fbo_;
+  *w = g_r->shown_w_;
+  *h = g_r->shown_h_;
+  return true;
 }
 void gl_render_set_raster(bool raster) {
   if (!g_r || g_r->raster == raster) return;

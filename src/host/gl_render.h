@@ -29,6 +29,12 @@ const GLPicture* gl_render_display_at(u32 dest);
 // default). A headless run that takes no screenshots shows nothing and
 // turns it off: drawing and copies into game memory are unchanged.
 void gl_render_keep_display(bool keep);
+// Whether each display copy is also kept on the graphics side (off by
+// default), for a window to show without reading it back: then
+// gl_render_shown gives the framebuffer that holds the last one (rows top
+// first, w x h) in the renderer's context; false before the first copy.
+void gl_render_show_on_gl(bool on);
+bool gl_render_shown(u32* fbo, u32* w, u32* h);
 // Whether anything is rasterised (the default). Off, streams run as before
 // (vertex indices checked, textures decoded, every fault reported alike)
 // but no vertex is built and nothing is drawn, cleared, uploaded or copied:

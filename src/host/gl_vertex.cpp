@@ -120,46 +120,70 @@ Columns columns(const f32* m, int rows, int stride, int cols) {
   return _mm_add_ps(a, _mm_mul_ps(k.c[2], _mm_set1_ps(z)));
 }
 
-inline f32 max0(f32 v) { return v > 0.0f ? v : 0.0f; }
-f32 clamp01(f32 v) { return v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v; }
+// Four vertices' values, one a lane. Every operation is the scalar
+// form's, lane by lane, in its order (IEEE single: sqrt and division
+// correctly rounded, nothing fused), so each lane's result is the one a
+// vertex alone gets.
+using V4 = __m128;
+inline V4 splat(f32 x) { return _mm_set1_ps(x); }
+inline V4 add(V4 a, V4 b) { return _mm_add_ps(a, b); }
+inline V4 mul(V4 a, V4 b) { return _mm_mul_ps(a, b); }
+// c ? a : b, lane by lane (c all ones or all zeros).
+inline V4 pick(V4 c, V4 a, V4 b) { return _mm_or_ps(_mm_and_ps(c, a), _mm_andnot_ps(c, b)); }
+// v > 0 ? v : 0 (a NaN gives 0): what MAXPS gives with 0 second.
+inline V4 max0(V4 v) { return _mm_max_ps(v, _mm_setzero_ps()); }
+// v < 0 ? 0 : v > 1 ? 1 : v (a NaN stays).
+inline V4 clamp01(V4 v) {
+  const V4 r = pick(_mm_cmpgt_ps(v, splat(1.0f)), splat(1.0f), v);
+  return _mm_andnot_ps(_mm_cmplt_ps(v, _mm_setzero_ps()), r);
+}
+inline V4 dot3(const V4 a[3], const V4 b[3]) { return add(add(mul(a[0], b[0]), mul(a[1], b[1])), mul(a[2], b[2])); }
+inline V4 dot3(const V4 a[3], const f32 b[3]) {
+  return add(add(mul(a[0], splat(b[0])), mul(a[1], splat(b[1]))), mul(a[2], splat(b[2])));
+}
 
-// What each light of a channel adds at a vertex: its colour times these.
+// What each light of a channel adds at four vertices: its colour times
+// these.
 struct LightTerms {
   u32 n = 0;
   const Light* light[8];
-  f32 diff[8], attn[8];
+  V4 diff[8], attn[8];
 };
 
-// The lights' terms of an enabled channel: distance or angle attenuation
-// and the diffuse factor, as the lighting unit works them out.
-void light_terms(const State& s, const Chan& c, const f32 pos[3], const f32 nrm[3], LightTerms& t) {
+// The lights' terms of an enabled channel at four vertices (positions and
+// normals by component): distance or angle attenuation and the diffuse
+// factor, as the lighting unit works them out.
+void light_terms(const State& s, const Chan& c, const V4 pos[3], const V4 nrm[3], LightTerms& t) {
   t.n = 0;
+  const V4 zero = _mm_setzero_ps();
   for (int l = 0; l < 8; ++l) {
     if (!(c.mask & (1u << l))) continue;
     const Light& L = s.light[l];
-    f32 ld[3] = {L.pos[0] - pos[0], L.pos[1] - pos[1], L.pos[2] - pos[2]};
-    const f32 dist2 = ld[0] * ld[0] + ld[1] * ld[1] + ld[2] * ld[2];
-    const f32 dist = std::sqrt(dist2);
-    if (dist > 0.0f) for (f32& x : ld) x /= dist;
-    f32 attn = 1.0f;
-    f32 ndotl = nrm[0] * ld[0] + nrm[1] * ld[1] + nrm[2] * ld[2];
+    V4 ld[3];
+    for (int k = 0; k < 3; ++k) ld[k] = _mm_sub_ps(splat(L.pos[k]), pos[k]);
+    const V4 dist2 = dot3(ld, ld);
+    const V4 dist = _mm_sqrt_ps(dist2);
+    const V4 away = _mm_cmpgt_ps(dist, zero);
+    for (V4& x : ld) x = pick(away, _mm_div_ps(x, dist), x);
+    V4 attn = splat(1.0f);
+    V4 ndotl = dot3(nrm, ld);
     if (c.attn == 1) {  // spot: angle and distance attenuation
       // The lighting unit clamps the cosine at 0: nothing behind the light.
-      const f32 cs = max0(L.dir[0] * ld[0] + L.dir[1] * ld[1] + L.dir[2] * ld[2]);
-      const f32 num = max0(L.a[0] + L.a[1] * cs + L.a[2] * cs * cs);
-      const f32 den = L.k[0] + L.k[1] * dist + L.k[2] * dist2;
-      attn = den > 0.0f ? num / den : 0.0f;
+      const V4 cs = max0(dot3(ld, L.dir));
+      const V4 num = max0(add(add(splat(L.a[0]), mul(splat(L.a[1]), cs)), mul(mul(splat(L.a[2]), cs), cs)));
+      const V4 den = add(add(splat(L.k[0]), mul(splat(L.k[1]), dist)), mul(splat(L.k[2]), dist2));
+      attn = _mm_and_ps(_mm_cmpgt_ps(den, zero), _mm_div_ps(num, den));
     } else if (c.attn == 0) {  // specular: light direction as a half-angle vector
       f32 lp[3] = {L.pos[0], L.pos[1], L.pos[2]};
       const f32 ll = std::sqrt(lp[0] * lp[0] + lp[1] * lp[1] + lp[2] * lp[2]);
       if (ll > 0.0f) for (f32& x : lp) x /= ll;
-      ndotl = nrm[0] * lp[0] + nrm[1] * lp[1] + nrm[2] * lp[2];
-      const f32 cs = max0(nrm[0] * L.dir[0] + nrm[1] * L.dir[1] + nrm[2] * L.dir[2]);
-      const f32 num = max0(L.a[0] + L.a[1] * cs + L.a[2] * cs * cs);
-      const f32 den = L.k[0] + L.k[1] * cs + L.k[2] * cs * cs;
-      attn = ndotl > 0.0f && den > 0.0f ? num / den : 0.0f;
+      ndotl = dot3(nrm, lp);
+      const V4 cs = max0(dot3(nrm, L.dir));
+      const V4 num = max0(add(add(splat(L.a[0]), mul(splat(L.a[1]), cs)), mul(mul(splat(L.a[2]), cs), cs)));
+      const V4 den = add(add(splat(L.k[0]), mul(splat(L.k[1]), cs)), mul(mul(splat(L.k[2]), cs), cs));
+      attn = _mm_and_ps(_mm_and_ps(_mm_cmpgt_ps(ndotl, zero), _mm_cmpgt_ps(den, zero)), _mm_div_ps(num, den));
     }
-    f32 diff = 1.0f;
+    V4 diff = splat(1.0f);
     if (c.diff == 1) diff = ndotl;
     else if (c.diff == 2) diff = max0(ndotl);
     t.light[t.n] = &L;
@@ -169,23 +193,35 @@ void light_terms(const State& s, const Chan& c, const f32 pos[3], const f32 nrm[
   }
 }
 
-// One colour or alpha channel: material times clamped (ambient + lights);
-// terms are the channel's light terms (unused when it is not enabled).
-void light_channel(const State& s, u32 ch, const LightTerms& terms, const InVertex& v, f32* out, int first, int n) {
+// One colour or alpha channel at four vertices: material times clamped
+// (ambient + lights); terms are the channel's light terms (unused when it
+// is not enabled). Components first .. first + n - 1 of out[lane].
+void light_channel(const State& s, u32 ch, const LightTerms& terms, const InVertex* const v[4], f32* const out[4],
+                   int first, int n) {
   const Chan& c = s.chan[ch];
   const u32 idx = ch & 1;
-  const f32* vc = v.has_clr[idx] ? v.clr[idx] : nullptr;
   static const f32 white[4] = {1, 1, 1, 1};
-  const f32* mat = c.mat_src ? (vc ? vc : white) : s.mat[idx];
-  if (!c.enable) {
-    for (int i = first; i < first + n; ++i) out[i] = mat[i];
-    return;
+  auto source = [&](bool from_vertex, const f32* reg, int lane) {
+    return from_vertex ? (v[lane]->has_clr[idx] ? v[lane]->clr[idx] : white) : reg;
+  };
+  const f32* mat[4];
+  const f32* amb[4];
+  for (int j = 0; j < 4; ++j) {
+    mat[j] = source(c.mat_src, s.mat[idx], j);
+    amb[j] = source(c.amb_src, s.amb[idx], j);
   }
-  const f32* amb = c.amb_src ? (vc ? vc : white) : s.amb[idx];
-  f32 sum[4] = {amb[0], amb[1], amb[2], amb[3]};
-  for (u32 l = 0; l < terms.n; ++l)
-    for (int i = first; i < first + n; ++i) sum[i] += terms.light[l]->color[i] * terms.diff[l] * terms.attn[l];
-  for (int i = first; i < first + n; ++i) out[i] = mat[i] * clamp01(sum[i]);
+  for (int i = first; i < first + n; ++i) {
+    const V4 m = _mm_setr_ps(mat[0][i], mat[1][i], mat[2][i], mat[3][i]);
+    alignas(16) f32 r[4];
+    if (!c.enable) {
+      _mm_store_ps(r, m);
+    } else {
+      V4 sum = _mm_setr_ps(amb[0][i], amb[1][i], amb[2][i], amb[3][i]);
+      for (u32 l = 0; l < terms.n; ++l) sum = add(sum, mul(mul(splat(terms.light[l]->color[i]), terms.diff[l]), terms.attn[l]));
+      _mm_store_ps(r, mul(m, clamp01(sum)));
+    }
+    for (int j = 0; j < 4; ++j) out[j][i] = r[j];
+  }
 }
 
 // Whether two channels' lights come to the same terms.
@@ -274,71 +310,96 @@ bool build_vertices(const State& s, u32 fmt, u32 count, const u8* data, const gx
   u32 cols_slot = ~0u;
   Columns pos_cols{}, nrm_cols{};
   const u8* p = data;
-  // Every field an absent or null-indexed attribute leaves is reset for
-  // each vertex; the colours are read only when present.
-  for (u32 n = 0; n < count; ++n) {
-    InVertex v;
-    v.pnmtx = s.cur_mtx;
-    for (u32& t : v.texmtx) t = 60;
-    for (int i = 0; i < 3; ++i) v.pos[i] = v.nrm[i] = 0.0f;
-    for (auto& t : v.tex) t[0] = t[1] = 0.0f;
-    v.has_clr[0] = v.has_clr[1] = false;
-    for (u32 k = 0; k < npresent; ++k) {
-      const u8* at = nullptr;
-      if (!attr_at(s, present[k], p, at)) return false;
-      if (at) read_attr(present[k].attr, vs.fmt[fmt][present[k].attr], at, v);
+  // Four vertices at a time: each decoded and transformed, then the four
+  // lit together (a last group short of four repeats its last vertex in
+  // the lanes beyond), then their texture coordinates.
+  for (u32 n0 = 0; n0 < count; n0 += 4) {
+    const u32 lanes = count - n0 < 4 ? count - n0 : 4;
+    InVertex v[4];
+    alignas(16) f32 vp[4][4], vn[4][4] = {};
+    for (u32 j = 0; j < lanes; ++j) {
+      // Every field an absent or null-indexed attribute leaves is reset
+      // for each vertex; the colours are read only when present.
+      InVertex& x = v[j];
+      x.pnmtx = s.cur_mtx;
+      for (u32& t : x.texmtx) t = 60;
+      for (int i = 0; i < 3; ++i) x.pos[i] = x.nrm[i] = 0.0f;
+      for (auto& t : x.tex) t[0] = t[1] = 0.0f;
+      x.has_clr[0] = x.has_clr[1] = false;
+      for (u32 k = 0; k < npresent; ++k) {
+        const u8* at = nullptr;
+        if (!attr_at(s, present[k], p, at)) return false;
+        if (at) read_attr(present[k].attr, vs.fmt[fmt][present[k].attr], at, x);
+      }
+      const u32 slot = (x.pnmtx / 3) % 10;
+      if (slot != cols_slot) {
+        cols_slot = slot;
+        pos_cols = columns(s.pos_mtx[slot], 3, 4, 4);
+        if (lit) nrm_cols = columns(s.nrm_mtx[slot], 3, 3, 3);
+      }
+      _mm_store_ps(vp[j], apply_affine(pos_cols, x.pos[0], x.pos[1], x.pos[2]));
+      if (lit) _mm_store_ps(vn[j], apply_linear(nrm_cols, x.nrm[0], x.nrm[1], x.nrm[2]));
+      OutVertex& o = out[n0 + j];
+      _mm_storeu_ps(o.pos, apply_affine(proj, vp[j][0], vp[j][1], vp[j][2]));
+      if (s.zscale != 1.0f || s.zoffset != 0.0f) {
+        // Depth (z / w + 1, 0 near ... 1 far) is scaled and offset before the test.
+        const f32 w = o.pos[3];
+        if (w != 0.0f) o.pos[2] = ((o.pos[2] / w + 1.0f) * s.zscale + s.zoffset - 1.0f) * w;
+      }
+      o.ez = -vp[j][2];
     }
-    const u32 slot = (v.pnmtx / 3) % 10;
-    if (slot != cols_slot) {
-      cols_slot = slot;
-      pos_cols = columns(s.pos_mtx[slot], 3, 4, 4);
-      if (lit) nrm_cols = columns(s.nrm_mtx[slot], 3, 3, 3);
-    }
-    alignas(16) f32 vp[4], vn[4];
-    _mm_store_ps(vp, apply_affine(pos_cols, v.pos[0], v.pos[1], v.pos[2]));
-    if (lit) _mm_store_ps(vn, apply_linear(nrm_cols, v.nrm[0], v.nrm[1], v.nrm[2]));
-    OutVertex& o = out[n];
-    _mm_storeu_ps(o.pos, apply_affine(proj, vp[0], vp[1], vp[2]));
-    if (s.zscale != 1.0f || s.zoffset != 0.0f) {
-      // Depth (z / w + 1, 0 near ... 1 far) is scaled and offset before the test.
-      const f32 w = o.pos[3];
-      if (w != 0.0f) o.pos[2] = ((o.pos[2] / w + 1.0f) * s.zscale + s.zoffset - 1.0f) * w;
-    }
-    o.ez = -vp[2];
     // Channels beyond the channel count read as zero, as on the console;
     // a channel nothing reads is not lit (nor written).
     for (u32 ch = 0; ch < 2; ++ch) {
       if (!(read & (1u << ch))) continue;
       if (ch >= s.num_chans) {
-        for (f32& x : o.c[ch]) x = 0.0f;
+        for (u32 j = 0; j < lanes; ++j)
+          for (f32& x : out[n0 + j].c[ch]) x = 0.0f;
         continue;
+      }
+      const InVertex* lane_v[4];
+      f32 spare[4][4];
+      f32* lane_out[4];
+      for (u32 j = 0; j < 4; ++j) {
+        lane_v[j] = &v[j < lanes ? j : lanes - 1];
+        lane_out[j] = j < lanes ? out[n0 + j].c[ch] : spare[j];
+      }
+      V4 P[3], N[3];
+      for (int k = 0; k < 3; ++k) {
+        const u32 l1 = lanes > 1 ? 1 : 0, l2 = lanes > 2 ? 2 : lanes - 1, l3 = lanes > 3 ? 3 : lanes - 1;
+        P[k] = _mm_setr_ps(vp[0][k], vp[l1][k], vp[l2][k], vp[l3][k]);
+        N[k] = _mm_setr_ps(vn[0][k], vn[l1][k], vn[l2][k], vn[l3][k]);
       }
       // Colour and alpha set up alike (the usual case) share their terms.
       LightTerms tc, ta;
-      if (s.chan[ch].enable) light_terms(s, s.chan[ch], vp, vn, tc);
+      if (s.chan[ch].enable) light_terms(s, s.chan[ch], P, N, tc);
       const bool shared = same_terms(s.chan[ch], s.chan[ch + 2]);
-      if (!shared && s.chan[ch + 2].enable) light_terms(s, s.chan[ch + 2], vp, vn, ta);
-      light_channel(s, ch, tc, v, o.c[ch], 0, 3);
-      light_channel(s, ch + 2, shared ? tc : ta, v, o.c[ch], 3, 1);
+      if (!shared && s.chan[ch + 2].enable) light_terms(s, s.chan[ch + 2], P, N, ta);
+      light_channel(s, ch, tc, lane_v, lane_out, 0, 3);
+      light_channel(s, ch + 2, shared ? tc : ta, lane_v, lane_out, 3, 1);
     }
-    for (u32 t = 0; t < s.num_texgens && t < 8; ++t) {
-      const TexGen& g = s.texgen[t];
-      f32 in[3] = {0, 0, 1};
-      f32 w = 1.0f;
-      if (g.src == 0) { std::memcpy(in, v.pos, sizeof in); }
-      else if (g.src == 1) { std::memcpy(in, v.nrm, sizeof in); }
-      else if (g.src >= 4 && g.src <= 11) { in[0] = v.tex[g.src - 4][0]; in[1] = v.tex[g.src - 4][1]; }
-      else if (g.src == 19 || g.src == 20) { in[0] = o.c[g.src - 19][0]; in[1] = o.c[g.src - 19][1]; }
-      const u32 mid = vs.desc[1 + t] ? v.texmtx[t] : g.mtx;
-      f32 r[3];
-      if (mid >= 30 && mid < 60) {
-        mul34(s.tex_mtx[(mid - 30) / 3], in, w, r);
-      } else {
-        r[0] = in[0]; r[1] = in[1]; r[2] = 1.0f;
-        if (g.func == 0 && g.src <= 1) r[2] = in[2];
+    for (u32 j = 0; j < lanes; ++j) {
+      const InVertex& x = v[j];
+      OutVertex& o = out[n0 + j];
+      for (u32 t = 0; t < s.num_texgens && t < 8; ++t) {
+        const TexGen& g = s.texgen[t];
+        f32 in[3] = {0, 0, 1};
+        f32 w = 1.0f;
+        if (g.src == 0) { std::memcpy(in, x.pos, sizeof in); }
+        else if (g.src == 1) { std::memcpy(in, x.nrm, sizeof in); }
+        else if (g.src >= 4 && g.src <= 11) { in[0] = x.tex[g.src - 4][0]; in[1] = x.tex[g.src - 4][1]; }
+        else if (g.src == 19 || g.src == 20) { in[0] = o.c[g.src - 19][0]; in[1] = o.c[g.src - 19][1]; }
+        const u32 mid = vs.desc[1 + t] ? x.texmtx[t] : g.mtx;
+        f32 r[3];
+        if (mid >= 30 && mid < 60) {
+          mul34(s.tex_mtx[(mid - 30) / 3], in, w, r);
+        } else {
+          r[0] = in[0]; r[1] = in[1]; r[2] = 1.0f;
+          if (g.func == 0 && g.src <= 1) r[2] = in[2];
+        }
+        if (g.func == 1) r[2] = 1.0f;
+        o.tc[t][0] = r[0]; o.tc[t][1] = r[1]; o.tc[t][2] = r[2];
       }
-      if (g.func == 1) r[2] = 1.0f;
-      o.tc[t][0] = r[0]; o.tc[t][1] = r[1]; o.tc[t][2] = r[2];
     }
   }
   return true;

@@ -109,29 +109,45 @@ bool window_events() {
 void window_show() {
   if (!g_win) return;
   window_bind();
-  const GLPicture& pic = gl_render_display();
   int ww = 0, wh = 0;
   SDL_GL_GetDrawableSize(g_win, &ww, &wh);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, ww, wh);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  if (pic.w && pic.h && pic.rgba.size() == size_t(pic.w) * pic.h * 4) {
-    glBindTexture(GL_TEXTURE_2D, g_tex);
-    if (pic.w != g_tex_w || pic.h != g_tex_h) {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(pic.w), GLsizei(pic.h), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-      g_tex_w = pic.w;
-      g_tex_h = pic.h;
+  // The picture: kept on the graphics side by the renderer, or else the
+  // host-side one uploaded.
+  u32 src_fbo = 0, pw = 0, ph = 0;
+  if (!gl_render_shown(&src_fbo, &pw, &ph)) {
+    const GLPicture& pic = gl_render_display();
+    if (pic.w && pic.h && pic.rgba.size() == size_t(pic.w) * pic.h * 4) {
+      glBindTexture(GL_TEXTURE_2D, g_tex);
+      if (pic.w != g_tex_w || pic.h != g_tex_h) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(pic.w), GLsizei(pic.h), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        g_tex_w = pic.w;
+        g_tex_h = pic.h;
+      }
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(pic.w), GLsizei(pic.h), GL_RGBA, GL_UNSIGNED_BYTE,
+                      pic.rgba.data());
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, g_fbo);
+      glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g_tex, 0);
+      src_fbo = g_fbo;
+      pw = pic.w;
+      ph = pic.h;
     }
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(pic.w), GLsizei(pic.h), GL_RGBA, GL_UNSIGNED_BYTE,
-                    pic.rgba.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, g_fbo);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g_tex, 0);
+  }
+  const WindowRect r = window_fit(pw, ph, ww, wh);
+  // Black bars where the picture does not reach (all of it without one).
+  if (!src_fbo || r.x || r.y || r.w != ww || r.h != wh) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  if (src_fbo) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, src_fbo);
     // The picture's row 0 is the top line; the window's is the bottom one.
-    const WindowRect r = window_fit(pic.w, pic.h, ww, wh);
-    glBlitFramebuffer(0, 0, GLint(pic.w), GLint(pic.h), r.x, wh - r.y, r.x + r.w, wh - r.y - r.h,
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    // At its own size each pixel is one of the picture's either way.
+    const GLenum filter = u32(r.w) == pw && u32(r.h) == ph ? GL_NEAREST : GL_LINEAR;
+    glBlitFramebuffer(0, 0, GLint(pw), GLint(ph), r.x, wh - r.y, r.x + r.w, wh - r.y - r.h, GL_COLOR_BUFFER_BIT,
+                      filter);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   }
   SDL_GL_SwapWindow(g_win);

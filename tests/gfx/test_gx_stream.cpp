@@ -1,8 +1,10 @@
 // The recorder and the stream walker, without a renderer: framing of
 // display lists, FIFO hand-over, draw-sync tokens and malformed lists.
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstring>
 #include <vector>
+#include "base/byte_order.h"
 #include "engine/endian.h"
 #include "gfx_harness.h"
 #include "host/gl_state.h"
@@ -200,6 +202,63 @@ TEST(StreamVertices, IndexOutsideItsArrayIsRefused) {
   // Without a size the array must still lie in game memory.
   s.array[GX_VA_POS] = glr::Array{0x10000000, 12, 0};
   EXPECT_FALSE(glr::build_vertices(s, 0, 3, good, vs, out));
+}
+
+// Vertices are lit several at a time: each comes out bit for bit as it
+// does drawn alone, whatever its place in the draw (counts that leave
+// groups short), with its own colour as material and ambient, a light at
+// its very place, one behind a spot and colour and alpha lit apart.
+TEST(StreamVertices, EachVertexIsLitAsItIsAlone) {
+  glr::State s;
+  glr::reset(s);
+  for (int m = 0; m < 10; ++m) s.pos_mtx[m][0] = s.pos_mtx[m][5] = s.pos_mtx[m][10] = 1;
+  for (int m = 0; m < 10; ++m) s.nrm_mtx[m][0] = s.nrm_mtx[m][4] = s.nrm_mtx[m][8] = 1;
+  s.proj[0] = s.proj[5] = s.proj[10] = 1;
+  s.proj[11] = -1;
+  s.num_chans = 2;
+  s.chan[0] = glr::Chan{1, 1, 1, 2, 1, 0b011};  // spot and plain light, vertex colour
+  s.chan[2] = glr::Chan{1, 0, 0, 1, 0, 0b100};  // alpha: specular
+  s.chan[1] = glr::Chan{1, 0, 1, 2, 2, 0b110};
+  s.chan[3] = glr::Chan{0, 0, 0, 0, 2, 0};
+  s.amb[0][0] = 0.1f; s.amb[0][3] = 0.2f; s.mat[0][3] = 0.9f; s.amb[1][1] = 0.3f;
+  s.light[0] = glr::Light{{0, 1, 0}, {0, 0.6f, 0.8f}, {0.2f, 0.5f, 0.3f}, {1, 0.1f, 0.01f}, {1, 0.5f, 0.25f, 1}};
+  s.light[1] = glr::Light{{2, -1, 3}, {}, {1, 0, 0}, {1, 0, 0}, {0.3f, 0.7f, 0.9f, 0.5f}};
+  s.light[2] = glr::Light{{-1, 2, 5}, {0.3f, 0.3f, 0.9f}, {0.1f, 0.6f, 0.3f}, {0.5f, 0.25f, 0.25f}, {0.8f, 0.8f, 0.2f, 0.7f}};
+  s.num_texgens = 2;  // both lit channels read, as coordinates
+  s.texgen[0] = glr::TexGen{1, 19, 60};
+  s.texgen[1] = glr::TexGen{1, 20, 60};
+  gxs::VtxState vs;
+  vs.desc[GX_VA_POS] = vs.desc[GX_VA_NRM] = vs.desc[GX_VA_CLR0] = GX_DIRECT;
+  vs.fmt[0][GX_VA_POS] = {GX_POS_XYZ, GX_F32, 0};
+  vs.fmt[0][GX_VA_NRM] = {GX_NRM_XYZ, GX_F32, 0};
+  vs.fmt[0][GX_VA_CLR0] = {GX_CLR_RGBA, GX_RGBA8, 0};
+  constexpr u32 kSize = 28, kCount = 7;
+  std::vector<u8> data(kSize * kCount);
+  for (u32 n = 0; n < kCount; ++n) {
+    u8* v = &data[n * kSize];
+    // Vertex 2 lies on light 0, vertex 4 behind its spot.
+    const f32 pos[3] = {n == 2 ? 0 : 0.3f * f32(n) - 1, n == 2 ? 1 : n == 4 ? 3 : 0.1f * f32(n), n == 2 ? 0 : -2.5f};
+    const f32 nrm[3] = {0.6f - 0.1f * f32(n), 0.8f, 0.05f * f32(n)};
+    for (int k = 0; k < 3; ++k) store_bef32(v + 4 * k, pos[k]);
+    for (int k = 0; k < 3; ++k) store_bef32(v + 12 + 4 * k, nrm[k]);
+    for (int k = 0; k < 4; ++k) v[24 + k] = u8(40 * n + 50 * k + 7);
+  }
+  for (u32 count = 1; count <= kCount; ++count) {
+    std::vector<glr::OutVertex> all, one;
+    ASSERT_TRUE(glr::build_vertices(s, 0, count, data.data(), vs, all));
+    ASSERT_EQ(all.size(), count);
+    for (u32 n = 0; n < count; ++n) {
+      ASSERT_TRUE(glr::build_vertices(s, 0, 1, &data[n * kSize], vs, one));
+      EXPECT_EQ(std::memcmp(all[n].pos, one[0].pos, sizeof one[0].pos), 0) << count << " " << n;
+      EXPECT_EQ(std::memcmp(all[n].c, one[0].c, sizeof one[0].c), 0) << count << " " << n;
+      EXPECT_EQ(std::memcmp(all[n].tc, one[0].tc, 2 * sizeof one[0].tc[0]), 0) << count << " " << n;
+    }
+  }
+  // Lit at all: the vertices differ, and the one on the light is finite.
+  std::vector<glr::OutVertex> out;
+  ASSERT_TRUE(glr::build_vertices(s, 0, kCount, data.data(), vs, out));
+  EXPECT_NE(std::memcmp(out[0].c, out[1].c, sizeof out[0].c), 0);
+  for (f32 x : out[2].c[0]) EXPECT_TRUE(std::isfinite(x));
 }
 
 // A full FIFO runs its whole commands on the graphics side and takes the

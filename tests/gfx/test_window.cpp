@@ -1,5 +1,7 @@
 // The windowed variant runs the same renderer. Without a display it is
 // tried on SDL's offscreen video driver; where neither works it is skipped.
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>
@@ -42,6 +44,28 @@ TEST(Window, OpensDrawsAndPresents) {
   EXPECT_EQ(p.rgba[0], 0);
   EXPECT_EQ(p.rgba[1], 128);
   EXPECT_EQ(p.rgba[2], 255);
+  EXPECT_TRUE(window_present());
+  // Shown from the graphics side: the last copy's pixels, row 0 the top
+  // (its top half cleared to another colour by the copy before).
+  gl_render_show_on_gl(true);
+  GXSetCopyClear(GXColor{200, 10, 60, 255}, 0xFFFFFF);
+  GXCopyDisp(fifo + 64 * 1024, 1);
+  GXSetCopyClear(GXColor{30, 220, 90, 255}, 0xFFFFFF);
+  GXSetDispCopySrc(0, 0, 640, 120);
+  GXCopyDisp(fifo + 64 * 1024, 1);
+  GXSetDispCopySrc(0, 0, 640, 240);
+  GXCopyDisp(fifo + 64 * 1024, 0);
+  GXDrawDone();
+  u32 fbo = 0, sw = 0, sh = 0;
+  ASSERT_TRUE(gl_render_shown(&fbo, &sw, &sh));
+  EXPECT_EQ(sw, 640u);
+  EXPECT_EQ(sh, 240u);
+  u8 top[4] = {}, bottom[4] = {};
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, top);
+  glReadPixels(0, 239, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, bottom);
+  EXPECT_EQ((std::vector<u8>{top[0], top[1], top[2]}), (std::vector<u8>{30, 220, 90}));
+  EXPECT_EQ((std::vector<u8>{bottom[0], bottom[1], bottom[2]}), (std::vector<u8>{200, 10, 60}));
   EXPECT_TRUE(window_present());
   window_close();
   GXHostResetForTest();
