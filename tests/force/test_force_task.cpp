@@ -249,6 +249,12 @@ TEST_F(ForceTask, EndedFromOutsideLetsEverythingGo) {
   EXPECT_EQ(g_stops, 1);
   EXPECT_EQ(bon.ctrl, nullptr);
   EXPECT_EQ(bsys.btl_eff_smf, 0);
-  frame(60);  // any effect still running ends without its force
+  // The held effect ends at its next step, the bound one keeps playing
+  // until it is stopped: both end without writing into the freed work.
+  s.trace.take();
+  frame(3);
+  effect_stop(bound);
+  frame(3);
+  EXPECT_EQ(s.trace.count("effect end"), 2u);
 }
 }  // namespace
