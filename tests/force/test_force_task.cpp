@@ -87,6 +87,24 @@ TEST_F(ForceTask, EmptyIdAppliesOnceAndReleases) {
   EXPECT_EQ(s.trace.take("force 1 "), (std::vector<std::string>{"force 1 stand-in"}));
 }
 
+// The aura's force: no charge, its results computed by the caller, applied
+// once for an empty entry; a sealed aura is not asked about.
+TEST_F(ForceTask, AuraForceWithoutCharge) {
+  _BTL_CHARA_STATE* aura = s.e1;
+  aura->energy = 1000;
+  aura->stat |= 0x100;
+  _BTL_TGT_WORK& t = btl_fixture::action(*aura, {s.e0});
+  t.force = &s.force;
+  param_calc(2, &t);
+  aura_eff_call(&t);
+  frame();
+  EXPECT_EQ(aura->energy, 1000);
+  EXPECT_EQ(s.e0->hp, 70);
+  EXPECT_EQ(t.act_endback, 1);
+  EXPECT_EQ(t.eff_endback, 1);
+  EXPECT_EQ(force_live_count(), 0);
+}
+
 // An actor at 0 HP after its force is marked dead.
 TEST_F(ForceTask, ActorAtZeroIsMarkedDead) {
   s.m->hp = 0;
