@@ -12,7 +12,8 @@
 // the aim and the target lists: a grid of combatants on any cells (S slots,
 // the aura, cells past the rows), the aim on any cell, pad bits, charge and
 // party from the input; target_select, the queries and the three target
-// lists by any type must stay within the records. Reads
+// lists by any type must stay within the records. Then forces over fuzzed
+// rows and timing arguments (fuzz_force.h). Reads
 // and writes outside the records are caught by the sanitizers; results are
 // checked for what only a fault could put there.
 #include <cmath>
@@ -281,6 +282,8 @@ void targeting(Bytes& b) {
 }
 }  // namespace
 
+#include "fuzz/btl_param/fuzz_force.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Bytes b{data, size};
   if (!gh_fuzz_sheets_from_text(text(b))) return 0;
@@ -307,5 +310,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check();
   damaged_cases();
   targeting(b);
+  fuzz_force::forces(b);
   return 0;
 }

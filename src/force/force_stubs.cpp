@@ -1,9 +1,10 @@
-// STAND-INS for the force runtime until it is built, each with a trace line.
-#include "force/force_if.h"
+// STAND-INS of the force runtime until the choreographies are built: every
+// row of the force table runs this one, with a trace line.
 #include "base/trace.h"
-#include "battle/btl.h"
+#include "force/eff_func.h"
+#include "game/p_param_rows.h"
 
-_EFFECT_PLAY_WORK* force_eff_call(_BTL_CHARA_STATE* bw, s32 null_id, s32 id, s32 type) {
-  gh_trace("stub force_eff_call pc %d null %d id %d type %d", bw ? bw->party_id : -1, null_id, id, type);
-  return nullptr;
+void force_stand_in(_FORCE_WORK* w) {
+  gh_trace("force %d stand-in", w->t->force ? s32(w->t->force->id) : -1);
+  force_apply_once(w);
 }

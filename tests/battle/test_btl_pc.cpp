@@ -110,7 +110,7 @@ class PcTask : public LoaderTest {
   std::vector<std::string> take() {
     std::vector<std::string> out;
     for (const std::string& l : trace())
-      if (l.rfind("pc 0 ", 0) == 0 || l.rfind("msg slot 21", 0) == 0 || l.rfind("stub force_eff_call", 0) == 0)
+      if (l.rfind("pc 0 ", 0) == 0 || l.rfind("msg slot 21", 0) == 0 || l.rfind("force_eff_call ", 0) == 0)
         out.push_back(l);
     std::vector<std::string> fresh(out.begin() + std::min(out.size(), taken_), out.end());
     taken_ = out.size();
@@ -537,7 +537,7 @@ TEST_F(PcTask, BonbonPartRevivesThroughItsForce) {
   EXPECT_EQ(obj->motnum, mot::GET_UP);
   const auto lines = take();
   ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "stub force_eff_call pc 0 null 3 id 835 type 0");
+  EXPECT_EQ(lines[0], "force_eff_call pc 0 null 3 id 835 type 0");
   EXPECT_EQ(lines[1].rfind("pc 0 revival by part 81: hp ", 0), 0u) << lines[1];
   param_data_reset();
 }

@@ -29,6 +29,7 @@
 #include "platform/jx_home.h"
 #include "platform/jx_sound.h"
 #include "battle/btl_if.h"
+#include "force/force.h"
 #include "script/scp_camera.h"
 #include "script/scp_elv.h"
 #include "script/scp_hover.h"
@@ -122,6 +123,7 @@ class FreshMachine : public testing::EmptyTestEventListener {
     str_list_work = nullptr;
     status_work = nullptr;
     btl_test_reset();
+    force_test_reset();  // the running forces' works lay in the old memory
     encount_test_reset();
     // The shared texture table: its records lay in the old memory.
     for (_U_TEX_ENTRY& e : tex_info) e = {};

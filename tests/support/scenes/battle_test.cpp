@@ -8,12 +8,16 @@
 // row's battle instead (the formation and surprise runs); with AURA_FLAG,
 // that story flag is set first (the rare enemy it lets appear); with
 // PARTY_OF_THREE, members 2 and 3 join the leader before the field is read;
-// with BONBON_EQUIP, the leader's bonbon wears a coating and three parts.
+// with BONBON_EQUIP, the leader's bonbon wears a coating and three parts;
+// with FORCE_RUN, the forces of tests/support/scenes/force_run.h are cast.
 #include "base/trace.h"
 #include "game/game_env.h"
 #include "scp_src/common/scene.h"
 #include "script/scp_battle.h"
 #include "script/scp_state.h"
+#ifdef FORCE_RUN
+#include "tests/support/scenes/force_run.h"
+#endif
 
 namespace {
 constexpr s32 kStartFrames = 60;
@@ -28,6 +32,9 @@ void examiner_func(_TsSys*) {
   wait = -1;
 #ifdef AURA_FLAG
   flag_bit_set(AURA_FLAG);
+#endif
+#ifdef FORCE_RUN
+  force_run::start();
 #endif
   const s32 r = scp_battle_start(kBattleRow, 1, 0);
   gh_trace("btst01 battle %d", r);

@@ -1,0 +1,68 @@
+// The battle test scene's force run (built with FORCE_RUN): a task of its
+// own in control level 2 that, once the battle runs, has the leader cast
+// every row of the force table in turn on the first enemy (a force row of
+// its own for each id, costing nothing, dealing nothing), each once the
+// previous one released it; then the enemy casts a sealed force whose name
+// is printed. Each cast and the enemy's energy are traced ("force run …").
+#pragma once
+#include <cstring>
+#include "base/trace.h"
+#include "battle/btl.h"
+#include "engine/vq_sys.h"
+#include "force/eff_func.h"
+#include "game/p_param_rows.h"
+
+namespace force_run {
+FORCE_PARAM_SHEET_TAG rows[80];
+FORCE_PARAM_SHEET_TAG sealed;
+s32 next = 0, rest = 0;
+bool enemy_cast = false;
+
+_BTL_CHARA_STATE* first_enemy() {
+  for (_BATTLE_OBJECT* o = btl_obj_root.next; o && o != &btl_obj_root; o = o->next)
+    if (o->bw && (o->bw->stat & btl_stat::ENEMY) && o->bw->hp > 0) return o->bw;
+  return nullptr;
+}
+
+void cast(_BTL_CHARA_STATE* by, _BTL_CHARA_STATE* on, FORCE_PARAM_SHEET_TAG* row) {
+  _BTL_TGT_WORK& t = by->t;
+  std::memset(&t, 0, sizeof t);
+  t.bw = by;
+  t.main_tgt = t.tgt[0] = on;
+  t.tgt_c = 1;
+  t.gauge = -1.0f, t.hit_per = 1.0f;
+  t.force = row;
+  btl_eff_call(&t);
+}
+
+void task(_TsSys*) {
+  _BTL_CHARA_STATE* leader = &bsys.pc_stat[0];
+  _BTL_CHARA_STATE* enemy = bsys.init ? first_enemy() : nullptr;
+  if (!enemy || !leader->obj || bsys.timer_wait < 40 || enemy_cast) return;
+  if (next > 0 && !leader->t.act_endback) return;  // the last cast still holds the leader
+  if (next < force_rows_c) {
+    FORCE_PARAM_SHEET_TAG& r = rows[next];
+    std::memset(&r, 0, sizeof r);
+    r.id = force_rows[next].id;
+    gh_trace("force run cast %d", s32(r.id));
+    cast(leader, enemy, &r);
+    ++next;
+    rest = 30;  // the last cast's texts fade before the enemy's
+    return;
+  }
+  if (--rest > 0) return;
+  std::memset(&sealed, 0, sizeof sealed);
+  sealed.id = 13;
+  const char name[] = "テストフォース";
+  std::memcpy(sealed.name, name, sizeof name);
+  sealed.energy = 10;
+  sealed.bits154[0] = 0x80 | 0x40;  // name_print and seal, the first two bits (FORCE_BITS)
+  enemy->stat |= 0x100;
+  const s32 before = enemy->energy;
+  cast(enemy, leader, &sealed);
+  gh_trace("force run enemy energy spent %d", before - enemy->energy);
+  enemy_cast = true;
+}
+
+void start() { _TsCreate(&TsCtrlGrp2, task, 0); }
+}  // namespace force_run
