@@ -451,6 +451,7 @@ void bonbon_shot(_BONBON_SHOT_ETC* req) {
   }
   std::memcpy(w, &f, sizeof f);
   w->s.bh->hit_back = &w->s.hit;
+  w->s.bh->at = &w->s.at;
   t->work = w;
   t->done_func = flight_done;
   if (req) {

@@ -78,6 +78,11 @@ class ShotTest : public BtlObjTest {
     e->bh->callback = default_damage_callback;
     return e;
   }
+  // Free bytes of the current and the small heap, after the delayed frees.
+  static u32 free_bytes() {
+    frames(4);
+    return vq_heap_info(gCurHeap)->free_total + vq_heap_info(gSmallHeap)->free_total;
+  }
   void step() {
     frame();
     bhit_calc();
