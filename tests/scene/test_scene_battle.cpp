@@ -1,6 +1,6 @@
 // The battle test scene btst01 with scripted input: its scripted battle on
 // row 20 from the screen capture to the field back, the enemy 100 in the
-// centre row felled by two throws on A while the clock runs; pictures of
+// centre row felled by one throw on A while the clock runs; pictures of
 // the loading capture, the arena and the field back. The same scene on the
 // formation row 120 and on the surprise row 121.
 #include <gtest/gtest.h>
@@ -16,10 +16,9 @@ namespace fs = std::filesystem;
 
 // A on the remote every ten frames from 240 to 530: the battle opens in
 // two screen wipes of 57 frames after the field's capture at 125, the
-// member taking the turn at 244; each press while a member holds the turn
-// throws (the first at 250, the second once the leader's gauge has filled
-// again, about 140 frames later); the later ones take the result messages
-// on.
+// member taking the turn at 244; the press at 250 throws (the bonbon
+// strikes at 343 and fells the enemy); the later ones take the result
+// messages on.
 std::string battle_presses(int last = 530) {
   std::string s;
   for (int f = 240; f <= last; f += 10) s += std::to_string(f) + " wpad0 A\n";
@@ -44,10 +43,14 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
        "battle bonbon effect started bonbon 0 slot 0 id 1 entry 1", "battle bonbon effect started bonbon 0 slot 2 id 174 entry 870",
        "battle bonbon effect started bonbon 0 slot 3 id 175 entry 875", "battle bonbon effect started bonbon 0 slot 4 id 175 entry 876",
        "battle bonbon work 1: 1 bonbons",
-       "battle entry enemy 114 at 7 0 1 group 0: in play", "battle wipe ended", "battle turn pc 0", "battle_num 7 at 50.8 -0.0 44.2 index 0 opt 0",
-       "param stage 3 hp 1", "param dmg 7 hp 1 tgt_flag 0xa miss 0", "stub bonbon_shot 7 0 1: 1 left",
-       "battle turn pc 0", "battle_num 8 at 50.8 -0.0 44.2 index 0 opt 0", "param dmg 8 hp 0 tgt_flag 0xa miss 0",
-       "param kill recorded 1", "SetEnemyKillInfo 114 1", "stub bonbon_shot 7 0 1: 0 left", "battle enemy 114 at 7 0 1 down",
+       "battle entry enemy 114 at 7 0 1 group 0: in play", "battle wipe ended", "battle turn pc 0",
+       // The throw: no charge yet (the turn's stand-in input sets none), so
+       // the slowest flight, straight from the hand to the enemy, 93 frames.
+       "bonbon throw pc 0 at 7 0 1 charge 0 aim 0 0 speed 1.200 life 171 flags 0x18",
+       "battle_num 8 at 50.8 -0.0 44.2 index 0 opt 0", "param dmg 8 hp 0 tgt_flag 0xa miss 0",
+       "param kill recorded 1", "SetEnemyKillInfo 114 1", "bhit contact hit hit_per 1.000 dmg 8",
+       "stub bonbon_parts_dmg pc 0 at 46.8 -7.1 37.4", "bonbon flight end hit 1 after 93 frames at 46.8 -7.1 37.4",
+       "battle enemy 114 at 7 0 1 down",
        "battle release enemy at 7 0 1 opt 0 ene_smf 1", "battle released enemy at 7 0 1 ene_smf 0", "battle end won",
        // Enemy 114's rewards: 100 to 120 experience (level 2 at 100), 50 to
        // 80 in money, a herb always (its story piece at one in eight not).
@@ -56,8 +59,8 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
        // draws every bonus pair of its row from the game's random sequence
        // when the leader's parameters are worked out, so the later draws
        // fall otherwise.
-       "battle reward enemy 114 exp 119 money 61", "battle drop 1", "battle level up chara 1 1 -> 2",
-       "battle result kind 0 won mode 1 opt 0: code 8 exp 119 money 61 drops 1", "msg start 750019 flg 0",
+       "battle reward enemy 114 exp 106 money 53", "battle drop 1", "battle level up chara 1 1 -> 2",
+       "battle result kind 0 won mode 1 opt 0: code 8 exp 106 money 53 drops 1", "msg start 750019 flg 0",
        "battle release pc 0", "battle bonbon effect stopped bonbon 0 slot 0 id 1", "battle bonbon work 1 freed", "obj data released 1100", "msg start 750020 flg 0", utf8(u8"msg slot 9 ファイア"),
        "msg start 750022 flg 0", "msg start 750044 flg 0", "msg close", "battle end 20 1 0: 1", "btst01 battle 1"}));
   // The battle starts on frame 126, the frame after the screen is saved,
@@ -72,26 +75,25 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
   // pink ball at its hand), its gauge and the clock showing between the
   // tiles of the bottom right. 310: the arena under the battle camera's
   // first preset, its floor out to the ring of posts and the back wall,
-  // the leader in front with its outline, shadow and bonbon, enemy 114 (a
-  // green ball) in its centre-row slot; the leader's gauge (HP 36, FP 12,
-  // the energy refilling after the first throw) and the clock at 0:08.
-  // 430: the win message of a level rise ("たたかいに　かった！" /
-  // "レベルアップだ！") in the window over the arena, the enemy gone, the
-  // leader turned about toward the camera in its best win pose, the arena
-  // darkening under the result fade while the window stays bright.
-  // 488: the faded screen black, the level-rise message with its slots
-  // (the member's name, levels 1 and 2) and the page-end cursor.
-  // 580: the field back as it was before the battle, under the follow
-  // camera again. The leader's coating and parts draw nothing of their
-  // own (their effects hold a colour track only): the bonbon is the plain
-  // pink ball throughout.
+  // the leader in front with its outline and shadow, enemy 114 (a green
+  // ball) in its centre-row slot, and the thrown bonbon (a small pink ball)
+  // two thirds of the way to it with its trail behind, yellow fading to
+  // orange toward the hand; the leader's gauge (HP 36, FP 12, the energy
+  // still full: the stand-in turn spends none) and the clock at 0:08.
+  // 430: the arena faded to black under the level-rise page of the result
+  // window, its text being typed ("タヴリンは　レ"). 488: the field coming
+  // back out of black, the leader by the white block. 580: the field back
+  // as it was before the battle, under the follow camera again. The
+  // leader's coating and parts draw nothing of their own (their effects
+  // hold a colour track only): the bonbon is the plain pink ball
+  // throughout.
   if (!gh_test::expect_run_shots(dir.string(), {{127, 0xf54c08624ce57bc7ull},
                                                 {150, 0xf8376b0179f543cbull},
                                                 {215, 0x779cbe1047e45e20ull},
-                                                {310, 0xc6939ebf4bb63117ull},
-                                                {430, 0xce69effa157f1ae9ull},
-                                                {488, 0x2f02187fa588ad1aull},
-                                                {580, 0x01aef37354feb065ull}}))
+                                                {310, 0x7bfde9ad26fb41d3ull},
+                                                {430, 0x520477bacb687e21ull},
+                                                {488, 0xda4abcc9cc4b20dfull},
+                                                {580, 0xb87bbabdc6c211b1ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
