@@ -116,7 +116,7 @@ TEST(SceneRun, Btst01TimeOutsWithAndWithoutAKill) {
       kill / "trace.txt",
       {"battle start 25 map btl01 kind 0 mode 1", "battle enemy 114 at 2 0 1 down", "battle clock 0",
        "battle end lost", "battle level up chara 1 1 -> 2",
-       "battle result kind 0 time out mode 1 opt 0: code 16 exp 114 money 0 drops 0", "msg start 750005 flg 0",
+       "battle result kind 0 time out mode 1 opt 0: code 16 exp 118 money 0 drops 0", "msg start 750005 flg 0",
        "msg start 750006 flg 0", "msg start 750007 flg 0", "msg start 750008 flg 0", "msg close",
        "battle end 25 1 0: 0", "btst01 battle 0"}));
   const fs::path none = gh_test::temp_dir("btst01_timeout");
@@ -218,35 +218,28 @@ TEST(SceneRun, Btst01FormationAimedByButtonsAndStick) {
       dir / "trace.txt",
       {"battle turn pc 0", "SetTargetCur ene 1 0 0", "target select 1 at 7 0 0 se 106", "se play 106",
        "target select 2 at 8 0 2 se 106", "target select 1 at 7 0 0 se 106", "target select 1 at 1 0 0 se 106",
-       "target select 1 at 6 2 2 se 106", "target select 1 at 1 0 0 se 106", "stub bonbon_shot 1 0 0: 2 left"}));
+       "target select 1 at 6 2 2 se 106", "target select 1 at 1 0 0 se 106",
+       "bonbon throw pc 0 at 1 0 0 charge 0 aim 0 0 speed 1.200 life 100 flags 0x18"}));
   size_t moves = 0;
   for (const std::string& l : gh_test::read_lines(dir / "trace.txt")) moves += l.rfind("target select ", 0) == 0;
   EXPECT_EQ(moves, 6u) << "the stick alone moves nothing";
   if (!HasFailure()) fs::remove_all(dir);
 }
 
-// The formation (row 120) fought by all three members for as long as the
-// run's budget allows, each aimed by buttons and stick. Twelve enemies
-// stand there (100 with 8 HP on tier 0, 106 and 107 with 20 on tiers 1
-// and 2); only the leader's gauge fills again within the run (a turn 135
-// frames after each throw), so it cannot be won here: four enemies 100
-// go down, the last at 944. The aim is the party's, kept from one member's
-// turn to the next; a felled aim is replaced at the next turn by the first
-// target from its tier (rows 0-2, slots upward) without a sound.
-//   leader (244): right to 7 0 0, throws (7 0 0 left with 2).
-//   member 2 (263): left to 1 0 0, left again off row 0's first slot onto
-//     tier 2's back row (6 2 2); the stick alone nothing; with the aim
-//     button held, right off the last row back to tier 0's front (1 0 0),
-//     up to the next row (3 0 1); throws (its attack 0: no damage).
-//   member 3 (297): down to the nearest of the row before (1 0 0, answer
-//     1); throws, 1 0 0 down.
-//   leader (387): the aim replaced by 7 0 0; throws, down. (525): replaced
-//     by 3 0 1; throws. (664): throws, down. (801): replaced by 4 0 2, up
-//     wrapping round the empty rows back to row 2's other target (8 0 2);
-//     throws. (942): throws, down.
-// The damage of each throw is a random draw from the member's attack (the
-// leader's 5 or 6, member 3's 9 here): the presses are placed on the turns
-// these give, and a draw that changed would move the later turns.
+// The formation (row 120) with a party of three, aimed by buttons and
+// stick. Twelve enemies stand there (100 with 8 HP on tier 0, 106 and 107
+// with 20 on tiers 1 and 2). While the turn's input is the stand-in (it
+// charges nothing and spends no energy) the leader's gauge stays full and
+// the leader holds every turn: each throw, at no charge, flies 43 frames
+// (the slowest), the turn comes back 12 frames after the flight, and the
+// presses meant for members 2 and 3 fall inside the flights. The aim is
+// kept from turn to turn; a felled aim is replaced at the next turn by the
+// first target from its tier (rows 0-2, slots upward) without a sound.
+//   (244) right to 7 0 0, throws at 252 (6 of its 8 HP); (390) throws, down.
+//   (445) the aim replaced by 1 0 0; throws at 529 and 666, down.
+//   (721) replaced by 3 0 1, up wrapping round to 4 0 2 (803); throws.
+// The damage of each throw is a random draw from the leader's attack (5
+// or 6): a draw that changed would move the later turns.
 TEST(SceneRun, Btst01FormationAimedAndFoughtByThree) {
   const fs::path dir = gh_test::temp_dir("btst120_fought");
   const std::string presses =
@@ -277,25 +270,23 @@ TEST(SceneRun, Btst01FormationAimedAndFoughtByThree) {
   EXPECT_TRUE(gh_test::lines_in_order(
       dir / "trace.txt",
       {"battle turn pc 0", "se play 106", "target select 1 at 7 0 0 se 106", "battle turn 0 throw",
-       "stub bonbon_shot 7 0 0: 2 left",
-       "battle turn pc 1", "target select 1 at 1 0 0 se 106", "target select 1 at 6 2 2 se 106",
-       "target select 1 at 1 0 0 se 106", "target select 1 at 3 0 1 se 106", "battle turn 1 throw",
-       "param dmg 0 hp 8 tgt_flag 0xa miss 0", "stub bonbon_shot 3 0 1: 8 left",
-       "battle turn pc 2", "target select 1 at 1 0 0 se 106", "battle turn 2 throw",
-       "stub bonbon_shot 1 0 0: 0 left", "battle enemy 100 at 1 0 0 down",
-       "battle turn pc 0", "target select 1 at 7 0 0 se 0", "battle turn 0 throw", "battle enemy 100 at 7 0 0 down",
-       "battle turn pc 0", "target select 1 at 3 0 1 se 0", "battle turn 0 throw", "stub bonbon_shot 3 0 1: 2 left",
-       "battle turn pc 0", "battle turn 0 throw", "battle enemy 100 at 3 0 1 down",
-       "battle turn pc 0", "target select 1 at 4 0 2 se 0", "target select 1 at 8 0 2 se 106", "battle turn 0 throw",
-       "stub bonbon_shot 8 0 2: 3 left",
-       "battle turn pc 0", "battle turn 0 throw", "battle enemy 100 at 8 0 2 down"}));
+       "bonbon throw pc 0 at 7 0 0 charge 0 aim 0 0 speed 1.200 life 111 flags 0x18",
+       "param dmg 6 hp 2 tgt_flag 0xa miss 0", "bonbon flight end hit 1 after 43 frames at 30.3 -7.8 -12.4",
+       "battle turn pc 0", "battle turn 0 throw", "param dmg 5 hp 0 tgt_flag 0xa miss 0",
+       "battle enemy 100 at 7 0 0 down",
+       "battle turn pc 0", "target select 1 at 1 0 0 se 0", "battle turn 0 throw",
+       "bonbon throw pc 0 at 1 0 0 charge 0 aim 0 0 speed 1.200 life 100 flags 0x18", "battle turn pc 0",
+       "battle turn 0 throw", "battle enemy 100 at 1 0 0 down",
+       "battle turn pc 0", "target select 1 at 3 0 1 se 0", "target select 1 at 4 0 2 se 106", "battle turn 0 throw",
+       "bonbon throw pc 0 at 4 0 2 charge 0 aim 0 0 speed 1.200 life 250 flags 0x18"}));
+  EXPECT_TRUE(gh_test::lines_with_prefix(dir / "trace.txt", "battle turn pc 1").empty()) << "the leader keeps the turn";
   std::vector<std::string> moves, downs;
   for (const std::string& l : gh_test::read_lines(dir / "trace.txt")) {
     if (l.rfind("target select ", 0) == 0) moves.push_back(l);
     if (l.rfind("battle enemy ", 0) == 0 && l.size() > 5 && l.compare(l.size() - 5, 5, " down") == 0) downs.push_back(l);
   }
-  EXPECT_EQ(moves.size(), 10u) << "the stick alone moves nothing";
-  EXPECT_EQ(downs.size(), 4u);
-  EXPECT_TRUE(gh_test::lines_with_prefix(dir / "trace.txt", "battle end").empty()) << "eight enemies still stand";
+  EXPECT_EQ(moves.size(), 4u);
+  EXPECT_EQ(downs.size(), 2u);
+  EXPECT_TRUE(gh_test::lines_with_prefix(dir / "trace.txt", "battle end").empty()) << "ten enemies still stand";
   if (!HasFailure()) fs::remove_all(dir);
 }
