@@ -98,6 +98,27 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
   if (!HasFailure()) fs::remove_all(dir);
 }
 
+// The leader wearing the throw's parts 69, 73 and 96: the throw rings
+// (sound 1086) and strikes with the piercing handler (shot flag 0x1 beside
+// the side launch and the curve); without a stick pushed hard aside part 96
+// does not sweep.
+TEST(SceneRun, Btst01ThrowWithItsParts) {
+  const fs::path dir = gh_test::temp_dir("btst96");
+  gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst96")}},
+                        battle_presses(360), 360, ""};
+  run.linked = true;
+  ASSERT_EQ(gh_test::run_scene(dir, run), 0);
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
+  EXPECT_TRUE(gh_test::lines_in_order(
+      dir / "trace.txt",
+      {"battle turn pc 0", "battle turn 0 throw",
+       // The enemy's slot is drawn from the random sequence (here 1 0 1).
+       "bonbon throw pc 0 at 1 0 1 charge 0 aim 0 0 speed 1.200 life 170 flags 0x19", "se play 1086",
+       "bhit contact hit hit_per 1.000 dmg 6", "battle turn pc 0"}));
+  EXPECT_TRUE(gh_test::lines_with_prefix(dir / "trace.txt", "bonbon sweep").empty());
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
 // The time running out: after one of row 25's two enemies is down (two
 // throws, then no press until the clock ends) its experience is kept, with
 // the level it brings, but no money and no drops; without a kill the
