@@ -366,22 +366,22 @@ echo "run.sh: tst01 entered again from the loaded save: $ld/loaded.png"
 # battle opens in two wipes of shrinking tiles: first of the field while the
 # arena loads, then (the screen captured again, black by then) onto the arena
 # btl01 under the battle camera, the leader holding its bonbon; A
-# every ten frames throws whenever the leader's gauge is full (twice: each
-# throw wounds by the damage formula, the first leaves the ball at its second
-# stage, the second fells it), then takes the result messages on (the win, the
-# experience and money, the level rise with its force, the drop), and the
-# field comes back as it was (its fade-in over by frame 600).
+# every ten frames throws whenever the leader holds the turn (once: the
+# stand-in turn charges nothing, so the bonbon flies its slowest, 93 frames
+# from the hand with its trail, and its hit fells the ball), then takes the
+# result messages on (the win, the experience and money, the level rise
+# with its force, the drop), and the field comes back as it was.
 btl=$out/battle
 mkdir -p "$btl"
 : >"$btl/input.txt"
 for f in $(seq 240 10 530); do echo "$f wpad0 A" >>"$btl/input.txt"; done
 shots_run "$btl" 126:battle_start 127:battle_loading 150:battle_wipe 186:battle_held 215:battle_opening \
-  310:battle_arena 430:battle_win 488:battle_level 600:battle_back \
+  310:battle_arena 344:battle_hit 380:battle_win 430:battle_level 600:battle_back \
   'trace=battle start 20 map btl01 kind 0 mode 1' 'trace=battle end won' 'trace=battle level up chara 1 1 -> 2' \
   'transcript=message 750022 "ファイアの　ちからに　めざめた！"' 'trace=btst01 battle 1' \
   'trace=battle wipe ended' 'trace=battle bonbon work 1: 1 bonbons' -- \
   "${gamehost[@]}" --scene btst01 --frames 610 --input "$btl/input.txt"
-grep '^battle start \|^battle wipe \|^battle bonbon \|^battle turn \|^param dmg \|^param stage \|^SetEnemyKillInfo \|^stub bonbon_shot \|^battle end \|^battle reward \|^battle drop \|^battle level up \|^battle result ' \
+grep '^battle start \|^battle wipe \|^battle bonbon \|^battle turn \|^param dmg \|^param stage \|^SetEnemyKillInfo \|^bonbon throw \|^bhit contact \|^bonbon flight \|^battle end \|^battle reward \|^battle drop \|^battle level up \|^battle result ' \
   "$btl/trace.txt" || true
 grep '^message \|^money \|^item ' "$btl/transcript.txt" || true
 echo "run.sh: the field as the battle starts: $btl/battle_start.png"
@@ -389,7 +389,8 @@ echo "run.sh: the captured field held up as the battle loads: $btl/battle_loadin
 echo "run.sh: the field's picture shrinking away in tiles while the arena loads: $btl/battle_wipe.png"
 echo "run.sh: the screen held black between the two wipes: $btl/battle_held.png"
 echo "run.sh: the arena opening from the tiles of the second wipe: $btl/battle_opening.png"
-echo "run.sh: the arena under the battle camera, the leader with its bonbon, its gauge and the clock: $btl/battle_arena.png"
+echo "run.sh: the arena under the battle camera, the thrown bonbon flying with its trail, the gauge and the clock: $btl/battle_arena.png"
+echo "run.sh: the bonbon striking the ball: $btl/battle_hit.png"
 echo "run.sh: the win message over the fading arena: $btl/battle_win.png"
 echo "run.sh: the level-rise message: $btl/battle_level.png"
 echo "run.sh: the field back after the won battle: $btl/battle_back.png"

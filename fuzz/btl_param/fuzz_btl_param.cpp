@@ -13,7 +13,10 @@
 // the aura, cells past the rows), the aim on any cell, pad bits, charge and
 // party from the input; target_select, the queries and the three target
 // lists by any type must stay within the records. Then forces over fuzzed
-// rows and timing arguments (fuzz_force.h). Reads
+// rows and timing arguments (fuzz_force.h). Last, the contact
+// handlers over a fuzzed enemy (avoid class, guards, graze factor, control
+// and state bits), shot (flags, hit direction, positions, user record and
+// attack values) and either thrower. Reads
 // and writes outside the records are caught by the sanitizers; results are
 // checked for what only a fault could put there.
 #include <cmath>
@@ -21,7 +24,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include "battle/bhit.h"
 #include "battle/btl_if.h"
+#include "battle/btl_line.h"
 #include "engine/vq_gs_mdl.h"
 #include "engine/vq_rand.h"
 #include "fuzz/gh_fuzz_image.h"
@@ -61,6 +66,13 @@ void scp_hover_off() {}
 void party_change_end() {}
 void party_full_hpfp() {}
 s32 scp_item_check_all(const char*) { return 0; }
+_SPARK_WORK* spark_effect(const f32*, f32, const _SPARK_PARAM* p, s32) {
+  if (p->line_c > kSparkLineMax) std::abort();
+  return nullptr;
+}
+void call_hit_effect(const f32*, s32, s32, s32) {}
+void bonbon_parts_dmg(const f32*, _BTL_CHARA_STATE*, _BTL_CHARA_STATE*) {}
+void bhit_get_pos(f32 out[4], const _BHIT_INFO* bh) { std::memcpy(out, bh->now_pos, sizeof bh->now_pos); }
 
 namespace {
 struct Bytes : GhFuzzBytes {
@@ -280,6 +292,52 @@ void targeting(Bytes& b) {
   }
   battle_enemy_find_near(some, actor);
 }
+f32 any_f32(Bytes& b) {
+  static const f32 odd[] = {0.0f, -1.0f, 1e30f, -1e30f, NAN, INFINITY};
+  return b.next() & 7 ? f32(b.in(0, 64)) / 16.0f - 1.0f : odd[b.in(0, 5)];
+}
+void handlers(Bytes& b) {
+  _BATTLE_OBJECT& e = g_obj[0];
+  _ENE_PARAM& now = e.ene_param_work.now;
+  e._bw.param = &e.ene_param_work;
+  now.avoid = b.val(-8, 8);
+  for (f32 _ENE_PARAM::*g : {&_ENE_PARAM::f_gurad, &_ENE_PARAM::u_gurad, &_ENE_PARAM::d_gurad, &_ENE_PARAM::l_gurad,
+                             &_ENE_PARAM::r_gurad, &_ENE_PARAM::etc_gurad})
+    now.*g = any_f32(b);
+  e.ene_param_work.lv_up.kasuri = any_f32(b);
+  e._bw.ctrl = b.word();
+  e._bw.stat = btl_stat::ENEMY | (b.word() & ~btl_stat::AURA) | (b.next() & 1 ? btl_stat::AURA : 0);
+  for (f32& v : e.obj_pos[1]) v = any_f32(b);
+  static _BHIT_INFO shot, body;
+  static _BONBON_HIT_USER user;
+  static _BHIT_ATTACK at;
+  shot = {}, body = {}, user = {};
+  at = {0, b.val(-2, 12), any_f32(b)};
+  shot.flag = u32(b.word()) | BHIT_ATTACK;
+  shot.shot_dir = u16(b.word());
+  for (s32 k = 0; k < 3; ++k) shot.now_pos[k] = any_f32(b), shot.prev_pos[k] = any_f32(b);
+  shot.btl_state = b.next() & 1 ? &g_pcst[0] : &g_obj[1]._bw;
+  shot.btl_obj = b.next() & 7 ? &g_obj[1] : nullptr;
+  shot.user = b.next() & 3 ? &user : nullptr;
+  shot.at = b.next() & 3 ? &at : nullptr;
+  user.flag = b.word();
+  user.tgt = b.next() & 1 ? &e : nullptr;
+  user.hit_per = any_f32(b);
+  body.btl_state = b.next() & 7 ? &e._bw : nullptr;
+  body.btl_obj = b.next() & 7 ? &e : nullptr;
+  const BhitCallback cbs[] = {BHIT_DEF_CALL_BACK, BHIT_DEF_CALL_BACK2, BHIT_DEF_CALL_BACK3,
+                              BHIT_DEF_CALL_BACK4, BHIT_DEF_CALL_BACK5, BHIT_DEF_CALL_BACK6};
+  for (int k = b.in(1, 6); k > 0 && b.at < b.n; --k) {
+    const s32 r = cbs[b.in(0, 5)](&shot, &body);
+    if (r != 0 && r != 1) std::abort();
+    if (e._bw.bon_catch && e._bw.bon_catch != shot.btl_state) std::abort();
+  }
+  _BTL_TGT_WORK& w = g_work;
+  if (body.btl_state) {
+    bhit_damage_calc(&w, &body, &shot);
+    if (w.tgt_c != 1 || w.tgt[0] != body.btl_state || !(w.hit_per >= 0.0f || std::isnan(w.hit_per))) std::abort();
+  }
+}
 }  // namespace
 
 #include "fuzz/btl_param/fuzz_force.h"
@@ -311,5 +369,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   damaged_cases();
   targeting(b);
   fuzz_force::forces(b);
+  handlers(b);
   return 0;
 }

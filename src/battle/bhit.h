@@ -10,6 +10,7 @@ struct _PS2_MODEL;
 struct _BONBON_HIT_USER;
 struct _BATTLE_OBJECT;
 struct _BTL_CHARA_STATE;
+struct _BTL_TGT_WORK;
 
 // `flag` bits.
 enum : u32 {
@@ -115,6 +116,44 @@ void bhit_disable_id(u32 id, s32 n, _PS2_MODEL* obj);
 
 // The body volumes' callback: nothing happens, 0.
 s32 default_damage_callback(_BHIT_INFO* own, _BHIT_INFO* struck);
+
+// The user record every attack volume carries first in its `user` (a
+// force's hit list begins with the same members).
+inline constexpr s32 BHIT_HIT_LIST_MAX = 64;
+inline constexpr s32 BHIT_USER_GRAZED = 0x1, BHIT_USER_SWEEP = 0x2;
+struct _BONBON_HIT_USER {
+  s32 flag;              // BHIT_USER_GRAZED (set on a graze), BHIT_USER_SWEEP (never a graze)
+  _BATTLE_OBJECT* tgt;   // the aimed target's battle object
+  f32 hit_per;           // the last graze value
+  s32 hit_list_c;
+  _BTL_CHARA_STATE* hit_list[BHIT_HIT_LIST_MAX];
+};
+
+// Chances of evasion per 10000 by the struck enemy's avoid class.
+extern const s32 avoid_tbl[4];
+struct _SPARK_PARAM;
+extern const _SPARK_PARAM bhit_hit_spark, bhit_graze_spark;
+
+// Contact handlers for attack volumes (own = the attack, struck = the other
+// volume). A handler strikes only between two volumes that both carry a
+// combatant and a battle object; otherwise it answers 0. Non-zero: the
+// attack is spent. None deletes a volume.
+s32 BHIT_DEF_CALL_BACK(_BHIT_INFO* own, _BHIT_INFO* struck);   // graze test, never spent
+s32 BHIT_DEF_CALL_BACK2(_BHIT_INFO* own, _BHIT_INFO* struck);  // graze test, spent by a hit
+s32 BHIT_DEF_CALL_BACK3(_BHIT_INFO* own, _BHIT_INFO* struck);  // the aimed target only, spent
+s32 BHIT_DEF_CALL_BACK4(_BHIT_INFO* own, _BHIT_INFO* struck);  // no hit; spent on the aimed target
+s32 BHIT_DEF_CALL_BACK5(_BHIT_INFO* own, _BHIT_INFO* struck);  // hits whatever it touches
+s32 BHIT_DEF_CALL_BACK6(_BHIT_INFO* own, _BHIT_INFO* struck);  // nothing
+// The graze value of the shot against the struck volume's object: how
+// directly the shot moved toward it this frame, times an enemy's graze
+// factor; 1.0 for a sweep shot.
+f32 kasuri_n(const _BHIT_INFO* shot, const _BHIT_INFO* struck);
+// The action work of one hit of shot on struck: hit share, evasion, and the
+// damage calculation when not evaded.
+void bhit_damage_calc(_BTL_TGT_WORK* w, _BHIT_INFO* struck, _BHIT_INFO* shot);
+// One hit: computed, then flash, sound, sparks, guard and the damage
+// applied; a miss shows its text or lets a catching enemy take the bonbon.
+void bhit_hit_template(_BHIT_INFO* struck, _BHIT_INFO* shot);
 
 // The frame pass is bhit_calc (battle/btl_if.h).
 // 1 when the two volumes at these positions touch.

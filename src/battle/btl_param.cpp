@@ -94,7 +94,9 @@ void normal_attack(_BTL_TGT_WORK* w) {
   w->flag |= btl_act::COMPUTED | btl_act::DAMAGE;
   C* bw = w->bw;
   const _PC_PARAM_WORK* pc = pc_of(bw);
-  f32 a = pc ? f32(pc_param_attack(&pc->now)) : 0.0f;
+  const _ENE_PARAM_WORK* ene = ene_of(bw);
+  // An enemy thrower strikes with its block's attack.
+  f32 a = pc ? f32(pc_param_attack(&pc->now)) : ene ? f32(ene->now.attack) : 0.0f;
   if (w->flag & btl_act::STRONG) a += 0.25f * a;
   if (bw->stat & btl_stat::ATK_UP) a *= 2.0f;
   for (s32 i = 0; i < target_count(w); ++i) {

@@ -84,7 +84,8 @@ void battle_aura_entry(_BATTLE_OBJECT* w);
 void battle_state_update(_BTL_CHARA_STATE* bw, s32 opt);
 void battle_state_action_end_update(_BTL_CHARA_STATE* bw, s32 opt);
 s32 bonbon_input(_BTL_CHARA_STATE* bw);
-void bonbon_shot(void* req);
+// The bonbon parts' share of a hit by a party member's bonbon.
+void bonbon_parts_dmg(const f32* pos, _BTL_CHARA_STATE* attacker, _BTL_CHARA_STATE* struck);
 
 // Back to the state of a fresh machine (tests).
 void btl_test_reset();

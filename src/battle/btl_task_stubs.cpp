@@ -1,7 +1,7 @@
 // STAND-INS for the combatants, the party's turn and states until
 // they are built, each with a trace line: enough for a battle to run from
-// its start to a result. Enemies act by spending full gauges; a throw
-// strikes the aimed enemy as a full normal attack. See docs/battle.md.
+// its start to a result. Enemies act by spending full gauges. See
+// docs/battle.md.
 #include <cstring>
 #include "base/trace.h"
 #include "battle/bhit.h"
@@ -22,7 +22,6 @@
 
 namespace {
 constexpr u32 kDecide = 0x8;
-constexpr s32 kShotWait = 10;
 
 void enemy_gone(_BATTLE_OBJECT* w) {
   _BTL_CHARA_STATE& b = w->_bw;
@@ -31,15 +30,6 @@ void enemy_gone(_BATTLE_OBJECT* w) {
   b.hp = 0;
   gh_trace("battle enemy %d at %d %d %d down", w->ene_param_work.now.id, w->x, w->y, w->z);
   battle_ene_release(w, 0);
-}
-
-// The enemy the throw hits: the aimed one, else the first still standing.
-_BATTLE_OBJECT* shot_target() {
-  _BATTLE_OBJECT* t = target_obj_get();
-  if (t && t->bw && t->bw->hp > 0 && (t->stat & 0x1)) return t;
-  for (_BATTLE_OBJECT* o = btl_obj_root.next; o != &btl_obj_root; o = o->next)
-    if (o->bw && (o->bw->stat & btl_stat::ENEMY) && o->bw->hp > 0 && !(o->bw->ctrl & btl_ctrl::DEAD)) return o;
-  return nullptr;
 }
 
 }  // namespace
@@ -102,24 +92,8 @@ s32 bonbon_input(_BTL_CHARA_STATE* bw) {
   return (MPadData[0].trg & kDecide) ? 1 : 0;
 }
 
-void bonbon_shot(void*) {
-  _BTL_CHARA_STATE* pc = bsys.active_pc_stat;
-  if (_BATTLE_OBJECT* t = shot_target()) {
-    if (pc) {
-      // Strikes through the damage calculation as a full normal attack.
-      std::memset(&pc->t, 0, sizeof pc->t);
-      pc->t.bw = pc;
-      pc->t.tgt_c = 1;
-      pc->t.tgt[0] = t->bw;
-      pc->t.gauge = pc->t.hit_per = 1.0f;
-      pc->t.num = pc->num;
-      param_calc(0, &pc->t);
-      param_calc_set(&pc->t);
-    }
-    gh_trace("stub bonbon_shot %d %d %d: %d left", t->x, t->y, t->z, t->bw->hp);
-  }
-  if (pc) battle_energy_use(pc, nullptr, nullptr, nullptr, 0);
-  TsWait(kShotWait);
+void bonbon_parts_dmg(const f32* pos, _BTL_CHARA_STATE* attacker, _BTL_CHARA_STATE*) {
+  gh_trace("stub bonbon_parts_dmg pc %d at %.1f %.1f %.1f", attacker ? attacker->party_id : -1, pos[0], pos[1], pos[2]);
 }
 
 void btl_test_reset() {

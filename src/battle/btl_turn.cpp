@@ -3,6 +3,7 @@
 // (the effect counter, the party voice, motion effects, aim points).
 #include "base/trace.h"
 #include "battle/btl_sys.h"
+#include "battle/btl_shot.h"
 #include "engine/vq_sys.h"
 #include "game/game_env.h"
 #include "game/map_data.h"

@@ -4,6 +4,7 @@
 // ordered-kill kind's party swap and the formation row 120.
 #include <gtest/gtest.h>
 #include <cstring>
+#include "battle/bhit.h"
 #include "battle/btl_encount.h"
 #include "battle/btl_if.h"
 #include "battle/btl_sys.h"
@@ -11,6 +12,7 @@
 #include "engine/vq_alloc.h"
 #include "engine/vq_fb.h"
 #include "engine/vq_mtx.h"
+#include "effect/effect_res.h"
 #include "game/game.h"
 #include "game/game_env.h"
 #include "game/map_data.h"
@@ -42,6 +44,9 @@ class BattleSeq : public LoaderTest {
     from_disc("btl/1100.btl");  // enemy 100's model
     from_disc("btl/1101.btl");  // the formation's upper tiers
     from_disc("btl/1102.btl");
+    // The leader's bonbon: without it nothing is thrown.
+    from_disc("bonbon/o000/o000_01.mdl");
+    effect_model_read("bonbon/o000/o000_01", 1);
     // The disc's sheets: the party's records and the battle test's row 20.
     QuietStderr quiet;
     bytes = param_pack_build(disc_tables());
@@ -79,6 +84,7 @@ class BattleSeq : public LoaderTest {
       TsGrpExec(&TsCtrlGrp2);
       ExecPrgList(CtrlGrpTbl[0]);
       btl_obj_ctrl_update();
+      bhit_calc();
       ++FrameCtrlCount;
       frame();
     }

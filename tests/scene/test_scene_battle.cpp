@@ -1,6 +1,6 @@
 // The battle test scene btst01 with scripted input: its scripted battle on
 // row 20 from the screen capture to the field back, the enemy 100 in the
-// centre row felled by two throws on A while the clock runs; pictures of
+// centre row felled by one throw on A while the clock runs; pictures of
 // the loading capture, the arena and the field back. The same scene on the
 // formation row 120 and on the surprise row 121.
 #include <gtest/gtest.h>
@@ -16,10 +16,9 @@ namespace fs = std::filesystem;
 
 // A on the remote every ten frames from 240 to 530: the battle opens in
 // two screen wipes of 57 frames after the field's capture at 125, the
-// member taking the turn at 244; each press while a member holds the turn
-// throws (the first at 250, the second once the leader's gauge has filled
-// again, about 140 frames later); the later ones take the result messages
-// on.
+// member taking the turn at 244; the press at 250 throws (the bonbon
+// strikes at 343 and fells the enemy); the later ones take the result
+// messages on.
 std::string battle_presses(int last = 530) {
   std::string s;
   for (int f = 240; f <= last; f += 10) s += std::to_string(f) + " wpad0 A\n";
@@ -44,10 +43,14 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
        "battle bonbon effect started bonbon 0 slot 0 id 1 entry 1", "battle bonbon effect started bonbon 0 slot 2 id 174 entry 870",
        "battle bonbon effect started bonbon 0 slot 3 id 175 entry 875", "battle bonbon effect started bonbon 0 slot 4 id 175 entry 876",
        "battle bonbon work 1: 1 bonbons",
-       "battle entry enemy 114 at 7 0 1 group 0: in play", "battle wipe ended", "battle turn pc 0", "battle_num 7 at 50.8 -0.0 44.2 index 0 opt 0",
-       "param stage 3 hp 1", "param dmg 7 hp 1 tgt_flag 0xa miss 0", "stub bonbon_shot 7 0 1: 1 left",
-       "battle turn pc 0", "battle_num 8 at 50.8 -0.0 44.2 index 0 opt 0", "param dmg 8 hp 0 tgt_flag 0xa miss 0",
-       "param kill recorded 1", "SetEnemyKillInfo 114 1", "stub bonbon_shot 7 0 1: 0 left", "battle enemy 114 at 7 0 1 down",
+       "battle entry enemy 114 at 7 0 1 group 0: in play", "battle wipe ended", "battle turn pc 0",
+       // The throw: no charge yet (the turn's stand-in input sets none), so
+       // the slowest flight, straight from the hand to the enemy, 93 frames.
+       "bonbon throw pc 0 at 7 0 1 charge 0 aim 0 0 speed 1.200 life 171 flags 0x18",
+       "battle_num 8 at 50.8 -0.0 44.2 index 0 opt 0", "param dmg 8 hp 0 tgt_flag 0xa miss 0",
+       "param kill recorded 1", "SetEnemyKillInfo 114 1", "bhit contact hit hit_per 1.000 dmg 8",
+       "stub bonbon_parts_dmg pc 0 at 46.8 -7.1 37.4", "bonbon flight end hit 1 after 93 frames at 46.8 -7.1 37.4",
+       "battle enemy 114 at 7 0 1 down",
        "battle release enemy at 7 0 1 opt 0 ene_smf 1", "battle released enemy at 7 0 1 ene_smf 0", "battle end won",
        // Enemy 114's rewards: 100 to 120 experience (level 2 at 100), 50 to
        // 80 in money, a herb always (its story piece at one in eight not).
@@ -56,8 +59,8 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
        // draws every bonus pair of its row from the game's random sequence
        // when the leader's parameters are worked out, so the later draws
        // fall otherwise.
-       "battle reward enemy 114 exp 119 money 61", "battle drop 1", "battle level up chara 1 1 -> 2",
-       "battle result kind 0 won mode 1 opt 0: code 8 exp 119 money 61 drops 1", "msg start 750019 flg 0",
+       "battle reward enemy 114 exp 106 money 53", "battle drop 1", "battle level up chara 1 1 -> 2",
+       "battle result kind 0 won mode 1 opt 0: code 8 exp 106 money 53 drops 1", "msg start 750019 flg 0",
        "battle release pc 0", "battle bonbon effect stopped bonbon 0 slot 0 id 1", "battle bonbon work 1 freed", "obj data released 1100", "msg start 750020 flg 0", utf8(u8"msg slot 9 ファイア"),
        "msg start 750022 flg 0", "msg start 750044 flg 0", "msg close", "battle end 20 1 0: 1", "btst01 battle 1"}));
   // The battle starts on frame 126, the frame after the screen is saved,
@@ -72,27 +75,47 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
   // pink ball at its hand), its gauge and the clock showing between the
   // tiles of the bottom right. 310: the arena under the battle camera's
   // first preset, its floor out to the ring of posts and the back wall,
-  // the leader in front with its outline, shadow and bonbon, enemy 114 (a
-  // green ball) in its centre-row slot; the leader's gauge (HP 36, FP 12,
-  // the energy refilling after the first throw) and the clock at 0:08.
-  // 430: the win message of a level rise ("たたかいに　かった！" /
-  // "レベルアップだ！") in the window over the arena, the enemy gone, the
-  // leader turned about toward the camera in its best win pose, the arena
-  // darkening under the result fade while the window stays bright.
-  // 488: the faded screen black, the level-rise message with its slots
-  // (the member's name, levels 1 and 2) and the page-end cursor.
-  // 580: the field back as it was before the battle, under the follow
-  // camera again. The leader's coating and parts draw nothing of their
-  // own (their effects hold a colour track only): the bonbon is the plain
-  // pink ball throughout.
+  // the leader in front with its outline and shadow, enemy 114 (a green
+  // ball) in its centre-row slot, and the thrown bonbon (a small pink ball)
+  // two thirds of the way to it with its trail behind, yellow fading to
+  // orange toward the hand; the leader's gauge (HP 36, FP 12, the energy
+  // still full: the stand-in turn spends none) and the clock at 0:08.
+  // 430: the arena faded to black under the level-rise page of the result
+  // window, its text being typed ("タヴリンは　レ"). 488: the field coming
+  // back out of black, the leader by the white block. 580: the field back
+  // as it was before the battle, under the follow camera again. The
+  // leader's coating and parts draw nothing of their own (their effects
+  // hold a colour track only): the bonbon is the plain pink ball
+  // throughout.
   if (!gh_test::expect_run_shots(dir.string(), {{127, 0xf54c08624ce57bc7ull},
                                                 {150, 0xf8376b0179f543cbull},
                                                 {215, 0x779cbe1047e45e20ull},
-                                                {310, 0xc6939ebf4bb63117ull},
-                                                {430, 0xce69effa157f1ae9ull},
-                                                {488, 0x2f02187fa588ad1aull},
-                                                {580, 0x01aef37354feb065ull}}))
+                                                {310, 0x7bfde9ad26fb41d3ull},
+                                                {430, 0x520477bacb687e21ull},
+                                                {488, 0xda4abcc9cc4b20dfull},
+                                                {580, 0xb87bbabdc6c211b1ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
+// The leader wearing the throw's parts 69, 73 and 96: the throw rings
+// (sound 1086) and strikes with the piercing handler (shot flag 0x1 beside
+// the side launch and the curve); without a stick pushed hard aside part 96
+// does not sweep.
+TEST(SceneRun, Btst01ThrowWithItsParts) {
+  const fs::path dir = gh_test::temp_dir("btst96");
+  gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst96")}},
+                        battle_presses(360), 360, ""};
+  run.linked = true;
+  ASSERT_EQ(gh_test::run_scene(dir, run), 0);
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
+  EXPECT_TRUE(gh_test::lines_in_order(
+      dir / "trace.txt",
+      {"battle turn pc 0", "battle turn 0 throw",
+       // The enemy's slot is drawn from the random sequence (here 1 0 1).
+       "bonbon throw pc 0 at 1 0 1 charge 0 aim 0 0 speed 1.200 life 170 flags 0x19", "se play 1086",
+       "bhit contact hit hit_per 1.000 dmg 6", "battle turn pc 0"}));
+  EXPECT_TRUE(gh_test::lines_with_prefix(dir / "trace.txt", "bonbon sweep").empty());
   if (!HasFailure()) fs::remove_all(dir);
 }
 
@@ -114,7 +137,7 @@ TEST(SceneRun, Btst01TimeOutsWithAndWithoutAKill) {
       kill / "trace.txt",
       {"battle start 25 map btl01 kind 0 mode 1", "battle enemy 114 at 2 0 1 down", "battle clock 0",
        "battle end lost", "battle level up chara 1 1 -> 2",
-       "battle result kind 0 time out mode 1 opt 0: code 16 exp 114 money 0 drops 0", "msg start 750005 flg 0",
+       "battle result kind 0 time out mode 1 opt 0: code 16 exp 118 money 0 drops 0", "msg start 750005 flg 0",
        "msg start 750006 flg 0", "msg start 750007 flg 0", "msg start 750008 flg 0", "msg close",
        "battle end 25 1 0: 0", "btst01 battle 0"}));
   const fs::path none = gh_test::temp_dir("btst01_timeout");
@@ -216,35 +239,28 @@ TEST(SceneRun, Btst01FormationAimedByButtonsAndStick) {
       dir / "trace.txt",
       {"battle turn pc 0", "SetTargetCur ene 1 0 0", "target select 1 at 7 0 0 se 106", "se play 106",
        "target select 2 at 8 0 2 se 106", "target select 1 at 7 0 0 se 106", "target select 1 at 1 0 0 se 106",
-       "target select 1 at 6 2 2 se 106", "target select 1 at 1 0 0 se 106", "stub bonbon_shot 1 0 0: 2 left"}));
+       "target select 1 at 6 2 2 se 106", "target select 1 at 1 0 0 se 106",
+       "bonbon throw pc 0 at 1 0 0 charge 0 aim 0 0 speed 1.200 life 100 flags 0x18"}));
   size_t moves = 0;
   for (const std::string& l : gh_test::read_lines(dir / "trace.txt")) moves += l.rfind("target select ", 0) == 0;
   EXPECT_EQ(moves, 6u) << "the stick alone moves nothing";
   if (!HasFailure()) fs::remove_all(dir);
 }
 
-// The formation (row 120) fought by all three members for as long as the
-// run's budget allows, each aimed by buttons and stick. Twelve enemies
-// stand there (100 with 8 HP on tier 0, 106 and 107 with 20 on tiers 1
-// and 2); only the leader's gauge fills again within the run (a turn 135
-// frames after each throw), so it cannot be won here: four enemies 100
-// go down, the last at 944. The aim is the party's, kept from one member's
-// turn to the next; a felled aim is replaced at the next turn by the first
-// target from its tier (rows 0-2, slots upward) without a sound.
-//   leader (244): right to 7 0 0, throws (7 0 0 left with 2).
-//   member 2 (263): left to 1 0 0, left again off row 0's first slot onto
-//     tier 2's back row (6 2 2); the stick alone nothing; with the aim
-//     button held, right off the last row back to tier 0's front (1 0 0),
-//     up to the next row (3 0 1); throws (its attack 0: no damage).
-//   member 3 (297): down to the nearest of the row before (1 0 0, answer
-//     1); throws, 1 0 0 down.
-//   leader (387): the aim replaced by 7 0 0; throws, down. (525): replaced
-//     by 3 0 1; throws. (664): throws, down. (801): replaced by 4 0 2, up
-//     wrapping round the empty rows back to row 2's other target (8 0 2);
-//     throws. (942): throws, down.
-// The damage of each throw is a random draw from the member's attack (the
-// leader's 5 or 6, member 3's 9 here): the presses are placed on the turns
-// these give, and a draw that changed would move the later turns.
+// The formation (row 120) with a party of three, aimed by buttons and
+// stick. Twelve enemies stand there (100 with 8 HP on tier 0, 106 and 107
+// with 20 on tiers 1 and 2). While the turn's input is the stand-in (it
+// charges nothing and spends no energy) the leader's gauge stays full and
+// the leader holds every turn: each throw, at no charge, flies 43 frames
+// (the slowest), the turn comes back 12 frames after the flight, and the
+// presses meant for members 2 and 3 fall inside the flights. The aim is
+// kept from turn to turn; a felled aim is replaced at the next turn by the
+// first target from its tier (rows 0-2, slots upward) without a sound.
+//   (244) right to 7 0 0, throws at 252 (6 of its 8 HP); (390) throws, down.
+//   (445) the aim replaced by 1 0 0; throws at 529 and 666, down.
+//   (721) replaced by 3 0 1, up wrapping round to 4 0 2 (803); throws.
+// The damage of each throw is a random draw from the leader's attack (5
+// or 6): a draw that changed would move the later turns.
 TEST(SceneRun, Btst01FormationAimedAndFoughtByThree) {
   const fs::path dir = gh_test::temp_dir("btst120_fought");
   const std::string presses =
@@ -275,25 +291,23 @@ TEST(SceneRun, Btst01FormationAimedAndFoughtByThree) {
   EXPECT_TRUE(gh_test::lines_in_order(
       dir / "trace.txt",
       {"battle turn pc 0", "se play 106", "target select 1 at 7 0 0 se 106", "battle turn 0 throw",
-       "stub bonbon_shot 7 0 0: 2 left",
-       "battle turn pc 1", "target select 1 at 1 0 0 se 106", "target select 1 at 6 2 2 se 106",
-       "target select 1 at 1 0 0 se 106", "target select 1 at 3 0 1 se 106", "battle turn 1 throw",
-       "param dmg 0 hp 8 tgt_flag 0xa miss 0", "stub bonbon_shot 3 0 1: 8 left",
-       "battle turn pc 2", "target select 1 at 1 0 0 se 106", "battle turn 2 throw",
-       "stub bonbon_shot 1 0 0: 0 left", "battle enemy 100 at 1 0 0 down",
-       "battle turn pc 0", "target select 1 at 7 0 0 se 0", "battle turn 0 throw", "battle enemy 100 at 7 0 0 down",
-       "battle turn pc 0", "target select 1 at 3 0 1 se 0", "battle turn 0 throw", "stub bonbon_shot 3 0 1: 2 left",
-       "battle turn pc 0", "battle turn 0 throw", "battle enemy 100 at 3 0 1 down",
-       "battle turn pc 0", "target select 1 at 4 0 2 se 0", "target select 1 at 8 0 2 se 106", "battle turn 0 throw",
-       "stub bonbon_shot 8 0 2: 3 left",
-       "battle turn pc 0", "battle turn 0 throw", "battle enemy 100 at 8 0 2 down"}));
+       "bonbon throw pc 0 at 7 0 0 charge 0 aim 0 0 speed 1.200 life 111 flags 0x18",
+       "param dmg 6 hp 2 tgt_flag 0xa miss 0", "bonbon flight end hit 1 after 43 frames at 30.3 -7.8 -12.4",
+       "battle turn pc 0", "battle turn 0 throw", "param dmg 5 hp 0 tgt_flag 0xa miss 0",
+       "battle enemy 100 at 7 0 0 down",
+       "battle turn pc 0", "target select 1 at 1 0 0 se 0", "battle turn 0 throw",
+       "bonbon throw pc 0 at 1 0 0 charge 0 aim 0 0 speed 1.200 life 100 flags 0x18", "battle turn pc 0",
+       "battle turn 0 throw", "battle enemy 100 at 1 0 0 down",
+       "battle turn pc 0", "target select 1 at 3 0 1 se 0", "target select 1 at 4 0 2 se 106", "battle turn 0 throw",
+       "bonbon throw pc 0 at 4 0 2 charge 0 aim 0 0 speed 1.200 life 250 flags 0x18"}));
+  EXPECT_TRUE(gh_test::lines_with_prefix(dir / "trace.txt", "battle turn pc 1").empty()) << "the leader keeps the turn";
   std::vector<std::string> moves, downs;
   for (const std::string& l : gh_test::read_lines(dir / "trace.txt")) {
     if (l.rfind("target select ", 0) == 0) moves.push_back(l);
     if (l.rfind("battle enemy ", 0) == 0 && l.size() > 5 && l.compare(l.size() - 5, 5, " down") == 0) downs.push_back(l);
   }
-  EXPECT_EQ(moves.size(), 10u) << "the stick alone moves nothing";
-  EXPECT_EQ(downs.size(), 4u);
-  EXPECT_TRUE(gh_test::lines_with_prefix(dir / "trace.txt", "battle end").empty()) << "eight enemies still stand";
+  EXPECT_EQ(moves.size(), 4u);
+  EXPECT_EQ(downs.size(), 2u);
+  EXPECT_TRUE(gh_test::lines_with_prefix(dir / "trace.txt", "battle end").empty()) << "ten enemies still stand";
   if (!HasFailure()) fs::remove_all(dir);
 }

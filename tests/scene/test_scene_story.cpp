@@ -97,26 +97,29 @@ TEST(SceneRun, Scene143SisterAtTheEndNeedsAllSevenFriends) {
 // The training battle (row 98: one enemy 100, eight seconds, no money):
 // lost when nobody throws while the clock runs (no presses from its start
 // to its end), its time-out texts, the party restored and the offer back;
-// won by two throws, its grade-1 texts, flag 106 and the talk after it.
+// won by two throws (each flying 94 frames at no charge, the kill at 819),
+// its grade-1 texts, flag 106 and the talk after it.
 // The battle opens in its two screen wipes, the first turn 118 frames
 // after its start. Pictures of the won run: 599, the first turn: the arena,
 // the enemy (a green ball) left of the leader holding its bonbon (a small
 // pink ball at its hand), the aim's cursor on the enemy (its brackets, its
 // name "テストボール" and the line to the gauge), the leader's gauge under
 // it (HP 31, FP 12, the energy disc full at 100) and the clock full at
-// 0:08; 754, just after the kill: the enemy gone, the cursor fading where
-// it stood, the leader leaning back in its strongest throw, the gauge's
-// energy spent, the clock at 0:03 with three eighths of its pie left.
+// 0:08; 822, just after the kill: the enemy gone, the bonbon bouncing off
+// where it stood with a short trail, the leader standing with its back to
+// the camera, the energy still full (the stand-in turn spends none), the
+// clock at 0:01 with an eighth of its pie left.
 TEST(SceneRun, Scene172TrainingBattleLostOrWon) {
   const StoryRun runs[] = {
       {"story172_lost", "scene172", 1250, {1200}, 1305,
        {"battle start 98 1 1", "battle start 98 map btl01 kind 0 mode 1", "battle end lost", "battle end 98 1 1: 0"},
        {}, {455, 845}},
-      {"story172_won", "tsst6", 1110, {}, 1150,
-       {"battle start 98 1 1", "stub bonbon_shot 2 0 1: 0 left", "battle end won", "battle end 98 1 1: 1"},
+      {"story172_won", "tsst6", 1175, {}, 1220,
+       {"battle start 98 1 1", "bonbon throw pc 0 at 2 0 1 charge 0 aim 0 0 speed 1.200 life 177 flags 0x18",
+        "battle enemy 100 at 2 0 1 down", "battle end won", "battle end 98 1 1: 1"},
        {},
        {0, -1},
-       {{599, 0xc63224d0c3c83475ull}, {754, 0xb3f0616b9c2b1b37ull}}},
+       {{599, 0xc63224d0c3c83475ull}, {822, 0x7729c0fec7738a6aull}}},
   };
   for (const StoryRun& r : runs) run_story(r);
 }

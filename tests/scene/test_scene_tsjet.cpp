@@ -2,7 +2,7 @@
 // its start and then turning right, the engine sound, the jet's and the
 // rider's motions, the fishing bite exactly when the timer reaches its 90
 // frames, the ride's end and the kind-2 battle on the disc's row 12, won by
-// two throws on A; a picture of the jet from the trailing camera.
+// two throws on A (each flies 94 frames at no charge); a picture of the jet from the trailing camera.
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <string>
@@ -17,18 +17,20 @@ TEST(SceneRun, TsjetRideBiteAndBattle) {
   std::string input = "100-160 pad0 - stick=0,127\n161-200 pad0 - stick=80,127\n";
   // The battle starts on frame 231 and opens in its two screen wipes (the
   // leader's turn at 349): A every ten frames throws whenever the leader
-  // holds the turn, until the enemy is down (by frame 501); later presses
-  // take the result texts on (to frame 580), any after those would talk to
-  // the jet.
-  for (int f = 350; f <= 580; f += 10) input += std::to_string(f) + " wpad0 A\n";
+  // holds the turn, until the enemy is down (at 554, the second throw's
+  // hit); later presses take the result texts on (to frame 640), any after
+  // those would talk to the jet.
+  for (int f = 350; f <= 640; f += 10) input += std::to_string(f) + " wpad0 A\n";
   const std::string shots = "--screenshot 150 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tsjet", {}, {}, input, 610, shots}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsjet", {}, {}, input, 670, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "jet_tsjet"));
   EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt",
                                       {"jet ride start", "se play 300", "jet motion 103 320", "jet motion 305 305",
                                        "bite check 89 0 0", "bite check 90 0 1", "jet ride end",
                                        "battle start 12 0 2", "battle start 12 map btl01 kind 0 mode 0",
-                                       "stub bonbon_shot 5 0 1: 3 left", "stub bonbon_shot 5 0 1: 0 left",
+                                       "bonbon throw pc 0 at 5 0 1 charge 0 aim 0 0 speed 1.200 life 179 flags 0x18",
+                                       "bhit contact hit hit_per 1.000 dmg 6", "bhit contact hit hit_per 1.000 dmg 5",
+                                       "battle enemy 100 at 5 0 1 down",
                                        "battle end won", "msg start 750060 flg 0", "msg start 750085 flg 0", "msg close",
                                        "battle end 12 0 2: 1"}));
   int sounds = 0;

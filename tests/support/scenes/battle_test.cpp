@@ -9,7 +9,8 @@
 // that story flag is set first (the rare enemy it lets appear); with
 // PARTY_OF_THREE, members 2 and 3 join the leader before the field is read;
 // with BONBON_EQUIP, the leader's bonbon wears a coating and three parts;
-// with FORCE_RUN, the forces of tests/support/scenes/force_run.h are cast.
+// with FORCE_RUN, the forces of tests/support/scenes/force_run.h are cast;
+// with THROW_PARTS, the throw's parts 69, 73 and 96.
 #include "base/trace.h"
 #include "game/game_env.h"
 #include "scp_src/common/scene.h"
@@ -64,6 +65,15 @@ void read_main() {
   _PC_EQUIP& eq = GameEnv.pc_param_work[1].save.equip;
   eq.bonbon_coating[0][0] = 40;
   const u8 parts[3] = {100, 101, 102};
+  for (int k = 0; k < 3; ++k) eq.bonbon_parts[k][0] = parts[k];
+  scp_tpl_read_main();
+}
+#elif defined(THROW_PARTS)
+// The leader's bonbon wears the parts 69 (no catching), 73 (a chime at the
+// throw) and 96 (the sweep and the piercing handler).
+void read_main() {
+  _PC_EQUIP& eq = GameEnv.pc_param_work[1].save.equip;
+  const u8 parts[3] = {69, 73, 96};
   for (int k = 0; k < 3; ++k) eq.bonbon_parts[k][0] = parts[k];
   scp_tpl_read_main();
 }
