@@ -82,8 +82,9 @@ TEST_P(Timing, WaitsShareAndSteps) {
     EXPECT_EQ(t.dmg_c[i], k.c < 0 ? 0 : k.c);
     EXPECT_EQ(t.dmg_c_use[i], 0);
   }
-  if (k.type2 && k.pattern >= 2 && k.pattern <= 4)
+  if (k.type2 && k.pattern >= 2 && k.pattern <= 4) {
     EXPECT_TRUE(btl_param_test::dev_said("未対応パターン"));
+  }
   if (k.steps.empty()) return;
   // The hit steps: each call a step, until the hits are done.
   param_calc(2, &t);
@@ -141,7 +142,9 @@ TEST(TimingDraw, EachOnceMainFirst) {
     EXPECT_EQ(waits, want) << "main " << k.main;
     // The order is the generator's: a drawn slot is not its list slot.
     std::vector<s32> list(t.dmg_wait, t.dmg_wait + 6);
-    if (!main_first) EXPECT_NE(list, (std::vector<s32>(want.begin(), want.end()))) << "main " << k.main;
+    if (!main_first) {
+      EXPECT_NE(list, (std::vector<s32>(want.begin(), want.end()))) << "main " << k.main;
+    }
   }
 }
 
