@@ -5,6 +5,7 @@
 #include <cstring>
 #include "base/trace.h"
 #include "battle/bhit.h"
+#include "battle/btl_cmd.h"
 #include "battle/btl_if.h"
 #include "battle/btl_line.h"
 #include "battle/btl_result.h"
@@ -21,7 +22,6 @@
 #include "game/u_pad.h"
 
 namespace {
-constexpr u32 kDecide = 0x8;
 constexpr s32 kShotWait = 10;
 
 void enemy_gone(_BATTLE_OBJECT* w) {
@@ -91,17 +91,6 @@ void battle_aura_entry(_BATTLE_OBJECT*) { gh_trace("stub battle_aura_entry"); }
 void battle_state_update(_BTL_CHARA_STATE*, s32) {}
 void battle_state_action_end_update(_BTL_CHARA_STATE*, s32) {}
 
-s32 bonbon_input(_BTL_CHARA_STATE* bw) {
-  if (!(bw->ctrl & btl_ctrl::TURN)) {
-    bw->ctrl |= btl_ctrl::TURN;
-    bw->num = &bsys.btl_dmg_num_work[bsys.btl_dmg_num_work_c++ % BTL_TGT_MAX];
-    bw->num->dmg_num_c = 0;
-    gh_trace("battle turn pc %d", bw->party_id);
-  }
-  target_select(0);  // scripted input aims as the player's does
-  return (MPadData[0].trg & kDecide) ? 1 : 0;
-}
-
 void bonbon_shot(void*) {
   _BTL_CHARA_STATE* pc = bsys.active_pc_stat;
   if (_BATTLE_OBJECT* t = shot_target()) {
@@ -111,7 +100,9 @@ void bonbon_shot(void*) {
       pc->t.bw = pc;
       pc->t.tgt_c = 1;
       pc->t.tgt[0] = t->bw;
-      pc->t.gauge = pc->t.hit_per = 1.0f;
+      const f32 c = f32(bsys.bonbon_pow) / f32(ACTION_ENERGY_MAX);  // the player's charge scale
+      pc->t.gauge = c >= 1.0f ? 1.5f : c > 0.75f ? 1.4f : c > 0.5f ? 1.2f : c > 0.25f ? 1.1f : 1.0f;
+      pc->t.hit_per = 1.0f;
       pc->t.num = pc->num;
       param_calc(0, &pc->t);
       param_calc_set(&pc->t);
@@ -136,4 +127,6 @@ void btl_test_reset() {
   bmap_unique = 0;
   btl_line_test_reset();
   btl_hud_test_reset();
+  btl_input_test_reset();
+  btl_cmd_test_reset();
 }
