@@ -109,7 +109,8 @@ void bonbon_shot(void*) {
     }
     gh_trace("stub bonbon_shot %d %d %d: %d left", t->x, t->y, t->z, t->bw->hp);
   }
-  if (pc) battle_energy_use(pc, nullptr, nullptr, nullptr, 0);
+  // The charge took its part of the gauge already: the throw takes the rest.
+  if (pc) pc->energy = btl_energy_clamp(s64(pc->energy) - (ACTION_ENERGY_MAX - bsys.bonbon_pow));
   TsWait(kShotWait);
 }
 

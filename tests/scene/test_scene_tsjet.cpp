@@ -16,11 +16,13 @@ TEST(SceneRun, TsjetRideBiteAndBattle) {
   const fs::path dir = gh_test::temp_dir("tsjet");
   std::string input = "100-160 pad0 - stick=0,127\n161-200 pad0 - stick=80,127\n";
   // The battle starts on frame 231 and opens in its two screen wipes (the
-  // leader's turn at 349): A every ten frames throws whenever the leader
-  // holds the turn, until the enemy is down (by frame 501); later presses
-  // take the result texts on (to frame 580), any after those would talk to
-  // the jet.
-  for (int f = 350; f <= 580; f += 10) input += std::to_string(f) + " wpad0 A\n";
+  // leader's turn at 349): every ten frames the pad's C stick tilted for
+  // three frames, let go, and A on the remote; a tilt let go throws
+  // whenever the leader holds the turn, until the enemy is down (by frame
+  // 501); the presses of A take the result texts on (to frame 580), any
+  // after those would talk to the jet.
+  for (int f = 350; f <= 580; f += 10)
+    input += std::to_string(f - 3) + "-" + std::to_string(f - 1) + " pad0 - cstick=127,0\n" + std::to_string(f) + " wpad0 A\n";
   const std::string shots = "--screenshot 150 --screenshot-dir " + dir.string();
   ASSERT_EQ(gh_test::run_scene(dir, {"tsjet", {}, {}, input, 610, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "jet_tsjet"));

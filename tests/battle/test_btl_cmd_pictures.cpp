@@ -1,0 +1,141 @@
+// The battle command window and the damage numbers drawn through the
+// packets and the renderer over the member's gauge, whole frames held to
+// exact hashes on the pinned renderer and the disc's fonts and menu pack:
+// the window with each command lit, with "フォース" refused, a number
+// mid-bounce, three stacked numbers of one action, both tints.
+#include <cstring>
+#include <functional>
+#include "battle/btl_cmd.h"
+#include "battle/btl_hud.h"
+#include "engine/vq_cmp.h"
+#include "engine/vq_font.h"
+#include "engine/vq_gs.h"
+#include "engine/vq_prim.h"
+#include "engine/vq_sys.h"
+#include "game/game_env.h"
+#include "game/pc_param.h"
+#include "tests/engine/draw2d_fixture.h"
+#include "tests/support/btl_fixture.h"
+#include "ui/n_easy.h"
+#include "ui/ruv_data.h"
+
+using namespace gfxtest;
+
+namespace {
+class CmdPictures;
+struct CmdCase {
+  const char* name;
+  std::function<void(CmdPictures&)> run;
+  u64 hash;
+};
+
+class CmdPictures : public Draw2D, public ::testing::WithParamInterface<CmdCase> {
+ protected:
+  void SetUp() override {
+    Draw2D::SetUp();
+    if (IsSkipped()) return;
+    std::memset(&GameEnv, 0, sizeof GameEnv);
+    easy_test_reset();
+    InitVqTsCommonGrp();
+    btl_fixture::reset();
+    fonts_pinned = load_disc_fonts(3);
+    load_disc_menu_pack();
+    std::memset(WorldClipMatrix, 0, sizeof(Mtx44));
+    WorldClipMatrix[0][0] = 1.0f / 320.0f;
+    WorldClipMatrix[1][1] = -1.0f / 240.0f;
+    WorldClipMatrix[3][3] = 1.0f;
+    GameFlag = GAME_FLAG_BATTLE;
+    GameEnv.energy_timer = 100;
+    _BTL_CHARA_STATE& st = btl_fixture::member(0);
+    st = {};
+    st.hp = st.hp_max = 100;
+    st.fp = st.fp_max = 50;
+    st.energy = ACTION_ENERGY_MAX;
+    st.param = &pc;
+    pc.chara_tag = &head;
+    head.id = 1;
+    obj = {};
+    obj.pos[0] = obj.pos_tmp[0] = -120.0f;
+    obj.pos[1] = obj.pos_tmp[1] = 150.0f;
+    obj.pos[3] = obj.pos_tmp[3] = 1.0f;
+    st.obj = &obj;
+    n_SetGaugeCmd(n_InitGaugeUser(1, &st), GAUGE_CMD_SHOW);
+    TargetCurOn();
+    FrameIndex ^= 1;
+    PktSwap(s32(FrameIndex));
+  }
+  void TearDown() override {
+    if (btl_cmd::work) TsDoneOne(btl_cmd::work->tp);
+    n_Dest_Gauge();
+    GameFlag = 0;
+    ruv_data = nullptr;
+    ruv_data_size = 0;
+    Draw2D::TearDown();
+  }
+
+ public:
+  const GLPicture& frames(s32 n) {
+    for (s32 i = 0; i < n; ++i) {
+      TsGrpExec(&TsCtrlGrp0);
+      TsGrpExec(&TsCtrlGrp1);
+      ExecPrgList(&gSystemGrp[1]);
+      prim_draw_square2(FloorPrim, 0, 0, 640, 0, 0, 480, 640, 480, 0x606870FF);
+      TsGrpExecDraw(&TsCtrlGrp0);
+      TsGrpExecDraw(&TsCtrlGrp1);
+      ExecPrgList(&gSystemGrp[16]);
+      if (i + 1 < n) end_frame();
+    }
+    return end_frame();
+  }
+  // The window on the saved command csr, settled; `stat` the member's.
+  void window(s32 csr, s32 stat = 0) {
+    frames(2);  // the gauge placed on screen
+    GameEnv.use_btlcmd_no[0] = u8(csr);
+    btl_fixture::member(0).stat = stat;
+    battle_command(&btl_fixture::member(0), TsCtrlGrp1_Dest);
+    frames(20);
+  }
+  bool fonts_pinned = false;
+  _BATTLE_OBJECT obj{};
+  _PC_PARAM_WORK pc{};
+  PC_PARAM_SHEET_HEAD_TAG head{};
+};
+
+TEST_P(CmdPictures, Frame) {
+  const CmdCase& c = GetParam();
+  c.run(*this);
+  const GLPicture& p = gl_render_display();
+  if (fonts_pinned) expect_picture(p, c.name, c.hash);
+}
+
+// A number at the screen's centre after `frames` steps.
+void number(CmdPictures& t, s32 value, s32 steps) {
+  const f32 at[4] = {0, 0, 0, 1};
+  battle_num(at, value, 0, 0);
+  t.frames(steps);
+}
+// Three numbers of one action (indexes 0, 1, 2) resting.
+void stacked(CmdPictures& t) {
+  const f32 at[4] = {60, -40, 0, 1};
+  for (s32 i = 0; i < 3; ++i) battle_num(at, 7 + 30 * i, i, 0);
+  t.frames(16);
+}
+// A drain (0x2) and an FP loss (0x4) side by side, resting.
+void tints(CmdPictures& t) {
+  const f32 a[4] = {-80, 0, 0, 1}, b[4] = {80, 0, 0, 1};
+  battle_num(a, 255, 0, btl_num_opt::DRAIN);
+  battle_num(b, 1234, 0, btl_num_opt::FP);
+  t.frames(16);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cmd, CmdPictures,
+    ::testing::Values(CmdCase{"btl_cmd_force", [](CmdPictures& t) { t.window(0); }, 0},
+                      CmdCase{"btl_cmd_bonbon", [](CmdPictures& t) { t.window(1); }, 0},
+                      CmdCase{"btl_cmd_item", [](CmdPictures& t) { t.window(2); }, 0},
+                      CmdCase{"btl_cmd_sealed", [](CmdPictures& t) { t.window(1, 0x100); }, 0},
+                      CmdCase{"btl_num_bounce", [](CmdPictures& t) { number(t, 48, 2); }, 0},
+                      CmdCase{"btl_num_stacked", stacked, 0},
+                      CmdCase{"btl_num_tints", tints, 0}),
+    [](const ::testing::TestParamInfo<CmdCase>& i) { return std::string(i.param.name); });
+}  // namespace
