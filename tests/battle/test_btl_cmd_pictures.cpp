@@ -101,6 +101,15 @@ class CmdPictures : public Draw2D, public ::testing::WithParamInterface<CmdCase>
   PC_PARAM_SHEET_HEAD_TAG head{};
 };
 
+// What each shows: the window (a dark blue panel 106 pixels square, 70
+// pixels above the gauge's anchor, over the top of the member's gauge at
+// the bottom left) with "フォース", "ボンボン", "アイテム" in white, the lit
+// one yellow with the yellow arrow before it; sealed, "フォース" dimmed to
+// half and "ボンボン" lit. The aim's brackets stand empty in the centre,
+// their line to the gauge. The numbers: "48" in white two frames into its
+// jump (28 pixels up) over the centre; "7", "37", "67" of one action
+// resting, each 15 pixels right and 25 down of the one before; "255" in
+// yellow (a drain) and "934" (1234 capped) in purple (FP), resting.
 TEST_P(CmdPictures, Frame) {
   const CmdCase& c = GetParam();
   c.run(*this);
@@ -130,12 +139,12 @@ void tints(CmdPictures& t) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cmd, CmdPictures,
-    ::testing::Values(CmdCase{"btl_cmd_force", [](CmdPictures& t) { t.window(0); }, 0},
-                      CmdCase{"btl_cmd_bonbon", [](CmdPictures& t) { t.window(1); }, 0},
-                      CmdCase{"btl_cmd_item", [](CmdPictures& t) { t.window(2); }, 0},
-                      CmdCase{"btl_cmd_sealed", [](CmdPictures& t) { t.window(1, 0x100); }, 0},
-                      CmdCase{"btl_num_bounce", [](CmdPictures& t) { number(t, 48, 2); }, 0},
-                      CmdCase{"btl_num_stacked", stacked, 0},
-                      CmdCase{"btl_num_tints", tints, 0}),
+    ::testing::Values(CmdCase{"btl_cmd_force", [](CmdPictures& t) { t.window(0); }, 0x3bf90a5cf1d09130ull},
+                      CmdCase{"btl_cmd_bonbon", [](CmdPictures& t) { t.window(1); }, 0x6f17b3737c3c709aull},
+                      CmdCase{"btl_cmd_item", [](CmdPictures& t) { t.window(2); }, 0x1635f9b9ef429a7cull},
+                      CmdCase{"btl_cmd_sealed", [](CmdPictures& t) { t.window(1, 0x100); }, 0xdbbf75517de736a7ull},
+                      CmdCase{"btl_num_bounce", [](CmdPictures& t) { number(t, 48, 2); }, 0x3c19814102a5775cull},
+                      CmdCase{"btl_num_stacked", stacked, 0x98f4a6cc4fa6b8edull},
+                      CmdCase{"btl_num_tints", tints, 0xa8b3d203cdda8061ull}),
     [](const ::testing::TestParamInfo<CmdCase>& i) { return std::string(i.param.name); });
 }  // namespace

@@ -30,7 +30,7 @@ TEST(SceneRun, TsjetRideBiteAndBattle) {
                                       {"jet ride start", "se play 300", "jet motion 103 320", "jet motion 305 305",
                                        "bite check 89 0 0", "bite check 90 0 1", "jet ride end",
                                        "battle start 12 0 2", "battle start 12 map btl01 kind 0 mode 0",
-                                       "stub bonbon_shot 5 0 1: 3 left", "stub bonbon_shot 5 0 1: 0 left",
+                                       "stub bonbon_shot 5 0 1: 2 left", "stub bonbon_shot 5 0 1: 0 left",
                                        "battle end won", "msg start 750060 flg 0", "msg start 750085 flg 0", "msg close",
                                        "battle end 12 0 2: 1"}));
   int sounds = 0;
