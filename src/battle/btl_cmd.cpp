@@ -43,17 +43,6 @@ const _EASY_FNT_TBL btl_cmd_fnt_tbl[BTL_CMD_NUM] = {
     {-24, 11, 18, 18, kWhite, 255, 0, 32, "アイテム", {}},
 };
 
-s32 btl_cmd_slot(s32 chara_id) {
-  if (chara_id == 7) return 0;
-  return chara_id >= 1 && chara_id <= 3 ? chara_id - 1 : -1;
-}
-
-s32 btl_cmd_saved(s32 slot) {
-  if (slot < 0 || slot > 2) return 0;
-  const s32 v = GameEnv.use_btlcmd_no[slot];
-  return v <= 2 ? v : 0;
-}
-
 namespace {
 using btl_cmd::work;
 
@@ -220,7 +209,7 @@ void battle_command_done(_TsSys* tp) {
   auto* w = static_cast<_BTL_CMD_WORK*>(tp->work);
   if (!w) return;
   if (w->cur_tp) TsDoneOne(w->cur_tp);
-  if (w->id >= 0 && w->id < 3) GameEnv.use_btlcmd_no[s32(w->id)] = u8(w->csr);
+  btl_cmd_store(w->id, w->csr);
   if (w->ruv) DestRUV();
   for (_EASY_SPR*& s : w->spr_ctrl) {
     if (!s) continue;

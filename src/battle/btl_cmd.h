@@ -59,6 +59,8 @@ void battle_command_done(_TsSys* tp);
 s32 btl_cmd_slot(s32 chara_id);
 // The saved command of a slot: outside 0..2 (a damaged save) it counts as 0.
 s32 btl_cmd_saved(s32 slot);
+// Keeps command csr (0..2) for a slot 0..2; anything else writes nothing.
+void btl_cmd_store(s32 slot, s32 csr);
 
 // A damage number.
 struct _BTL_NUM_WORK {

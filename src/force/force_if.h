@@ -15,5 +15,6 @@ _EFFECT_PLAY_WORK* force_eff_call(_BTL_CHARA_STATE* bw, s32 null_id, s32 id, s32
 
 // Starts the force or item of the action work t (its user, targets and row
 // set): the force's choreography applies it and sets t's `act_endback` and
-// `eff_endback` when it is over. STAND-IN: applied at once, both set.
+// `eff_endback` when it is over. STAND-IN: applied at once, the energy
+// paid (battle_energy_use), both set.
 void btl_eff_call(_BTL_TGT_WORK* t);

@@ -3,6 +3,7 @@
 #include "base/trace.h"
 #include "battle/btl.h"
 #include "battle/btl_param.h"
+#include "battle/btl_sys.h"
 #include "game/p_param_rows.h"
 
 _EFFECT_PLAY_WORK* force_eff_call(_BTL_CHARA_STATE* bw, s32 null_id, s32 id, s32 type) {
@@ -15,5 +16,6 @@ void btl_eff_call(_BTL_TGT_WORK* t) {
   gh_trace("stub btl_eff_call force %d item %d targets %d", t->force ? s32(t->force->id) : -1,
            t->item ? s32(t->item->id) : -1, t->tgt_c);
   param_calc_set(t);
+  if (t->bw) battle_energy_use(t->bw, nullptr, t->item, t->force, 0);
   t->act_endback = t->eff_endback = 1;
 }

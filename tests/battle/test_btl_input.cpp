@@ -25,6 +25,8 @@
 #include "game/u_pad.h"
 #include "tests/game/test_loader_fixture.h"
 #include "tests/game/test_mot_list_fixture.h"
+#include "tests/game/test_param_fixture.h"
+#include "game/p_param.h"
 #include "tests/support/btl_fixture.h"
 
 namespace {
@@ -497,4 +499,44 @@ TEST_F(TurnInput, TurnTakesAnEmptiedRecord) {
   EXPECT_EQ(bsys.btl_dmg_num_work_c, 0);
   bsys.btl_dmg_num_work_c = 77;  // out of the ring: starts again at 0
   EXPECT_EQ(btl_dmg_num_take(), &bsys.btl_dmg_num_work[0]);
+}
+
+// At full charge with bonbon part 87 worn and force 173 on the disc's
+// sheet: force effect 165 on the member, the force's targets (its target
+// type on the member) computed and applied, the part offered to its loss
+// test (row 87 loses nothing); without the part only the sound and the
+// sparkle.
+TEST_F(TurnInput, FullChargeWithPart87CastsForce173) {
+  param_data_reset();
+  std::vector<u8> bytes;
+  {
+    param_test::QuietStderr quiet;
+    bytes = param_pack_build(param_test::disc_tables());
+  }
+  param_test::GuardedImage img(bytes);
+  param_data_prepare(img.data, static_cast<u32>(bytes.size()));
+  ASSERT_NE(find_FORCE_PARAM_SHEET(173), nullptr);
+  _PC_PARAM_WORK* p = btl_fixture::party_member(0, 1);
+  ASSERT_NE(p, nullptr);
+  for (s32 pass = 0; pass < 2; ++pass) {
+    fresh();
+    GameEnv.party_id[0] = 1;
+    bsys.pc_stat[0].param = p;
+    bsys.pc_stat[0].fp = 2;
+    bsys.pc_stat[0].fp_max = 30;
+    _PC_EQUIP& eq = p->save->equip;
+    std::memset(&eq.bonbon_parts, 0, sizeof eq.bonbon_parts);
+    std::memset(&eq.btl_item, 0, sizeof eq.btl_item);
+    if (pass == 1) {
+      eq.bonbon_parts[0][0] = 87;
+      eq.btl_item[0][0] = 87, eq.btl_item[0][1] = 0x81;
+    }
+    const s32 effects = trace_count("stub force_eff_call pc 0 null 0 id 165 type 1");
+    start();
+    while (bsys.bonbon_pow < ACTION_ENERGY_MAX) frame(127, 0);
+    EXPECT_EQ(trace_count("stub force_eff_call pc 0 null 0 id 165 type 1") - effects, pass) << pass;
+    EXPECT_EQ(bsys.pc_stat[0].fp, pass ? 7 : 2) << "5 FP back with the part";
+    EXPECT_EQ(pc_equip_check(p, 87), pass) << "row 87 has no loss rate: worn on";
+  }
+  param_data_reset();
 }
