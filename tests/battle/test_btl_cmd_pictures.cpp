@@ -14,7 +14,7 @@
 #include "engine/vq_sys.h"
 #include "game/game_env.h"
 #include "game/pc_param.h"
-#include "tests/engine/draw2d_fixture.h"
+#include "tests/battle/btl_draw2d_fixture.h"
 #include "tests/support/btl_fixture.h"
 #include "ui/n_easy.h"
 #include "ui/ruv_data.h"
@@ -29,22 +29,11 @@ struct CmdCase {
   u64 hash;
 };
 
-class CmdPictures : public Draw2D, public ::testing::WithParamInterface<CmdCase> {
+class CmdPictures : public Battle2D, public ::testing::WithParamInterface<CmdCase> {
  protected:
   void SetUp() override {
-    Draw2D::SetUp();
+    Battle2D::SetUp();
     if (IsSkipped()) return;
-    std::memset(&GameEnv, 0, sizeof GameEnv);
-    easy_test_reset();
-    InitVqTsCommonGrp();
-    btl_fixture::reset();
-    fonts_pinned = load_disc_fonts(3);
-    load_disc_menu_pack();
-    std::memset(WorldClipMatrix, 0, sizeof(Mtx44));
-    WorldClipMatrix[0][0] = 1.0f / 320.0f;
-    WorldClipMatrix[1][1] = -1.0f / 240.0f;
-    WorldClipMatrix[3][3] = 1.0f;
-    GameFlag = GAME_FLAG_BATTLE;
     GameEnv.energy_timer = 100;
     _BTL_CHARA_STATE& st = btl_fixture::member(0);
     st = {};
@@ -67,26 +56,10 @@ class CmdPictures : public Draw2D, public ::testing::WithParamInterface<CmdCase>
   void TearDown() override {
     if (btl_cmd::work) TsDoneOne(btl_cmd::work->tp);
     n_Dest_Gauge();
-    GameFlag = 0;
-    ruv_data = nullptr;
-    ruv_data_size = 0;
-    Draw2D::TearDown();
+    Battle2D::TearDown();
   }
 
  public:
-  const GLPicture& frames(s32 n) {
-    for (s32 i = 0; i < n; ++i) {
-      TsGrpExec(&TsCtrlGrp0);
-      TsGrpExec(&TsCtrlGrp1);
-      ExecPrgList(&gSystemGrp[1]);
-      prim_draw_square2(FloorPrim, 0, 0, 640, 0, 0, 480, 640, 480, 0x606870FF);
-      TsGrpExecDraw(&TsCtrlGrp0);
-      TsGrpExecDraw(&TsCtrlGrp1);
-      ExecPrgList(&gSystemGrp[16]);
-      if (i + 1 < n) end_frame();
-    }
-    return end_frame();
-  }
   // The window on the saved command csr, settled; `stat` the member's.
   void window(s32 csr, s32 stat = 0) {
     frames(2);  // the gauge placed on screen
@@ -95,7 +68,6 @@ class CmdPictures : public Draw2D, public ::testing::WithParamInterface<CmdCase>
     battle_command(&btl_fixture::member(0), TsCtrlGrp1_Dest);
     frames(20);
   }
-  bool fonts_pinned = false;
   _BATTLE_OBJECT obj{};
   _PC_PARAM_WORK pc{};
   PC_PARAM_SHEET_HEAD_TAG head{};

@@ -507,14 +507,7 @@ TEST_F(TurnInput, TurnTakesAnEmptiedRecord) {
 // test (row 87 loses nothing); without the part only the sound and the
 // sparkle.
 TEST_F(TurnInput, FullChargeWithPart87CastsForce173) {
-  param_data_reset();
-  std::vector<u8> bytes;
-  {
-    param_test::QuietStderr quiet;
-    bytes = param_pack_build(param_test::disc_tables());
-  }
-  param_test::GuardedImage img(bytes);
-  param_data_prepare(img.data, static_cast<u32>(bytes.size()));
+  param_test::DiscSheets sheets;
   ASSERT_NE(find_FORCE_PARAM_SHEET(173), nullptr);
   _PC_PARAM_WORK* p = btl_fixture::party_member(0, 1);
   ASSERT_NE(p, nullptr);
@@ -538,5 +531,4 @@ TEST_F(TurnInput, FullChargeWithPart87CastsForce173) {
     EXPECT_EQ(bsys.pc_stat[0].fp, pass ? 7 : 2) << "5 FP back with the part";
     EXPECT_EQ(pc_equip_check(p, 87), pass) << "row 87 has no loss rate: worn on";
   }
-  param_data_reset();
 }
