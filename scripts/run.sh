@@ -364,29 +364,35 @@ echo "run.sh: tst01 entered again from the loaded save: $ld/loaded.png"
 # one enemy, ten seconds on the clock). The screen is captured, and the
 # battle opens in two wipes of shrinking tiles: first of the field while the
 # arena loads, then (the screen captured again, black by then) onto the arena
-# btl01 under the battle camera, the leader holding its bonbon; A
-# every ten frames throws whenever the leader's gauge is full (twice: each
-# throw wounds by the damage formula, the first leaves the ball at its second
-# stage, the second fells it), then takes the result messages on (the win, the
-# experience and money, the level rise with its force, the drop), and the
-# field comes back as it was.
+# btl01 under the battle camera, the leader holding its bonbon. The remote
+# has its nunchuk: at 255 its B opens the command window over the leader's
+# gauge ("フォース", "ボンボン", "アイテム", the last command lit), at 265 B
+# closes it again; from 270 the nunchuk's stick is tilted for three frames
+# every ten and let go (a small charge, its sound, thrown on the release
+# whenever the leader's gauge is full: twice, each throw wounding by the
+# damage formula with its number bouncing out of the ball, the first leaving
+# it at its second stage, the second felling it), and A after each takes the
+# result messages on (the win, the experience and money, the level rise
+# with its force, the drop); the field comes back as it was.
 btl=$out/battle
 mkdir -p "$btl"
-: >"$btl/input.txt"
-for f in $(seq 240 10 530); do echo "$f wpad0 A" >>"$btl/input.txt"; done
+printf '1 wpad0 - ext=nunchuk\n255 wpad0 B\n265 wpad0 B\n' >"$btl/input.txt"
+for f in $(seq 270 10 530); do printf '%s-%s wpad0 - stick=127,0\n%s wpad0 A\n' $((f - 3)) $((f - 1)) "$f" >>"$btl/input.txt"; done
 shots_run "$btl" 126:battle_start 127:battle_loading 150:battle_wipe 186:battle_held 215:battle_opening \
-  310:battle_arena 430:battle_win 488:battle_level 580:battle_back \
+  262:battle_window 310:battle_arena 430:battle_win 488:battle_level 580:battle_back \
   'trace=battle start 20 map btl01 kind 0 mode 1' 'trace=battle end won' 'trace=battle level up chara 1 1 -> 2' \
   'transcript=message 750022 "ファイアの　ちからに　めざめた！"' 'trace=btst01 battle 1' \
-  'trace=battle wipe ended' 'trace=battle bonbon work 1: 1 bonbons' -- \
+  'trace=battle wipe ended' 'trace=battle bonbon work 1: 1 bonbons' 'trace=battle command close -1' \
+  'trace=battle charge begin pc 0' -- \
   "${gamehost[@]}" --scene btst01 --frames 590 --input "$btl/input.txt"
-grep '^battle start \|^battle wipe \|^battle bonbon \|^battle turn \|^param dmg \|^param stage \|^SetEnemyKillInfo \|^stub bonbon_shot \|^battle end \|^battle reward \|^battle drop \|^battle level up \|^battle result ' \
+grep '^battle start \|^battle wipe \|^battle bonbon \|^battle turn \|^battle command \|^battle charge \|^battle_num \|^param dmg \|^param stage \|^SetEnemyKillInfo \|^stub bonbon_shot \|^battle end \|^battle reward \|^battle drop \|^battle level up \|^battle result ' \
   "$btl/trace.txt" || true
 grep '^message \|^money \|^item ' "$btl/transcript.txt" || true
 echo "run.sh: the field as the battle starts: $btl/battle_start.png"
 echo "run.sh: the captured field held up as the battle loads: $btl/battle_loading.png"
 echo "run.sh: the field's picture shrinking away in tiles while the arena loads: $btl/battle_wipe.png"
 echo "run.sh: the arena opening from the tiles of the second wipe: $btl/battle_opening.png"
+echo "run.sh: the command window over the leader's gauge: $btl/battle_window.png"
 echo "run.sh: the arena under the battle camera, the leader with its bonbon, its gauge and the clock: $btl/battle_arena.png"
 echo "run.sh: the win message over the fading arena: $btl/battle_win.png"
 echo "run.sh: the level-rise message: $btl/battle_level.png"
