@@ -403,9 +403,9 @@ echo "run.sh: the field back after the won battle: $btl/battle_back.png"
 # at its own phase (a second picture four frames later). The leader's aim
 # first follows the buttons and the stick: right along the front row, down
 # to the back row, up, left twice (on to the top tier's back row), the stick
-# with the aim button (right trigger) back to the front; then A every ten
-# frames from 320 on (the battle open after its wipes) throws for whoever
-# holds the turn; the third throw
+# with the aim button (right trigger) back to the front; then the right
+# stick tilted for three frames and let go every ten frames from 320 on
+# throws for whoever holds the turn; the third throw
 # fells the ball in the ground tier's slot 1 (on the left), which leaves it.
 fm=$out/formation
 mkdir -p "$fm"
@@ -420,7 +420,7 @@ cat >"$fm/input.txt" <<'EOF_AIM'
 300 wpad0 - classic=LEFT
 310 wpad0 - stick=127,0 trig=0,255
 EOF_AIM
-for f in $(seq 320 10 430); do echo "$f wpad0 - classic=A" >>"$fm/input.txt"; done
+for f in $(seq 320 10 430); do printf '%s-%s wpad0 - cstick=127,0\n' $((f - 3)) $((f - 1)) >>"$fm/input.txt"; done
 shots_run "$fm" 275:formation_aim_back 308:formation_aim_top 315:formation 319:formation_idling 440:formation_felled \
   'trace=battle start 120 map btl01 kind 0 mode 1' 'trace=battle entry pc 2 model 2003: in play' \
   'trace=target select 2 at 8 0 2 se 106' 'trace=target select 1 at 6 2 2 se 106' \
