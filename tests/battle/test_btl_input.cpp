@@ -372,6 +372,25 @@ TEST_F(TurnInput, WindowRefusalsAndTheLostTurn) {
   }
 }
 
+// All enemies gone while the window is open: the window closes with them,
+// nothing is cast, the turn answers what it had (0).
+TEST_F(TurnInput, EnemiesGoneWhileTheWindowIsOpen) {
+  btl_fixture::gauges({{1, &bsys.pc_stat[0]}});
+  TargetCurOn();
+  start();
+  frame();
+  frame(0, 0, MPAD_MENU);
+  ASSERT_NE(btl_cmd::work, nullptr);
+  const size_t n = results.size();
+  foe->bw->hp = 0;
+  frame();
+  EXPECT_EQ(btl_cmd::work, nullptr);
+  ASSERT_EQ(results.size(), n + 1);
+  EXPECT_EQ(last(), btl_turn::NONE);
+  EXPECT_FALSE(GameFlag & GAME_FLAG_BONBON_INPUT);
+  EXPECT_EQ(trace_count("battle action start pc 0 kind 1 id 0") + trace_count("battle action start pc 0 kind 2 id 0"), 0);
+}
+
 namespace {
 // Motions of the cast: each its own length.
 class Cast : public TurnInput {
