@@ -13,9 +13,13 @@
 // frame: three shown gauges, the cursor on an enemy with 37 marks and a
 // script clock, control and drawing, the lists sent headless (target:
 // under 0.2 ms a frame); the aim and each side's target list over 33
-// enemies on the grid (target: under 5 us each).
+// enemies on the grid (target: under 5 us each); one charging frame of the
+// player's turn (target: under 5 us) and 33 damage numbers' steps with
+// their drawing, the lists sent headless (target: under 0.1 ms).
 #include <benchmark/benchmark.h>
 #include <cstring>
+#include "battle/btl_bonbon.h"
+#include "battle/btl_cmd.h"
 #include "battle/btl_encount.h"
 #include "battle/btl_hud.h"
 #include "battle/btl_if.h"
@@ -31,6 +35,7 @@
 #include "engine/vq_mtx.h"
 #include "engine/vq_pkt.h"
 #include "engine/vq_sdw.h"
+#include "engine/vq_sys.h"
 #include "game/cam.h"
 #include "game/game_env.h"
 #include "game/p_param.h"
@@ -414,5 +419,61 @@ void BM_HudFrame(benchmark::State& state) {
   GameFlag &= ~0x40u;
 }
 BENCHMARK(BM_HudFrame)->Unit(benchmark::kMicrosecond);
+
+// The leader charging with the stick held right (its gauge filled again
+// whenever the charge is full): one frame of its turn's task.
+_BONBON_WORK g_bon;
+_PS2_MODEL g_ball;
+void charge_task(_TsSys*) {
+  for (;;) {
+    bonbon_input(&bsys.pc_stat[0]);
+    TsWait(1);
+  }
+}
+void BM_ChargeFrame(benchmark::State& state) {
+  full_grid();
+  _BTL_CHARA_STATE& m = bsys.pc_stat[0];
+  m.obj = &battle_obj_tbl.pc[0];
+  battle_obj_tbl.pc[0].bw = &m;
+  g_bon = {};
+  g_bon.bon_c = 1;
+  g_bon.bon[0] = &g_ball;
+  m.bonwork = &g_bon;
+  m.energy = ACTION_ENERGY_MAX;
+  _TsSys* t = _TsCreate(&TsCtrlGrp1, charge_task, 0x4000);
+  MPadData[0].stick[1][2] = 127;
+  for (auto _ : state) {
+    if (m.energy == 0) m.energy = ACTION_ENERGY_MAX, bsys.bonbon_pow = 1;
+    TsGrpExec(&TsCtrlGrp1);
+    benchmark::DoNotOptimize(bsys.bonbon_pow);
+  }
+  MPadData[0] = {};
+  TsDoneOne(t);
+}
+BENCHMARK(BM_ChargeFrame);
+
+// 33 numbers of three digits over the enemies, kept on screen (their count
+// held back): argument 0 the steps and the easy objects' control, 1 with
+// their drawing, 2 with the lists sent headless.
+void BM_DamageNumbers(benchmark::State& state) {
+  battle_field();
+  object_scene();
+  u32 frame = 0;
+  _BATTLE_OBJECT* o = btl_obj_root.next;
+  for (s32 i = 0; i < BTL_TGT_MAX; ++i, o = o->next == &btl_obj_root ? btl_obj_root.next : o->next)
+    battle_num(o->pos, 100 + i, i % 3, i % 3 == 1 ? btl_num_opt::DRAIN : 0);
+  for (auto _ : state) {
+    ++frame;
+    PktSwap(s32(frame & 1));
+    FrameIndex = frame & 1;
+    for (_QNODE* n = TsCtrlGrp1_Dest->child.next; n != qlist_end(&TsCtrlGrp1_Dest->child); n = n->next)
+      if (auto* w = static_cast<_BTL_NUM_WORK*>(reinterpret_cast<_TsSys*>(n)->work)) w->count = 5;
+    TsGrpExec(&TsCtrlGrp1);
+    ExecPrgList(&gSystemGrp[1]);
+    if (state.range(0)) ExecPrgList(&gSystemGrp[16]);
+    if (state.range(0) > 1) PktSend(), GXDrawDone();
+  }
+}
+BENCHMARK(BM_DamageNumbers)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 }  // namespace
 GH_BENCHMARK_MAIN_WITH_MEMORY();

@@ -365,23 +365,28 @@ echo "run.sh: tst01 entered again from the loaded save: $ld/loaded.png"
 # one enemy, ten seconds on the clock). The screen is captured, and the
 # battle opens in two wipes of shrinking tiles: first of the field while the
 # arena loads, then (the screen captured again, black by then) onto the arena
-# btl01 under the battle camera, the leader holding its bonbon; A
-# every ten frames throws whenever the leader holds the turn (once: the
-# stand-in turn charges nothing, so the bonbon flies its slowest, 93 frames
-# from the hand with its trail, and its hit fells the ball), then takes the
+# btl01 under the battle camera, the leader holding its bonbon. The remote
+# has its nunchuk: at 255 its B opens the command window over the leader's
+# gauge ("フォース", "ボンボン", "アイテム", the last command lit), at 265 B
+# closes it again; from 270 the nunchuk's stick is tilted for three frames
+# every ten and let go (a small charge, its sound, thrown on the release
+# whenever the leader's gauge is full: the bonbon flying from the hand
+# with its trail, each hit wounding by the damage formula with its number
+# bouncing out of the ball until it falls), and A after each takes the
 # result messages on (the win, the experience and money, the level rise
-# with its force, the drop), and the field comes back as it was.
+# with its force, the drop); the field comes back as it was.
 btl=$out/battle
 mkdir -p "$btl"
-: >"$btl/input.txt"
-for f in $(seq 240 10 530); do echo "$f wpad0 A" >>"$btl/input.txt"; done
+printf '1 wpad0 - ext=nunchuk\n255 wpad0 B\n265 wpad0 B\n' >"$btl/input.txt"
+for f in $(seq 270 10 530); do printf '%s-%s wpad0 - stick=127,0\n%s wpad0 A\n' $((f - 3)) $((f - 1)) "$f" >>"$btl/input.txt"; done
 shots_run "$btl" 126:battle_start 127:battle_loading 150:battle_wipe 186:battle_held 215:battle_opening \
-  310:battle_arena 344:battle_hit 380:battle_win 430:battle_level 600:battle_back \
+  262:battle_window 310:battle_arena 430:battle_win 488:battle_level 580:battle_back \
   'trace=battle start 20 map btl01 kind 0 mode 1' 'trace=battle end won' 'trace=battle level up chara 1 1 -> 2' \
   'transcript=message 750022 "ファイアの　ちからに　めざめた！"' 'trace=btst01 battle 1' \
-  'trace=battle wipe ended' 'trace=battle bonbon work 1: 1 bonbons' -- \
-  "${gamehost[@]}" --scene btst01 --frames 610 --input "$btl/input.txt"
-grep '^battle start \|^battle wipe \|^battle bonbon \|^battle turn \|^param dmg \|^param stage \|^SetEnemyKillInfo \|^bonbon throw \|^bhit contact \|^bonbon flight \|^battle end \|^battle reward \|^battle drop \|^battle level up \|^battle result ' \
+  'trace=battle wipe ended' 'trace=battle bonbon work 1: 1 bonbons' 'trace=battle command close -1' \
+  'trace=battle charge begin pc 0' -- \
+  "${gamehost[@]}" --scene btst01 --frames 590 --input "$btl/input.txt"
+grep '^battle start \|^battle wipe \|^battle bonbon \|^battle turn \|^battle command \|^battle charge \|^battle_num \|^param dmg \|^param stage \|^SetEnemyKillInfo \|^bonbon throw \|^bhit contact \|^bonbon flight \|^battle end \|^battle reward \|^battle drop \|^battle level up \|^battle result ' \
   "$btl/trace.txt" || true
 grep '^message \|^money \|^item ' "$btl/transcript.txt" || true
 echo "run.sh: the field as the battle starts: $btl/battle_start.png"
@@ -389,7 +394,8 @@ echo "run.sh: the captured field held up as the battle loads: $btl/battle_loadin
 echo "run.sh: the field's picture shrinking away in tiles while the arena loads: $btl/battle_wipe.png"
 echo "run.sh: the screen held black between the two wipes: $btl/battle_held.png"
 echo "run.sh: the arena opening from the tiles of the second wipe: $btl/battle_opening.png"
-echo "run.sh: the arena under the battle camera, the thrown bonbon flying with its trail, the gauge and the clock: $btl/battle_arena.png"
+echo "run.sh: the command window over the leader's gauge: $btl/battle_window.png"
+echo "run.sh: the arena under the battle camera, the leader with its bonbon, its gauge and the clock: $btl/battle_arena.png"
 echo "run.sh: the bonbon striking the ball: $btl/battle_hit.png"
 echo "run.sh: the win message over the fading arena: $btl/battle_win.png"
 echo "run.sh: the level-rise message: $btl/battle_level.png"
@@ -400,9 +406,9 @@ echo "run.sh: the field back after the won battle: $btl/battle_back.png"
 # at its own phase (a second picture four frames later). The leader's aim
 # first follows the buttons and the stick: right along the front row, down
 # to the back row, up, left twice (on to the top tier's back row), the stick
-# with the aim button (right trigger) back to the front; then A every ten
-# frames from 320 on (the battle open after its wipes) throws for whoever
-# holds the turn; the third throw
+# with the aim button (right trigger) back to the front; then the right
+# stick tilted for three frames and let go every ten frames from 320 on
+# throws for whoever holds the turn; the third throw
 # fells the ball in the ground tier's slot 1 (on the left), which leaves it.
 fm=$out/formation
 mkdir -p "$fm"
@@ -417,7 +423,7 @@ cat >"$fm/input.txt" <<'EOF_AIM'
 300 wpad0 - classic=LEFT
 310 wpad0 - stick=127,0 trig=0,255
 EOF_AIM
-for f in $(seq 320 10 430); do echo "$f wpad0 - classic=A" >>"$fm/input.txt"; done
+for f in $(seq 320 10 430); do printf '%s-%s wpad0 - cstick=127,0\n' $((f - 3)) $((f - 1)) >>"$fm/input.txt"; done
 shots_run "$fm" 275:formation_aim_back 308:formation_aim_top 315:formation 319:formation_idling 440:formation_felled \
   'trace=battle start 120 map btl01 kind 0 mode 1' 'trace=battle entry pc 2 model 2003: in play' \
   'trace=target select 2 at 8 0 2 se 106' 'trace=target select 1 at 6 2 2 se 106' \

@@ -56,6 +56,7 @@ _RESOURCE_WORK* effect_pac;
 _EFFECT_PLAY_WORK* effect_play_pac(_RESOURCE_WORK*, const f32*, const s32*, s32, const char*, s32) { return nullptr; }
 int PlaySe(int, int) { return 0; }
 void PlaySe3DPc(s32, s32, const f32*) {}
+void battle_num(const f32*, s32, s32, s32) {}
 _DMY_TEXT* dmy_text_set(const char*, s32, s32, s32, s32, s32, f32, f32, f32) { return nullptr; }
 s32 GetModelObjID(_PS2_MODEL*, const char*) { return -1; }
 void SetDamageModel(_PS2_MODEL*, s32 type) {

@@ -8,6 +8,7 @@
 // operation of the scripts runs with arguments taken from the input within
 // their documented ranges.
 #include <climits>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include "game/game.h"
@@ -25,6 +26,7 @@
 #include "game/obj.h"
 #include "script/scp_state.h"
 #include "ui/ruv_data.h"
+#include "battle/btl_cmd.h"
 #include "battle/btl_hud.h"
 #include "ui/scp_msg.h"
 #include "base/dev_line.h"
@@ -134,6 +136,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       map_chara_item_sub(n, k, 0);
       map_item_add(k, n);
     }
+  }
+  // The battle command window's saved cursor: read and written for every
+  // id, the saved bytes as the input made them; nothing past the three
+  // entries changes.
+  {
+    static _GAME_ENV before;
+    std::memcpy(&before, &GameEnv, sizeof GameEnv);
+    for (s32 n : ids) {
+      const s32 slot = btl_cmd_slot(n);
+      const s32 csr = btl_cmd_saved(slot);
+      if (csr < 0 || csr > 2) std::abort();
+      btl_cmd_store(slot, (csr + n) & 3);
+    }
+    std::memcpy(before.use_btlcmd_no, GameEnv.use_btlcmd_no, sizeof before.use_btlcmd_no);
+    if (std::memcmp(&before, &GameEnv, sizeof GameEnv) != 0) std::abort();
   }
   ring_init(data, size);
   stock_id = size > 68 ? data[68] : 0;

@@ -1,5 +1,4 @@
-// STAND-INS for the damage numbers and the kill records until they are
-// built: each leaves a trace line. A combatant is named by its enemy id or
+// STAND-IN for the kill records until they are built: a trace line. A combatant is named by its enemy id or
 // its character id.
 #include "base/trace.h"
 #include "battle/btl_param_impl.h"
@@ -12,10 +11,6 @@ s32 chara_id(const _BTL_CHARA_STATE* bw) {
 }
 }  // namespace
 
-void battle_num(s32 value, const f32 pos[4], s32 index, s32 opt) {
-  gh_trace("battle_num %d at %.1f %.1f %.1f index %d opt %d", value, double(pos[0]), double(pos[1]), double(pos[2]),
-           index, opt);
-}
 void SetEnemyKillInfo(_BTL_CHARA_STATE* target, _BTL_CHARA_STATE* attacker) {
   gh_trace("SetEnemyKillInfo %d %d", chara_id(target), chara_id(attacker));
 }

@@ -86,7 +86,8 @@ s32 stiff_def_check(const _BTL_CHARA_STATE* bw, s32 stiff_def, s32 stiff_atk);
 // Developer switch: party targets lose nothing.
 inline constexpr u32 BTL_NO_PC_DAMAGE_SWITCH = 3870;
 
-// STAND-INS (battle/btl_num_stubs.cpp), each with a trace line: a damage
-// number over a combatant, and the record of a kill.
-void battle_num(s32 value, const f32 pos[4], s32 index, s32 opt);
+// The damage numbers: battle/btl_cmd.h.
+void battle_num(const f32 pos[4], s32 num, s32 num_no, s32 opt);
+// STAND-IN (battle/btl_num_stubs.cpp), with a trace line: the record of a
+// kill.
 void SetEnemyKillInfo(_BTL_CHARA_STATE* target, _BTL_CHARA_STATE* attacker);

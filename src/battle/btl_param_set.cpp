@@ -52,7 +52,7 @@ void hit_effects(_BTL_TGT_WORK* w, C* t, f32 part, bool drained) {
   }
   f32 pos[4];
   number_pos(t, pos);
-  battle_num(f2i_sat(part), pos, param_damage_num_get_inc(w, t), drained ? 2 : 0);
+  battle_num(pos, f2i_sat(part), param_damage_num_get_inc(w, t), drained ? 2 : 0);
 }
 
 // One-time drains and HP restore; true when an HP drain was applied.
@@ -73,7 +73,7 @@ bool once_parts(_BTL_TGT_WORK* w, s32 i, C* t) {
       if (!party(t) && t->obj) {
         f32 pos[4];
         number_pos(t, pos);
-        battle_num(old - now, pos, param_damage_num_get_inc(w, t), 4);
+        battle_num(pos, old - now, param_damage_num_get_inc(w, t), 4);
       }
     }
   }

@@ -83,9 +83,28 @@ void boss_battle_update();
 void battle_aura_entry(_BATTLE_OBJECT* w);
 void battle_state_update(_BTL_CHARA_STATE* bw, s32 opt);
 void battle_state_action_end_update(_BTL_CHARA_STATE* bw, s32 opt);
-s32 bonbon_input(_BTL_CHARA_STATE* bw);
 // The bonbon parts' share of a hit by a party member's bonbon.
 void bonbon_parts_dmg(const f32* pos, _BTL_CHARA_STATE* attacker, _BTL_CHARA_STATE* struck);
+
+// The player's turn (btl_input.cpp), called every frame for the member
+// whose gauge is full; what the turn became.
+namespace btl_turn {
+inline constexpr s32 NONE = 0;    // nothing yet, or the turn was handed over
+inline constexpr s32 THROW = 1;   // throw the charge, or the turn was lost
+inline constexpr s32 FORCE = 2;   // a force was cast
+inline constexpr s32 ITEM = 3;    // an item was used
+}  // namespace btl_turn
+s32 bonbon_input(_BTL_CHARA_STATE* bw);
+// The member casts the force or item of a window's command (its motion,
+// the start at frame 20, the wait for its end); FORCE or ITEM.
+struct ruv_ret_work;
+s32 btl_turn_cast(_BTL_CHARA_STATE* bw, const ruv_ret_work* cmd);
+// The charge a charging frame takes from the energy at charge fraction c:
+// 19 from empty down to 1 near full.
+s32 btl_charge_step(f32 c);
+// The turn's damage-number record: the next of the ring, emptied.
+_BTL_DMG_NUM_WORK* btl_dmg_num_take();
+void btl_input_test_reset();
 
 // Back to the state of a fresh machine (tests).
 void btl_test_reset();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include "base/trace.h"
 #include "battle/bhit.h"
+#include "battle/btl_cmd.h"
 #include "battle/btl_if.h"
 #include "battle/btl_line.h"
 #include "battle/btl_result.h"
@@ -21,7 +22,6 @@
 #include "game/u_pad.h"
 
 namespace {
-constexpr u32 kDecide = 0x8;
 
 void enemy_gone(_BATTLE_OBJECT* w) {
   _BTL_CHARA_STATE& b = w->_bw;
@@ -81,19 +81,6 @@ void battle_aura_entry(_BATTLE_OBJECT*) { gh_trace("stub battle_aura_entry"); }
 void battle_state_update(_BTL_CHARA_STATE*, s32) {}
 void battle_state_action_end_update(_BTL_CHARA_STATE*, s32) {}
 
-s32 bonbon_input(_BTL_CHARA_STATE* bw) {
-  if (!(bw->ctrl & btl_ctrl::TURN)) {
-    bw->ctrl |= btl_ctrl::TURN;
-    bw->num = &bsys.btl_dmg_num_work[bsys.btl_dmg_num_work_c++ % BTL_TGT_MAX];
-    bw->num->dmg_num_c = 0;
-    gh_trace("battle turn pc %d", bw->party_id);
-  }
-  target_select(0);  // scripted input aims as the player's does
-  return (MPadData[0].trg & kDecide) ? 1 : 0;
-}
-
-void bonbon_parts_dmg(const f32* pos, _BTL_CHARA_STATE* attacker, _BTL_CHARA_STATE*) {
-  gh_trace("stub bonbon_parts_dmg pc %d at %.1f %.1f %.1f", attacker ? attacker->party_id : -1, pos[0], pos[1], pos[2]);
 }
 
 void btl_test_reset() {
@@ -110,4 +97,6 @@ void btl_test_reset() {
   bmap_unique = 0;
   btl_line_test_reset();
   btl_hud_test_reset();
+  btl_input_test_reset();
+  btl_cmd_test_reset();
 }

@@ -69,7 +69,7 @@ void pc_action_func() {
       TsWait(kActionEndWait);
       return turn_end(pc);
     }
-    if (r == 1) {
+    if (r == btl_turn::THROW) {
       hide_cursors();
       if (pc->ctrl & btl_ctrl::TURN) {
         gh_trace("battle turn %d throw", k - 1);
@@ -78,7 +78,7 @@ void pc_action_func() {
       }
       return;
     }
-    if (r == 2 || r == 3) {
+    if (r == btl_turn::FORCE || r == btl_turn::ITEM) {
       hide_cursors();
       TsWait(kActionEndWait);
       turn_end(pc);

@@ -108,6 +108,7 @@ void ruv_battle_itemfp_reduce(ruv_ret_work* action) {
   } else if (action->act_type == 1) {
     FORCE_PARAM_SHEET_TAG* row = find_FORCE_PARAM_SHEET(action->act_no);
     auto* bs = static_cast<_BTL_CHARA_STATE*>(pc->btl_stat);
-    if (row && bs) bs->fp -= row->fp_use;
+    // FP may have drained since the force was chosen: it stops at 0.
+    if (row && bs) bs->fp = bs->fp > row->fp_use ? bs->fp - row->fp_use : 0;
   }
 }

@@ -13,7 +13,7 @@
 #include "engine/vq_sys.h"
 #include "game/game_env.h"
 #include "game/p_param_rows.h"
-#include "tests/engine/draw2d_fixture.h"
+#include "tests/battle/btl_draw2d_fixture.h"
 #include "tests/support/btl_fixture.h"
 #include "ui/n_easy.h"
 #include "ui/ruv_data.h"
@@ -28,24 +28,12 @@ struct HudCase {
   u64 hash;
 };
 
-class HudPictures : public Draw2D, public ::testing::WithParamInterface<HudCase> {
+class HudPictures : public Battle2D, public ::testing::WithParamInterface<HudCase> {
  protected:
   void SetUp() override {
-    Draw2D::SetUp();
+    Battle2D::SetUp();
     if (IsSkipped()) return;
-    std::memset(&GameEnv, 0, sizeof GameEnv);
-    easy_test_reset();
-    InitVqTsCommonGrp();
-    btl_fixture::reset();
     btl_hud_test_reset();
-    fonts_pinned = load_disc_fonts(3);
-    load_disc_menu_pack();
-    // World x, y straight to the screen about its centre.
-    std::memset(WorldClipMatrix, 0, sizeof(Mtx44));
-    WorldClipMatrix[0][0] = 1.0f / 320.0f;
-    WorldClipMatrix[1][1] = -1.0f / 240.0f;
-    WorldClipMatrix[3][3] = 1.0f;
-    GameFlag = 0x40;  // the battle's 2D pass
     // Three members standing along the bottom, their gauges shown.
     const f32 xs[3] = {-200.0f, 0.0f, 200.0f};
     for (s32 i = 0; i < 3; ++i) {
@@ -67,28 +55,10 @@ class HudPictures : public Draw2D, public ::testing::WithParamInterface<HudCase>
   void TearDown() override {
     EndBattleTimer2();
     n_Dest_Gauge();
-    GameFlag = 0;
-    ruv_data = nullptr;
-    ruv_data_size = 0;
-    Draw2D::TearDown();
+    Battle2D::TearDown();
   }
 
  public:
-  // Whole frames, each drawn over a mid-grey ground: the tasks, the
-  // objects, the draw steps; the last one's picture.
-  const GLPicture& frames(s32 n) {
-    for (s32 i = 0; i < n; ++i) {
-      TsGrpExec(&TsCtrlGrp0);
-      TsGrpExec(&TsCtrlGrp1);
-      ExecPrgList(&gSystemGrp[1]);
-      prim_draw_square2(FloorPrim, 0, 0, 640, 0, 0, 480, 640, 480, 0x606870FF);
-      TsGrpExecDraw(&TsCtrlGrp0);
-      TsGrpExecDraw(&TsCtrlGrp1);
-      ExecPrgList(&gSystemGrp[16]);
-      if (i + 1 < n) end_frame();
-    }
-    return end_frame();
-  }
   // An enemy on depth row z whose aim point shows at screen (sx, sy),
   // named from a sheet row of its own.
   _BATTLE_OBJECT* enemy(s32 x, s32 z, f32 sx, f32 sy, const char* name) {
@@ -108,7 +78,6 @@ class HudPictures : public Draw2D, public ::testing::WithParamInterface<HudCase>
     SetTargetCur(o, aimer);
     return frames(12);
   }
-  bool fonts_pinned = false;
   _BATTLE_OBJECT pc_obj[3]{};
   ENEMY_PARAM_SHEET_TAG tags[BTL_ROW_B]{};
 };

@@ -503,14 +503,7 @@ TEST_F(PcTask, MissingMotionsCountAsEnded) {
 // the player (effect 835 at its null point 3, the force on itself through
 // its target type), and the part is used up; without the part it stays.
 TEST_F(PcTask, BonbonPartRevivesThroughItsForce) {
-  param_data_reset();
-  std::vector<u8> bytes;
-  {
-    param_test::QuietStderr quiet;
-    bytes = param_pack_build(param_test::disc_tables());
-  }
-  param_test::GuardedImage img(bytes);
-  param_data_prepare(img.data, static_cast<u32>(bytes.size()));
+  param_test::DiscSheets sheets;
   ASSERT_NE(find_FORCE_PARAM_SHEET(BTL_PC_REVIVE_FORCE), nullptr);
   EXPECT_EQ(find_FORCE_PARAM_SHEET(BTL_PC_REVIVE_FORCE)->target_type, 4);
   _PC_PARAM_WORK* p = btl_fixture::party_member(0, 1);
@@ -539,5 +532,4 @@ TEST_F(PcTask, BonbonPartRevivesThroughItsForce) {
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[0], "force_eff_call pc 0 null 3 id 835 type 0");
   EXPECT_EQ(lines[1].rfind("pc 0 revival by part 81: hp ", 0), 0u) << lines[1];
-  param_data_reset();
 }

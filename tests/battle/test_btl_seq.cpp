@@ -8,6 +8,7 @@
 #include "battle/btl_encount.h"
 #include "battle/btl_if.h"
 #include "battle/btl_sys.h"
+#include "effect/effect_res.h"
 #include "engine/s_system.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_fb.h"
@@ -61,6 +62,7 @@ class BattleSeq : public LoaderTest {
     GameEnv.pc_param_work[1].save.lv_up.power = 5;  // a throw takes 4 to 5 of the test ball's 8 HP
     party_change_end();
     ASSERT_NE(GameEnv2.party_pc[0].get(), nullptr);
+    effect_model_read("bonbon/o000/o000_01", 1);
     obj_data_read(2001, 1, 0);
     ASSERT_TRUE(run_until([] { return obj_data_find(2001) && obj_data_find(2001)->proc != OBJ_DATA_LOADING; }));
   }
@@ -70,7 +72,9 @@ class BattleSeq : public LoaderTest {
     LoaderTest::TearDown();
   }
   // The battle in a task, frame by frame with the battle's groups, the fades
-  // and the control hook; `press` holds pad 0's decide down.
+  // and the control hook; `press` holds pad 0's decide down (for the
+  // result texts) and throws: the stick tilted five frames (a small
+  // charge), then let go.
   bool fight(s32 id, s32 mode, bool press) {
     start_task([id, mode] {
       encount_tile_set(id);
@@ -81,6 +85,7 @@ class BattleSeq : public LoaderTest {
     for (int i = 0; i < 900 && !task_done_; ++i) {
       fought = fought || (GameFlag & GAME_FLAG_BATTLE);
       MPadData[0].trg = press || (fought && !(GameFlag & GAME_FLAG_BATTLE)) ? 0x8 : 0;
+      MPadData[0].stick[1][2] = s16(press && i % 6 < 5 ? 127 : 0);
       TsGrpExec(&TsCtrlGrp2);
       ExecPrgList(CtrlGrpTbl[0]);
       btl_obj_ctrl_update();
@@ -89,6 +94,7 @@ class BattleSeq : public LoaderTest {
       frame();
     }
     MPadData[0].trg = 0;
+    MPadData[0].stick[1][2] = 0;
     return task_done_;
   }
 };
@@ -96,6 +102,7 @@ class BattleSeq : public LoaderTest {
 
 TEST_F(BattleSeq, AScriptedBattleWonByThrows) {
   ASSERT_TRUE(fight(20, 1, true));
+
   EXPECT_EQ(result_, 1);
   EXPECT_EQ(trace_count("battle start 20 map btl01 kind 0 mode 1"), 1);
   EXPECT_EQ(trace_count("battle end won"), 1);

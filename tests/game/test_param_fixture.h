@@ -1,6 +1,7 @@
 // Shared set-up of the parameter-database tests: a param.bin image built by
 // the writer, copied into game memory and prepared there.
 #pragma once
+#include <memory>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <cstdio>
@@ -69,6 +70,25 @@ struct QuietStderr {
 };
 
 inline std::vector<ParamSheetSrc> disc_tables() { return param_parse_dir(param_source_dir()); }
+
+// While it lives, the disc's sheets are the prepared parameter data (built
+// quietly by the writer into a guarded image); forgotten at its end.
+struct DiscSheets {
+  std::vector<u8> bytes;
+  std::unique_ptr<GuardedImage> img;
+  DiscSheets() {
+    param_data_reset();
+    {
+      QuietStderr quiet;
+      bytes = param_pack_build(disc_tables());
+    }
+    img = std::make_unique<GuardedImage>(bytes);
+    param_data_prepare(img->data, static_cast<u32>(bytes.size()));
+  }
+  ~DiscSheets() { param_data_reset(); }
+  DiscSheets(const DiscSheets&) = delete;
+  DiscSheets& operator=(const DiscSheets&) = delete;
+};
 
 // Forgets every sheet and developer message, and restores the services.
 inline void fresh() {

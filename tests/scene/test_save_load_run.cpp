@@ -91,7 +91,7 @@ TEST(SceneRun, SaveLoadSavesInTst01AndLoadsItInANewRun) {
   // A 207: slot 0 saved, its details (both members), the overwrite
   // question on it; B 395: page 46 with its title and prompt, slot 0
   // saved and its details.
-  bool shots = gh_test::expect_run_shots(run_a.string(), {{155, 0xa06a2ff5c1c1b375ull}, {207, 0x37e5178e0cebcda6ull}});
+  bool shots = gh_test::expect_run_shots(run_a.string(), {{155, 0xa06a2ff5c1c1b375ull}, {207, 0x1b03291eeaef9b92ull}});
   shots = gh_test::expect_run_shots(run_b.string(), {{395, 0x40349ca7004fe79dull}}) && shots;
   if (!shots) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);

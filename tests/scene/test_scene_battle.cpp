@@ -14,15 +14,23 @@
 namespace {
 namespace fs = std::filesystem;
 
-// A on the remote every ten frames from 240 to 530: the battle opens in
-// two screen wipes of 57 frames after the field's capture at 125, the
-// member taking the turn at 244; the press at 250 throws (the bonbon
-// strikes at 343 and fells the enemy); the later ones take the result
-// messages on.
+// Every ten frames from 240 to 530 the nunchuk's stick tilted right for
+// three frames and let go, then A: the battle opens in two screen wipes of
+// 57 frames after the field's capture at 125, the member taking the turn
+// at 244; each tilt while a member holds the turn charges a little and its
+// release throws (the first at 250, the second once the leader's gauge
+// has filled again, about 140 frames later); the presses of A take the
+// result messages on.
 std::string battle_presses(int last = 530) {
-  std::string s;
-  for (int f = 240; f <= last; f += 10) s += std::to_string(f) + " wpad0 A\n";
+  std::string s = "1 wpad0 - ext=nunchuk\n";
+  for (int f = 240; f <= last; f += 10)
+    s += std::to_string(f - 3) + "-" + std::to_string(f - 1) + " wpad0 - stick=127,0\n" + std::to_string(f) + " wpad0 A\n";
   return s;
+}
+// A throw on the classic controller: its right stick tilted for three
+// frames before frame f, let go at f.
+std::string classic_throw(int f) {
+  return std::to_string(f - 3) + "-" + std::to_string(f - 1) + " wpad0 - cstick=127,0\n";
 }
 
 TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
@@ -44,23 +52,23 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
        "battle bonbon effect started bonbon 0 slot 3 id 175 entry 875", "battle bonbon effect started bonbon 0 slot 4 id 175 entry 876",
        "battle bonbon work 1: 1 bonbons",
        "battle entry enemy 114 at 7 0 1 group 0: in play", "battle wipe ended", "battle turn pc 0",
-       // The throw: no charge yet (the turn's stand-in input sets none), so
-       // the slowest flight, straight from the hand to the enemy, 93 frames.
-       "bonbon throw pc 0 at 7 0 1 charge 0 aim 0 0 speed 1.200 life 171 flags 0x18",
-       "battle_num 8 at 50.8 -0.0 44.2 index 0 opt 0", "param dmg 8 hp 0 tgt_flag 0xa miss 0",
-       "param kill recorded 1", "SetEnemyKillInfo 114 1", "bhit contact hit hit_per 1.000 dmg 8",
-       "stub bonbon_parts_dmg pc 0 at 46.8 -7.1 37.4", "bonbon flight end hit 1 after 93 frames at 46.8 -7.1 37.4",
-       "battle enemy 114 at 7 0 1 down",
+       // Three frames of charge (19 each), let go: the small charge's throw.
+       "se play 118", "battle charge begin pc 0", "battle turn pc 0 result 1 pow 57", "battle turn 0 throw",
+       "battle_num 7 at 50.8 -0.0 44.2 index 0 opt 0",
+       "param stage 3 hp 1", "param dmg 7 hp 1 tgt_flag 0xa miss 0", "stub bonbon_shot 7 0 1: 1 left",
+       "battle turn pc 0", "battle charge begin pc 0", "battle turn pc 0 result 1 pow 57",
+       "battle_num 7 at 50.8 -0.0 44.2 index 0 opt 0", "param dmg 7 hp 0 tgt_flag 0xa miss 0",
+       "param kill recorded 1", "SetEnemyKillInfo 114 1", "stub bonbon_shot 7 0 1: 0 left", "battle enemy 114 at 7 0 1 down",
        "battle release enemy at 7 0 1 opt 0 ene_smf 1", "battle released enemy at 7 0 1 ene_smf 0", "battle end won",
        // Enemy 114's rewards: 100 to 120 experience (level 2 at 100), 50 to
        // 80 in money, a herb always (its story piece at one in eight not).
        // The damage and the money as read from the run: the coating raises
        // the attack 6 to 8 and the maximum HP 31 to 36, and each worn item
        // draws every bonus pair of its row from the game's random sequence
-       // when the leader's parameters are worked out, so the later draws
-       // fall otherwise.
-       "battle reward enemy 114 exp 106 money 53", "battle drop 1", "battle level up chara 1 1 -> 2",
-       "battle result kind 0 won mode 1 opt 0: code 8 exp 106 money 53 drops 1", "msg start 750019 flg 0",
+       // when the leader's parameters are worked out, and each charge
+       // draws the throw's variant, so the later draws fall otherwise.
+       "battle reward enemy 114 exp 111 money 59", "battle drop 1", "battle level up chara 1 1 -> 2",
+       "battle result kind 0 won mode 1 opt 0: code 8 exp 111 money 59 drops 1", "msg start 750019 flg 0",
        "battle release pc 0", "battle bonbon effect stopped bonbon 0 slot 0 id 1", "battle bonbon work 1 freed", "obj data released 1100", "msg start 750020 flg 0", utf8(u8"msg slot 9 ファイア"),
        "msg start 750022 flg 0", "msg start 750044 flg 0", "msg close", "battle end 20 1 0: 1", "btst01 battle 1"}));
   // The battle starts on frame 126, the frame after the screen is saved,
@@ -75,25 +83,27 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
   // pink ball at its hand), its gauge and the clock showing between the
   // tiles of the bottom right. 310: the arena under the battle camera's
   // first preset, its floor out to the ring of posts and the back wall,
-  // the leader in front with its outline and shadow, enemy 114 (a green
-  // ball) in its centre-row slot, and the thrown bonbon (a small pink ball)
-  // two thirds of the way to it with its trail behind, yellow fading to
-  // orange toward the hand; the leader's gauge (HP 36, FP 12, the energy
-  // still full: the stand-in turn spends none) and the clock at 0:08.
-  // 430: the arena faded to black under the level-rise page of the result
-  // window, its text being typed ("タヴリンは　レ"). 488: the field coming
-  // back out of black, the leader by the white block. 580: the field back
-  // as it was before the battle, under the follow camera again. The
-  // leader's coating and parts draw nothing of their own (their effects
-  // hold a colour track only): the bonbon is the plain pink ball
-  // throughout.
+  // the leader in front with its outline, shadow and bonbon, turned to
+  // the right toward enemy 114 (a green ball) in its centre-row slot; the
+  // leader's gauge (HP 36, FP 12, the energy refilling after the first
+  // throw, 37) and the clock at 0:08.
+  // 430: the win message of a level rise ("たたかいに　かった！" /
+  // "レベルアップだ！") in the window over the arena, the enemy gone, the
+  // leader turned about toward the camera in its best win pose, the arena
+  // darkening under the result fade while the window stays bright.
+  // 488: the faded screen black, the level-rise message with its slots
+  // (the member's name, levels 1 and 2) and the page-end cursor.
+  // 580: the field back, the leader by the box under the follow camera
+  // again (the remote with its nunchuk plugged in since frame 1). The leader's coating and parts draw nothing of their
+  // own (their effects hold a colour track only): the bonbon is the plain
+  // pink ball throughout.
   if (!gh_test::expect_run_shots(dir.string(), {{127, 0xf54c08624ce57bc7ull},
                                                 {150, 0xf8376b0179f543cbull},
                                                 {215, 0x779cbe1047e45e20ull},
-                                                {310, 0x7bfde9ad26fb41d3ull},
-                                                {430, 0x520477bacb687e21ull},
-                                                {488, 0xda4abcc9cc4b20dfull},
-                                                {580, 0xb87bbabdc6c211b1ull}}))
+                                                {310, 0x378e4c3afe7c9dd6ull},
+                                                {430, 0x9dadc49549f0b3b7ull},
+                                                {488, 0x2f02187fa588ad1aull},
+                                                {580, 0x80f87acb4b500024ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -124,11 +134,11 @@ TEST(SceneRun, Btst01ThrowWithItsParts) {
 // the level it brings, but no money and no drops; without a kill the
 // time-out texts alone. Each run is answered 0 in place.
 TEST(SceneRun, Btst01TimeOutsWithAndWithoutAKill) {
-  std::string presses;
+  std::string presses = "1 wpad0 - ext=nunchuk\n";
   for (int f = 580; f <= 680; f += 10) presses += std::to_string(f) + " wpad0 A\n";
   const fs::path kill = gh_test::temp_dir("btst25");
   gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst25")}},
-                        "250 wpad0 A\n390 wpad0 A\n" + presses, 720, ""};
+                        presses + "247-249 wpad0 - stick=127,0\n387-389 wpad0 - stick=127,0\n", 720, ""};
   run.linked = true;
   ASSERT_EQ(gh_test::run_scene(kill, run), 0);
   EXPECT_TRUE(gh_test::transcript_matches(kill / "transcript.txt", "battle_btst25_timeout"));
@@ -137,7 +147,7 @@ TEST(SceneRun, Btst01TimeOutsWithAndWithoutAKill) {
       kill / "trace.txt",
       {"battle start 25 map btl01 kind 0 mode 1", "battle enemy 114 at 2 0 1 down", "battle clock 0",
        "battle end lost", "battle level up chara 1 1 -> 2",
-       "battle result kind 0 time out mode 1 opt 0: code 16 exp 118 money 0 drops 0", "msg start 750005 flg 0",
+       "battle result kind 0 time out mode 1 opt 0: code 16 exp 105 money 0 drops 0", "msg start 750005 flg 0",
        "msg start 750006 flg 0", "msg start 750007 flg 0", "msg start 750008 flg 0", "msg close",
        "battle end 25 1 0: 0", "btst01 battle 0"}));
   const fs::path none = gh_test::temp_dir("btst01_timeout");
@@ -175,13 +185,14 @@ TEST(SceneRun, Btst01FormationStandsInItsSlots) {
   // leader in the middle) with their shadows, each holding its bonbons
   // (member 2 a yellow one, the leader a pink one, member 3 two blue ones,
   // one at each hand), their gauges full (energy 100) and the clock at 1:58
-  // of 2:00. Each outlined, the members in front of the balls behind them.
+  // of 2:00; the leader, whose turn it is, turned a little to the left
+  // toward the aimed ball. Each outlined, the members in front of the balls behind them.
   // The aim's cursor on the first ball of the ground tier's front row (on
   // the left, half behind member 2) with its name "テストボール" and its line
   // to the leader's gauge.
   // 319: each enemy a little higher or lower than at 310, by an amount of
   // its own (each idles at its own phase).
-  if (!gh_test::expect_run_shots(dir.string(), {{310, 0x0950841cbbc9122cull}, {319, 0x804c50f9482d4511ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{310, 0x46e87641112afe43ull}, {319, 0xdc3ed81067809b07ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -228,8 +239,8 @@ TEST(SceneRun, Btst01FormationAimedByButtonsAndStick) {
       "290 wpad0 - classic=LEFT\n"
       "300 wpad0 - classic=LEFT\n"
       "310 wpad0 - stick=127,0\n"
-      "320 wpad0 - stick=127,0 trig=0,255\n"
-      "330 wpad0 - classic=A\n";
+      "320 wpad0 - stick=127,0 trig=0,255\n" +
+      classic_throw(330);
   gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst120")}}, presses,
                         350, ""};
   run.linked = true;
@@ -264,22 +275,14 @@ TEST(SceneRun, Btst01FormationAimedByButtonsAndStick) {
 TEST(SceneRun, Btst01FormationAimedAndFoughtByThree) {
   const fs::path dir = gh_test::temp_dir("btst120_fought");
   const std::string presses =
-      "248 wpad0 - ext=classic classic=RIGHT\n"
-      "252 wpad0 - classic=A\n"
+      "248 wpad0 - ext=classic classic=RIGHT\n" + classic_throw(252) +
       "266 wpad0 - classic=LEFT\n"
       "270 wpad0 - classic=LEFT\n"
       "274 wpad0 - stick=127,0\n"
       "278 wpad0 - stick=127,0 trig=0,255\n"
-      "282 wpad0 - stick=0,127 trig=0,255\n"
-      "286 wpad0 - classic=A\n"
-      "300 wpad0 - classic=DOWN\n"
-      "304 wpad0 - classic=A\n"
-      "390 wpad0 - classic=A\n"
-      "529 wpad0 - classic=A\n"
-      "666 wpad0 - classic=A\n"
-      "803 wpad0 - classic=UP\n"
-      "807 wpad0 - classic=A\n"
-      "944 wpad0 - classic=A\n";
+      "282 wpad0 - stick=0,127 trig=0,255\n" + classic_throw(286) +
+      "300 wpad0 - classic=DOWN\n" + classic_throw(304) + classic_throw(390) + classic_throw(529) +
+      classic_throw(666) + "803 wpad0 - classic=UP\n" + classic_throw(807) + classic_throw(944);
   gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst120")}}, presses,
                         950, ""};
   run.linked = true;

@@ -17,7 +17,12 @@ namespace fs = std::filesystem;
 // A classic controller's A every 25 frames from frame 100 to `end`; a
 // "no" at a listed frame f: up (from yes to no) at f and A at f + 10, the
 // regular presses around it left out; none within `quiet` (first, last).
-std::string answers(int end, const std::vector<int>& nos = {}, std::pair<int, int> quiet = {0, -1}) {
+// The presses of A every 25 frames from 100 to end (none near a frame of
+// nos, where UP and A answer no, nor in the quiet frames); within `tilts`
+// each press of A follows three frames of the right stick tilted (a throw
+// in battle: a small charge let go).
+std::string answers(int end, const std::vector<int>& nos = {}, std::pair<int, int> quiet = {0, -1},
+                    std::pair<int, int> tilts = {0, -1}) {
   std::vector<std::pair<int, const char*>> ev;
   for (int f = 100; f <= end; f += 25) {
     bool near = f >= quiet.first && f <= quiet.second;
@@ -30,8 +35,12 @@ std::string answers(int end, const std::vector<int>& nos = {}, std::pair<int, in
   }
   std::sort(ev.begin(), ev.end());
   std::string s;
-  for (size_t i = 0; i < ev.size(); ++i)
-    s += std::to_string(ev[i].first) + " wpad0 - " + (i == 0 ? "ext=classic " : "") + "classic=" + ev[i].second + "\n";
+  for (size_t i = 0; i < ev.size(); ++i) {
+    const int f = ev[i].first;
+    if (f >= tilts.first && f <= tilts.second && std::string(ev[i].second) == "A")
+      s += std::to_string(f - 3) + "-" + std::to_string(f - 1) + " wpad0 - cstick=127,0\n";
+    s += std::to_string(f) + " wpad0 - " + (i == 0 ? "ext=classic " : "") + "classic=" + ev[i].second + "\n";
+  }
   return s;
 }
 
@@ -45,6 +54,7 @@ struct StoryRun {
   std::vector<std::string> dev_ok = {};  // development lines the run may print
   std::pair<int, int> quiet = {0, -1};    // frames without presses
   std::vector<std::pair<int, u64>> shots = {};  // frame, picture hash
+  std::pair<int, int> tilts = {0, -1};          // frames whose presses throw
 };
 
 void run_story(const StoryRun& r) {
@@ -53,7 +63,7 @@ void run_story(const StoryRun& r) {
   std::string shots;
   for (const auto& [frame, hash] : r.shots) shots += "--screenshot " + std::to_string(frame) + " ";
   if (!shots.empty()) shots += "--screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {r.scene, {}, {}, answers(r.end, r.nos, r.quiet), r.frames, shots}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {r.scene, {}, {}, answers(r.end, r.nos, r.quiet, r.tilts), r.frames, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", r.expected));
   for (const std::string& l : gh_test::read_lines(dir / "trace.txt"))
     if (l.rfind("dev: ", 0) == 0) {
@@ -100,15 +110,16 @@ TEST(SceneRun, Scene143SisterAtTheEndNeedsAllSevenFriends) {
 // won by two throws (each flying 94 frames at no charge, the kill at 819),
 // its grade-1 texts, flag 106 and the talk after it.
 // The battle opens in its two screen wipes, the first turn 118 frames
-// after its start. Pictures of the won run: 599, the first turn: the arena,
-// the enemy (a green ball) left of the leader holding its bonbon (a small
-// pink ball at its hand), the aim's cursor on the enemy (its brackets, its
-// name "テストボール" and the line to the gauge), the leader's gauge under
-// it (HP 31, FP 12, the energy disc full at 100) and the clock full at
-// 0:08; 822, just after the kill: the enemy gone, the bonbon bouncing off
-// where it stood with a short trail, the leader standing with its back to
-// the camera, the energy still full (the stand-in turn spends none), the
-// clock at 0:01 with an eighth of its pie left.
+// after its start; each press there follows three frames of the stick
+// tilted (a small charge let go). Pictures of the won run: 599, the first
+// turn: the arena, the enemy (a green ball) left of the leader, who has
+// turned toward it holding its bonbon (a small pink ball at its hand),
+// the aim's cursor on the enemy (its brackets and the line to the gauge),
+// the leader's gauge under it (HP 31, FP 12, the energy disc full at 100)
+// and the clock full at 0:08; 754, just after the kill: the enemy gone,
+// the cursor fading where it stood with the damage "5" (white bars in a
+// dark rim) risen above it, the leader after its throw, the gauge's energy
+// refilling (24), the clock at 0:03 with three eighths of its pie left.
 TEST(SceneRun, Scene172TrainingBattleLostOrWon) {
   const StoryRun runs[] = {
       {"story172_lost", "scene172", 1250, {1200}, 1305,
@@ -119,7 +130,8 @@ TEST(SceneRun, Scene172TrainingBattleLostOrWon) {
         "battle enemy 100 at 2 0 1 down", "battle end won", "battle end 98 1 1: 1"},
        {},
        {0, -1},
-       {{599, 0xc63224d0c3c83475ull}, {822, 0x7729c0fec7738a6aull}}},
+       {{599, 0xdf447b3de59c5eeaull}, {754, 0x7776faec026fc3c2ull}},
+       {590, 800}},
   };
   for (const StoryRun& r : runs) run_story(r);
 }

@@ -16,11 +16,13 @@ TEST(SceneRun, TsjetRideBiteAndBattle) {
   const fs::path dir = gh_test::temp_dir("tsjet");
   std::string input = "100-160 pad0 - stick=0,127\n161-200 pad0 - stick=80,127\n";
   // The battle starts on frame 231 and opens in its two screen wipes (the
-  // leader's turn at 349): A every ten frames throws whenever the leader
-  // holds the turn, until the enemy is down (at 554, the second throw's
-  // hit); later presses take the result texts on (to frame 640), any after
-  // those would talk to the jet.
-  for (int f = 350; f <= 640; f += 10) input += std::to_string(f) + " wpad0 A\n";
+  // leader's turn at 349): every ten frames the pad's C stick tilted for
+  // three frames, let go, and A on the remote; a tilt let go throws
+  // whenever the leader holds the turn, until the enemy is down (by frame
+  // 501); the presses of A take the result texts on (to frame 580), any
+  // after those would talk to the jet.
+  for (int f = 350; f <= 580; f += 10)
+    input += std::to_string(f - 3) + "-" + std::to_string(f - 1) + " pad0 - cstick=127,0\n" + std::to_string(f) + " wpad0 A\n";
   const std::string shots = "--screenshot 150 --screenshot-dir " + dir.string();
   ASSERT_EQ(gh_test::run_scene(dir, {"tsjet", {}, {}, input, 670, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "jet_tsjet"));
@@ -28,9 +30,7 @@ TEST(SceneRun, TsjetRideBiteAndBattle) {
                                       {"jet ride start", "se play 300", "jet motion 103 320", "jet motion 305 305",
                                        "bite check 89 0 0", "bite check 90 0 1", "jet ride end",
                                        "battle start 12 0 2", "battle start 12 map btl01 kind 0 mode 0",
-                                       "bonbon throw pc 0 at 5 0 1 charge 0 aim 0 0 speed 1.200 life 179 flags 0x18",
-                                       "bhit contact hit hit_per 1.000 dmg 6", "bhit contact hit hit_per 1.000 dmg 5",
-                                       "battle enemy 100 at 5 0 1 down",
+                                       "stub bonbon_shot 5 0 1: 2 left", "stub bonbon_shot 5 0 1: 0 left",
                                        "battle end won", "msg start 750060 flg 0", "msg start 750085 flg 0", "msg close",
                                        "battle end 12 0 2: 1"}));
   int sounds = 0;

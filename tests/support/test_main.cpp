@@ -42,6 +42,8 @@
 #include "effect/eff_model_find.h"
 #include "sdk/dvd.h"
 #include "sdk/os_arena.h"
+#include "engine/vq_qlist.h"
+#include "engine/vq_sys.h"
 #include "sdk/pad.h"
 #include "fresh_machine.h"
 #include "paths.h"
@@ -125,6 +127,16 @@ class FreshMachine : public testing::EmptyTestEventListener {
     btl_test_reset();
     force_test_reset();  // the running forces' works lay in the old memory
     encount_test_reset();
+    // The task groups and their anchors lay there too: empty groups, no
+    // anchors, until a test makes them (InitVqTsCommonGrp).
+    for (_TsGrp* const* tbl : {TsCtrlGrpTbl, TsCtrlBGrpTbl, TsCtrlB2GrpTbl, TsDrawGrpTbl})
+      for (s32 i = 0; i < 4; ++i) init_qlist(tbl[i]);
+    init_qlist(&TsDrawGrpFB);
+    for (_TsSys** a : {&TsCtrlGrp0_Dest, &TsCtrlGrp1_Dest, &TsCtrlGrp2_Dest, &TsCtrlBtlEff_Dest, &TsCtrlEff_Dest,
+                       &TsCtrlGrp3_Dest, &TsCtrlBGrp0_Dest, &TsCtrlBGrp1_Dest, &TsCtrlBGrp2_Dest, &TsCtrlBGrp3_Dest,
+                       &TsCtrlB2Grp0_Dest, &TsCtrlB2Grp1_Dest, &TsCtrlB2Grp2_Dest, &TsCtrlB2Grp3_Dest,
+                       &TsDrawGrp0_Dest, &TsDrawGrp1_Dest, &TsDrawGrp2_Dest, &TsDrawGrp3_Dest, &TsDrawFB_Dest})
+      *a = nullptr;
     // The shared texture table: its records lay in the old memory.
     for (_U_TEX_ENTRY& e : tex_info) e = {};
     tex_info_init = tex_smf = 0;

@@ -154,7 +154,7 @@ TEST(MenuItemsScene, BagByNameAndBattleItems) {
   // and on the item for everyone (three cursors); the first member's page
   // 05 (eleven items, the attached coating last with the bonbon icon);
   // page 05B's second page of two (火の玉, the attached coating).
-  if (!gh_test::expect_run_shots(dir.string(), {{190, 0x4b6108bbff79673bull}, {240, 0x2845f9f4e6c8cd17ull},
+  if (!gh_test::expect_run_shots(dir.string(), {{190, 0x74f8821b145319cfull}, {240, 0xaf25439fdc80e9b1ull},
                                                 {360, 0xcfaf5726f17834c7ull}, {500, 0x3c9e3b0cf75b840eull},
                                                 {620, 0xfe3b66eb960fa052ull}, {750, 0x4b8b259599124305ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";

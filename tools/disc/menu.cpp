@@ -63,7 +63,37 @@ void page_end(TplPicture& p) {
     }
 }
 
+// A digit of seven bars (a, b … g clockwise from the top, g the middle),
+// filling the picture but for a margin of 2, in rgb with a dark rim.
+constexpr u8 kBars[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+bool in_digit(s32 x, s32 y, s32 w, s32 h, s32 d) {
+  const s32 l = 3, r = w - 4, t = 2, b = h - 3, m = h / 2, k = 2;  // bars 2k + 1 thick
+  const bool top = y >= t && y <= t + 2 * k, mid = y >= m - k && y <= m + k, bot = y >= b - 2 * k && y <= b;
+  const bool left = x >= l && x <= l + 2 * k, right = x >= r - 2 * k && x <= r;
+  const bool across = x >= l && x <= r, upper = y >= t && y <= m, lower = y >= m && y <= b;
+  const u8 on = kBars[d];
+  return ((on & 0x01) && top && across) || ((on & 0x02) && right && upper) || ((on & 0x04) && right && lower) ||
+         ((on & 0x08) && bot && across) || ((on & 0x10) && left && lower) || ((on & 0x20) && left && upper) ||
+         ((on & 0x40) && mid && across);
+}
+TplPicture digit(u32 w, u32 h, s32 d, u32 rgb) {
+  TplPicture p;
+  p.w = w, p.h = h;
+  p.rgba.assign(size_t(w) * h * 4, 0);
+  for (s32 y = 0; y < s32(h); ++y)
+    for (s32 x = 0; x < s32(w); ++x) {
+      bool rim = false;
+      for (s32 dy = -1; dy <= 1; ++dy)
+        for (s32 dx = -1; dx <= 1; ++dx) rim = rim || in_digit(x + dx, y + dy, s32(w), s32(h), d);
+      if (in_digit(x, y, s32(w), s32(h), d)) put(p, u32(x), u32(y), rgb, 255);
+      else if (rim) put(p, u32(x), u32(y), 0x202020, 255);
+    }
+  return p;
+}
+
 TplPicture draw(u32 w, u32 h, const std::string& recipe, u32 rgb) {
+  if (recipe.size() == 6 && recipe.rfind("digit", 0) == 0 && recipe[5] >= '0' && recipe[5] <= '9')
+    return digit(w, h, recipe[5] - '0', rgb);
   if (recipe == "window") {  // the framed panel (469 x 99, the window's rectangle), the hearts and the page-end cursor beside it
     TplPicture p;
     p.w = w, p.h = h;
