@@ -81,6 +81,8 @@ void battle_aura_entry(_BATTLE_OBJECT*) { gh_trace("stub battle_aura_entry"); }
 void battle_state_update(_BTL_CHARA_STATE*, s32) {}
 void battle_state_action_end_update(_BTL_CHARA_STATE*, s32) {}
 
+void bonbon_parts_dmg(const f32* pos, _BTL_CHARA_STATE* attacker, _BTL_CHARA_STATE*) {
+  gh_trace("stub bonbon_parts_dmg pc %d at %.1f %.1f %.1f", attacker ? attacker->party_id : -1, pos[0], pos[1], pos[2]);
 }
 
 void btl_test_reset() {

@@ -111,6 +111,7 @@ class TurnInput : public LoaderTest {
     MPadData[0].cnt = cnt;
     ++FrameCtrlCount;
     TsGrpExec(&TsCtrlGrp1);
+    TsGrpExec(&TsCtrlGrp3);  // the forces the casts start
   }
   // Windows opened so far.
   s32 opened() {
@@ -441,7 +442,7 @@ class Cast : public TurnInput {
 
 // A force on the own side plays 1002 at once, unturned; one on the other
 // side turns at most 24 frames by 0x38E toward the targets, then 1001; an
-// item 901. At frame 20 the action starts (the stand-in runtime applies
+// item 901. At frame 20 the action starts (the force runtime applies
 // it); the flags are cleared at the end.
 TEST_F(Cast, ForceAndItemMotionsTurnsAndStart) {
   struct Case {
@@ -458,7 +459,7 @@ TEST_F(Cast, ForceAndItemMotionsTurnsAndStart) {
   for (const Case& c : cases) {
     fresh();
     _BATTLE_OBJECT* o = bsys.pc_stat[0].obj;
-    const s32 started0 = trace_count("stub btl_eff_call force -1 item -1 targets 1");
+    const s32 started0 = trace_count("force start id -1 actor pc 0 targets 1 empty");
     o->rot[1] = 0x4000;  // facing away to the side
     const s32 turn0 = CalcP2PTurn(foe->pos, o->pos, o->rot[1]);
     cmd = command(c.type, c.own ? &bsys.pc_stat[1] : foe->bw);
@@ -480,7 +481,7 @@ TEST_F(Cast, ForceAndItemMotionsTurnsAndStart) {
       EXPECT_EQ(set_at, frames) << c.name;
       EXPECT_NEAR(std::abs(CalcP2PTurn(foe->pos, o->pos, o->rot[1])), 0, 2) << c.name;
     }
-    EXPECT_EQ(trace_count("stub btl_eff_call force -1 item -1 targets 1") - started0, 1) << c.name;
+    EXPECT_EQ(trace_count("force start id -1 actor pc 0 targets 1 empty") - started0, 1) << c.name;
     EXPECT_EQ(bon.flag & (BON_FLAG_ITEM | BON_FLAG_USE2 | BON_FLAG_USE3), 0) << c.name;
   }
 }
@@ -501,7 +502,7 @@ TEST_F(Cast, NothingStartsWhenTheMotionEndsEarlyOrTheMemberFalls) {
   bsys.pc_stat[0].ctrl |= btl_ctrl::DEAD;
   for (s32 i = 0; i < 3 && cast_result < 0; ++i) frame();
   EXPECT_EQ(cast_result, btl_turn::ITEM);
-  EXPECT_EQ(trace_count("stub btl_eff_call force -1 item -1 targets 1"), 0);
+  EXPECT_EQ(trace_count("force start id -1 actor pc 0 targets 1 empty"), 0);
 }
 
 // The damage-number record a turn takes is the next of the ring, emptied.
@@ -543,10 +544,10 @@ TEST_F(TurnInput, FullChargeWithPart87CastsForce173) {
       eq.bonbon_parts[0][0] = 87;
       eq.btl_item[0][0] = 87, eq.btl_item[0][1] = 0x81;
     }
-    const s32 effects = trace_count("stub force_eff_call pc 0 null 0 id 165 type 1");
+    const s32 effects = trace_count("force_eff_call pc 0 null 0 id 165 type 1");
     start();
     while (bsys.bonbon_pow < ACTION_ENERGY_MAX) frame(127, 0);
-    EXPECT_EQ(trace_count("stub force_eff_call pc 0 null 0 id 165 type 1") - effects, pass) << pass;
+    EXPECT_EQ(trace_count("force_eff_call pc 0 null 0 id 165 type 1") - effects, pass) << pass;
     EXPECT_EQ(bsys.pc_stat[0].fp, pass ? 7 : 2) << "5 FP back with the part";
     EXPECT_EQ(pc_equip_check(p, 87), pass) << "row 87 has no loss rate: worn on";
   }
