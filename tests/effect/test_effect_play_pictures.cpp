@@ -19,7 +19,8 @@ class PlayPicture : public PlayTest {
 };
 
 // A white box travelling from x -60 to 60 over frames 0..10 while its
-// colour track tints it blue: at frames 0, 5 and 10.
+// colour track tints it blue: at frames 0 (white, on the left), 5 (pale
+// blue, in the middle) and 10 (deep blue, on the right).
 class TrackPicture : public PlayPicture, public testing::WithParamInterface<std::tuple<s32, u64>> {};
 TEST_P(TrackPicture, AtFrame) {
   const auto [at, hash] = GetParam();
@@ -35,8 +36,8 @@ TEST_P(TrackPicture, AtFrame) {
   expect_picture(shoot(), ("effect_track_frame" + std::to_string(at)).c_str(), hash);
 }
 INSTANTIATE_TEST_SUITE_P(Frames, TrackPicture,
-                         testing::Values(std::tuple{0, 0xdace4484ea3ed423ull}, std::tuple{5, 0x303f97956dbea383ull},
-                                         std::tuple{10, 0x4e537ec534fc9e83ull}));
+                         testing::Values(std::tuple{0, 0xdace4484ea3ed423ull}, std::tuple{5, 0x429d22c71cc75f83ull},
+                                         std::tuple{10, 0x985519a7e1e53a1bull}));
 
 // Left: half alpha, outlined (the outline pass in the outline colour);
 // right: half alpha drawn directly (constant alpha, no outline).
