@@ -4,6 +4,7 @@
 #include "battle/btl.h"
 #include "game/obj.h"
 #include "tests/effect/effect_play_fixture.h"
+#include "tools/disc/effect_pack.h"
 #include "tools/disc/particles.h"
 
 using namespace playtest;
@@ -143,5 +144,41 @@ TEST_F(PlayPicture, AParticleEffectBoundWithItsScale) {
   ASSERT_GE(w->bref_id[0], 0);
   effect_sys_draw();
   expect_picture(shoot(), "effect_particle_scaled", 0xa61f00f69a5a73beull);
+}
+}  // namespace
+
+namespace {
+// The disc's hit flashes 1, 2 and 3 (system/effect.bin) at x -80, 0 and 80,
+// four frames in: yellow balls (a ball like the disc's bonbon c000 under its
+// name) swollen to 3, 4.4 and 6 times their size, half faded and turning
+// orange, each in the lighter square of its saved background (as in the
+// translucent picture above); each ends by itself after its last frame
+// (8, 10, 12).
+TEST_F(PlayPicture, TheHitFlashesFourFramesIn) {
+  model_file("bonbon/c000/c000_01", [] {
+    return mdl_plain("ball", {mdl_sphere(1.5f, 6, 8, 0)}, 0.95f, 0.85f, 0.3f);
+  }());
+  const std::vector<u8> img = pack_build(effect_pack_entries());
+  void* data = _vq_malloc(u32(img.size()));
+  std::memcpy(data, img.data(), img.size());
+  vq_set_file_size(data, u32(img.size()));
+  _RESOURCE_WORK* p = pac_file_entry("system/effect.bin", data, RES_OWN_FILE, 0);
+  ASSERT_NE(p, nullptr);
+  s32 back[3] = {};
+  _EFFECT_PLAY_WORK* w[3] = {};
+  for (s32 n = 1; n <= 3; ++n) {
+    const f32 at[4] = {-80.0f + 80.0f * f32(n - 1), -50, 0, 1};
+    w[n - 1] = effect_play_pac(p, at, nullptr, 0, nullptr, n);
+    ASSERT_NE(w[n - 1], nullptr);
+    ASSERT_NE(w[n - 1]->model[0], nullptr) << "the ball is the listed one: no file read";
+    w[n - 1]->eff_back = &back[n - 1];
+  }
+  for (s32 f = 0; f <= 4; ++f) step();
+  expect_picture(shoot(), "effect_hit_flashes", 0xb33362bab6afcf77ull);
+  const s32 last[3] = {8, 10, 12};
+  for (s32 f = 5; f <= 13; ++f) {
+    step();
+    for (s32 k = 0; k < 3; ++k) EXPECT_EQ(back[k], f > last[k] ? 1 : 0) << "flash " << k + 1 << " frame " << f;
+  }
 }
 }  // namespace

@@ -69,7 +69,8 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
   // 185 is black (the field is hidden by then), so the second wipe, held
   // while the objects load and let go at 186, opens the arena from black
   // tiles: 215, the top left open, the leader holding its bonbon (a small
-  // pink ball at its hand), its gauge and the clock showing between the
+  // pink ball at its hand in the glows of its coating and its three parts:
+  // translucent coral and warm shells a third larger), its gauge and the clock showing between the
   // tiles of the bottom right. 310: the arena under the battle camera's
   // first preset, its floor out to the ring of posts and the back wall,
   // the leader in front with its outline, shadow and bonbon, enemy 114 (a
@@ -82,14 +83,13 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
   // 488: the faded screen black, the level-rise message with its slots
   // (the member's name, levels 1 and 2) and the page-end cursor.
   // 580: the field back as it was before the battle, under the follow
-  // camera again. The leader's coating and parts draw nothing of their
-  // own (their effects hold a colour track only): the bonbon is the plain
-  // pink ball throughout.
+  // camera again. The glows show at 215, 310 and, darkened by the fade,
+  // 430.
   if (!gh_test::expect_run_shots(dir.string(), {{127, 0xf54c08624ce57bc7ull},
                                                 {150, 0xf8376b0179f543cbull},
-                                                {215, 0x779cbe1047e45e20ull},
-                                                {310, 0xc6939ebf4bb63117ull},
-                                                {430, 0xce69effa157f1ae9ull},
+                                                {215, 0x6c582d48bb44180aull},
+                                                {310, 0xed0f527cf43f2a51ull},
+                                                {430, 0xda52d79e70d739f9ull},
                                                 {488, 0x2f02187fa588ad1aull},
                                                 {580, 0x01aef37354feb065ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
