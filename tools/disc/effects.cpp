@@ -85,6 +85,61 @@ std::vector<u8> flash_file(f32 from, f32 to, s16 frames) {
   return eff_build({ball, track(EFK_SCL, 0, 0, frames, {from, from, from, 1}, {to, to, to, 1}),
                     track(EFK_COLOR, 0, 0, frames, {1, 1, 1, 0.9f}, {1, 0.55f, 0.25f, 0})});
 }
+
+// A ball of element `id` held at `at` in `size` times its size for frames
+// 0..f2; with `pop`, it grows from nothing over the first 4 frames.
+void held_ball(std::vector<EffRec>& r, u8 id, const char* model, s16 f2, std::array<f32, 3> at, std::array<f32, 3> size,
+               bool pop) {
+  EffRec ball;
+  ball.kind = EFK_MODEL;
+  ball.id = id;
+  ball.frame_2 = f2;
+  ball.name = model;
+  r.push_back(ball);
+  r.push_back(track(EFK_POS, id, 0, f2, {at[0], at[1], at[2], 0}, {at[0], at[1], at[2], 0}));
+  const std::array<f32, 4> full = {size[0], size[1], size[2], 1};
+  if (pop) r.push_back(track(EFK_SCL, id, 0, 4, {0, 0, 0, 1}, full));
+  r.push_back(track(EFK_SCL, id, pop ? 5 : 0, f2, full, full));
+}
+
+// The exclamation mark over a head: a yellow bar over a dot, popping up,
+// shown for 40 frames.
+std::vector<u8> exclamation_file() {
+  std::vector<EffRec> r;
+  held_ball(r, 0, kYellowBall, 40, {0, -9, 0}, {1.2f, 3.5f, 1.2f}, true);
+  held_ball(r, 1, kYellowBall, 40, {0, 0, 0}, {1.2f, 1.2f, 1.2f}, true);
+  return eff_build(r);
+}
+
+// The question mark: a hook of five yellow balls over a stem and a dot.
+std::vector<u8> question_file() {
+  std::vector<EffRec> r;
+  const std::array<f32, 3> hook[5] = {{-4, -12, 0}, {-2, -15, 0}, {2, -15, 0}, {4, -12, 0}, {2, -8.5f, 0}};
+  u8 id = 0;
+  for (const auto& at : hook) held_ball(r, id++, kYellowBall, 40, at, {1, 1, 1}, true);
+  held_ball(r, id++, kYellowBall, 40, {0, -5, 0}, {1, 1.4f, 1}, true);
+  held_ball(r, id, kYellowBall, 40, {0, 0, 0}, {1.1f, 1.1f, 1.1f}, true);
+  return eff_build(r);
+}
+
+// A puff of dust at the feet: two pale balls swelling, rising a little and
+// fading out over 12 frames.
+std::vector<u8> puff_file() {
+  std::vector<EffRec> r;
+  for (u8 id = 0; id < 2; ++id) {
+    EffRec ball;
+    ball.kind = EFK_MODEL;
+    ball.id = id;
+    ball.frame_2 = 12;
+    ball.name = kYellowBall;
+    r.push_back(ball);
+    const f32 x = id ? 1.5f : -1.5f;
+    r.push_back(track(EFK_POS, id, 0, 12, {x, 0, 0, 0}, {x * 2, -3, 0, 0}));
+    r.push_back(track(EFK_SCL, id, 0, 12, {0.6f, 0.5f, 0.6f, 1}, {2, 1.6f, 2, 1}));
+    r.push_back(track(EFK_COLOR, id, 0, 12, {0.95f, 0.9f, 0.85f, 0.7f}, {0.9f, 0.85f, 0.8f, 0}));
+  }
+  return eff_build(r);
+}
 }  // namespace
 
 // The sparkle: a pale yellow flake that grows to full size by frame 10 and
@@ -115,8 +170,10 @@ std::vector<PackEntry> effect_pack_entries() {
     put(out, i, "e" + std::to_string(i), board_file(0.95f, 0.5f, 0.15f, i == 205 ? 0 : 24));
   // The surprise and question marks, and the elevator's arrival lamp with a
   // sound of group 1.
-  put(out, 503, "e503", eff_build({}));
-  put(out, 505, "e505", eff_build({}));
+  put(out, 503, "e503", exclamation_file());
+  put(out, 505, "e505", question_file());
+  // The floor effect of floor kind 1 (tst02's patch), every 4 frames of a walk.
+  put(out, 504, "e504", puff_file());
   EffRec lamp;
   lamp.kind = EFK_SE_DATA;
   lamp.sound = "se_beep";
