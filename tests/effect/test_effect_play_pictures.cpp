@@ -1,11 +1,16 @@
 // Pictures of the effect player: a model moved and tinted by its tracks,
-// translucent models (outlined and with direct alpha), and a world element
-// beside one at the effect position.
+// translucent models (outlined and with direct alpha), a world element
+// beside one at the effect position, links, battle effects, particles, the
+// disc's hit flashes and the shadow modes.
 #include "battle/btl.h"
+#include "engine/vq_sdw.h"
+#include "game/cam.h"
+#include "game/fy_atb.h"
 #include "game/obj.h"
 #include "tests/effect/effect_play_fixture.h"
 #include "tools/disc/effect_pack.h"
 #include "tools/disc/particles.h"
+#include "tools/lib/atb_writer.h"
 
 using namespace playtest;
 
@@ -180,5 +185,67 @@ TEST_F(PlayPicture, TheHitFlashesFourFramesIn) {
     step();
     for (s32 k = 0; k < 3; ++k) EXPECT_EQ(back[k], f > last[k] ? 1 : 0) << "flash " << k + 1 << " frame " << f;
   }
+}
+}  // namespace
+
+namespace {
+// The floor of the shadow picture: a grey square 320 across at height 0,
+// drawn into the floor list before the effects.
+_PS2_MODEL* g_floor;
+void draw_floor() {
+  _PRIM_LIST* normal = NormalPrim;
+  NormalPrim = FloorPrim;
+  DrawModel(g_floor);
+  NormalPrim = normal;
+}
+
+// The shadow modes 0 to 3, left to right at x -90, -30, 30 and 90: a box
+// 30 above the floor over each effect's position, its shadow record at
+// full strength, the light straight down, the shadow position 20 above
+// the floor. Mode 0 casts at the effect's position onto the floor, 1 at
+// the shadow position but followed down to the floor's height, 2 there
+// and kept at its height, 3 onto the floor triangle under the box's node.
+// Looked at from 45 degrees above: four orange boxes over a grey floor,
+// black squares below the first, second and fourth at the floor, the
+// third's nearer its box (20 above the floor).
+TEST_F(PlayPicture, TheShadowModes) {
+  constexpr f32 kC = 0.70710678f;
+  const Mtx44 view = {{1, 0, 0, 0}, {0, -kC, kC, 0}, {0, -kC, -kC, -282.842712f}, {0, 0, 0, 1}};
+  PSMTX44Copy(view, WorldViewMatrix);
+  SetWsMatrix(WorldViewMatrix);
+  _CAMERA cam{};  // the shadows face it
+  cam.view[1] = -200.0f;
+  cam.view[2] = -200.0f;
+  CurrentCamera = &cam;
+  AtbSource s;
+  s.floor.push_back(AtbTriSrc{{{-160, 0, -160}, {160, 0, -160}, {160, 0, 160}}, 1});
+  s.floor.push_back(AtbTriSrc{{{-160, 0, -160}, {160, 0, 160}, {-160, 0, 160}}, 1});
+  const std::vector<u8> file = atb_build(s);
+  auto* img = static_cast<u8*>(_vq_malloc(u32(file.size())));
+  std::memcpy(img, file.data(), file.size());
+  atb_init(img);
+  ASSERT_EQ(g_atb_hd, reinterpret_cast<_ATB_HD*>(img));
+  const f32 half[3] = {160, 0.5f, 160}, down[3] = {0, 0.5f, 0};
+  MdlMesh slab = mdl_box(half, 0);
+  mdl_offset(slab, down);
+  g_floor = load(mdl_plain("floor", {slab}, 0.6f, 0.6f, 0.6f));
+  EffRec shadow;
+  shadow.kind = EFK_SHADOW;
+  shadow.shadow = 1.0f;
+  s32 back[4] = {};
+  for (s32 mode = 0; mode < 4; ++mode) {
+    const f32 x = -90.0f + 60.0f * f32(mode);
+    const f32 at[4] = {x, 0, 0, 1};
+    _EFFECT_PLAY_WORK* w = play({element(EFK_MODEL, 0, 0, 20, "fx/box"),
+                                 track(EFK_POS, 0, 0, 20, {0, -42, 0, 0}, {0, -42, 0, 0}), shadow},
+                                &back[mode], at);
+    ASSERT_NE(w, nullptr);
+    w->shadow_pos[0] = x, w->shadow_pos[1] = -20, w->shadow_pos[2] = 0, w->shadow_pos[3] = f32(mode);
+  }
+  step(draw_floor);
+  DrawShadowAll();
+  expect_picture(shoot(), "effect_shadow_modes", 0xc9ad7e6e8601775bull);
+  CurrentCamera = nullptr;
+  g_atb_hd = nullptr;
 }
 }  // namespace

@@ -27,19 +27,22 @@ class EffectSound : public SoundTest {
     return r;
   }
   static bool playing(int h) { return h >= 0 && tSARC_handle[h].ctl.IsAttachedSound(); }
+  // A pack of one file of these records, in memory.
+  static _RESOURCE_WORK* pack_of(const char* name, const std::vector<EffRec>& recs) {
+    const std::vector<u8> img = pack_build({{"fx", eff_build(recs)}});
+    void* data = _vq_malloc(u32(img.size()));
+    std::memcpy(data, img.data(), img.size());
+    vq_set_file_size(data, u32(img.size()));
+    return pac_file_entry(name, data, RES_OWN_FILE, 0);
+  }
 };
 
 TEST_F(EffectSound, StartStopAndTheEnd) {
   run([&] {
     EffRec three_d = sound(EFK_SE3D, 0, 0, 0);
     three_d.sound = "se_tone";
-    const std::vector<u8> img = pack_build({{"fx", eff_build({sound(EFK_SE, kLong1, 1, 1, 50),
-                                                              sound(EFK_SE, kLong2, 0, 3),
-                                                              sound(EFK_SE, kLong3, 1, 40), three_d})}});
-    void* data = _vq_malloc(u32(img.size()));
-    std::memcpy(data, img.data(), img.size());
-    vq_set_file_size(data, u32(img.size()));
-    _RESOURCE_WORK* p = pac_file_entry("mem/se", data, RES_OWN_FILE, 0);
+    _RESOURCE_WORK* p = pack_of("mem/se", {sound(EFK_SE, kLong1, 1, 1, 50), sound(EFK_SE, kLong2, 0, 3),
+                                           sound(EFK_SE, kLong3, 1, 40), three_d});
     const f32 at[4] = {0, 0, 0, 1};
     _EFFECT_PLAY_WORK* w = effect_play_pac(p, at, nullptr, 0, nullptr, 0);
     ASSERT_NE(w, nullptr);
@@ -76,11 +79,7 @@ TEST_F(EffectSound, ThreeDOnTheAttachedObjectsActor) {
   run([&] {
     EffRec three_d = sound(EFK_SE3D, 0, 0, 0);
     three_d.sound = "se_long1";
-    const std::vector<u8> img = pack_build({{"fx", eff_build({three_d})}});
-    void* data = _vq_malloc(u32(img.size()));
-    std::memcpy(data, img.data(), img.size());
-    vq_set_file_size(data, u32(img.size()));
-    _RESOURCE_WORK* p = pac_file_entry("mem/se3d", data, RES_OWN_FILE, 0);
+    _RESOURCE_WORK* p = pack_of("mem/se3d", {three_d});
     const f32 at[4] = {0, 0, 0, 1};
     _OBJECT o{};
     o.stat = OBJ_STAT_VISIBLE;
@@ -122,11 +121,7 @@ TEST_F(EffectFootSound, AThreeDFootstepOnTheLeaderIsTheMapsOwn) {
   run([&] {
     EffRec foot = sound(EFK_SE3D, 0, 0, 0);
     foot.sound = "se_foot";
-    const std::vector<u8> img = pack_build({{"fx", eff_build({foot})}});
-    void* data = _vq_malloc(u32(img.size()));
-    std::memcpy(data, img.data(), img.size());
-    vq_set_file_size(data, u32(img.size()));
-    _RESOURCE_WORK* p = pac_file_entry("mem/foot", data, RES_OWN_FILE, 0);
+    _RESOURCE_WORK* p = pack_of("mem/foot", {foot});
     ASSERT_NE(p, nullptr);
     static MAPFLAG_PARAM_SHEET_TAG row{};
     row.fld_se_foot = kTone;
