@@ -364,7 +364,8 @@ echo "run.sh: tst01 entered again from the loaded save: $ld/loaded.png"
 # one enemy, ten seconds on the clock). The screen is captured, and the
 # battle opens in two wipes of shrinking tiles: first of the field while the
 # arena loads, then (the screen captured again, black by then) onto the arena
-# btl01 under the battle camera, the leader holding its bonbon; A
+# btl01 under the battle camera, the leader holding its bonbon in the glow
+# of its coating and parts (translucent shells a third larger); A
 # every ten frames throws whenever the leader's gauge is full (twice: each
 # throw wounds by the damage formula, the first leaves the ball at its second
 # stage, the second fells it), then takes the result messages on (the win, the
@@ -387,7 +388,7 @@ echo "run.sh: the field as the battle starts: $btl/battle_start.png"
 echo "run.sh: the captured field held up as the battle loads: $btl/battle_loading.png"
 echo "run.sh: the field's picture shrinking away in tiles while the arena loads: $btl/battle_wipe.png"
 echo "run.sh: the arena opening from the tiles of the second wipe: $btl/battle_opening.png"
-echo "run.sh: the arena under the battle camera, the leader with its bonbon, its gauge and the clock: $btl/battle_arena.png"
+echo "run.sh: the arena under the battle camera, the leader with its glowing bonbon, its gauge and the clock: $btl/battle_arena.png"
 echo "run.sh: the win message over the fading arena: $btl/battle_win.png"
 echo "run.sh: the level-rise message: $btl/battle_level.png"
 echo "run.sh: the field back after the won battle: $btl/battle_back.png"
