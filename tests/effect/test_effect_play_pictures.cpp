@@ -22,6 +22,16 @@ class PlayPicture : public PlayTest {
     if (IsSkipped()) return;
     model_file("fx/box", box_model());
   }
+  // The disc's "system/effect.bin" in memory, its yellow ball (the disc's
+  // bonbon c000, which start-up reads) in the model list under its name.
+  static _RESOURCE_WORK* disc_effect_pack() {
+    model_file("bonbon/c000/c000_01", mdl_plain("ball", {mdl_sphere(1.5f, 6, 8, 0)}, 0.95f, 0.85f, 0.3f));
+    const std::vector<u8> img = pack_build(effect_pack_entries());
+    void* data = _vq_malloc(u32(img.size()));
+    std::memcpy(data, img.data(), img.size());
+    vq_set_file_size(data, u32(img.size()));
+    return pac_file_entry("system/effect.bin", data, RES_OWN_FILE, 0);
+  }
 };
 
 // A white box travelling from x -60 to 60 over frames 0..10 while its
@@ -153,21 +163,13 @@ TEST_F(PlayPicture, AParticleEffectBoundWithItsScale) {
 }  // namespace
 
 namespace {
-// The disc's hit flashes 1, 2 and 3 (system/effect.bin) at x -80, 0 and 80,
-// four frames in: yellow balls (a ball like the disc's bonbon c000 under its
-// name) swollen to 3, 4.4 and 6 times their size, half faded and turning
-// orange, each in the lighter square of its saved background (as in the
-// translucent picture above); each ends by itself after its last frame
-// (8, 10, 12).
+// The disc's hit flashes 1, 2 and 3 at x -80, 0 and 80, four frames in:
+// yellow balls swollen to 3, 4.4 and 6 times their size, half faded and
+// turning orange, each in the lighter square of its saved background (as
+// in the translucent picture above); each ends by itself after its last
+// frame (8, 10, 12).
 TEST_F(PlayPicture, TheHitFlashesFourFramesIn) {
-  model_file("bonbon/c000/c000_01", [] {
-    return mdl_plain("ball", {mdl_sphere(1.5f, 6, 8, 0)}, 0.95f, 0.85f, 0.3f);
-  }());
-  const std::vector<u8> img = pack_build(effect_pack_entries());
-  void* data = _vq_malloc(u32(img.size()));
-  std::memcpy(data, img.data(), img.size());
-  vq_set_file_size(data, u32(img.size()));
-  _RESOURCE_WORK* p = pac_file_entry("system/effect.bin", data, RES_OWN_FILE, 0);
+  _RESOURCE_WORK* p = disc_effect_pack();
   ASSERT_NE(p, nullptr);
   s32 back[3] = {};
   _EFFECT_PLAY_WORK* w[3] = {};
@@ -185,6 +187,19 @@ TEST_F(PlayPicture, TheHitFlashesFourFramesIn) {
     step();
     for (s32 k = 0; k < 3; ++k) EXPECT_EQ(back[k], f > last[k] ? 1 : 0) << "flash " << k + 1 << " frame " << f;
   }
+}
+
+// The disc's marks over a head, ten frames in (grown whole by frame 4):
+// left e503, a small yellow exclamation mark (a bar over a dot), right
+// e505, a question mark (a hook of balls over a stem and a dot).
+TEST_F(PlayPicture, TheMarks) {
+  _RESOURCE_WORK* p = disc_effect_pack();
+  ASSERT_NE(p, nullptr);
+  const f32 left[4] = {-40, -40, 0, 1}, right[4] = {40, -40, 0, 1};
+  ASSERT_NE(effect_play_pac(p, left, nullptr, 0, "e503", 0), nullptr);
+  ASSERT_NE(effect_play_pac(p, right, nullptr, 0, "e505", 0), nullptr);
+  for (s32 f = 0; f <= 10; ++f) step();
+  expect_picture(shoot(), "effect_marks", 0x4688b6504baf8ba6ull);
 }
 }  // namespace
 
