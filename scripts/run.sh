@@ -365,7 +365,8 @@ echo "run.sh: tst01 entered again from the loaded save: $ld/loaded.png"
 # one enemy, ten seconds on the clock). The screen is captured, and the
 # battle opens in two wipes of shrinking tiles: first of the field while the
 # arena loads, then (the screen captured again, black by then) onto the arena
-# btl01 under the battle camera, the leader holding its bonbon. The remote
+# btl01 under the battle camera, the leader holding its bonbon in the glow
+# of its coating and parts (translucent shells a third larger). The remote
 # has its nunchuk: at 255 its B opens the command window over the leader's
 # gauge ("フォース", "ボンボン", "アイテム", the last command lit), at 265 B
 # closes it again; from 270 the nunchuk's stick is tilted for three frames
@@ -395,7 +396,7 @@ echo "run.sh: the field's picture shrinking away in tiles while the arena loads:
 echo "run.sh: the screen held black between the two wipes: $btl/battle_held.png"
 echo "run.sh: the arena opening from the tiles of the second wipe: $btl/battle_opening.png"
 echo "run.sh: the command window over the leader's gauge: $btl/battle_window.png"
-echo "run.sh: the arena under the battle camera, the leader with its bonbon, its gauge and the clock: $btl/battle_arena.png"
+echo "run.sh: the arena under the battle camera, the leader with its glowing bonbon, its gauge and the clock: $btl/battle_arena.png"
 echo "run.sh: the bonbon striking the ball: $btl/battle_hit.png"
 echo "run.sh: the win message over the fading arena: $btl/battle_win.png"
 echo "run.sh: the level-rise message: $btl/battle_level.png"
@@ -436,3 +437,26 @@ echo "run.sh: the aim on the top tier's back row: $fm/formation_aim_top.png"
 echo "run.sh: the formation in its slots facing the party of three, the aim back in front: $fm/formation.png"
 echo "run.sh: four frames later, each enemy bobbed by its own phase: $fm/formation_idling.png"
 echo "run.sh: the felled ball gone from its slot on the left: $fm/formation_felled.png"
+# The effects, two short runs: on tst02 the leader walks east over the
+# floor patch at x 20..40, a puff of dust at its feet every 4 frames; then
+# the developer menu (Z), " Viewer" with DispFrame on, and " Effect", whose
+# browser plays "effects/bin/e001.bin" (the sparkle) at the leader, its
+# name and frame at the lower left.
+fx=$out/effects
+mkdir -p "$fx"
+echo "150-178 pad0 - stick=127,60" >"$fx/puffs.txt"
+shots_run "$fx" 167:puffs 'trace=effect play 504 at 29.3 0.0 4.6' -- \
+  "${gamehost[@]}" --scene tst02 --frames 180 --input "$fx/puffs.txt"
+{
+  echo "100 pad0 A"
+  echo "300 pad0 Z"
+  f=304
+  for k in DOWN DOWN DOWN DOWN DOWN DOWN DOWN A DOWN DOWN DOWN DOWN DOWN DOWN DOWN RIGHT B UP A A; do
+    echo "$f pad0 $k"
+    f=$((f + 4))
+  done
+} >"$fx/browser.txt"
+shots_run "$fx" 420:browser 'trace=effect play viewer e001.bin' -- \
+  "${gamehost[@]}" --frames 440 --input "$fx/browser.txt"
+echo "run.sh: puffs of dust at the leader's feet on tst02's patch: $fx/puffs.png"
+echo "run.sh: the effect browser playing e001.bin, its name and frame: $fx/browser.png"

@@ -52,7 +52,9 @@ u32 send_mtl(_PRIM_LIST* list, const _PS2_MATERIAL* m) {
     u8* dc = &d.r;
     for (int i = 0; i < 3; ++i) {
       ac[i] = col8(m->emission[i] + m->ambient[i] * (amb[i] + g_scene_ambient));
-      dc[i] = col8(m->diffuse[i]);
+      // The constant colour tints what the lights give: the material colour
+      // multiplies the whole lit sum (1.0, the default, leaves it as it is).
+      dc[i] = col8(m->diffuse[i] * Vu1Param.vc[i]);
     }
     a.a = d.a = col8(alpha);
     GXSetChanAmbColor(GX_COLOR0A0, a);

@@ -1,7 +1,7 @@
 // The drawn battle visuals as whole pictures, each test shooting the first
 // frame it draws: a hit burst (seeded) a few steps in, the screen wipe over
 // a saved picture part way, and character 3's two bonbons with their
-// trails after a throw, bare and coated, looked at from 45 degrees above
+// trails after a throw, bare and in a coating's glow, looked at from 45 degrees above
 // the floor.
 #include <cstring>
 #include <vector>
@@ -199,17 +199,25 @@ TEST_F(BtlBonbonGfx, CharacterThreesBonbonsWithTheirTrails) {
 }
 
 // Coating 40 worn: its effect, the disc's entry c001, plays on each bonbon
-// through the throw. The picture is the uncoated one: the entry's only record
-// is a colour track, aimed at element 0, which the entry lacks, so the
-// player finds nothing to tint and draws nothing (and says so each step);
-// the bonbons' own colour goes to the player, nothing comes back. A glow
-// needs a drawn element in the coating entries (and the renderer's constant
-// colour is still taken for its alpha only).
-TEST_F(BtlBonbonGfx, ACoatedBonbonShowsNoGlowYet) {
+// through the throw, its shell (element 0, the pink ball of the disc's
+// bonbons, here a ball of the test's own a little larger than the test's
+// boxes) drawn over the bonbon a third larger, translucent coral. The
+// picture: the trail of the bare one, at its head two coral-pink discs
+// (the shells, the boxes showing through), each within the lighter square
+// the in-process frame gives the translucent model's saved background (as
+// in the effect player's translucent picture).
+TEST_F(BtlBonbonGfx, ACoatedBonbonGlows) {
   param_test::QuietStderr quiet;
   const std::vector<u8> sheet = param_pack_build(param_test::disc_tables());
   param_test::GuardedImage img(sheet);
   param_data_prepare(img.data, u32(sheet.size()));
+  const std::vector<u8> ball = mdl_build(mdl_plain("ball", {mdl_sphere(8.0f, 8, 12, 0)}, 0.95f, 0.5f, 0.7f));
+  void* mdl = _vq_malloc(u32(ball.size()));
+  std::memcpy(mdl, ball.data(), ball.size());
+  vq_set_file_size(mdl, u32(ball.size()));
+  ASSERT_NE(resource_entry(&mdl_res_root, "bonbon/o000/o000_01.mdl", 0, "bonbon/o000/o000_01", sizeof(EFF_MODEL_USER),
+                           RES_RESIDENT, model_file_init, model_file_done, 0, mdl, 1),
+            nullptr);
   const std::vector<u8> pack = pack_build(coating_pack_entries());
   void* data = _vq_malloc(u32(pack.size()));
   std::memcpy(data, pack.data(), pack.size());
@@ -228,8 +236,11 @@ TEST_F(BtlBonbonGfx, ACoatedBonbonShowsNoGlowYet) {
     EXPECT_EQ(w->eff_link_back[c][0], 0);
     EXPECT_EQ(coat[c]->effect->res->id, 1);
     EXPECT_FLOAT_EQ(coat[c]->pos[0], w->bon[c]->pos[0]);
+    EXPECT_NE(coat[c]->model[0], nullptr);
+    EXPECT_FLOAT_EQ(coat[c]->model_arg[0].scl[0], 1.3f);
+    EXPECT_LT(coat[c]->model_arg[0].col[3], 1.0f);
   }
-  expect_picture(shot, "btl_bonbon_coated", 0x97c7a6071ad73fa4ull);
+  expect_picture(shot, "btl_bonbon_coated", 0xa9ef5a3fbeb22af7ull);
   pc_.save->equip.bonbon_coating[0][0] = 0;
 }
 }  // namespace

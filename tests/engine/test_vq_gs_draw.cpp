@@ -104,6 +104,23 @@ TEST_F(Draw, ConstantAlphaHalfGivesAlphaThreshold64) {
   EXPECT_EQ(run(NormalPrim).last(gxs::kAlphaCompare, GX_GREATER)[1], 128u);
 }
 
+// The constant colour tints the material colour of a lit material (its
+// red, green and blue; its alpha is the material alpha's factor), and the
+// ambient register is left to the lights: (0.5, 0.25, 1) over a diffuse of
+// 1 gives trunc(256 x c) clamped, 128, 64, 255.
+TEST_F(Draw, ConstantColourTintsTheMaterialColour) {
+  _PS2_MODEL* m = InitModelData(load(mdl_build(two_boxes())));
+  DrawModel(m);
+  const u32 amb = run(NormalPrim).last(gxs::kChanAmb, GX_COLOR0A0).at(1);
+  NormalPrim->cur = NormalPrim->top;
+  SetConstColor(0.5f, 0.25f, 1.0f, 1.0f);
+  DrawModel(m);
+  const Log log = run(NormalPrim);
+  EXPECT_EQ(log.last(gxs::kChanMat, GX_COLOR0A0).at(1), 0x8040FFFFu);
+  EXPECT_EQ(log.last(gxs::kChanAmb, GX_COLOR0A0).at(1), amb);
+  SetConstColor(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
 TEST_F(Draw, TheSkinnedCharacterDrawsAndItsDrawnBoxFollowsTheBones) {
   _PS2_MODEL* m = InitModelData(load(mdl_build(disc_character_model())));
   ASSERT_EQ(m->version, 1);

@@ -80,7 +80,8 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
   // 185 is black (the field is hidden by then), so the second wipe, held
   // while the objects load and let go at 186, opens the arena from black
   // tiles: 215, the top left open, the leader holding its bonbon (a small
-  // pink ball at its hand), its gauge and the clock showing between the
+  // pink ball at its hand in the glows of its coating and its three parts:
+  // translucent coral and warm shells a third larger), its gauge and the clock showing between the
   // tiles of the bottom right. 310: the arena under the battle camera's
   // first preset, its floor out to the ring of posts and the back wall,
   // the leader in front with its outline, shadow and bonbon, turned to
@@ -94,9 +95,8 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
   // 488: the faded screen black, the level-rise message with its slots
   // (the member's name, levels 1 and 2) and the page-end cursor.
   // 580: the field back, the leader by the box under the follow camera
-  // again (the remote with its nunchuk plugged in since frame 1). The leader's coating and parts draw nothing of their
-  // own (their effects hold a colour track only): the bonbon is the plain
-  // pink ball throughout.
+  // again (the remote with its nunchuk plugged in since frame 1). The
+  // glows show at 215, 310 and, darkened by the fade, 430.
   if (!gh_test::expect_run_shots(dir.string(), {{127, 0xf54c08624ce57bc7ull},
                                                 {150, 0xf8376b0179f543cbull},
                                                 {215, 0x779cbe1047e45e20ull},

@@ -44,8 +44,9 @@ TEST(SceneRun, Tst05LitterRoundAndCrowd) {
   // the square, the leader at the west end facing the litter in the middle
   // row and the crowd beyond, the clock at 1:20 with its pie nearly full;
   // 352: on its board among the crowd, its bonbon beside it, the counter at
-  // paper 3, cans 0, jewel 1, the clock at 1:14.
-  if (!gh_test::expect_run_shots(dir.string(), {{175, 0xedf154f67ffcf59ull}, {352, 0xd9ea8c3f99df945ull}}))
+  // paper 3, cans 0, jewel 1, the clock at 1:14; yellow exclamation marks
+  // (a bar over a dot) over four startled members of the crowd.
+  if (!gh_test::expect_run_shots(dir.string(), {{175, 0xedf154f67ffcf59ull}, {352, 0xe8fdf1692af0361dull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

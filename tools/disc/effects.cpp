@@ -1,7 +1,9 @@
-// The disc's effect packs. "system/effect.bin" holds the hover boards'
-// effects (200-202 the board, 205-207 the jet) and the named effects of the
-// sample scenes; the sparkle's model "effects/e000/e000" is written beside,
-// and the effect browser's file "effects/bin/e001.bin" playing it.
+// The disc's effect packs. "system/effect.bin" holds the hit flashes 1-3,
+// the hover boards' effects (200-202 the board, 205-207 the jet) and the
+// named effects of the sample scenes; "system/coating.bin" the coatings'
+// glows, "system/force.bin" the forces' and the parts' effects. The
+// sparkle's model "effects/e000/e000" is written beside, and the effect
+// browser's file "effects/bin/e001.bin" playing it.
 #include "effect/effect_res.h"
 #include <array>
 #include "tools/disc/effect_pack.h"
@@ -44,6 +46,100 @@ void put(std::vector<PackEntry>& out, size_t index, const std::string& name, std
   if (out.size() <= index) out.resize(index + 1);
   out[index] = {name, std::move(data)};
 }
+
+EffRec track(u8 kind, u8 id, s16 f1, s16 f2, std::array<f32, 4> st, std::array<f32, 4> ed) {
+  EffRec r;
+  r.kind = kind;
+  r.id = id;
+  r.frame_1 = f1;
+  r.frame_2 = f2;
+  for (int c = 0; c < 4; ++c) r.st[c] = st[c], r.ed[c] = ed[c];
+  return r;
+}
+
+// The bonbons' balls are effect models read at start-up: effects built of
+// them read no file of their own (docs/effects.md).
+constexpr const char* kPinkBall = "bonbon/o000/o000_01";
+constexpr const char* kYellowBall = "bonbon/c000/c000_01";
+
+// An equipment glow: element 0, a ball a third larger than the bonbon it
+// is drawn over, translucent in `tint`, its alpha swelling from 0.35 to
+// 0.6 and back over 30 frames (the wearer plays it looping).
+std::vector<u8> glow_file(std::array<f32, 3> tint) {
+  EffRec ball;
+  ball.kind = EFK_MODEL;
+  ball.frame_2 = 30;
+  ball.name = kPinkBall;
+  const std::array<f32, 4> dim = {tint[0], tint[1], tint[2], 0.35f}, bright = {tint[0], tint[1], tint[2], 0.6f};
+  return eff_build({ball, track(EFK_SCL, 0, 0, 30, {1.3f, 1.3f, 1.3f, 1}, {1.3f, 1.3f, 1.3f, 1}),
+                    track(EFK_COLOR, 0, 0, 15, dim, bright), track(EFK_COLOR, 0, 15, 30, bright, dim)});
+}
+
+// A hit flash: a yellow ball swelling from `from` to `to` times its size
+// over `frames`, whitish at first, turning orange as it fades out.
+std::vector<u8> flash_file(f32 from, f32 to, s16 frames) {
+  EffRec ball;
+  ball.kind = EFK_MODEL;
+  ball.frame_2 = frames;
+  ball.name = kYellowBall;
+  return eff_build({ball, track(EFK_SCL, 0, 0, frames, {from, from, from, 1}, {to, to, to, 1}),
+                    track(EFK_COLOR, 0, 0, frames, {1, 1, 1, 0.9f}, {1, 0.55f, 0.25f, 0})});
+}
+
+// A ball of element `id` held at `at` in `size` times its size for frames
+// 0..f2; with `pop`, it grows from nothing over the first 4 frames.
+void held_ball(std::vector<EffRec>& r, u8 id, const char* model, s16 f2, std::array<f32, 3> at, std::array<f32, 3> size,
+               bool pop) {
+  EffRec ball;
+  ball.kind = EFK_MODEL;
+  ball.id = id;
+  ball.frame_2 = f2;
+  ball.name = model;
+  r.push_back(ball);
+  r.push_back(track(EFK_POS, id, 0, f2, {at[0], at[1], at[2], 0}, {at[0], at[1], at[2], 0}));
+  const std::array<f32, 4> full = {size[0], size[1], size[2], 1};
+  if (pop) r.push_back(track(EFK_SCL, id, 0, 4, {0, 0, 0, 1}, full));
+  r.push_back(track(EFK_SCL, id, pop ? 5 : 0, f2, full, full));
+}
+
+// The exclamation mark over a head: a yellow bar over a dot, popping up,
+// shown for 40 frames.
+std::vector<u8> exclamation_file() {
+  std::vector<EffRec> r;
+  held_ball(r, 0, kYellowBall, 40, {0, -9, 0}, {1.2f, 3.5f, 1.2f}, true);
+  held_ball(r, 1, kYellowBall, 40, {0, 0, 0}, {1.2f, 1.2f, 1.2f}, true);
+  return eff_build(r);
+}
+
+// The question mark: a hook of five yellow balls over a stem and a dot.
+std::vector<u8> question_file() {
+  std::vector<EffRec> r;
+  const std::array<f32, 3> hook[5] = {{-4, -12, 0}, {-2, -15, 0}, {2, -15, 0}, {4, -12, 0}, {2, -8.5f, 0}};
+  u8 id = 0;
+  for (const auto& at : hook) held_ball(r, id++, kYellowBall, 40, at, {1, 1, 1}, true);
+  held_ball(r, id++, kYellowBall, 40, {0, -5, 0}, {1, 1.4f, 1}, true);
+  held_ball(r, id, kYellowBall, 40, {0, 0, 0}, {1.1f, 1.1f, 1.1f}, true);
+  return eff_build(r);
+}
+
+// A puff of dust at the feet: two pale balls swelling, rising a little and
+// fading out over 12 frames.
+std::vector<u8> puff_file() {
+  std::vector<EffRec> r;
+  for (u8 id = 0; id < 2; ++id) {
+    EffRec ball;
+    ball.kind = EFK_MODEL;
+    ball.id = id;
+    ball.frame_2 = 12;
+    ball.name = kYellowBall;
+    r.push_back(ball);
+    const f32 x = id ? 1.5f : -1.5f;
+    r.push_back(track(EFK_POS, id, 0, 12, {x, 0, 0, 0}, {x * 2, -3, 0, 0}));
+    r.push_back(track(EFK_SCL, id, 0, 12, {0.6f, 0.5f, 0.6f, 1}, {2, 1.6f, 2, 1}));
+    r.push_back(track(EFK_COLOR, id, 0, 12, {0.95f, 0.9f, 0.85f, 0.7f}, {0.9f, 0.85f, 0.8f, 0}));
+  }
+  return eff_build(r);
+}
 }  // namespace
 
 // The sparkle: a pale yellow flake that grows to full size by frame 10 and
@@ -63,6 +159,10 @@ MdlDesc disc_sparkle_model() {
 
 std::vector<PackEntry> effect_pack_entries() {
   std::vector<PackEntry> out;
+  // The hit flashes 1-3, small to large.
+  put(out, 1, "hit_flash1", flash_file(1, 5, 8));
+  put(out, 2, "hit_flash2", flash_file(2, 8, 10));
+  put(out, 3, "hit_flash3", flash_file(3, 12, 12));
   // The boards: a flat board 8 wide and 14 long, plain blue and the jet's orange.
   for (size_t i : {200, 201, 202})
     put(out, i, "e" + std::to_string(i), board_file(0.25f, 0.45f, 0.9f, i == 200 ? 0 : 24));
@@ -70,8 +170,10 @@ std::vector<PackEntry> effect_pack_entries() {
     put(out, i, "e" + std::to_string(i), board_file(0.95f, 0.5f, 0.15f, i == 205 ? 0 : 24));
   // The surprise and question marks, and the elevator's arrival lamp with a
   // sound of group 1.
-  put(out, 503, "e503", eff_build({}));
-  put(out, 505, "e505", eff_build({}));
+  put(out, 503, "e503", exclamation_file());
+  put(out, 505, "e505", question_file());
+  // The floor effect of floor kind 1 (tst02's patch), every 4 frames of a walk.
+  put(out, 504, "e504", puff_file());
   EffRec lamp;
   lamp.kind = EFK_SE_DATA;
   lamp.sound = "se_beep";
@@ -81,17 +183,6 @@ std::vector<PackEntry> effect_pack_entries() {
   return out;
 }
 
-namespace {
-EffRec track(u8 kind, u8 id, s16 f1, s16 f2, std::array<f32, 4> st, std::array<f32, 4> ed) {
-  EffRec r;
-  r.kind = kind;
-  r.id = id;
-  r.frame_1 = f1;
-  r.frame_2 = f2;
-  for (int c = 0; c < 4; ++c) r.st[c] = st[c], r.ed[c] = ed[c];
-  return r;
-}
-}  // namespace
 
 // Force 165: a light show of tracks, links and sounds on element 0 (no
 // element to load: reading the pack costs no file), "force_test" and the
@@ -121,16 +212,16 @@ std::vector<PackEntry> force_pack_entries() {
   // particles come with the start-up particle sets).
   out.push_back({"f033", eff_build({})});
   // The bonbon parts' effects 174 and 175: entry id x 5 + n (n the slot, or
-  // for 175 the count of earlier 175 parts), a glow held on the bonbon.
+  // for 175 the count of earlier 175 parts), a warm glow on the bonbon.
   out.resize(870, PackEntry{"-", {}});
-  for (s32 n = 870; n < 880; ++n)
-    out.push_back({"e" + std::to_string(n), eff_build({track(EFK_COLOR, 0, 0, -1, {1, 1, 1, 1}, {1, 0.9f, 0.5f, 1})})});
+  for (s32 n = 870; n < 880; ++n) out.push_back({"e" + std::to_string(n), glow_file({1, 0.9f, 0.5f})});
   return out;
 }
 
+// The coatings' glows: c000 pale blue, c001 coral, c003 lilac.
 std::vector<PackEntry> coating_pack_entries() {
-  const std::vector<u8> tint = eff_build({track(EFK_COLOR, 0, 0, -1, {1, 1, 1, 1}, {0.6f, 0.8f, 1, 1})});
-  return {{"c000", tint}, {"c001", tint}, {"coating_test", tint}, {"c003", tint}};
+  const std::vector<u8> blue = glow_file({0.6f, 0.8f, 1});
+  return {{"c000", blue}, {"c001", glow_file({1, 0.8f, 0.5f})}, {"coating_test", blue}, {"c003", glow_file({0.7f, 1, 1})}};
 }
 
 GH_DISC_STEP(effects) {
