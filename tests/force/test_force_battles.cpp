@@ -62,8 +62,10 @@ TEST(ForceBattle, EveryRowThenASealedEnemyForce) {
   EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt", want));
   // 386: two frames after the sealed force: above the green ball the
   // force's name "テストフォース", below it at the ball's height the sealed
-  // line "フォースは封じられている！" in white, over the ball's own label.
-  if (!gh_test::expect_run_shots(dir.string(), {{386, 0x2e12819594b5fb51ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  // line "フォースは封じられている！" in white, over the ball's own label
+  // ("れんれんボール"); the leader holds the turn, so the aim's cursor
+  // brackets the ball with its line down to the leader's gauge.
+  if (!gh_test::expect_run_shots(dir.string(), {{386, 0x80129fb663d71012ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace

@@ -14,14 +14,14 @@
 namespace {
 namespace fs = std::filesystem;
 
-// Every ten frames from 240 to 530 the nunchuk's stick tilted right for
-// three frames and let go, then A: the battle opens in two screen wipes of
-// 57 frames after the field's capture at 125, the member taking the turn
-// at 244; each tilt while a member holds the turn charges a little and its
-// release throws (the first at 250, the second once the leader's gauge
-// has filled again, about 140 frames later); the presses of A take the
-// result messages on.
-std::string battle_presses(int last = 530) {
+// Every ten frames from 240 on the nunchuk's stick tilted right for three
+// frames and let go, then A: the battle opens in two screen wipes of 57
+// frames after the field's capture at 125, the member taking the turn at
+// 244; each tilt while a member holds the turn charges a little and its
+// release throws (the first at 250; the gauge, spent only by the charge,
+// is full again 80 frames later); the presses of A take the result
+// messages on.
+std::string battle_presses(int last = 560) {
   std::string s = "1 wpad0 - ext=nunchuk\n";
   for (int f = 240; f <= last; f += 10)
     s += std::to_string(f - 3) + "-" + std::to_string(f - 1) + " wpad0 - stick=127,0\n" + std::to_string(f) + " wpad0 A\n";
@@ -36,9 +36,9 @@ std::string classic_throw(int f) {
 TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
   const fs::path dir = gh_test::temp_dir("btst01");
   const std::string shots = "--screenshot 126 --screenshot 127 --screenshot 150 --screenshot 186 --screenshot 215 "
-                            "--screenshot 310 --screenshot 430 --screenshot 488 --screenshot 580 --screenshot-dir " +
+                            "--screenshot 310 --screenshot 430 --screenshot 488 --screenshot 630 --screenshot-dir " +
                             dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"btst01", {}, {}, battle_presses(), 590, shots}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"btst01", {}, {}, battle_presses(), 640, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "battle_btst01"));
   gh_test::expect_no_dev_lines(dir / "trace.txt");
   EXPECT_TRUE(gh_test::lines_in_order(
@@ -52,13 +52,18 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
        "battle bonbon effect started bonbon 0 slot 3 id 175 entry 875", "battle bonbon effect started bonbon 0 slot 4 id 175 entry 876",
        "battle bonbon work 1: 1 bonbons",
        "battle entry enemy 114 at 7 0 1 group 0: in play", "battle wipe ended", "battle turn pc 0",
-       // Three frames of charge (19 each), let go: the small charge's throw.
+       // Three frames of charge (19 each), let go: the small charge's throw,
+       // 59 frames to the ball; the next turn, its gauge full again, takes
+       // two frames of the next tilt.
        "se play 118", "battle charge begin pc 0", "battle turn pc 0 result 1 pow 57", "battle turn 0 throw",
-       "battle_num 7 at 50.8 -0.0 44.2 index 0 opt 0",
-       "param stage 3 hp 1", "param dmg 7 hp 1 tgt_flag 0xa miss 0", "stub bonbon_shot 7 0 1: 1 left",
-       "battle turn pc 0", "battle charge begin pc 0", "battle turn pc 0 result 1 pow 57",
-       "battle_num 7 at 50.8 -0.0 44.2 index 0 opt 0", "param dmg 7 hp 0 tgt_flag 0xa miss 0",
-       "param kill recorded 1", "SetEnemyKillInfo 114 1", "stub bonbon_shot 7 0 1: 0 left", "battle enemy 114 at 7 0 1 down",
+       "bonbon throw pc 0 at 7 0 1 charge 57 aim 190 0 speed 1.803 life 122 flags 0x18",
+       "battle_num 7 at 50.8 -0.0 44.2 index 0 opt 0", "param stage 3 hp 1", "param dmg 7 hp 1 tgt_flag 0xa miss 0",
+       "bhit contact hit hit_per 1.000 dmg 7", "bonbon flight end hit 1 after 59 frames at 46.1 -7.1 37.7",
+       "battle turn pc 0", "battle charge begin pc 0", "battle turn pc 0 result 1 pow 38",
+       "bonbon throw pc 0 at 7 0 1 charge 38 aim 190 0 speed 1.602 life 134 flags 0x18",
+       "battle_num 11 at 50.8 -0.0 44.2 index 0 opt 0", "param dmg 11 hp 0 tgt_flag 0xa miss 0",
+       "param kill recorded 1", "SetEnemyKillInfo 114 1", "bhit contact hit hit_per 1.000 dmg 11",
+       "bonbon flight end hit 1 after 67 frames at 46.4 -7.1 37.7", "battle enemy 114 at 7 0 1 down",
        "battle release enemy at 7 0 1 opt 0 ene_smf 1", "battle released enemy at 7 0 1 ene_smf 0", "battle end won",
        // Enemy 114's rewards: 100 to 120 experience (level 2 at 100), 50 to
        // 80 in money, a herb always (its story piece at one in eight not).
@@ -67,8 +72,8 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
        // draws every bonus pair of its row from the game's random sequence
        // when the leader's parameters are worked out, and each charge
        // draws the throw's variant, so the later draws fall otherwise.
-       "battle reward enemy 114 exp 111 money 59", "battle drop 1", "battle level up chara 1 1 -> 2",
-       "battle result kind 0 won mode 1 opt 0: code 8 exp 111 money 59 drops 1", "msg start 750019 flg 0",
+       "battle reward enemy 114 exp 111 money 78", "battle drop 1", "battle level up chara 1 1 -> 2",
+       "battle result kind 0 won mode 1 opt 0: code 8 exp 111 money 78 drops 1", "msg start 750019 flg 0",
        "battle release pc 0", "battle bonbon effect stopped bonbon 0 slot 0 id 1", "battle bonbon work 1 freed", "obj data released 1100", "msg start 750020 flg 0", utf8(u8"msg slot 9 ファイア"),
        "msg start 750022 flg 0", "msg start 750044 flg 0", "msg close", "battle end 20 1 0: 1", "btst01 battle 1"}));
   // The battle starts on frame 126, the frame after the screen is saved,
@@ -84,34 +89,35 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
   // translucent coral and warm shells a third larger), its gauge and the clock showing between the
   // tiles of the bottom right. 310: the arena under the battle camera's
   // first preset, its floor out to the ring of posts and the back wall,
-  // the leader in front with its outline, shadow and bonbon, turned to
-  // the right toward enemy 114 (a green ball) in its centre-row slot; the
-  // leader's gauge (HP 36, FP 12, the energy refilling after the first
-  // throw, 37) and the clock at 0:08.
+  // the leader in front with its outline and shadow, its bonbon thrown: at
+  // the green ball (enemy 114, in its centre-row slot) with its trail, yellow
+  // to orange, behind it; the leader's gauge (HP 36, FP 12, the energy at 94:
+  // the charge took 57 of it) and the clock at 0:08.
   // 430: the win message of a level rise ("たたかいに　かった！" /
   // "レベルアップだ！") in the window over the arena, the enemy gone, the
-  // leader turned about toward the camera in its best win pose, the arena
-  // darkening under the result fade while the window stays bright.
-  // 488: the faded screen black, the level-rise message with its slots
-  // (the member's name, levels 1 and 2) and the page-end cursor.
-  // 580: the field back, the leader by the box under the follow camera
-  // again (the remote with its nunchuk plugged in since frame 1). The
-  // glows show at 215, 310 and, darkened by the fade, 430.
+  // leader with its bonbon back at its hand, the arena darkening under the
+  // result fade while the window stays bright.
+  // 488: the faded screen black, the level-rise message being typed
+  // ("タヴリンは").
+  // 630: the field back, the leader by the white block under the follow
+  // camera again (the remote with its nunchuk plugged in since frame 1).
+  // The glows show at 215 and, darkened by the fade, 430.
   if (!gh_test::expect_run_shots(dir.string(), {{127, 0xf54c08624ce57bc7ull},
                                                 {150, 0xf8376b0179f543cbull},
-                                                {215, 0x779cbe1047e45e20ull},
-                                                {310, 0x378e4c3afe7c9dd6ull},
-                                                {430, 0x9dadc49549f0b3b7ull},
-                                                {488, 0x2f02187fa588ad1aull},
-                                                {580, 0x80f87acb4b500024ull}}))
+                                                {215, 0x6c582d48bb44180aull},
+                                                {310, 0xb6a8b0b7f1f6755full},
+                                                {430, 0x2e312a925fde7e0cull},
+                                                {488, 0x341cf74454deb203ull},
+                                                {630, 0x7e819bce006b29d7ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 
 // The leader wearing the throw's parts 69, 73 and 96: the throw rings
 // (sound 1086) and strikes with the piercing handler (shot flag 0x1 beside
-// the side launch and the curve); without a stick pushed hard aside part 96
-// does not sweep.
+// the side launch and the curve); the stick pushed hard right (aim x 190)
+// makes part 96's throw a sweep to the right (0x2) from the row's first
+// slot, but the row's only enemy leaves no slot to sweep on to.
 TEST(SceneRun, Btst01ThrowWithItsParts) {
   const fs::path dir = gh_test::temp_dir("btst96");
   gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst96")}},
@@ -123,7 +129,7 @@ TEST(SceneRun, Btst01ThrowWithItsParts) {
       dir / "trace.txt",
       {"battle turn pc 0", "battle turn 0 throw",
        // The enemy's slot is drawn from the random sequence (here 1 0 1).
-       "bonbon throw pc 0 at 1 0 1 charge 0 aim 0 0 speed 1.200 life 170 flags 0x19", "se play 1086",
+       "bonbon throw pc 0 at 1 0 1 charge 57 aim 190 0 speed 1.803 life 126 flags 0x1b", "se play 1086",
        "bhit contact hit hit_per 1.000 dmg 6", "battle turn pc 0"}));
   EXPECT_TRUE(gh_test::lines_with_prefix(dir / "trace.txt", "bonbon sweep").empty());
   if (!HasFailure()) fs::remove_all(dir);
@@ -147,7 +153,7 @@ TEST(SceneRun, Btst01TimeOutsWithAndWithoutAKill) {
       kill / "trace.txt",
       {"battle start 25 map btl01 kind 0 mode 1", "battle enemy 114 at 2 0 1 down", "battle clock 0",
        "battle end lost", "battle level up chara 1 1 -> 2",
-       "battle result kind 0 time out mode 1 opt 0: code 16 exp 105 money 0 drops 0", "msg start 750005 flg 0",
+       "battle result kind 0 time out mode 1 opt 0: code 16 exp 115 money 0 drops 0", "msg start 750005 flg 0",
        "msg start 750006 flg 0", "msg start 750007 flg 0", "msg start 750008 flg 0", "msg close",
        "battle end 25 1 0: 0", "btst01 battle 0"}));
   const fs::path none = gh_test::temp_dir("btst01_timeout");
@@ -251,40 +257,49 @@ TEST(SceneRun, Btst01FormationAimedByButtonsAndStick) {
       {"battle turn pc 0", "SetTargetCur ene 1 0 0", "target select 1 at 7 0 0 se 106", "se play 106",
        "target select 2 at 8 0 2 se 106", "target select 1 at 7 0 0 se 106", "target select 1 at 1 0 0 se 106",
        "target select 1 at 6 2 2 se 106", "target select 1 at 1 0 0 se 106",
-       "bonbon throw pc 0 at 1 0 0 charge 0 aim 0 0 speed 1.200 life 100 flags 0x18"}));
+       "bonbon throw pc 0 at 1 0 0 charge 57 aim 190 0 speed 1.803 life 80 flags 0x18"}));
   size_t moves = 0;
   for (const std::string& l : gh_test::read_lines(dir / "trace.txt")) moves += l.rfind("target select ", 0) == 0;
   EXPECT_EQ(moves, 6u) << "the stick alone moves nothing";
   if (!HasFailure()) fs::remove_all(dir);
 }
 
-// The formation (row 120) with a party of three, aimed by buttons and
-// stick. Twelve enemies stand there (100 with 8 HP on tier 0, 106 and 107
-// with 20 on tiers 1 and 2). While the turn's input is the stand-in (it
-// charges nothing and spends no energy) the leader's gauge stays full and
-// the leader holds every turn: each throw, at no charge, flies 43 frames
-// (the slowest), the turn comes back 12 frames after the flight, and the
-// presses meant for members 2 and 3 fall inside the flights. The aim is
-// kept from turn to turn; a felled aim is replaced at the next turn by the
-// first target from its tier (rows 0-2, slots upward) without a sound.
-//   (244) right to 7 0 0, throws at 252 (6 of its 8 HP); (390) throws, down.
-//   (445) the aim replaced by 1 0 0; throws at 529 and 666, down.
-//   (721) replaced by 3 0 1, up wrapping round to 4 0 2 (803); throws.
-// The damage of each throw is a random draw from the leader's attack (5
-// or 6): a draw that changed would move the later turns.
+// The formation (row 120) fought by all three members for as long as the
+// run's budget allows, each aimed by buttons and stick and throwing a small
+// charge (three frames of the right stick, let go). Twelve enemies stand
+// there (100 with 8 HP on tier 0, 106 and 107 with 20 on tiers 1 and 2);
+// only the leader's gauge fills again within the run, so it cannot be won
+// here: four enemies 100 go down, the last at 905. A member's next turn
+// comes 12 frames after its bonbon's flight has ended (30 to 97 frames, by
+// the target's distance). The aim is the party's, kept from one member's
+// turn to the next; a felled aim is replaced at the next turn by the first
+// target from its tier (rows 0-2, slots upward) without a sound.
+//   leader (244): right to 7 0 0, throws (7 0 0 left with 2).
+//   member 2 (297): left to 1 0 0, left again off row 0's first slot onto
+//     tier 2's back row (6 2 2); the stick alone nothing; with the aim
+//     button held, right off the last row back to tier 0's front (1 0 0),
+//     up to the next row (3 0 1); throws (its attack 0: no damage).
+//   member 3 (396): down to the nearest of the row before (1 0 0, answer
+//     1); throws, 1 0 0 down.
+//   leader (454): the aim replaced by 7 0 0; throws, down. (507): replaced
+//     by 3 0 1; throws. (594): throws, down. (681): replaced by 4 0 2, up
+//     wrapping round the empty rows back to row 2's other target (8 0 2);
+//     throws. (804): throws, down at 905.
+// The damage of each throw is a random draw from the member's attack (the
+// leader's 5 or 6, member 3's 8 here): the presses are placed on the turns
+// these give, and a draw that changed would move the later turns.
 TEST(SceneRun, Btst01FormationAimedAndFoughtByThree) {
   const fs::path dir = gh_test::temp_dir("btst120_fought");
   const std::string presses =
       "248 wpad0 - ext=classic classic=RIGHT\n" + classic_throw(252) +
-      "266 wpad0 - classic=LEFT\n"
-      "270 wpad0 - classic=LEFT\n"
-      "274 wpad0 - stick=127,0\n"
-      "278 wpad0 - stick=127,0 trig=0,255\n"
-      "282 wpad0 - stick=0,127 trig=0,255\n" + classic_throw(286) +
-      "300 wpad0 - classic=DOWN\n" + classic_throw(304) + classic_throw(390) + classic_throw(529) +
-      classic_throw(666) + "803 wpad0 - classic=UP\n" + classic_throw(807) + classic_throw(944);
+      "300 wpad0 - classic=LEFT\n"
+      "304 wpad0 - classic=LEFT\n"
+      "308 wpad0 - stick=127,0\n"
+      "312 wpad0 - stick=127,0 trig=0,255\n"
+      "316 wpad0 - stick=0,127 trig=0,255\n" + classic_throw(320) +
+      "400 wpad0 - classic=DOWN\n" + classic_throw(404) + classic_throw(458) + classic_throw(511) + classic_throw(598) + "685 wpad0 - classic=UP\n" + classic_throw(689) + classic_throw(808);
   gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst120")}}, presses,
-                        950, ""};
+                        915, ""};
   run.linked = true;
   ASSERT_EQ(gh_test::run_scene(dir, run), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "battle_btst120_fought"));
@@ -294,23 +309,27 @@ TEST(SceneRun, Btst01FormationAimedAndFoughtByThree) {
   EXPECT_TRUE(gh_test::lines_in_order(
       dir / "trace.txt",
       {"battle turn pc 0", "se play 106", "target select 1 at 7 0 0 se 106", "battle turn 0 throw",
-       "bonbon throw pc 0 at 7 0 0 charge 0 aim 0 0 speed 1.200 life 111 flags 0x18",
-       "param dmg 6 hp 2 tgt_flag 0xa miss 0", "bonbon flight end hit 1 after 43 frames at 30.3 -7.8 -12.4",
-       "battle turn pc 0", "battle turn 0 throw", "param dmg 5 hp 0 tgt_flag 0xa miss 0",
-       "battle enemy 100 at 7 0 0 down",
-       "battle turn pc 0", "target select 1 at 1 0 0 se 0", "battle turn 0 throw",
-       "bonbon throw pc 0 at 1 0 0 charge 0 aim 0 0 speed 1.200 life 100 flags 0x18", "battle turn pc 0",
-       "battle turn 0 throw", "battle enemy 100 at 1 0 0 down",
-       "battle turn pc 0", "target select 1 at 3 0 1 se 0", "target select 1 at 4 0 2 se 106", "battle turn 0 throw",
-       "bonbon throw pc 0 at 4 0 2 charge 0 aim 0 0 speed 1.200 life 250 flags 0x18"}));
-  EXPECT_TRUE(gh_test::lines_with_prefix(dir / "trace.txt", "battle turn pc 1").empty()) << "the leader keeps the turn";
+       "bonbon throw pc 0 at 7 0 0 charge 57 aim 190 0 speed 1.803 life 83 flags 0x18",
+       "param dmg 6 hp 2 tgt_flag 0xa miss 0", "bonbon flight end hit 1 after 33 frames at 29.7 -7.8 -11.5",
+       "battle turn pc 1", "target select 1 at 1 0 0 se 106", "target select 1 at 6 2 2 se 106",
+       "target select 1 at 1 0 0 se 106", "target select 1 at 3 0 1 se 106", "battle turn 1 throw",
+       "param dmg 0 hp 8 tgt_flag 0xa miss 0", "bonbon flight end hit 1 after 64 frames at -10.2 -7.1 59.8",
+       "battle turn pc 2", "target select 1 at 1 0 0 se 106", "battle turn 2 throw",
+       "param dmg 8 hp 0 tgt_flag 0xa miss 0", "battle enemy 100 at 1 0 0 down",
+       "battle turn pc 0", "target select 1 at 7 0 0 se 0", "battle turn 0 throw", "battle enemy 100 at 7 0 0 down",
+       "battle turn pc 0", "target select 1 at 3 0 1 se 0", "battle turn 0 throw", "param dmg 5 hp 3 tgt_flag 0xa miss 0",
+       "battle turn pc 0", "battle turn 0 throw", "battle enemy 100 at 3 0 1 down",
+       "battle turn pc 0", "target select 1 at 4 0 2 se 0", "target select 1 at 8 0 2 se 106", "battle turn 0 throw",
+       "param dmg 5 hp 3 tgt_flag 0xa miss 0",
+       "battle turn pc 0", "battle turn 0 throw", "bonbon flight end hit 1 after 97 frames at 25.2 -7.0 115.7",
+       "battle enemy 100 at 8 0 2 down"}));
   std::vector<std::string> moves, downs;
   for (const std::string& l : gh_test::read_lines(dir / "trace.txt")) {
     if (l.rfind("target select ", 0) == 0) moves.push_back(l);
     if (l.rfind("battle enemy ", 0) == 0 && l.size() > 5 && l.compare(l.size() - 5, 5, " down") == 0) downs.push_back(l);
   }
-  EXPECT_EQ(moves.size(), 4u);
-  EXPECT_EQ(downs.size(), 2u);
-  EXPECT_TRUE(gh_test::lines_with_prefix(dir / "trace.txt", "battle end").empty()) << "ten enemies still stand";
+  EXPECT_EQ(moves.size(), 10u) << "the stick alone moves nothing";
+  EXPECT_EQ(downs.size(), 4u);
+  EXPECT_TRUE(gh_test::lines_with_prefix(dir / "trace.txt", "battle end").empty()) << "eight enemies still stand";
   if (!HasFailure()) fs::remove_all(dir);
 }

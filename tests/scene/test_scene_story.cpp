@@ -107,7 +107,7 @@ TEST(SceneRun, Scene143SisterAtTheEndNeedsAllSevenFriends) {
 // The training battle (row 98: one enemy 100, eight seconds, no money):
 // lost when nobody throws while the clock runs (no presses from its start
 // to its end), its time-out texts, the party restored and the offer back;
-// won by two throws (each flying 94 frames at no charge, the kill at 819),
+// won by two throws (a small charge each, flying 64 frames, the kill at 764),
 // its grade-1 texts, flag 106 and the talk after it.
 // The battle opens in its two screen wipes, the first turn 118 frames
 // after its start; each press there follows three frames of the stick
@@ -116,21 +116,22 @@ TEST(SceneRun, Scene143SisterAtTheEndNeedsAllSevenFriends) {
 // turned toward it holding its bonbon (a small pink ball at its hand),
 // the aim's cursor on the enemy (its brackets and the line to the gauge),
 // the leader's gauge under it (HP 31, FP 12, the energy disc full at 100)
-// and the clock full at 0:08; 754, just after the kill: the enemy gone,
-// the cursor fading where it stood with the damage "5" (white bars in a
-// dark rim) risen above it, the leader after its throw, the gauge's energy
-// refilling (24), the clock at 0:03 with three eighths of its pie left.
+// and the clock full at 0:08; 770, six frames after the second throw's
+// hit killed it (each throw flies 64 frames): the enemy gone, the hit's
+// sparks (red-orange strokes) bursting where it stood with the damage "5"
+// (white bars in a dark rim) risen above them, the leader after its throw,
+// the gauge's energy at 94 (the charge took 57), the clock at 0:03.
 TEST(SceneRun, Scene172TrainingBattleLostOrWon) {
   const StoryRun runs[] = {
       {"story172_lost", "scene172", 1250, {1200}, 1305,
        {"battle start 98 1 1", "battle start 98 map btl01 kind 0 mode 1", "battle end lost", "battle end 98 1 1: 0"},
        {}, {455, 845}},
-      {"story172_won", "tsst6", 1175, {}, 1220,
-       {"battle start 98 1 1", "bonbon throw pc 0 at 2 0 1 charge 0 aim 0 0 speed 1.200 life 177 flags 0x18",
+      {"story172_won", "tsst6", 1110, {}, 1150,
+       {"battle start 98 1 1", "bonbon throw pc 0 at 2 0 1 charge 57 aim 190 0 speed 1.803 life 130 flags 0x18",
         "battle enemy 100 at 2 0 1 down", "battle end won", "battle end 98 1 1: 1"},
        {},
        {0, -1},
-       {{599, 0xdf447b3de59c5eeaull}, {754, 0x7776faec026fc3c2ull}},
+       {{599, 0xdf447b3de59c5eeaull}, {770, 0xdc239dacfaa2ffb6ull}},
        {590, 800}},
   };
   for (const StoryRun& r : runs) run_story(r);

@@ -18,10 +18,10 @@ TEST(SceneRun, TsjetRideBiteAndBattle) {
   // The battle starts on frame 231 and opens in its two screen wipes (the
   // leader's turn at 349): every ten frames the pad's C stick tilted for
   // three frames, let go, and A on the remote; a tilt let go throws
-  // whenever the leader holds the turn, until the enemy is down (by frame
-  // 501); the presses of A take the result texts on (to frame 580), any
-  // after those would talk to the jet.
-  for (int f = 350; f <= 580; f += 10)
+  // whenever the leader holds the turn, until the enemy is down (the
+  // second throw's hit, at 524); the presses of A take the result texts on
+  // (to frame 610), any after those would talk to the jet.
+  for (int f = 350; f <= 610; f += 10)
     input += std::to_string(f - 3) + "-" + std::to_string(f - 1) + " pad0 - cstick=127,0\n" + std::to_string(f) + " wpad0 A\n";
   const std::string shots = "--screenshot 150 --screenshot-dir " + dir.string();
   ASSERT_EQ(gh_test::run_scene(dir, {"tsjet", {}, {}, input, 670, shots}), 0);
@@ -30,7 +30,9 @@ TEST(SceneRun, TsjetRideBiteAndBattle) {
                                       {"jet ride start", "se play 300", "jet motion 103 320", "jet motion 305 305",
                                        "bite check 89 0 0", "bite check 90 0 1", "jet ride end",
                                        "battle start 12 0 2", "battle start 12 map btl01 kind 0 mode 0",
-                                       "stub bonbon_shot 5 0 1: 2 left", "stub bonbon_shot 5 0 1: 0 left",
+                                       "bonbon throw pc 0 at 5 0 1 charge 19 aim 190 0 speed 1.401 life 157 flags 0x18",
+                                       "bhit contact hit hit_per 1.000 dmg 6", "bhit contact hit hit_per 1.000 dmg 6",
+                                       "battle enemy 100 at 5 0 1 down",
                                        "battle end won", "msg start 750060 flg 0", "msg start 750085 flg 0", "msg close",
                                        "battle end 12 0 2: 1"}));
   int sounds = 0;
