@@ -12,7 +12,8 @@ if(GH_SANITIZE)
   # -O1, as the sanitizers' makers advise: the checks stay whole, and the
   # game runs in the tests take half the time they take unoptimised. Test
   # code (targets with GH_TEST_CODE set) is compiled -O0, with the same
-  # checks, in half the time: the game code it calls stays -O1.
+  # checks, in half the time: the game code it calls stays -O1 (a few units
+  # every frame runs through are -O2: src/CMakeLists.txt).
   target_compile_options(gh_flags INTERFACE
     $<IF:$<BOOL:$<TARGET_PROPERTY:GH_TEST_CODE>>,-O0,-O1>
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -66,9 +66,10 @@ for t in $(find "$out" -name 'fuzz_*' -type f -perm -u+x | sort); do
 done
 [ ${#targets[@]} -gt 0 ] || { echo "fuzz smoke: no targets built"; exit 1; }
 # The targets run side by side, as many as there are processors, the
-# longest first: started among the last, fuzz_pack (about 100 s on two
-# processors, more than half of all the others together) ran on alone.
-first=" fuzz_pack fuzz_tpl fuzz_btl_encount "
+# longest first (a long one started among the last runs on alone): on two
+# processors fuzz_tpl about 20 s, fuzz_btl_encount 15, fuzz_map 11, every
+# other target under 10.
+first=" fuzz_tpl fuzz_btl_encount fuzz_map "
 order=()
 for t in "${targets[@]}"; do [[ $first == *" $(basename "$t") "* ]] && order+=("$t"); done
 for t in "${targets[@]}"; do [[ $first == *" $(basename "$t") "* ]] || order+=("$t"); done

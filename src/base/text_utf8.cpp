@@ -3,10 +3,33 @@
 #include <cerrno>
 #include <cstdio>
 
-std::string sjis_to_utf8(const char* s, size_t n) {
-  std::string out;
+namespace {
+// One converter per thread, opened on first use: opening one costs far more
+// than converting a line (a sweep that refuses thousands of damaged files
+// says each refusal). A converter carries shift state, so each text starts
+// from the initial state.
+struct Cp932Reader {
   iconv_t cd = iconv_open("UTF-8", "CP932");
+  ~Cp932Reader() {
+    if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+  }
+};
+
+bool is_ascii(const char* s, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
+  return true;
+}
+}  // namespace
+
+std::string sjis_to_utf8(const char* s, size_t n) {
+  // Code page 932 keeps the ASCII bytes as they are.
+  if (is_ascii(s, n)) return std::string(s, n);
+  thread_local Cp932Reader reader;
+  iconv_t cd = reader.cd;
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(s, n);
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  std::string out;
   char* from = const_cast<char*>(s);
   size_t from_left = n;
   char buf[256];
@@ -23,7 +46,6 @@ std::string sjis_to_utf8(const char* s, size_t n) {
       iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
   }
-  iconv_close(cd);
   return out;
 }
 

@@ -12,9 +12,12 @@ namespace param_util {
 extern u8* maplink_rows_end;
 
 // A text field of fixed width; a field with no terminator is its whole width.
+// `len` is strlen(s): a scan over many rows measures its name once.
+inline bool text_eq(const char* field, size_t width, const char* s, size_t len) {
+  return len <= width && std::memcmp(field, s, len) == 0 && (len == width || field[len] == 0);
+}
 inline bool text_eq(const char* field, size_t width, const char* s) {
-  size_t n = strnlen(field, width);
-  return std::strlen(s) == n && std::memcmp(field, s, n) == 0;
+  return text_eq(field, width, s, std::strlen(s));
 }
 template <size_t N>
 inline bool text_eq(const char (&field)[N], const char* s) { return text_eq(field, N, s); }
@@ -54,8 +57,9 @@ T* find_key(PARAM_SHEET* sh, s32 id, K T::*key) {
 }
 template <class T, size_t N>
 T* find_name(PARAM_SHEET* sh, const char* name, char (T::*field)[N]) {
+  const size_t len = std::strlen(name);
   for (T& r : rows_of<T>(sh))
-    if (text_eq(r.*field, name)) return &r;
+    if (text_eq(r.*field, N, name, len)) return &r;
   return nullptr;
 }
 

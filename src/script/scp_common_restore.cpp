@@ -26,8 +26,10 @@ void common_obj_restore() {
     _FLD_OBJ& o = fld->map->obj[i];
     const s32 c = o.common_id;
     if (c <= 0) continue;
-    const s32 k = o.uid - kCommonUidFirst;
-    const bool known = k >= 0 && o.uid < kCommonUidEnd;
+    // The uid is the map's: compared before the subtraction, which a uid
+    // far below the range would wrap (the build wraps signed overflow).
+    const bool known = o.uid >= kCommonUidFirst && o.uid < kCommonUidEnd;
+    const s32 k = known ? o.uid - kCommonUidFirst : -1;
     const bool open = known && word_bit(GameEnv.common_open, u32(k));
     if (c == kCommonChest && open) {
       common_open_model(treasure_open_fld, treasure_open_fld_size, o, kEndFrame);
@@ -55,7 +57,7 @@ void common_obj_restore() {
   if (!any_broken) return;
   for (s32 i = 0; i < fld->map->nobj; ++i) {
     _FLD_OBJ& o = fld->map->obj[i];
-    const s32 k = o.uid - kCommonUidFirst;
-    if (k >= 0 && o.uid < kCommonUidEnd && broken.test(size_t(k))) o.flag |= kPartHidden;
+    if (o.uid >= kCommonUidFirst && o.uid < kCommonUidEnd && broken.test(size_t(o.uid - kCommonUidFirst)))
+      o.flag |= kPartHidden;
   }
 }

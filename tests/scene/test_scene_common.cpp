@@ -2,7 +2,8 @@
 // tester opens each common object, runs the table's handlers, shops and
 // opens the save page and closes it unsaved, fights, switches walls, asks the bonbon calls,
 // revives and camps (tests/scene/common.expected); and tst01 walked to its
-// common objects and its camper (tests/scene/common_tst01.expected).
+// common objects (tests/scene/common_tst01.expected) and its camper
+// (camp_tst01.expected).
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <string>
@@ -63,24 +64,39 @@ TEST(SceneRun, TscmnOpensEachCommonObjectShopsSavesRevivesCampsAndFights) {
   if (!HasFailure()) fs::remove_all(dir);
 }
 
-// tst01 walked by its input: the chests, the hidden key, the recovery
-// post, the save post (slot 0 written) and the sign by the west wall, then the camper's talk and
-// the tent's night.
-TEST(SceneRun, Tst01OpensItsCommonObjectsAndCampsForTheNight) {
+// tst01 walked by the default run's input up to the sign: the chests, the
+// hidden key, the recovery post, the save post (slot 0 written) and the
+// sign by the west wall. The camper's talk and the tent's night are the run
+// after it, from the start.
+TEST(SceneRun, Tst01OpensItsCommonObjects) {
   const fs::path dir = gh_test::temp_dir("tst01_common");
   const std::string input = gh_test::scene_input("common_tst01.txt");
   ASSERT_FALSE(input.empty());
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 1350, ""}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 770, ""}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "common_tst01"));
   EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt",
                                       {"common 137 uid 1000 own", "common opened 1000", "common 137 uid 1001 own",
                                        "common 135 uid 1002 own", "common 152 uid 1005 table",
                                        "common 153 uid 1006 table", "save write slot 0 count 1", "save: 1",
-                                       "common 40 uid 1004 own", "tent requested", "tent unfolded", "tent end"}));
+                                       "common 40 uid 1004 own"}));
   // Of tst01's many characters only the leader floats a bonbon: the sample
   // characters' packs have no object module.
   EXPECT_EQ(gh_test::lines_with_prefix(dir / "trace.txt", "bonbon made "),
             std::vector<std::string>{"bonbon made 2001: 1"});
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
+// The camper on the platform: its talk asks for the tent, whose night
+// passes (tests/scene/camp_tst01.txt).
+TEST(SceneRun, Tst01CampsForTheNight) {
+  const fs::path dir = gh_test::temp_dir("tst01_camp");
+  const std::string input = gh_test::scene_input("camp_tst01.txt");
+  ASSERT_FALSE(input.empty());
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 402, ""}), 0);
+  EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "camp_tst01"));
+  EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt", {"tent requested", "tent unfolded", "tent end"}));
+  EXPECT_EQ(gh_test::lines_with_prefix(dir / "trace.txt", "bonbon made "),
+            std::vector<std::string>{"bonbon made 2001: 1"});  // as by the west wall
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace

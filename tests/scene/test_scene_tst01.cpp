@@ -187,7 +187,7 @@ TEST(SceneRun, Tst01TalksWithNelOnScreen) {
   run_on_screen({"nel",
                  "100 pad0 - stick=0,127\n101-112 pad0 - stick=-127,25\n118 pad0 - stick=0,-127\n138 wpad0 A\n"
                  "186 wpad0 A\n226 wpad0 A\n266 wpad0 A\n306 wpad0 A\n346 wpad0 A\n376 pad0 DOWN\n400 wpad0 A\n",
-                 430,
+                 421,  // 10 after her talk ends
                  {106},
                  // Her first page whole, her hearts at point 3 beside it; the
                  // yes/no on its start word; the list, its arrow on word 1 after DOWN.

@@ -16,7 +16,7 @@ TEST(SceneRun, Tst01BedPassesTheNight) {
   const fs::path dir = gh_test::temp_dir("tst01_bed");
   const std::string input = gh_test::scene_input("bed_tst01.txt");
   ASSERT_FALSE(input.empty());
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 531, ""}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 502, ""}), 0);  // 10 after the talk ends
   EXPECT_TRUE(gh_test::lines_in_order(
       dir / "transcript.txt",
       {u(u8"talk begin \"試験のベッド\" uid 200"), u(u8"message 770028 \"ベッドで　やすみますか？\""), "answer yes",

@@ -11,7 +11,7 @@ TEST(SceneRun, Tst01FriendPillarAndLicenceDesk) {
   const fs::path dir = gh_test::temp_dir("tst01_friends");
   const std::string input = gh_test::scene_input("friends_tst01.txt");
   ASSERT_FALSE(input.empty());
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 923, ""}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 903, ""}), 0);  // 10 after the last talk ends
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "friends_tst01"));
   gh_test::expect_no_dev_lines(dir / "trace.txt");
   fs::remove_all(dir);

@@ -2,6 +2,7 @@
 // ore deposit, rubbish, sign), their restore at a map's set-up, and the pod
 // stand's destination lists.
 #include <gtest/gtest.h>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -163,6 +164,9 @@ TEST_F(ScpCommon, RestoreMarksOpenedPartsAndHidesKeysAndRubbish) {
       {1004, kCommonRubbish, false, false, 0x20000},  {999, kCommonChest, true, false, 0},
       {7976, kCommonChest, true, false, 0},           {1003, kCommonOre, true, false, 0x20000},
       {1003, kCommonOre, false, false, 0},
+      // A map's uid far below the range is no common object's (its
+      // distance from the first would wrap).
+      {INT32_MIN + 999, kCommonChest, true, false, 0}, {INT32_MIN + 999, kCommonOre, true, false, 0},
   };
   for (const Case& c : cases) {
     std::memset(GameEnv.bit_flag, 0, sizeof GameEnv.bit_flag);
