@@ -264,16 +264,17 @@ namespace {
 TEST_F(ScpCommon, TheLeaderRevivesInFrontOfTheNearestSaveStand) {
   InitMatrixSystem();  // the sine table of the step along the heading
   static char stand[] = "save_post001", other[] = "sign";
-  auto* map = static_cast<_FLD_MAP*>(_vq_malloc(sizeof(_FLD_MAP) + 2 * sizeof(_FLD_OBJ)));
-  std::memset(map, 0, sizeof(_FLD_MAP) + 2 * sizeof(_FLD_OBJ));
+  auto* map = static_cast<_FLD_MAP*>(_vq_malloc(sizeof(_FLD_MAP) + 3 * sizeof(_FLD_OBJ)));
+  std::memset(map, 0, sizeof(_FLD_MAP) + 3 * sizeof(_FLD_OBJ));
   auto* mdl = static_cast<_FLD_MDL*>(_vq_malloc(sizeof(_FLD_MDL) + sizeof(_FLD_MDL_DATA)));
   std::memset(mdl, 0, sizeof(_FLD_MDL) + sizeof(_FLD_MDL_DATA));
   mdl->nmdl = 2;
   mdl->data[0].name = ptr32<char>(stand);
   mdl->data[1].name = ptr32<char>(other);
-  map->nobj = 3;
-  const f32 at[3][3] = {{100, 0, 0}, {-100, 5, 0}, {0, 0, 10}};  // two stands 100 away, a sign nearer
-  for (int i = 0; i < 3; ++i) {
+  map->nobj = 4;
+  // Two stands 100 away (the first and the last), one 100.12 away, a sign nearer.
+  const f32 at[4][3] = {{100, 0, 0}, {-100, 5, 0}, {0, 0, 10}, {0, 0, -100}};
+  for (int i = 0; i < 4; ++i) {
     for (int k = 0; k < 3; ++k) map->obj[i].pos[k] = at[i][k];
     map->obj[i].mdl_id = s16(i == 2 ? 1 : 0);
     map->obj[i].rot[1] = 1.5707964f;  // a quarter turn
