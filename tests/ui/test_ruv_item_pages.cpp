@@ -19,6 +19,7 @@
 #include "ui/ruv_04.h"
 #include "ui/ruv_05.h"
 #include "ui/ruv_07.h"
+#include "game/map_data.h"
 #include "ui/ruv_08.h"
 #include "ui/ruv_items.h"
 #include "ui/ruv_main.h"
@@ -495,6 +496,30 @@ TEST(ItemPages, MovePackPagesRowsAndCursor) {
     ruv_08_step(&p, 1, true);
     EXPECT_EQ(10 * p.col + p.row, 0);
   }
+}
+
+// A decide warps to a learned destination with a row; one on the current
+// map is refused (sound 84), one not learned or past the rows does nothing.
+TEST(ItemPages, MovePackDecideRefusesTheCurrentMapsDestination) {
+  ItemSheets s;
+  MovePacks mp(12, 12);
+  GameEnv.movepack_flag = (1u << 3) | (1u << 4) | (1u << 13);
+  MAPFLAG_PARAM_SHEET_TAG here{};
+  std::snprintf(here.fld_file, sizeof here.fld_file, "%s", "f3");
+  _FLD_SLOT slot{};
+  slot.map_flag = &here;
+  struct Case {
+    s32 col, row;  // destination 2 x row + col + 1
+    bool field;
+    s32 want;
+  } cases[] = {{0, 1, true, -1}, {0, 1, false, 3}, {1, 1, true, 4}, {1, 0, true, 0}, {0, 6, true, 0}};
+  for (const Case& c : cases) {
+    CurrentFld = c.field ? &slot : nullptr;
+    RUV_08_WORK p{};
+    p.col = c.col, p.row = c.row;
+    EXPECT_EQ(ruv_08_choice(&p), c.want) << ruv_08_current(&p) << " " << c.field;
+  }
+  CurrentFld = nullptr;
 }
 
 TEST(ItemPages, HostileStatesReadNothingOutside) {
