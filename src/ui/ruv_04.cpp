@@ -31,11 +31,8 @@ constexpr s32 kRailX = 328, kRailTop = 114;
 constexpr s32 kSprKnob = 4, kSprCursor = 13, kSprBar = 14, kSprIcon = 15, kSprMember = 27;
 constexpr s32 kFntMemberName = 5, kFntCount = 8, kFntText = 11;
 constexpr s32 kResultSub = 1000, kResultPack = 2000, kResultClose = -1;
-constexpr s32 kMsgPackStory = 16102, kMsgPackMap = 760007, kMsgPackRefused = 760022;
 constexpr s32 kMsgUsed = 999102, kMsgThrowAsk = 720069, kMsgThrown = 720070;
 constexpr s32 kSlotName = 5;
-constexpr u32 kFlagPackStory = 398, kFlagPack31 = 31, kFlagPackJob = 1238;
-constexpr s32 kJobPack = 30;
 }  // namespace
 
 const s32 slide_part_no_04[10] = {0, 1, 2, 6, 7, 8, 9, 10, 11, 12};
@@ -190,24 +187,9 @@ void bag_use_one(RUV_04_WORK* p, s32 id) { map_item_use(0, p->w->party_id[0], id
 
 // The move pack: its story and map conditions, then page 08.
 void use_move_pack(RUV_04_WORK* p, s32 id) {
-  if (flag_bit(kFlagPackStory)) {
-    scp_message(kMsgPackStory);
-    scp_message_wait();
-    scp_message_close();
-    p->proc = 6;
-    return;
-  }
-  const auto* map = CurrentFld ? static_cast<const MAPFLAG_PARAM_SHEET_TAG*>(CurrentFld->map_flag) : nullptr;
-  if (!map || !param_bits_get(map, MAPFLAG_BITS[3])) {
-    scp_message(kMsgPackMap);
-    scp_message_close();
-    p->proc = 6;
-    return;
-  }
-  const bool refused = flag_bit(kFlagPack31) || (scp_work_info_get(kJobPack) == 3 && !flag_bit(kFlagPackJob)) ||
-                       scp_movepack_check() != 0;
-  if (refused) {
-    scp_message(kMsgPackRefused);
+  if (const s32 msg = ruv_04_move_pack_refusal()) {
+    scp_message(msg);
+    if (msg == RUV_MSG_PACK_STORY) scp_message_wait();
     scp_message_close();
     p->proc = 6;
     return;

@@ -10,16 +10,17 @@
 #include "engine/vq_alloc.h"
 #include "game/game_env.h"
 #include "game/item_param.h"
+#include "game/map_data.h"
 #include "game/p_param.h"
 #include "game/pc_block.h"
 #include "game/pc_param.h"
 #include "menu/ruv_pages.h"
+#include "script/scp_state.h"
 #include "tests/game/test_party_fixture.h"
 #include "tools/lib/disc_writer.h"
 #include "ui/ruv_04.h"
 #include "ui/ruv_05.h"
 #include "ui/ruv_07.h"
-#include "game/map_data.h"
 #include "ui/ruv_08.h"
 #include "ui/ruv_items.h"
 #include "ui/ruv_main.h"
@@ -518,6 +519,42 @@ TEST(ItemPages, MovePackDecideRefusesTheCurrentMapsDestination) {
     RUV_08_WORK p{};
     p.col = c.col, p.row = c.row;
     EXPECT_EQ(ruv_08_choice(&p), c.want) << ruv_08_current(&p) << " " << c.field;
+  }
+  CurrentFld = nullptr;
+}
+
+// The move pack's conditions, in their order: flag 398; a map with its
+// move-pack bit (none without a field); flag 31, job 30 mastered without
+// flag 1238, flag 42.
+TEST(ItemPages, MovePackRefusalsInTheirOrder) {
+  ItemSheets s;
+  u8 row[sizeof(MAPFLAG_PARAM_SHEET_TAG)] = {};
+  _FLD_SLOT slot{};
+  slot.map_flag = row;
+  struct Case {
+    bool field, pack_bit;
+    std::vector<u32> flags;
+    s32 job30, want;
+  } cases[] = {
+      {true, true, {}, 0, 0},
+      {false, true, {}, 0, RUV_MSG_PACK_MAP},
+      {true, false, {}, 0, RUV_MSG_PACK_MAP},
+      {false, false, {398}, 0, RUV_MSG_PACK_STORY},
+      {true, true, {31}, 0, RUV_MSG_PACK_REFUSED},
+      {true, true, {42}, 0, RUV_MSG_PACK_REFUSED},
+      {true, true, {}, 3, RUV_MSG_PACK_REFUSED},
+      {true, true, {1238}, 3, 0},
+      {true, true, {}, 2, 0},
+      {true, false, {31}, 3, RUV_MSG_PACK_MAP},
+  };
+  for (const Case& c : cases) {
+    std::memset(GameEnv.bit_flag, 0, sizeof GameEnv.bit_flag);
+    for (u32 f : c.flags) flag_bit_set(f);
+    scp_work_info_set(30, c.job30);
+    param_bits_set(row, MAPFLAG_BITS[3], c.pack_bit ? 1 : 0);
+    CurrentFld = c.field ? &slot : nullptr;
+    EXPECT_EQ(ruv_04_move_pack_refusal(), c.want)
+        << c.field << c.pack_bit << " flags " << (c.flags.empty() ? 0 : c.flags[0]) << " job " << c.job30;
   }
   CurrentFld = nullptr;
 }
