@@ -400,8 +400,7 @@ _TsSys* init_menu_04(_RUV_WORK* w) {
   if (!tp) return nullptr;
   auto* p = static_cast<RUV_04_WORK*>(tp->work);
   w->view_party_no = -1;
-  p->jump[0] = w->party_num > 0 ? w->party_num - 1 : -1;
-  p->jump[1] = w->party_num > 0 ? 0 : -1;
+  ruv_side_jumps(-1, w->party_num, p->jump);
   for (s32 i = 0; i < 2; ++i) {
     if (p->jump[i] < 0) ruv_fmt_zen(p->name_data[i], sizeof p->name_data[i], "%s", "ぜんいん");
     else ruv_fmt_zen(p->name_data[i], sizeof p->name_data[i], "個人用%.20s", ruv_party_name(w, p->jump[i]));
