@@ -253,7 +253,7 @@ void open_members(RUV_04_WORK* p) {
   for (s32 k = 0; k < 3; ++k) {
     const bool in = k < w->party_num;
     ruv_popup_str(w, 1, k, in ? ruv_party_name(w, k) : "");
-    ruv_popup_entry(w, 1, k, in && check_btl_item_num(w->party_id[k], 0) > 0);
+    ruv_popup_entry(w, 1, k, ruv_04_member_open(w, k));
   }
   p->mem_cur = 0;
   ruv_popup_cursor(w, 1, 0);
@@ -330,10 +330,6 @@ void action_input(RUV_04_WORK* p) {
   }
 }
 
-bool member_open(const _RUV_WORK* w, s32 k) {
-  return k >= 0 && k < w->party_num && check_btl_item_num(w->party_id[k], 0) > 0;
-}
-
 void member_input(RUV_04_WORK* p) {
   _RUV_WORK* w = p->w;
   const u32 trg = MPadData[0].trg;
@@ -345,7 +341,7 @@ void member_input(RUV_04_WORK* p) {
     return;
   }
   if (trg & RUV_KEY_DECIDE) {
-    if (!member_open(w, p->mem_cur)) {
+    if (!ruv_04_member_open(w, p->mem_cur)) {
       se(RUV_SE_REFUSED);
       return;
     }

@@ -120,6 +120,10 @@ void ruv_04_actions(const _RUV_WORK* w, s32 id, bool out[3]) {
   out[2] = row->sell != 0;
 }
 
+bool ruv_04_member_open(const _RUV_WORK* w, s32 k) {
+  return k >= 0 && k < w->party_num && check_btl_item_num(w->party_id[k], 0) > 0;
+}
+
 s32 ruv_04_move_pack_refusal() {
   constexpr u32 kFlagStory = 398, kFlag31 = 31, kFlagJob = 1238;
   constexpr s32 kJob = 30, kMastered = 3;

@@ -241,6 +241,20 @@ struct ItemPagesParty : Sheets {
 };
 }  // namespace
 
+// The member window takes an item only to a member inside the party with
+// fewer than 18 carried items.
+TEST(ItemPages, AMemberCarrying18ItemsTakesNoMore) {
+  ItemPagesParty party(2);
+  for (s32 slot = 0; slot < 18; ++slot) party.carry(1, slot, 52);
+  for (s32 slot = 0; slot < 17; ++slot) party.carry(2, slot, 52);
+  EXPECT_FALSE(ruv_04_member_open(&party.w, 0));
+  EXPECT_TRUE(ruv_04_member_open(&party.w, 1));
+  EXPECT_FALSE(ruv_04_member_open(&party.w, 2));  // beyond the party
+  EXPECT_FALSE(ruv_04_member_open(&party.w, -1));
+  party.carry(1, 9, 0);  // a slot freed
+  EXPECT_TRUE(ruv_04_member_open(&party.w, 0));
+}
+
 TEST(ItemPages, CarriedCountsPerPartyPosition) {
   ItemPagesParty party(2);
   party.carry(1, 0, 52), party.carry(1, 4, 52), party.carry(2, 17, 52);
