@@ -96,6 +96,31 @@ TEST_F(Bed, TheInnLinesThePartyUpInFrontOfTheKeeper) {
   }
 }
 
+// The second bed lays the player at its own place (scene012's: 733.9, 0,
+// -785.5, facing 57890) only while neither it nor a revival runs.
+TEST_F(Bed, TheSecondBedTakesItsPlaceOnlyWhenNothingRuns) {
+  struct Case {
+    s32 flag, start;
+    bool runs;
+  } cases[] = {{0, 0, true}, {1, 0, false}, {0, 1, false}};
+  static _TsSys task;
+  for (const Case& c : cases) {
+    for (f32& v : c_bed_pos) v = -1.0f;
+    bed_flag = c.flag;
+    c_bed_start = c.start;
+    _OBJECT* bed = obj_create(1001);
+    task = {};
+    task.work = bed;
+    in_task([] { playerBed_func2(&task); });  // not asked: it lays nobody down
+    SCOPED_TRACE(testing::Message() << c.flag << c.start);
+    const f32 want[4] = {733.9f, 0.0f, -785.5f, 57890.0f};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(c_bed_pos[i], c.runs ? want[i] : -1.0f) << i;
+    EXPECT_EQ(bed_flag, c.flag);
+    obj_release(bed);
+  }
+  bed_flag = 0;
+}
+
 // The story kinds at scene start, the first that holds winning.
 TEST_F(Bed, StoryKindsInTheirOrder) {
   const struct {
