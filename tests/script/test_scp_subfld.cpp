@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
+#include <vector>
 #include "engine/vq_fld.h"
 #include "engine/vq_fld_run.h"
 #include "game/cam.h"
@@ -334,6 +335,26 @@ TEST_F(SubFld, FindingParts) {
   EXPECT_EQ(list[1], &o[2]);
   EXPECT_EQ(scp_fld_enum_id(list, 1, 20001), 1);
   EXPECT_EQ(scp_fld_enum_id(list, 0, 20001), 0);
+}
+
+// Display groups on the map: the parts sharing a bit of the low byte go
+// and come back; the others stay as they are.
+TEST_F(SubFld, DisplayGroupsOnTheMap) {
+  _SCP_SUBFLD* sub = entry();
+  ASSERT_NE(sub, nullptr);
+  as_current(sub);
+  _FLD_OBJ* o = sub->fld->map->obj;
+  const u32 groups[3] = {0x01, 0x02, 0x06};
+  for (int k = 0; k < 3; ++k) o[k].flag = (o[k].flag & ~u32(FOBJ_GROUP_MASK | FOBJ_HIDDEN)) | groups[k] << FOBJ_GROUP_SHIFT;
+  auto hidden = [&] {
+    std::vector<bool> h;
+    for (int k = 0; k < 3; ++k) h.push_back((o[k].flag & FOBJ_HIDDEN) != 0);
+    return h;
+  };
+  scp_fld_disp_group(0x02, 0);
+  EXPECT_EQ(hidden(), (std::vector<bool>{false, true, true}));
+  scp_fld_disp_group(0x04, 1);
+  EXPECT_EQ(hidden(), (std::vector<bool>{false, true, false}));
 }
 
 // The uid2 form takes the part's walls away with it and back.
