@@ -103,6 +103,11 @@ void scp_elv_event_in(_OBJECT* obj, _OBJECT** guest, s32 guest_num, s32 exit_id,
 void scp_elv_event_set(_OBJECT* obj, _OBJECT** guest, s32 guest_num, s32 n);
 // The arrival through an elevator at scene start.
 void scp_elv_out_obj(_OBJECT* obj);
+// The point the party walks out to after an arrival through exit c: where
+// obj_exit_stand puts obj, its radius widened by its speed (an elevator) or
+// by its speed times the party count without a pet left outside (a
+// gondola); obj stays where it was.
+void elv_exit_point(_OBJECT* obj, s32 c, s32 raid_type, f32 exit[4]);
 
 // The scene entry's placement of the player in the arriving car (arrival
 // link `arrival`); sets story flag 7 when placed.

@@ -323,6 +323,18 @@ void scp_elv_event_set(_OBJECT* obj, _OBJECT** guest, s32 guest_num, s32 n) {
   }
 }
 
+void elv_exit_point(_OBJECT* obj, s32 c, s32 raid_type, f32 exit[4]) {
+  const f32 f = raid_type == 0 ? obj->speed : obj->speed * f32(scp_get_party_num(2));
+  const f32 r = obj->r;
+  f32 stood[4];
+  std::memcpy(stood, obj->pos, sizeof stood);
+  obj->r = r + f;
+  obj_exit_stand(obj, c);
+  exit[0] = obj->pos[0], exit[1] = obj->pos[1], exit[2] = obj->pos[2], exit[3] = 0.0f;
+  obj->r = r;
+  std::memcpy(obj->pos, stood, sizeof stood);
+}
+
 void scp_elv_out_obj(_OBJECT* obj) {
   const s32 c = scp_map_come_id;
   gh_trace("elevator out %d", c);
@@ -336,15 +348,8 @@ void scp_elv_out_obj(_OBJECT* obj) {
   GameFlag |= GAME_FLAG_CTRL_LOCK;
   scp_elv_set_party2(obj, pos, rot, t->raid_type);
   scp_elv_move(obj, c, nullptr, 0, 1, 0);
-  const f32 f = t->raid_type == 0 ? obj->speed : obj->speed * f32(scp_get_party_num(2));
-  const f32 r = obj->r;
-  f32 stood[4];
-  std::memcpy(stood, obj->pos, sizeof stood);
-  obj->r = r + f;
-  obj_exit_stand(obj, c);
-  f32 exit[4] = {obj->pos[0], obj->pos[1], obj->pos[2], 0.0f};
-  obj->r = r;
-  std::memcpy(obj->pos, stood, sizeof stood);
+  f32 exit[4];
+  elv_exit_point(obj, c, t->raid_type, exit);
   scp_elv_move_party(obj, exit, rot, 1, t->raid_type);
   scp_party_move_reset();
   flag_bit_clr(kElvFlagArrive);

@@ -96,7 +96,9 @@ s32 scp_movie_play(const char* name, s32 skip, s32 opt) {
   if (CurrentFld) CurrentFld->draw = 0;
   GameFlag |= GAME_FLAG_MOVIE;
   SetBkColor(0);
-  THPSimpleSetVolume(f2i_sat(127.0f * GetBgmMasterVolume()), 0);
+  const s32 volume = f2i_sat(127.0f * GetBgmMasterVolume());
+  THPSimpleSetVolume(volume, 0);
+  gh_trace("scp movie volume %d", volume);
   tMOVIE_Start();
   gh_trace("scp movie %s started", name);
   if (opt & kMovieFadeIn) FadeSet(kFadeInMode, kFadeFrames);

@@ -116,6 +116,14 @@ _EFFECT_PLAY_WORK* board_effect(_OBJECT* o, s32 index, void (*ctrl)(_EFFECT_PLAY
   return e;
 }
 
+// Pauses (or resumes) the hum over `fade` frames; the line names the fade.
+void hum_pause(bool pause, s32 fade) {
+  if (pause) PauseSe(hover_se, fade);
+  else ResumeSe(hover_se, fade);
+  hover_se_proc = pause ? 0 : 1;
+  gh_trace("hover hum %s %d", pause ? "paused" : "resumed", fade);
+}
+
 void hum_stop() {
   if (hover_se >= 0) {
     StopSe(hover_se, kHumPause);
@@ -157,9 +165,7 @@ void get_on(s32 eve, s32 opt2) {
   }
   if (!opt2) {
     hover_se = PlaySe(0, t.se_hum);
-    hover_se_proc = 0;
-    PauseSe(hover_se, 0);
-    gh_trace("hover hum paused");
+    hum_pause(true, 0);
   }
   wait_frame();
   s32 k = 0, boards = 0;
@@ -292,23 +298,11 @@ void hover_ctrl(_EFFECT_PLAY_WORK* e) {
   std::copy(o->pos, o->pos + 4, e->pos);
   if (o == Player1 && hover_se >= 0) {
     if (GameFlag & kHumQuiet) {
-      if (hover_se_proc) {
-        PauseSe(hover_se, kHumPause);
-        hover_se_proc = 0;
-        gh_trace("hover hum paused");
-      }
+      if (hover_se_proc) hum_pause(true, kHumPause);
     } else {
       const bool moving = o->pos[0] != o->prev_pos[0] || o->pos[2] != o->prev_pos[2] || o->pad_move[0] != 0.0f ||
                           o->pad_move[1] != 0.0f || o->pad_move[2] != 0.0f;
-      if (moving && !hover_se_proc) {
-        ResumeSe(hover_se, kHumResume);
-        hover_se_proc = 1;
-        gh_trace("hover hum resumed");
-      } else if (!moving && hover_se_proc) {
-        PauseSe(hover_se, kHumPause);
-        hover_se_proc = 0;
-        gh_trace("hover hum paused");
-      }
+      if (moving != (hover_se_proc != 0)) hum_pause(!moving, moving ? kHumResume : kHumPause);
     }
   }
   e->model_arg[0].col[3] = o->near_alpha;

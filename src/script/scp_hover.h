@@ -9,8 +9,8 @@
 // every scene; a board ends itself once flag 11 is clear.
 //
 // Trace lines: "system event", "hover on SHOW", "hover off SHOW", "hover
-// boards N", "hover dropped", "hover hum paused", "hover hum resumed",
-// "hover hum stop", "hover motion ID N".
+// boards N", "hover dropped", "hover hum paused FADE", "hover hum resumed
+// FADE" (FADE in frames), "hover hum stop", "hover motion ID N".
 //
 // Task code where noted (the show waits frames; outside a task nothing
 // waits).

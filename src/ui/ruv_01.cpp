@@ -122,9 +122,7 @@ _TsSys* init_menu_01(_RUV_WORK* w) {
   if (!tp) return nullptr;
   auto* p = static_cast<RUV_01_WORK*>(tp->work);
   p->member = ruv_view_member(w);
-  const s32 v = p->member < 0 ? 0 : p->member;
-  p->jump[0] = v - 1 < -1 ? w->party_num - 1 : v - 1;
-  p->jump[1] = v + 1 >= w->party_num ? -1 : v + 1;
+  ruv_side_jumps(p->member < 0 ? 0 : p->member, w->party_num, p->jump);
   ruv_page_bar(w, p->jump, &p->alpha_scale);
   gh_trace("menu page 01 start %d", p->member);
   return tp;

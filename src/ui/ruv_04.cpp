@@ -31,11 +31,8 @@ constexpr s32 kRailX = 328, kRailTop = 114;
 constexpr s32 kSprKnob = 4, kSprCursor = 13, kSprBar = 14, kSprIcon = 15, kSprMember = 27;
 constexpr s32 kFntMemberName = 5, kFntCount = 8, kFntText = 11;
 constexpr s32 kResultSub = 1000, kResultPack = 2000, kResultClose = -1;
-constexpr s32 kMsgPackStory = 16102, kMsgPackMap = 760007, kMsgPackRefused = 760022;
 constexpr s32 kMsgUsed = 999102, kMsgThrowAsk = 720069, kMsgThrown = 720070;
 constexpr s32 kSlotName = 5;
-constexpr u32 kFlagPackStory = 398, kFlagPack31 = 31, kFlagPackJob = 1238;
-constexpr s32 kJobPack = 30;
 }  // namespace
 
 const s32 slide_part_no_04[10] = {0, 1, 2, 6, 7, 8, 9, 10, 11, 12};
@@ -190,24 +187,9 @@ void bag_use_one(RUV_04_WORK* p, s32 id) { map_item_use(0, p->w->party_id[0], id
 
 // The move pack: its story and map conditions, then page 08.
 void use_move_pack(RUV_04_WORK* p, s32 id) {
-  if (flag_bit(kFlagPackStory)) {
-    scp_message(kMsgPackStory);
-    scp_message_wait();
-    scp_message_close();
-    p->proc = 6;
-    return;
-  }
-  const auto* map = CurrentFld ? static_cast<const MAPFLAG_PARAM_SHEET_TAG*>(CurrentFld->map_flag) : nullptr;
-  if (!map || !param_bits_get(map, MAPFLAG_BITS[3])) {
-    scp_message(kMsgPackMap);
-    scp_message_close();
-    p->proc = 6;
-    return;
-  }
-  const bool refused = flag_bit(kFlagPack31) || (scp_work_info_get(kJobPack) == 3 && !flag_bit(kFlagPackJob)) ||
-                       scp_movepack_check() != 0;
-  if (refused) {
-    scp_message(kMsgPackRefused);
+  if (const s32 msg = ruv_04_move_pack_refusal()) {
+    scp_message(msg);
+    if (msg == RUV_MSG_PACK_STORY) scp_message_wait();
     scp_message_close();
     p->proc = 6;
     return;
@@ -271,7 +253,7 @@ void open_members(RUV_04_WORK* p) {
   for (s32 k = 0; k < 3; ++k) {
     const bool in = k < w->party_num;
     ruv_popup_str(w, 1, k, in ? ruv_party_name(w, k) : "");
-    ruv_popup_entry(w, 1, k, in && check_btl_item_num(w->party_id[k], 0) > 0);
+    ruv_popup_entry(w, 1, k, ruv_04_member_open(w, k));
   }
   p->mem_cur = 0;
   ruv_popup_cursor(w, 1, 0);
@@ -348,10 +330,6 @@ void action_input(RUV_04_WORK* p) {
   }
 }
 
-bool member_open(const _RUV_WORK* w, s32 k) {
-  return k >= 0 && k < w->party_num && check_btl_item_num(w->party_id[k], 0) > 0;
-}
-
 void member_input(RUV_04_WORK* p) {
   _RUV_WORK* w = p->w;
   const u32 trg = MPadData[0].trg;
@@ -363,7 +341,7 @@ void member_input(RUV_04_WORK* p) {
     return;
   }
   if (trg & RUV_KEY_DECIDE) {
-    if (!member_open(w, p->mem_cur)) {
+    if (!ruv_04_member_open(w, p->mem_cur)) {
       se(RUV_SE_REFUSED);
       return;
     }
@@ -418,8 +396,7 @@ _TsSys* init_menu_04(_RUV_WORK* w) {
   if (!tp) return nullptr;
   auto* p = static_cast<RUV_04_WORK*>(tp->work);
   w->view_party_no = -1;
-  p->jump[0] = w->party_num > 0 ? w->party_num - 1 : -1;
-  p->jump[1] = w->party_num > 0 ? 0 : -1;
+  ruv_side_jumps(-1, w->party_num, p->jump);
   for (s32 i = 0; i < 2; ++i) {
     if (p->jump[i] < 0) ruv_fmt_zen(p->name_data[i], sizeof p->name_data[i], "%s", "ぜんいん");
     else ruv_fmt_zen(p->name_data[i], sizeof p->name_data[i], "個人用%.20s", ruv_party_name(w, p->jump[i]));

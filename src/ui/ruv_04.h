@@ -69,3 +69,12 @@ void ruv_04_texts(RUV_04_WORK* p);
 s32 ruv_04_current(const RUV_04_WORK* p);
 // Which of the three actions the item allows (use, hand over, throw away).
 void ruv_04_actions(const _RUV_WORK* w, s32 id, bool out[3]);
+// Party position k of the member window takes an item: inside the party and
+// with a free carried slot (fewer than 18 items).
+bool ruv_04_member_open(const _RUV_WORK* w, s32 k);
+// The messages that refuse the move pack: the story forbids it (16102), the
+// map has no move-pack bit or there is no map (760007), flag 31, job 30
+// mastered without flag 1238 or the move pack switched off (760022); 0
+// when it may be used.
+inline constexpr s32 RUV_MSG_PACK_STORY = 16102, RUV_MSG_PACK_MAP = 760007, RUV_MSG_PACK_REFUSED = 760022;
+s32 ruv_04_move_pack_refusal();

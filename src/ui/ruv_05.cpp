@@ -355,8 +355,7 @@ _TsSys* init_menu_05(_RUV_WORK* w) {
   auto* p = static_cast<RUV_05_WORK*>(tp->work);
   p->member = ruv_view_member(w);
   w->view_party_no = p->member;
-  p->jump[0] = p->member - 1 < -1 ? w->party_num - 1 : p->member - 1;
-  p->jump[1] = p->member + 1 < w->party_num ? p->member + 1 : -1;
+  ruv_side_jumps(p->member, w->party_num, p->jump);
   ruv_sheet_text(p->title, 32, ruv_party_name(w, p->member), 31);
   for (s32 i = 0; i < 2; ++i) {
     if (p->jump[i] < 0) ruv_fmt_zen(p->name_data[i], 32, "%s", "ぜんいん");

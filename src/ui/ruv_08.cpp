@@ -148,13 +148,9 @@ void new_page(RUV_08_WORK* p, s32 d) {
 
 // Decide: true when the warp ran and the page leaves.
 bool decide(RUV_08_WORK* p) {
-  const s32 id = ruv_08_current(p);
-  if (id > ruv_08_count() || !ruv_08_learned(id)) return false;
-  const MOVEPACK_PARAM_SHEET_TAG* row = find_MOVEPACK_PARAM_SHEET(id);
-  if (!row) return false;
-  const auto* map = CurrentFld ? static_cast<const MAPFLAG_PARAM_SHEET_TAG*>(CurrentFld->map_flag) : nullptr;
-  if (map && strncmp(map->fld_file, row->fld_file, sizeof row->fld_file) == 0) {
-    se(RUV_SE_REFUSED);
+  const s32 id = ruv_08_choice(p);
+  if (id <= 0) {
+    if (id < 0) se(RUV_SE_REFUSED);
     return false;
   }
   se(RUV_SE_DECIDE);

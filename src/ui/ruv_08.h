@@ -55,3 +55,6 @@ void update_movepack_page(RUV_08_WORK* p, s32 page);
 void ruv_08_step(RUV_08_WORK* p, s32 d, bool press);
 // The destination id under the cursor.
 s32 ruv_08_current(const RUV_08_WORK* p);
+// What a decide on it does: the id to warp to; 0 nothing (past the rows,
+// not learned, no row); -1 refused, the destination being the current map.
+s32 ruv_08_choice(const RUV_08_WORK* p);

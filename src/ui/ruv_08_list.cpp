@@ -1,6 +1,8 @@
 // Page 08's rules without objects: the move-pack sheet's pages, the learned
 // test, the rows' texts and the cursor's index, every count and id checked.
+#include <cstring>
 #include "game/game_env.h"
+#include "game/map_data.h"
 #include "game/p_param.h"
 #include "game/p_param_rows.h"
 #include "ui/ruv_08.h"
@@ -47,3 +49,13 @@ void ruv_08_step(RUV_08_WORK* p, s32 d, bool press) {
 }
 
 s32 ruv_08_current(const RUV_08_WORK* p) { return RUV_08_ROWS * p->page + 2 * p->row + p->col + 1; }
+
+s32 ruv_08_choice(const RUV_08_WORK* p) {
+  const s32 id = ruv_08_current(p);
+  if (id > ruv_08_count() || !ruv_08_learned(id)) return 0;
+  const MOVEPACK_PARAM_SHEET_TAG* row = find_MOVEPACK_PARAM_SHEET(id);
+  if (!row) return 0;
+  const auto* map = CurrentFld ? static_cast<const MAPFLAG_PARAM_SHEET_TAG*>(CurrentFld->map_flag) : nullptr;
+  if (map && std::strncmp(map->fld_file, row->fld_file, sizeof row->fld_file) == 0) return -1;
+  return id;
+}

@@ -423,6 +423,11 @@ void ruv_page_bar_arrows(_RUV_WORK* w) {
   bar_icons_show(w);
 }
 
+void ruv_side_jumps(s32 member, s32 party_num, s32 jump[2]) {
+  jump[0] = member - 1 < -1 ? party_num - 1 : member - 1;
+  jump[1] = member + 1 < party_num ? member + 1 : -1;
+}
+
 void ruv_member_bar(_RUV_WORK* w, s32 member, s32 jump[2], f32* alpha_scale) {
   const s32 v = member < 0 ? 0 : member, n = w->party_num > 1 ? w->party_num : 1;
   jump[0] = (v + n - 1) % n;

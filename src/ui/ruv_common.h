@@ -152,6 +152,10 @@ void ruv_page_bar(_RUV_WORK* w, const s32 jump[2], f32* alpha_scale);
 // the previous and next party index (wrapping), then ruv_page_bar; with one
 // member the button icons faded out and the side names empty.
 void ruv_member_bar(_RUV_WORK* w, s32 member, s32 jump[2], f32* alpha_scale);
+// Left and right of `member` (-1 the bag) on a page whose sides lead to the
+// bag: the neighbouring member, the bag past the first and the last (both
+// sides of a single member), the last member left of the bag.
+void ruv_side_jumps(s32 member, s32 party_num, s32 jump[2]);
 // The side arrows back at their rows and shown, with the button icons.
 void ruv_page_bar_arrows(_RUV_WORK* w);
 // The side arrows back at their rows and faded out.

@@ -101,10 +101,10 @@ TEST(FieldDispScene, WalkTalkRideAndMenuIntoTst02) {
       "status hidden",
       "status shown",
       "menu done",
-      "hover hum resumed",
+      "hover hum resumed 2",
       "status hidden",
       "transcript 653 move scp_src/tsfield -> scp_src/tst02 link 8",
-      "hover hum paused",
+      "hover hum paused 8",
       "hover dropped",
   }));
   // The first show after the switch: a second after the stop, not sooner.

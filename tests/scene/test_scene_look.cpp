@@ -48,9 +48,11 @@ TEST(SceneRun, LookSceneCallsEveryOperationThroughTheExportList) {
                        "tslook row frame 183",
                        "tslook alpha 1.00 1.00 anim 1 scale 0.0",
                        "tslook switches 80007 0",
+                       "scp movie volume 82",  // 127 x the music's master volume, cut down
                        "scp movie movie/scene022_01.thp started",
                        "scp movie movie/scene022_01.thp ended: 0",
                        "tslook movie 0 frame 250",
+                       "scp movie volume 82",
                        "scp movie movie/scene022_01.thp started",
                        "scp movie skipped at frame 6",
                        "scp movie movie/scene022_01.thp ended: 1",

@@ -25,7 +25,7 @@ TEST(SceneRun, Tst01HoverBoardFromTheSellerToTst02) {
   // handed out, the hum paused while standing, resumed on the move, paused
   // as the move through the exit stops the rider, the ride dropped by tst02.
   const std::vector<std::string> lines = gh_test::read_lines(dir / "trace.txt");
-  const std::vector<std::string> order = {"hover on 1",        "hover motion 2000 169", "hover hum paused",
+  const std::vector<std::string> order = {"hover on 1",        "hover motion 2000 169", "hover hum paused 0",
                                           "hover motion 2000 101", "hover boards 1",    "hover hum resumed",
                                           "transcript 461 move scp_src/tst01 -> scp_src/tst02 link 3",
                                           "hover hum paused", "hover dropped"};

@@ -3,6 +3,7 @@
 // when it has none), the story kind's mark, and the event ended or handed
 // over to the scene's script.
 #include <gtest/gtest.h>
+#include "engine/vq_mtx.h"
 #include "game/u_pad.h"
 #include "scp_src/common/scene.h"
 #include "tests/script/scp_test_fixture.h"
@@ -64,6 +65,60 @@ TEST_F(Bed, WakeUpClearsTheTrailMarksTheKindAndEndsOrHandsOverTheEvent) {
   }
   Player1->scp_work = nullptr;
   flag_bit_clr(1064);
+}
+
+// After a night at an inn keeper the party stands 15 units along the
+// keeper's list facing, facing back at it; the request is used once.
+TEST_F(Bed, TheInnLinesThePartyUpInFrontOfTheKeeper) {
+  InitMatrixSystem();  // the sine table
+  struct Case {
+    s32 facing;
+    f32 x, z;  // where the leader stands, the keeper's row at (100, 0, 50)
+  } cases[] = {{0, 100.0f, 35.0f}, {16384, 85.0f, 50.0f}, {32768, 100.0f, 65.0f}, {49152, 115.0f, 50.0f}};
+  for (const Case& c : cases) {
+    static chara_list_tag keeper;
+    keeper = {.uid = 5, .name = "inn", .type = 1, .model = -1, .pos = {100.0f, 0.0f, 50.0f, f32(c.facing)}};
+    _OBJECT* inn = obj_create(1001);
+    inn->scp_tbl = &keeper;
+    st_bed_func_ex = {1, inn};
+    in_task([] { bed_func_ex(); });
+    SCOPED_TRACE(c.facing);
+    EXPECT_NEAR(Player1->pos[0], c.x, 1e-3f);
+    EXPECT_NEAR(Player1->pos[2], c.z, 1e-3f);
+    EXPECT_EQ(Player1->rot[1] & 0xFFFF, (32768 + c.facing) & 0xFFFF);
+    EXPECT_EQ(st_bed_func_ex.state, 0);
+    EXPECT_EQ(st_bed_func_ex.obj, nullptr);
+    Player1->pos[0] = Player1->pos[2] = 0.0f;
+    in_task([] { bed_func_ex(); });  // used: nothing moves
+    EXPECT_EQ(Player1->pos[0], 0.0f);
+    inn->scp_tbl = nullptr;
+    obj_release(inn);
+  }
+}
+
+// The second bed lays the player at its own place (scene012's: 733.9, 0,
+// -785.5, facing 57890) only while neither it nor a revival runs.
+TEST_F(Bed, TheSecondBedTakesItsPlaceOnlyWhenNothingRuns) {
+  struct Case {
+    s32 flag, start;
+    bool runs;
+  } cases[] = {{0, 0, true}, {1, 0, false}, {0, 1, false}};
+  static _TsSys task;
+  for (const Case& c : cases) {
+    for (f32& v : c_bed_pos) v = -1.0f;
+    bed_flag = c.flag;
+    c_bed_start = c.start;
+    _OBJECT* bed = obj_create(1001);
+    task = {};
+    task.work = bed;
+    in_task([] { playerBed_func2(&task); });  // not asked: it lays nobody down
+    SCOPED_TRACE(testing::Message() << c.flag << c.start);
+    const f32 want[4] = {733.9f, 0.0f, -785.5f, 57890.0f};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(c_bed_pos[i], c.runs ? want[i] : -1.0f) << i;
+    EXPECT_EQ(bed_flag, c.flag);
+    obj_release(bed);
+  }
+  bed_flag = 0;
 }
 
 // The story kinds at scene start, the first that holds winning.

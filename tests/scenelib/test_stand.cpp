@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <array>
 #include <limits>
+#include "script/scp_chapter.h"
 #include "tests/scenelib/sleep_fixture.h"
 
 namespace {
@@ -67,6 +68,34 @@ TEST_F(Stand, RevivalAtSceneStartNeedsFlag3AndAMode) {
     EXPECT_EQ(flag_bit(3), c.f3 && !c.want_start);
     EXPECT_EQ(flag_bit(210), c.want_start == 1);  // the night passed
   }
+}
+
+// The fixed bed wakes the leader at the early place up to chapter 50 and at
+// the late one after it, each with its own facing.
+TEST_F(Stand, TheFixedBedsPlaceByChapter) {
+  ObjectRoot.next = ObjectRoot.prev = &ObjectRoot;
+  Player1 = obj_create(1);
+  ASSERT_NE(Player1, nullptr);
+  struct Case {
+    u32 milestone;
+    s32 chapter;
+    f32 x, z;
+    s32 rot;
+  } cases[] = {{1494, 50, 14.228f, -16.303f, 283}, {1414, 51, -67.169f, -187.336f, 49391}};
+  for (const Case& c : cases) {
+    flag_bit_set(c.milestone);
+    ASSERT_EQ(get_chapter(), c.chapter);
+    flag_bit_set(3);
+    flag_bit_set(40);
+    scp_init_func_save_stand();
+    EXPECT_EQ(stand_start, 1) << c.chapter;
+    EXPECT_FLOAT_EQ(Player1->pos[0], c.x) << c.chapter;
+    EXPECT_FLOAT_EQ(Player1->pos[1], 0.0f) << c.chapter;
+    EXPECT_FLOAT_EQ(Player1->pos[2], c.z) << c.chapter;
+    EXPECT_EQ(Player1->rot[1], c.rot) << c.chapter;
+  }
+  obj_release(Player1);
+  Player1 = nullptr;
 }
 
 // Scene-entry commands: 1 and 2 place the player (the facing in 64 bits,

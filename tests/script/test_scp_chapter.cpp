@@ -2,7 +2,9 @@
 // and the developer tool's jumps with their presets, resets and grants.
 #include <gtest/gtest.h>
 #include <cstring>
+#include "game/game_env.h"
 #include "script/scp_chapter.h"
+#include "script/scp_fade.h"
 #include "tests/script/scp_state_fixture.h"
 
 namespace {
@@ -17,13 +19,27 @@ std::string chapter_items() {
   return s;
 }
 
+// Characters 1 to 4 of 25 levels each (the jumps set levels 7, 8 and 22).
+std::string long_characters() {
+  std::string s = "[pc_param.bin]\n";
+  for (int id = 1; id <= 4; ++id) {
+    s += "row 0\nid = " + std::to_string(id) + "\nname = c" + std::to_string(id) + "\n";
+    for (int lv = 1; lv <= 25; ++lv)
+      s += party_test::lv_row(lv, 100L * (lv - 1) * lv, "0",
+                              "hp_max_2 = " + std::to_string(10 * lv) + "\nhp_max_3 = " + std::to_string(10 * lv) + "\n");
+  }
+  return s;
+}
+
 class ScpChapter : public state_test::StateTest {
  protected:
   void SetUp() override {
     StateTest::SetUp();
-    load(party_test::forces() + state_test::heal_force() + party_test::characters() + party_test::licences() +
-         state_test::items() + chapter_items() + state_test::others() + "[single_word_param.bin]\n" +
-         state_test::single_rows());
+    load_sheets(party_test::characters());
+  }
+  void load_sheets(const std::string& characters) {
+    load(party_test::forces() + state_test::heal_force() + characters + party_test::licences() + state_test::items() +
+         chapter_items() + state_test::others() + "[single_word_param.bin]\n" + state_test::single_rows());
   }
 };
 
@@ -185,4 +201,47 @@ TEST_F(ScpChapter, RanksPillarsAndTheTargetsWithoutPresets) {
   EXPECT_EQ(scp_chapter_apply(53), 1);
   EXPECT_TRUE(flag_bit(17));
   EXPECT_FALSE(flag_bit(107));
+}
+
+// The day, the party, its levels and the full heal by base chapter, at the
+// ends of each range (a fresh game on day 10, character 1 at 1 HP, character
+// 4 never levelled: 0); licence 43 is switched off below chapter 26 only.
+TEST_F(ScpChapter, DayPartyLevelsAndHealAtTheEndsOfEachRange) {
+  struct Case {
+    s32 target;
+    u32 day;
+    std::vector<s32> party;
+    s32 lv2, lv3, lv4;
+    bool healed, licence43;
+  } cases[] = {
+      {3, 10, {1}, 1, 1, 0, false, false},     {4, 4, {1}, 1, 1, 0, false, false},
+      {24, 4, {1}, 1, 1, 0, false, false},     {25, 4, {1, 2}, 8, 1, 0, true, false},
+      {26, 4, {1, 2}, 8, 1, 0, true, true},    {33, 4, {1, 2}, 8, 1, 0, true, true},
+      {34, 4, {3}, 1, 7, 0, false, true},      {35, 34, {3}, 1, 7, 0, false, true},
+      {36, 34, {3}, 1, 7, 0, false, true},     {37, 34, {3, 4}, 1, 7, 22, false, true},
+      {43, 34, {3, 4}, 1, 7, 22, false, true}, {44, 34, {3}, 1, 1, 0, false, true},
+      {45, 34, {1, 2, 3}, 1, 1, 0, true, true}, {50, 34, {1, 2, 3}, 1, 1, 0, true, true},
+      {51, 34, {1}, 1, 1, 0, true, true},      {52, 10, {1, 2, 3}, 1, 1, 0, true, true},
+  };
+  for (const Case& c : cases) {
+    load_sheets(long_characters());
+    scp_game_time_set(10, 0, 0);
+    save(1).hp = 1;
+    byte_bit_set(GameEnv.license, 43, true);
+    scp_chapter_apply(c.target);
+    EXPECT_EQ(game_day(GameEnv.headline), c.day) << c.target;
+    std::vector<s32> party;
+    for (s32 id : GameEnv.party_id)
+      if (id) party.push_back(id);
+    EXPECT_EQ(party, c.party) << c.target;
+    EXPECT_EQ(scp_level_get(2), c.lv2) << c.target;
+    EXPECT_EQ(scp_level_get(3), c.lv3) << c.target;
+    EXPECT_EQ(scp_level_get(4), c.lv4) << c.target;
+    EXPECT_EQ(save(1).hp > 1, c.healed) << c.target;
+    EXPECT_EQ(scp_license_get(43) != 0, c.licence43) << c.target;
+  }
+  // Chapter 52 clears flag 45 (and leaves the day).
+  flag_bit_set(45);
+  scp_chapter_apply(52);
+  EXPECT_FALSE(flag_bit(45));
 }

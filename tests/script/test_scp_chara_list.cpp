@@ -5,10 +5,13 @@
 #include <string>
 #include "engine/vq_gs_mdl.h"
 #include "game/game_env.h"
+#include "game/map_data.h"
+#include "game/p_param_rows.h"
 #include "game/pc_param.h"
 #include "script/scp_chara.h"
 #include "script/scp_if.h"
 #include "script/scp_place.h"
+#include "tests/engine/fld_run_fixture.h"
 #include "tests/script/scp_test_fixture.h"
 
 namespace {
@@ -32,6 +35,7 @@ class ScpList : public ScpObjTest {
   void TearDown() override {
     for (auto& p : GameEnv2.party_pc) p = nullptr;
     CurrentScene = nullptr;
+    CurrentFld = nullptr;
     ScpObjTest::TearDown();
   }
   // A party member in slot (character sheet row absent: the default model).
@@ -39,6 +43,27 @@ class ScpList : public ScpObjTest {
     auto* w = static_cast<_PC_PARAM_WORK*>(_vq_malloc(sizeof(_PC_PARAM_WORK)));
     std::memset(w, 0, sizeof *w);
     GameEnv2.party_pc[slot] = w;
+  }
+  // The current map, installed: field `fld` (null: none) and a map-flag row
+  // whose f_pet is `pet`.
+  _FLD_SLOT slot{};
+  MAPFLAG_PARAM_SHEET_TAG row{};
+  void current_map(_FLD_ENV* fld, bool pet) {
+    row = {};
+    param_bits_set(&row, MAPFLAG_BITS[5], pet ? 1 : 0);  // f_pet
+    slot = {};
+    slot.proc = 2;
+    slot.fld = fld;
+    slot.map_flag = &row;
+    CurrentFld = &slot;
+  }
+  // The objects released for the next entry; the map (not the game's own
+  // slot) stays.
+  static void objects_released() {
+    _FLD_SLOT* keep = CurrentFld;
+    CurrentFld = nullptr;
+    obj_all_release();
+    CurrentFld = keep;
   }
   static inline chara_list* entered_;
   void enter() {
@@ -144,6 +169,42 @@ const Case kCases[] = {
        flag_bit_set(22);
        t.enter();
        EXPECT_EQ(ScpList::party_objects(), 2);
+     }},
+    {"OnAMapWithFPetThePetUnlessFlag23AndFlag22Wins",
+     [](ScpList& t) {
+       ScpList::member(0);
+       ScpList::member(3);
+       t.current_map(nullptr, true);
+       t.enter();
+       EXPECT_EQ(ScpList::party_objects(), 2);
+       ScpList::objects_released();
+       flag_bit_set(23);
+       t.enter();
+       EXPECT_EQ(ScpList::party_objects(), 1);
+       ScpList::objects_released();
+       flag_bit_set(22);
+       t.enter();
+       EXPECT_EQ(ScpList::party_objects(), 2);
+     }},
+    {"ArrivalLink0OpensTheDoorAtTheLeaderAtOnceMinus1LeavesIt",
+     [](ScpList& t) {
+       ScpList::member(0);
+       _FLD_ENV* f = fldtest::field(2);
+       for (s32 i = 0; i < 2; ++i) {
+         _FLD_OBJ& o = f->map->obj[i];
+         o.common_id = 85 + i;  // a plain pair
+         o.pos[0] = 30.0f;      // where the leader stands (no exit walls: it stays at pc)
+         o.pos[2] = 40.0f;
+       }
+       t.current_map(f, false);
+       for (s32 link : {-1, 0}) {
+         ScpList::objects_released();
+         for (s32 i = 0; i < 2; ++i) f->map->obj[i].flag &= ~FOBJ_HIDDEN;
+         scp_map_next_id = link;
+         t.enter();
+         EXPECT_EQ(scp_map_come_id, link);
+         for (s32 i = 0; i < 2; ++i) EXPECT_EQ((f->map->obj[i].flag & FOBJ_HIDDEN) != 0, link == 0) << link << " " << i;
+       }
      }},
     {"FollowersAtAlpha0UnlessFlag21",
      [](ScpList& t) {

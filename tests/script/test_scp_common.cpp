@@ -100,6 +100,9 @@ TEST_F(ScpCommon, WhatDoesNothingAndWhatItShows) {
       {"key hidden without flag 4", 1002, kCommonKey, "hkey01", "nokey", [] {}, nullptr},
       {"key with an unknown keyword", 1002, kCommonKey, "hkey01", "nokey", [] { flag_bit_set(4); },
        "msg slot 28 \xe9\x85\x8d\xe7\xbd\xae\xe3\x82\xa8\xe3\x83\xa9\xe3\x83\xbc 2"},
+      {"key in the map viewer without flag 4", 1002, kCommonKey, "hkey01", "nokey",
+       [] { GameFlag |= GAME_FLAG_MAP_VIEWER; },
+       "msg slot 28 \xe9\x85\x8d\xe7\xbd\xae\xe3\x82\xa8\xe3\x83\xa9\xe3\x83\xbc 2"},
       {"ore while walking", 1003, kCommonOre, "kouseki", "100", [] {}, nullptr},
       {"rubbish without a user link", 1004, kCommonRubbish, "x", "", [] { flag_bit_set(11); }, nullptr},
       {"chest outside the marks", 999, kCommonChest, "t_box01", "500", [] {}, nullptr},
@@ -108,18 +111,20 @@ TEST_F(ScpCommon, WhatDoesNothingAndWhatItShows) {
   for (const Case& c : cases) {
     std::memset(GameEnv.bit_flag, 0, sizeof GameEnv.bit_flag);
     std::memset(GameEnv.common_open, 0, sizeof GameEnv.common_open);
+    GameFlag = 0;
     c.before();
     object(c.uid, c.common, c.kind, c.item);
-    const int before = trace_count("msg close");
+    const int before = trace_count("msg close"), lines = c.line ? trace_count(c.line) : 0;
     check(c.uid, c.common);
     if (c.line) {
-      EXPECT_EQ(trace_count(c.line), 1) << c.what;
+      EXPECT_EQ(trace_count(c.line), lines + 1) << c.what;
     } else {
       EXPECT_EQ(trace_count("msg close"), before) << c.what;
       EXPECT_EQ(GameEnv.common_open[0], 0u) << c.what;
     }
     EXPECT_EQ(Player1->stat & OBJ_STAT_EVENT, 0u) << c.what;
   }
+  GameFlag = 0;
   EXPECT_TRUE(has_dev_line("common object uid 999 has no opened mark"));
 }
 
@@ -158,12 +163,14 @@ TEST_F(ScpCommon, RestoreMarksOpenedPartsAndHidesKeysAndRubbish) {
     s32 uid, common;
     bool open, flag4;
     s32 want;  // part flag bits afterwards
+    bool viewer = false;  // the map viewer shows the keys without flag 4
   } cases[] = {
       {1000, kCommonChest, true, false, kPartOpened}, {1000, kCommonChest, false, false, 0},
       {1002, kCommonKey, true, false, 0x20000},       {1002, kCommonKey, true, true, kPartOpened},
       {1004, kCommonRubbish, false, false, 0x20000},  {999, kCommonChest, true, false, 0},
       {7976, kCommonChest, true, false, 0},           {1003, kCommonOre, true, false, 0x20000},
-      {1003, kCommonOre, false, false, 0},
+      {1003, kCommonOre, false, false, 0},           {1002, kCommonKey, true, false, kPartOpened, true},
+      {1002, kCommonKey, false, false, 0, true},
       // A map's uid far below the range is no common object's (its
       // distance from the first would wrap).
       {INT32_MIN + 999, kCommonChest, true, false, 0}, {INT32_MIN + 999, kCommonOre, true, false, 0},
@@ -173,10 +180,12 @@ TEST_F(ScpCommon, RestoreMarksOpenedPartsAndHidesKeysAndRubbish) {
     std::memset(GameEnv.common_open, 0xff, c.open ? sizeof GameEnv.common_open : 0);
     std::memset(GameEnv.common_open, 0, c.open ? 0 : sizeof GameEnv.common_open);
     if (c.flag4) flag_bit_set(4);
+    GameFlag = c.viewer ? GAME_FLAG_MAP_VIEWER : 0;
     wall.emplace(Player1, c.uid, c.common);
     common_obj_restore();
-    EXPECT_EQ(part().flag, c.want) << c.uid << " " << c.common;
+    EXPECT_EQ(part().flag, c.want) << c.uid << " " << c.common << " " << c.viewer;
   }
+  GameFlag = 0;
 }
 
 TEST_F(ScpCommon, PodStandDestinationsAndWhichMayBeVisited) {
@@ -268,16 +277,17 @@ namespace {
 TEST_F(ScpCommon, TheLeaderRevivesInFrontOfTheNearestSaveStand) {
   InitMatrixSystem();  // the sine table of the step along the heading
   static char stand[] = "save_post001", other[] = "sign";
-  auto* map = static_cast<_FLD_MAP*>(_vq_malloc(sizeof(_FLD_MAP) + 2 * sizeof(_FLD_OBJ)));
-  std::memset(map, 0, sizeof(_FLD_MAP) + 2 * sizeof(_FLD_OBJ));
+  auto* map = static_cast<_FLD_MAP*>(_vq_malloc(sizeof(_FLD_MAP) + 3 * sizeof(_FLD_OBJ)));
+  std::memset(map, 0, sizeof(_FLD_MAP) + 3 * sizeof(_FLD_OBJ));
   auto* mdl = static_cast<_FLD_MDL*>(_vq_malloc(sizeof(_FLD_MDL) + sizeof(_FLD_MDL_DATA)));
   std::memset(mdl, 0, sizeof(_FLD_MDL) + sizeof(_FLD_MDL_DATA));
   mdl->nmdl = 2;
   mdl->data[0].name = ptr32<char>(stand);
   mdl->data[1].name = ptr32<char>(other);
-  map->nobj = 3;
-  const f32 at[3][3] = {{100, 0, 0}, {-100, 5, 0}, {0, 0, 10}};  // two stands 100 away, a sign nearer
-  for (int i = 0; i < 3; ++i) {
+  map->nobj = 4;
+  // Two stands 100 away (the first and the last), one 100.12 away, a sign nearer.
+  const f32 at[4][3] = {{100, 0, 0}, {-100, 5, 0}, {0, 0, 10}, {0, 0, -100}};
+  for (int i = 0; i < 4; ++i) {
     for (int k = 0; k < 3; ++k) map->obj[i].pos[k] = at[i][k];
     map->obj[i].mdl_id = s16(i == 2 ? 1 : 0);
     map->obj[i].rot[1] = 1.5707964f;  // a quarter turn

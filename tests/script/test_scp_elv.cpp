@@ -2,6 +2,9 @@
 // animations, the standing slots, the ride with its sounds and riders, the
 // gondola's boarding, the arrival's skip, missing parts and damaged files.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -10,6 +13,8 @@
 #include "engine/vq_fld.h"
 #include "engine/vq_fld_run.h"
 #include "engine/vq_mtx.h"
+#include "game/fy_atb.h"
+#include "game/game_env.h"
 #include "game/map_data.h"
 #include "game/u_etc.h"
 #include "script/scp_elv.h"
@@ -17,6 +22,7 @@
 #include "script/scp_map.h"
 #include "script/scp_subfld.h"
 #include "tests/script/scp_test_fixture.h"
+#include "tools/lib/atb_writer.h"
 #include "tools/lib/map_writer.h"
 
 namespace {
@@ -282,6 +288,43 @@ TEST_F(Elv, GondolaBoardingFadesFollowers) {
   static f32 out[4] = {85, 0, 30, 0};
   in_task([] { scp_elv_move_party(Player1, out, 0, 1, 1); });
   for (_OBJECT* o = Player1->prev; o != &ObjectRoot; o = o->prev) EXPECT_EQ(o->color[3], 1.0f);
+}
+
+// After an arrival the party walks out to the standing point in front of
+// the exit: the leader's radius (2) widened by its speed (3) for an
+// elevator, by its speed times the party count for a gondola (three
+// members: 9, a pet left outside not counted); the leader stays put.
+TEST_F(Elv, TheExitPointWidensByTheSpeedOrTheSpeedTimesTheParty) {
+  AtbSource s;
+  s.floor.push_back({{{-40, 0, -40}, {40, 0, -40}, {40, 0, 40}}, 1});
+  s.floor.push_back({{{-40, 0, -40}, {40, 0, 40}, {-40, 0, 40}}, 1});
+  s.walls.push_back(_ATB_KAB{0, 0, 20, 0, 10, -20, 0, u16(ATB_KAB_EXIT | 5)});
+  const std::vector<u8> file = atb_build(s);
+  auto* img = static_cast<u8*>(_vq_malloc(u32(file.size())));
+  std::memcpy(img, file.data(), file.size());
+  atb_init(img);
+  _OBJECT* o = obj_create(1);
+  o->r = 2.0f;
+  o->speed = 3.0f;
+  o->pos[0] = 30.0f, o->pos[2] = 30.0f;
+  struct Case {
+    s32 raid_type;
+    std::array<s32, 4> party;
+    f32 away;
+  } cases[] = {{0, {1, 2, 3, 0}, 5.0f}, {1, {1, 2, 3, 0}, 11.0f}, {1, {1, 2, 0, 0}, 8.0f}, {1, {1, 2, 3, 9}, 11.0f}};
+  for (const Case& c : cases) {
+    std::copy(c.party.begin(), c.party.end(), GameEnv.party_id);
+    flag_bit_set(23);  // the pet waits outside
+    f32 exit[4];
+    elv_exit_point(o, 5, c.raid_type, exit);
+    EXPECT_NEAR(exit[0], 10.0f, 1e-3f) << c.raid_type << " " << c.party[2];
+    EXPECT_NEAR(std::fabs(exit[2]), c.away, 1e-3f) << c.raid_type << " " << c.party[2];
+    EXPECT_EQ(o->pos[0], 30.0f);
+    EXPECT_EQ(o->pos[2], 30.0f);
+    EXPECT_EQ(o->r, 2.0f);
+  }
+  std::fill(std::begin(GameEnv.party_id), std::end(GameEnv.party_id), 0);
+  atb_term(0);
 }
 
 // Arriving with flag 8: no arrival sequence, flags 7 and 8 cleared; the

@@ -98,7 +98,7 @@ TEST_F(Hover, RideTwiceGetsOnAndOffWithTheShow) {
     in_task([] { scp_hover_ride(); });
     EXPECT_TRUE(flag_bit(kFlagHoverRide));
     EXPECT_EQ(ordered(), (std::vector<std::string>{"hover on 1", "se play 93", "hover motion 1 169", "se play 94",
-                                                    "hover hum paused", "hover motion 1 101", "hover boards 3"}));
+                                                    "hover hum paused 0", "hover motion 1 101", "hover boards 3"}));
     for (int k = 0; k < 3; ++k) {
       EXPECT_EQ(party_[k]->speed, 5.625f) << k;
       EXPECT_TRUE(party_[k]->scp_stat & OBJ_SCP_HOVER) << k;
@@ -233,8 +233,9 @@ TEST_F(Hover, HumFollowsThePlayersMoves) {
   Player1->pad_move[2] = 0.0f;
   frame();
   EXPECT_EQ(hover_se_proc, 0);
-  EXPECT_EQ(ordered(), (std::vector<std::string>{"hover hum resumed", "hover hum paused", "hover hum resumed",
-                                                  "hover hum paused"}));
+  // Resumed over 2 frames, paused over 8 (after boarding it was paused at once).
+  EXPECT_EQ(ordered(), (std::vector<std::string>{"hover hum resumed 2", "hover hum paused 8", "hover hum resumed 2",
+                                                  "hover hum paused 8"}));
 }
 
 // With the hover jet held: board 205, hum 97, speed 6.75, fill + 5.

@@ -8,6 +8,7 @@
 #include <set>
 #include "engine/vq_rand.h"
 #include "game/game_env.h"
+#include "game/u_etc.h"
 #include "script/scp_chara.h"
 #include "script/scp_minigame.h"
 #include "tests/script/scp_pose_fixture.h"
@@ -94,6 +95,34 @@ TEST_F(Mob, WhatThePlayerStartles) {
     }
     EXPECT_EQ(m->stat & OBJ_STAT_TALK, 0u) << "never talked to";
   }
+}
+
+// A scramble: ten steps of 0.75 towards the member's facing turned by the
+// drawn quarter (behind, left, right, behind again), then a rest of ten
+// frames standing; 20 frames in all.
+TEST_F(Mob, TheScrambleStepsByTheDrawnQuarterThenRests) {
+  const s32 turns[4] = {32768, 16384, -16384, 32768};
+  std::set<s32> drawn;
+  for (u32 seed = 1; drawn.size() < 4 && seed < 200; ++seed) {
+    game_srand(seed);
+    const s32 k = game_rand() % 4;
+    if (!drawn.insert(k).second) continue;
+    obj_all_release();
+    _OBJECT* m = member(true);
+    ASSERT_NE(m, nullptr);
+    m->rot[1] = 4096;
+    static _OBJECT* who;
+    who = m;
+    game_srand(seed);
+    const int held = frames_of([] { atafuta(who); });
+    f32 d[4];
+    front_dir_pos(d, 4096 + turns[k], 0, 7.5f);
+    EXPECT_NEAR(m->pos[0], d[0], 0.01f) << k;
+    EXPECT_NEAR(m->pos[2], d[2], 0.01f) << k;
+    EXPECT_EQ(held, 20) << k;
+    EXPECT_EQ(m->motnum, 101) << k;
+  }
+  EXPECT_EQ(drawn.size(), 4u);
 }
 
 // With flag 428 clear a visible member fades out over 30 frames and loses

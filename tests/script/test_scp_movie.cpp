@@ -11,6 +11,7 @@
 #include "game/obj.h"
 #include "game/u_pad.h"
 #include "platform/jx_movie.h"
+#include "platform/snd_if.h"
 #include "script/scp_find.h"
 #include "sdk/pad.h"
 #include "tests/support/startup_fixture.h"
@@ -75,6 +76,9 @@ struct ScpMovie : gh_test::StartUp {
 };
 
 TEST_F(ScpMovie, PlayedThroughTheSceneIsHiddenThenRestored) {
+  // The movie's sound at 127 times the music volume, cut down: 63.5 is 63.
+  const float music = GetBgmMasterVolume();
+  SetBgmMasterVolume(0.5f);
   bool hidden = true, flagged = true, black = true;
   const int frames = play(0, 0, [&](int n) {
     if (!tMOVIE_IsPlay()) return;  // opening reads the file over a few frames
@@ -82,6 +86,8 @@ TEST_F(ScpMovie, PlayedThroughTheSceneIsHiddenThenRestored) {
     flagged &= (GameFlag & GAME_FLAG_MOVIE) != 0;
     black &= ScreenEnv.bk_color == 0;
   });
+  SetBgmMasterVolume(music);
+  EXPECT_EQ(count_trace("scp movie volume 63"), 1);
   EXPECT_TRUE(done);
   EXPECT_GE(frames, 40);  // 40 pictures
   EXPECT_EQ(result, 0);

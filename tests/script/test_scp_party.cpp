@@ -264,6 +264,13 @@ TEST_F(Party, NewcomerPlaceOnTheTrail) {
   party({1, 2, 0, 0});
   EXPECT_EQ(scp_get_new_party_pos(pos), 1);
   EXPECT_FLOAT_EQ(pos[0], 30.0f);
+  // 30 must lie below the count: at 30 points the last one, at 31 point 30.
+  r.trail.tmp_pos_max = 30;
+  EXPECT_EQ(scp_get_new_party_pos(pos), 0);
+  EXPECT_FLOAT_EQ(pos[0], 29.0f);
+  r.trail.tmp_pos_max = 31;
+  EXPECT_EQ(scp_get_new_party_pos(pos), 1);
+  EXPECT_FLOAT_EQ(pos[0], 30.0f);
   r.trail.tmp_pos_max = 0;
   place(r.obj[0], 7, 8, 0);
   EXPECT_EQ(scp_get_new_party_pos(pos), 0);

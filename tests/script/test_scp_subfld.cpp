@@ -3,6 +3,8 @@
 // and the part operations by name and uid.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstring>
+#include <vector>
 #include "engine/vq_fld.h"
 #include "engine/vq_fld_run.h"
 #include "game/cam.h"
@@ -188,6 +190,23 @@ TEST_F(SubFld, PlacementBuildsTheBaseMatrix) {
   EXPECT_NEAR(sub->fld->mtx[0][0], 0.0f, 1e-4f);
   EXPECT_NEAR(std::fabs(sub->fld->mtx[0][2]), 2.0f, 1e-4f);
   EXPECT_EQ(sub->fld->mtx[2][3], 5.0f);
+  // Three axes at once: the product of the single turns, x first, z last.
+  const f32 zero[3] = {0, 0, 0}, angles[3] = {0.3f, 0.5f, 0.7f};
+  f32 one[3][4][4];
+  for (int a = 0; a < 3; ++a) {
+    f32 r[3] = {0, 0, 0};
+    r[a] = angles[a];
+    scp_subfld_pos_rot(sub, zero, r);
+    std::memcpy(one[a], sub->fld->mtx, sizeof one[a]);
+  }
+  scp_subfld_pos_rot(sub, zero, angles);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      f32 want = 0;
+      for (int k = 0; k < 3; ++k)
+        for (int l = 0; l < 3; ++l) want += one[0][i][k] * one[1][k][l] * one[2][l][j];
+      EXPECT_NEAR(sub->fld->mtx[i][j], want, 1e-4f) << i << " " << j;
+    }
   const f32 nan_rot[3] = {std::nanf(""), 0, 0};
   scp_subfld_pos_rot(sub, pos, nan_rot);  // an angle that is no number counts as 0
   EXPECT_EQ(sub->fld->mtx[1][1], 1.0f);
@@ -316,6 +335,26 @@ TEST_F(SubFld, FindingParts) {
   EXPECT_EQ(list[1], &o[2]);
   EXPECT_EQ(scp_fld_enum_id(list, 1, 20001), 1);
   EXPECT_EQ(scp_fld_enum_id(list, 0, 20001), 0);
+}
+
+// Display groups on the map: the parts sharing a bit of the low byte go
+// and come back; the others stay as they are.
+TEST_F(SubFld, DisplayGroupsOnTheMap) {
+  _SCP_SUBFLD* sub = entry();
+  ASSERT_NE(sub, nullptr);
+  as_current(sub);
+  _FLD_OBJ* o = sub->fld->map->obj;
+  const u32 groups[3] = {0x01, 0x02, 0x06};
+  for (int k = 0; k < 3; ++k) o[k].flag = (o[k].flag & ~u32(FOBJ_GROUP_MASK | FOBJ_HIDDEN)) | groups[k] << FOBJ_GROUP_SHIFT;
+  auto hidden = [&] {
+    std::vector<bool> h;
+    for (int k = 0; k < 3; ++k) h.push_back((o[k].flag & FOBJ_HIDDEN) != 0);
+    return h;
+  };
+  scp_fld_disp_group(0x02, 0);
+  EXPECT_EQ(hidden(), (std::vector<bool>{false, true, true}));
+  scp_fld_disp_group(0x04, 1);
+  EXPECT_EQ(hidden(), (std::vector<bool>{false, true, false}));
 }
 
 // The uid2 form takes the part's walls away with it and back.

@@ -150,6 +150,21 @@ TEST(RuvViewMember, OutsideThePartyIsSlotZeroAndAnEmptyPartyNone) {
 }
 
 // Figures into a page's buffer: bounded by it, digits full-width.
+// Pages whose sides lead to the bag (-1): the outer sides of the first and
+// last member, both sides of a single one; left of the bag the last member,
+// right of it the first; an empty party only the bag.
+TEST(RuvSideJumps, TheOuterSidesLeadToTheBag) {
+  struct Case {
+    s32 member, party, left, right;
+  } cases[] = {{0, 3, -1, 1}, {1, 3, 0, 2}, {2, 3, 1, -1}, {0, 1, -1, -1}, {-1, 3, 2, 0}, {-1, 1, 0, 0}, {-1, 0, -1, -1}};
+  for (const Case& c : cases) {
+    s32 jump[2] = {9, 9};
+    ruv_side_jumps(c.member, c.party, jump);
+    EXPECT_EQ(jump[0], c.left) << c.member << " of " << c.party;
+    EXPECT_EQ(jump[1], c.right) << c.member << " of " << c.party;
+  }
+}
+
 TEST(RuvFmtZen, FiguresAreFullWidthAndBoundedByTheBuffer) {
   char big[32];
   ruv_fmt_zen(big, sizeof big, "%d", 999999999);

@@ -162,8 +162,9 @@ TEST_F(ForcePages, Page02ListWindowThumbAndStripes) {
 }
 
 // Decide in the field by target type: 0 and 20 refused (84), 19 and 21
-// pass every check and do nothing, 1 opens page 07 and remembers the force;
-// a force of use type 0 or 2 and one costing more than the FP are refused.
+// pass every check and do nothing, 1 and 3 open page 07 and remember the
+// force and its target type; a force of use type 0 or 2 and one costing
+// more than the FP are refused.
 TEST_F(ForcePages, Page02DecideInTheFieldByTargetType) {
   struct Case {
     s32 force, fp;
@@ -172,7 +173,8 @@ TEST_F(ForcePages, Page02DecideInTheFieldByTargetType) {
   };
   for (const Case& c : {Case{43, 99, "se play 84", false}, Case{44, 99, "se play 84", false}, Case{45, 99, nullptr, false},
                         Case{46, 99, nullptr, false}, Case{40, 99, "se play 78", true}, Case{40, 3, "se play 84", false},
-                        Case{42, 99, "se play 84", false}, Case{47, 99, "se play 84", false}}) {
+                        Case{42, 99, "se play 84", false}, Case{47, 99, "se play 84", false},
+                        Case{41, 99, "se play 78", true}}) {
     SCOPED_TRACE(c.force);
     reset();
     know(1, kTwelve);
@@ -191,7 +193,7 @@ TEST_F(ForcePages, Page02DecideInTheFieldByTargetType) {
     EXPECT_EQ(GameEnv.use_force_no[0][0], c.page07 ? c.force : 0);
     if (c.page07) {
       EXPECT_EQ(work()->use_act_no, c.force);
-      EXPECT_EQ(work()->use_act_mode, 1);
+      EXPECT_EQ(work()->use_act_mode, find_FORCE_PARAM_SHEET(c.force)->target_type);
     }
   }
 }

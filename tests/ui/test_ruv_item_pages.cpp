@@ -10,10 +10,12 @@
 #include "engine/vq_alloc.h"
 #include "game/game_env.h"
 #include "game/item_param.h"
+#include "game/map_data.h"
 #include "game/p_param.h"
 #include "game/pc_block.h"
 #include "game/pc_param.h"
 #include "menu/ruv_pages.h"
+#include "script/scp_state.h"
 #include "tests/game/test_party_fixture.h"
 #include "tools/lib/disc_writer.h"
 #include "ui/ruv_04.h"
@@ -238,6 +240,20 @@ struct ItemPagesParty : Sheets {
   }
 };
 }  // namespace
+
+// The member window takes an item only to a member inside the party with
+// fewer than 18 carried items.
+TEST(ItemPages, AMemberCarrying18ItemsTakesNoMore) {
+  ItemPagesParty party(2);
+  for (s32 slot = 0; slot < 18; ++slot) party.carry(1, slot, 52);
+  for (s32 slot = 0; slot < 17; ++slot) party.carry(2, slot, 52);
+  EXPECT_FALSE(ruv_04_member_open(&party.w, 0));
+  EXPECT_TRUE(ruv_04_member_open(&party.w, 1));
+  EXPECT_FALSE(ruv_04_member_open(&party.w, 2));  // beyond the party
+  EXPECT_FALSE(ruv_04_member_open(&party.w, -1));
+  party.carry(1, 9, 0);  // a slot freed
+  EXPECT_TRUE(ruv_04_member_open(&party.w, 0));
+}
 
 TEST(ItemPages, CarriedCountsPerPartyPosition) {
   ItemPagesParty party(2);
@@ -495,6 +511,66 @@ TEST(ItemPages, MovePackPagesRowsAndCursor) {
     ruv_08_step(&p, 1, true);
     EXPECT_EQ(10 * p.col + p.row, 0);
   }
+}
+
+// A decide warps to a learned destination with a row; one on the current
+// map is refused (sound 84), one not learned or past the rows does nothing.
+TEST(ItemPages, MovePackDecideRefusesTheCurrentMapsDestination) {
+  ItemSheets s;
+  MovePacks mp(12, 12);
+  GameEnv.movepack_flag = (1u << 3) | (1u << 4) | (1u << 13);
+  MAPFLAG_PARAM_SHEET_TAG here{};
+  std::snprintf(here.fld_file, sizeof here.fld_file, "%s", "f3");
+  _FLD_SLOT slot{};
+  slot.map_flag = &here;
+  struct Case {
+    s32 col, row;  // destination 2 x row + col + 1
+    bool field;
+    s32 want;
+  } cases[] = {{0, 1, true, -1}, {0, 1, false, 3}, {1, 1, true, 4}, {1, 0, true, 0}, {0, 6, true, 0}};
+  for (const Case& c : cases) {
+    CurrentFld = c.field ? &slot : nullptr;
+    RUV_08_WORK p{};
+    p.col = c.col, p.row = c.row;
+    EXPECT_EQ(ruv_08_choice(&p), c.want) << ruv_08_current(&p) << " " << c.field;
+  }
+  CurrentFld = nullptr;
+}
+
+// The move pack's conditions, in their order: flag 398; a map with its
+// move-pack bit (none without a field); flag 31, job 30 mastered without
+// flag 1238, flag 42.
+TEST(ItemPages, MovePackRefusalsInTheirOrder) {
+  ItemSheets s;
+  u8 row[sizeof(MAPFLAG_PARAM_SHEET_TAG)] = {};
+  _FLD_SLOT slot{};
+  slot.map_flag = row;
+  struct Case {
+    bool field, pack_bit;
+    std::vector<u32> flags;
+    s32 job30, want;
+  } cases[] = {
+      {true, true, {}, 0, 0},
+      {false, true, {}, 0, RUV_MSG_PACK_MAP},
+      {true, false, {}, 0, RUV_MSG_PACK_MAP},
+      {false, false, {398}, 0, RUV_MSG_PACK_STORY},
+      {true, true, {31}, 0, RUV_MSG_PACK_REFUSED},
+      {true, true, {42}, 0, RUV_MSG_PACK_REFUSED},
+      {true, true, {}, 3, RUV_MSG_PACK_REFUSED},
+      {true, true, {1238}, 3, 0},
+      {true, true, {}, 2, 0},
+      {true, false, {31}, 3, RUV_MSG_PACK_MAP},
+  };
+  for (const Case& c : cases) {
+    std::memset(GameEnv.bit_flag, 0, sizeof GameEnv.bit_flag);
+    for (u32 f : c.flags) flag_bit_set(f);
+    scp_work_info_set(30, c.job30);
+    param_bits_set(row, MAPFLAG_BITS[3], c.pack_bit ? 1 : 0);
+    CurrentFld = c.field ? &slot : nullptr;
+    EXPECT_EQ(ruv_04_move_pack_refusal(), c.want)
+        << c.field << c.pack_bit << " flags " << (c.flags.empty() ? 0 : c.flags[0]) << " job " << c.job30;
+  }
+  CurrentFld = nullptr;
 }
 
 TEST(ItemPages, HostileStatesReadNothingOutside) {

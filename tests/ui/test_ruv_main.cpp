@@ -366,6 +366,35 @@ TEST_F(RuvMenu, TheStatusRingAndClose) {
   EXPECT_EQ(count("se play 86"), 1);
 }
 
+// Page 09 takes no input before its wipe-in and fade-in have ended (right
+// pressed on every one of those frames); then decide pressed with a
+// direction or with cancel does nothing in that frame; right alone leaves.
+TEST_F(RuvMenu, PageNineIgnoresInputUntilFadedInAndDecideWithADirection) {
+  StartRUV(0);
+  for (int i = 0; i < 3; ++i) frame();
+  frame(kMainDecide);
+  ASSERT_TRUE(frames_until([] { return work()->sub_ctrl_ts != nullptr; }, 60));
+  auto* page = static_cast<RUV_09_WORK*>(work()->sub_ctrl_ts->work);
+  const int before = count("se play 80");
+  int pressed = 0;
+  for (; page->proc < 4 && pressed < 120; ++pressed) frame(kMainRight);
+  EXPECT_GT(pressed, 2);
+  ASSERT_EQ(page->proc, 4);
+  EXPECT_EQ(count("se play 80"), before);
+  frame();
+  for (u32 trg : {kMainDecide | kMainRight, kMainDecide | 0x4400u, kMainDecide | kMainCancel}) {
+    frame(trg);
+    EXPECT_EQ(page->proc, 4) << trg;
+    frame();
+  }
+  EXPECT_EQ(count("se play 80"), before);
+  EXPECT_EQ(count("se play 79"), 0);
+  frame(kMainRight);
+  EXPECT_EQ(count("se play 80"), before + 1);
+  for (int i = 0; i < 60; ++i) frame();
+  EXPECT_EQ(count("menu page 01 start 0"), 1);
+}
+
 // The cursor flip-book: cells 0..29, eight to a texture row, then 0 again.
 TEST_F(RuvMenu, CursorFlipBookWraps) {
   const _EASY_SPR_TBL row = {0, 0, 32, 32, 0, 0, 32, 32, 0xffffffffu, 255, 0, 0, 0};

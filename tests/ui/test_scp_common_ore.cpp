@@ -81,4 +81,32 @@ TEST_F(CommonOre, TheDrillingEffectIsTheFillOf203) {
   EXPECT_EQ(trace_from(at, "effect play 208 ").size(), 1u);
   EXPECT_EQ(trace_from(at, "effect play 213 ").size(), 0u);
 }
+
+// A deposit of an item (a name, not an amount) counts a find; the 10th,
+// 30th, 60th and 100th find each add message 770093 while the job of its
+// count (12, 20, 21, 22) has a record of 0.
+TEST_F(CommonOre, FindCountsAtTheirJobsMarksAddTheirMessage) {
+  struct Case {
+    s32 before, job;  // job: its record made 1 first (-1: none)
+    bool shown;
+  } cases[] = {{9, -1, true},   {8, -1, false}, {10, -1, false}, {9, 12, false}, {29, -1, true},
+               {29, 20, false}, {59, -1, true}, {99, -1, true},  {99, 22, false}, {100, -1, false}};
+  for (const Case& c : cases) {
+    std::memset(GameEnv.common_open, 0, sizeof GameEnv.common_open);
+    for (s32 job : {12, 20, 21, 22}) scp_work_info_set(job, job == c.job ? 1 : 0);
+    flag_bit_set(11);
+    GameEnv.int_flag[11] = s16(c.before);
+    wall.emplace(Player1, 1003, kCommonOre);
+    row = {};
+    row.id = 1003;
+    std::snprintf(row.item_name, sizeof row.item_name, "%s", "ore");
+    const size_t at = trace_size();
+    script([this] { kouseki_open_func(&row); });
+    for (int i = 0; i < 900 && !done_; ++i) frame(0x8);
+    ASSERT_TRUE(done_) << c.before;
+    EXPECT_EQ(GameEnv.int_flag[11], c.before + 1);
+    EXPECT_EQ(trace_from(at, "msg start 770043 ").size(), 1u) << c.before;
+    EXPECT_EQ(trace_from(at, "msg start 770093 ").size(), c.shown ? 1u : 0u) << c.before << " job " << c.job;
+  }
+}
 }  // namespace

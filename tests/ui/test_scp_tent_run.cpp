@@ -3,6 +3,7 @@
 // skips the model's steps while the night goes on; on a map without the
 // tent only its message shows.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "game/map_data.h"
 #include "game/obj.h"
 #include "game/p_param_rows.h"
+#include "platform/snd_if.h"
 #include "script/scp_shop.h"
 #include "tests/ui/msg_fixture.h"
 #include "tools/disc/common_maps.h"
@@ -97,6 +99,27 @@ TEST_F(TentRun, TheTentUnfoldsOrWithoutItsModelTheNightStillPassesInOrder) {
     EXPECT_EQ(Player1->stat & OBJ_STAT_EVENT, 0u) << c.what;
     EXPECT_EQ(GameFlag & GAME_FLAG_CTRL_LOCK, 0u) << c.what;
   }
+}
+
+// The music sinks to 0.3 of its volume for the night and comes back after
+// (the night without the tent's model).
+TEST_F(TentRun, TheMusicSinksToThreeTenthsForTheNight) {
+  param_bits_set(row, MAPFLAG_BITS[3], 1);
+  std::filesystem::remove(dir / "disc/common/system/a_ptent01_1.map");
+  reset_cache_system(0);
+  ASSERT_GE(PlayBgm(3), 0);  // the disc's looping field music
+  SetBgmVolume(0.8f, 0);
+  script([] { _scp_tent_event(Player1); });
+  float lowest = 1.0f;
+  for (int i = 0; i < 900 && !done_; ++i) {
+    frame(0x8);
+    lowest = std::min(lowest, GetBgmVolume());
+  }
+  ASSERT_TRUE(done_);
+  EXPECT_NEAR(lowest, 0.24f, 1e-4f);
+  for (int i = 0; i < 30; ++i) frame();
+  EXPECT_NEAR(GetBgmVolume(), 0.8f, 1e-4f);
+  PlayBgm(-1);
 }
 
 TEST_F(TentRun, OnAMapWithoutTheTentOnlyItsMessageShows) {
