@@ -180,7 +180,7 @@ TEST_F(ScpCommon, RestoreMarksOpenedPartsAndHidesKeysAndRubbish) {
     std::memset(GameEnv.common_open, 0xff, c.open ? sizeof GameEnv.common_open : 0);
     std::memset(GameEnv.common_open, 0, c.open ? 0 : sizeof GameEnv.common_open);
     if (c.flag4) flag_bit_set(4);
-    GameFlag = c.viewer ? GAME_FLAG_MAP_VIEWER : 0;
+    GameFlag = c.viewer ? decltype(GameFlag)(GAME_FLAG_MAP_VIEWER) : 0;
     wall.emplace(Player1, c.uid, c.common);
     common_obj_restore();
     EXPECT_EQ(part().flag, c.want) << c.uid << " " << c.common << " " << c.viewer;
