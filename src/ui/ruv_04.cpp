@@ -475,3 +475,14 @@ void dest_menu_04(_TsSys* tp) {
   _vq_free(p);
   tp->work = nullptr;
 }
+
+s32 ruv_04_move_pack_refusal() {
+  constexpr u32 kFlagStory = 398, kFlag31 = 31, kFlagJob = 1238;
+  constexpr s32 kJob = 30, kMastered = 3;
+  if (flag_bit(kFlagStory)) return RUV_MSG_PACK_STORY;
+  const auto* map = CurrentFld ? static_cast<const MAPFLAG_PARAM_SHEET_TAG*>(CurrentFld->map_flag) : nullptr;
+  if (!map || !param_bits_get(map, MAPFLAG_BITS[3])) return RUV_MSG_PACK_MAP;
+  if (flag_bit(kFlag31) || (scp_work_info_get(kJob) == kMastered && !flag_bit(kFlagJob)) || scp_movepack_check() != 0)
+    return RUV_MSG_PACK_REFUSED;
+  return 0;
+}
