@@ -381,12 +381,12 @@ mkdir -p "$btl"
 printf '1 wpad0 - ext=nunchuk\n255 wpad0 B\n265 wpad0 B\n' >"$btl/input.txt"
 for f in $(seq 270 10 530); do printf '%s-%s wpad0 - stick=127,0\n%s wpad0 A\n' $((f - 3)) $((f - 1)) "$f" >>"$btl/input.txt"; done
 shots_run "$btl" 126:battle_start 127:battle_loading 150:battle_wipe 186:battle_held 215:battle_opening \
-  262:battle_window 310:battle_arena 430:battle_win 488:battle_level 580:battle_back \
+  262:battle_window 300:battle_arena 333:battle_hit 380:battle_win 420:battle_level 600:battle_back \
   'trace=battle start 20 map btl01 kind 0 mode 1' 'trace=battle end won' 'trace=battle level up chara 1 1 -> 2' \
   'transcript=message 750022 "ファイアの　ちからに　めざめた！"' 'trace=btst01 battle 1' \
   'trace=battle wipe ended' 'trace=battle bonbon work 1: 1 bonbons' 'trace=battle command close -1' \
   'trace=battle charge begin pc 0' -- \
-  "${gamehost[@]}" --scene btst01 --frames 590 --input "$btl/input.txt"
+  "${gamehost[@]}" --scene btst01 --frames 610 --input "$btl/input.txt"
 grep '^battle start \|^battle wipe \|^battle bonbon \|^battle turn \|^battle command \|^battle charge \|^battle_num \|^param dmg \|^param stage \|^SetEnemyKillInfo \|^bonbon throw \|^bhit contact \|^bonbon flight \|^battle end \|^battle reward \|^battle drop \|^battle level up \|^battle result ' \
   "$btl/trace.txt" || true
 grep '^message \|^money \|^item ' "$btl/transcript.txt" || true
@@ -396,8 +396,8 @@ echo "run.sh: the field's picture shrinking away in tiles while the arena loads:
 echo "run.sh: the screen held black between the two wipes: $btl/battle_held.png"
 echo "run.sh: the arena opening from the tiles of the second wipe: $btl/battle_opening.png"
 echo "run.sh: the command window over the leader's gauge: $btl/battle_window.png"
-echo "run.sh: the arena under the battle camera, the leader with its glowing bonbon, its gauge and the clock: $btl/battle_arena.png"
-echo "run.sh: the bonbon striking the ball: $btl/battle_hit.png"
+echo "run.sh: the arena under the battle camera, the bonbon thrown from the hand flying with its trail, the gauge and the clock: $btl/battle_arena.png"
+echo "run.sh: the bonbon striking the ball, its sparks and the damage number: $btl/battle_hit.png"
 echo "run.sh: the win message over the fading arena: $btl/battle_win.png"
 echo "run.sh: the level-rise message: $btl/battle_level.png"
 echo "run.sh: the field back after the won battle: $btl/battle_back.png"
@@ -424,12 +424,12 @@ cat >"$fm/input.txt" <<'EOF_AIM'
 300 wpad0 - classic=LEFT
 310 wpad0 - stick=127,0 trig=0,255
 EOF_AIM
-for f in $(seq 320 10 430); do printf '%s-%s wpad0 - cstick=127,0\n' $((f - 3)) $((f - 1)) >>"$fm/input.txt"; done
-shots_run "$fm" 275:formation_aim_back 308:formation_aim_top 315:formation 319:formation_idling 440:formation_felled \
+for f in $(seq 320 10 440); do printf '%s-%s wpad0 - cstick=127,0\n' $((f - 3)) $((f - 1)) >>"$fm/input.txt"; done
+shots_run "$fm" 275:formation_aim_back 308:formation_aim_top 315:formation 319:formation_idling 480:formation_felled \
   'trace=battle start 120 map btl01 kind 0 mode 1' 'trace=battle entry pc 2 model 2003: in play' \
   'trace=target select 2 at 8 0 2 se 106' 'trace=target select 1 at 6 2 2 se 106' \
   'trace=battle entry enemy 107 at 6 2 2 group 2: in play' 'trace=battle release enemy at 1 0 0 opt 0 ene_smf 12' -- \
-  "$b/src/gamehost" --disc "$fm/disc" --nand "$b/nand" --host "$b/host" --scene btst01 --frames 450 --input "$fm/input.txt"
+  "$b/src/gamehost" --disc "$fm/disc" --nand "$b/nand" --host "$b/host" --scene btst01 --frames 490 --input "$fm/input.txt"
 grep '^battle entry \|^battle release \|^target select ' "$fm/trace.txt" || true
 rm -rf "$fm/disc"
 echo "run.sh: the aim moved down to the back row: $fm/formation_aim_back.png"
