@@ -79,6 +79,11 @@ void read_main() {
   for (int k = 0; k < 3; ++k) eq.bonbon_parts[k][0] = parts[k];
   scp_tpl_read_main();
 }
+#elif defined(FORCE_RUN)
+void read_main() {
+  force_run::teach();
+  scp_tpl_read_main();
+}
 #elif defined(WINDOW_CAST)
 void read_main() {
   _PC_SAVE& save = GameEnv.pc_param_work[1].save;
