@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 #include "battle/btl_cmd.h"
 #include "battle/btl_hud.h"
@@ -17,6 +18,7 @@
 #include "game/u_pad.h"
 #include "tests/game/test_loader_fixture.h"
 #include "tests/support/btl_fixture.h"
+#include "tools/lib/save_writer.h"
 #include "ui/n_easy.h"
 
 namespace {
@@ -86,6 +88,24 @@ TEST_F(CmdWindow, OpensOnTheSavedCommandAndStoresIt) {
     EXPECT_EQ(r->ret, -1);
     EXPECT_EQ(btl_cmd::work, nullptr);
     for (s32 i = 0; i < 3; ++i) EXPECT_EQ(GameEnv.use_btlcmd_no[i], c.after[i]) << "id " << c.id << " slot " << i;
+  }
+}
+
+// The sample save's commands, through its image as a load reads it: the
+// leader's window opens on "アイテム", member 2's on "ボンボン", member 3's
+// on "フォース".
+TEST_F(CmdWindow, OpensOnTheSampleSavesCommands) {
+  static _GAME_ENV env;
+  save_env_mid_game(env);
+  std::vector<u8> im = save_image(env);
+  game_env_from_image(im.data(), GameEnv);
+  GameEnv.energy_timer = 100;
+  for (const auto [id, want] : {std::pair{1, 2}, {2, 1}, {3, 0}}) {
+    head.id = u16(id);
+    open();
+    EXPECT_EQ(csr(), want) << "id " << id;
+    step();
+    step(0x10);
   }
 }
 

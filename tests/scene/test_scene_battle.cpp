@@ -333,3 +333,58 @@ TEST(SceneRun, Btst01FormationAimedAndFoughtByThree) {
   EXPECT_TRUE(gh_test::lines_with_prefix(dir / "trace.txt", "battle end").empty()) << "eight enemies still stand";
   if (!HasFailure()) fs::remove_all(dir);
 }
+
+// The command window in a scripted battle (module btstcast: the leader
+// knows the force 43, "ドレイン", 5 FP on one enemy, on page 02B's recovery
+// page; 12 FP, 20 of its 31 HP, two of item 52, "回復薬", a party item
+// with the force 3, in its battle-item slots). First turn: the menu button
+// (the classic controller's Y) opens the window over the leader's gauge on
+// the saved command (0), down twice to "アイテム", A: page 05B, A on the
+// first slot, the target page on the party, A: the window answers 1 and
+// the leader, turned to itself already, plays the item motion; its frame 20
+// starts force 3 (its stand-in) healing the leader to full, and the turn
+// ends with result 3 (item). Second turn, the gauge full again: the window
+// opens on the command the first one stored (2), down wraps to "フォース",
+// A: page 02B, A on force 43, the target page on the enemy, A: the leader
+// turns to the enemy (one frame), casts, and at frame 20 pays 5 FP (12 to
+// 7) and the force starts (no choreography for 43: the empty entry, one
+// application: nothing to drain from a whole enemy); result 2 (force).
+TEST(SceneRun, Btst01ItemAndForceThroughTheCommandWindow) {
+  const fs::path dir = gh_test::temp_dir("btstcast");
+  const std::string presses =
+      "1 wpad0 - ext=classic\n"
+      "250 wpad0 - classic=Y\n256 wpad0 - classic=DOWN\n262 wpad0 - classic=DOWN\n268 wpad0 - classic=A\n"
+      "320 wpad0 - classic=A\n360 wpad0 - classic=A\n"
+      "412 wpad0 - classic=Y\n418 wpad0 - classic=DOWN\n424 wpad0 - classic=A\n"
+      "470 wpad0 - classic=A\n510 wpad0 - classic=A\n";
+  gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btstcast")}}, presses,
+                        562, ""};
+  run.linked = true;
+  ASSERT_EQ(gh_test::run_scene(dir, run), 0);
+  EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "battle_btst01_cast"));
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
+  const fs::path trace = dir / "trace.txt";
+  EXPECT_TRUE(gh_test::lines_in_order(
+      trace,
+      {"battle entry pc 0 chara 1 hp 20/31 fp 12/12", "battle turn pc 0", "se play 85",
+       "battle command open pc 0 csr 0 at 319 340", "se play 80", "se play 80", "se play 78",
+       "battle command choice 2", "menu start 5 1", "menu page 05b start 0", "menu page tgtsel start 2 1",
+       "menu page tgtsel end 1", "menu ret 1", "battle command close 1", "battle action start pc 0 kind 2 id 52",
+       "force start id 3 actor pc 0 targets 1 stand-in", "battle action begun pc 0 fp 12", "force 3 stand-in",
+       "param dmg 0 hp 31 tgt_flag 0x2 miss 0", "force released id 3", "force end id 3",
+       "battle turn pc 0 result 3 pow 0",
+       "battle turn pc 0", "battle command open pc 0 csr 2 at 319 340", "battle command choice 0", "menu start 3 1",
+       "menu page 02b start 0", "menu use_force_no 1 1 43", "menu page tgtsel start 1 0", "menu page tgtsel end 1",
+       "menu ruv_ret 1 1 43 1 0", "menu ret 1", "battle command close 1", "battle action start pc 0 kind 1 id 43",
+       "force start id 43 actor pc 0 targets 1 empty", "battle action begun pc 0 fp 7",
+       "param dmg 0 hp 8 tgt_flag 0x2 miss 0", "param miss text", "force hit id 43 target 0 1/0",
+       "force released id 43", "force end id 43", "battle turn pc 0 result 2 pow 0"}));
+  // The cost is paid and the action started on the motion's frame 20: one
+  // turning frame after the window's answer for the enemy, none for the
+  // item on the member itself.
+  const int item = gh_test::frame_of(trace, "battle action start pc 0 kind 2 id 52");
+  const int force = gh_test::frame_of(trace, "battle action start pc 0 kind 1 id 43");
+  EXPECT_EQ(gh_test::frame_of(trace, "battle action begun pc 0 fp 12"), item + 20);
+  EXPECT_EQ(gh_test::frame_of(trace, "battle action begun pc 0 fp 7"), force + 21);
+  if (!HasFailure()) fs::remove_all(dir);
+}

@@ -99,6 +99,10 @@ void save_env_mid_game(_GAME_ENV& env) {
   word_bit_set(env.common_open, 0, true);    // uid 1000
   word_bit_set(env.common_open, 234, true);  // uid 1234
   env.movepack_flag = 1u << 3;
+  // The battle window's last commands: the leader "アイテム", member 2
+  // "ボンボン", member 3 "フォース".
+  env.use_btlcmd_no[0] = 2;
+  env.use_btlcmd_no[1] = 1;
   env.battle_win_c = 42;
   env.battle_lose_c = 1;
   env.bgm_no = 13;

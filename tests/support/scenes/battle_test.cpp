@@ -10,7 +10,9 @@
 // PARTY_OF_THREE, members 2 and 3 join the leader before the field is read;
 // with BONBON_EQUIP, the leader's bonbon wears a coating and three parts;
 // with FORCE_RUN, the forces of tests/support/scenes/force_run.h are cast;
-// with THROW_PARTS, the throw's parts 69, 73 and 96.
+// with THROW_PARTS, the throw's parts 69, 73 and 96; with WINDOW_CAST, the
+// leader knows the force 43 (an enemy force of 5 FP), has 12 FP and 20 HP and carries
+// two of item 52 (a party item) in its battle-item slots.
 #include "base/trace.h"
 #include "game/game_env.h"
 #include "scp_src/common/scene.h"
@@ -75,6 +77,20 @@ void read_main() {
   _PC_EQUIP& eq = GameEnv.pc_param_work[1].save.equip;
   const u8 parts[3] = {69, 73, 96};
   for (int k = 0; k < 3; ++k) eq.bonbon_parts[k][0] = parts[k];
+  scp_tpl_read_main();
+}
+#elif defined(FORCE_RUN)
+void read_main() {
+  force_run::teach();
+  scp_tpl_read_main();
+}
+#elif defined(WINDOW_CAST)
+void read_main() {
+  _PC_SAVE& save = GameEnv.pc_param_work[1].save;
+  save.equip.force[43 >> 3] |= u8(1u << (43 & 7));
+  save.fp = 12;
+  save.hp = 20;
+  save.equip.btl_item[0][0] = save.equip.btl_item[1][0] = 52;
   scp_tpl_read_main();
 }
 #else

@@ -1,18 +1,24 @@
-// The battle test scene's force run (built with FORCE_RUN): a task of its
-// own in control level 2 that, once the battle runs, has the leader cast
-// every row of the force table in turn on the first enemy (a force row of
-// its own for each id, costing nothing, dealing nothing), each once the
-// previous one released it; then the enemy casts a sealed force whose name
-// is printed. Each cast and the enemy's energy are traced ("force run …").
+// The battle test scene's force run (built with FORCE_RUN): the leader
+// knows the sample sheet's force 40 (a party force of 4 FP) and casts it
+// through the command window by the run's input; then a task of its own in
+// control level 2 has the leader cast every other row of the force table in
+// turn on the first enemy (a force row of its own for each id, costing
+// nothing, dealing nothing), each once the previous one released it; then
+// the enemy casts a sealed force whose name is printed. Each cast and the
+// enemy's energy are traced ("force run …").
 #pragma once
 #include <cstring>
 #include "base/trace.h"
 #include "battle/btl.h"
+#include "battle/btl_cmd.h"
 #include "engine/vq_sys.h"
 #include "force/eff_func.h"
 #include "game/p_param_rows.h"
 
 namespace force_run {
+// The row cast through the window, in the sample sheet with a category of
+// page 02B and battle use.
+constexpr s32 kWindowRow = 40;
 FORCE_PARAM_SHEET_TAG rows[80];
 FORCE_PARAM_SHEET_TAG sealed;
 s32 next = 0, rest = 0;
@@ -39,7 +45,11 @@ void task(_TsSys*) {
   _BTL_CHARA_STATE* leader = &bsys.pc_stat[0];
   _BTL_CHARA_STATE* enemy = bsys.init ? first_enemy() : nullptr;
   if (!enemy || !leader->obj || bsys.timer_wait < 40 || enemy_cast) return;
+  // The window's cast first, till it released the leader.
+  const _BTL_CMD_RET& w = btl_cmd::ret_work;
+  if (next == 0 && (w.ret != 1 || w.ruv_ret_work.act_no != kWindowRow || !leader->t.act_endback)) return;
   if (next > 0 && !leader->t.act_endback) return;  // the last cast still holds the leader
+  if (next < force_rows_c && force_rows[next].id == kWindowRow) ++next;
   if (next < force_rows_c) {
     FORCE_PARAM_SHEET_TAG& r = rows[next];
     std::memset(&r, 0, sizeof r);
@@ -65,4 +75,7 @@ void task(_TsSys*) {
 }
 
 void start() { _TsCreate(&TsCtrlGrp2, task, 0); }
+
+// The window's force known to the leader (read before the field).
+void teach() { GameEnv.pc_param_work[1].save.equip.force[kWindowRow >> 3] |= u8(1u << (kWindowRow & 7)); }
 }  // namespace force_run
