@@ -386,5 +386,65 @@ TEST(SceneRun, Btst01ItemAndForceThroughTheCommandWindow) {
   const int force = gh_test::frame_of(trace, "battle action start pc 0 kind 1 id 43");
   EXPECT_EQ(gh_test::frame_of(trace, "battle action begun pc 0 fp 12"), item + 20);
   EXPECT_EQ(gh_test::frame_of(trace, "battle action begun pc 0 fp 7"), force + 21);
+
+// The formation row 122 in btst01's place: the dodger 115 (enemy 114 with
+// 40 HP and evasion class 3, one hit in four evaded) in the centre row's
+// slot 4 behind the grazer 116 (a graze factor of 16/64) in the front row's
+// slot 4, both idle. The aim starts on the front row's first target (the
+// grazer) and the classic pad's up moves it to the next row, the dodger.
+//   Full charge: the right stick held from 253 until the gauge is drained
+//   (1000, the steps falling from 19 a frame toward 1 as the charge grows):
+//   at 385 the full-charge sound 133; let go at 386: charge 1 gives speed
+//   9.0 and level 3 (two thirds or more), flying straight through to the
+//   dodger in 18 frames; the evasion draw passes: hit share 1.0 (the aimed
+//   target), damage 12 (a draw from the attack, 40 -> 28 HP), the flash's
+//   entry 3 at the contact point the frame after.
+//   Small charge: three frames of the stick (19 each: 57), let go at 563:
+//   speed 1.803, level 1; its curve brushes the grazer at 593, whose share
+//   of the approach times 0.25 is 0.210, at most 0.7 and not the aimed
+//   target (and the shot below the low-shot height, so not raised to 0.8):
+//   a graze, no damage, the shot flies on; at the dodger the evasion draw
+//   evades: "ミス！" over it, no damage, the flight over.
+// The draws are the game's random sequence; presses placed otherwise fall
+// on other draws.
+TEST(SceneRun, Btst01ThrowsFullAndSmallGrazeAndMiss) {
+  const fs::path dir = gh_test::temp_dir("btst122");
+  const std::string shots = "--screenshot 411 --screenshot 630 --screenshot-dir " + dir.string();
+  const std::string presses = "1 wpad0 - ext=classic\n250 wpad0 - classic=UP\n253-385 wpad0 - cstick=127,0\n" +
+                              classic_throw(563);
+  gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst122")}}, presses,
+                        640, shots};
+  run.linked = true;
+  ASSERT_EQ(gh_test::run_scene(dir, run), 0);
+  EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "battle_btst122"));
+  // The gauge's sparkle at the full charge finds its model unloaded in the
+  // battle: the one development line.
+  gh_test::expect_dev_lines(dir / "trace.txt", {"sparkle: effects/e000/e000 is not loaded"});
+  EXPECT_TRUE(gh_test::lines_in_order(
+      dir / "trace.txt",
+      {"battle start 122 map btl01 kind 0 mode 1", "encount place 116 at 4 0 0 group 1",
+       "encount place 115 at 4 0 1 group 0", "battle turn pc 0", "SetTargetCur ene 4 0 0",
+       "target select 1 at 4 0 1 se 106", "battle charge begin pc 0", "se play 133", "battle charge full pc 0",
+       "battle turn pc 0 result 1 pow 1000",
+       "bonbon throw pc 0 at 4 0 1 charge 1000 aim 190 0 speed 9.000 life 50 flags 0x18",
+       "param dmg 12 hp 28 tgt_flag 0xa miss 0", "bhit contact hit hit_per 1.000 dmg 12",
+       "bonbon flight end hit 1 after 18 frames at 4.8 -6.0 63.2", "effect play 3 at 4.8 -6.0 63.2",
+       "battle turn pc 0", "battle turn pc 0 result 1 pow 57",
+       "bonbon throw pc 0 at 4 0 1 charge 57 aim 190 0 speed 1.803 life 129 flags 0x18",
+       "bhit contact graze kasuri 0.210", "bhit contact miss",
+       "bonbon flight end hit 1 after 64 frames at 7.3 -6.3 59.5"}));
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "bhit contact miss"), 627);
+  // One damage line: the graze and the miss do no harm.
+  EXPECT_EQ(gh_test::lines_with_prefix(dir / "trace.txt", "param dmg").size(), 1u);
+  // 411, six frames after the full charge's hit: from behind the leader
+  // (the grazer hidden by it), the dodger's green ball under the flash's
+  // yellow glow with red-orange spark strokes bursting up and out from
+  // its near edge, the damage "12" above it, the throw's orange trail
+  // fading, curving in from the left; the gauge's energy 0, the clock 0:15; the
+  // development message of the sparkle at the top left.
+  // 630, three frames after the miss: "ミス！" in white over the dodger,
+  // the leader's bonbon back in its hand, energy 94, the clock 0:08.
+  if (!gh_test::expect_run_shots(dir.string(), {{411, 0xd111310417e99507ull}, {630, 0x93790da021473556ull}}))
+    GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
