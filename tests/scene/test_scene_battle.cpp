@@ -386,6 +386,8 @@ TEST(SceneRun, Btst01ItemAndForceThroughTheCommandWindow) {
   const int force = gh_test::frame_of(trace, "battle action start pc 0 kind 1 id 43");
   EXPECT_EQ(gh_test::frame_of(trace, "battle action begun pc 0 fp 12"), item + 20);
   EXPECT_EQ(gh_test::frame_of(trace, "battle action begun pc 0 fp 7"), force + 21);
+  if (!HasFailure()) fs::remove_all(dir);
+}
 
 // The formation row 122 in btst01's place: the dodger 115 (enemy 114 with
 // 40 HP and evasion class 3, one hit in four evaded) in the centre row's
