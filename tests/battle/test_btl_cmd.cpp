@@ -100,7 +100,7 @@ TEST_F(CmdWindow, OpensOnTheSampleSavesCommands) {
   std::vector<u8> im = save_image(env);
   game_env_from_image(im.data(), GameEnv);
   GameEnv.energy_timer = 100;
-  for (const auto [id, want] : {std::pair{1, 2}, {2, 1}, {3, 0}}) {
+  for (const auto& [id, want] : {std::pair{1, 2}, {2, 1}, {3, 0}}) {
     head.id = u16(id);
     open();
     EXPECT_EQ(csr(), want) << "id " << id;
