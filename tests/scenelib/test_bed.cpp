@@ -132,6 +132,26 @@ TEST_F(Bed, TheSecondBedTakesItsPlaceOnlyWhenNothingRuns) {
   bed_flag = 0;
 }
 
+// While the second bed's offer is asked its flag is held, so that the bed
+// is not run again meanwhile; once the talk is over it is let go.
+TEST_F(Bed, TheSecondBedHoldsItsFlagWhileItsOfferIsAsked) {
+  static _TsSys task;
+  _OBJECT* bed = obj_create(1001);
+  bed->stat |= OBJ_STAT_EVENT;
+  task = {};
+  task.work = bed;
+  start_task([] { playerBed_func2(&task); });
+  ASSERT_TRUE(run_until([] { return msg_work && msg_work->sel_flg; }));
+  EXPECT_EQ(bed_flag, 1);
+  EXPECT_EQ(c_bed_pos[0], 733.9f);
+  MPadData[0].trg = 0x8;  // every page and the choice decided
+  ASSERT_TRUE(run_until([] { return task_done_; }));
+  MPadData[0].trg = 0;
+  EXPECT_EQ(bed_flag, 0);
+  EXPECT_EQ(bed->stat & OBJ_STAT_EVENT, 0u);
+  obj_release(bed);
+}
+
 // The story kinds at scene start, the first that holds winning.
 TEST_F(Bed, StoryKindsInTheirOrder) {
   const struct {
