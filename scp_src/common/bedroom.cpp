@@ -4,6 +4,7 @@
 // (flag 1414) the ending plays once (flag 1241). Places and the event
 // camera's keys are this module's own (docs/story_scenes.md).
 #include "scp_src/common/scene.h"
+#include "base/trace.h"
 #include "engine/vq_mtx.h"
 #include "platform/snd_if.h"
 #include "script/scp_state.h"
@@ -45,14 +46,22 @@ bool g_events_checked = false;
 bool flag(u32 n) { return flag_bit(n); }
 bool ending_due() { return !flag(kFlagEnded) && flag(kFlagEndDue); }
 
+// Who enters or leaves the room, by the uid of its list row.
+void trace_row(const _OBJECT* obj, const char* what) {
+  const auto* row = static_cast<const chara_list_tag*>(obj->scp_tbl);
+  gh_trace("bedroom: uid %d %s", row ? row->uid : -1, what);
+}
+
 void leave_map(_OBJECT* obj) {
   if (!obj) return;
+  trace_row(obj, "leaves");
   obj->stat &= ~u32(OBJ_STAT_VISIBLE | OBJ_STAT_TALK | OBJ_STAT_SOLID);
   obj->talk_r = 0.0f;
 }
 
 void come_on(_OBJECT* obj) {
   if (!obj) return;
+  trace_row(obj, "comes on");
   obj->stat |= OBJ_STAT_VISIBLE | OBJ_STAT_TALK | OBJ_STAT_SOLID;
   obj->talk_r = kComeOnRadius;
 }

@@ -39,7 +39,7 @@ TEST(SceneRun, FriendshipTalksAndPillars) {
   fs::remove_all(dir);
 }
 
-// The four desk talks, every page acknowledged with A.
+// The five desk talks, every page acknowledged with A.
 TEST(SceneRun, LicenceDeskTalks) {
   const fs::path dir = gh_test::temp_dir("licence");
   ASSERT_EQ(gh_test::run_scene(dir, {"tslicence", {}, {}, input_of({{{20, 1260}}, {}}), 1260, ""}), 0);

@@ -55,6 +55,7 @@ struct StoryRun {
   std::pair<int, int> quiet = {0, -1};    // frames without presses
   std::vector<std::pair<int, u64>> shots = {};  // frame, picture hash
   std::pair<int, int> tilts = {0, -1};          // frames whose presses throw
+  std::vector<std::string> absent = {};         // lines the trace never holds
 };
 
 void run_story(const StoryRun& r) {
@@ -70,6 +71,9 @@ void run_story(const StoryRun& r) {
       EXPECT_NE(std::find(r.dev_ok.begin(), r.dev_ok.end(), l.substr(5)), r.dev_ok.end()) << l;
     }
   EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt", r.trace));
+  const std::vector<std::string> lines = gh_test::read_lines(dir / "trace.txt");
+  for (const std::string& l : r.absent)
+    EXPECT_TRUE(std::find(lines.begin(), lines.end(), l) == lines.end()) << "the trace holds " << l;
   if (!r.shots.empty() && !gh_test::expect_run_shots(dir.string(), r.shots)) return;  // no graphics
   if (!testing::Test::HasFailure()) fs::remove_all(dir);
 }
@@ -146,8 +150,9 @@ TEST(SceneRun, BedroomOpeningOnANewGame) {
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "bedroom_opening"));
   gh_test::expect_no_dev_lines(dir / "trace.txt");
   EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt",
-                                      {"global data stage 3", "msg start 1 flg 0", "fade 10 1 1",
-                                       "event camera track set 3 90.0", "fade 6 60 1", "bed motion 105",
+                                      {"bedroom: uid 1 leaves", "bedroom: uid 2 leaves", "global data stage 3",
+                                       "msg start 1 flg 0", "fade 10 1 1", "event camera track set 3 90.0", "fade 6 60 1", "bedroom: uid 1 comes on",
+                                       "bedroom: uid 2 comes on", "bed motion 105",
                                        "bed motion 101", "msg start 134 flg 0", "msg start 141 flg 0",
                                        "event camera end"}));
   // The first fully lit frame: the room from above its north-east corner,
@@ -162,10 +167,14 @@ TEST(SceneRun, BedroomOpeningOnANewGame) {
 // The bedroom later: a visit with neither event (the bed's sign answers);
 // the ending with the pillar friends' points, and without them once flag
 // 1841 is set. Both endings come from chapter 51: members 2 and 3 leave.
+// In the ending Zareva comes on while the player wakes; the pet stays away.
 TEST(SceneRun, BedroomAfterTheOpeningAndAtTheEnd) {
   const StoryRun runs[] = {
       {"bedroom_again", "tsst10", 175, {}, 186, {}},
-      {"bedroom_ending", "tsst11", 675, {}, 690, {"fade 10 1 1", "bed motion 105", "event camera end"}},
+      {"bedroom_ending", "tsst11", 675, {}, 690,
+       {"bedroom: uid 2 leaves", "fade 10 1 1", "bedroom: uid 1 comes on", "bed motion 105", "bedroom: uid 1 leaves",
+        "event camera end"},
+       {}, {0, -1}, {}, {0, -1}, {"bedroom: uid 2 comes on"}},
       {"bedroom_ending_1841", "tsst12", 675, {}, 690, {}},
   };
   for (const StoryRun& r : runs) run_story(r);

@@ -68,7 +68,8 @@ TEST_F(Bed, WakeUpClearsTheTrailMarksTheKindAndEndsOrHandsOverTheEvent) {
 }
 
 // After a night at an inn keeper the party stands 15 units along the
-// keeper's list facing, facing back at it; the request is used once.
+// keeper's list facing, facing back at it, its follower trail started
+// again there; the request is used once, and only a state of 1 is one.
 TEST_F(Bed, TheInnLinesThePartyUpInFrontOfTheKeeper) {
   InitMatrixSystem();  // the sine table
   struct Case {
@@ -80,9 +81,13 @@ TEST_F(Bed, TheInnLinesThePartyUpInFrontOfTheKeeper) {
     keeper = {.uid = 5, .name = "inn", .type = 1, .model = -1, .pos = {100.0f, 0.0f, 50.0f, f32(c.facing)}};
     _OBJECT* inn = obj_create(1001);
     inn->scp_tbl = &keeper;
+    static _OBJ_TRAIL trail;
+    trail.tmp_pos_max = 7;
+    Player1->scp_work = &trail;
     st_bed_func_ex = {1, inn};
     in_task([] { bed_func_ex(); });
     SCOPED_TRACE(c.facing);
+    EXPECT_EQ(trail.tmp_pos_max, 0);  // no follower: the new trail is empty
     EXPECT_NEAR(Player1->pos[0], c.x, 1e-3f);
     EXPECT_NEAR(Player1->pos[2], c.z, 1e-3f);
     EXPECT_EQ(Player1->rot[1] & 0xFFFF, (32768 + c.facing) & 0xFFFF);
@@ -91,6 +96,12 @@ TEST_F(Bed, TheInnLinesThePartyUpInFrontOfTheKeeper) {
     Player1->pos[0] = Player1->pos[2] = 0.0f;
     in_task([] { bed_func_ex(); });  // used: nothing moves
     EXPECT_EQ(Player1->pos[0], 0.0f);
+    st_bed_func_ex = {2, inn};
+    in_task([] { bed_func_ex(); });  // not a request: nothing moves
+    EXPECT_EQ(Player1->pos[0], 0.0f);
+    EXPECT_EQ(st_bed_func_ex.state, 2);
+    st_bed_func_ex = {};
+    Player1->scp_work = nullptr;
     inn->scp_tbl = nullptr;
     obj_release(inn);
   }
@@ -119,6 +130,26 @@ TEST_F(Bed, TheSecondBedTakesItsPlaceOnlyWhenNothingRuns) {
     obj_release(bed);
   }
   bed_flag = 0;
+}
+
+// While the second bed's offer is asked its flag is held, so that the bed
+// is not run again meanwhile; once the talk is over it is let go.
+TEST_F(Bed, TheSecondBedHoldsItsFlagWhileItsOfferIsAsked) {
+  static _TsSys task;
+  _OBJECT* bed = obj_create(1001);
+  bed->stat |= OBJ_STAT_EVENT;
+  task = {};
+  task.work = bed;
+  start_task([] { playerBed_func2(&task); });
+  ASSERT_TRUE(run_until([] { return msg_work && msg_work->sel_flg; }));
+  EXPECT_EQ(bed_flag, 1);
+  EXPECT_EQ(c_bed_pos[0], 733.9f);
+  MPadData[0].trg = 0x8;  // every page and the choice decided
+  ASSERT_TRUE(run_until([] { return task_done_; }));
+  MPadData[0].trg = 0;
+  EXPECT_EQ(bed_flag, 0);
+  EXPECT_EQ(bed->stat & OBJ_STAT_EVENT, 0u);
+  obj_release(bed);
 }
 
 // The story kinds at scene start, the first that holds winning.

@@ -5,7 +5,9 @@
 //   desk 1 with job 4 worked and licence 3 missing;
 //   desk 2 after jobs 20, 21 and 22 (licence 34 held);
 //   desk 4 with job 14 worked and licence 44 held, 43 not: nothing to give;
-//   desk 1 with jobs 4, 23 and 30 worked and no licence held.
+//   desk 1 with jobs 4, 23 and 30 worked and no licence held;
+//   desk 4 with job 14's record back at 0 and licence 44 not held: a
+//   record of 0 is no work, so nothing to give.
 #include <cstring>
 #include "scp_src/common/scene.h"
 #include "ui/ruv_data.h"
@@ -37,6 +39,8 @@ void main_ctrl(_TsSys*) {
   scp_work_info_set(23, 1);
   scp_work_info_set(30, 1);
   talk(1);
+  scp_work_info_set(14, 0);
+  talk(4);
   for (;;) TsWait(1);
 }
 
