@@ -27,7 +27,7 @@ constexpr s32 kBottom = kTop + RUV_LIST_PITCH * kRows;  // 393
 constexpr s32 kRailX = 328, kRailTop = 114;
 constexpr s32 kSprKnob = 4, kSprCursor = 13, kSprBar = 14, kSprIcon = 15, kSprQuantity = 27;
 constexpr s32 kFntValues = 8, kFntText = 13;
-constexpr s32 kValX = 576;
+constexpr s32 kValX = 576, kTitleX = 470, kQuantityX = 480;
 constexpr s32 kMsgAsk = 720017, kMsgSold = 720018, kMsgFull = 720019, kMsgFullEnd = 720020;
 constexpr s32 kSlotName = 5, kSlotTotal = 10, kSlotQ = 12;
 constexpr s32 kLeave = -2;
@@ -71,13 +71,13 @@ const _EASY_SPR_TBL spr_tbl_27[28] = {
     {kListX + 4 + 126, RUV_LIST_Y, 252, RUV_LIST_PITCH, 0, 0, 0, 0, 0x60ffe080u, 96, 0, 42, 0},
     RUV_ITEM_ICON(0), RUV_ITEM_ICON(1), RUV_ITEM_ICON(2), RUV_ITEM_ICON(3), RUV_ITEM_ICON(4), RUV_ITEM_ICON(5),
     RUV_ITEM_ICON(6), RUV_ITEM_ICON(7), RUV_ITEM_ICON(8), RUV_ITEM_ICON(9), RUV_ITEM_ICON(10), RUV_ITEM_ICON(11),
-    {372, 186, 20, 20, 0, 0, 32, 32, kWhite, 0, kTexCursor, 45, 0},
+    {kQuantityX, 186, 20, 20, 0, 0, 32, 32, kWhite, 0, kTexCursor, 45, 0},
 };
 
 const _EASY_FNT_TBL fnt_tbl_27[19] = {
-    {537, 68, 20, 20, kWhite, 255, 0, 50, "持ち物を売る", {}},
+    {kTitleX, 68, 20, 20, kWhite, 255, 0, 50, "持ち物を売る", {}},
     RUV_ITEM_TXT(0, 0, 0, ""),
-    RUV_ITEM_TXT(392, 186, 0, "×"),
+    RUV_ITEM_TXT(kQuantityX + 16, 186, 0, "×"),
     {388, 117, 18, 18, kLabel, 255, 0, 50, "所持金", {}},
     {388, 140, 18, 18, kLabel, 255, 0, 50, "バンク", {}},
     {388, 163, 18, 18, kLabel, 255, 0, 50, "所持数", {}},

@@ -14,33 +14,34 @@ constexpr s32 kBottom = kTop + RUV_LIST_PITCH * RUV_BUY_ROWS;  // 290
 constexpr s32 kCountTop = 300, kCountBottom = 393;
 constexpr s32 kSprBar = 8, kSprIcon = 9, kSprQuantity = 17;
 constexpr s32 kFntCounts = 4, kFntMoney = 12, kFntText = 17;
-constexpr s32 kValX = 576;
+constexpr s32 kValX = 576, kTitleX = 480, kQuantityX = 480;
+constexpr s32 kCountW = 280;  // the counts end at x 328
 }  // namespace
 
 const _EASY_SPR_TBL spr_tbl_28[23] = {
     {kListX, (kTop + kBottom) / 2, kListW, kBottom - kTop, 0, 0, 0, 0, kBack, 102, 0, 40, 0},
     {kPanelX, (kTop + kBottom) / 2 + 12, kPanelW, 136, 0, 0, 0, 0, kBack, 102, 0, 40, 0},
-    {kListX, (kCountTop + kCountBottom) / 2, kListW, kCountBottom - kCountTop, 0, 0, 0, 0, kBack, 102, 0, 40, 0},
+    {kListX, (kCountTop + kCountBottom) / 2, kCountW, kCountBottom - kCountTop, 0, 0, 0, 0, kBack, 102, 0, 40, 0},
     RUV_ITEM_STRIPE(0), RUV_ITEM_STRIPE(1), RUV_ITEM_STRIPE(2), RUV_ITEM_STRIPE(3),
     {44, RUV_LIST_Y, 24, 24, 0, 0, 32, 32, kWhite, 255, kTexCursor, 45, 0},
     {kListX + 4 + 126, RUV_LIST_Y, 252, RUV_LIST_PITCH, 0, 0, 0, 0, 0x60ffe080u, 96, 0, 42, 0},
     RUV_ITEM_ICON(0), RUV_ITEM_ICON(1), RUV_ITEM_ICON(2), RUV_ITEM_ICON(3), RUV_ITEM_ICON(4), RUV_ITEM_ICON(5),
     RUV_ITEM_ICON(6), RUV_ITEM_ICON(7),
-    {372, RUV_LIST_Y + 3 * RUV_LIST_PITCH, 20, 20, 0, 0, 32, 32, kWhite, 0, kTexCursor, 45, 0},
+    {kQuantityX, RUV_LIST_Y + 3 * RUV_LIST_PITCH, 20, 20, 0, 0, 32, 32, kWhite, 0, kTexCursor, 45, 0},
     {kPanelX, (kDescTop + 40 + kCountBottom) / 2, kPanelW, kCountBottom - kDescTop - 40, 0, 0, 0, 0, kBack, 102, 0, 40, 0},
     {kListX, kTop - 8, kListW, 4, 0, 0, 0, 0, kFrame, 102, 0, 41, 0},
     {kPanelX, kTop - 8, kPanelW, 4, 0, 0, 0, 0, kFrame, 102, 0, 41, 0},
-    {kListX, kCountBottom + 4, kListW, 4, 0, 0, 0, 0, kFrame, 102, 0, 41, 0},
+    {kListX, kCountBottom + 4, kCountW, 4, 0, 0, 0, 0, kFrame, 102, 0, 41, 0},
     {kPanelX, kCountBottom + 4, kPanelW, 4, 0, 0, 0, 0, kFrame, 102, 0, 41, 0},
 };
 const s32 slide_part_no_28[9] = {0, 1, 2, 3, 4, 5, 6, 18, 19};
 
 const _EASY_FNT_TBL fnt_tbl_28[23] = {
-    {537, 68, 20, 20, kWhite, 255, 0, 50, "商品を買う", {}},
+    {kTitleX, 68, 20, 20, kWhite, 255, 0, 50, "商品を買う", {}},
     {kListX + 8, kCountTop + 8, 18, 18, kLabel, 255, 0, 50, "持っている数", {}},
     RUV_ITEM_TXT(kListX + 24, kCountTop + 34, 0, "ぜんいん"), RUV_ITEM_TXT(kListX + 24, kCountTop + 60, 0, "個人用"),
     RUV_ITEM_TXT(328, kCountTop + 34, 0x200, ""), RUV_ITEM_TXT(328, kCountTop + 60, 0x200, ""),
-    RUV_ITEM_TXT(392, RUV_LIST_Y + 3 * RUV_LIST_PITCH, 0, "×"),
+    RUV_ITEM_TXT(kQuantityX + 16, RUV_LIST_Y + 3 * RUV_LIST_PITCH, 0, "×"),
     {388, 117, 18, 18, kLabel, 255, 0, 50, "所持金", {}},
     {388, 140, 18, 18, kLabel, 255, 0, 50, "バンク", {}},
     {388, 163, 18, 18, kLabel, 255, 0, 50, "お値段", {}},
@@ -59,11 +60,11 @@ const _EASY_LINE_TBL line_tbl_28[30] = {
     RUV_ITEM_SEP(1), RUV_ITEM_SEP(2), RUV_ITEM_SEP(3), RUV_ITEM_SEP(4), RUV_ITEM_SEP(5), RUV_ITEM_SEP(6), RUV_ITEM_SEP(7),
     RUV_ITEM_BOX(kPanelX, kTop, kPanelX + kPanelW, 222),
     RUV_ITEM_BOX(kPanelX, 240, kPanelX + kPanelW, kCountBottom),
-    RUV_ITEM_BOX(kListX, kCountTop, kListX + kListW, kCountBottom),
+    RUV_ITEM_BOX(kListX, kCountTop, kListX + kCountW, kCountBottom),
     RUV_ITEM_MSEP(128), RUV_ITEM_MSEP(151), RUV_ITEM_MSEP(174), RUV_ITEM_MSEP(197),
-    RUV_ITEM_FRAME(kListX + 8, kCountTop + 28, kListX + kListW - 8, kCountTop + 28),
-    RUV_ITEM_FRAME(kListX + 8, kCountTop + 54, kListX + kListW - 8, kCountTop + 54),
-    RUV_ITEM_FRAME(kListX + 8, kCountTop + 80, kListX + kListW - 8, kCountTop + 80),
+    RUV_ITEM_FRAME(kListX + 8, kCountTop + 28, kListX + kCountW - 8, kCountTop + 28),
+    RUV_ITEM_FRAME(kListX + 8, kCountTop + 54, kListX + kCountW - 8, kCountTop + 54),
+    RUV_ITEM_FRAME(kListX + 8, kCountTop + 80, kListX + kCountW - 8, kCountTop + 80),
 };
 
 void ruv_buy_view_build(RuvShopView* v, f32* as) {
