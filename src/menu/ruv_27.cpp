@@ -9,6 +9,7 @@
 #include "game/u_pad.h"
 #include "menu/ruv_sell.h"
 #include "menu/ruv_shop.h"
+#include "menu/ruv_shop_view.h"
 #include "platform/snd_if.h"
 #include "ui/ruv_05.h"
 #include "ui/ruv_common.h"
@@ -151,19 +152,8 @@ void quantity_cursor(RUV_27_WORK* p, bool on) {
 void build(RUV_27_WORK* p) {
   f32* as = &p->alpha_scale;
   ruv_list_sprites(p->spr_ctrl, spr_tbl_27, 28, slide_part_no_27, 10, kSprKnob, kSprCursor, as);
-  if (_EASY_SPR* b = p->spr_ctrl[kSprBar])
-    if (_EASY_SPR* a = p->spr_ctrl[kSprCursor]) {
-      b->inf.ppos = a->inf.pos;
-      b->inf.flg |= EASY_PARENT_OWN_X;
-    }
-  for (_EASY_SPR* s : p->spr_ctrl)
-    if (s) s->inf.alpha_spd = 1.0f;
-  for (s32 r = 0; r < kRows; ++r) {
-    _EASY_FNT_TBL a = fnt_tbl_27_list, b = fnt_tbl_27_list2;
-    a.y = b.y = s16(RUV_LIST_Y + RUV_LIST_PITCH * r);
-    if ((p->fnt_list_ctrl[r] = ruv_fnt_make(&a, as))) p->fnt_list_ctrl[r]->str = p->names[r];
-    if ((p->fnt_list_ctrl2[r] = ruv_fnt_make(&b, as))) p->fnt_list_ctrl2[r]->str = p->fnt_data2[r];
-  }
+  ruv_shop_list_objects(p->spr_ctrl, 28, kSprCursor, kSprBar, p->fnt_list_ctrl, p->fnt_list_ctrl2, kRows,
+                        fnt_tbl_27_list, fnt_tbl_27_list2, p->names, p->fnt_data2, as);
   ruv_fnt_make_all(p->fnt_ctrl, fnt_tbl_27, 19, as);
   for (s32 i = 0; i < 5; ++i)
     if (p->fnt_ctrl[kFntValues + i]) p->fnt_ctrl[kFntValues + i]->str = p->fnt_data[i];

@@ -67,22 +67,30 @@ const _EASY_LINE_TBL line_tbl_28[30] = {
     RUV_ITEM_FRAME(kListX + 8, kCountTop + 80, kListX + kCountW - 8, kCountTop + 80),
 };
 
-void ruv_buy_view_build(RuvShopView* v, f32* as) {
-  ruv_list_sprites(v->spr_ctrl, spr_tbl_28, 23, slide_part_no_28, 9, kSprQuantity, RUV_BUY_SPR_CURSOR, as);
-  if (_EASY_SPR* q = v->spr_ctrl[kSprQuantity]) q->spr.org[1] = 0.0f;
-  if (_EASY_SPR* b = v->spr_ctrl[kSprBar])
-    if (_EASY_SPR* a = v->spr_ctrl[RUV_BUY_SPR_CURSOR]) {
+void ruv_shop_list_objects(_EASY_SPR** spr, s32 n, s32 cursor, s32 bar, _EASY_FNT** names, _EASY_FNT** prices,
+                           s32 rows, const _EASY_FNT_TBL& name_row, const _EASY_FNT_TBL& price_row,
+                           char (*name_str)[32], char (*price_str)[32], f32* as) {
+  if (_EASY_SPR* b = spr[bar])
+    if (_EASY_SPR* a = spr[cursor]) {
       b->inf.ppos = a->inf.pos;
       b->inf.flg |= EASY_PARENT_OWN_X;
     }
-  for (_EASY_SPR* s : v->spr_ctrl)
-    if (s) s->inf.alpha_spd = 1.0f;
-  for (s32 r = 0; r < RUV_BUY_ROWS; ++r) {
-    _EASY_FNT_TBL a = fnt_tbl_28_list, b = fnt_tbl_28_list2;
-    a.y = b.y = s16(RUV_LIST_Y + RUV_LIST_PITCH * r);
-    if ((v->fnt_list_ctrl[r] = ruv_fnt_make(&a, as))) v->fnt_list_ctrl[r]->str = v->names[r];
-    if ((v->fnt_list_ctrl2[r] = ruv_fnt_make(&b, as))) v->fnt_list_ctrl2[r]->str = v->fnt_data2[r];
+  for (s32 k = 0; k < n; ++k)
+    if (spr[k]) spr[k]->inf.alpha_spd = 1.0f;
+  for (s32 r = 0; r < rows; ++r) {
+    _EASY_FNT_TBL a = name_row, b = price_row;
+    a.y = s16(name_row.y + RUV_LIST_PITCH * r);
+    b.y = s16(price_row.y + RUV_LIST_PITCH * r);
+    if ((names[r] = ruv_fnt_make(&a, as))) names[r]->str = name_str[r];
+    if ((prices[r] = ruv_fnt_make(&b, as))) prices[r]->str = price_str[r];
   }
+}
+
+void ruv_buy_view_build(RuvShopView* v, f32* as) {
+  ruv_list_sprites(v->spr_ctrl, spr_tbl_28, 23, slide_part_no_28, 9, kSprQuantity, RUV_BUY_SPR_CURSOR, as);
+  if (_EASY_SPR* q = v->spr_ctrl[kSprQuantity]) q->spr.org[1] = 0.0f;
+  ruv_shop_list_objects(v->spr_ctrl, 23, RUV_BUY_SPR_CURSOR, kSprBar, v->fnt_list_ctrl, v->fnt_list_ctrl2, RUV_BUY_ROWS,
+                        fnt_tbl_28_list, fnt_tbl_28_list2, v->names, v->fnt_data2, as);
   ruv_fnt_make_all(v->fnt_ctrl, fnt_tbl_28, 23, as);
   for (s32 i = 0; i < 2; ++i)
     if (v->fnt_ctrl[kFntCounts + i]) v->fnt_ctrl[kFntCounts + i]->str = v->fnt_data[i];

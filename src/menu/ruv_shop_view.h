@@ -27,6 +27,14 @@ struct RuvShopView {
 };
 
 void ruv_buy_view_build(RuvShopView* v, f32* alpha_scale);
+// What the buying and selling lists share: the highlight bar following the
+// cursor sprite, every sprite taking its alpha at once, and the rows' name
+// and price fonts (from the two row templates, 23 pixels apart) on the
+// rows' texts.
+struct _EASY_FNT_TBL;
+void ruv_shop_list_objects(_EASY_SPR** spr, s32 n, s32 cursor, s32 bar, _EASY_FNT** names, _EASY_FNT** prices,
+                           s32 rows, const _EASY_FNT_TBL& name_row, const _EASY_FNT_TBL& price_row,
+                           char (*name_str)[32], char (*price_str)[32], f32* alpha_scale);
 // The 8 rows from the list's scroll offset (icons, names, prices).
 void ruv_buy_view_rows(RuvShopView* v, const RuvBuyList* l);
 // The cursor, the selected entry's description and counts, the money texts.
