@@ -283,7 +283,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ruv_buy_goods(&buy, ruv_shop_choose(shop_mode), !shop_mode);
     if (buy.num < 0 || buy.num > RUV_SHOP_GOODS || buy.q != 1) __builtin_trap();
     for (s32 k = 0; k < buy.num; ++k)
-      if (buy.item_type[k] <= 0 || buy.item_num[k] < 0) __builtin_trap();
+      if (buy.item_type[k] <= 0 || buy.item_type[k] >= RUV_ITEM_IDS || buy.item_num[k] < 0) __builtin_trap();
   }
   ruv_shop_clamp();
   if (GameEnv.money < 0 || GameEnv.bank < 0 || GameEnv.coupon < 0 || GameEnv.coupon > RUV_COUPON_MAX) __builtin_trap();

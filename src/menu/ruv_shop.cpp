@@ -50,11 +50,13 @@ void ruv_buy_goods(RuvBuyList* l, s32 shop_id, bool net) {
   l->q = 1;
   const NETSHOP_PARAM_SHEET_TAG* row = ruv_shop_row(shop_id);
   if (!row) return;
+  // Goods that name no item row (ids past the bag's 255 among them) are
+  // left out: the bag could not take them, so nothing may be paid for them.
   for (u16 id : row->item_id) {
-    if (id == 0) continue;
-    const ITEM_PARAM_SHEET_TAG* item = ruv_item_row(id);
+    const ITEM_PARAM_SHEET_TAG* item = id ? ruv_item_row(id) : nullptr;
+    if (!item) continue;
     l->item_type[l->num] = id;
-    l->item_num[l->num++] = item ? ruv_buy_price(item->buy, net) : 0;
+    l->item_num[l->num++] = ruv_buy_price(item->buy, net);
   }
 }
 

@@ -37,7 +37,8 @@ struct RuvBuyList {
 };
 // An item's price: buy in a scene shop, 1.2 x buy rounded down in the net shop.
 s64 ruv_buy_price(u32 buy, bool net);
-// The goods of a shop row (none without a row); the cursor and q reset.
+// The goods of a shop row that name an item row (none without a shop
+// row); the cursor and q reset.
 void ruv_buy_goods(RuvBuyList* l, s32 shop_id, bool net);
 // The most of one item that may be taken: min(funds / price, 99 - held),
 // the funds no limit for a price of 0 or less; never below 0.

@@ -12,6 +12,7 @@
 #include "game/item_param.h"
 #include "game/p_param.h"
 #include "game/pc_param.h"
+#include "game/p_param_rows.h"
 #include "menu/ruv_pages.h"
 #include "menu/ruv_shop.h"
 #include "tests/game/test_party_fixture.h"
@@ -77,6 +78,11 @@ TEST(ShopRules, TheShopFrontChoosesItsShop) {
   ASSERT_EQ(l.num, 5);
   EXPECT_EQ(l.item_type[1], 63);
   EXPECT_EQ(l.item_num[1], 105);  // a scene shop's price is buy
+  // Goods naming no item row (past the bag's ids) are left out.
+  const_cast<NETSHOP_PARAM_SHEET_TAG*>(ruv_shop_row(2))->item_id[1] = 300;
+  ruv_buy_goods(&l, 2, false);
+  EXPECT_EQ(l.num, 4);
+  EXPECT_EQ(l.item_type[1], 64);
   ruv_buy_goods(&l, 11, true);
   ASSERT_EQ(l.num, 3);
   EXPECT_EQ(l.item_num[0], 126);  // the net shop's 1.2 x 105
