@@ -7,7 +7,8 @@
 // fourteen jobs (sheets made in memory), reached by the menu's own input.
 // Then the bag: rebuilding page 04's list of 255 items sorted by name
 // (goal: under 1 ms), and the page 04 frame with the top menu (goal: under
-// 0.5 ms), the bag reached from page 12 by the menu's own input.
+// 0.5 ms), the bag reached from page 12 by the menu's own input; and the
+// selling page 27's bag list of the same 255 items by name (the same goal).
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <tuple>
@@ -22,6 +23,7 @@
 #include "ui/ruv_11.h"
 #include "ui/ruv_12.h"
 #include "ui/ruv_04.h"
+#include "menu/ruv_shop.h"
 #include "ui/ruv_main.h"
 
 namespace {
@@ -178,6 +180,21 @@ void BM_BagSortByName255(benchmark::State& state) {
   state.counters["items"] = p.num;
 }
 BENCHMARK(BM_BagSortByName255)->Unit(benchmark::kMicrosecond);
+
+void BM_SellListByName255(benchmark::State& state) {
+  bench_text::set_up();
+  bag_sheet();
+  GameEnv.opt_item_sort = 0;
+  auto* l = static_cast<RuvSellList*>(_vq_mallocf(sizeof(RuvSellList), 0));
+  std::memset(l, 0, sizeof *l);
+  for (auto _ : state) {
+    ruv_sell_bag(l);
+    benchmark::DoNotOptimize(l->item_type[0]);
+  }
+  state.counters["items"] = l->num;
+  _vq_free(l);
+}
+BENCHMARK(BM_SellListByName255)->Unit(benchmark::kMicrosecond);
 
 // From page 12: B back, up twice to "アイテム", decided.
 void set_up_04() {

@@ -14,7 +14,10 @@
 // scroll; each member's slots collected in both forms with their details;
 // each member's change record diffed against the base record's; the
 // move-pack sheet's row count taken from the input and every page filled
-// with the cursor stepped over it.
+// with the cursor stepped over it. The shop front's choice of shop (both
+// modes, the scene shop's id from the input) and its goods, the selling
+// list of the bag in each sort order and of each member are built and
+// every entry checked for its range.
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -46,6 +49,7 @@
 #include "ui/ruv_main.h"
 #include "ui/ruv_pages.h"
 #include "menu/ruv_if.h"
+#include "menu/ruv_shop.h"
 
 #include "fuzz/param_stubs.h"
 #include "fuzz/btl_param_stubs.h"
@@ -60,6 +64,7 @@ _OBJECT* Player1;
 s32 ruv_item_force_use_check(_RUV_WORK*, s32 target_type) { return target_type & 1; }
 s32 UseEchoRadar(s32) { return 0; }
 void PlaySe(s32, s32) {}
+ruv_ret_work ruv_ret;
 
 namespace {
 // Licences of the low and high ids, one past the 128 the state holds bits
@@ -71,6 +76,15 @@ const std::string kLicences =
     "txt = 012345678901234567890123456789012345678901234567890123456789012\n"
     "row\nid = 128\nname = b\nrow\nid = 255\nname = c\nrow\nid = 65535\nname = d\n"
     "row\nid = 9\nname = e\nrow\nid = 10\nname = f\n";
+// Net shops: the level table with equal and out-of-range lv, goods past
+// the item ids, texts to their fields' last byte.
+const std::string kShops =
+    "[net_shop_param.bin]\n"
+    "row\nid = 1\ntype = 1\nitem_id = 1 2 0 255 65535\n"
+    "row\nid = 2\ntype = 2\nlv = 15\nitem_id = 3 4 5 6 7 8 9 10 11 12 13 14\n"
+    "news = 012345678901234567890123456789012345678901234567890123456789012\n"
+    "row\nid = 3\ntype = 2\nlv = 15\nrow\nid = 4\ntype = 2\nlv = 100\nitem_id = 256\n"
+    "row\nid = 5\ntype = 2\nlv = 0\n";
 // Forces of every category, two words, none, ids at and past the pages'
 // 63, texts to their fields' last byte; bonbon ranks out of order.
 const std::string kForces =
@@ -95,7 +109,7 @@ void load_sheets() {
   for (s32 i = 0; i < 25; ++i)
     packs += "row\nid = " + std::to_string(i < 20 ? i + 1 : i + 12) + "\nfld_name = p" + std::to_string(i) +
              "\nfld_file = f" + std::to_string(i) + "\nz_exit = 1\n";
-  fuzz_sheets_prepare(state_test::sheets() + kLicences + kForces + packs);
+  fuzz_sheets_prepare(state_test::sheets() + kLicences + kForces + kShops + packs);
   std::memset(&GameEnv, 0, sizeof GameEnv);
   for (s32 i = 0; i < 3; ++i) GameEnv.party_id[i] = i + 1;
   party_change_end();
@@ -262,6 +276,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s32 out[3];
     for (s32 type = -1; type <= 21; ++type)
       if (ruv_07_targets(&w, ruv_07_type(type), ruv_07_start_col(&w, type), out) > 3) __builtin_trap();
+  }
+  ruv_shop_id = size > 2 ? s8(data[2]) : 1;
+  for (bool shop_mode : {false, true}) {
+    static RuvBuyList buy;
+    ruv_buy_goods(&buy, ruv_shop_choose(shop_mode), !shop_mode);
+    if (buy.num < 0 || buy.num > RUV_SHOP_GOODS || buy.q != 1) __builtin_trap();
+    for (s32 k = 0; k < buy.num; ++k)
+      if (buy.item_type[k] <= 0 || buy.item_type[k] >= RUV_ITEM_IDS || buy.item_num[k] < 0) __builtin_trap();
+  }
+  ruv_shop_clamp();
+  if (GameEnv.money < 0 || GameEnv.bank < 0 || GameEnv.coupon < 0 || GameEnv.coupon > RUV_COUPON_MAX) __builtin_trap();
+  static RuvSellList sell;
+  for (s8 sort : {s8(0), s8(1), s8(2), GameEnv.opt_item_sort}) {
+    GameEnv.opt_item_sort = sort;
+    ruv_sell_bag(&sell);
+    if (sell.num < 0 || sell.num > RUV_ITEM_IDS) __builtin_trap();
+    for (s32 k = 0; k < sell.num; ++k)
+      if (sell.item_type[k] < 0 || sell.item_type[k] >= RUV_ITEM_IDS || sell.item_num[k] < 1 ||
+          sell.item_num[k] > RUV_BAG_MAX || sell.item_price[k] <= 0)
+        __builtin_trap();
+  }
+  for (s32 k = -1; k <= 3; ++k) {
+    ruv_sell_member(&sell, ruv_05_save(&w, k));
+    if (sell.num < 0 || sell.num > RUV_05_SLOTS) __builtin_trap();
+    for (s32 e = 0; e < sell.num; ++e)
+      if (sell.item_slot[e] < 0 || sell.item_slot[e] >= RUV_05_SLOTS || sell.item_num[e] < 1) __builtin_trap();
   }
   if (movepack_param_sheet) {
     const s16 rows = movepack_param_sheet->tag_max;

@@ -27,7 +27,6 @@ s32 LoadedFirstMapChangeFunc();
 struct _TsSys;
 struct _RUV_WORK;
 _TsSys* init_menu_21(_RUV_WORK* w);
-_TsSys* init_menu_22(_RUV_WORK* w);
 _TsSys* init_menu_23(_RUV_WORK* w);
 _TsSys* init_menu_31(_RUV_WORK* w);
 _TsSys* init_menu_32(_RUV_WORK* w);
@@ -37,6 +36,12 @@ _TsSys* init_menu_35(_RUV_WORK* w);
 _TsSys* init_menu_41(_RUV_WORK* w);
 _TsSys* init_menu_42(_RUV_WORK* w);
 _TsSys* init_menu_44(_RUV_WORK* w);
+// The shop pages: the shop front (menu/ruv_22.cpp), buying (ruv_28.cpp),
+// selling from a member (ruv_26.cpp) and from the bag (ruv_27.cpp).
+_TsSys* init_menu_22(_RUV_WORK* w);
+_TsSys* init_menu_26(_RUV_WORK* w);
+_TsSys* init_menu_27(_RUV_WORK* w);
+_TsSys* init_menu_28(_RUV_WORK* w);
 // The save page (menu/ruv_45.cpp) and the load page (menu/ruv_46.cpp).
 _TsSys* init_menu_45(_RUV_WORK* w);
 _TsSys* init_menu_46(_RUV_WORK* w);

@@ -49,7 +49,7 @@ extern const _EASY_FNT_TBL fnt_tbl_04[17];
 extern const _EASY_FNT_TBL fnt_tbl_04_list, fnt_tbl_04_list2;
 extern const _EASY_LINE_TBL line_tbl_04[26];
 extern const s32 slide_part_no_04[10];
-extern const s32 sort_tbl[8];
+
 
 void ctrl_menu_04(_TsSys* tp);
 void dest_menu_04(_TsSys* tp);

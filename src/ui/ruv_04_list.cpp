@@ -42,47 +42,54 @@ void put(RUV_04_WORK* p, s32 id) {
 bool listed(s32 id) { return ruv_bag_count(id) > 0 && ruv_item_row(id); }
 }  // namespace
 
+s32 ruv_item_order(s32 sort, bool (*keep)(s32 id), s32 out[RUV_ITEM_IDS]) {
+  s32 n = 0;
+  const s32 last = last_id();
+  auto take = [&](s32 id) {
+    if (ruv_item_row(id) && keep(id)) out[n++] = id;
+  };
+  switch (sort) {
+    case 0:
+      // Ascending ids, then a stable sort by name: equal names keep id order.
+      for (s32 id = 1; id <= last; ++id) take(id);
+      std::stable_sort(out, out + n, [](s32 a, s32 b) {
+        const ITEM_PARAM_SHEET_TAG *ra = ruv_item_row(a), *rb = ruv_item_row(b);
+        return ruv_sjis_cmp(ra->name, sizeof ra->name, rb->name, sizeof rb->name) < 0;
+      });
+      break;
+    case 1:
+      for (s32 t : sort_tbl)
+        for (s32 id = 1; id <= last; ++id)
+          if (ruv_item_row(id) && ruv_item_row(id)->type == t) take(id);
+      break;
+    case 2:
+      for (s32 id = 0; id <= last; ++id) take(id);
+      break;
+    default:
+      break;
+  }
+  return n;
+}
+
 void ruv_04_sort(RUV_04_WORK* p) {
   p->num = 0;
   if (!p->item_type || !p->item_num || !p->item_flg) return;
   std::memset(p->item_type, 0, RUV_ITEM_IDS * sizeof(s32));
   std::memset(p->item_num, 0, RUV_ITEM_IDS);
   std::memset(p->item_flg, 0, RUV_ITEM_IDS);
-  const s32 last = last_id();
-  switch (GameEnv.opt_item_sort) {
-    case 0: {
-      // Ascending ids, then a stable sort by name: equal names keep id order.
-      for (s32 id = 1; id <= last; ++id)
-        if (listed(id)) p->item_type[p->num++] = id;
-      std::stable_sort(p->item_type, p->item_type + p->num, [](s32 a, s32 b) {
-        const ITEM_PARAM_SHEET_TAG *ra = ruv_item_row(a), *rb = ruv_item_row(b);
-        return ruv_sjis_cmp(ra->name, sizeof ra->name, rb->name, sizeof rb->name) < 0;
-      });
-      const s32 n = p->num;
-      p->num = 0;
-      for (s32 i = 0; i < n; ++i) put(p, p->item_type[i]);
-      break;
-    }
-    case 1:
-      for (s32 t : sort_tbl)
-        for (s32 id = 1; id <= last; ++id)
-          if (listed(id) && ruv_item_row(id)->type == t) put(p, id);
-      break;
-    case 2:
-      for (s32 id = 0; id <= last; ++id)
-        if (listed(id)) put(p, id);
-      break;
-    default:
-      break;
+  s32 ids[RUV_ITEM_IDS];
+  const s32 n = ruv_item_order(GameEnv.opt_item_sort, listed, ids);
+  for (s32 i = 0; i < n; ++i) put(p, ids[i]);
+}
+
+void ruv_list_fit(s32* row, s32* scroll, s32 num, s32 rows) {
+  if (num - *scroll < rows) {
+    if (*scroll > 0) --*scroll;
+    else if (*row >= num && *row > 0) --*row;
   }
 }
 
-void ruv_04_fit(RUV_04_WORK* p) {
-  if (p->num - p->scroll < RUV_04_ROWS) {
-    if (p->scroll > 0) --p->scroll;
-    else if (p->row >= p->num && p->row > 0) --p->row;
-  }
-}
+void ruv_04_fit(RUV_04_WORK* p) { ruv_list_fit(&p->row, &p->scroll, p->num, RUV_04_ROWS); }
 
 s32 ruv_04_current(const RUV_04_WORK* p) {
   const s32 k = p->scroll + p->row;

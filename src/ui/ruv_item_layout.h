@@ -1,6 +1,7 @@
-// The layout the item pages 04, 05 and 05B share: their colours, the list's
-// and the side panels' places, and the row makers of their sprite, text and
-// line tables. Only those pages' units include this header.
+// The layout the item pages 04, 05 and 05B and the shop pages (menu/ruv_22,
+// 26 to 28) share: their colours, the list's and the side panels' places,
+// and the row makers of their sprite, text and line tables. Only those
+// pages' units include this header.
 #pragma once
 #include "base/types.h"
 #include "ui/n_easy.h"

@@ -32,6 +32,17 @@ s32 ruv_bag_count(s32 id);
 // one 16-bit code, any other byte one code; a prefix comes first. <0, 0, >0.
 s32 ruv_sjis_cmp(const char* a, size_t na, const char* b, size_t nb);
 
+// The item ids of the bag's sort order `sort` (GameEnv.opt_item_sort) that
+// keep(id) accepts, into out; their number. 0 by name (ruv_sjis_cmp, the
+// lower id first on equal names), 1 by type in sort_tbl's order and then
+// id, 2 by id from 0; any other order lists nothing. Ids 1 .. the sheet's
+// rows - 1 (0 too by id), never past the bag (ui/ruv_04_list.cpp).
+extern const s32 sort_tbl[8];
+s32 ruv_item_order(s32 sort, bool (*keep)(s32 id), s32 out[RUV_ITEM_IDS]);
+// A list window kept full after it shrank to num entries: the scroll steps
+// back by one, or, at the top, the cursor when it stands past the last.
+void ruv_list_fit(s32* row, s32* scroll, s32 num, s32 rows);
+
 // The six description lines of an item row into lines (empty for "0" and
 // without a row).
 void ruv_item_text(char (*lines)[33], const ITEM_PARAM_SHEET_TAG* row);

@@ -18,24 +18,31 @@ namespace fs = std::filesystem;
 // closed with B once they take input; what follows each comes that many
 // frames later than after a page that closes at once.
 constexpr int kSaveCancel = 404, kSaveShift = 30;
-constexpr int kSaveCancel2 = 648, kSaveShift2 = 42;
+// The vending machine's shop front and the test module's shop 6 are left
+// with B once they take input (no A while they close).
+constexpr int kShopCancel = 453, kShopCancel2 = 651, kShopShift = 24, kShops = 2 * kShopShift;
+// The second save page opens as soon as shop 6 has closed, two frames
+// later on the presses' grid than after a page closing at once.
+constexpr int kSaveCancel2 = 648 + kShops + 2, kSaveShift2 = 42;
 // The ball desk's battle (row 204, no enemy: won as soon as it stands,
 // after its two opening screen wipes) from its capture to the field back,
 // its two result texts included.
 constexpr int kBattleShift = 206;
-constexpr int kLastPress = 645 + kSaveShift + kSaveShift2 + kBattleShift,
-              kFrames = 764 + kSaveShift + kSaveShift2 + kBattleShift;
+constexpr int kLastPress = 645 + kSaveShift + kShops + kSaveShift2 + kBattleShift,
+              kFrames = 764 + kSaveShift + kShops + kSaveShift2 + kBattleShift;
 // The terminal's list starts on its last word; UP steps to "やめる".
-constexpr int kTerminalUp = 421 + kSaveShift;
-constexpr int kTentShot = 630 + kSaveShift + kSaveShift2 + kBattleShift;
+constexpr int kTerminalUp = 421 + kSaveShift + kShopShift;
+constexpr int kTentShot = 630 + kSaveShift + kShops + kSaveShift2 + kBattleShift;
 
 // A press of A every 6 frames from `from` to `to`: each message and choice
 // passes on the first press it sees, taking the choice's first word.
 std::string presses(int from, int to) {
   std::string s = "# A, every 6 frames.\n";
   for (int f = from; f <= to; f += 6)
-    if (f != kTerminalUp + 2) s += std::to_string(f) + " wpad0 A\n";
+    if (f != kTerminalUp + 2 && !(f >= kShopCancel && f < kShopCancel + 18) && !(f >= kShopCancel2 && f < kShopCancel2 + 18))
+      s += std::to_string(f) + " wpad0 A\n";
   s += std::to_string(kSaveCancel) + " pad0 B\n" + std::to_string(kSaveCancel2) + " pad0 B\n";
+  for (int f : {kShopCancel, kShopCancel2}) s += std::to_string(f) + " pad0 B\n" + std::to_string(f + 6) + " pad0 B\n";
   return s + std::to_string(kTerminalUp) + " pad0 UP\n";
 }
 
@@ -51,7 +58,7 @@ TEST(SceneRun, TscmnOpensEachCommonObjectShopsSavesRevivesCampsAndFights) {
        "common paid 300 total 300", "post recovered 5", "save: 0", "shop 2: 0", "pod choice from 1: 4 3 2",
        "tscmn handler 2 none", "tscmn shop 6: 0", "tscmn save: 0", "tscmn encounters off 1", "tscmn wins 3 losses 0",
        "battle start 204 1 1", "battle start 204 map btl01 kind 0 mode 1", "battle end won", "msg start 750060 flg 0", "msg start 750085 flg 0", "battle end 204 1 1: 1", "wall 2 state 1", "wall uid 1003 off", "wall uid 1003 on",
-       "tscmn bonbon scale 0.61 at -13 -16 -6", "tscmn revival map  tent 1", "revival at -9.0 0.0 22.0 rot 0",
+       "tscmn bonbon scale 0.61 at -13 -15 -6", "tscmn revival map  tent 1", "revival at -9.0 0.0 22.0 rot 0",
        "tent requested", "tent start", "tent unfolded", "tent night", "tent end"}));
   gh_test::expect_no_dev_lines(dir / "trace.txt");
   // 180: the chest 1000 open (its gold lid up at the back), 1001 still
@@ -59,7 +66,7 @@ TEST(SceneRun, TscmnOpensEachCommonObjectShopsSavesRevivesCampsAndFights) {
   // wall; 330: both chests open, the found key risen, the deposit broken
   // (a low slab); kTentShot: the tent rising about the leader at the save post,
   // which the leader revived in front of.
-  if (!gh_test::expect_run_shots(dir.string(), {{180, 0xed32ffe3587d496dull}, {330, 0x4ca6436834cef657ull}, {kTentShot, 0xbfbddb5f51882295ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{180, 0xed32ffe3587d496dull}, {330, 0x4ca6436834cef657ull}, {kTentShot, 0x325881069167cbebull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

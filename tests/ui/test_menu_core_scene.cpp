@@ -18,18 +18,18 @@ namespace fs = std::filesystem;
 // back to "ネット", down to "テレビ" and decided; A for each of its three
 // messages and the close; left twice to "基本能力", "ステータス" decided;
 // right to the first member's page; B back to the top menu and B to close.
-// Then B closes the battle forces page (mode 3) and page 09 of one member
+// Then B leaves the net shop's front (mode 0x21), B closes the battle forces page (mode 3) and page 09 of one member
 // (direct mode 0x01) and of none.
 const char kInput[] =
     "92 pad0 LEFT\n104 pad0 RIGHT\n110 pad0 RIGHT\n116 pad0 RIGHT\n122 pad0 DOWN\n128 pad0 DOWN\n"
     "134 pad0 A\n180 pad0 A\n220 pad0 A\n260 pad0 A\n280 pad0 LEFT\n290 pad0 LEFT\n300 pad0 A\n"
-    "350 pad0 RIGHT\n400 pad0 B\n430 pad0 B\n525 pad0 B\n592 pad0 B\n657 pad0 B\n";
+    "350 pad0 RIGHT\n400 pad0 B\n430 pad0 B\n486 pad0 B\n565 pad0 B\n632 pad0 B\n697 pad0 B\n";
 
 TEST(MenuCoreScene, OpeningsThroughTheExportList) {
   const fs::path dir = gh_test::temp_dir("menu_core");
-  const std::string shots = "--screenshot 90 --screenshot 100 --screenshot 345 --screenshot 395 --screenshot 587 "
-                            "--screenshot 652 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tsmenu", {}, {}, kInput, 707, shots}), 0);
+  const std::string shots = "--screenshot 90 --screenshot 100 --screenshot 345 --screenshot 395 --screenshot 627 "
+                            "--screenshot 692 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsmenu", {}, {}, kInput, 747, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "menu_core"));
   const std::vector<std::string> want = {
       // The field menu: opened with 85, the pause from its 15th frame, the
@@ -40,9 +40,9 @@ TEST(MenuCoreScene, OpeningsThroughTheExportList) {
       "msg start 720044 flg 0", "msg close", "se play 78", "menu page 09 start", "menu page start 0 0",
       "se play 80", "menu page 01 start 0", "se play 79", "menu page back 0", "se play 86", "menu pause off",
       "menu ret 1", "scene tsmenu field menu ret 1", "SetBtl2DDrawFlg -1", "menu done",
-      // The net shop directly: 85, its stand-in page, 86, closed before 15
-      // frames (no pause).
-      "menu start 33 0", "se play 85", "menu page 22 stand-in", "menu page back 0", "se play 86", "menu ret 1",
+      // The net shop directly: 85, its front left by cancel (79), 86.
+      "menu start 33 0", "se play 85", "menu page 22 start shop 1", "se play 79", "menu page back 0", "se play 86",
+      "menu ret 1",
       "scene tsmenu net shop ret 1",
       // The GPS shortcut without a field: refused, closed at once.
       "menu start 65 0", "menu refused 65 no GPS here", "scene tsmenu gps ret 1",
@@ -60,14 +60,14 @@ TEST(MenuCoreScene, OpeningsThroughTheExportList) {
     at = std::find(at, trace.end(), w);
     ASSERT_NE(at, trace.end()) << "missing or out of order: " << w;
   }
-  // No pause in the openings shorter than 15 frames, no sounds in the
+  // The net shop, open past 15 frames, pauses the field once; no sounds in the
   // battle form.
   auto between = [&](const std::string& a, const std::string& b, const std::string& line) {
     auto from = std::find(trace.begin(), trace.end(), a);
     auto to = std::find(from, trace.end(), b);
     return std::count(from, to, line);
   };
-  EXPECT_EQ(between("scene tsmenu net shop", "scene tsmenu net shop ret 1", "menu pause on"), 0);
+  EXPECT_EQ(between("scene tsmenu net shop", "scene tsmenu net shop ret 1", "menu pause on"), 1);
   EXPECT_EQ(between("scene tsmenu battle forces", "scene tsmenu battle forces ret 1", "se play 85"), 0);
   EXPECT_EQ(between("scene tsmenu battle forces", "scene tsmenu battle forces ret 1", "se play 86"), 0);
   for (const auto& l : trace) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
@@ -76,7 +76,7 @@ TEST(MenuCoreScene, OpeningsThroughTheExportList) {
   // members; page 01 at level 99 with seven rank marks; page 09 with one
   // member and with none.
   if (!gh_test::expect_run_shots(dir.string(), {{90, 0x5e92e5e4b3f5e256ull}, {100, 0x2731928460372b4bull}, {345, 0xf730ce94e5c2568eull},
-                                                 {395, 0x6b76dd47418b13b5ull}, {587, 0x841cc49e89e0e714ull}, {652, 0xc032f35cb2a44425ull}}))
+                                                 {395, 0x6b76dd47418b13b5ull}, {627, 0x841cc49e89e0e714ull}, {692, 0xc032f35cb2a44425ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -81,7 +81,7 @@ TEST_F(RuvMenu, DirectModesRunTheirPageAndCloseWithOrWithoutSounds) {
     bool sounds;
     u32 trg;  // what closes the page: nothing for a stand-in
   };
-  for (const Case& c : {Case{0x21, "menu page 22 stand-in", true, 0}, Case{2, "menu page 03b start 0", false, kMainCancel},
+  for (const Case& c : {Case{0x21, "menu page 22 start shop 1", true, kMainCancel}, Case{2, "menu page 03b start 0", false, kMainCancel},
                         Case{3, "menu page 02b start 0", false, kMainCancel}, Case{5, "menu page 05b start 0", false, kMainCancel}}) {
     from = trace_size();
     ruv_ret_work* r = StartBattleMenu(c.mode, 0);
@@ -544,7 +544,7 @@ TEST_F(RuvMenu, TheWatcherMarksTheRunningMenu) {
   EXPECT_EQ(get_ruv_ts_run(), 1);
   frame();
   EXPECT_TRUE(flag_bit(3851));
-  ASSERT_TRUE(closes(r));
+  ASSERT_TRUE(closes(r, 200, kMainCancel));
   frame();
   frame();
   EXPECT_FALSE(flag_bit(3851));
@@ -593,8 +593,8 @@ TEST_F(RuvMenu, ADirectModesCloseHidesThePopUpWindows) {
   _RUV_WORK* w = work();
   ASSERT_NE(w, nullptr);
   w->alpha_scale3 = w->alpha_scale5 = 1.0f;  // as a page shows its window
-  for (int i = 0; i < 10; ++i) frame();
-  ASSERT_TRUE(frames_until([&] { return w->proc >= 8; }, 200));
+  for (int i = 0; i < 200 && w->proc < 8; ++i) frame(kMainCancel);  // the shop front left
+  ASSERT_GE(w->proc, 8);
   std::vector<_EASY_CMN*> objs = {&w->spr_ctrl3[0]->inf, &w->spr_ctrl3[1]->inf, &w->spr_ctrl5[0]->inf,
                                   &w->fnt_ctrl4[0]->inf, &w->fnt_ctrl3[2]->inf, &w->fnt_ctrl5[1]->inf};
   for (int i = 0; i < 3 && w->proc == 8; ++i) {
@@ -734,7 +734,7 @@ TEST_F(RuvMenu, ADirectModesCloseFadesByItsMode) {
     u32 trg;  // what closes the page
     bool fades, close_sound;
   };
-  for (const Case& c : {Case{0x21, 0, true, true}, Case{3, kMainCancel, false, false}}) {
+  for (const Case& c : {Case{0x21, kMainCancel, true, true}, Case{3, kMainCancel, false, false}}) {
     SCOPED_TRACE(c.mode);
     from = trace_size();
     ruv_ret_work* r = StartBattleMenu(c.mode, 0);

@@ -25,8 +25,9 @@ TEST_F(ScpShop, TheShopHoldsTheScriptUntilItsPageCloses) {
   script([] { ret = scp_start_shop(6); });
   frame();
   EXPECT_FALSE(done_);
-  EXPECT_TRUE(frames_until([] { return done_; }));
-  EXPECT_EQ(ret, 0);  // the stand-in page does nothing
+  for (int i = 0; i < 600 && !done_; ++i) frame(0x10);  // the shop front left at once
+  EXPECT_TRUE(done_);
+  EXPECT_EQ(ret, 0);  // nothing bought or sold
   EXPECT_EQ(ruv_shop_id, 6);
   const auto lines = trace_from(at, "menu ");
   ASSERT_FALSE(lines.empty());

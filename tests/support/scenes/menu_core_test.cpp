@@ -5,7 +5,8 @@
 //   1. the field menu (StartRUV), answered by input: the carousel, the TV's
 //      refusal messages, "ステータス" (page 09, three members) and the first
 //      member's page (seven rank marks, level 99), cancel twice;
-//   2. the net shop directly (0x21): its stand-in page, sounds 85 and 86;
+//   2. the net shop directly (0x21): its front left by cancel, sounds 85
+//      and 86;
 //   3. the GPS shortcut (65) without a field: refused at once;
 //   4. the battle forces (3): its stand-in page, no sounds;
 //   5. page 09 directly (0x01) with one member, then with none.

@@ -1,0 +1,52 @@
+// The shop pages under scripted input (scene tsshop): scene shop 6's front,
+// two of item 63 bought with the purse short (the bank covers it after
+// 720061, the points explained the first time), one sold back from the bag
+// tab, the leader's set item 64 sold from the member tab; the call answers
+// 3. The transcript is tests/scene/shop.expected; the front, the quantity
+// step, the bag tab sorted by kind and the member tab are pinned.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <string>
+#include "tests/support/scene_run.h"
+#include "tests/support/screenshot.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// The front: A (buy). Down to 63, A, right (2), A: the shortfall, yes,
+// yes, the explanation and the points acknowledged. B back to the front,
+// down to "持ち物を売る", A: the bag tab; down to 63, A, A, yes,
+// acknowledged. Right
+// to the leader's tab: A, A, yes, acknowledged. B to the front, B out.
+const char kInput[] =
+    "112 pad0 A\n150 pad0 DOWN\n160 pad0 A\n166 pad0 RIGHT\n180 pad0 A\n220 pad0 A\n260 pad0 A\n300 pad0 A\n"
+    "340 pad0 A\n380 pad0 A\n420 pad0 A\n460 pad0 A\n500 pad0 A\n540 pad0 A\n580 pad0 B\n610 pad0 DOWN\n620 pad0 A\n"
+    "650 pad0 DOWN\n665 pad0 A\n675 pad0 A\n715 pad0 A\n755 pad0 A\n790 pad0 RIGHT\n845 pad0 A\n855 pad0 A\n895 pad0 A\n935 pad0 A\n"
+    "970 pad0 B\n1010 pad0 B\n";
+constexpr int kFrames = 1060;
+
+TEST(SceneRun, TsshopBuysAndSellsInASceneShop) {
+  const fs::path dir = gh_test::temp_dir("tsshop");
+  const std::string shots = "--screenshot 110 --screenshot 175 --screenshot 662 --screenshot 840 --screenshot-dir " +
+                            dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsshop", {}, {}, kInput, kFrames, shots}), 0);
+  EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "shop"));
+  EXPECT_TRUE(gh_test::lines_in_order(
+      dir / "trace.txt",
+      {"shop id 6", "shop row 6", "menu page 22 start shop 6", "menu page 28 start shop 6",
+       "shop bought item 63 x2: purse 50 bank 160 points 2", "menu page 27 start tab -1",
+       "shop sold item 63 x1 from the bag for 50", "shop tab -1 -> 0", "menu page 26 start tab 0",
+       "shop sold item 64 x1 from member 1 for 150", "scene tsshop shop 6: 3", "scene tsshop done"}));
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
+  // 110: the front of shop 6, "商品を買う" under the cursor, the purse 50
+  // and no points, no news, "とじる" in the bar; 175: the buying list (薬草
+  // 50, 回復薬Ａ 105 selected), purse 50, bank 1000, quantity 2 and 210 with
+  // the quantity cursor, two in the bag; 662: the bag tab by kind (回復薬,
+  // 回復薬Ａ selected, 力の種, 石, Zebra), four held; 840: the leader's tab
+  // with the set 回復薬Ｂ at 150, "ぜんいん" and the second member beside it.
+  if (!gh_test::expect_run_shots(dir.string(), {{110, 0x813cbd3eeee85398ull}, {175, 0xa0a9a0fe108acf6dull},
+                                                 {662, 0x0a89c4e5cad6b7e3ull}, {840, 0xf7fc07a7f7d70cc6ull}}))
+    GTEST_SKIP() << "gamehost ran without graphics";
+  if (!HasFailure()) fs::remove_all(dir);
+}
+}  // namespace
