@@ -36,6 +36,9 @@ s32 ruv_wall_number();
 // (decoded when compressed) in place of the loaded one, which is freed two
 // frames late; a file that is missing or no pack leaves no wallpaper pack.
 void ruv_wall_read(s32 no);
+// `pack` (size bytes, may be null) becomes the wallpaper pack; the one it
+// replaces is freed two frames late.
+void ruv_wall_set(void* pack, u32 size);
 // Test hook: the packs, portraits and their models forgotten, not freed:
 // for a test that starts on freshly mapped game memory after others in the
 // same process.

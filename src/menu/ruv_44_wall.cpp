@@ -1,0 +1,89 @@
+// The settings page's wallpaper change: the pack of the chosen wallpaper
+// read while the page runs on, shown full-screen, then made the menu's
+// background. A pack that is missing, damaged or without its picture
+// leaves the wallpaper as it was.
+#include <cstdio>
+#include "base/dev_line.h"
+#include "base/trace.h"
+#include "engine/vq_alloc.h"
+#include "engine/vq_cmp.h"
+#include "engine/vq_fs.h"
+#include "engine/vq_sys.h"
+#include "engine/vqfa.h"
+#include "game/game_env.h"
+#include "game/u_etc.h"
+#include "menu/ruv_44.h"
+#include "ui/ruv_common.h"
+#include "ui/ruv_data.h"
+#include "ui/ruv_main.h"
+
+namespace {
+constexpr s32 kSprPreview = 3;
+constexpr f32 kShown = 250.0f;  // the preview's alpha the page waits for
+
+// The file read without waiting for it, the page's frames going on until
+// the file queue is empty; decoded when compressed. Null, with a
+// development line, when the file is missing or no pack.
+void* read_pack(const char* path, u32* size) {
+  if (!file_chk(path)) {  // the read itself would stop the program
+    gh_dev_line("ruv: %s missing", path);
+    return nullptr;
+  }
+  s32 n = 0;
+  void* data = FsAlloc(path, &n, FS_ALLOC_NOWAIT);
+  while (FsSync(0)) TsWait(1);
+  if (data && n >= s32(kSldHeaderSize) && isSldFile(data)) {
+    const u32 m = sld_decode_size(data);
+    void* out = m && sld_size_ok(data, path) ? _vq_malloc(m) : nullptr;
+    const SldStatus st = out ? sld_decode_mem(static_cast<const u8*>(data), size_t(n), static_cast<u8*>(out), m)
+                             : SldStatus::NotSld;
+    if (out && st != SldStatus::Ok) {
+      gh_dev_line("ruv: %s does not decode (%s)", path, sld_status_text(st));
+      _vq_free(out);
+      out = nullptr;
+    }
+    n = out ? s32(m) : 0;
+    _vq_free(data);
+    data = out;
+  }
+  if (data && (n <= 0 || !vqfa_check(data, u64(n)))) {
+    gh_dev_line("ruv: %s is no pack", path);
+    _vq_free(data);
+    data = nullptr;
+  }
+  *size = data ? u32(n) : 0;
+  return data;
+}
+}  // namespace
+
+s32 ruv_44_change_wall(_SETTING_WORK* p) {
+  const s32 no = ruv_44_clamp(RUV_44_WALL_ROW, GameEnv.opt_bg_type) + 1;
+  char path[40], name[24];
+  std::snprintf(path, sizeof path, "menu/ruv/ruv_wall%02d.dat", no);
+  std::snprintf(name, sizeof name, "wallpaper%02d.tpl", no);
+  u32 size = 0;
+  void* pack = read_pack(path, &size);
+  void* tex = pack ? n_vqfa_search(pack, size, name) : nullptr;
+  _EASY_SPR* preview = p->spr_ctrl[kSprPreview];
+  if (tex && preview) {
+    easy_spr_tex_set(preview, tex, 1);
+    if (!preview->tex_addr) tex = nullptr;  // a picture the renderer cannot take
+  }
+  if (!tex) {
+    if (pack) gh_dev_line("ruv: %s has no usable %s", path, name);
+    if (pack) _vq_free(pack);
+    gh_trace("menu settings wallpaper %d kept", no);
+    return GameEnv.opt_bg_type;
+  }
+  if (preview) {
+    preview->inf.alpha_max = 255.0f;
+    while (preview->inf.alpha_now < kShown) TsWait(1);
+  }
+  ruv_wall_set(pack, size);
+  // The menu's background: the first wallpaper picture of the new pack
+  // (the menu pack's named one when it has none).
+  if (_EASY_SPR* back = p->w ? p->w->spr_ctrl[0] : nullptr) ruv_spr_tex_name(back, tex_name[1]);
+  if (preview) preview->inf.alpha_max = preview->inf.alpha_now = 0.0f;
+  gh_trace("menu settings wallpaper %d loaded", no);
+  return GameEnv.opt_bg_type;
+}
