@@ -8,7 +8,9 @@
 #include "engine/vq_alloc.h"
 #include "engine/vq_cmp.h"
 #include "engine/vq_fs.h"
+#include "engine/vq_fs_ext.h"
 #include "engine/vq_sys.h"
+#include "engine/vq_tex.h"
 #include "engine/vqfa.h"
 #include "game/game_env.h"
 #include "game/u_etc.h"
@@ -31,7 +33,7 @@ void* read_pack(const char* path, u32* size) {
   }
   s32 n = 0;
   void* data = FsAlloc(path, &n, FS_ALLOC_NOWAIT);
-  while (FsSync(0)) TsWait(1);
+  while (FsSync(0)) fs_task_wait();  // the page runs on, a frame at a time
   if (data && n >= s32(kSldHeaderSize) && isSldFile(data)) {
     const u32 m = sld_decode_size(data);
     void* out = m && sld_size_ok(data, path) ? _vq_malloc(m) : nullptr;
@@ -67,7 +69,8 @@ s32 ruv_44_change_wall(_SETTING_WORK* p) {
   _EASY_SPR* preview = p->spr_ctrl[kSprPreview];
   if (tex && preview) {
     easy_spr_tex_set(preview, tex, 1);
-    if (!preview->tex_addr) tex = nullptr;  // a picture the renderer cannot take
+    // A picture the texture layer refused shows nothing: no preview to wait for.
+    if (!preview->spr.tex || preview->spr.tex->ntex == 0) tex = nullptr;
   }
   if (!tex) {
     if (pack) gh_dev_line("ruv: %s has no usable %s", path, name);
