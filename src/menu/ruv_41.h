@@ -1,6 +1,6 @@
 // Menu page 41: the secret keys held, with their counts, and the items the
-// key under the cursor can be exchanged for (menu/ruv_41.cpp, the layout in
-// menu/ruv_41_tbl.cpp). init_menu_41 is declared in menu/ruv_if.h.
+// key under the cursor can be exchanged for (menu/ruv_41.cpp, the builds in
+// menu/ruv_41_list.cpp, the layout in menu/ruv_41_tbl.cpp). init_menu_41 is declared in menu/ruv_if.h.
 #pragma once
 #include "base/types.h"
 #include "ui/n_easy.h"
@@ -67,6 +67,19 @@ void ruv_41_list_build(_KEY_EXCHANGE_WORK* p);
 void ruv_41_detail_build(_KEY_EXCHANGE_WORK* p);
 // The key id under the cursor, -1 with an empty list.
 s32 ruv_41_key(const _KEY_EXCHANGE_WORK* p);
+
+struct CODE_PARAM_SHEET_TAG;
+// The code row of key id (null for a negative id or without a row).
+const CODE_PARAM_SHEET_TAG* ruv_41_key_row(s32 id);
+// The y of list row `row` on screen.
+f32 ruv_41_row_y(s32 row);
+// The arrow's new destination (easy_cmn_pos_reset flags: 1 x, 2 y).
+void ruv_41_arrow_to(_KEY_EXCHANGE_WORK* p, f32 x, f32 y, s32 flags);
+// Row r's count text from the key it shows.
+void ruv_41_count_text(_KEY_EXCHANGE_WORK* p, s32 r);
+// The highlight bar follows the arrow's y, or stays on the cursor's row
+// while the key's items are chosen.
+void ruv_41_highlight(_KEY_EXCHANGE_WORK* p, bool follow);
 
 _TsSys* init_menu_41(_RUV_WORK* w);
 void ctrl_menu_41(_TsSys* tp);

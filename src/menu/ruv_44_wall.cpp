@@ -6,14 +6,9 @@
 #include "base/dev_line.h"
 #include "base/trace.h"
 #include "engine/vq_alloc.h"
-#include "engine/vq_cmp.h"
-#include "engine/vq_fs.h"
-#include "engine/vq_fs_ext.h"
 #include "engine/vq_sys.h"
 #include "engine/vq_tex.h"
-#include "engine/vqfa.h"
 #include "game/game_env.h"
-#include "game/u_etc.h"
 #include "menu/ruv_44.h"
 #include "ui/ruv_common.h"
 #include "ui/ruv_data.h"
@@ -22,40 +17,6 @@
 namespace {
 constexpr s32 kSprPreview = 3;
 constexpr f32 kShown = 250.0f;  // the preview's alpha the page waits for
-
-// The file read without waiting for it, the page's frames going on until
-// the file queue is empty; decoded when compressed. Null, with a
-// development line, when the file is missing or no pack.
-void* read_pack(const char* path, u32* size) {
-  if (!file_chk(path)) {  // the read itself would stop the program
-    gh_dev_line("ruv: %s missing", path);
-    return nullptr;
-  }
-  s32 n = 0;
-  void* data = FsAlloc(path, &n, FS_ALLOC_NOWAIT);
-  while (FsSync(0)) fs_task_wait();  // the page runs on, a frame at a time
-  if (data && n >= s32(kSldHeaderSize) && isSldFile(data)) {
-    const u32 m = sld_decode_size(data);
-    void* out = m && sld_size_ok(data, path) ? _vq_malloc(m) : nullptr;
-    const SldStatus st = out ? sld_decode_mem(static_cast<const u8*>(data), size_t(n), static_cast<u8*>(out), m)
-                             : SldStatus::NotSld;
-    if (out && st != SldStatus::Ok) {
-      gh_dev_line("ruv: %s does not decode (%s)", path, sld_status_text(st));
-      _vq_free(out);
-      out = nullptr;
-    }
-    n = out ? s32(m) : 0;
-    _vq_free(data);
-    data = out;
-  }
-  if (data && (n <= 0 || !vqfa_check(data, u64(n)))) {
-    gh_dev_line("ruv: %s is no pack", path);
-    _vq_free(data);
-    data = nullptr;
-  }
-  *size = data ? u32(n) : 0;
-  return data;
-}
 }  // namespace
 
 s32 ruv_44_change_wall(_SETTING_WORK* p) {
@@ -64,7 +25,7 @@ s32 ruv_44_change_wall(_SETTING_WORK* p) {
   std::snprintf(path, sizeof path, "menu/ruv/ruv_wall%02d.dat", no);
   std::snprintf(name, sizeof name, "wallpaper%02d.tpl", no);
   u32 size = 0;
-  void* pack = read_pack(path, &size);
+  void* pack = ruv_wall_pack_read(no, &size);
   void* tex = pack ? n_vqfa_search(pack, size, name) : nullptr;
   _EASY_SPR* preview = p->spr_ctrl[kSprPreview];
   if (tex && preview) {

@@ -217,7 +217,9 @@ TEST_F(SettingsPages, DamagedAndMissingWallpaperPacksKeepTheWallpaper) {
     EXPECT_EQ(lines("menu settings wallpaper"),
               std::vector<std::string>{c.loaded ? "menu settings wallpaper 5 loaded" : "menu settings wallpaper 5 kept"});
     EXPECT_EQ(ruv_wall_number(), c.loaded ? 5 : 1);
-    if (!c.loaded) EXPECT_EQ(ruv_wall_data, before);
+    if (!c.loaded) {
+      EXPECT_EQ(ruv_wall_data, before);
+    }
     EXPECT_EQ(p.spr_ctrl[3]->inf.alpha_max, 0.0f);
     ruv_spr_free_all(p.spr_ctrl, 6);
   }
