@@ -17,11 +17,15 @@
 // with the cursor stepped over it. The shop front's choice of shop (both
 // modes, the scene shop's id from the input) and its goods, the selling
 // list of the bag in each sort order and of each member are built and
-// every entry checked for its range.
+// every entry checked for its range. Page 41's key list is built at every
+// scroll offset and cursor row with each key's offers, over the fuzzed key
+// counts and code rows whose bytes the input's tail flips.
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
+#include <algorithm>
 #include "game/game.h"
 #include "game/game_env.h"
 #include "game/item_param.h"
@@ -50,6 +54,9 @@
 #include "ui/ruv_pages.h"
 #include "menu/ruv_if.h"
 #include "menu/ruv_shop.h"
+#include "menu/ruv_41.h"
+#include "game/u_pad.h"
+#include "ui/n_easy.h"
 
 #include "fuzz/param_stubs.h"
 #include "fuzz/btl_param_stubs.h"
@@ -65,6 +72,21 @@ s32 ruv_item_force_use_check(_RUV_WORK*, s32 target_type) { return target_type &
 s32 UseEchoRadar(s32) { return 0; }
 void PlaySe(s32, s32) {}
 ruv_ret_work ruv_ret;
+// Page 41's builds run without objects here: the object and input calls of
+// the list pages' pieces are never reached.
+void easy_cmn_pos_reset(_EASY_CMN*, s32, f32, f32) { __builtin_trap(); }
+void ruv_spr_tex_name(_EASY_SPR*, const char*) { __builtin_trap(); }
+void easy_spr_ctrl_cmd_set(_EASY_SPR**, s32, u32) { __builtin_trap(); }
+s32 ruv_cur_ctrl(s32, s32*, s32*, s32, s32) { __builtin_trap(); }
+bool ruv_fade_in(f32*) { __builtin_trap(); }
+bool ruv_fade_out(f32*, f32) { __builtin_trap(); }
+void ruv_page_faded_in(_EASY_SPR**, const s32*, s32, _EASY_LINE**, s32, f32*) { __builtin_trap(); }
+s32 ruv_slide_in_ctrl(_EASY_SPR**, const _EASY_SPR_TBL*, const s32*, s32, _EASY_LINE**, const _EASY_LINE_TBL*,
+                      const s32*, s32) {
+  __builtin_trap();
+}
+void ruv_spr_make_all(_EASY_SPR**, const _EASY_SPR_TBL*, s32, f32*) { __builtin_trap(); }
+_MPAD_DATA MPadData[4];
 
 namespace {
 // Licences of the low and high ids, one past the 128 the state holds bits
@@ -97,7 +119,17 @@ const std::string kForces =
     "[bonbon_rank_param.bin]\n"
     "row\nid = 2\nname = b\npoint = 10\nrow\nid = 1\nname = 0123456789012345678901234567890\npoint = 10\n"
     "row\nid = 3\npoint = -5\n";
+// Code rows: gifts of the sheet and not, prices 0, negative, above 99,
+// names to their fields' last byte, ids at and past the 63 keys held.
+const std::string kCodes =
+    "[code_param.bin]\n"
+    "row\nid = 0\nname = 0\ngift1 = a\ngift1_c = 1\n"
+    "row\nid = 1\nname = 0123456789012345678901234567890\ngift1 = 0123456789012345678901234567890\ngift1_c = 5\n"
+    "gift2 = a\ngift2_c = -3\ngift3 = b\ngift3_c = 100\n"
+    "row\nid = 2\nname = k\ngift1 = nothing\ngift1_c = 2147483647\ngift2 = a\ngift2_c = -2147483648\n"
+    "row\nid = 63\nname = z\ngift3 = a\ngift3_c = 99\nrow\nid = 64\nname = y\ngift1 = a\ngift1_c = 1\n";
 _GAME_ENV g_base;
+std::vector<u8> g_code_rows;
 _FLD_SLOT g_slot;
 MAPFLAG_PARAM_SHEET_TAG g_map;
 
@@ -109,7 +141,11 @@ void load_sheets() {
   for (s32 i = 0; i < 25; ++i)
     packs += "row\nid = " + std::to_string(i < 20 ? i + 1 : i + 12) + "\nfld_name = p" + std::to_string(i) +
              "\nfld_file = f" + std::to_string(i) + "\nz_exit = 1\n";
-  fuzz_sheets_prepare(state_test::sheets() + kLicences + kForces + kShops + packs);
+  fuzz_sheets_prepare(state_test::sheets() + kLicences + kForces + kShops + packs + kCodes);
+  if (code_param_sheet) {
+    const u8* rows = static_cast<const u8*>(code_param_sheet->tag.get());
+    g_code_rows.assign(rows, rows + size_t(std::max<s16>(code_param_sheet->tag_max, 0)) * sizeof(CODE_PARAM_SHEET_TAG));
+  }
   std::memset(&GameEnv, 0, sizeof GameEnv);
   for (s32 i = 0; i < 3; ++i) GameEnv.party_id[i] = i + 1;
   party_change_end();
@@ -321,6 +357,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
     movepack_param_sheet->tag_max = rows;
+  }
+  if (code_param_sheet && !g_code_rows.empty()) {
+    u8* rows = static_cast<u8*>(code_param_sheet->tag.get());
+    std::memcpy(rows, g_code_rows.data(), g_code_rows.size());
+    for (size_t i = 0; i < size && i < 64; ++i) rows[(i * 37) % g_code_rows.size()] ^= data[size - 1 - i];
+    static _KEY_EXCHANGE_WORK p41;
+    p41 = {};
+    for (p41.offset = 0; p41.offset <= RUV_41_KEYS; ++p41.offset)
+      for (p41.row = RUV_41_ROWS - 1; p41.row >= 0; --p41.row) {
+        const s32 offset = p41.offset, row = p41.row;
+        ruv_41_list_build(&p41);
+        if (p41.num < 0 || p41.num > RUV_41_KEYS || p41.row < 0 || p41.row >= RUV_41_ROWS || p41.offset < 0)
+          __builtin_trap();
+        for (s32 k = 0; k < p41.num; ++k)
+          if (GameEnv.secret_key[p41.item_type[k]] <= 0) __builtin_trap();
+        ruv_41_detail_build(&p41);
+        if (p41.item_num < 0 || p41.item_num > 3) __builtin_trap();
+        for (s32 k = 0; k < p41.item_num; ++k)
+          if (p41.offer[k].price <= 0 || p41.offer[k].item <= 0 || p41.offer[k].item > 0xffff) __builtin_trap();
+        for (auto& t : p41.fnt_data) terminated(t, sizeof t);
+        for (auto& t : p41.fnt_price) terminated(t, sizeof t);
+        for (auto& t : p41.name) terminated(t, sizeof t);
+        for (auto& t : p41.item_name) terminated(t, sizeof t);
+        p41.offset = offset, p41.row = row;
+      }
   }
   g_next = mark;  // the lists' arrays given back to the bump allocator
   return 0;

@@ -4,8 +4,10 @@
 // SLD, as the file layer does), takes the wallpaper pack out of it and starts
 // the photo reads, which run here at once; then every texture name the menus
 // look up is searched in the menu and wallpaper packs and each entry found is
-// bound in place. Each file and block lies in game memory with the bytes
-// after it poisoned, so that a read past any of them shows.
+// bound in place. The photo's bytes are then read as a wallpaper file of
+// the settings page (ruv_wall_pack_read) and its picture bound. Each file
+// and block lies in game memory with the bytes after it poisoned, so that
+// a read past any of them shows.
 #include <sanitizer/asan_interface.h>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +15,8 @@
 #include "base/dev_line.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_cmp.h"
+#include "engine/vq_fs.h"
+#include "engine/vq_fs_ext.h"
 #include "engine/vq_sys.h"
 #include "engine/vq_tex.h"
 #include "engine/vqfa.h"
@@ -99,6 +103,17 @@ void* FsAllocWX(const char* name, s32* size) {
   return copy_in(file);
 }
 
+// The settings page's wallpaper read: the file is the photo's bytes; the
+// read is done at once, so the file queue is always empty.
+s32 file_chk(const char*) { return g_photo.empty() ? 0 : 1; }
+void* FsAlloc(const char*, s32* size, s32) {
+  if (size) *size = s32(g_photo.size());
+  return copy_in(g_photo);
+}
+s32 FsSync(s32) { return 0; }
+void fs_task_wait() {}
+bool sld_size_ok(const void* data, const char*) { return sld_decode_size(data) <= (1u << 22); }
+
 _TsSys* _TsCreate(_TsGrp*, TsFunc, s32) {
   if (g_ntask >= 8) return nullptr;
   _TsSys* t = &g_tasks[g_ntask++];
@@ -155,6 +170,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       _PSI_TEX rec{};
       PsiTexInit(&rec, r.data, r.size);
     }
+  }
+  u32 wall_size = 0;
+  if (void* wall = ruv_wall_pack_read(5, &wall_size)) {
+    if (!vqfa_check(wall, wall_size)) __builtin_trap();  // handed out though it is no pack
+    bind_named(wall, wall_size, "wallpaper05.tpl");
+  } else if (wall_size != 0) {
+    __builtin_trap();
   }
   ruv_data_init(1);  // another mode: the pack and its models are released
   return 0;

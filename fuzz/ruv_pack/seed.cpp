@@ -1,6 +1,7 @@
 // Writes writer-made seeds of fuzz_ruv_pack into a folder, each a
-// big-endian u32 pack length, the menu pack, then a photo: the disc's pack
-// and a small pack of three listed textures with the wallpaper pack.
+// big-endian u32 pack length, the menu pack, then a photo (or a wallpaper
+// file): the disc's pack and a small pack of three listed textures with
+// the wallpaper pack.
 #include <fstream>
 #include <string>
 #include "tools/disc/menu.h"
@@ -36,5 +37,8 @@ int main(int argc, char** argv) {
   write_seed(dir + "/small_pack", pack_build(small), menu_photo(1, 2));
   small.back().data = menu_wall_pack();  // stored plain
   write_seed(dir + "/plain_wall", pack_build(small), {});
+  // The trailing bytes as a wallpaper file of the settings page.
+  write_seed(dir + "/wall_file", pack_build(small), menu_wall_file(5));
+  write_seed(dir + "/wall_file_sld", pack_build(small), sl01_encode(menu_wall_file(5)));
   return 0;
 }

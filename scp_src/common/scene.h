@@ -13,6 +13,7 @@
 #include "game/main_f.h"
 #include "game/map_ctrl.h"
 #include "game/obj.h"
+#include "menu/ruv_first_start.h"
 #include "script/scp_chara.h"
 #include "script/scp_if.h"
 #include "script/scp_find.h"

@@ -21,9 +21,10 @@ void set_save_count(u32 count);
 // started or stopped the music itself, else 0 (menu/ruv_46.cpp).
 s32 LoadedFirstMapChangeFunc();
 
-// The menu pages of the cards, the net and the settings: STAND-INS
-// (menu/ruv_stubs.cpp) until they are built, each a page that leaves a
-// trace line and hands back on its second frame.
+// The menu pages of the cards and the net: STAND-INS (menu/ruv_stubs.cpp)
+// until they are built, each a page that leaves a trace line and hands back
+// on its second frame; the secret key page (41, menu/ruv_41.cpp) and the
+// settings page (44, menu/ruv_44.cpp).
 struct _TsSys;
 struct _RUV_WORK;
 _TsSys* init_menu_21(_RUV_WORK* w);

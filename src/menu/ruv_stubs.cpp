@@ -13,6 +13,4 @@ _TsSys* init_menu_32(_RUV_WORK* w) { return ruv_stand_in_page(w, "32"); }
 _TsSys* init_menu_33(_RUV_WORK* w) { return ruv_stand_in_page(w, "33"); }
 _TsSys* init_menu_34(_RUV_WORK* w) { return ruv_stand_in_page(w, "34"); }
 _TsSys* init_menu_35(_RUV_WORK* w) { return ruv_stand_in_page(w, "35"); }
-_TsSys* init_menu_41(_RUV_WORK* w) { return ruv_stand_in_page(w, "41"); }
 _TsSys* init_menu_42(_RUV_WORK* w) { return ruv_stand_in_page(w, "42"); }
-_TsSys* init_menu_44(_RUV_WORK* w) { return ruv_stand_in_page(w, "44"); }

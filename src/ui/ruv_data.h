@@ -36,6 +36,15 @@ s32 ruv_wall_number();
 // (decoded when compressed) in place of the loaded one, which is freed two
 // frames late; a file that is missing or no pack leaves no wallpaper pack.
 void ruv_wall_read(s32 no);
+// `pack` (size bytes, may be null) becomes the wallpaper pack; the one it
+// replaces is freed two frames late.
+void ruv_wall_set(void* pack, u32 size);
+// The same file read without waiting for it, the calling task's frames
+// going on until the file queue is empty (the file is tested first: a
+// missing one is no read), decoded when compressed: a checked pack and its
+// bytes in *size, or null (size 0) with a development line when the file
+// is missing, does not decode or is no pack.
+void* ruv_wall_pack_read(s32 no, u32* size);
 // Test hook: the packs, portraits and their models forgotten, not freed:
 // for a test that starts on freshly mapped game memory after others in the
 // same process.

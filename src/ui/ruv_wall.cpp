@@ -24,6 +24,13 @@ s32 ruv_wall_number() {
   return 0;
 }
 
+void ruv_wall_set(void* pack, u32 size) {
+  // The old pack may still be drawn from in the frames under way.
+  if (ruv_wall_data) _vq_delay_free(ruv_wall_data, kLateFreeAttr, 2);
+  ruv_wall_data = pack;
+  ruv_wall_size = pack ? size : 0;
+}
+
 void ruv_wall_read(s32 no) {
   char path[40];
   std::snprintf(path, sizeof path, "menu/ruv/ruv_wall%02d.dat", no);
@@ -34,9 +41,6 @@ void ruv_wall_read(s32 no) {
     _vq_free(pack);
     pack = nullptr;
   }
-  // The old pack may still be drawn from in the frames under way.
-  if (ruv_wall_data) _vq_delay_free(ruv_wall_data, kLateFreeAttr, 2);
-  ruv_wall_data = pack;
-  ruv_wall_size = pack ? static_cast<u32>(n) : 0;
+  ruv_wall_set(pack, pack ? static_cast<u32>(n) : 0);
   gh_trace("ruv wallpaper %s %u", path, ruv_wall_size);
 }

@@ -11,10 +11,11 @@ GH_DISC_STEP(menu) {
   disc_write_file(root, "menu/ruv/ruv.dat",
                   menu_pack_build(std::filesystem::path(GH_DATA_DIR) / "menu" / "ruv.txt",
                                   {{kMenuModelName, mdl_build(disc_prop_model())}}));
-  // The wallpapers the settings choose from (the second stored SL01).
+  // The wallpapers the settings choose from (the second and fourth stored SL01).
   disc_write_file(root, "menu/ruv/ruv_wall01.dat", menu_wall_file(1));
   disc_write_file(root, "menu/ruv/ruv_wall02.dat", sl01_encode(menu_wall_file(2)));
   disc_write_file(root, "menu/ruv/ruv_wall03.dat", menu_wall_file(3));
+  disc_write_file(root, "menu/ruv/ruv_wall04.dat", sl01_encode(menu_wall_file(4)));
   static const char* const kStem[3] = {"photo_qx", "photo_zk", "photo_po"};
   for (int k = 0; k < 3; ++k)
     for (int n : {1, 2})
