@@ -26,7 +26,6 @@ s32 LoadedFirstMapChangeFunc();
 // trace line and hands back on its second frame.
 struct _TsSys;
 struct _RUV_WORK;
-_TsSys* init_menu_21(_RUV_WORK* w);
 _TsSys* init_menu_22(_RUV_WORK* w);
 _TsSys* init_menu_23(_RUV_WORK* w);
 _TsSys* init_menu_31(_RUV_WORK* w);
@@ -37,6 +36,10 @@ _TsSys* init_menu_35(_RUV_WORK* w);
 _TsSys* init_menu_41(_RUV_WORK* w);
 _TsSys* init_menu_42(_RUV_WORK* w);
 _TsSys* init_menu_44(_RUV_WORK* w);
+// The TV channel list (menu/ruv_21.cpp) and the TV set it starts as its
+// sub-page (menu/ruv_29.cpp).
+_TsSys* init_menu_21(_RUV_WORK* w);
+_TsSys* init_menu_29(_RUV_WORK* w);
 // The save page (menu/ruv_45.cpp) and the load page (menu/ruv_46.cpp).
 _TsSys* init_menu_45(_RUV_WORK* w);
 _TsSys* init_menu_46(_RUV_WORK* w);
