@@ -11,7 +11,7 @@
 #include "menu/ruv_if.h"
 #include "menu/ruv_tv.h"
 #include "platform/jx_movie.h"
-#include "sdk/tpl.h"
+#include "engine/vq_tex.h"
 #include "ui/n_easy.h"
 #include "ui/ruv_common.h"
 #include "ui/ruv_list.h"
@@ -57,8 +57,10 @@ s32 scp_tv_picture_set(const char* name, s32 old) {
     s32 size = 0;
     void* img = n_vqfa_search(tv_data[k], tv_data_size[k], entry, &size);
     if (!img) continue;
-    // Bound here with the entry's size: the picture layer binds without one.
-    if (size <= 0 || !TPLBind(static_cast<TPLPalette*>(img), u32(size))) {
+    // Checked and bound here within the entry's size: the picture layer
+    // takes the image without one.
+    _PSI_TEX rec{};
+    if (size <= 0 || (PsiTexInit(&rec, img, u32(size)), rec.ntex == 0)) {
       gh_trace("tv picture %s refused", name);
       return 0;
     }

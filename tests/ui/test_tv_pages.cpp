@@ -13,7 +13,10 @@
 #include "menu/ruv_tv.h"
 #include "tests/game/test_param_fixture.h"
 #include "tests/ui/msg_fixture.h"
+#include "engine/vq_rand.h"
+#include "platform/jx_movie.h"
 #include "tools/lib/param_writer.h"
+#include "ui/scp_picture.h"
 #include "ui/ruv_main.h"
 
 namespace {
@@ -63,6 +66,15 @@ class TvPages : public MsgTest {
     }
     return false;
   }
+  // Frames with decide pressed every other frame until `done` holds.
+  template <class F>
+  bool pressing_until(F done, int max = 3000) {
+    for (int i = 0; i < max; ++i) {
+      if (done()) return true;
+      frame(i % 2 ? 0x8 : 0);
+    }
+    return done();
+  }
   std::vector<s32> shown(size_t from) {
     std::vector<s32> ids;
     for (const std::string& l : trace_from(from, "msg start ")) ids.push_back(std::stoi(l.substr(10)));
@@ -77,8 +89,8 @@ class TvPages : public MsgTest {
 }  // namespace
 
 // The list in genre order with its marks; deciding plays programme 2's
-// first episode (its messages in order, its pictures looked up and missing
-// from both packs), and the episode is marked watched once the set ends.
+// first episode (its messages in order, its pictures from the disc's two
+// packs), and the episode is marked watched once the set ends.
 TEST_F(TvPages, ListPlaysTheEpisodeAndMarksItWatched) {
   w_.sub_ctrl_ts = init_menu_21(&w_);
   ASSERT_TRUE(until_input());
@@ -96,7 +108,7 @@ TEST_F(TvPages, ListPlaysTheEpisodeAndMarksItWatched) {
   EXPECT_STREQ(p->fnt_ctrl[18]->str, "二");
   const size_t from = trace_size();
   frame(0x8);
-  ASSERT_TRUE(frames_until([this] { return set() != nullptr; }));
+  ASSERT_TRUE(frames_until([this] { return set() && set()->alpha_scale > 0; }));
   EXPECT_EQ(w_.use_act_type, 2);
   EXPECT_EQ(w_.use_act_no, 1);
   EXPECT_EQ(w_.use_act_mode, 0);
@@ -104,10 +116,14 @@ TEST_F(TvPages, ListPlaysTheEpisodeAndMarksItWatched) {
   ASSERT_TRUE(play_out());
   const std::vector<s32> want = {851002, 851003, 851004, 851005, 851006, 851007, 851008, 851009, 851010, 851011};
   EXPECT_EQ(shown(from), want);
-  EXPECT_EQ(trace_from(from, "tv picture "),
-            (std::vector<std::string>{"tv picture tv_common_003 missing", "tv picture tv_cat_dream_001 missing",
-                                      "tv picture tv_cat_dream_003 missing", "tv picture tv_cat_dream_001 missing",
-                                      "tv picture tv_common_001 missing"}));
+  // Each picture from the first pack holding it; every step removes the
+  // picture before.
+  std::vector<std::string> pics;
+  for (std::string l : trace_from(from, "tv picture ")) pics.push_back(l.substr(0, l.find(" handle")));
+  EXPECT_EQ(pics, (std::vector<std::string>{"tv picture tv_common_003 pack 0", "tv picture tv_cat_dream_001 pack 1",
+                                            "tv picture tv_cat_dream_003 pack 1", "tv picture tv_cat_dream_001 pack 1",
+                                            "tv picture tv_common_001 pack 0"}));
+  EXPECT_EQ(pic_root.next, &pic_root) << "the last picture removed at the close";
   ASSERT_TRUE(frames_until([this] { return page() && page()->proc == 4; }));
   EXPECT_NE(GameEnv.tv_info[2][1] & 0x02000000u, 0u) << "episode 1 watched";
   EXPECT_TRUE(p->spr_ctrl[13]->inf.flg & EASY_FADE_OUT) << "its mark gone";
@@ -139,7 +155,7 @@ TEST_F(TvPages, EmptySlotAndMovieEpisodes) {
     while (p->row != c.row) frame(0, 0, 0x2200);
     const size_t from = trace_size();
     frame(0x8);
-    ASSERT_TRUE(frames_until([this] { return set() != nullptr; }));
+    ASSERT_TRUE(frames_until([this] { return set() && set()->alpha_scale > 0; }));
     EXPECT_EQ(w_.use_act_mode, 1) << c.id;
     EXPECT_STREQ(set()->fnt_data, c.number) << c.id;
     ASSERT_TRUE(play_out()) << c.id;
@@ -153,4 +169,48 @@ TEST_F(TvPages, EmptySlotAndMovieEpisodes) {
           << movie[0];
     }
   }
+}
+
+// The set ended from outside (the menu's end runs its done step) while the
+// movie plays: the movie is stopped; while a picture shows: it is removed.
+TEST_F(TvPages, EndedFromOutsideLeavesNothingOn) {
+  GameEnv.tv_info[20][0] = 1;
+  w_.sub_ctrl_ts = init_menu_21(&w_);
+  ASSERT_TRUE(until_input());
+  bool opened = false;
+  for (u32 seed = 1; seed <= 8 && !opened; ++seed) {
+    while (page()->row != 2) frame(0, 0, 0x2200);
+    const size_t from = trace_size();
+    game_srand(seed);
+    frame(0x8);
+    ASSERT_TRUE(frames_until([&] { return set() != nullptr; }));
+    ASSERT_TRUE(pressing_until([&] { return !trace_from(from, "tv movie ").empty(); }));
+    opened = !trace_from(from, "tv movie movie/tv_tennis01.thp opened").empty();
+    if (!opened) {
+      ASSERT_TRUE(play_out());
+      ASSERT_TRUE(until_input());
+      continue;
+    }
+    ASSERT_NE(set(), nullptr);
+    EXPECT_EQ(set()->movie_on, 1);
+    TsDoneOne(w_.sub_ctrl_ts2);
+    w_.sub_ctrl_ts2 = nullptr;
+    EXPECT_EQ(trace_from(from, "tv movie stopped").size(), 1u);
+    EXPECT_EQ(tMOVIE_IsPlay(), 0);
+  }
+  EXPECT_TRUE(opened) << "no seed picked the movie on the disc";
+  // Programme 2 ended while its first picture is up.
+  TsDoneOne(w_.sub_ctrl_ts);
+  w_.sub_ctrl_ts = nullptr;
+  w_.sub_ctrl_ts = init_menu_21(&w_);
+  ASSERT_TRUE(until_input());
+  while (page()->row != 1) frame(0, 0, 0x2200);
+  const size_t from = trace_size();
+  frame(0x8);
+  ASSERT_TRUE(pressing_until([&] { return !trace_from(from, "tv picture ").empty(); }));
+  ASSERT_NE(pic_root.next, &pic_root) << "a picture on show";
+  ASSERT_NE(set(), nullptr);
+  TsDoneOne(w_.sub_ctrl_ts2);
+  w_.sub_ctrl_ts2 = nullptr;
+  EXPECT_EQ(pic_root.next, &pic_root);
 }
