@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "base/dev_line.h"
 #include "engine/vq_rand.h"
+#include "game/debug_print.h"
 #include "game/game_env.h"
 #include "game/map_data.h"
 #include "game/p_param.h"
@@ -39,6 +41,7 @@ class TvSheet {
   // empty rows (id 0); by default the rows given.
   explicit TvSheet(std::vector<Prg> rows, s32 count = -1) {
     param_test::fresh();
+    gh_dev_line_set_sink(debug_print_add);  // an earlier test of the binary may have taken it
     while (s32(rows.size()) < count) rows.push_back({0, 0, 0, 0, 0, "none"});
     bytes_ = param_pack_build(param_test::parse_ascii(sheet_text(rows)));
     img_ = std::make_unique<param_test::GuardedImage>(bytes_);
