@@ -133,20 +133,30 @@ TEST_F(TvPages, ListPlaysTheEpisodeAndMarksItWatched) {
 }
 
 // An episode without a script shows 999206 and is still marked; news and
-// sports show no episode number; a movie episode plays its messages around
+// sports show no episode number, a drama its number in full-width digits; a movie episode plays its messages around
 // the movie (or without it when it is missing) and the set still ends.
 TEST_F(TvPages, EmptySlotAndMovieEpisodes) {
   GameEnv.tv_info[9][0] = 1;
   GameEnv.tv_info[20][0] = 1;
+  GameEnv.tv_info[2][0] = 3;
   struct Case {
     s32 row;
     s32 id;
+    s32 mode;
     const char* number;
     std::vector<s32> ids;
+    std::vector<std::string> pics;  // pictures asked for, in order
   };
+  std::vector<s32> third;
+  for (s32 n = 24; n <= 35; ++n) third.push_back(851000 + n);
   const Case cases[] = {
-      {0, 9, "", {999206}},
-      {2, 20, "", {869002, 869003, 869004, 869005, 869006, 869007, 869008, 869009, 869010, 869011, 869012}},
+      {0, 9, 1, "", {999206}, {}},
+      // Drama: "０３"; the episode cut by the rule: pages of three, the
+      // programme's pictures in turn, closed on tv_common_001.
+      {1, 2, 0, "０３", third,
+       {"tv_cat_dream_001 pack 1", "tv_cat_dream_002 missing", "tv_cat_dream_003 pack 1", "tv_cat_dream_004 missing",
+        "tv_common_001 pack 0"}},
+      {2, 20, 1, "", {869002, 869003, 869004, 869005, 869006, 869007, 869008, 869009, 869010, 869011, 869012}, {}},
   };
   w_.sub_ctrl_ts = init_menu_21(&w_);
   for (const Case& c : cases) {
@@ -156,12 +166,15 @@ TEST_F(TvPages, EmptySlotAndMovieEpisodes) {
     const size_t from = trace_size();
     frame(0x8);
     ASSERT_TRUE(frames_until([this] { return set() && set()->alpha_scale > 0; }));
-    EXPECT_EQ(w_.use_act_mode, 1) << c.id;
+    EXPECT_EQ(w_.use_act_mode, c.mode) << c.id;
     EXPECT_STREQ(set()->fnt_data, c.number) << c.id;
     ASSERT_TRUE(play_out()) << c.id;
     EXPECT_EQ(shown(from), c.ids) << c.id;
+    std::vector<std::string> pics;
+    for (std::string l : trace_from(from, "tv picture ")) pics.push_back(l.substr(11, l.find(" handle") - 11));
+    EXPECT_EQ(pics, c.pics) << c.id;
     ASSERT_TRUE(until_input());
-    EXPECT_TRUE(GameEnv.tv_info[c.id][1] & 0x02000000u) << c.id << " marked watched";
+    EXPECT_TRUE(tv_watched(c.id, u32(w_.use_act_no))) << c.id << " marked watched";
     if (c.id == 20) {
       const auto movie = trace_from(from, "tv movie ");
       ASSERT_EQ(movie.size(), 1u);  // either of the two; the second is not on the disc
