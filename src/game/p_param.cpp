@@ -271,7 +271,9 @@ PARAM_PLAIN_INIT(init_SITUATION_PARAM_SHEET, situation_param_sheet)
 PARAM_PLAIN_INIT(init_LICENSE_PARAM_SHEET, license_param_sheet)
 PARAM_PLAIN_INIT(init_BONBON_RANK_PARAM_SHEET, bonbon_rank_param_sheet)
 PARAM_PLAIN_INIT(init_KEY_PARAM_SHEET, key_param_sheet)
-PARAM_PLAIN_INIT(init_TV_PARAM_SHEET, tv_param_sheet)
+void init_TV_PARAM_SHEET(void* entry, u32 size) {
+  if (PARAM_SHEET* sh = sheet_open(entry, size, desc_of(init_TV_PARAM_SHEET))) tv_sheet_check(tv_param_sheet = sh);
+}
 PARAM_PLAIN_INIT(init_ENEMY_BOOK_PARAM_SHEET, enemy_book_param_sheet)
 PARAM_PLAIN_INIT(init_CATALOG_PARAM_SHEET, catalog_param_sheet)
 PARAM_PLAIN_INIT(init_WORK_PARAM_SHEET, work_param_sheet)

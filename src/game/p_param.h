@@ -81,6 +81,11 @@ void init_LICENSE_PARAM_SHEET(void* entry, u32 size);
 void init_BONBON_RANK_PARAM_SHEET(void* entry, u32 size);
 void init_KEY_PARAM_SHEET(void* entry, u32 size);
 void init_TV_PARAM_SHEET(void* entry, u32 size);
+// The TV rows the schedule could not follow taken out (id cleared, with a
+// development line): ids outside 1..31, episodes 0 or above 20, links
+// outside the ids or to no kept row, series heads whose chain does not
+// lead back to them (game/p_param_tv.cpp).
+void tv_sheet_check(PARAM_SHEET* sh);
 void init_ENEMY_BOOK_PARAM_SHEET(void* entry, u32 size);
 void init_CATALOG_PARAM_SHEET(void* entry, u32 size);
 void init_WORK_PARAM_SHEET(void* entry, u32 size);

@@ -27,7 +27,6 @@ s32 LoadedFirstMapChangeFunc();
 // settings page (44, menu/ruv_44.cpp).
 struct _TsSys;
 struct _RUV_WORK;
-_TsSys* init_menu_21(_RUV_WORK* w);
 _TsSys* init_menu_23(_RUV_WORK* w);
 _TsSys* init_menu_31(_RUV_WORK* w);
 _TsSys* init_menu_32(_RUV_WORK* w);
@@ -43,6 +42,10 @@ _TsSys* init_menu_22(_RUV_WORK* w);
 _TsSys* init_menu_26(_RUV_WORK* w);
 _TsSys* init_menu_27(_RUV_WORK* w);
 _TsSys* init_menu_28(_RUV_WORK* w);
+// The TV channel list (menu/ruv_21.cpp) and the TV set it starts as its
+// sub-page (menu/ruv_29.cpp).
+_TsSys* init_menu_21(_RUV_WORK* w);
+_TsSys* init_menu_29(_RUV_WORK* w);
 // The save page (menu/ruv_45.cpp) and the load page (menu/ruv_46.cpp).
 _TsSys* init_menu_45(_RUV_WORK* w);
 _TsSys* init_menu_46(_RUV_WORK* w);

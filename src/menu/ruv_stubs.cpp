@@ -6,7 +6,6 @@
 
 void check_word_msg_id(s32 msg_id) { gh_trace("stub check_word_msg_id %d", msg_id); }
 void check_raisonne_msg_id(s32 msg_id) { gh_trace("stub check_raisonne_msg_id %d", msg_id); }
-_TsSys* init_menu_21(_RUV_WORK* w) { return ruv_stand_in_page(w, "21"); }
 _TsSys* init_menu_23(_RUV_WORK* w) { return ruv_stand_in_page(w, "23"); }
 _TsSys* init_menu_31(_RUV_WORK* w) { return ruv_stand_in_page(w, "31"); }
 _TsSys* init_menu_32(_RUV_WORK* w) { return ruv_stand_in_page(w, "32"); }

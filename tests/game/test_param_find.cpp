@@ -32,7 +32,7 @@ TEST(ParamFind, KeysCompareAtTheirWidthAndSignedness) {
     {"code 8", id_of(find_CODE_PARAM_SHEET(8)), 8},
     {"work row 3 of 87 stored", id_of(find_WORK_PARAM_SHEET(3)), 3},
     {"tv 2", id_of(find_TV_PARAM_SHEET(2)), 2},
-    {"tv 3 missing", id_of(find_TV_PARAM_SHEET(3)), -99999},
+    {"tv 30 missing", id_of(find_TV_PARAM_SHEET(30)), -99999},
     {"word 2", id_of(find_WORD_PARAM_SHEET(2)), 2},
     {"enemy area -1", id_of(find_ENEMY_AREA_PARAM_SHEET(-1)), -99999},
     {"situation 1", id_of(find_SITUATION_PARAM_SHEET(1)), 1},
