@@ -79,9 +79,9 @@ f32 own_scale(const _BTL_CHARA_STATE* g) {
   return s > 1.0f ? s : 1.0f;
 }
 
-// Kind D's work after each hit step: the entry on every target that fell
-// due, bound; scaled as the row says.
-void due_targets(_FORCE_WORK* w, const ForceShape& s) {
+}  // namespace
+
+void force_shape_due(_FORCE_WORK* w, const ForceShape& s) {
   _BTL_TGT_WORK* t = w->t;
   const s32 n = force_tgt_count(t);
   for (s32 i = 0; i < n; ++i) {
@@ -103,6 +103,7 @@ void due_targets(_FORCE_WORK* w, const ForceShape& s) {
   }
 }
 
+namespace {
 // Steps 3 to 5: the timing (unless kind D timed already), the hit loop
 // with the row's fade and due work, the locks let go.
 void hit_loop(_FORCE_WORK* w, const ForceShape& s) {
@@ -111,7 +112,7 @@ void hit_loop(_FORCE_WORK* w, const ForceShape& s) {
   while (!force_hits_done(w)) {
     if (s.bits & FO_FADE) act_force_bon_fade(w, t, -kFadeStep, kFadeStep);
     force_hit_step(w);
-    if (s.kind == FK_DUE) due_targets(w, s);
+    if (s.kind == FK_DUE) force_shape_due(w, s);
     TsWait(1);
   }
   if (s.bits & FO_FADE) act_force_bon_fade(w, t, 1.0f, 1.0f);

@@ -149,9 +149,11 @@ void row_lines(const Row& r, std::vector<std::string>& want) {
 TEST(ForceBattle, EveryRowThenASealedEnemyForce) {
   static_assert(sizeof kRows / sizeof kRows[0] == 71);
   const fs::path dir = gh_test::temp_dir("btstforce");
-  // 679: ten frames into force 19's field effect; 1724: two frames after
-  // the sealed force.
-  const std::string shots = "--screenshot 679 --screenshot 1724 --screenshot-dir " + dir.string();
+  // 381: force 1's bonbon in mid-flight with its trail; 396: its impact
+  // four frames in; 679: ten frames into force 19's field effect; 1724: two
+  // frames after the sealed force.
+  const std::string shots =
+      "--screenshot 381 --screenshot 396 --screenshot 679 --screenshot 1724 --screenshot-dir " + dir.string();
   // The leader's turn at 244: the menu button (the classic controller's Y),
   // A on "フォース", A on force 40 (page 02B), A on the leader (target page).
   const std::string presses = "1 wpad0 - ext=classic\n250 wpad0 - classic=Y\n256 wpad0 - classic=A\n"
@@ -176,8 +178,16 @@ TEST(ForceBattle, EveryRowThenASealedEnemyForce) {
   want.push_back("force sealed id 13");
   want.push_back("force end id 13");
   EXPECT_TRUE(in_order(dir / "trace.txt", want));
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force run cast 1"), 368);
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "effect play 6 at 44.4 -11.6 39.2"), 392);
   EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force run cast 19"), 669);
   EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force sealed id 13"), 1722);
+  // 381: force 1's bonbon rising in its curve from the leader, a row of
+  // small red-orange balls behind it (the trail, entry 5 every frame) over
+  // the bonbon's own line; "ミス!" on the leader (the window's force 40);
+  // the clock at 0:06. 396: the arc's whole line and the last trail balls
+  // reaching the green ball, "ミス!" over it (the run's rows deal nothing),
+  // the impact's ball there.
   // 679: force 19's field effect (entry 95) ten frames in: a large
   // translucent ball, faint on the arena's dark floor, standing over the
   // field's centre behind the leader's head, between it and the row of
@@ -190,7 +200,7 @@ TEST(ForceBattle, EveryRowThenASealedEnemyForce) {
   // the turn, so the aim's cursor brackets the ball with its line down to
   // the leader's gauge, whose FP shows 8 (the window's force paid 4 of 12),
   // HP 31, energy 100; the clock at 0:03 (held by the run).
-  if (!gh_test::expect_run_shots(dir.string(), {{679, 0x5ce18f8ea3a61f14ull}, {1724, 0x513c4460c536a17aull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{381, 0xbbffcc4e19097f42ull}, {396, 0xf527b0bb2bfc82d0ull}, {679, 0x5ce18f8ea3a61f14ull}, {1724, 0x513c4460c536a17aull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
