@@ -196,9 +196,9 @@ void run_bonbon(_FORCE_WORK* w, const ForceShape& s) {
   req.pow = b.pow, req.damage_scl = b.damage_scl, req.speed_scl = 1.0f;
   req.x = d.x, req.y = d.y;
   req.hit_eff = b.hit_eff, req.hit_func = b.hit_func;
-  if (b.sound >= 0 && bw->obj) PlaySe3D(b.sound, bw->obj->pos[0], bw->obj->pos[1], bw->obj->pos[2]);
+  if (b.sound >= 0 && bw && bw->obj) PlaySe3D(b.sound, bw->obj->pos[0], bw->obj->pos[1], bw->obj->pos[2]);
   bonbon_shot(&req);
-  _BONBON_WORK* bon = bw->bonwork;
+  _BONBON_WORK* bon = bw ? bw->bonwork : nullptr;
   if (!req.main_work) {
     gh_dev_line("force %d: the bonbon was not thrown", id_of(w));
   } else {

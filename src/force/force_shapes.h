@@ -37,7 +37,7 @@ enum : u8 {
   FO_OWN_SCALE = 0x10, // scale and bound scale 0.07 x box height (at least 1), 1.3 on the party
 };
 
-// The timing column (Part of the runtime: _act_force_timing_set2);
+// The timing column (the runtime's _act_force_timing_set2);
 // pattern -1: the row times nothing.
 struct ForceTiming {
   s16 pattern, start, tempo, hits, dmg_tempo, type2, root2, start2;
