@@ -3,15 +3,21 @@
 // target, the locks taken and given back, the hits-done test, and 33
 // force-pack effects following their combatants (box points toward the
 // camera). The damage application itself is the damage calculation's
-// (bench/battle.cpp).
+// (bench/battle.cpp). Then a per-target force's frame in which all 33
+// targets fall due (target: under 0.1 ms): 33 effects started at their
+// targets' nodes, bound in turn and scaled to their boxes.
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include "battle/btl_if.h"
 #include "bench/bench_main.h"
 #include "bench/bench_setup.h"
 #include "effect/eff_if.h"
+#include "engine/vq_alloc.h"
 #include "engine/vq_mtx.h"
-#include "force/force.h"
+#include "force/eff_func.h"
+#include "game/game.h"
+#include "tools/lib/eff_writer.h"
+#include "tools/lib/pack_writer.h"
 #include "game/cam.h"
 #include "game/game_env.h"
 
@@ -69,6 +75,35 @@ void BM_ForceFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ForceFrame)->Unit(benchmark::kMicrosecond);
+
+// Force 33's row (entry 165 at each target's Frame_a, scaled): every target
+// due in the timed frame; the effects are let go between frames.
+void BM_ForceDueFrame(benchmark::State& state) {
+  field();
+  InitVqTsCommonGrp();
+  EffRec r;
+  r.kind = EFK_TGTZ, r.frame_2 = 30;
+  std::vector<PackEntry> e(165, PackEntry{"-", {}});
+  e.push_back({"e165", eff_build({r})});
+  force_pac = pac_file_entry("bench/force.bin", bench_setup::heap_file(pack_build(e)), 0, 0);
+  const ForceShape& s = force_row_of(33)->shape;
+  _BTL_TGT_WORK* t = g_w.t;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (s32 i = 0; i < t->tgt_c; ++i) t->dmg_flag[i] = 0, t->dmg_wait[i] = 0;
+    t->dmg_tempo = 0;
+    state.ResumeTiming();
+    force_shape_due(&g_w, s);
+    benchmark::DoNotOptimize(g_w.end_back_eff);
+    state.PauseTiming();
+    if (g_w.end_back_eff) g_w.end_back_eff->eff_back = nullptr;
+    g_w.end_back_eff = nullptr;
+    effect_all_free();
+    for (int k = 0; k < 3; ++k) vq_alloc_sync();  // the delayed frees done
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ForceDueFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 GH_BENCHMARK_MAIN_WITH_MEMORY();

@@ -2,17 +2,22 @@
 // stand-ins): what the start paths and the table need of each other.
 #pragma once
 #include "force/force.h"
+#include "force/force_shapes.h"
 
-// One row of the force table: the id, the choreography it runs and the
-// name of that choreography (rows that share one name share the function).
+// One row of the force table: the id, the choreography it runs, the name
+// of that choreography (rows that share one name share the function) and
+// the columns of its shape.
 struct ForceRow {
   u16 id;
   const char* name;
   ForceFunc func;
+  ForceShape shape;
 };
 // The 71 filled rows, in id order.
 extern const ForceRow force_rows[];
 extern const s32 force_rows_c;
+// The row of id, or null.
+const ForceRow* force_row_of(s32 id);
 
 // The stand-in every row runs until its choreography is built: a trace
 // line "force N stand-in", then the empty-entry path.

@@ -31,16 +31,6 @@ _BTL_CHARA_STATE* who(_BTL_TGT_WORK* t, s32 i) {
   return i < force_tgt_count(t) ? t->tgt[i] : nullptr;
 }
 
-// World position of node `name` of bw's model into v; 0, 0, 0 when the
-// model or the node is missing.
-void node_pos(const _BTL_CHARA_STATE* bw, const char* name, f32 v[4]) {
-  v[0] = v[1] = v[2] = 0.0f;
-  v[3] = 1.0f;
-  _PS2_MODEL* mdl = bw->obj->mdl;
-  const s32 id = mdl && name ? GetModelObjID(mdl, name) : -1;
-  if (id >= 0) u_CalcLwApply(mdl, id, v, kZero);
-}
-
 // p projected from bw's object position toward `toward` onto its box.
 void onto_box(const _BTL_CHARA_STATE* bw, f32 p[4], const f32 toward[4], f32 add) {
   f32 w, h;
@@ -55,7 +45,7 @@ f32* posbox(f32 v[4], _BTL_TGT_WORK* t, const char* name, s32 i, const f32* towa
     std::memset(v, 0, sizeof(f32) * 4);
     return v;
   }
-  node_pos(bw, name, v);
+  force_node_pos(bw, name, v);
   if (toward) onto_box(bw, v, toward, add);
   return v;
 }
@@ -93,6 +83,14 @@ _EFFECT_PLAY_WORK* follow(_EFFECT_PLAY_WORK* p, _BATTLE_OBJECT* obj, s32 null_id
   return p;
 }
 }  // namespace
+
+void force_node_pos(const _BTL_CHARA_STATE* bw, const char* name, f32 v[4]) {
+  v[0] = v[1] = v[2] = 0.0f;
+  v[3] = 1.0f;
+  _PS2_MODEL* mdl = bw && bw->obj ? bw->obj->mdl : nullptr;
+  const s32 id = mdl && name ? GetModelObjID(mdl, name) : -1;
+  if (id >= 0) u_CalcLwApply(mdl, id, v, kZero);
+}
 
 void box_wh_cross_pos(f32 dst[4], const f32 root[4], const f32 toward[4], const f32 pos[4], s32 rot, f32 w, f32 h) {
   const f32 far[2] = {root[0] + kFar * (toward[0] - root[0]), root[2] + kFar * (toward[2] - root[2])};

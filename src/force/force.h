@@ -113,6 +113,9 @@ void act_force_eff_scale(_BTL_TGT_WORK* t, _EFFECT_PLAY_WORK* p, s32 i, f32 xz_s
 void box_wh_cross_pos(f32 dst[4], const f32 root[4], const f32 toward[4], const f32 pos[4], s32 rot, f32 w, f32 h);
 // Half-sizes of bw's box (w along x, h along z), grown by add.
 void force_box_half(const _BTL_CHARA_STATE* bw, f32 add, f32* w, f32* h);
+// World position of node `name` of bw's model (w 1); (0, 0, 0) without a
+// combatant, object, model or node.
+void force_node_pos(const _BTL_CHARA_STATE* bw, const char* name, f32 v[4]);
 void null_posBOX2(_BATTLE_OBJECT* obj, f32 dst[4], const f32 pos[4], const f32 toward[4], f32 add);
 f32* act_force_null_posBOX(_BTL_TGT_WORK* t, const char* name, s32 i, f32 add);
 f32* act_force_null_posBOX2(_BTL_TGT_WORK* t, const char* name, s32 i, const f32 toward[4], f32 add);

@@ -1,5 +1,6 @@
-// STAND-INS of the force runtime until the choreographies are built: every
-// row of the force table runs this one, with a trace line.
+// STAND-INS of the force runtime until the choreographies with steps of
+// their own are built: their rows of the force table run this one, with a
+// trace line.
 #include "base/trace.h"
 #include "force/eff_func.h"
 #include "game/p_param_rows.h"

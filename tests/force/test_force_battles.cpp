@@ -1,10 +1,13 @@
 // Battle runs of the force table (scene btst01 with the force run of
 // tests/support/scenes/force_run.h in its place): the leader casts row 40
 // through the command window (the menu button, page 02B, the target page),
-// then every other row of the table in turn on the enemy, each row's trace
-// as the table below says (until its choreography is built, its stand-in
-// and one application); then the enemy casts a sealed force whose name is
-// printed, and the picture shows its name over the sealed line.
+// then every other row of the table in turn on the enemy, each once the
+// last one has ended and the bonbon is back, each row's trace as the
+// table below says (the shaped rows their entries where they play, their
+// hits, locks and end; the others their stand-in and one application);
+// then the enemy casts a sealed force whose name is printed, and the
+// picture shows its name over the sealed line. The run holds the battle's
+// clock at 0:03 while the forces play.
 // The other rows are cast by the run's task: the sample sheet has no row
 // for most of them that page 02B lists (a category) and lets a battle use,
 // and each cast through the window takes about 150 frames (the window, the
@@ -12,6 +15,7 @@
 // for 45 rows.
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 #include "tests/support/scene_run.h"
@@ -20,41 +24,142 @@
 namespace {
 namespace fs = std::filesystem;
 
+// How a row plays on the one enemy: kind S a stand-in; B a bonbon (entry
+// the impact, `pow` its charge in thousandths); F, D, A, O one entry at
+// `at` ("*" any one number: the enemy's nodes move with its idle motion).
 struct Row {
   int id;
-  const char* kind;  // the start line's kind: "stand-in", "real"
+  char kind;
+  int entry;
+  const char* at;
+  bool lock;
+  int hits;
+  int pow;
 };
+constexpr const char* kOrigin = "0.0 0.0 0.0";
+constexpr const char* kField = "0.0 -0.0 0.0";         // at the enemy's height
+constexpr const char* kNode = "50.8 * 44.2";          // Frame_a, _b, _c, _root of the enemy
+constexpr const char* kKao = "48.9 * 40.7";           // its Frame_kao
+constexpr const char* kBox = "49.9 * 40.3";           // its box point of Frame_b, toward the camera
+constexpr const char* kLeader = "0.0 * -50.0";        // the leader's nodes
 // The row the leader casts through the window (4 FP from its 12, on itself).
 constexpr int kWindowRow = 40;
 // Every filled id of the force table, in order.
 const Row kRows[] = {
-    {1, "stand-in"},   {2, "stand-in"},   {3, "stand-in"},   {4, "stand-in"},   {5, "stand-in"},
-    {6, "stand-in"},   {7, "stand-in"},   {8, "stand-in"},   {9, "stand-in"},   {10, "stand-in"},
-    {11, "stand-in"},  {12, "stand-in"},  {17, "stand-in"},  {18, "stand-in"},  {19, "stand-in"},
-    {20, "stand-in"},  {21, "stand-in"},  {22, "stand-in"},  {23, "stand-in"},  {24, "stand-in"},
-    {25, "stand-in"},  {26, "stand-in"},  {27, "stand-in"},  {28, "stand-in"},  {33, "stand-in"},
-    {34, "stand-in"},  {35, "stand-in"},  {36, "stand-in"},  {37, "stand-in"},  {38, "stand-in"},
-    {39, "stand-in"},  {40, "stand-in"},  {41, "stand-in"},  {42, "stand-in"},  {50, "stand-in"},
-    {52, "stand-in"},  {53, "stand-in"},  {54, "stand-in"},  {55, "stand-in"},  {56, "stand-in"},
-    {57, "stand-in"},  {58, "stand-in"},  {59, "stand-in"},  {60, "stand-in"},  {80, "stand-in"},
-    {139, "stand-in"}, {140, "stand-in"}, {141, "stand-in"}, {142, "stand-in"}, {192, "stand-in"},
-    {193, "stand-in"}, {194, "stand-in"}, {195, "stand-in"}, {196, "stand-in"}, {197, "stand-in"},
-    {198, "stand-in"}, {199, "stand-in"}, {200, "stand-in"}, {201, "stand-in"}, {202, "stand-in"},
-    {203, "stand-in"}, {204, "stand-in"}, {205, "stand-in"}, {206, "stand-in"}, {207, "stand-in"},
-    {208, "stand-in"}, {210, "stand-in"}, {211, "stand-in"}, {212, "stand-in"}, {213, "stand-in"},
-    {214, "stand-in"},
+    {1, 'B', 6, nullptr, true, 1, 400},     {2, 'B', 10, nullptr, true, 1, 500},
+    {3, 'S'},                               {4, 'S'},
+    {5, 'S'},                               {6, 'S'},
+    {7, 'F', 35, kOrigin},                  {8, 'S'},
+    {9, 'O', 45, kLeader},                  {10, 'B', 50, nullptr, true, 3, 600},
+    {11, 'B', 55, nullptr, true, 5, 900},   {12, 'D', 60, kBox, true},
+    {17, 'S'},                              {18, 'F', 90, kField},
+    {19, 'F', 95, kOrigin},                 {20, 'F', 100, kField, true},
+    {21, 'F', 105, kOrigin},                {22, 'S'},
+    {23, 'D', 115, kNode, true},            {24, 'D', 120, kNode, true},
+    {25, 'F', 125, kOrigin},                {26, 'S'},
+    {27, 'D', 135, kNode, true},            {28, 'F', 140, kOrigin},
+    {33, 'D', 165, kNode},                  {34, 'D', 170, kNode},
+    {35, 'D', 175, kNode},                  {36, 'D', 165, kNode},
+    {37, 'D', 170, kNode},                  {38, 'D', 175, kNode},
+    {39, 'D', 195, kNode},                  {40, 'S'},
+    {41, 'O', 205, kNode},                  {42, 'S'},
+    {50, 'D', 250, kNode, true},            {52, 'S'},
+    {53, 'S'},                              {54, 'S'},
+    {55, 'S'},                              {56, 'S'},
+    {57, 'F', 285, kOrigin},                {58, 'A', 290, kKao},
+    {59, 'A', 295, kKao},                   {60, 'A', 300, kKao},
+    {80, 'D', 400, kNode},                  {139, 'F', 650, kOrigin},
+    {140, 'S'},                             {141, 'F', 660, kOrigin},
+    {142, 'D', 665, kNode, true},           {192, 'D', 960, kNode},
+    {193, 'O', 965, kLeader},               {194, 'S'},
+    {195, 'A', 975, kKao},                  {196, 'F', 980, kOrigin},
+    {197, 'S'},                             {198, 'L', 990, kNode},
+    {199, 'A', 995, kNode},                 {200, 'F', 1000, kField},
+    {201, 'F', 1005, kOrigin, true},        {202, 'F', 1010, kOrigin},
+    {203, 'A', 1015, kBox},                 {204, 'F', 1020, kField, true},
+    {205, 'F', 1025, kOrigin},              {206, 'F', 1030, kOrigin},
+    {207, 'F', 1035, kOrigin},              {208, 'F', 1040, kOrigin},
+    {210, 'S'},                             {211, 'D', 1055, kNode},
+    {212, 'S'},                             {213, 'S'},
+    {214, 'L', 1070, kNode},
 };
+// ('L': a kind D row of lead 0, whose effect starts after its hit step.)
+
+// Whether `line` matches `want`, where each "*" stands for one number.
+bool matches(const std::string& line, const std::string& want) {
+  size_t i = 0, j = 0;
+  while (i < want.size() && j <= line.size()) {
+    if (want[i] == '*') {
+      const size_t k = line.find_first_not_of("-0123456789.", j);
+      if (k == j) return false;
+      j = k == std::string::npos ? line.size() : k;
+      ++i;
+    } else if (j < line.size() && line[j] == want[i]) {
+      ++i, ++j;
+    } else {
+      return false;
+    }
+  }
+  return i == want.size() && j == line.size();
+}
+testing::AssertionResult in_order(const fs::path& trace, const std::vector<std::string>& want) {
+  std::vector<std::string> lines;
+  std::ifstream f(trace);
+  for (std::string l; std::getline(f, l);) lines.push_back(l);
+  size_t at = 0;
+  for (const std::string& w : want) {
+    while (at < lines.size() && !matches(lines[at], w)) ++at;
+    if (at == lines.size()) return testing::AssertionFailure() << "missing or out of order: " << w;
+    ++at;
+  }
+  return testing::AssertionSuccess();
+}
+
+// The lines of one row cast by the leader on the enemy.
+void row_lines(const Row& r, std::vector<std::string>& want) {
+  const std::string id = std::to_string(r.id);
+  want.push_back("force run cast " + id);
+  want.push_back("force start id " + id + " actor pc 0 targets 1 " + (r.kind == 'S' ? "stand-in" : "real"));
+  if (r.kind == 'S') {
+    want.push_back("force " + id + " stand-in");
+    want.push_back("force hit id " + id + " target 0 1/0");
+    want.push_back("force released id " + id);
+    want.push_back("force end id " + id);
+    return;
+  }
+  if (r.lock) want.push_back("force lock id " + id + " targets 1");
+  const std::string play = "effect play " + std::to_string(r.entry) + " at ";
+  const int hits = r.hits ? r.hits : 1;
+  if (r.kind == 'B') {
+    want.push_back("bonbon throw pc 0 at 7 0 1 charge " + std::to_string(r.pow) + " aim * * speed * life * flags 0x18");
+    want.push_back("bonbon flight end hit 1 after * frames at * * *");
+    want.push_back(play + "* * *");
+  } else if (r.kind != 'L') {
+    want.push_back(play + r.at);
+  }
+  for (int k = 1; k <= hits; ++k) {
+    want.push_back("force hit id " + id + " target 0 " + std::to_string(k) + "/" + std::to_string(hits));
+    if (k == 1) want.push_back("force released id " + id);
+  }
+  if (r.kind == 'L') want.push_back(play + r.at);
+  if (r.lock) want.push_back("force unlock id " + id + " targets 1");
+  want.push_back("force end id " + id);
+}
 
 TEST(ForceBattle, EveryRowThenASealedEnemyForce) {
   static_assert(sizeof kRows / sizeof kRows[0] == 71);
   const fs::path dir = gh_test::temp_dir("btstforce");
-  const std::string shots = "--screenshot 469 --screenshot-dir " + dir.string();
+  // 381: force 1's bonbon in mid-flight with its trail; 396: its impact
+  // four frames in; 679: ten frames into force 19's field effect; 1724: two
+  // frames after the sealed force.
+  const std::string shots =
+      "--screenshot 381 --screenshot 396 --screenshot 679 --screenshot 1724 --screenshot-dir " + dir.string();
   // The leader's turn at 244: the menu button (the classic controller's Y),
   // A on "フォース", A on force 40 (page 02B), A on the leader (target page).
   const std::string presses = "1 wpad0 - ext=classic\n250 wpad0 - classic=Y\n256 wpad0 - classic=A\n"
                               "300 wpad0 - classic=A\n340 wpad0 - classic=A\n";
   gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btstforce")}}, presses,
-                        471, shots};
+                        1726, shots};
   run.linked = true;
   ASSERT_EQ(gh_test::run_scene(dir, run), 0);
   gh_test::expect_no_dev_lines(dir / "trace.txt");
@@ -66,28 +171,37 @@ TEST(ForceBattle, EveryRowThenASealedEnemyForce) {
   // On the member itself: no turning, the cost paid on the motion's frame 20.
   EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "battle action begun pc 0 fp 8"),
             gh_test::frame_of(dir / "trace.txt", "battle action start pc 0 kind 1 id 40") + 20);
-  for (const Row& r : kRows) {
-    if (r.id == kWindowRow) continue;
-    const std::string id = std::to_string(r.id);
-    want.push_back("force run cast " + id);
-    want.push_back("force start id " + id + " actor pc 0 targets 1 " + r.kind);
-    if (std::string(r.kind) == "stand-in") want.push_back("force " + id + " stand-in");
-    want.push_back("force released id " + id);
-    want.push_back("force end id " + id);
-  }
+  for (const Row& r : kRows)
+    if (r.id != kWindowRow) row_lines(r, want);
   want.push_back("force start id 13 actor ene 7 0 1 targets 1 empty");
   want.push_back("force run enemy energy spent 100");  // its row's energy 10, times 10
   want.push_back("force sealed id 13");
   want.push_back("force end id 13");
-  EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt", want));
-  // 469: two frames after the sealed force: above the green ball the
-  // force's name "テストフォース", below it at the ball's height the sealed
-  // line "フォースは封じられている！" in white, over the ball's own label
-  // ("れんれんボール"); the leader holds the turn, so the aim's cursor
-  // brackets the ball with its line down to the leader's gauge, whose FP
-  // shows 8 (the window's force paid 4 of 12), HP 31, energy 100; the
-  // clock at 0:03.
-  if (!gh_test::expect_run_shots(dir.string(), {{469, 0xdd31f8fa4d99bb46ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  EXPECT_TRUE(in_order(dir / "trace.txt", want));
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force run cast 1"), 368);
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "effect play 6 at 44.4 -11.6 39.2"), 392);
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force run cast 19"), 669);
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force sealed id 13"), 1722);
+  // 381: force 1's bonbon rising in its curve from the leader, a row of
+  // small red-orange balls behind it (the trail, entry 5 every frame) over
+  // the bonbon's own line; "ミス!" on the leader (the window's force 40);
+  // the clock at 0:06. 396: the arc's whole line and the last trail balls
+  // reaching the green ball, "ミス!" over it (the run's rows deal nothing),
+  // the impact's ball there.
+  // 679: force 19's field effect (entry 95) ten frames in: a large
+  // translucent ball, faint on the arena's dark floor, standing over the
+  // field's centre behind the leader's head, between it and the row of
+  // pillars; the green ball on the right with its "ミス!" (the run's rows
+  // deal nothing) and its label, the aim's cursor and line, the leader's
+  // gauge (HP 31, FP 8, energy 100), the clock at 0:03.
+  // 1724: above the green ball the force's name "テストフォース", below it
+  // at the ball's height the sealed line "フォースは封じられている！" in
+  // white, over the ball's own label ("れんれんボール"); the leader holds
+  // the turn, so the aim's cursor brackets the ball with its line down to
+  // the leader's gauge, whose FP shows 8 (the window's force paid 4 of 12),
+  // HP 31, energy 100; the clock at 0:03 (held by the run).
+  if (!gh_test::expect_run_shots(dir.string(), {{381, 0xbbffcc4e19097f42ull}, {396, 0xf527b0bb2bfc82d0ull}, {679, 0x5ce18f8ea3a61f14ull}, {1724, 0x513c4460c536a17aull}}))
+    GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace

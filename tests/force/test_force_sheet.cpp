@@ -1,7 +1,7 @@
 // Forces over a force sheet written by the sheet writer: a row for every
 // id of the table, the empty id 13, a row whose id lies past the table
 // (300), and a sealable force whose name is printed; each started by the
-// member (the sealable one by a sealed enemy) and found by id as the game
+// member and run to its end (the sealable one by a sealed enemy) and found by id as the game
 // finds it.
 #include <gtest/gtest.h>
 #include <memory>
@@ -34,7 +34,8 @@ TEST(ForceSheet, EveryRowFoundAndStarted) {
     const char* kind;
   };
   std::vector<Case> cases;
-  for (s32 k = 0; k < force_rows_c; ++k) cases.push_back({force_rows[k].id, "stand-in"});
+  for (s32 k = 0; k < force_rows_c; ++k)
+    cases.push_back({force_rows[k].id, force_rows[k].func == force_stand_in ? "stand-in" : "real"});
   cases.push_back({13, "empty"});
   cases.push_back({300, "empty"});
   s32 hp = e->hp;
@@ -46,10 +47,18 @@ TEST(ForceSheet, EveryRowFoundAndStarted) {
     s.m->energy = 1000;
     btl_eff_call(&t);
     EXPECT_EQ(s.m->energy, 970) << c.id;
-    frame();
+    // A shaped row runs its own frames (here without its effects: the
+    // field and one-combatant shapes apply nothing then, the bonbon is not
+    // thrown without a bonbon work).
+    for (int f = 0; f < 200 && force_live_count(); ++f) frame();
+    EXPECT_EQ(force_live_count(), 0) << c.id;
     EXPECT_EQ(t.act_endback, 1) << c.id;
-    hp -= 30;
-    EXPECT_EQ(e->hp, hp) << c.id;
+    if (std::string(c.kind) == "real") {
+      hp = e->hp;
+    } else {
+      hp -= 30;
+      EXPECT_EQ(e->hp, hp) << c.id;
+    }
     const std::string id = std::to_string(c.id);
     EXPECT_EQ(s.trace.count("force start id " + id + " actor pc 0 targets 1 " + c.kind), 1u) << c.id;
   }

@@ -5,7 +5,9 @@
 // sparkle's model "effects/e000/e000" is written beside, and the effect
 // browser's file "effects/bin/e001.bin" playing it.
 #include "effect/effect_res.h"
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include "tools/disc/effect_pack.h"
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/eff_writer.h"
@@ -140,6 +142,33 @@ std::vector<u8> puff_file() {
   }
   return eff_build(r);
 }
+
+// A force's effect: a ball of the bonbon's model in its own colour,
+// swelling from `from` to `to` times its size over `frames` and fading out
+// in the last third.
+// A ball of `lift` above where it plays (a field effect's, the yellow
+// ball, stands over the field rather than in its floor).
+std::vector<u8> force_ball_file(std::array<f32, 3> tint, s16 frames, f32 from, f32 to, f32 lift = 0.0f) {
+  EffRec ball;
+  ball.kind = EFK_MODEL;
+  ball.frame_2 = frames;
+  ball.name = lift > 0.0f ? kYellowBall : kPinkBall;
+  const s16 fade = s16(frames * 2 / 3);
+  const std::array<f32, 4> full = {tint[0], tint[1], tint[2], 0.85f}, gone = {tint[0], tint[1], tint[2], 0};
+  return eff_build({ball, track(EFK_POS, 0, 0, frames, {0, -lift, 0, 0}, {0, -lift, 0, 0}),
+                    track(EFK_SCL, 0, 0, frames, {from, from, from, 1}, {to, to, to, 1}),
+                    track(EFK_COLOR, 0, 0, fade, full, full), track(EFK_COLOR, 0, fade, frames, full, gone)});
+}
+
+// A colour of its own for entry n: hues spread by the golden angle, at
+// full value and 70% saturation.
+std::array<f32, 3> force_tint(s32 n) {
+  const f32 h = 6.0f * std::fmod(f32(n) * 0.618034f, 1.0f);
+  const f32 x = 1.0f - std::fabs(std::fmod(h, 2.0f) - 1.0f);
+  const std::array<f32, 3> c[6] = {{1, x, 0}, {x, 1, 0}, {0, 1, x}, {0, x, 1}, {x, 0, 1}, {1, 0, x}};
+  const std::array<f32, 3>& v = c[std::min(s32(h), 5)];
+  return {0.3f + 0.7f * v[0], 0.3f + 0.7f * v[1], 0.3f + 0.7f * v[2]};
+}
 }  // namespace
 
 // The sparkle: a pale yellow flake that grows to full size by frame 10 and
@@ -184,11 +213,19 @@ std::vector<PackEntry> effect_pack_entries() {
 }
 
 
-// Force 165: a light show of tracks, links and sounds on element 0 (no
-// element to load: reading the pack costs no file), "force_test" and the
-// recovery post's "f033".
+// Force 165: a light show of tracks, links and sounds on element 0 (the
+// bonbon's ball: reading the pack costs no file), "force_test" and the
+// recovery post's "f033"; the shaped forces' entries, each a ball of the
+// bonbon's model (read at start-up: no file of its own) in its own colour.
 std::vector<PackEntry> force_pack_entries() {
   std::vector<EffRec> r;
+  // Its element 0: the bonbon's ball (read at start-up), which the tracks
+  // move, turn and colour.
+  EffRec ball;
+  ball.kind = EFK_MODEL;
+  ball.frame_2 = 80;
+  ball.name = kPinkBall;
+  r.push_back(ball);
   for (s16 k = 0; k < 8; ++k) {
     const f32 t = f32(k);
     r.push_back(track(EFK_POS, 0, s16(k * 10), s16(k * 10 + 10), {t, -t, 0, 1}, {t + 1, -t - 1, 0, 1}));
@@ -206,6 +243,15 @@ std::vector<PackEntry> force_pack_entries() {
   se.frame_2 = 30;
   r.push_back(se);
   std::vector<PackEntry> out(165, PackEntry{"-", {}});
+  // The shaped forces' entries below 165: force 1's trail (a small short
+  // spark) and impact, the others' balls; the field effects (one entry at
+  // a fixed place) large enough to stand over the enemies.
+  put(out, 5, "f001_tail", force_ball_file(force_tint(5), 8, 0.8f, 0.2f));
+  put(out, 6, "f001_hit", force_ball_file(force_tint(6), 16, 1.0f, 4.0f));
+  for (s32 n : {10, 45, 50, 55, 60, 115, 116, 120, 121, 135})
+    put(out, size_t(n), "f" + std::to_string(n), force_ball_file(force_tint(n), 30, 1.5f, 4.0f));
+  for (s32 n : {35, 90, 91, 95, 100, 101, 105, 125, 126, 140})
+    put(out, size_t(n), "f" + std::to_string(n), force_ball_file(force_tint(n), 30, 6.0f, 14.0f, 20.0f));
   out.push_back({"e165", eff_build(r)});
   out.push_back({"force_test", eff_build({track(EFK_SCL, 0, 0, 30, {1, 1, 1, 1}, {2, 2, 2, 1})})});
   // The recovery post's effect over each member's head: no element yet (its
@@ -213,8 +259,18 @@ std::vector<PackEntry> force_pack_entries() {
   out.push_back({"f033", eff_build({})});
   // The bonbon parts' effects 174 and 175: entry id x 5 + n (n the slot, or
   // for 175 the count of earlier 175 parts), a warm glow on the bonbon.
+  for (s32 n : {170, 175, 195, 205, 250, 290, 295, 300, 400, 665})
+    put(out, size_t(n), "f" + std::to_string(n), force_ball_file(force_tint(n), 30, 1.5f, 4.0f));
+  for (s32 n : {285, 650, 660})
+    put(out, size_t(n), "f" + std::to_string(n), force_ball_file(force_tint(n), 30, 6.0f, 14.0f, 20.0f));
   out.resize(870, PackEntry{"-", {}});
   for (s32 n = 870; n < 880; ++n) out.push_back({"e" + std::to_string(n), glow_file({1, 0.9f, 0.5f})});
+  for (s32 n : {960, 965, 975, 990, 995, 1015, 1055, 1070})
+    put(out, size_t(n), "f" + std::to_string(n), force_ball_file(force_tint(n), 30, 1.5f, 4.0f));
+  for (s32 n : {980, 1000, 1005, 1010, 1020, 1025, 1030, 1035, 1040})
+    put(out, size_t(n), "f" + std::to_string(n), force_ball_file(force_tint(n), 30, 6.0f, 14.0f, 20.0f));
+  for (PackEntry& e : out)
+    if (e.name.empty()) e.name = "-";
   return out;
 }
 

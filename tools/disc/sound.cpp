@@ -75,6 +75,9 @@ SoundArcDesc disc_sounds() {
     d.sounds.push_back({"", 1, 70, true, wave(sound_tone(kRate, kRate / 2, base, 3000.0f), 1)});
     d.sounds.push_back({"", 1, 120, false, wave(tone(300, base * 1.5f), 1)});
   }
+  // 121 a thrown force bonbon's launch: a short falling whoosh.
+  while (d.sounds.size() < 121) d.sounds.push_back({"", 1, 127, false, filler});
+  d.sounds.push_back({"", 1, 110, false, wave(tone(180, 740.0f), 1)});
   // 300 the surf jet's engine (looping).
   while (d.sounds.size() < 300) d.sounds.push_back({"", 1, 127, false, filler});
   d.sounds.push_back({"", 1, 80, true, wave(sound_tone(kRate, kRate / 2, 98.0f, 4000.0f), 1)});

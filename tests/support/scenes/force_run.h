@@ -3,22 +3,25 @@
 // through the command window by the run's input; then a task of its own in
 // control level 2 has the leader cast every other row of the force table in
 // turn on the first enemy (a force row of its own for each id, costing
-// nothing, dealing nothing), each once the previous one released it; then
+// nothing, dealing nothing), each once the previous one has ended; then
 // the enemy casts a sealed force whose name is printed. Each cast and the
 // enemy's energy are traced ("force run …").
 #pragma once
 #include <cstring>
 #include "base/trace.h"
 #include "battle/btl.h"
+#include "battle/btl_bonbon.h"
 #include "battle/btl_cmd.h"
 #include "engine/vq_sys.h"
 #include "force/eff_func.h"
+#include "game/game_env.h"
 #include "game/p_param_rows.h"
 
 namespace force_run {
 // The row cast through the window, in the sample sheet with a category of
 // page 02B and battle use.
 constexpr s32 kWindowRow = 40;
+constexpr s32 kClockHeld = 3 * 30 + 29;  // 0:03 on the battle clock
 FORCE_PARAM_SHEET_TAG rows[80];
 FORCE_PARAM_SHEET_TAG sealed;
 s32 next = 0, rest = 0;
@@ -45,10 +48,16 @@ void task(_TsSys*) {
   _BTL_CHARA_STATE* leader = &bsys.pc_stat[0];
   _BTL_CHARA_STATE* enemy = bsys.init ? first_enemy() : nullptr;
   if (!enemy || !leader->obj || bsys.timer_wait < 40 || enemy_cast) return;
+  // The table's forces play longer than the battle's five seconds: the
+  // clock is held at 3 while they are cast.
+  if (GameEnv.energy_timer < kClockHeld) GameEnv.energy_timer = kClockHeld;
   // The window's cast first, till it released the leader.
   const _BTL_CMD_RET& w = btl_cmd::ret_work;
   if (next == 0 && (w.ret != 1 || w.ruv_ret_work.act_no != kWindowRow || !leader->t.act_endback)) return;
-  if (next > 0 && !leader->t.act_endback) return;  // the last cast still holds the leader
+  // The last cast still holds the leader, still plays, or its bonbon is not
+  // back in the hand.
+  if (next > 0 && (!leader->t.act_endback || force_live_count() || (bonbon_work_flag(leader->bonwork) & BON_FLAG_THROW)))
+    return;
   if (next < force_rows_c && force_rows[next].id == kWindowRow) ++next;
   if (next < force_rows_c) {
     FORCE_PARAM_SHEET_TAG& r = rows[next];
