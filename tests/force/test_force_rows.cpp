@@ -208,12 +208,14 @@ TEST(ForceShapes, EveryShapedRowPlaysStrikesAndLetsGo) {
     if (r.fade) {
       for (int f = t0; f <= hit0; ++f)
         EXPECT_FLOAT_EQ(s.log[size_t(f)].alpha, std::max(0.0f, 1.0f - 0.125f * f32(f - t0 + 1))) << "frame " << f;
-      if (hit0 + 1 < int(s.log.size()) - 1)
+      if (hit0 + 1 < int(s.log.size()) - 1) {
         EXPECT_FLOAT_EQ(s.log[size_t(hit0 + 1)].alpha, std::min(1.0f, s.log[size_t(hit0)].alpha + 0.125f));
+      }
     }
     EXPECT_FLOAT_EQ(s.log.back().alpha, 1.0f);
-    if (!r.fade)
+    if (!r.fade) {
       for (const auto& l : s.log) EXPECT_FLOAT_EQ(l.alpha, 1.0f);
+    }
   }
 }
 
