@@ -1,0 +1,196 @@
+// The art catalogue's registration and its detail page 38: a work's picture
+// and texts, left and right stepping through the registered works.
+#include <cstring>
+#include "base/dev_line.h"
+#include "base/trace.h"
+#include "engine/vq_alloc.h"
+#include "engine/vq_fs.h"
+#include "engine/vq_sys.h"
+#include "game/game_env.h"
+#include "game/p_param.h"
+#include "game/pc_param.h"
+#include "game/u_pad.h"
+#include "menu/ruv_books.h"
+#include "menu/ruv_if.h"
+#include "platform/snd_if.h"
+#include "script/scp_state.h"
+#include "ui/ruv_common.h"
+#include "ui/ruv_list.h"
+#include "ui/ruv_main.h"
+#include "ui/scp_msg.h"
+
+namespace {
+constexpr u32 kBar = 0xb23495fau, kPanel = 0x66c98b47u, kFrame = 0x66e2cdd4u, kLabel = 0xffccffccu;
+constexpr s16 kTexWall = 1;
+constexpr s32 kSprPicture = 2;
+constexpr s32 kMsgArtistic = 999106;
+constexpr s32 kStatArtistic = 9;
+constexpr s32 kCancelMark = 36;
+
+// Row c (1..3) of the catalogue bytes: entry n seen by character c.
+bool seen(s32 c, s32 n) { return byte_bit(GameEnv.catalog + 16 * c, u32(n)); }
+
+void hide_picture(RUV_38_WORK* p) {
+  if (_EASY_SPR* s = p->spr_ctrl[kSprPicture]) s->inf.alpha_max = s->inf.alpha_now = 0.0f;
+}
+// Pending reads cancelled, the running loader told to stop and let go.
+void cancel_loader(RUV_38_WORK* p) {
+  _FsAllocWXCansel();
+  if (p->tp) static_cast<RUV_38_READ_WORK*>(p->tp->work)->cancel = kCancelMark;
+  p->tp = nullptr;
+}
+}  // namespace
+
+const s32 slide_part_no_38[2] = {0, 1};
+const _EASY_SPR_TBL spr_tbl_38[3] = {
+    {392, 106, 216, 46, 0, 0, 0, 0, kBar, 178, 0, 50, 0},
+    {392, 266, 216, 275, 0, 0, 0, 0, kPanel, 102, 0, 50, 0},
+    {213, 245, 335, 275, 0, 0, 335, 275, 0xffffffffu, 255, kTexWall, 60, 0},
+};
+#define TXT(x, y, s, f, c) {x, y, 18, 18, c, 255, f, 50, s, {}}
+#define LINE_K(k) TXT(398, s16(255 + 23 * (k)), "", 0, 0xffffffffu)
+const _EASY_FNT_TBL fnt_tbl_38[15] = {
+    TXT(568, 68, "詳細", 0, 0xffffffffu),   TXT(394, 94, "Ｎｏ．", 0, 0xffffffffu), TXT(438, 94, "", 4096, 0xffffffffu),
+    TXT(398, 117, "", 0, 0xffffffffu),      TXT(398, 163, "作者", 0, kLabel),     TXT(410, 186, "", 0, 0xffffffffu),
+    TXT(398, 209, "年代", 0, kLabel),       TXT(440, 209, "", 4096, 0xffffffffu), LINE_K(0), LINE_K(1), LINE_K(2),
+    LINE_K(3), LINE_K(4), LINE_K(5), LINE_K(6),
+};
+#undef LINE_K
+#undef TXT
+const _EASY_LINE_TBL line_tbl_38[1] = {{392, 128, 607, 128, kFrame, 102, 0, 55, {}}};
+
+void check_raisonne_msg_id(s32 msg_id) {
+  const s32 rows = ruv_book_count(RUV_BOOK_CATALOG);
+  const CATALOG_PARAM_SHEET_TAG* r = nullptr;
+  for (s32 i = 0; i < rows && !r; ++i)
+    if (param_rows<CATALOG_PARAM_SHEET_TAG>(catalog_param_sheet)[i].msg_id == u32(msg_id))
+      r = &param_rows<CATALOG_PARAM_SHEET_TAG>(catalog_param_sheet)[i];
+  if (!r) return;
+  const s32 n = r->id;
+  // The seen rows hold entries 0..127: a larger number would reach past them.
+  if (n > RUV_CATALOG_MAX) {
+    gh_dev_line("catalogue entry %d of message %d has no record", n, msg_id);
+    return;
+  }
+  if (!byte_bit(GameEnv.catalog, u32(n))) gh_trace("catalogue register %d", n);
+  scp_catalog_set(n);
+  for (s32 slot = 0; slot < 3; ++slot) {
+    const s32 c = GameEnv.party_id[slot];
+    if (c < 1 || c > 3 || seen(c, n)) continue;
+    byte_bit_set(GameEnv.catalog + 16 * c, u32(n), true);
+    scp_pc_param_set(c, kStatArtistic, 1, 0);
+    gh_trace("catalogue artistic %d", c);
+    char name[33] = {};
+    if (const PC_PARAM_SHEET_HEAD_TAG* t = pc_param_work[c].tag) ruv_sheet_text(name, t->name);
+    scp_message_val_str_set(23, name);
+    scp_message_val_str_set(25, "芸術性");
+    scp_message_val_int_set(15, 1);
+    scp_message(kMsgArtistic);
+    scp_message_wait();
+  }
+}
+
+void update_ruv_38_info(RUV_38_WORK* p) {
+  ruv_fmt_zen(p->fnt_data, sizeof p->fnt_data, "%03d", p->w->view_party_no);
+  for (auto& t : p->text) t[0] = 0;
+  if (const CATALOG_PARAM_SHEET_TAG* r = find_CATALOG_PARAM_SHEET(p->w->view_party_no)) {
+    const char(*const src[12])[32] = {&r->name, &r->author, &r->year, &r->txt,  &r->txt2, &r->txt3,
+                                      &r->txt4, &r->txt5,   &r->txt6, &r->txt7, nullptr,  nullptr};
+    for (s32 k = 0; k < 10; ++k) ruv_sheet_text(p->text[k], *src[k]);
+  }
+}
+
+void ruv_38_build(RUV_38_WORK* p) {
+  f32* as = &p->alpha_scale;
+  p->count = ruv_book_count(RUV_BOOK_CATALOG);
+  ruv_38_obj_read_start(p, p->w->view_party_no);
+  ruv_spr_make_all(p->spr_ctrl, spr_tbl_38, 3, as);
+  for (s32 k : slide_part_no_38)
+    if (_EASY_SPR* s = p->spr_ctrl[k]) {
+      s->inf.flg &= ~EASY_ALPHA_SCALE;
+      s->spr.org[0] = -1.0f;
+    }
+  ruv_fnt_make_all(p->fnt_ctrl, fnt_tbl_38, 15, as);
+  if (p->fnt_ctrl[2]) p->fnt_ctrl[2]->str = p->fnt_data;
+  // Texts 3, 5, 7 and 8..14: name, author, year and the seven lines.
+  const s32 at[10] = {3, 5, 7, 8, 9, 10, 11, 12, 13, 14};
+  for (s32 k = 0; k < 10; ++k)
+    if (p->fnt_ctrl[at[k]]) p->fnt_ctrl[at[k]]->str = p->text[k];
+  update_ruv_38_info(p);
+  ruv_line_make_all(p->line_ctrl, line_tbl_38, 1, nullptr);
+  ruv_length_scale = 0.0f;
+  p->proc = 2;
+}
+
+bool ruv_38_input(RUV_38_WORK* p) {
+  const u32 trg = MPadData[0].trg, rpt = MPadData[0].rpt;
+  if (trg & RUV_KEY_CANCEL) {
+    PlaySe(0, RUV_SE_CANCEL);
+    cancel_loader(p);
+    if (_EASY_SPR* s = p->spr_ctrl[kSprPicture]) easy_spr_tex_free(s);
+    hide_picture(p);
+    if (p->data) _vq_free(p->data);
+    p->data = nullptr;
+    return true;
+  }
+  s32 dir = 0;
+  if (rpt & RUV_KEY_LEFT) dir = -1;
+  else if (rpt & RUV_KEY_RIGHT) dir = 1;
+  if (!dir) return false;
+  const s32 n = ruv_book_step(RUV_BOOK_CATALOG, p->w->view_party_no, dir, p->count, 1);
+  if (n == p->w->view_party_no) return false;
+  p->w->view_party_no = n;
+  update_ruv_38_info(p);
+  PlaySe(0, RUV_SE_MOVE);
+  cancel_loader(p);
+  ruv_38_obj_read_start(p, n);
+  hide_picture(p);
+  return false;
+}
+
+void ruv_38_free(RUV_38_WORK* p) {
+  ruv_38_obj_read_cancel_all(p);
+  ruv_spr_free_all(p->spr_ctrl, 3);
+  ruv_fnt_free_all(p->fnt_ctrl, 15);
+  ruv_line_free_all(p->line_ctrl, 1);
+  if (p->data) _vq_free(p->data);
+  p->data = nullptr;
+}
+
+_TsSys* init_menu_38(_RUV_WORK* w) {
+  s32 known = 0;
+  const s32 count = ruv_book_count(RUV_BOOK_CATALOG);
+  for (s32 n = 1; n <= count && known < 2; ++n) known += ruv_book_known(RUV_BOOK_CATALOG, n);
+  _TsSys* tp = ruv_page_create(w, ctrl_menu_38, dest_menu_38, sizeof(RUV_38_WORK));
+  if (!tp) return nullptr;
+  auto* p = static_cast<RUV_38_WORK*>(tp->work);
+  ruv_detail_bar(w, "レゾネメイン", known >= 2, &p->alpha_scale);
+  gh_trace("menu page 38 start %d", w->view_party_no);
+  return tp;
+}
+
+void ctrl_menu_38(_TsSys* tp) {
+  auto* p = static_cast<RUV_38_WORK*>(tp->work);
+  ruv_38_build(p);
+  for (;;) {
+    TsWait(1);
+    const s32 step = ruv_list_page_step(&p->proc, &p->alpha_scale, p->spr_ctrl, spr_tbl_38, slide_part_no_38, 2,
+                                        p->line_ctrl, line_tbl_38, 1);
+    if (step == RUV_LIST_INPUT && ruv_38_input(p)) {
+      ruv_page_arrows_out(p->w);
+      p->proc = RUV_LIST_FADE_OUT;
+    }
+    if (step == RUV_LIST_DONE) {
+      _RUV_WORK* w = p->w;
+      ruv_page_replace(tp, init_menu_34(w));
+    }
+  }
+}
+
+void dest_menu_38(_TsSys* tp) {
+  auto* p = static_cast<RUV_38_WORK*>(tp->work);
+  if (!p) return;
+  ruv_38_free(p);
+  _vq_free(p);
+  tp->work = nullptr;
+}
