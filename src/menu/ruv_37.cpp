@@ -42,7 +42,7 @@ void check_word_msg_id(s32 msg_id) {
   for (s32 i = 0; i < n; ++i) {
     const WORD_PARAM_SHEET_TAG* r = &param_rows<WORD_PARAM_SHEET_TAG>(word_param_sheet)[i];
     if (r->msg_id != u32(msg_id)) continue;
-    gh_trace("word register %d", r->id);
+    if (!ruv_book_known(RUV_BOOK_WORD, r->id)) gh_trace("word register %d", r->id);
     scp_word_set(r->id);
     return;
   }

@@ -11,13 +11,14 @@
 #include "engine/vq_fs.h"
 #include "engine/vq_sys.h"
 #include "menu/ruv_books.h"
-#include "sdk/tpl.h"
+#include "engine/vq_tex.h"
 #include "ui/ruv_common.h"
 
 namespace {
 constexpr s32 kMaxLoaders = 16;
 constexpr s32 kCancelMark = 36;
 constexpr s32 kSprPicture = 2;
+constexpr s32 kTexWall = 1;  // the placeholder, "wallpaper01.tpl"
 _TsSys* s_live[kMaxLoaders];
 
 RUV_38_READ_WORK* work_of(_TsSys* t) { return static_cast<RUV_38_READ_WORK*>(t->work); }
@@ -38,7 +39,7 @@ void loader_done(_TsSys* tp) {
 
 // The picture of entry no, decoded; null when missing, damaged or stopped.
 // *why names the outcome for the trace.
-void* read_picture(RUV_38_READ_WORK* r, s32 no, const char** why, s32* bytes) {
+void* read_picture(RUV_38_READ_WORK* r, s32 no, const char** why) {
   char name[64];
   std::snprintf(name, sizeof name, "menu/ruv/catalog/catalog_%03d.dat", no);
   s32 size = 0;
@@ -52,7 +53,6 @@ void* read_picture(RUV_38_READ_WORK* r, s32 no, const char** why, s32* bytes) {
   }
   if (size >= 4 && isSldFile(d)) {
     void* out = sld_size_ok(d, name) ? sld_decode_WX(d) : nullptr;
-    size = out ? s32(sld_decode_size(d)) : 0;
     _vq_free(d);
     d = out;
     *why = "damaged";
@@ -63,7 +63,6 @@ void* read_picture(RUV_38_READ_WORK* r, s32 no, const char** why, s32* bytes) {
       return nullptr;
     }
   }
-  *bytes = size;
   return d;
 }
 
@@ -71,20 +70,22 @@ void* read_picture(RUV_38_READ_WORK* r, s32 no, const char** why, s32* bytes) {
 // the placeholder stays.
 void show(RUV_38_READ_WORK* r, s32 no) {
   const char* why = nullptr;
-  s32 size = 0;
-  void* d = read_picture(r, no, &why, &size);
+  void* d = read_picture(r, no, &why);
   if (!d) {
     gh_trace("catalogue picture %d %s", no, why);
-    return;
-  }
-  if (size < s32(sizeof(TPLPalette)) || !TPLBind(static_cast<TPLPalette*>(d), u32(size))) {
-    _vq_free(d);
-    gh_trace("catalogue picture %d damaged", no);
     return;
   }
   RUV_38_WORK* p = r->w;
   if (_EASY_SPR* s = p->spr_ctrl[kSprPicture]) {
     easy_spr_tex_set(s, d, 1);
+    if (!s->spr.tex || s->spr.tex->ntex == 0) {
+      // Not a texture: the placeholder back, the data gone.
+      easy_spr_tex_free(s);
+      if (void* wall = ruv_tex_no_data(kTexWall)) easy_spr_tex_set(s, wall, 0);
+      _vq_free(d);
+      gh_trace("catalogue picture %d damaged", no);
+      return;
+    }
     s->inf.alpha_max = s->inf.alpha_now = 255.0f;
   }
   if (p->data) _vq_free(p->data);
@@ -96,12 +97,11 @@ void prefetch(RUV_38_READ_WORK* r, s32 no) {
   const s32 count = r->w ? r->w->count : 0;
   const s32 next = ruv_book_step(RUV_BOOK_CATALOG, no, 1, count, 1);
   const char* why = nullptr;
-  s32 size = 0;
-  if (void* d = read_picture(r, next, &why, &size)) _vq_free(d);
+  if (void* d = read_picture(r, next, &why)) _vq_free(d);
   if (stopped(r)) return;
   const s32 prev = ruv_book_step(RUV_BOOK_CATALOG, no, -1, count, 1);
   if (prev != no)
-    if (void* d = read_picture(r, prev, &why, &size)) _vq_free(d);
+    if (void* d = read_picture(r, prev, &why)) _vq_free(d);
 }
 }  // namespace
 
@@ -127,13 +127,15 @@ void ruv_38_obj_read_ctrl(_TsSys* tp) {
   RUV_38_READ_WORK* r = work_of(tp);
   for (;;) {
     TsWait(1);
-    if (stopped(r) || r->cnt != r->w->cnt) break;
+    if (stopped(r) || r->cnt != r->w->cnt) {
+      gh_trace("catalogue picture %d cancelled", r->no);
+      break;
+    }
     if (r->w->smf != 1) continue;
     show(r, r->no);
     if (!stopped(r)) prefetch(r, r->no);
     break;
   }
-  if (stopped(r) && r->cancel) gh_trace("catalogue picture %d cancelled", r->no);
   if (r->w && !r->cancel && r->w->tp == tp) r->w->tp = nullptr;
   TsDoneOne(tp);  // loader_done: smf and the work
 }
