@@ -1,4 +1,4 @@
-// The word list's registration and its detail page 37: a word and up to ten
+// The word list's detail page 37: a word and up to ten
 // lines of explanation, left and right stepping through the known words.
 #include <cstring>
 #include "base/trace.h"
@@ -36,17 +36,6 @@ const _EASY_FNT_TBL fnt_tbl_37[14] = {
 #undef LINE_K
 #undef TXT
 const _EASY_LINE_TBL line_tbl_37[1] = {{32, 128, 607, 128, kFrame, 102, 0, 55, {}}};
-
-void check_word_msg_id(s32 msg_id) {
-  const s32 n = ruv_book_count(RUV_BOOK_WORD);
-  for (s32 i = 0; i < n; ++i) {
-    const WORD_PARAM_SHEET_TAG* r = &param_rows<WORD_PARAM_SHEET_TAG>(word_param_sheet)[i];
-    if (r->msg_id != u32(msg_id)) continue;
-    if (!ruv_book_known(RUV_BOOK_WORD, r->id)) gh_trace("word register %d", r->id);
-    scp_word_set(r->id);
-    return;
-  }
-}
 
 void update_ruv_37_info(RUV_37_WORK* p) {
   ruv_fmt_zen(p->fnt_data, sizeof p->fnt_data, "%03d", p->w->view_party_no);

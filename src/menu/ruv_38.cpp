@@ -1,4 +1,4 @@
-// The art catalogue's registration and its detail page 38: a work's picture
+// The art catalogue's detail page 38: a work's picture
 // and texts, left and right stepping through the registered works.
 #include <cstring>
 #include "base/dev_line.h"
@@ -23,12 +23,7 @@ namespace {
 constexpr u32 kBar = 0xb23495fau, kPanel = 0x66c98b47u, kFrame = 0x66e2cdd4u, kLabel = 0xffccffccu;
 constexpr s16 kTexWall = 1;
 constexpr s32 kSprPicture = 2;
-constexpr s32 kMsgArtistic = 999106;
-constexpr s32 kStatArtistic = 9;
 constexpr s32 kCancelMark = 36;
-
-// Row c (1..3) of the catalogue bytes: entry n seen by character c.
-bool seen(s32 c, s32 n) { return byte_bit(GameEnv.catalog + 16 * c, u32(n)); }
 
 void hide_picture(RUV_38_WORK* p) {
   if (_EASY_SPR* s = p->spr_ctrl[kSprPicture]) s->inf.alpha_max = s->inf.alpha_now = 0.0f;
@@ -58,37 +53,6 @@ const _EASY_FNT_TBL fnt_tbl_38[15] = {
 #undef LINE_K
 #undef TXT
 const _EASY_LINE_TBL line_tbl_38[1] = {{392, 128, 607, 128, kFrame, 102, 0, 55, {}}};
-
-void check_raisonne_msg_id(s32 msg_id) {
-  const s32 rows = ruv_book_count(RUV_BOOK_CATALOG);
-  const CATALOG_PARAM_SHEET_TAG* r = nullptr;
-  for (s32 i = 0; i < rows && !r; ++i)
-    if (param_rows<CATALOG_PARAM_SHEET_TAG>(catalog_param_sheet)[i].msg_id == u32(msg_id))
-      r = &param_rows<CATALOG_PARAM_SHEET_TAG>(catalog_param_sheet)[i];
-  if (!r) return;
-  const s32 n = r->id;
-  // The seen rows hold entries 0..127: a larger number would reach past them.
-  if (n > RUV_CATALOG_MAX) {
-    gh_dev_line("catalogue entry %d of message %d has no record", n, msg_id);
-    return;
-  }
-  if (!byte_bit(GameEnv.catalog, u32(n))) gh_trace("catalogue register %d", n);
-  scp_catalog_set(n);
-  for (s32 slot = 0; slot < 3; ++slot) {
-    const s32 c = GameEnv.party_id[slot];
-    if (c < 1 || c > 3 || seen(c, n)) continue;
-    byte_bit_set(GameEnv.catalog + 16 * c, u32(n), true);
-    scp_pc_param_set(c, kStatArtistic, 1, 0);
-    gh_trace("catalogue artistic %d", c);
-    char name[33] = {};
-    if (const PC_PARAM_SHEET_HEAD_TAG* t = pc_param_work[c].tag) ruv_sheet_text(name, t->name);
-    scp_message_val_str_set(23, name);
-    scp_message_val_str_set(25, "芸術性");
-    scp_message_val_int_set(15, 1);
-    scp_message(kMsgArtistic);
-    scp_message_wait();
-  }
-}
 
 void update_ruv_38_info(RUV_38_WORK* p) {
   ruv_fmt_zen(p->fnt_data, sizeof p->fnt_data, "%03d", p->w->view_party_no);

@@ -18,7 +18,6 @@ namespace {
 constexpr s32 kMaxLoaders = 16;
 constexpr s32 kCancelMark = 36;
 constexpr s32 kSprPicture = 2;
-constexpr s32 kTexWall = 1;  // the placeholder, "wallpaper01.tpl"
 _TsSys* s_live[kMaxLoaders];
 
 RUV_38_READ_WORK* work_of(_TsSys* t) { return static_cast<RUV_38_READ_WORK*>(t->work); }
@@ -39,7 +38,7 @@ void loader_done(_TsSys* tp) {
 
 // The picture of entry no, decoded; null when missing, damaged or stopped.
 // *why names the outcome for the trace.
-void* read_picture(RUV_38_READ_WORK* r, s32 no, const char** why) {
+void* read_picture(RUV_38_READ_WORK* r, s32 no, const char** why, u32* bytes = nullptr) {
   char name[64];
   std::snprintf(name, sizeof name, "menu/ruv/catalog/catalog_%03d.dat", no);
   s32 size = 0;
@@ -53,6 +52,7 @@ void* read_picture(RUV_38_READ_WORK* r, s32 no, const char** why) {
   }
   if (size >= 4 && isSldFile(d)) {
     void* out = sld_size_ok(d, name) ? sld_decode_WX(d) : nullptr;
+    size = s32(sld_decode_size(d));
     _vq_free(d);
     d = out;
     *why = "damaged";
@@ -63,29 +63,36 @@ void* read_picture(RUV_38_READ_WORK* r, s32 no, const char** why) {
       return nullptr;
     }
   }
+  if (bytes) *bytes = u32(size);
   return d;
+}
+
+// Whether `size` bytes at d make a texture, checked within those bytes.
+bool texture_ok(void* d, u32 size) {
+  _PSI_TEX* probe = PsiCreateTex(d, size);
+  const bool ok = probe && probe->ntex > 0;
+  PsiTexFree(probe);
+  return ok;
 }
 
 // Entry no shown: its picture on sprite 2 when it binds as a texture, else
 // the placeholder stays.
 void show(RUV_38_READ_WORK* r, s32 no) {
   const char* why = nullptr;
-  void* d = read_picture(r, no, &why);
+  u32 size = 0;
+  void* d = read_picture(r, no, &why, &size);
   if (!d) {
     gh_trace("catalogue picture %d %s", no, why);
+    return;
+  }
+  if (!texture_ok(d, size)) {
+    _vq_free(d);
+    gh_trace("catalogue picture %d damaged", no);
     return;
   }
   RUV_38_WORK* p = r->w;
   if (_EASY_SPR* s = p->spr_ctrl[kSprPicture]) {
     easy_spr_tex_set(s, d, 1);
-    if (!s->spr.tex || s->spr.tex->ntex == 0) {
-      // Not a texture: the placeholder back, the data gone.
-      easy_spr_tex_free(s);
-      if (void* wall = ruv_tex_no_data(kTexWall)) easy_spr_tex_set(s, wall, 0);
-      _vq_free(d);
-      gh_trace("catalogue picture %d damaged", no);
-      return;
-    }
     s->inf.alpha_max = s->inf.alpha_now = 255.0f;
   }
   if (p->data) _vq_free(p->data);

@@ -4,6 +4,8 @@
 // pending.
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include "game/p_param.h"
 #include "game/game.h"
 #include "game/pc_param.h"
@@ -224,4 +226,32 @@ TEST_F(BookRun, LeavingWhileAReadIsPendingFreesEverythingOnce) {
       ASSERT_TRUE(frames_until([] { return ruv_ts == nullptr; }, 60));
       for (int i = 0; i < 3; ++i) frame();
     }
+}
+
+// Damaged pictures on the disc: a compressed one whose data does not decode
+// and a plain one cut short keep the placeholder, and the page keeps no
+// picture data.
+TEST_F(BookRun, DamagedPicturesKeepThePlaceholder) {
+  const std::filesystem::path pics = std::filesystem::path(g_host_options.disc) / "menu/ruv/catalog";
+  {
+    std::vector<char> sl(std::filesystem::file_size(pics / "catalog_001.dat"));
+    std::ifstream(pics / "catalog_001.dat", std::ios::binary).read(sl.data(), std::streamsize(sl.size()));
+    for (size_t i = 16; i < sl.size(); ++i) sl[i] = char(0xA5 ^ i);
+    std::ofstream(pics / "catalog_001.dat", std::ios::binary | std::ios::trunc).write(sl.data(), std::streamsize(sl.size()));
+    std::filesystem::resize_file(pics / "catalog_002.dat", 40);
+  }
+  byte_bit_set(GameEnv.catalog, 1, true);
+  byte_bit_set(GameEnv.catalog, 2, true);
+  ASSERT_NE(open_page(init_menu_38, 1), nullptr);
+  ASSERT_TRUE(frames_until([this] { return !lines("catalogue picture 1 ").empty(); }, 120));
+  ASSERT_TRUE(frames_until([] { return page38() && page38()->proc == 4 && ruv_38_loaders_alive() == 0; }, 60));
+  EXPECT_EQ(lines("catalogue picture 1 "), (std::vector<std::string>{"catalogue picture 1 damaged"}));
+  RUV_38_WORK* p = page38();
+  EXPECT_EQ(p->data, nullptr);
+  ASSERT_NE(p->spr_ctrl[2]->tex_addr, nullptr);  // the placeholder
+  frame(0, 0, kBookRight);
+  ASSERT_TRUE(frames_until([] { return ruv_38_loaders_alive() == 0; }, 120));
+  EXPECT_EQ(lines("catalogue picture 2 ").back(), "catalogue picture 2 damaged");
+  EXPECT_EQ(p->data, nullptr);
+  EXPECT_NE(p->spr_ctrl[2]->tex_addr, nullptr);
 }
