@@ -48,8 +48,7 @@ void licences_check() {
 void clear_entry(RUV_BOOK_WORK* p, s32 k) {
   p->name[k][0] = 0;
   if (_EASY_SPR* s = p->spr_list_ctrl[k]) {
-    s->inf.alpha_max = 255.0f;
-    s->inf.alpha_now = 0.0f;
+    s->inf.alpha_max = s->inf.alpha_now = 0.0f;
   }
 }
 }  // namespace
@@ -96,7 +95,7 @@ void update_enemy_page(RUV_BOOK_WORK* p, s32 page) {
     }
     const s32 id = enemy_id_of(n);
     if (const ENEMY_PARAM_SHEET_TAG* r = find_ENEMY_PARAM_SHEET(id)) ruv_sheet_text(p->name[k], r->name);
-    if (kills(id) > kStarKills && p->spr_list_ctrl[k]) p->spr_list_ctrl[k]->inf.alpha_now = 255.0f;
+    if (kills(id) > kStarKills && p->spr_list_ctrl[k]) p->spr_list_ctrl[k]->inf.alpha_max = p->spr_list_ctrl[k]->inf.alpha_now = 255.0f;
   }
 }
 

@@ -201,8 +201,8 @@ TEST_F(Books, EnemyPageNamesStarsAndUnknowns) {
   EXPECT_EQ(str(p.fnt_list_ctrl[0]), "？？？");
   EXPECT_EQ(str(p.fnt_list_ctrl[1]), "E2");
   EXPECT_EQ(str(p.fnt_list_ctrl[11]), "E12");
-  EXPECT_EQ(p.spr_list_ctrl[1]->inf.alpha_now, 255.0f);
-  EXPECT_EQ(p.spr_list_ctrl[2]->inf.alpha_now, 0.0f);
+  EXPECT_EQ(p.spr_list_ctrl[1]->inf.alpha_max, 255.0f);
+  EXPECT_EQ(p.spr_list_ctrl[2]->inf.alpha_max, 0.0f);
   EXPECT_EQ(p.spr_list_ctrl[1]->inf.pos[0], 103);
   EXPECT_EQ(p.spr_list_ctrl[11]->inf.pos[0], 103 + 229);
   EXPECT_EQ(p.fnt_list_ctrl[19]->inf.pos[1], 140 + 23 * 9);
@@ -253,7 +253,7 @@ TEST_F(Books, CatalogueAndWordListsByTheirBits) {
     EXPECT_EQ(str(p.fnt_list_ctrl[1]), cat ? "A2" : "？？？");
     EXPECT_EQ(str(p.fnt_list_ctrl[3]), cat ? "" : "？？？");  // past the catalogue's rows
     EXPECT_EQ(p.spr_list_ctrl[13]->inf.pos[0], 109 + 229);
-    for (auto* s : p.spr_list_ctrl) EXPECT_EQ(s->inf.alpha_now, 0.0f);
+    for (auto* s : p.spr_list_ctrl) EXPECT_EQ(s->inf.alpha_max, 0.0f);
     ruv_book_free(&p);
   }
   // Word 22 confirmed on page 2 and handed back by its detail page.

@@ -1,7 +1,7 @@
 // The art catalogue's pictures on the synthetic disc:
 // "menu/ruv/catalog/catalog_%03d.dat" for the works of the catalogue sheet
 // that have one. Work 1 is an SL01-compressed TPL, work 2 a plain TPL, work
-// 3 has none (the page keeps its placeholder); each a 128 x 96 RGB5A3
+// 3 has none (the page keeps its placeholder); each a 336 x 276 RGB5A3
 // landscape of its own colours.
 #include "sdk/gx.h"
 #include "tools/lib/disc_writer.h"
@@ -9,7 +9,7 @@
 #include "tools/lib/tpl_writer.h"
 
 namespace {
-constexpr u32 kW = 128, kH = 96;
+constexpr u32 kW = 336, kH = 276;  // the picture sprite's 335 x 275 texels, in whole tiles
 
 struct Tint {
   u8 r, g, b;
@@ -21,10 +21,10 @@ TplPicture landscape(Tint top, Tint bottom, Tint ground) {
   for (u32 y = 0; y < kH; ++y)
     for (u32 x = 0; x < kW; ++x) {
       u8* q = &p.rgba[(size_t(y) * kW + x) * 4];
-      const s32 dx = s32(x) - 90, dy = s32(y) - 30;
+      const s32 dx = s32(x) - 240, dy = s32(y) - 80;
       if (y >= kH * 2 / 3) {
         q[0] = ground.r, q[1] = ground.g, q[2] = ground.b;
-      } else if (dx * dx + dy * dy < 100) {
+      } else if (dx * dx + dy * dy < 900) {
         q[0] = 255, q[1] = 240, q[2] = 160;
       } else {
         const u32 n = kH * 2 / 3;
