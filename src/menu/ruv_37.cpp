@@ -7,6 +7,7 @@
 #include "game/game_env.h"
 #include "game/p_param.h"
 #include "game/u_pad.h"
+#include "menu/ruv_book_detail.h"
 #include "menu/ruv_books.h"
 #include "menu/ruv_if.h"
 #include "platform/snd_if.h"
@@ -94,39 +95,13 @@ void ruv_37_free(RUV_37_WORK* p) {
 }
 
 _TsSys* init_menu_37(_RUV_WORK* w) {
-  s32 known = 0;
-  const s32 count = ruv_book_count(RUV_BOOK_WORD);
-  for (s32 n = 1; n <= count && known < 2; ++n) known += ruv_book_known(RUV_BOOK_WORD, n);
-  _TsSys* tp = ruv_page_create(w, ctrl_menu_37, dest_menu_37, sizeof(RUV_37_WORK));
-  if (!tp) return nullptr;
-  auto* p = static_cast<RUV_37_WORK*>(tp->work);
-  ruv_detail_bar(w, "もくじへ", known >= 2, &p->alpha_scale);
-  gh_trace("menu page 37 start %d", w->view_party_no);
-  return tp;
+  return ruv_detail_open(w, RUV_BOOK_WORD, ctrl_menu_37, dest_menu_37, sizeof(RUV_37_WORK), "もくじへ", "37");
 }
 
 void ctrl_menu_37(_TsSys* tp) {
   auto* p = static_cast<RUV_37_WORK*>(tp->work);
   ruv_37_build(p);
-  for (;;) {
-    TsWait(1);
-    const s32 step = ruv_list_page_step(&p->proc, &p->alpha_scale, p->spr_ctrl, spr_tbl_37, slide_part_no_37, 3,
-                                        p->line_ctrl, line_tbl_37, 1);
-    if (step == RUV_LIST_INPUT && ruv_37_input(p)) {
-      ruv_page_arrows_out(p->w);
-      p->proc = RUV_LIST_FADE_OUT;
-    }
-    if (step == RUV_LIST_DONE) {
-      _RUV_WORK* w = p->w;
-      ruv_page_replace(tp, init_menu_35(w));
-    }
-  }
+  ruv_detail_run(tp, p, spr_tbl_37, slide_part_no_37, 3, line_tbl_37, 1, ruv_37_input, init_menu_35);
 }
 
-void dest_menu_37(_TsSys* tp) {
-  auto* p = static_cast<RUV_37_WORK*>(tp->work);
-  if (!p) return;
-  ruv_37_free(p);
-  _vq_free(p);
-  tp->work = nullptr;
-}
+void dest_menu_37(_TsSys* tp) { ruv_detail_dest(tp, ruv_37_free); }

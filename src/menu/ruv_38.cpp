@@ -10,6 +10,7 @@
 #include "game/p_param.h"
 #include "game/pc_param.h"
 #include "game/u_pad.h"
+#include "menu/ruv_book_detail.h"
 #include "menu/ruv_books.h"
 #include "menu/ruv_if.h"
 #include "platform/snd_if.h"
@@ -122,39 +123,13 @@ void ruv_38_free(RUV_38_WORK* p) {
 }
 
 _TsSys* init_menu_38(_RUV_WORK* w) {
-  s32 known = 0;
-  const s32 count = ruv_book_count(RUV_BOOK_CATALOG);
-  for (s32 n = 1; n <= count && known < 2; ++n) known += ruv_book_known(RUV_BOOK_CATALOG, n);
-  _TsSys* tp = ruv_page_create(w, ctrl_menu_38, dest_menu_38, sizeof(RUV_38_WORK));
-  if (!tp) return nullptr;
-  auto* p = static_cast<RUV_38_WORK*>(tp->work);
-  ruv_detail_bar(w, "レゾネメイン", known >= 2, &p->alpha_scale);
-  gh_trace("menu page 38 start %d", w->view_party_no);
-  return tp;
+  return ruv_detail_open(w, RUV_BOOK_CATALOG, ctrl_menu_38, dest_menu_38, sizeof(RUV_38_WORK), "レゾネメイン", "38");
 }
 
 void ctrl_menu_38(_TsSys* tp) {
   auto* p = static_cast<RUV_38_WORK*>(tp->work);
   ruv_38_build(p);
-  for (;;) {
-    TsWait(1);
-    const s32 step = ruv_list_page_step(&p->proc, &p->alpha_scale, p->spr_ctrl, spr_tbl_38, slide_part_no_38, 2,
-                                        p->line_ctrl, line_tbl_38, 1);
-    if (step == RUV_LIST_INPUT && ruv_38_input(p)) {
-      ruv_page_arrows_out(p->w);
-      p->proc = RUV_LIST_FADE_OUT;
-    }
-    if (step == RUV_LIST_DONE) {
-      _RUV_WORK* w = p->w;
-      ruv_page_replace(tp, init_menu_34(w));
-    }
-  }
+  ruv_detail_run(tp, p, spr_tbl_38, slide_part_no_38, 2, line_tbl_38, 1, ruv_38_input, init_menu_34);
 }
 
-void dest_menu_38(_TsSys* tp) {
-  auto* p = static_cast<RUV_38_WORK*>(tp->work);
-  if (!p) return;
-  ruv_38_free(p);
-  _vq_free(p);
-  tp->work = nullptr;
-}
+void dest_menu_38(_TsSys* tp) { ruv_detail_dest(tp, ruv_38_free); }

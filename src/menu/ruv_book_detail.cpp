@@ -1,5 +1,7 @@
 // What the two book detail pages (37 words, 38 art catalogue) share: the
 // key guides and the step to the next known entry.
+#include "base/trace.h"
+#include "menu/ruv_book_detail.h"
 #include "menu/ruv_books.h"
 #include "ui/ruv_common.h"
 #include "ui/ruv_main.h"
@@ -28,4 +30,18 @@ void ruv_detail_bar(_RUV_WORK* w, const char* back, bool several, f32* alpha_sca
   ruv_bar_label(w, 7, "前へ", alpha_scale);
   ruv_bar_label(w, 8, back, alpha_scale);
   ruv_bar_label(w, 9, "次へ", alpha_scale);
+}
+
+_TsSys* ruv_detail_open(_RUV_WORK* w, s32 book, void (*ctrl)(_TsSys*), void (*dest)(_TsSys*), u32 size,
+                        const char* back, const char* name) {
+  s32 known = 0;
+  const s32 count = ruv_book_count(book);
+  for (s32 n = 1; n <= count && known < 2; ++n) known += ruv_book_known(book, n);
+  _TsSys* tp = ruv_page_create(w, ctrl, dest, size);
+  if (!tp) return nullptr;
+  // Both works begin with the menu work and the page's fade.
+  auto* head = static_cast<RUV_37_WORK*>(tp->work);
+  ruv_detail_bar(w, back, known >= 2, &head->alpha_scale);
+  gh_trace("menu page %s start %d", name, w->view_party_no);
+  return tp;
 }

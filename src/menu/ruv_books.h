@@ -4,6 +4,7 @@
 // shows a work's picture and texts, the word detail page 37 a word and its
 // explanation. init_menu_33/34/35 are declared in menu/ruv_if.h.
 #pragma once
+#include <cstddef>
 #include "base/types.h"
 #include "ui/n_easy.h"
 
@@ -89,6 +90,7 @@ struct RUV_37_WORK {
   s32 count;  // word rows
   char text[11][65];  // the word, ten lines
 };
+static_assert(offsetof(RUV_37_WORK, alpha_scale) == offsetof(RUV_38_WORK, alpha_scale));
 // The picture loader's work.
 struct RUV_38_READ_WORK {
   s32 no;
