@@ -1,6 +1,5 @@
-// The kill records of the enemy book and what the three book lists show.
+// The kill records of the enemy book and what makes a book entry known.
 #include <algorithm>
-#include <cstring>
 #include "base/dev_line.h"
 #include "base/trace.h"
 #include "battle/btl.h"
@@ -9,22 +8,14 @@
 #include "menu/ruv_books.h"
 #include "menu/ruv_if.h"
 #include "script/scp_state.h"
-#include "ui/ruv_list.h"
 
 namespace {
 constexpr s32 kLicenceBook = 12, kLicence100 = 13, kLicenceAll = 14;
 constexpr u32 kKillMax = 0xFFFF;
-constexpr s32 kStarKills = 999;
 
 PARAM_SHEET* book_sheet(s32 book) {
   return book == RUV_BOOK_ENEMY ? enemy_book_param_sheet : book == RUV_BOOK_CATALOG ? catalog_param_sheet : word_param_sheet;
 }
-s32 enemy_id_of(s32 n) {
-  const ENEMY_BOOK_PARAM_SHEET_TAG* r = find_ENEMY_BOOK_PARAM_SHEET(n);
-  return r ? r->enemy_id : 0;
-}
-// The enemy counts are kept for ids 0..255 only.
-u32 kills(s32 enemy_id) { return enemy_id >= 0 && enemy_id < 256 ? GameEnv.enemy[enemy_id] : 0; }
 
 void licences_check() {
   if (!scp_license_get(kLicenceBook)) return;
@@ -45,13 +36,13 @@ void licences_check() {
   }
 }
 
-void clear_entry(RUV_BOOK_WORK* p, s32 k) {
-  p->name[k][0] = 0;
-  if (_EASY_SPR* s = p->spr_list_ctrl[k]) {
-    s->inf.alpha_max = s->inf.alpha_now = 0.0f;
-  }
-}
 }  // namespace
+
+s32 ruv_book_enemy_id(s32 n) {
+  const ENEMY_BOOK_PARAM_SHEET_TAG* r = find_ENEMY_BOOK_PARAM_SHEET(n);
+  return r ? r->enemy_id : 0;
+}
+u32 ruv_book_kills(s32 enemy_id) { return enemy_id >= 0 && enemy_id < 256 ? GameEnv.enemy[enemy_id] : 0; }
 
 s32 ruv_book_count(s32 book) {
   const PARAM_SHEET* sh = book_sheet(book);
@@ -61,7 +52,7 @@ s32 ruv_book_count(s32 book) {
 bool ruv_book_known(s32 book, s32 n) {
   switch (book) {
     case RUV_BOOK_ENEMY:
-      return flag_bit(RUV_BOOK_OPEN_ALL) || kills(enemy_id_of(n)) != 0;
+      return flag_bit(RUV_BOOK_OPEN_ALL) || ruv_book_kills(ruv_book_enemy_id(n)) != 0;
     case RUV_BOOK_CATALOG:
       return n >= 0 && n <= RUV_CATALOG_MAX && byte_bit(GameEnv.catalog, u32(n));
     default:
@@ -82,39 +73,4 @@ void SetEnemyKillInfo(_BTL_CHARA_STATE* target, _BTL_CHARA_STATE* attacker) {
   if (GameEnv.enemy2[id] == 0) GameEnv.enemy2[id] = u8(GameEnv.pc_param_work[1].save.lv & 0xFF);
   gh_trace("enemy book kill %d count %d first lv %d", id, GameEnv.enemy[id], GameEnv.enemy2[id]);
   licences_check();
-}
-
-void update_enemy_page(RUV_BOOK_WORK* p, s32 page) {
-  for (s32 k = 0; k < RUV_BOOK_PAGE; ++k) {
-    clear_entry(p, k);
-    const s32 n = page * RUV_BOOK_PAGE + 1 + k;
-    if (n > p->count) continue;
-    if (!ruv_book_known(RUV_BOOK_ENEMY, n)) {
-      std::strcpy(p->name[k], "？？？");
-      continue;
-    }
-    const s32 id = enemy_id_of(n);
-    if (const ENEMY_PARAM_SHEET_TAG* r = find_ENEMY_PARAM_SHEET(id)) ruv_sheet_text(p->name[k], r->name);
-    if (kills(id) > kStarKills && p->spr_list_ctrl[k]) p->spr_list_ctrl[k]->inf.alpha_max = p->spr_list_ctrl[k]->inf.alpha_now = 255.0f;
-  }
-}
-
-void update_raisonne_page(RUV_BOOK_WORK* p, s32 page) {
-  for (s32 k = 0; k < RUV_BOOK_PAGE; ++k) {
-    clear_entry(p, k);
-    const s32 n = page * RUV_BOOK_PAGE + 1 + k;
-    if (n > p->count) continue;
-    if (!ruv_book_known(RUV_BOOK_CATALOG, n)) std::strcpy(p->name[k], "？？？");
-    else if (const CATALOG_PARAM_SHEET_TAG* r = find_CATALOG_PARAM_SHEET(n)) ruv_sheet_text(p->name[k], r->name);
-  }
-}
-
-void update_word_page(RUV_BOOK_WORK* p, s32 page) {
-  for (s32 k = 0; k < RUV_BOOK_PAGE; ++k) {
-    clear_entry(p, k);
-    const s32 n = page * RUV_BOOK_PAGE + 1 + k;
-    if (n > p->count) continue;
-    if (!ruv_book_known(RUV_BOOK_WORD, n)) std::strcpy(p->name[k], "？？？");
-    else if (const WORD_PARAM_SHEET_TAG* r = find_WORD_PARAM_SHEET(n)) ruv_sheet_text(p->name[k], r->word);
-  }
 }

@@ -44,6 +44,10 @@ extern const s32 slide_part_no_33[6];
 
 // Whether entry n of a book is known; the number of entries (sheet rows).
 bool ruv_book_known(s32 book, s32 n);
+// The enemy id of enemy-book entry n (0 without a row) and its kill count
+// (0 for an id outside 0..255).
+s32 ruv_book_enemy_id(s32 n);
+u32 ruv_book_kills(s32 enemy_id);
 s32 ruv_book_count(s32 book);
 // The 20 entries of page `page`.
 void update_enemy_page(RUV_BOOK_WORK* p, s32 page);
