@@ -132,6 +132,8 @@ bool same_outside_books(const _GAME_ENV& a, const _GAME_ENV& b) {
   return std::memcmp(&x, &y, sizeof x) == 0;
 }
 
+void terminated(const char* s, size_t n);
+
 void books(const uint8_t* data, size_t size) {
   static _GAME_ENV before;
   before = GameEnv;
