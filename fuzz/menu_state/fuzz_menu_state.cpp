@@ -19,7 +19,11 @@
 // list of the bag in each sort order and of each member are built and
 // every entry checked for its range. Page 41's key list is built at every
 // scroll offset and cursor row with each key's offers, over the fuzzed key
-// counts and code rows whose bytes the input's tail flips.
+// counts and code rows whose bytes the input's tail flips. The three
+// books' pages are filled, the kill records written for enemy ids from the
+// input and both registrations run over catalogue and word rows whose
+// numbers and messages come from the input: nothing outside the books'
+// records and the party's parameters may change.
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -57,6 +61,8 @@
 #include "menu/ruv_41.h"
 #include "game/u_pad.h"
 #include "ui/n_easy.h"
+#include "menu/ruv_books.h"
+#include "battle/btl.h"
 
 #include "fuzz/param_stubs.h"
 #include "fuzz/btl_param_stubs.h"
@@ -87,6 +93,20 @@ s32 ruv_slide_in_ctrl(_EASY_SPR**, const _EASY_SPR_TBL*, const s32*, s32, _EASY_
 }
 void ruv_spr_make_all(_EASY_SPR**, const _EASY_SPR_TBL*, s32, f32*) { __builtin_trap(); }
 _MPAD_DATA MPadData[4];
+// The registrations' message and script calls: the numbers' own bounds as
+// the script layer keeps them.
+void scp_message(s32) {}
+s32 scp_message_wait() { return 0; }
+void scp_message_val_int_set(s32, s32) {}
+void scp_message_val_str_set(s32, const char*) {}
+void scp_pc_param_set(s32, s32, s32, s32) {}
+void scp_catalog_set(s32 n) {
+  if (n >= 0 && n < s32(sizeof GameEnv.catalog * 8)) byte_bit_set(GameEnv.catalog, u32(n), true);
+}
+s32 scp_word_set(s32 id) {
+  if (id >= 0 && id < s32(sizeof GameEnv.word * 8)) byte_bit_set(GameEnv.word, u32(id), true);
+  return id;
+}
 
 namespace {
 // Licences of the low and high ids, one past the 128 the state holds bits
@@ -133,6 +153,69 @@ std::vector<u8> g_code_rows;
 _FLD_SLOT g_slot;
 MAPFLAG_PARAM_SHEET_TAG g_map;
 
+// Book rows at the edges: entry numbers 0, 127, 128, 300, enemy ids 256 and
+// 65535; the catalogue's and words' numbers and messages are patched from
+// the input.
+const std::string kBooks =
+    "[enemy_book_param.bin]\nrow\nid = 1\nenemy_id = 1\nrow\nid = 2\nenemy_id = 256\n"
+    "row\nid = 3\nenemy_id = 65535\nrow\nid = 40\nenemy_id = 255\n"
+    "[catalog_param.bin]\nrow\nid = 0\nmsg_id = 1\nrow\nid = 127\nmsg_id = 2\nrow\nid = 128\nmsg_id = 3\n"
+    "row\nid = 300\nmsg_id = 4\nname = 0123456789012345678901234567890\n"
+    "[word_param.bin]\nrow\nid = 0\nmsg_id = 1\nrow\nid = 255\nmsg_id = 2\nrow\nid = 256\nmsg_id = 3\n"
+    "row\nid = 65535\nmsg_id = 4\nword = 0123456789012345678901234567890\n";
+
+// Everything of the record but the books' bytes, the kill records and the
+// enemy-book licences.
+bool same_outside_books(const _GAME_ENV& a, const _GAME_ENV& b) {
+  _GAME_ENV x = a, y = b;
+  for (_GAME_ENV* e : {&x, &y}) {
+    std::memset(e->enemy, 0, sizeof e->enemy);
+    std::memset(e->enemy2, 0, sizeof e->enemy2);
+    std::memset(e->catalog, 0, sizeof e->catalog);
+    std::memset(e->word, 0, sizeof e->word);
+    e->license[1] = 0;  // licences 13 and 14
+  }
+  return std::memcmp(&x, &y, sizeof x) == 0;
+}
+
+void terminated(const char* s, size_t n);
+
+void books(const uint8_t* data, size_t size) {
+  static _GAME_ENV before;
+  before = GameEnv;
+  static RUV_BOOK_WORK pb;
+  for (s32 book : {RUV_BOOK_ENEMY, RUV_BOOK_CATALOG, RUV_BOOK_WORD}) {
+    pb = {};
+    pb.book = book;
+    pb.count = ruv_book_count(book);
+    void (*fill[3])(RUV_BOOK_WORK*, s32) = {update_enemy_page, update_raisonne_page, update_word_page};
+    for (s32 page = 0; page <= pb.count / RUV_BOOK_PAGE; ++page) {
+      fill[book](&pb, page);
+      for (auto& t : pb.name) terminated(t, sizeof t);
+    }
+  }
+  _ENE_PARAM_WORK ene{};
+  _BTL_CHARA_STATE target{}, attacker{};
+  target.stat = btl_stat::ENEMY;
+  target.param = &ene;
+  for (size_t i = 0; i + 1 < size && i < 16; i += 2) {
+    ene.now.id = data[i] | data[i + 1] << 8;
+    SetEnemyKillInfo(&target, &attacker);
+  }
+  auto* cat = catalog_param_sheet ? param_rows<CATALOG_PARAM_SHEET_TAG>(catalog_param_sheet) : nullptr;
+  auto* words = word_param_sheet ? param_rows<WORD_PARAM_SHEET_TAG>(word_param_sheet) : nullptr;
+  for (s32 k = 0; k < 4 && size > size_t(8 + 2 * k + 1); ++k) {
+    const u16 id = u16(data[8 + 2 * k] | data[9 + 2 * k] << 8);
+    if (cat && k < catalog_param_sheet->tag_max) cat[k].id = id;
+    if (words && k < word_param_sheet->tag_max) words[k].id = id;
+  }
+  for (s32 msg = 0; msg <= 5; ++msg) {
+    check_raisonne_msg_id(msg);
+    check_word_msg_id(msg);
+  }
+  if (!same_outside_books(before, GameEnv)) __builtin_trap();
+}
+
 void load_sheets() {
   OSInitMemory();
   // Twenty-five move-pack destinations (two pages), ids from 20 past the
@@ -141,7 +224,7 @@ void load_sheets() {
   for (s32 i = 0; i < 25; ++i)
     packs += "row\nid = " + std::to_string(i < 20 ? i + 1 : i + 12) + "\nfld_name = p" + std::to_string(i) +
              "\nfld_file = f" + std::to_string(i) + "\nz_exit = 1\n";
-  fuzz_sheets_prepare(state_test::sheets() + kLicences + kForces + kShops + packs + kCodes);
+  fuzz_sheets_prepare(state_test::sheets() + kLicences + kForces + kShops + packs + kCodes + kBooks);
   if (code_param_sheet) {
     const u8* rows = static_cast<const u8*>(code_param_sheet->tag.get());
     g_code_rows.assign(rows, rows + size_t(std::max<s16>(code_param_sheet->tag_max, 0)) * sizeof(CODE_PARAM_SHEET_TAG));
@@ -383,6 +466,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         p41.offset = offset, p41.row = row;
       }
   }
+  books(data, size);
   g_next = mark;  // the lists' arrays given back to the bump allocator
   return 0;
 }

@@ -30,9 +30,6 @@ struct _RUV_WORK;
 _TsSys* init_menu_23(_RUV_WORK* w);
 _TsSys* init_menu_31(_RUV_WORK* w);
 _TsSys* init_menu_32(_RUV_WORK* w);
-_TsSys* init_menu_33(_RUV_WORK* w);
-_TsSys* init_menu_34(_RUV_WORK* w);
-_TsSys* init_menu_35(_RUV_WORK* w);
 _TsSys* init_menu_41(_RUV_WORK* w);
 _TsSys* init_menu_42(_RUV_WORK* w);
 _TsSys* init_menu_44(_RUV_WORK* w);
@@ -65,9 +62,22 @@ s32 CheckGPSDisplay();
 // state by gauge: get_pc_gauge_btl (battle/btl_hud.h).
 void scp_hover_sys(s32 opt);
 // Registration hooks of the word list and the art catalogue: every message
-// the window shows passes its number here.
+// the window shows passes its number here (menu/ruv_37.cpp, ruv_38.cpp).
+// A catalogue registration raises the artistic parameter of each party
+// character new to the work, with message 999106, and waits while it prints.
 void check_word_msg_id(s32 msg_id);
 void check_raisonne_msg_id(s32 msg_id);
+
+// The book list pages: enemies, art catalogue, words (menu/ruv_33_page.cpp).
+_TsSys* init_menu_33(_RUV_WORK* w);
+_TsSys* init_menu_34(_RUV_WORK* w);
+_TsSys* init_menu_35(_RUV_WORK* w);
+// The kill record of an enemy-side target killed by a party-side attacker:
+// its count (to 65535), the protagonist's level at the first kill and the
+// enemy-book licences (menu/ruv_33.cpp). Enemy ids of 256 and above have no
+// record (a development line).
+struct _BTL_CHARA_STATE;
+void SetEnemyKillInfo(_BTL_CHARA_STATE* target, _BTL_CHARA_STATE* attacker);
 
 // The echo radar in the current dungeon (menu/ruv_gps.cpp): 1 when the
 // dungeon has a GPS row not yet registered and a free entry is left; with

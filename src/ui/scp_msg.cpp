@@ -116,9 +116,11 @@ void _scp_message(s32 msg_id, s32 flg) {
   }
   if (msg_id < 1) return;
   MessagePrintStartPro(msg_id, flg);
+  // Before the registrations: a catalogue registration shows its own
+  // messages, which come after this one.
+  transcript_message(TranscriptMsg::shown, msg_id);
   check_raisonne_msg_id(msg_id);
   check_word_msg_id(msg_id);
-  transcript_message(TranscriptMsg::shown, msg_id);
 }
 
 void scp_message(s32 msg) { _scp_message(msg, 0); }

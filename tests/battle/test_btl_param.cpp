@@ -472,7 +472,9 @@ TEST(BtlParam, StrikesKillsAndLocks) {
     Trace t;
     for (int i = 0; i < 4; ++i) param_calc_set(&w);
     EXPECT_EQ(s.e0->hp, 0);
-    EXPECT_EQ(t.take("SetEnemyKillInfo"), (std::vector<std::string>{"SetEnemyKillInfo 0 0"}));
+    const std::vector<std::string> kills = t.take("enemy book kill");
+    ASSERT_EQ(kills.size(), 1u);
+    EXPECT_EQ(kills[0].rfind("enemy book kill 0 count 1 first lv ", 0), 0u) << kills[0];
     EXPECT_TRUE(s.m->stat & btl_stat::KILLER);
     EXPECT_EQ(w.dmg_c_use[0], 3);
   }

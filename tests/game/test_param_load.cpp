@@ -64,7 +64,7 @@ TEST(ParamLoad, AllSheetsLoadWithTheirCounts) {
   EXPECT_EQ(work_param_sheet->tag_max, 17);
   EXPECT_EQ(enemy_area_param_sheet->tag_max, 6);
   EXPECT_EQ(tv_param_sheet->tag_max, 21);
-  EXPECT_EQ(word_param_sheet->tag_max, 2);
+  EXPECT_EQ(word_param_sheet->tag_max, 40);
   // `tag` points at the first row.
   EXPECT_EQ(static_cast<u8*>(job_param_sheet->tag.get()), reinterpret_cast<u8*>(job_param_sheet) + 12);
 }

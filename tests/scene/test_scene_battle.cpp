@@ -62,7 +62,7 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
        "battle turn pc 0", "battle charge begin pc 0", "battle turn pc 0 result 1 pow 38",
        "bonbon throw pc 0 at 7 0 1 charge 38 aim 190 0 speed 1.602 life 134 flags 0x18",
        "battle_num 11 at 50.8 -0.0 44.2 index 0 opt 0", "param dmg 11 hp 0 tgt_flag 0xa miss 0",
-       "param kill recorded 1", "SetEnemyKillInfo 114 1", "bhit contact hit hit_per 1.000 dmg 11",
+       "param kill recorded 1", "enemy book kill 114 count 1 first lv 1", "bhit contact hit hit_per 1.000 dmg 11",
        "bonbon flight end hit 1 after 67 frames at 46.4 -7.1 37.7", "battle enemy 114 at 7 0 1 down",
        "battle release enemy at 7 0 1 opt 0 ene_smf 1", "battle released enemy at 7 0 1 ene_smf 0", "battle end won",
        // Enemy 114's rewards: 100 to 120 experience (level 2 at 100), 50 to

@@ -38,8 +38,7 @@ TEST(SceneRun, MessageSceneTranscriptAndWindowLinesInOrder) {
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "msg_talk"));
   // Each line begins with its needle and comes after the one before.
   const std::vector<std::string> order = {
-      utf8(u8"msg slot 12 ３"), "msg start 480001 flg 0", "stub check_raisonne_msg_id 480001",
-      "stub check_word_msg_id 480001", "transcript", "se load 3 4", "se play 85", "se play 86", "se play 81",
+      utf8(u8"msg slot 12 ３"), "msg start 480001 flg 0", "transcript", "se load 3 4", "se play 85", "se play 86", "se play 81",
       "se play 87", "msg page 480001 done", "msg ack", "msg start 480002 flg 7", "msg page 480002 done",
       "msg ack", "msg start 480003 flg 128", "msg ack", "msg start 480004 flg 0", "se play 78",
       "msg choice 2 words -> 1", "msg start 480005 flg 0", "se play 84", "se play 80", "se play 78",

@@ -154,8 +154,6 @@ TEST_F(ScpMsg, MessageSeriesShowsEachNumber) {
   ASSERT_NE(msg_work, nullptr);
   EXPECT_EQ(msg_work->msg_id, 5);
   EXPECT_EQ(count_trace("msg start 5 flg 0"), 1);
-  EXPECT_EQ(count_trace("stub check_raisonne_msg_id 5"), 1);
-  EXPECT_EQ(count_trace("stub check_word_msg_id 5"), 1);
 }
 
 // A talk motion with no object shows the message without motion; a type

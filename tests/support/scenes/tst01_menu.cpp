@@ -1,12 +1,13 @@
 // The sample scene's menu state: a party of three with their portraits,
-// money, a bank balance, a people rank, two cards, ten licences and fourteen
-// jobs, so that the field menu has something to show. Set on every entry;
+// money, a bank balance, a people rank, four cards, ten licences, fourteen
+// jobs and the books' kills and registrations, so that the field menu has something to show. Set on every entry;
 // the operations leave what is already so as it is.
 #include "scp_src/common/scene.h"
 #include "tests/support/scenes/tst01_parts.h"
 
 namespace {
 constexpr s32 kMoney = 12345, kBank = 67890, kRank = 7;
+constexpr s32 kEnemyBookCard = 249;
 }  // namespace
 
 void tst01_menu_state() {
@@ -18,10 +19,30 @@ void tst01_menu_state() {
   scp_people_rank_id_set(1, kRank);
   if (scp_item_check("ＧＰＳカード") == 0) scp_item_calc("ＧＰＳカード", 1);
   if (scp_item_check("ことば辞典カード") == 0) scp_item_calc("ことば辞典カード", 1);
+  // The enemy book's card by its number: an earlier row carries its name.
+  if (GameEnv.item[kEnemyBookCard] == 0) GameEnv.item[kEnemyBookCard] = 1;
+  if (scp_item_check("カタログレゾネ") == 0) scp_item_calc("カタログレゾネ", 1);
+  tst01_books_state();
   // Ten licences and fourteen jobs, their values 0 to 4 in turn.
   // The licences' rows grant nothing, so their bits are set as they are.
   for (s32 id : {3, 6, 7, 8, 9, 10, 11, 12, 13, 14}) GameEnv.license[id >> 3] |= u8(1u << (id & 7));
   for (s32 job = 4; job <= 17; ++job) scp_work_info_set(job, job % 5);
   tst01_forces_state();
   tst01_items_state();
+}
+
+// The books: kills of five sample enemies (くんれんボール past 999: its
+// star), the first levels they were met at, works 1 to 3 registered and
+// seen by the party, words 1, 3, 7 and 11 known.
+void tst01_books_state() {
+  const struct {
+    s32 id, kills, lv;
+  } kills[] = {{1, 3, 1}, {2, 1, 2}, {100, 12, 3}, {114, 1000, 1}, {187, 2, 5}};
+  for (const auto& k : kills) {
+    if (GameEnv.enemy[k.id] < k.kills) GameEnv.enemy[k.id] = u16(k.kills);
+    if (GameEnv.enemy2[k.id] == 0) GameEnv.enemy2[k.id] = u8(k.lv);
+  }
+  for (s32 n : {1, 2, 3})
+    for (s32 row = 0; row < 4; ++row) byte_bit_set(GameEnv.catalog + 16 * row, u32(n), true);
+  for (s32 n : {1, 3, 7, 11}) byte_bit_set(GameEnv.word, u32(n), true);
 }

@@ -17,6 +17,8 @@ void tst01_menu_state();
 void tst01_forces_state();
 // ... its bag, carried items and move packs (tst01_items.cpp).
 void tst01_items_state();
+// ... its books' kills and registrations (tst01_menu.cpp).
+void tst01_books_state();
 // read_main and init_func: the bed (tst01_bed.cpp).
 void tst01_bed_read();
 void tst01_bed_init();

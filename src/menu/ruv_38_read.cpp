@@ -1,0 +1,165 @@
+// The art catalogue page's picture loader: a task of control group 1 per
+// request that reads the work's picture (SLD-compressed or plain TPL),
+// hands it to the page's picture sprite and reads the neighbouring
+// registered works' pictures ahead into the file cache. A loader that was
+// cancelled, or whose page has gone, touches nothing of the page: the page
+// cancels and cuts loose every loader when it ends.
+#include <cstdio>
+#include "base/trace.h"
+#include "engine/vq_alloc.h"
+#include "engine/vq_cmp.h"
+#include "engine/vq_fs.h"
+#include "engine/vq_sys.h"
+#include "menu/ruv_books.h"
+#include "engine/vq_tex.h"
+#include "ui/ruv_common.h"
+
+namespace {
+constexpr s32 kMaxLoaders = 16;
+constexpr s32 kCancelMark = 36;
+constexpr s32 kSprPicture = 2;
+_TsSys* s_live[kMaxLoaders];
+
+RUV_38_READ_WORK* work_of(_TsSys* t) { return static_cast<RUV_38_READ_WORK*>(t->work); }
+bool stopped(const RUV_38_READ_WORK* r) { return r->cancel != 0 || !r->w; }
+
+void loader_done(_TsSys* tp) {
+  for (_TsSys*& t : s_live)
+    if (t == tp) t = nullptr;
+  if (auto* r = work_of(tp)) {
+    if (r->w) {
+      if (r->w->tp == tp) r->w->tp = nullptr;
+      --r->w->smf;
+    }
+    _vq_free(r);
+  }
+  tp->work = nullptr;
+}
+
+// The picture of entry no, decoded; null when missing, damaged or stopped.
+// *why names the outcome for the trace.
+void* read_picture(RUV_38_READ_WORK* r, s32 no, const char** why, u32* bytes = nullptr) {
+  char name[64];
+  std::snprintf(name, sizeof name, "menu/ruv/catalog/catalog_%03d.dat", no);
+  s32 size = 0;
+  void* d = _FsAllocWX(name, &size, 0, FS_WX_CANCELLABLE);
+  *why = "missing";
+  if (!d) return nullptr;
+  if (stopped(r)) {
+    _vq_free(d);
+    *why = "cancelled";
+    return nullptr;
+  }
+  if (size >= 4 && isSldFile(d)) {
+    void* out = sld_size_ok(d, name) ? sld_decode_WX(d) : nullptr;
+    size = s32(sld_decode_size(d));
+    _vq_free(d);
+    d = out;
+    *why = "damaged";
+    if (!d) return nullptr;
+    if (stopped(r)) {
+      _vq_free(d);
+      *why = "cancelled";
+      return nullptr;
+    }
+  }
+  if (bytes) *bytes = u32(size);
+  return d;
+}
+
+// Whether `size` bytes at d make a texture, checked within those bytes.
+bool texture_ok(void* d, u32 size) {
+  _PSI_TEX* probe = PsiCreateTex(d, size);
+  const bool ok = probe && probe->ntex > 0;
+  PsiTexFree(probe);
+  return ok;
+}
+
+// Entry no shown: its picture on sprite 2 when it binds as a texture, else
+// the placeholder stays.
+void show(RUV_38_READ_WORK* r, s32 no) {
+  const char* why = nullptr;
+  u32 size = 0;
+  void* d = read_picture(r, no, &why, &size);
+  if (!d) {
+    gh_trace("catalogue picture %d %s", no, why);
+    return;
+  }
+  if (!texture_ok(d, size)) {
+    _vq_free(d);
+    gh_trace("catalogue picture %d damaged", no);
+    return;
+  }
+  RUV_38_WORK* p = r->w;
+  if (_EASY_SPR* s = p->spr_ctrl[kSprPicture]) {
+    easy_spr_tex_set(s, d, 1);
+    s->inf.alpha_max = s->inf.alpha_now = 255.0f;
+  }
+  if (p->data) _vq_free(p->data);
+  p->data = d;
+  gh_trace("catalogue picture %d loaded", no);
+}
+
+void prefetch(RUV_38_READ_WORK* r, s32 no) {
+  const s32 count = r->w ? r->w->count : 0;
+  const s32 next = ruv_book_step(RUV_BOOK_CATALOG, no, 1, count, 1);
+  const char* why = nullptr;
+  if (void* d = read_picture(r, next, &why)) _vq_free(d);
+  if (stopped(r)) return;
+  const s32 prev = ruv_book_step(RUV_BOOK_CATALOG, no, -1, count, 1);
+  if (prev != no)
+    if (void* d = read_picture(r, prev, &why)) _vq_free(d);
+}
+}  // namespace
+
+void ruv_38_obj_read_start(RUV_38_WORK* p, s32 no) {
+  s32 slot = 0;
+  while (slot < kMaxLoaders && s_live[slot]) ++slot;
+  auto* r = slot < kMaxLoaders ? static_cast<RUV_38_READ_WORK*>(_vq_malloc(sizeof(RUV_38_READ_WORK))) : nullptr;
+  _TsSys* tp = r ? _TsCreate(&TsCtrlGrp1, ruv_38_obj_read_ctrl, RUV_PAGE_BLOCK) : nullptr;
+  if (!tp) {
+    if (r) _vq_free(r);
+    gh_trace("catalogue picture %d no loader", no);
+    return;
+  }
+  ++p->smf;
+  *r = {no, 0, ++p->cnt, p};
+  tp->work = r;
+  tp->done_func = loader_done;
+  s_live[slot] = tp;
+  p->tp = tp;
+}
+
+void ruv_38_obj_read_ctrl(_TsSys* tp) {
+  RUV_38_READ_WORK* r = work_of(tp);
+  for (;;) {
+    TsWait(1);
+    if (stopped(r) || r->cnt != r->w->cnt) {
+      gh_trace("catalogue picture %d cancelled", r->no);
+      break;
+    }
+    if (r->w->smf != 1) continue;
+    show(r, r->no);
+    if (!stopped(r)) prefetch(r, r->no);
+    break;
+  }
+  if (r->w && !r->cancel && r->w->tp == tp) r->w->tp = nullptr;
+  TsDoneOne(tp);  // loader_done: smf and the work
+}
+
+void ruv_38_obj_read_cancel_all(RUV_38_WORK* p) {
+  _FsAllocWXCansel();
+  for (_TsSys* t : s_live)
+    if (t && work_of(t) && work_of(t)->w == p) {
+      work_of(t)->cancel = kCancelMark;
+      work_of(t)->w = nullptr;
+    }
+  p->tp = nullptr;
+  p->smf = 0;
+}
+
+s32 ruv_38_loaders_alive() {
+  s32 n = 0;
+  for (_TsSys* t : s_live) n += t != nullptr;
+  return n;
+}
