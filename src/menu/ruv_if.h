@@ -29,14 +29,15 @@ struct _RUV_WORK;
 _TsSys* init_menu_21(_RUV_WORK* w);
 _TsSys* init_menu_22(_RUV_WORK* w);
 _TsSys* init_menu_23(_RUV_WORK* w);
-_TsSys* init_menu_31(_RUV_WORK* w);
-_TsSys* init_menu_32(_RUV_WORK* w);
 _TsSys* init_menu_33(_RUV_WORK* w);
 _TsSys* init_menu_34(_RUV_WORK* w);
 _TsSys* init_menu_35(_RUV_WORK* w);
 _TsSys* init_menu_41(_RUV_WORK* w);
 _TsSys* init_menu_42(_RUV_WORK* w);
 _TsSys* init_menu_44(_RUV_WORK* w);
+// The GPS map page (menu/ruv_31.cpp) and the friends page (menu/ruv_32.cpp).
+_TsSys* init_menu_31(_RUV_WORK* w);
+_TsSys* init_menu_32(_RUV_WORK* w);
 // The save page (menu/ruv_45.cpp) and the load page (menu/ruv_46.cpp).
 _TsSys* init_menu_45(_RUV_WORK* w);
 _TsSys* init_menu_46(_RUV_WORK* w);
@@ -64,3 +65,8 @@ void check_raisonne_msg_id(s32 msg_id);
 // dungeon has a GPS row not yet registered and a free entry is left; with
 // opt 0 the row's number is then registered.
 s32 UseEchoRadar(s32 opt);
+
+// 1 when the GPS key may open the map page (menu/ruv_gps.cpp): there is a
+// player object and the party holds the GPS card (the first card item) in
+// the bag or in a member's battle items. Asked by the pad builder.
+s32 check_ruv_gps_open();

@@ -9,8 +9,6 @@ void check_raisonne_msg_id(s32 msg_id) { gh_trace("stub check_raisonne_msg_id %d
 _TsSys* init_menu_21(_RUV_WORK* w) { return ruv_stand_in_page(w, "21"); }
 _TsSys* init_menu_22(_RUV_WORK* w) { return ruv_stand_in_page(w, "22"); }
 _TsSys* init_menu_23(_RUV_WORK* w) { return ruv_stand_in_page(w, "23"); }
-_TsSys* init_menu_31(_RUV_WORK* w) { return ruv_stand_in_page(w, "31"); }
-_TsSys* init_menu_32(_RUV_WORK* w) { return ruv_stand_in_page(w, "32"); }
 _TsSys* init_menu_33(_RUV_WORK* w) { return ruv_stand_in_page(w, "33"); }
 _TsSys* init_menu_34(_RUV_WORK* w) { return ruv_stand_in_page(w, "34"); }
 _TsSys* init_menu_35(_RUV_WORK* w) { return ruv_stand_in_page(w, "35"); }
