@@ -223,8 +223,10 @@ void ruv_31_build(RUV_31_WORK* p) {
     ruv_sheet_text(p->name, row->name);
     if (p->fnt_ctrl[0]) p->fnt_ctrl[0]->str = p->name;
     show(p->spr_ctrl[0] ? &p->spr_ctrl[0]->inf : nullptr);
-    if (pl) show(p->spr_ctrl[1] ? &p->spr_ctrl[1]->inf : nullptr);
-    if (p->area) show(p->spr_ctrl[2] ? &p->spr_ctrl[2]->inf : nullptr);
+    // The mark and the marker only with their pictures: a player outside
+    // every area sees the map alone, not an empty square over it.
+    if (pl && p->data[1]) show(p->spr_ctrl[1] ? &p->spr_ctrl[1]->inf : nullptr);
+    if (p->area && p->data[2]) show(p->spr_ctrl[2] ? &p->spr_ctrl[2]->inf : nullptr);
   } else {
     show(p->fnt_ctrl[2] ? &p->fnt_ctrl[2]->inf : nullptr);
     gh_trace("menu page 31 no data");
