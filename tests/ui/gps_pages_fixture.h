@@ -4,6 +4,8 @@
 // whose lines (sounds, the pages' own) the tests read back.
 #pragma once
 #include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,12 +55,31 @@ class GpsPages : public FsTest {
   // The sheets of `text` (UTF-8) beside the party's; then the packets, the
   // easy objects and the menu pack `pack`.
   void load(const char8_t* text, const std::vector<PackEntry>& pack = {}) {
+    load_bytes(param_pack_build(param_test::parse_ascii(party_test::all_sheets() + reinterpret_cast<const char*>(text))),
+               pack.empty() ? std::vector<u8>{} : pack_build(pack));
+  }
+  // The built disc's sheets and menu pack, and its files under `dirs`
+  // copied onto the test's disc.
+  void load_disc(std::initializer_list<const char*> dirs) {
+    std::vector<u8> bytes;
+    {
+      param_test::QuietStderr quiet;
+      bytes = param_pack_build(param_test::disc_tables());
+    }
+    for (const char* d : dirs)
+      for (const auto& e : std::filesystem::directory_iterator(std::string(GH_DISC_DIR) + "/" + d)) {
+        std::ifstream f(e.path(), std::ios::binary);
+        put(std::string(d) + "/" + e.path().filename().string(),
+            std::vector<u8>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()));
+      }
+    std::ifstream f(std::string(GH_DISC_DIR) + "/menu/ruv/ruv.dat", std::ios::binary);
+    load_bytes(bytes, std::vector<u8>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()));
+  }
+  void load_bytes(const std::vector<u8>& bytes, const std::vector<u8>& pack) {
     // As param_test::fresh, but on the heap FsTest made.
     param_data_reset();
     param_services = param_services_default;
     err_print_buf_cur = err_print_buf_max = err_print_chk = 0;
-    const std::vector<u8> bytes =
-        param_pack_build(param_test::parse_ascii(party_test::all_sheets() + reinterpret_cast<const char*>(text)));
     sheets = std::make_unique<param_test::GuardedImage>(bytes);
     std::memset(&GameEnv, 0, sizeof GameEnv);
     param_data_prepare(sheets->data, u32(bytes.size()));
@@ -75,10 +96,9 @@ class GpsPages : public FsTest {
     std::memset(MPadData, 0, sizeof MPadData);
     w = {};
     if (!pack.empty()) {
-      const std::vector<u8> bytes = pack_build(pack);
-      ruv_data = _vq_malloc(u32(bytes.size()));
-      std::memcpy(ruv_data, bytes.data(), bytes.size());
-      ruv_data_size = u32(bytes.size());
+      ruv_data = _vq_malloc(u32(pack.size()));
+      std::memcpy(ruv_data, pack.data(), pack.size());
+      ruv_data_size = u32(pack.size());
     }
   }
   void at(const char* fld_file) {

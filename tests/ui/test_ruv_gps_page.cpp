@@ -355,3 +355,28 @@ TEST_F(GpsPage, TheGpsKeyClosesTheMenuAndCancelReturnsToTheTop) {
     EXPECT_EQ(p.alpha_scale, 0.0f);
   }
 }
+
+// The disc's own rows and pictures: the sample map with the mark where the
+// player stands; the world map (on tst02) with the marks and routes of
+// its plus rows, the pack's mark beside the file-only one.
+TEST_F(GpsPage, TheDiscsMapsDrawFromTheDiscsPictures) {
+  load_disc({"menu/ruv/gps"});
+  at("tst01");
+  stand(20, -10, 0);
+  build();
+  EXPECT_EQ(p.spr_ctrl[0]->spr.uw, 256);
+  EXPECT_FLOAT_EQ(x(1), 320 + 128 + 10 - 128);
+  EXPECT_FLOAT_EQ(y(1), 243 + 96 - 5 - 96);
+  EXPECT_EQ(amax(p.spr_ctrl[1]), 255);
+  at("tst02");
+  flag_bit_set(3648);
+  build();
+  EXPECT_EQ(p.spr2_num, 3);  // flags 0, 0 and 1; flag 9 clear
+  EXPECT_EQ(p.line2_num, 1);  // flag 3647 clear
+  EXPECT_EQ(p.spr_ctrl2[0]->spr.uw, 16);
+  EXPECT_EQ(p.data2[0], nullptr);  // from the pack
+  EXPECT_NE(p.data2[2], nullptr);  // only as a file
+  flag_bit_set(3647);
+  build();
+  EXPECT_EQ(p.line2_num, 2);
+}
