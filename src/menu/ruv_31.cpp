@@ -132,13 +132,14 @@ void world_plus(RUV_31_WORK* p, s32 cx, s32 cy) {
 }
 }  // namespace
 
-#define SPR(w, h, pri) {kCx, kCy, w, h, 0, 0, 0, 0, 0xffffffffu, 0, 0, pri, 0}
+// Hidden until shown: no alpha to fade out from at the start.
+#define SPR(w, h, pri) {kCx, kCy, w, h, 0, 0, 0, 0, 0x00ffffffu, 0, 0, pri, 0}
 const _EASY_SPR_TBL spr_tbl_31[3] = {SPR(400, 300, 50), SPR(32, 32, 71), SPR(32, 32, 72)};
 #undef SPR
 const _EASY_FNT_TBL fnt_tbl_31[3] = {
     {60, 68, 18, 18, 0xffffffffu, 255, 0, 52, "", {}},
     {602, 68, 18, 18, 0xffffffffu, 255, 512, 52, "", {}},
-    {kCx, kCy, 18, 18, 0xffffffffu, 0, 256, 52, "ＮＯ　ＤＡＴＡ", {}},
+    {kCx, kCy, 18, 18, 0x00ffffffu, 0, 256, 52, "ＮＯ　ＤＡＴＡ", {}},
 };
 const _EASY_SPR_TBL spr2_tbl_31[1] = {{0, 0, 16, 16, 0, 0, 0, 0, 0xffffffffu, 255, 0, 60, 0}};
 const _EASY_LINE_TBL line2_tbl_31[1] = {{0, 0, 0, 0, 0xffffffffu, 255, 0, 61, {}}};
