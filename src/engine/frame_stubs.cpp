@@ -24,13 +24,3 @@
 void stub_set_vtx_attr_fmt7() {}
 
 // --- scenes
-
-
-
-
-
-
-// --- interface layer: sound settings, GPS card
-s32 stub_ruv_gps_open;
-s32 check_ruv_gps_open() { return stub_ruv_gps_open; }
-

@@ -22,6 +22,4 @@ void stub_set_vtx_attr_fmt7();
 // Home-button menu: platform/jx_home.h, sdk/hbm.h.
 // Interface layer and menu core (the warning overlay: ui/n_warning.h).
 // Menu data and sound settings: ui/ruv_data.h.
-// Menu pages: the GPS card is at hand (the minus button acts only then).
-s32 check_ruv_gps_open();
-extern s32 stub_ruv_gps_open;  // its answer, set by tests until the menu pages exist
+// Menu pages: whether the GPS key acts, menu/ruv_if.h.

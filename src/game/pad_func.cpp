@@ -4,6 +4,7 @@
 #include "game/game_env.h"
 #include "game/pad_links.h"
 #include "game/u_pad.h"
+#include "menu/ruv_if.h"
 
 namespace {
 bool g_clear_hold;

@@ -1,11 +1,14 @@
 // GPS registration: the echo radar records the current dungeon's GPS row in
-// the save's list of registered dungeons.
+// the save's list of registered dungeons. And whether the GPS key may open
+// the map at all.
 #include "game/debug_print.h"
 #include "game/game_env.h"
 #include "game/map_data.h"
+#include "game/obj.h"
 #include "game/p_param.h"
 #include "game/p_param_util.h"
 #include "menu/ruv_if.h"
+#include "ui/ruv_main.h"
 
 namespace {
 // The current field's map-flag row, or null without a field.
@@ -30,4 +33,9 @@ s32 UseEchoRadar(s32 opt) {
   }
   if (opt == 0) *free_entry = static_cast<s16>(no);
   return 1;
+}
+
+s32 check_ruv_gps_open() {
+  const s32 card = card_item_no[0];
+  return Player1 && card != 0 && ruv_party_holds(card) ? 1 : 0;
 }

@@ -21,17 +21,15 @@ void set_save_count(u32 count);
 // started or stopped the music itself, else 0 (menu/ruv_46.cpp).
 s32 LoadedFirstMapChangeFunc();
 
-// The menu pages of the cards and the net: STAND-INS (menu/ruv_stubs.cpp)
-// until they are built, each a page that leaves a trace line and hands back
-// on its second frame; the secret key page (41, menu/ruv_41.cpp) and the
-// settings page (44, menu/ruv_44.cpp).
 struct _TsSys;
 struct _RUV_WORK;
+// The bank and the point exchange: STAND-INS (menu/ruv_stubs.cpp) until
+// they are built, each a page that leaves a trace line and hands back on its
+// second frame.
 _TsSys* init_menu_23(_RUV_WORK* w);
-_TsSys* init_menu_31(_RUV_WORK* w);
-_TsSys* init_menu_32(_RUV_WORK* w);
-_TsSys* init_menu_41(_RUV_WORK* w);
 _TsSys* init_menu_42(_RUV_WORK* w);
+// The secret key page (menu/ruv_41.cpp) and the settings page (ruv_44.cpp).
+_TsSys* init_menu_41(_RUV_WORK* w);
 _TsSys* init_menu_44(_RUV_WORK* w);
 // The shop pages: the shop front (menu/ruv_22.cpp), buying (ruv_28.cpp),
 // selling from a member (ruv_26.cpp) and from the bag (ruv_27.cpp).
@@ -43,6 +41,9 @@ _TsSys* init_menu_28(_RUV_WORK* w);
 // sub-page (menu/ruv_29.cpp).
 _TsSys* init_menu_21(_RUV_WORK* w);
 _TsSys* init_menu_29(_RUV_WORK* w);
+// The GPS map page (menu/ruv_31.cpp) and the friends page (menu/ruv_32.cpp).
+_TsSys* init_menu_31(_RUV_WORK* w);
+_TsSys* init_menu_32(_RUV_WORK* w);
 // The save page (menu/ruv_45.cpp) and the load page (menu/ruv_46.cpp).
 _TsSys* init_menu_45(_RUV_WORK* w);
 _TsSys* init_menu_46(_RUV_WORK* w);
@@ -83,3 +84,8 @@ void SetEnemyKillInfo(_BTL_CHARA_STATE* target, _BTL_CHARA_STATE* attacker);
 // dungeon has a GPS row not yet registered and a free entry is left; with
 // opt 0 the row's number is then registered.
 s32 UseEchoRadar(s32 opt);
+
+// 1 when the GPS key may open the map page (menu/ruv_gps.cpp): there is a
+// player object and the party holds the GPS card (the first card item) in
+// the bag or in a member's battle items. Asked by the pad builder.
+s32 check_ruv_gps_open();

@@ -9,8 +9,6 @@
 #include "ui/ruv_common.h"
 
 _TsSys* init_menu_23(_RUV_WORK* w) { return ruv_stand_in_page(w, "23"); }
-_TsSys* init_menu_31(_RUV_WORK* w) { return ruv_stand_in_page(w, "31"); }
-_TsSys* init_menu_32(_RUV_WORK* w) { return ruv_stand_in_page(w, "32"); }
 _TsSys* init_menu_42(_RUV_WORK* w) { return ruv_stand_in_page(w, "42"); }
 
 // The enemy book's 3D viewer: a page that leaves its trace line and, on its

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "game/game_env.h"
-#include "engine/frame_stubs.h"
+#include "game/obj.h"
 #include "game/u_pad.h"
 #include "sdk/pad.h"
 #include "sdk/wpad.h"
@@ -16,11 +16,12 @@ class Pad : public testing::Test {
     for (s32 c = 0; c < 4; ++c) pad_host_set(c, {});
     GameFlag = 0;
     GameEnv.opt_key = 0;
-    stub_ruv_gps_open = 0;
+    Player1 = nullptr;  // no player: the GPS key never acts
     ClrWarning(~0u);
     pad_reset_for_test();
     MPadFuncTbl[0] = tavrin_pad_func;
   }
+  void TearDown() override { Player1 = nullptr; }
   static void gc(u16 buttons, s8 sx = 0, s8 sy = 0, u8 tl = 0, u8 tr = 0) {
     PadPortState p{};
     p.connected = true;
@@ -224,7 +225,9 @@ TEST_F(Pad, NunchukInBattle) {
     SetUp();
     GameFlag = 0x10;
     GameEnv.opt_key = key;
-    stub_ruv_gps_open = 1;
+    static _OBJECT player{};
+    Player1 = &player;
+    GameEnv.item[247] = 1;  // the GPS card: still no GPS press in battle
     const u32 c = key ? WPAD_BUTTON_Z : WPAD_BUTTON_C;
     const u32 z = key ? WPAD_BUTTON_C : WPAD_BUTTON_Z;
     WPADFSStatus fs{};

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include "game/game_env.h"
-#include "engine/frame_stubs.h"
+#include "game/obj.h"
 #include "game/u_pad.h"
 #include "host/input_map.h"
 #include "sdk/pad.h"
@@ -35,11 +35,14 @@ class HostInput : public testing::Test {
   void SetUp() override {
     wpad_reset_for_test();
     GameFlag = 0;
-    stub_ruv_gps_open = 1;
+    static _OBJECT player{};
+    Player1 = &player;
+    GameEnv.item[247] = 1;  // the GPS card, so that the GPS key acts
     pad_reset_for_test();
     MPadFuncTbl[0] = tavrin_pad_func;
     MPadFuncTbl[1] = nullptr;
   }
+  void TearDown() override { Player1 = nullptr; }
   // One frame: the host hands its state over, the game reads it. Returns
   // every bit seen in cnt or trg.
   u32 frame(int pad = 0) {
