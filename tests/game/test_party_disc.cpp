@@ -15,11 +15,6 @@ using namespace party_test;
 namespace {
 
 // The disc's "system/param.bin", loaded; GameEnv cleared, generator reset.
-std::vector<u8> disc_param_bin() {
-  const char* disc = std::getenv("GH_DISC_DIR");
-  std::filesystem::path dir = disc ? disc : GH_DISC_DIR;
-  return read_whole_file(dir / "system/param.bin");
-}
 struct DiscSheets : Sheets {
   DiscSheets() : Sheets(disc_param_bin()) {}
 };

@@ -2,6 +2,8 @@
 // item and licence sheets made by the sheet writer, loaded into game memory,
 // with GameEnv cleared and the generator reset.
 #pragma once
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,8 +13,17 @@
 #include "game/pc_param.h"
 #include "tests/game/party_sheets.h"
 #include "tests/game/test_param_fixture.h"
+#include "tools/lib/disc_writer.h"
 
 namespace party_test {
+
+// The disc's "system/param.bin" (GH_DISC_DIR in the environment, else the
+// build's disc).
+inline std::vector<u8> disc_param_bin() {
+  const char* disc = std::getenv("GH_DISC_DIR");
+  std::filesystem::path dir = disc ? disc : GH_DISC_DIR;
+  return read_whole_file(dir / "system/param.bin");
+}
 
 // The sheets of `text` loaded; GameEnv cleared, the generator at its start.
 struct Sheets {

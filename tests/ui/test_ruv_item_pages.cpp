@@ -28,6 +28,7 @@
 
 namespace {
 using party_test::Sheets;
+using party_test::disc_param_bin;
 
 // Eight items: names with both lead-byte ranges, ASCII and a half-width
 // kana, a prefix and an equal name; types 0..5 and 8; one without a price.
@@ -225,7 +226,6 @@ TEST(ItemPages, ActionsOfAnItem) {
 
 namespace {
 // The disc's sheets: records of characters 1 to 3 in a party of three.
-std::vector<u8> disc_param_bin() { return read_whole_file(std::string(GH_DISC_DIR) + "/system/param.bin"); }
 struct ItemPagesParty : Sheets {
   _RUV_WORK w{};
   explicit ItemPagesParty(s32 n = 3) : Sheets(disc_param_bin()) {

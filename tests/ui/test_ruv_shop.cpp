@@ -23,13 +23,13 @@
 namespace {
 using party_test::Sheets;
 
-std::vector<u8> disc_param_bin() { return read_whole_file(std::string(GH_DISC_DIR) + "/system/param.bin"); }
-struct DiscSheets : Sheets {
-  DiscSheets() : Sheets(disc_param_bin()) {
+using party_test::disc_param_bin;
+struct ShopSheets : Sheets {
+  ShopSheets() : Sheets(disc_param_bin()) {
     for (s32 i = 0; i < 3; ++i) GameEnv.party_id[i] = i + 1;
     for (s32 i = 1; i <= 3; ++i) pc_param_update(i);
   }
-  ~DiscSheets() { ruv_shop_id = 1; }
+  ~ShopSheets() { ruv_shop_id = 1; }
   static _PC_SAVE& save(s32 id) { return GameEnv.pc_param_work[id].save; }
   static void carry(s32 id, s32 slot, u8 item, u8 flag = 0) {
     save(id).equip.btl_item[slot][0] = item;
@@ -49,7 +49,7 @@ struct SellList {
 // The disc's type-2 rows: id 10 lv 10, 11 and 12 both lv 15, 13 lv 20; the
 // type-1 rows 1, 2 and 6 are scene shops only.
 TEST(ShopRules, TheShopFrontChoosesItsShop) {
-  DiscSheets s;
+  ShopSheets s;
   struct Case {
     const char* what;
     bool shop_mode;
@@ -117,7 +117,7 @@ TEST(ShopRules, PricesLimitsStepsAndPoints) {
 
 // Purse 50 and bank 1000 paying 300: the purse empties, the bank pays 250.
 TEST(ShopRules, ThePurseFirstTheBankCoversTheRestPointsStopAt99999) {
-  DiscSheets s;
+  ShopSheets s;
   GameEnv.money = 50, GameEnv.bank = 1000, GameEnv.coupon = 99990;
   GameEnv.item[63] = 98;
   const RuvPaid paid = ruv_buy_pay(63, 1, 300);
@@ -140,7 +140,7 @@ TEST(ShopRules, ThePurseFirstTheBankCoversTheRestPointsStopAt99999) {
 
 // Hostile save values are held to their ranges before any page reads them.
 TEST(ShopRules, DamagedMoneyBankAndPointsAreClamped) {
-  DiscSheets s;
+  ShopSheets s;
   for (s32 v : {-1, INT_MAX}) {
     GameEnv.money = GameEnv.bank = GameEnv.coupon = v;
     ruv_shop_clamp();
@@ -155,7 +155,7 @@ TEST(ShopRules, DamagedMoneyBankAndPointsAreClamped) {
 // last two-byte character; 55 sells for 0 and is never listed; damaged bag
 // counts: -1 not listed, 120 as 99.
 TEST(ShopRules, TheBagListByEachOrder) {
-  DiscSheets s;
+  ShopSheets s;
   GameEnv.item[64] = 5, GameEnv.item[63] = 2, GameEnv.item[52] = 120, GameEnv.item[55] = 3, GameEnv.item[1] = -1;
   GameEnv.item[54] = 1, GameEnv.item[56] = 1;
   SellList l;
@@ -185,7 +185,7 @@ TEST(ShopRules, TheBagListByEachOrder) {
 
 // Selling all 5 of the last entry: the list shrinks and the cursor stays on it.
 TEST(ShopRules, SellingAllKeepsTheCursorInsideTheList) {
-  DiscSheets s;
+  ShopSheets s;
   GameEnv.opt_item_sort = 2;
   GameEnv.item[52] = 1, GameEnv.item[63] = 5;
   SellList l;
@@ -216,7 +216,7 @@ TEST(ShopRules, AMembersSetItemGoesLast) {
     bool still_set;    // the coating still names 63
   } cases[] = {{2, 1, true}, {3, 0, false}, {1, 2, true}};
   for (const Case& c : cases) {
-    DiscSheets s;
+    ShopSheets s;
     s.carry(1, 0, 52), s.carry(1, 1, 63, ITEM_ENTRY_ATTACHED), s.carry(1, 2, 63), s.carry(1, 3, 63), s.carry(1, 4, 55);
     s.save(1).equip.bonbon_coating[0][0] = 63;
     SellList l;
@@ -231,7 +231,7 @@ TEST(ShopRules, AMembersSetItemGoesLast) {
     EXPECT_EQ(GameEnv.money, 50 * c.q);
     EXPECT_EQ(check_btl_item_num(1, 52), 1);
   }
-  DiscSheets s;
+  ShopSheets s;
   SellList l;
   ruv_sell_member(l.l, nullptr);
   EXPECT_EQ(l.l->num, 0);
@@ -242,7 +242,7 @@ TEST(ShopRules, AMembersSetItemGoesLast) {
 }
 
 TEST(ShopRules, APurseThatCannotTakeTheSale) {
-  DiscSheets s;
+  ShopSheets s;
   GameEnv.money = RUV_MONEY_MAX - 10;
   EXPECT_TRUE(ruv_sell_fits(10));
   EXPECT_FALSE(ruv_sell_fits(11));
