@@ -67,6 +67,7 @@ void record_defeat(_BATTLE_OBJECT* w, const char* how) {
 }
 
 void text_over(_BATTLE_OBJECT* w, const char* text, f32 lift) {
+  gh_trace("battle enemy %d text %s", id_of(w), text);
   dmy_text_set(text, 10, 20, s32(0xFFFFFFFF), 30, 0, w->pos[0], w->pos[1] - lift, w->pos[2]);
 }
 
