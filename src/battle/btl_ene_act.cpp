@@ -62,8 +62,8 @@ void record_defeat(_BATTLE_OBJECT* w, const char* how) {
   battle_result_ene_add(&w->ene_param_work, w->bw->stat);
   bhit_obj_delete(w->mdl);
   w->bh = nullptr;
-  gh_trace("battle enemy %d at %d %d %d defeated (%s) result %d", id_of(w), w->x, w->y, w->z, how,
-           bsys.result.ene_c);
+  gh_trace("battle enemy %d at %d %d %d down", id_of(w), w->x, w->y, w->z);
+  gh_trace("battle enemy %d defeated (%s) result %d", id_of(w), how, bsys.result.ene_c);
 }
 
 void text_over(_BATTLE_OBJECT* w, const char* text, f32 lift) {
@@ -271,7 +271,8 @@ void ene_action_wait(_BATTLE_OBJECT* w) {
     b->ctrl &= ~btl_ctrl::WAIT;
     return;
   }
-  begun(w, "wait");
+  const bool quiet = !wating && a->val <= 0;  // a wait of no frames: no lines every frame
+  if (!quiet) begun(w, "wait");
   b->ctrl &= ~btl_ctrl::REACT;
   if (w->motnum != mot::IDLE) set(w, mot::IDLE);
   if (wating) {
@@ -285,5 +286,5 @@ void ene_action_wait(_BATTLE_OBJECT* w) {
     b->s_wating_time = b->s_wating_actc = -1;
   }
   b->ctrl &= ~btl_ctrl::WAIT;
-  finished(w, "wait");
+  if (!quiet) finished(w, "wait");
 }

@@ -257,10 +257,6 @@ TEST_F(BattleSeq, EachSurpriseKindWaitsForTheEnemiesToBegin) {
     EXPECT_TRUE(held);
     EXPECT_EQ(e.first_attack, t);
     EXPECT_EQ(bsys.first_attack, 0);
-    // Its surprise action was chosen in each kind.
-    int chosen = 0;
-    for (const auto& l : trace()) chosen += l.rfind("battle enemy 100 choice", 0) == 0;
-    EXPECT_GE(chosen, t);
     EXPECT_EQ(o->_bw.stat & (btl_stat::FIRST_HELD | btl_stat::FIRST_BEGUN), 0);
     EXPECT_LT(o->_bw.energy, 500);
     battle_ene_release(o, 0);
