@@ -484,6 +484,7 @@ void init_ENEMY_PARAM_SHEET(void* entry, u32 size) {
     const s16 vals[6] = {r.action1_v, r.action2_v, r.action3_v, r.action4_v, r.action5_v, r.action6_v};
     for (int k = 0; k < 6; ++k) {
       FieldText<32> name(texts[k]);
+      if (name.s[0] == 0) continue;  // an empty slot: no word to resolve (a row's nameless item is none)
       ENEMY_ACTION act{};
       act.val = vals[k];
       bool done = false;

@@ -443,14 +443,16 @@ TEST(SceneRun, Btst01ThrowsFullAndSmallGrazeAndMiss) {
   // One damage line: the graze and the miss do no harm.
   EXPECT_EQ(gh_test::lines_with_prefix(dir / "trace.txt", "param dmg").size(), 1u);
   // 411, six frames after the full charge's hit: from behind the leader
-  // (the grazer hidden by it), the dodger's green ball under the flash's
+  // (the grazer hidden by it), the dodger's green ball (pushed back in its
+  // hit motion) under the flash's
   // yellow glow with red-orange spark strokes bursting up and out from
   // its near edge, the damage "12" above it, the throw's orange trail
   // fading, curving in from the left; the gauge's energy 0, the clock 0:15; the
   // development message of the sparkle at the top left.
-  // 630, three frames after the miss: "ミス！" in white over the dodger,
+  // 630, three frames after the miss: "ミス！" in white over the dodger
+  // (its hit motion from the graze under way),
   // the leader's bonbon back in its hand, energy 94, the clock 0:08.
-  if (!gh_test::expect_run_shots(dir.string(), {{411, 0xd111310417e99507ull}, {630, 0x93790da021473556ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{411, 0x65e37ea95f6f03bbull}, {630, 0xd390df14fada30a4ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
