@@ -23,7 +23,7 @@ void field(s32 rule) {
   GameEnv.energy_timer = 100;
   game_srand(1);
   for (int i = 0; i < kEnemies; ++i) {
-    _BATTLE_OBJECT* o = battle_obj_at(i % BTL_ROW_F, i / (BTL_ROW_F * 3), (i / BTL_ROW_F) % 3);
+    _BATTLE_OBJECT* o = battle_obj_at(i % BTL_ROW_C, i / (BTL_ROW_C * 3), (i / BTL_ROW_C) % 3);
     btl_obj_ring_init(o);
     btl_obj_ring_add(o);
     o->bw = &o->_bw;

@@ -484,10 +484,11 @@ void init_ENEMY_PARAM_SHEET(void* entry, u32 size) {
     const s16 vals[6] = {r.action1_v, r.action2_v, r.action3_v, r.action4_v, r.action5_v, r.action6_v};
     for (int k = 0; k < 6; ++k) {
       FieldText<32> name(texts[k]);
-      if (name.s[0] == 0) continue;  // an empty slot: no word to resolve (a row's nameless item is none)
       ENEMY_ACTION act{};
       act.val = vals[k];
-      bool done = false;
+      // An empty slot names nothing (not a nameless item row): reported as
+      // unresolved.
+      bool done = name.s[0] == 0;
       for (s32 b = 0; b < 6 && !done; ++b) {
         if (std::strcmp(name.s, kBuiltinActions[b]) != 0) continue;
         act.type = b;
@@ -511,7 +512,7 @@ void init_ENEMY_PARAM_SHEET(void* entry, u32 size) {
           break;
         }
       }
-      if (!done) {
+      if (!done || name.s[0] == 0) {
         debug_print_addf("[%s]の行動%d[%s]\n", FieldText<32>(r.name).s, k, name.s);
         continue;
       }

@@ -285,7 +285,8 @@ TEST(ParamLoad, EnemyActionsResolveInTheirOrder) {
 // reported with its index from 0.
 TEST(ParamLoad, UnresolvedEnemyActionsStayTextAndAreReported) {
   fresh();
-  auto src = parse(u8"[item_param.bin]\nrow\nid = 0\nname = なし\nrow\nid = 1\nname = 薬草\n"
+  // Item 2 has no name: an empty slot still names nothing.
+  auto src = parse(u8"[item_param.bin]\nrow\nid = 0\nname = なし\nrow\nid = 1\nname = 薬草\nrow\nid = 2\n"
                    u8"[enemy_param.bin]\nrow\nid = 1\nname = スライム\naction1 = 踊る\naction3 = なし\n"
                    u8"action4 = 薬草\naction5 = 待機\naction6 = 踊る\n");
   auto bytes = param_pack_build(src);
