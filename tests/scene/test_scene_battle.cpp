@@ -456,3 +456,44 @@ TEST(SceneRun, Btst01ThrowsFullAndSmallGrazeAndMiss) {
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
+
+namespace {
+// The behaviours' row 123 started in btst01's place: the catcher (F 1,
+// where the aim starts), the dodger (F 3), two guards (F 5, 7) and the
+// caster (C 3) act on their own. The leader's first throw (250) meets the
+// catcher in its stance: caught at the hit (280), held at its "Frame_get",
+// thrown back at the first frame past 14 of its throw motion and returned
+// to the hand 60 frames later; the guards guard, the caster casts ファイア
+// (the force's stand-in) twice, a pair of its slots, the dodger takes its
+// stance.
+TEST(SceneRun, Btst01EnemiesActOnTheirOwn) {
+  const fs::path dir = gh_test::temp_dir("btst123");
+  const std::string shots = "--screenshot 286 --screenshot 300 --screenshot-dir " + dir.string();
+  gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst123")}},
+                        battle_presses(250), 370, shots};
+  run.linked = true;
+  ASSERT_EQ(gh_test::run_scene(dir, run), 0);
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
+  const fs::path trace = dir / "trace.txt";
+  EXPECT_TRUE(gh_test::lines_in_order(
+      trace, {"battle start 123 map btl01 kind 0 mode 1", "bonbon throw pc 0 at 1 0 0 charge 57 aim 190 0 speed 1.803 life 80 flags 0x18",
+              "battle enemy 132 catch begun", "bhit contact catch",
+              "battle enemy 132 caught a bonbon of a member, absent 60, release at 14", "battle enemy 132 catch: holding",
+              "battle enemy 132 catch: thrown back at frame 15", "battle bonbon returned 1 after 60 frames",
+              "battle enemy 132 catch ended"}));
+  EXPECT_EQ(gh_test::frame_of(trace, "bhit contact catch"), 280);
+  EXPECT_EQ(gh_test::frame_of(trace, "battle enemy 132 catch: thrown back at frame 15"), 305);
+  EXPECT_TRUE(gh_test::lines_in_order(trace, {"battle enemy 130 guard begun", "battle enemy 133 force begun",
+                                              "battle enemy 133 casts force 1", "battle enemy 131 dodge begun",
+                                              "battle enemy 133 force ended", "battle enemy 133 casts force 1"}));
+  // 286: the catcher (the small pink ball on the left) with
+  // "ボンボンキャッチされた！" over it, reaching for the bonbon; the dodger
+  // and the caster (green balls) behind the leader, the guards (red boxes)
+  // on the right; the leader's energy 94, the clock 0:29.
+  // 300: the catcher holding the leader's bonbon (the small pink ball at
+  // its front), the guards pressed low in their guard.
+  if (!gh_test::expect_run_shots(dir.string(), {{286, 0x50a890fafc4daa46ull}, {300, 0xf763ae0660e20684ull}}))
+    GTEST_SKIP() << "gamehost ran without graphics";
+  if (!HasFailure()) fs::remove_all(dir);
+}
+}  // namespace
