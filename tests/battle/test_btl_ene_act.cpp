@@ -20,8 +20,11 @@
 #include "engine/vq_sys.h"
 #include "game/debug_print.h"
 #include "game/game_env.h"
+#include "game/p_param.h"
+#include "game/pc_param.h"
 #include "tests/game/test_loader_fixture.h"
 #include "tests/game/test_mot_list_fixture.h"
+#include "tests/game/test_param_fixture.h"
 #include "tests/support/btl_fixture.h"
 #include "tests/support/utf8.h"
 
@@ -394,5 +397,43 @@ TEST_F(EneAct, MissingMotionsEndAtOnce) {
   b->energy = ACTION_ENERGY_MAX;
   frame(3);
   EXPECT_TRUE(said("guard ended")) << testing::PrintToString(take());
+}
+// With bonbon part 84 on the thrower, the caught bonbon blows up in the
+// enemy's hands: force 170 on the enemy through the action work, and the
+// part used up; the disc's catch row gives the thrower 60 frames of absence.
+TEST_F(EneAct, CatchWithThePartBlowsUp) {
+  param_test::DiscSheets sheets;
+  ASSERT_NE(find_FORCE_PARAM_SHEET(BTL_ENE_CATCH_FORCE), nullptr);
+  _PC_PARAM_WORK* p = btl_fixture::party_member(0, 1);
+  ASSERT_NE(p, nullptr);
+  _BTL_CHARA_STATE& thrower = btl_fixture::member(0);
+  _BONBON_WORK bon{};
+  thrower.bonwork = &bon;
+  thrower.obj = &battle_obj_tbl.pc[0];
+  _PC_EQUIP& eq = p->save->equip;
+  std::memset(&eq.bonbon_parts, 0, sizeof eq.bonbon_parts);
+  std::memset(&eq.btl_item, 0, sizeof eq.btl_item);
+  eq.bonbon_parts[0][0] = BTL_ENE_CATCH_PART;
+  eq.btl_item[0][0] = BTL_ENE_CATCH_PART, eq.btl_item[0][1] = 0x81;
+  ASSERT_NE(pc_equip_check(p, BTL_ENE_CATCH_PART), 0);
+  b->hp = b->hp_max = 100;
+  act(btl_ene_type::CATCH, 100, btl_ctrl::DODGE | btl_ctrl::CATCH);
+  start();
+  frame(2);
+  b->ctrl |= btl_ctrl::BLOCKED;
+  b->bon_catch = &thrower;
+  frame();
+  EXPECT_EQ(thrower.s_absent_time, 60);
+  until([&] { return w->motnum == 24; });
+  frame(25);
+  EXPECT_TRUE(said("catch: the part blows up (force 170)"));
+  // Effect 850 at the node, then the force computed and applied on the
+  // enemy (what it takes is the calculation's).
+  EXPECT_EQ(trace_count("force_eff_call2 id 850"), 1);
+  EXPECT_EQ(b->t.tgt_c, 1);
+  EXPECT_EQ(b->t.tgt[0], b);
+  EXPECT_EQ(b->t.force, find_FORCE_PARAM_SHEET(BTL_ENE_CATCH_FORCE));
+  EXPECT_EQ(trace_count("param_calc 1 1"), 1);
+  EXPECT_EQ(pc_equip_check(p, BTL_ENE_CATCH_PART), 0) << "used up";
 }
 }  // namespace
