@@ -19,11 +19,11 @@ inline constexpr s32 WAIT = 0, ESCAPE = 1, GUARD = 2, SLEEP = 3, DODGE = 4, CATC
 }
 
 // Choice weights by action type 0..3 and slot.
-extern const s32 ene_action_tbl[4][6];
+extern const s32 _tbl[4][6];
 // Flee chance in percent by escape row 0..3 and party-level column 0..4.
-extern const s32 ene_per_tbl[4][5];
+extern const s32 per_tbl[4][5];
 // Cool-down factor range (lo, hi) by slot class 0..3.
-extern const f32 ene_stop_tbl[4][2];
+extern const f32 stop_tbl[4][2];
 
 // The control task of one enemy battle object (its work a _BTL_BOSS_WORK).
 void ene_action_ctrl(_TsSys* task);

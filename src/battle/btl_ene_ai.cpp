@@ -16,10 +16,10 @@
 #include "game/p_param_util.h"
 #include "script/scp_state.h"
 
-const s32 ene_action_tbl[4][6] = {
+const s32 _tbl[4][6] = {
     {1, 1, 1, 1, 1, 1}, {7, 6, 5, 4, 3, 2}, {100, 20, 7, 4, 2, 1}, {50, 50, 50, 10, 8, 8}};
-const s32 ene_per_tbl[4][5] = {{0, 0, 0, 0, 0}, {10, 20, 30, 30, 30}, {0, 10, 20, 30, 30}, {0, 0, 10, 20, 30}};
-const f32 ene_stop_tbl[4][2] = {{0, 0}, {1, 1}, {2, 4}, {3, 3}};
+const s32 per_tbl[4][5] = {{0, 0, 0, 0, 0}, {10, 20, 30, 30, 30}, {0, 10, 20, 30, 30}, {0, 0, 10, 20, 30}};
+const f32 stop_tbl[4][2] = {{0, 0}, {1, 1}, {2, 4}, {3, 3}};
 
 namespace {
 using C = _BTL_CHARA_STATE;
@@ -41,7 +41,7 @@ bool flees(C* b, const _ENE_PARAM& p) {
   const s32 col = level_column(scp_pc_lv_get_top());
   if (col < 0) return false;
   const s32 row = p.escape_per < 0 ? 0 : p.escape_per;  // below 0 counts as row 0
-  const s32 per = row < 4 ? ene_per_tbl[row][col] * 100 : 0;
+  const s32 per = row < 4 ? per_tbl[row][col] * 100 : 0;
   if (per <= 0 || game_rand() % 10000 > per) return false;
   b->ctrl |= btl_ctrl::ESCAPE;
   gh_trace("battle enemy %d flees (row %d column %d)", id_of(b), row, col);
@@ -54,7 +54,7 @@ s32 weighted(s32 type, const bool allowed[kSlots]) {
   s32 best = -1, top = 0;
   for (s32 k = 0; k < kSlots; ++k) {
     if (!allowed[k]) continue;
-    const s32 v = rand30() % (ene_action_tbl[type][k] * 1000);
+    const s32 v = rand30() % (_tbl[type][k] * 1000);
     if (v > top) best = k, top = v;
   }
   return best;
@@ -150,7 +150,7 @@ _BTL_ENE_ACTION* battle_get_ene_action(_BTL_CHARA_STATE* b) {
     const s32 c = p->group[slot] & 3;
     if (c != 0) {
       const s32 m = group_living(b->encount_group);
-      stop[slot] = s32(f32(m) * float_rand2(ene_stop_tbl[c][0], ene_stop_tbl[c][1]));
+      stop[slot] = s32(f32(m) * float_rand2(stop_tbl[c][0], stop_tbl[c][1]));
     }
   }
   auto* rec = static_cast<_BTL_ENE_ACTION*>(p->action[slot]);
