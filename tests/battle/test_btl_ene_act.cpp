@@ -34,13 +34,17 @@ const std::map<s32, f32> kEneLen = {{1, 20}, {2, 6},  {3, 12}, {4, 13}, {6, 5}, 
                                     {10, 7}, {12, 4}, {13, 9}, {14, 3}, {22, 5}, {23, 6}, {24, 11}, {25, 30},
                                     {40, 16}};
 
+// In game memory (static storage below 2 GB): a record holds its row's
+// address in a 32-bit field.
+FORCE_PARAM_SHEET_TAG g_act_row;
+
 class EneAct : public LoaderTest {
  protected:
   _BATTLE_OBJECT* w = nullptr;
   _BTL_CHARA_STATE* b = nullptr;
   _TsSys* task = nullptr;
   _BTL_ENE_ACTION rec{};
-  FORCE_PARAM_SHEET_TAG row{};
+  FORCE_PARAM_SHEET_TAG& row = g_act_row;
   size_t taken_ = 0;
 
   void SetUp() override {
@@ -49,6 +53,7 @@ class EneAct : public LoaderTest {
     GameFlag = GAME_FLAG_BATTLE;
     GameEnv.energy_timer = 100;
     BattleSpeedScale = 1.0f;
+    row = {};
     std::memset(GameEnv.bit_flag, 0, sizeof GameEnv.bit_flag);
     err_print_buf_cur = err_print_buf_max = err_print_chk = 0;
     enemy(list());

@@ -21,10 +21,15 @@ using btl_param_test::Gen;
 namespace {
 using Recs = std::array<_BTL_ENE_ACTION, 6>;
 
+// In game memory (static storage below 2 GB): the party slot holds its
+// address in a 32-bit field.
+_PC_PARAM_WORK g_ai_pc;
+_PC_SAVE g_ai_save;
+
 class EneAi : public ::testing::Test {
  protected:
-  _PC_PARAM_WORK pc{};
-  _PC_SAVE save{};
+  _PC_PARAM_WORK& pc = g_ai_pc;
+  _PC_SAVE& save = g_ai_save;
   Recs recs[4]{};
   _BATTLE_OBJECT* e[4];
   btl_param_test::Trace tr;
@@ -34,6 +39,8 @@ class EneAi : public ::testing::Test {
     GameFlag = GAME_FLAG_BATTLE;
     GameEnv.energy_timer = 100;
     std::memset(GameEnv.bit_flag, 0, sizeof GameEnv.bit_flag);
+    pc = {};
+    save = {};
     pc.save = &save;
     save.lv = 1;
     GameEnv2.party_pc[0] = &pc;
