@@ -74,8 +74,9 @@ struct _BTL_BOSS_WORK {
   s32 e4_time;
 };
 
-// STAND-INS (btl_task_stubs.cpp), each with a trace line.
+// The enemy's control task (battle/btl_ene.h).
 void ene_action_ctrl(_TsSys* task);
+// STAND-INS (btl_task_stubs.cpp), each with a trace line.
 void ene_action_ctrl_boss(_TsSys* task);
 void ene_action_ctrl_boss_bit(_TsSys* task);
 void npc_task_ctrl(_TsSys* task);

@@ -1,6 +1,6 @@
-// STAND-INS for the combatants, the party's turn and states until
+// STAND-INS for the bosses, the party's allies and states until
 // they are built, each with a trace line: enough for a battle to run from
-// its start to a result. Enemies act by spending full gauges. See
+// its start to a result. Bosses act by spending full gauges. See
 // docs/battle.md.
 #include <cstring>
 #include "base/trace.h"
@@ -34,7 +34,9 @@ void enemy_gone(_BATTLE_OBJECT* w) {
 
 }  // namespace
 
-void ene_action_ctrl(_TsSys* task) {
+namespace {
+// The boss forms until their behaviour is built: a full gauge is spent.
+void boss_stand_in(_TsSys* task) {
   auto* work = static_cast<_BTL_BOSS_WORK*>(task->work);
   _BATTLE_OBJECT* w = work ? work->obj : nullptr;
   if (!w) return;
@@ -48,9 +50,10 @@ void ene_action_ctrl(_TsSys* task) {
   gh_trace("battle turn enemy %d at %d %d %d", b.param ? w->ene_param_work.now.id : 0, w->x, w->y, w->z);
   battle_energy_use(&b, nullptr, nullptr, nullptr, 0);
 }
+}  // namespace
 
-void ene_action_ctrl_boss(_TsSys* task) { ene_action_ctrl(task); }
-void ene_action_ctrl_boss_bit(_TsSys* task) { ene_action_ctrl(task); }
+void ene_action_ctrl_boss(_TsSys* task) { boss_stand_in(task); }
+void ene_action_ctrl_boss_bit(_TsSys* task) { boss_stand_in(task); }
 
 namespace {
 // A party object entered raises bsys.pc_die_smf; the ally's task lowers

@@ -488,7 +488,9 @@ void init_ENEMY_PARAM_SHEET(void* entry, u32 size) {
       FieldText<32> name(texts[k]);
       ENEMY_ACTION act{};
       act.val = vals[k];
-      bool done = false;
+      // An empty slot names nothing (not a nameless item row): reported as
+      // unresolved.
+      bool done = name.s[0] == 0;
       for (s32 b = 0; b < 6 && !done; ++b) {
         if (std::strcmp(name.s, kBuiltinActions[b]) != 0) continue;
         act.type = b;
@@ -512,7 +514,7 @@ void init_ENEMY_PARAM_SHEET(void* entry, u32 size) {
           break;
         }
       }
-      if (!done) {
+      if (!done || name.s[0] == 0) {
         debug_print_addf("[%s]の行動%d[%s]\n", FieldText<32>(r.name).s, k, name.s);
         continue;
       }

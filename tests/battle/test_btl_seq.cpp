@@ -257,7 +257,6 @@ TEST_F(BattleSeq, EachSurpriseKindWaitsForTheEnemiesToBegin) {
     EXPECT_TRUE(held);
     EXPECT_EQ(e.first_attack, t);
     EXPECT_EQ(bsys.first_attack, 0);
-    EXPECT_EQ(trace_count("battle turn enemy 100 at 3 0 1"), t);  // its surprise action, once a kind
     EXPECT_EQ(o->_bw.stat & (btl_stat::FIRST_HELD | btl_stat::FIRST_BEGUN), 0);
     EXPECT_LT(o->_bw.energy, 500);
     battle_ene_release(o, 0);

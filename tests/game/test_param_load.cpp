@@ -60,9 +60,9 @@ TEST(ParamLoad, AllSheetsLoadWithTheirCounts) {
     EXPECT_EQ(all[i], vqfa_search(l.img.data, l.bytes.size(), param_sheet_order[i].file)) << param_sheet_order[i].file;
     EXPECT_GT(all[i]->tag_max, 0);
   }
-  // Stored 87 gives 17 rows and 18 gives 6; TV and word sheets store 2 and 10 per row.
+  // Stored 87 gives 17 rows and 21 gives 7; TV and word sheets store 2 and 10 per row.
   EXPECT_EQ(work_param_sheet->tag_max, 17);
-  EXPECT_EQ(enemy_area_param_sheet->tag_max, 6);
+  EXPECT_EQ(enemy_area_param_sheet->tag_max, 7);
   EXPECT_EQ(tv_param_sheet->tag_max, 21);
   EXPECT_EQ(word_param_sheet->tag_max, 40);
   // `tag` points at the first row.
@@ -285,7 +285,8 @@ TEST(ParamLoad, EnemyActionsResolveInTheirOrder) {
 // reported with its index from 0.
 TEST(ParamLoad, UnresolvedEnemyActionsStayTextAndAreReported) {
   fresh();
-  auto src = parse(u8"[item_param.bin]\nrow\nid = 0\nname = なし\nrow\nid = 1\nname = 薬草\n"
+  // Item 2 has no name: an empty slot still names nothing.
+  auto src = parse(u8"[item_param.bin]\nrow\nid = 0\nname = なし\nrow\nid = 1\nname = 薬草\nrow\nid = 2\n"
                    u8"[enemy_param.bin]\nrow\nid = 1\nname = スライム\naction1 = 踊る\naction3 = なし\n"
                    u8"action4 = 薬草\naction5 = 待機\naction6 = 踊る\n");
   auto bytes = param_pack_build(src);

@@ -36,9 +36,9 @@ std::string classic_throw(int f) {
 TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
   const fs::path dir = gh_test::temp_dir("btst01");
   const std::string shots = "--screenshot 126 --screenshot 127 --screenshot 150 --screenshot 186 --screenshot 215 "
-                            "--screenshot 310 --screenshot 430 --screenshot 488 --screenshot 630 --screenshot-dir " +
+                            "--screenshot 310 --screenshot 430 --screenshot 486 --screenshot 544 --screenshot 686 --screenshot-dir " +
                             dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"btst01", {}, {}, battle_presses(), 640, shots}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"btst01", {}, {}, battle_presses(620), 700, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "battle_btst01"));
   gh_test::expect_no_dev_lines(dir / "trace.txt");
   EXPECT_TRUE(gh_test::lines_in_order(
@@ -63,7 +63,9 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
        "bonbon throw pc 0 at 7 0 1 charge 38 aim 190 0 speed 1.602 life 134 flags 0x18",
        "battle_num 11 at 50.8 -0.0 44.2 index 0 opt 0", "param dmg 11 hp 0 tgt_flag 0xa miss 0",
        "param kill recorded 1", "enemy book kill 114 count 1 first lv 1", "bhit contact hit hit_per 1.000 dmg 11",
-       "bonbon flight end hit 1 after 67 frames at 46.4 -7.1 37.7", "battle enemy 114 at 7 0 1 down",
+       "bonbon flight end hit 1 after 67 frames at 46.4 -7.1 37.7",
+       // Its death motion (sinking flat, fading) before it leaves.
+       "battle enemy 114 death begun", "battle enemy 114 at 7 0 1 down", "battle enemy 114 death ended",
        "battle release enemy at 7 0 1 opt 0 ene_smf 1", "battle released enemy at 7 0 1 ene_smf 0", "battle end won",
        // Enemy 114's rewards: 100 to 120 experience (level 2 at 100), 50 to
        // 80 in money, a herb always (its story piece at one in eight not).
@@ -72,8 +74,8 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
        // draws every bonus pair of its row from the game's random sequence
        // when the leader's parameters are worked out, and each charge
        // draws the throw's variant, so the later draws fall otherwise.
-       "battle reward enemy 114 exp 111 money 78", "battle drop 1", "battle level up chara 1 1 -> 2",
-       "battle result kind 0 won mode 1 opt 0: code 8 exp 111 money 78 drops 1", "msg start 750019 flg 0",
+       "battle reward enemy 114 exp 117 money 67", "battle drop 1", "battle level up chara 1 1 -> 2",
+       "battle result kind 0 won mode 1 opt 0: code 8 exp 117 money 67 drops 1", "msg start 750019 flg 0",
        "battle release pc 0", "battle bonbon effect stopped bonbon 0 slot 0 id 1", "battle bonbon work 1 freed", "obj data released 1100", "msg start 750020 flg 0", utf8(u8"msg slot 9 ファイア"),
        "msg start 750022 flg 0", "msg start 750044 flg 0", "msg close", "battle end 20 1 0: 1", "btst01 battle 1"}));
   // The battle starts on frame 126, the frame after the screen is saved,
@@ -93,22 +95,24 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
   // the green ball (enemy 114, in its centre-row slot) with its trail, yellow
   // to orange, behind it; the leader's gauge (HP 36, FP 12, the energy at 94:
   // the charge took 57 of it) and the clock at 0:08.
-  // 430: the win message of a level rise ("たたかいに　かった！" /
+  // 430: the felled ball sunk flat (a green disc on the floor) in its
+  // death motion, fading; the leader with its bonbon back at its hand.
+  // 486: the win message of a level rise ("たたかいに　かった！" /
   // "レベルアップだ！") in the window over the arena, the enemy gone, the
   // leader with its bonbon back at its hand, the arena darkening under the
   // result fade while the window stays bright.
-  // 488: the faded screen black, the level-rise message being typed
-  // ("タヴリンは").
-  // 630: the field back, the leader by the white block under the follow
+  // 544: the faded screen black, the force's message being typed ("フ").
+  // 686: the field back, the leader by the white block under the follow
   // camera again (the remote with its nunchuk plugged in since frame 1).
-  // The glows show at 215 and, darkened by the fade, 430.
+  // The glows show at 215 and, darkened by the fade, 486.
   if (!gh_test::expect_run_shots(dir.string(), {{127, 0xf54c08624ce57bc7ull},
                                                 {150, 0xf8376b0179f543cbull},
                                                 {215, 0x6c582d48bb44180aull},
                                                 {310, 0xb6a8b0b7f1f6755full},
-                                                {430, 0x2e312a925fde7e0cull},
-                                                {488, 0x341cf74454deb203ull},
-                                                {630, 0x7e819bce006b29d7ull}}))
+                                                {430, 0x4b10c10f5e942ff3ull},
+                                                {486, 0xfd055c545995c03cull},
+                                                {544, 0xa2694aa88c5957f9ull},
+                                                {686, 0xf353d957ece649a4ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -439,14 +443,57 @@ TEST(SceneRun, Btst01ThrowsFullAndSmallGrazeAndMiss) {
   // One damage line: the graze and the miss do no harm.
   EXPECT_EQ(gh_test::lines_with_prefix(dir / "trace.txt", "param dmg").size(), 1u);
   // 411, six frames after the full charge's hit: from behind the leader
-  // (the grazer hidden by it), the dodger's green ball under the flash's
+  // (the grazer hidden by it), the dodger's green ball (pushed back in its
+  // hit motion) under the flash's
   // yellow glow with red-orange spark strokes bursting up and out from
   // its near edge, the damage "12" above it, the throw's orange trail
   // fading, curving in from the left; the gauge's energy 0, the clock 0:15; the
   // development message of the sparkle at the top left.
-  // 630, three frames after the miss: "ミス！" in white over the dodger,
+  // 630, three frames after the miss: "ミス！" in white over the dodger
+  // (its hit motion from the graze under way),
   // the leader's bonbon back in its hand, energy 94, the clock 0:08.
-  if (!gh_test::expect_run_shots(dir.string(), {{411, 0xd111310417e99507ull}, {630, 0x93790da021473556ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{411, 0x65e37ea95f6f03bbull}, {630, 0xd390df14fada30a4ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
+
+namespace {
+// The behaviours' row 123 started in btst01's place: the catcher (F 1,
+// where the aim starts), the dodger (F 3), two guards (F 5, 7) and the
+// caster (C 3) act on their own. The leader's first throw (250) meets the
+// catcher in its stance: caught at the hit (280), held at its "Frame_get",
+// thrown back at the first frame past 14 of its throw motion and returned
+// to the hand 60 frames later; the guards guard, the caster casts ファイア
+// (the force's stand-in) twice, a pair of its slots, the dodger takes its
+// stance.
+TEST(SceneRun, Btst01EnemiesActOnTheirOwn) {
+  const fs::path dir = gh_test::temp_dir("btst123");
+  const std::string shots = "--screenshot 286 --screenshot 300 --screenshot-dir " + dir.string();
+  gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst123")}},
+                        battle_presses(250), 370, shots};
+  run.linked = true;
+  ASSERT_EQ(gh_test::run_scene(dir, run), 0);
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
+  const fs::path trace = dir / "trace.txt";
+  EXPECT_TRUE(gh_test::lines_in_order(
+      trace, {"battle start 123 map btl01 kind 0 mode 1", "bonbon throw pc 0 at 1 0 0 charge 57 aim 190 0 speed 1.803 life 80 flags 0x18",
+              "battle enemy 132 catch begun", "bhit contact catch",
+              "battle enemy 132 caught a bonbon of a member, absent 60, release at 14", "battle enemy 132 catch: holding",
+              "battle enemy 132 catch: thrown back at frame 15", "battle bonbon returned 1 after 60 frames",
+              "battle enemy 132 catch ended"}));
+  EXPECT_EQ(gh_test::frame_of(trace, "bhit contact catch"), 280);
+  EXPECT_EQ(gh_test::frame_of(trace, "battle enemy 132 catch: thrown back at frame 15"), 305);
+  EXPECT_TRUE(gh_test::lines_in_order(trace, {"battle enemy 130 guard begun", "battle enemy 133 force begun",
+                                              "battle enemy 133 casts force 1", "battle enemy 131 dodge begun",
+                                              "battle enemy 133 force ended", "battle enemy 133 casts force 1"}));
+  // 286: the catcher (the small pink ball on the left) with
+  // "ボンボンキャッチされた！" over it, reaching for the bonbon; the dodger
+  // and the caster (green balls) behind the leader, the guards (red boxes)
+  // on the right; the leader's energy 94, the clock 0:29.
+  // 300: the catcher holding the leader's bonbon (the small pink ball at
+  // its front), the guards pressed low in their guard.
+  if (!gh_test::expect_run_shots(dir.string(), {{286, 0x50a890fafc4daa46ull}, {300, 0xf763ae0660e20684ull}}))
+    GTEST_SKIP() << "gamehost ran without graphics";
+  if (!HasFailure()) fs::remove_all(dir);
+}
+}  // namespace

@@ -121,8 +121,9 @@ TEST(SceneRun, Scene143SisterAtTheEndNeedsAllSevenFriends) {
 // the aim's cursor on the enemy (its brackets and the line to the gauge),
 // the leader's gauge under it (HP 31, FP 12, the energy disc full at 100)
 // and the clock full at 0:08; 770, six frames after the second throw's
-// hit killed it (each throw flies 64 frames): the enemy gone, the hit's
-// sparks (red-orange strokes) bursting where it stood with the damage "5"
+// hit killed it (each throw flies 64 frames): the enemy at the start of
+// its death motion, the hit's sparks (red-orange strokes) bursting from
+// it with the damage "5"
 // (white bars in a dark rim) risen above them, the leader after its throw,
 // the gauge's energy at 94 (the charge took 57), the clock at 0:03.
 TEST(SceneRun, Scene172TrainingBattleLostOrWon) {
@@ -130,12 +131,12 @@ TEST(SceneRun, Scene172TrainingBattleLostOrWon) {
       {"story172_lost", "scene172", 1250, {1200}, 1305,
        {"battle start 98 1 1", "battle start 98 map btl01 kind 0 mode 1", "battle end lost", "battle end 98 1 1: 0"},
        {}, {455, 845}},
-      {"story172_won", "tsst6", 1110, {}, 1150,
+      {"story172_won", "tsst6", 1170, {}, 1210,
        {"battle start 98 1 1", "bonbon throw pc 0 at 2 0 1 charge 57 aim 190 0 speed 1.803 life 130 flags 0x18",
         "battle enemy 100 at 2 0 1 down", "battle end won", "battle end 98 1 1: 1"},
        {},
        {0, -1},
-       {{599, 0xdf447b3de59c5eeaull}, {770, 0xdc239dacfaa2ffb6ull}},
+       {{599, 0xdf447b3de59c5eeaull}, {770, 0x045619013b0681d4ull}},
        {590, 800}},
   };
   for (const StoryRun& r : runs) run_story(r);

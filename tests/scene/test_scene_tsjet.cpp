@@ -19,12 +19,13 @@ TEST(SceneRun, TsjetRideBiteAndBattle) {
   // leader's turn at 349): every ten frames the pad's C stick tilted for
   // three frames, let go, and A on the remote; a tilt let go throws
   // whenever the leader holds the turn, until the enemy is down (the
-  // second throw's hit, at 524); the presses of A take the result texts on
-  // (to frame 610), any after those would talk to the jet.
-  for (int f = 350; f <= 610; f += 10)
+  // second throw's hit, at 524, then its death motion of about 60
+  // frames); the presses of A take the result texts on (to frame 670), any
+  // after those would talk to the jet.
+  for (int f = 350; f <= 670; f += 10)
     input += std::to_string(f - 3) + "-" + std::to_string(f - 1) + " pad0 - cstick=127,0\n" + std::to_string(f) + " wpad0 A\n";
   const std::string shots = "--screenshot 150 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tsjet", {}, {}, input, 670, shots}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsjet", {}, {}, input, 730, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "jet_tsjet"));
   EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt",
                                       {"jet ride start", "se play 300", "jet motion 103 320", "jet motion 305 305",

@@ -163,6 +163,7 @@ constexpr EnemyLook kEnemies[] = {
     {101, false, 6.0f, 0.85f, 0.35f, 0.3f, false},  // a crate without a face node
     {102, true, 8.0f, 0.55f, 0.45f, 0.9f, true},   // a big ball
     {191, true, 4.0f, 0.95f, 0.8f, 0.2f, true},    // the rare enemy 191, a small gold ball
+    {134, true, 3.5f, 0.9f, 0.5f, 0.8f, true},     // a small catcher (it throws back early)
 };
 
 MdlDesc enemy_model(const EnemyLook& e) {
@@ -183,6 +184,7 @@ MdlDesc enemy_model(const EnemyLook& e) {
   std::vector<Node> nodes = {{"Frame_root", 0, 0}, {"Frame_c", -e.size, 0}, {"Frame_b", -e.size, 0},
                              {"Frame_a", -2 * e.size, 0}};
   if (e.kao) nodes.push_back({"Frame_kao", -1.4f * e.size, -0.8f * e.size});
+  nodes.push_back({"Frame_get", -e.size, -1.2f * e.size});  // where a caught bonbon is held
   for (const Node& n : nodes) {
     MdlObject o;
     o.name = n.name;
@@ -215,8 +217,10 @@ MotDesc enemy_motion(const MdlDesc& m, f32 frames, f32 bob, f32 back, f32 squash
 }  // namespace
 
 // Motions 1 idle (40 frames, a bob high enough to see that each enemy
-// idles at a phase of its own), 2 hit (12), 3 death (30, sinking flat) and
-// 4 the second death (20).
+// idles at a phase of its own), 2 hit (12), 3 death (30, sinking flat), 4
+// the second death (20), and the actions' motions: 6 escape start, 7 run,
+// 8-10 guard (start, held low, end), 12-14 sleep (down, asleep, waking),
+// 22 dodge (a hop back), 23-25 catch (reach, hold, throw back).
 std::vector<u8> disc_enemy_pack(int model) {
   constexpr f32 kIdleBob = 2.0f;
   const EnemyLook* e = kEnemies;
@@ -226,11 +230,17 @@ std::vector<u8> disc_enemy_pack(int model) {
   const std::vector<std::vector<u8>> mots = {
       mot_build(enemy_motion(m, 40, kIdleBob, 0, 1)), mot_build(enemy_motion(m, 40, kIdleBob, 0, 1)),
       mot_build(enemy_motion(m, 12, 0, 3, 1)), mot_build(enemy_motion(m, 30, 0, 0, 0.1f)),
-      mot_build(enemy_motion(m, 20, 2, 2, 0.3f))};
+      mot_build(enemy_motion(m, 20, 2, 2, 0.3f)),
+      mot_build(enemy_motion(m, 10, 1, -2, 1)), mot_build(enemy_motion(m, 20, 3, 0, 1)),
+      mot_build(enemy_motion(m, 8, 0, 0, 0.8f)), mot_build(enemy_motion(m, 30, 0.5f, 0, 0.8f)),
+      mot_build(enemy_motion(m, 8, 0, 0, 1)), mot_build(enemy_motion(m, 10, 0, 0, 0.7f)),
+      mot_build(enemy_motion(m, 40, 0.5f, 0, 0.7f)), mot_build(enemy_motion(m, 10, 1, 0, 1)),
+      mot_build(enemy_motion(m, 12, 2, 4, 1)), mot_build(enemy_motion(m, 10, 0, -2, 1)),
+      mot_build(enemy_motion(m, 30, 0.5f, 0, 1)), mot_build(enemy_motion(m, 24, 2, -3, 1))};
   BtlDesc d;
   d.name = m.name;
   d.model = mdl_build(m);
-  d.motions = btl_motion_list(5, {0, 1, 2, 3, 4}, mots);
+  d.motions = btl_motion_list(26, {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 12, 13, 14, 22, 23, 24, 25}, mots);
   return btl_build(d);
 }
 
