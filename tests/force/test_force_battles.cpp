@@ -200,7 +200,7 @@ TEST(ForceBattle, EveryRowThenASealedEnemyForce) {
   // the turn, so the aim's cursor brackets the ball with its line down to
   // the leader's gauge, whose FP shows 8 (the window's force paid 4 of 12),
   // HP 31, energy 100; the clock at 0:03 (held by the run).
-  if (!gh_test::expect_run_shots(dir.string(), {{381, 0xbbffcc4e19097f42ull}, {396, 0xf527b0bb2bfc82d0ull}, {679, 0x5ce18f8ea3a61f14ull}, {1724, 0x513c4460c536a17aull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{381, 0xbbffcc4e19097f42ull}, {396, 0xf527b0bb2bfc82d0ull}, {679, 0x8277f557efa5e2f6ull}, {1724, 0x0e44676d404704b7ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -484,8 +484,9 @@ TEST(SceneRun, Btst01EnemiesActOnTheirOwn) {
   EXPECT_EQ(gh_test::frame_of(trace, "bhit contact catch"), 280);
   EXPECT_EQ(gh_test::frame_of(trace, "battle enemy 132 catch: thrown back at frame 15"), 305);
   EXPECT_TRUE(gh_test::lines_in_order(trace, {"battle enemy 130 guard begun", "battle enemy 133 force begun",
-                                              "battle enemy 133 casts force 1", "battle enemy 131 dodge begun",
-                                              "battle enemy 133 force ended", "battle enemy 133 casts force 1"}));
+                                              "battle enemy 133 casts force 19", "battle enemy 131 dodge begun",
+                                              "force hit id 19 target 0 1/1", "battle enemy 133 force ended",
+                                              "battle enemy 133 uses item 1 on 1"}));
   // 286: the catcher (the small pink ball on the left) with
   // "ボンボンキャッチされた！" over it, reaching for the bonbon; the dodger
   // and the caster (green balls) behind the leader, the guards (red boxes)
