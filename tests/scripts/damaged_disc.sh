@@ -9,8 +9,9 @@
 # walk last read it. A file the movie test scene reads is also played
 # damaged; any other damage of a file a run reads is run for the first 60
 # frames. The files no run reads are damaged all at once, one run a damage;
-# when that run fails, each of them is run alone with that damage, so the
-# failure names its file. Every run
+# so are, for their 60-frame runs, the files the 60-frame run does not open
+# (the walk or the movie reads them later); when such a run fails, each of
+# its files is run alone with that damage, so the failure names its file. Every run
 # must carry on (exit 0) or end with a clear line (a non-zero exit with
 # "fatal: " or "gamehost: " on standard error); a crash, a sanitizer report,
 # a hang or a silent exit fails. A file the run reads that is missing while
@@ -18,10 +19,10 @@
 # damaged_disc_optional.txt lists it as read only when it is there.
 #   damaged_disc.sh GAMEHOST DISC LISTS undamaged
 #       the undamaged disc: the walk reaches t02 and comes back, the home
-#       menu opens, the movie plays; the files each run opened are written
-#       into the folder LISTS (every file when strace is missing), and the
-#       last frame the walk read each of them (from the trace's "disc read"
-#       lines)
+#       menu opens, the movie plays, the 60-frame run carries on; the files
+#       each run opened are written into the folder LISTS (every file when
+#       strace is missing), and the last frame the walk read each of them
+#       (from the trace's "disc read" lines)
 #   damaged_disc.sh GAMEHOST DISC LISTS K/N
 #       part K of N of the cases (file and damage, in order, shared by
 #       cost), after the undamaged run wrote LISTS
@@ -144,28 +145,44 @@ optional() {
   return 1
 }
 
-# damage_all DIR KIND: every file of $work/unread under DIR damaged by KIND
-# (missing, empty, truncated or appended_1mb), in one process. Nobody reads
-# these files, so the 1 MB appended is a hole: their sizes are what counts.
+# damage_all DIR KIND LIST: every file named in LIST under DIR damaged by
+# KIND (as damage does it; not symbols_unsectioned), in one process. The run
+# opens none of these files, so the 1 MB appended is a hole: their sizes are
+# what it can see.
 damage_all() {
-  python3 - "$1" "$2" "$work/unread" <<'PY'
+  python3 - "$1" "$2" "$3" <<'PY'
 import os, sys
 root, kind, names = sys.argv[1], sys.argv[2], open(sys.argv[3]).read().split('\n')
 for n in filter(None, names):
     p = os.path.join(root, n)
-    b = open(p, 'rb').read()
+    b = bytearray(open(p, 'rb').read())
     os.unlink(p)  # a link to the disc's file: the damaged one is a file of its own
     if kind == 'missing':
         continue
+    if kind == 'truncated':
+        b = b[:len(b) // 2]
+    elif kind == 'empty':
+        b = b''
+    elif kind == 'header_zeroed':
+        b[:32] = bytes(min(len(b), 32))
+    elif kind == 'bytes_flipped':
+        for i in range(5, len(b), 61):
+            b[i] ^= 0xFF
     with open(p, 'wb') as f:
-        f.write(b[:len(b) // 2] if kind == 'truncated' else b'' if kind == 'empty' else b)
+        f.write(b)
     if kind == 'appended_1mb':
         os.truncate(p, len(b) + 1048576)
 PY
 }
 
+# group_list REL KIND: the list of files a group case ("@unread", "@unseen")
+# damages.
+group_list() {
+  if [ "$1" = @unread ]; then echo "$work/unread"; else echo "$work/unseen.$2"; fi
+}
+
 # One run of SCENARIO (walk, movie or still) over a copy of the disc with
-# REL damaged by KIND ("@unread": every file of $work/unread), for FRAMES
+# REL damaged by KIND ("@unread", "@unseen": every file of its group_list), for FRAMES
 # frames when given; prints "PASS|FAIL path damage: what happened
 # [scenario]" and leaves the trace in $work/trace.SCENARIO when REL is empty.
 run_case() {
@@ -185,8 +202,8 @@ run_case() {
     frames=$still_frames args=""
   fi
   [ -n "${4:-}" ] && frames=$4
-  if [ "$rel" = @unread ]; then
-    damage_all "$dir/disc" "$kind"
+  if [[ $rel == @* ]]; then
+    damage_all "$dir/disc" "$kind" "$(group_list "$rel" "$kind")"
   elif [ -n "$rel" ]; then
     damage "$dir/disc/$rel" "$kind"
   fi
@@ -226,7 +243,7 @@ run_case() {
   else
     what="carries on ($(grep -c '^dev: ' "$dir/err") development lines)"
   fi
-  [ "$rel" = @unread ] && rel="@unread($(wc -l <"$work/unread"))"
+  [[ $rel == @* ]] && rel="$rel($(wc -l <"$(group_list "$rel" "$kind")"))"
   echo "$verdict $rel $kind: $what [$scenario${4:+ to frame $4}]"
   [ -z "$rel" ] && cp "$dir/trace" "$work/trace.$scenario"
   rm -rf "$dir"
@@ -236,12 +253,12 @@ if [ "$part" = undamaged ]; then
   mkdir -p "$lists"
   # Each scenario carries on undamaged and gets where it is meant to.
   fails=0
-  # The two scenarios run side by side: the sweep's parts wait for both.
-  for scenario in walk movie; do
+  # The scenarios run side by side: the sweep's parts wait for them.
+  for scenario in walk movie still; do
     run_case "$scenario" "" none >"$work/undamaged.$scenario" &
   done
   wait
-  for scenario in walk movie; do
+  for scenario in walk movie still; do
     line=$(cat "$work/undamaged.$scenario")
     echo "$line"
     case $line in "PASS  none: carries on"*) ;; *) fails=$((fails + 1)) ;; esac
@@ -265,7 +282,7 @@ if [ "$part" = undamaged ]; then
 fi
 
 k=${part%/*} n=${part#*/}
-for scenario in walk movie; do
+for scenario in walk movie still; do
   [ -f "$lists/$scenario.txt" ] || { echo "no $lists/$scenario.txt: the undamaged run comes first"; exit 1; }
 done
 (cd "$disc" && find . -type f -printf '%P\n' | sort) >"$work/files"
@@ -275,14 +292,20 @@ sort -u "$lists/walk.txt" "$lists/movie.txt" | comm -23 "$work/files" - >"$work/
 # [movie]"; "@unread damage still" for the unread files together), in file
 # order: one pass over the lists, not a search per case. A file the walk
 # opens that it never read through the disc's reads (the trace has no date
-# for it) is walked whole; one of late_uses is walked past its use.
+# for it) is walked whole; one of late_uses is walked past its use. A
+# 60-frame run of a file that run does not open (it sees only the file's
+# name and size) is run with the others of its damage: "@unseen damage
+# still", its files in $work/unseen.DAMAGE.
+rm -f "$work"/unseen.*
 awk -v walk="$lists/walk.txt" -v movie="$lists/movie.txt" -v frames="$lists/walk.frames" \
+  -v still_list="$lists/still.txt" -v unseen="$work/unseen" \
   -v damages="${damages[*]}" -v walk_damages="${walk_damages[*]}" -v unread_damages="${unread_damages[*]}" \
   -v symbol_damages="${symbol_damages[*]}" -v walk_frames=$walk_frames -v margin=$read_margin \
   -v late_uses="${late_uses[*]}" '
   BEGIN {
     while ((getline l < walk) > 0) in_walk[l] = 1
     while ((getline l < movie) > 0) in_movie[l] = 1
+    while ((getline l < still_list) > 0) in_still[l] = 1
     while ((getline l < frames) > 0) { split(l, a, " "); last[a[1]] = a[2] }
     nd = split(damages, d, " "); split(walk_damages, w, " "); for (i in w) walked[w[i]] = 1
     nu = split(unread_damages, u, " ")
@@ -304,9 +327,18 @@ awk -v walk="$lists/walk.txt" -v movie="$lists/movie.txt" -v frames="$lists/walk
       }
       else if ($0 in in_movie) runs = "still movie"
       else continue
+      if (runs ~ /^still/ && !($0 in in_still) && !(d[i] in of_modules)) {
+        print $0 > (unseen "." d[i])
+        grouped[d[i]] = 1
+        sub(/^still ?/, "", runs)
+        if (runs == "") continue
+      }
       print $0, d[i], runs
   } }
-  END { for (i = 1; i <= nu; ++i) print "@unread", u[i], "still" }' "$work/files" >"$work/cases"
+  END {
+    for (i = 1; i <= nu; ++i) print "@unread", u[i], "still"
+    for (i = 1; i <= nd; ++i) if (d[i] in grouped) print "@unseen", d[i], "still"
+  }' "$work/files" >"$work/cases"
 # The parts share the cases by their cost (frames run, each run's start
 # counted as start_cost frames): the dearest case first, each to the part
 # that holds least so far. Every part computes the same split.
@@ -320,16 +352,17 @@ awk -v still=$still_frames -v movie=$movie_frames -v start=$start_cost '
   for run in $runs; do
     scenario=${run%%:*} frames=
     [ "$scenario" = walk ] && frames=${run#walk:}
-    if [ "$rel" = @unread ]; then
-      # All unread files at once; when that fails, each alone names the
-      # file that fails.
-      [ -s "$work/unread" ] || continue
-      line=$(run_case still @unread "$kind")
+    if [[ $rel == @* ]]; then
+      # All the group's files at once; when that fails, each alone names
+      # the file that fails.
+      group=$(group_list "$rel" "$kind")
+      [ -s "$group" ] || continue
+      line=$(run_case still "$rel" "$kind")
       if [ "${line%% *}" = PASS ]; then
         echo "$line"
       else
         echo "GROUP ${line#FAIL }"
-        while read -r f; do run_case still "$f" "$kind"; done <"$work/unread"
+        while read -r f; do run_case still "$f" "$kind"; done <"$group"
       fi
     else
       run_case "$scenario" "$rel" "$kind" $frames
