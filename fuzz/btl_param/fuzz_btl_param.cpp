@@ -27,6 +27,7 @@
 #include "battle/bhit.h"
 #include "battle/btl_if.h"
 #include "battle/btl_line.h"
+#include "battle/btl_shot.h"
 #include "engine/vq_gs_mdl.h"
 #include "engine/vq_rand.h"
 #include "fuzz/gh_fuzz_image.h"
@@ -74,6 +75,14 @@ _SPARK_WORK* spark_effect(const f32*, f32, const _SPARK_PARAM* p, s32) {
 void call_hit_effect(const f32*, s32, s32, s32) {}
 void bonbon_parts_dmg(const f32*, _BTL_CHARA_STATE*, _BTL_CHARA_STATE*) {}
 void bhit_get_pos(f32 out[4], const _BHIT_INFO* bh) { std::memcpy(out, bh->now_pos, sizeof bh->now_pos); }
+// The shaped forces' sound, direction and throw: no sound, a unit vector
+// as the game's, and a throw that never flies (the force sees it ended).
+int PlaySe3D(int, float, float, float) { return 0; }
+void _NormalizeXYZ(float dst[3], const float src[3]) {
+  const float l = std::sqrt(src[0] * src[0] + src[1] * src[1] + src[2] * src[2]);
+  for (int i = 0; i < 3; ++i) dst[i] = l > 0 ? src[i] / l : 0.0f;
+}
+void bonbon_shot(_BONBON_SHOT_ETC* req) { req->end = 1; }
 
 namespace {
 struct Bytes : GhFuzzBytes {
