@@ -381,13 +381,13 @@ mkdir -p "$btl"
 printf '1 wpad0 - ext=nunchuk\n255 wpad0 B\n265 wpad0 B\n' >"$btl/input.txt"
 for f in $(seq 270 10 530); do printf '%s-%s wpad0 - stick=127,0\n%s wpad0 A\n' $((f - 3)) $((f - 1)) "$f" >>"$btl/input.txt"; done
 shots_run "$btl" 126:battle_start 127:battle_loading 150:battle_wipe 186:battle_held 215:battle_opening \
-  262:battle_window 300:battle_arena 333:battle_hit 380:battle_win 420:battle_level 600:battle_back \
+  262:battle_window 300:battle_arena 333:battle_hit 400:battle_win 469:battle_level 600:battle_back \
   'trace=battle start 20 map btl01 kind 0 mode 1' 'trace=battle end won' 'trace=battle level up chara 1 1 -> 2' \
   'transcript=message 750022 "ファイアの　ちからに　めざめた！"' 'trace=btst01 battle 1' \
   'trace=battle wipe ended' 'trace=battle bonbon work 1: 1 bonbons' 'trace=battle command close -1' \
   'trace=battle charge begin pc 0' -- \
   "${gamehost[@]}" --scene btst01 --frames 610 --input "$btl/input.txt"
-grep '^battle start \|^battle wipe \|^battle bonbon \|^battle turn \|^battle command \|^battle charge \|^battle_num \|^param dmg \|^param stage \|^SetEnemyKillInfo \|^bonbon throw \|^bhit contact \|^bonbon flight \|^battle end \|^battle reward \|^battle drop \|^battle level up \|^battle result ' \
+grep '^battle start \|^battle wipe \|^battle bonbon \|^battle turn \|^battle command \|^battle charge \|^battle_num \|^param dmg \|^param stage \|^enemy book kill \|^bonbon throw \|^bhit contact \|^bonbon flight \|^battle end \|^battle reward \|^battle drop \|^battle level up \|^battle result ' \
   "$btl/trace.txt" || true
 grep '^message \|^money \|^item ' "$btl/transcript.txt" || true
 echo "run.sh: the field as the battle starts: $btl/battle_start.png"
@@ -410,7 +410,8 @@ echo "run.sh: the field back after the won battle: $btl/battle_back.png"
 # with the aim button (right trigger) back to the front; then the right
 # stick tilted for three frames and let go every ten frames from 320 on
 # throws for whoever holds the turn; the third throw
-# fells the ball in the ground tier's slot 1 (on the left), which leaves it.
+# fells the ball in the ground tier's slot 1 (on the left), which sinks in
+# its death motion and leaves it.
 fm=$out/formation
 mkdir -p "$fm"
 cp -al "$b/disc" "$fm/disc"
@@ -425,11 +426,11 @@ cat >"$fm/input.txt" <<'EOF_AIM'
 310 wpad0 - stick=127,0 trig=0,255
 EOF_AIM
 for f in $(seq 320 10 440); do printf '%s-%s wpad0 - cstick=127,0\n' $((f - 3)) $((f - 1)) >>"$fm/input.txt"; done
-shots_run "$fm" 275:formation_aim_back 308:formation_aim_top 315:formation 319:formation_idling 480:formation_felled \
+shots_run "$fm" 275:formation_aim_back 308:formation_aim_top 315:formation 319:formation_idling 520:formation_felled \
   'trace=battle start 120 map btl01 kind 0 mode 1' 'trace=battle entry pc 2 model 2003: in play' \
   'trace=target select 2 at 8 0 2 se 106' 'trace=target select 1 at 6 2 2 se 106' \
   'trace=battle entry enemy 107 at 6 2 2 group 2: in play' 'trace=battle release enemy at 1 0 0 opt 0 ene_smf 12' -- \
-  "$b/src/gamehost" --disc "$fm/disc" --nand "$b/nand" --host "$b/host" --scene btst01 --frames 490 --input "$fm/input.txt"
+  "$b/src/gamehost" --disc "$fm/disc" --nand "$b/nand" --host "$b/host" --scene btst01 --frames 530 --input "$fm/input.txt"
 grep '^battle entry \|^battle release \|^target select ' "$fm/trace.txt" || true
 rm -rf "$fm/disc"
 echo "run.sh: the aim moved down to the back row: $fm/formation_aim_back.png"
