@@ -17,6 +17,13 @@ struct GhFuzzBytes {
   size_t n, at = 0;
   int next() { return at < n ? p[at++] : 0; }
   int in(int lo, int hi) { return lo + next() % (hi - lo + 1); }
+  int32_t word() {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v = v << 8 | uint32_t(next());
+    return int32_t(v);
+  }
+  // Mostly small values, now and then any 32-bit one.
+  int32_t val(int lo, int hi) { return next() == 0xff ? word() : in(lo, hi); }
 };
 
 // False when the writer refuses the text (it breaks the format's rules) or

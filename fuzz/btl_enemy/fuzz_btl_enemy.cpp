@@ -46,14 +46,7 @@ void TsWait(s32) { std::abort(); }
 void battle_equip_break_add(ITEM_PARAM_SHEET_TAG*) {}
 
 namespace {
-struct Bytes : GhFuzzBytes {
-  s32 word() {
-    u32 v = 0;
-    for (int i = 0; i < 4; ++i) v = v << 8 | u32(next());
-    return s32(v);
-  }
-  s32 val(int lo, int hi) { return next() == 0xff ? word() : in(lo, hi); }
-};
+using Bytes = GhFuzzBytes;
 
 const char* const kWords[] = {"待機", "逃げる", "防御", "寝る", "身かわし", "ボンボンキャッチ", "ファイア",
                               "自爆待機大", "薬草", "e", "f", "ない", "", "efgh", "f\x01"};

@@ -85,15 +85,7 @@ void _NormalizeXYZ(float dst[3], const float src[3]) {
 void bonbon_shot(_BONBON_SHOT_ETC* req) { req->end = 1; }
 
 namespace {
-struct Bytes : GhFuzzBytes {
-  s32 word() {
-    u32 v = 0;
-    for (int i = 0; i < 4; ++i) v = v << 8 | u32(next());
-    return s32(v);
-  }
-  // Mostly small values, now and then any 32-bit one.
-  s32 val(int lo, int hi) { return next() == 0xff ? word() : in(lo, hi); }
-};
+using Bytes = GhFuzzBytes;
 
 std::string pair(const char* name, Bytes& b, int lo, int hi) {
   return std::string(name) + "_2 = " + std::to_string(b.in(lo, hi)) + "\n" + name + "_3 = " + std::to_string(b.in(lo, hi)) + "\n";

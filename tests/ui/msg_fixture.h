@@ -4,12 +4,14 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 #include "engine/mainloop.h"
 #include "engine/vq_sys.h"
 #include "game/game.h"
 #include "game/game_env.h"
+#include "game/pc_param.h"
 #include "game/u_pad.h"
 #include "tests/support/startup_fixture.h"
 #include "ui/n_message.h"
@@ -22,6 +24,20 @@ class MsgTest : public gh_test::StartUp {
   static inline u32 trg_, cnt_, rpt_;
   static inline std::function<void()> body_;
   static inline bool done_;
+
+  // The party of these characters, each of 1 to 3 at level 1 with its
+  // parameters computed; the change ended (the party's derived data set)
+  // when asked.
+  static void party_of(std::initializer_list<s32> ids, bool change_end = false) {
+    s32 k = 0;
+    for (s32& p : GameEnv.party_id) p = 0;
+    for (s32 id : ids) GameEnv.party_id[k++] = id;
+    for (s32 id = 1; id <= 3; ++id) {
+      GameEnv.pc_param_work[id].save.lv = 1;
+      pc_param_update(id);
+    }
+    if (change_end) party_change_end();
+  }
 
   void SetUp() override {
     // What an earlier test left pointing into its memory.

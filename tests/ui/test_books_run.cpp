@@ -38,16 +38,7 @@ class BookRun : public MsgTest {
     catalog_param_sheet = disc_catalogue;
     MsgTest::TearDown();
   }
-  static void party(std::initializer_list<s32> ids) {
-    s32 k = 0;
-    for (s32& p : GameEnv.party_id) p = 0;
-    for (s32 id : ids) GameEnv.party_id[k++] = id;
-    for (s32 id = 1; id <= 3; ++id) {
-      GameEnv.pc_param_work[id].save.lv = 1;
-      pc_param_update(id);
-    }
-    party_change_end();
-  }
+  static void party(std::initializer_list<s32> ids) { party_of(ids, true); }
   static _RUV_WORK* work() { return ruv_ts ? static_cast<_RUV_WORK*>(ruv_ts->work) : nullptr; }
   // The field menu opened with `page` started on it as its state 3 starts one.
   static _RUV_WORK* open_page(_TsSys* (*init)(_RUV_WORK*), s32 view) {

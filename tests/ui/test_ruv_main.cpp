@@ -36,15 +36,7 @@ class RuvMenu : public MsgTest {
     frame();
     MsgTest::TearDown();
   }
-  static void party(std::initializer_list<s32> ids) {
-    s32 k = 0;
-    for (s32& p : GameEnv.party_id) p = 0;
-    for (s32 id : ids) GameEnv.party_id[k++] = id;
-    for (s32 id = 1; id <= 3; ++id) {
-      GameEnv.pc_param_work[id].save.lv = 1;
-      pc_param_update(id);
-    }
-  }
+  static void party(std::initializer_list<s32> ids) { party_of(ids); }
   static _RUV_WORK* work() { return ruv_ts ? static_cast<_RUV_WORK*>(ruv_ts->work) : nullptr; }
   // The field menu opened and run `frames` frames (on the top menu).
   static _RUV_WORK* top_menu(int frames = 5) {
