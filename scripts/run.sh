@@ -466,7 +466,7 @@ shots_run "$gps" 460:gps_map 610:friends 720:friend_photo 'transcript=friendship
   'trace=menu page 32 photo 9 shown' -- "${run[@]}" --frames 830 --input "$gps/input.txt"
 grep '^menu page 3[12] ' "$gps/trace.txt" || true
 echo "run.sh: the GPS map, the player's mark by the crossroads turned as the party faces: $gps/gps_map.png"
-echo "run.sh: the friends page, the friends not met yet: $gps/friends.png"
+echo "run.sh: the friends page on its first eight rows, friends not met yet: $gps/friends.png"
 echo "run.sh: ゴロウ's row with his marks, his text and his photo: $gps/friend_photo.png"
 # The effects, two short runs: on tst02 the leader walks east over the
 # floor patch at x 20..40, a puff of dust at its feet every 4 frames; then

@@ -6,9 +6,6 @@
 #include <cstring>
 #include <memory>
 #include "engine/vq_fs.h"
-#include "engine/vq_gs.h"
-#include "engine/vq_prim.h"
-#include "engine/vq_sys.h"
 #include "game/game_env.h"
 #include "game/map_data.h"
 #include "game/obj.h"
@@ -71,13 +68,7 @@ class GpsPictures : public Draw2D {
     ruv_31_build(&p);
     for (s32 i = 0; i < 24; ++i) {
       ruv_31_step(&p);
-      TsGrpExec(&TsCtrlGrp0);
-      TsGrpExec(&TsCtrlGrp1);
-      ExecPrgList(&gSystemGrp[1]);
-      prim_draw_square2(FloorPrim, 0, 0, 640, 0, 0, 480, 640, 480, 0x606870FF);
-      TsGrpExecDraw(&TsCtrlGrp0);
-      TsGrpExecDraw(&TsCtrlGrp1);
-      ExecPrgList(&gSystemGrp[16]);
+      objects_frame();
       if (i + 1 < 24) end_frame();
     }
     EXPECT_EQ(p.proc, 4);  // faded in, waiting for a key
