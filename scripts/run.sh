@@ -438,6 +438,36 @@ echo "run.sh: the aim on the top tier's back row: $fm/formation_aim_top.png"
 echo "run.sh: the formation in its slots facing the party of three, the aim back in front: $fm/formation.png"
 echo "run.sh: four frames later, each enemy bobbed by its own phase: $fm/formation_idling.png"
 echo "run.sh: the felled ball gone from its slot on the left: $fm/formation_felled.png"
+# The map and the friends page, a headless run of its own on tst01: west
+# and north to the friend ゴロウ (friend 9) in the north-west corner, whose
+# two talks make him a friend (friendship 1, then 3); there the GPS key (−
+# on the remote) opens the map with the player's mark where the party
+# stands, turned as it faces, and − again closes the whole menu. Y opens
+# the top menu, three DOWNs and A the friends page (22 rows in id order,
+# those not met "？？？"); eight DOWNs to ゴロウ, his name, place, text and
+# marks, and A opens his photo; B closes it, B the page and B the menu.
+gps=$out/gps
+mkdir -p "$gps"
+{
+  echo "100-102 pad0 - stick=127,0"
+  echo "106-109 pad0 - stick=0,127"
+  for f in $(seq 130 12 382); do echo "$f wpad0 A"; done
+  echo "430 wpad0 MINUS"
+  echo "470 wpad0 MINUS"
+  echo "500 pad0 Y"
+  for f in 525 535 545; do echo "$f pad0 DOWN"; done
+  echo "555 pad0 A"
+  for f in $(seq 620 6 662); do echo "$f pad0 DOWN"; done
+  echo "680 pad0 A"
+  for f in 740 770 800; do echo "$f pad0 B"; done
+} >"$gps/input.txt"
+shots_run "$gps" 460:gps_map 610:friends 720:friend_photo 'transcript=friendship 9 1 -> 3' \
+  'trace=menu page 31 mark 314 236 angle -3.014' 'trace=menu page 31 gps key' 'trace=menu page 32 friends 22' \
+  'trace=menu page 32 photo 9 shown' -- "${run[@]}" --frames 830 --input "$gps/input.txt"
+grep '^menu page 3[12] ' "$gps/trace.txt" || true
+echo "run.sh: the GPS map, the player's mark by the crossroads turned as the party faces: $gps/gps_map.png"
+echo "run.sh: the friends page on its first eight rows, friends not met yet: $gps/friends.png"
+echo "run.sh: ゴロウ's row with his marks, his text and his photo: $gps/friend_photo.png"
 # The effects, two short runs: on tst02 the leader walks east over the
 # floor patch at x 20..40, a puff of dust at its feet every 4 frames; then
 # the developer menu (Z), " Viewer" with DispFrame on, and " Effect", whose

@@ -44,13 +44,7 @@ class Battle2D : public Draw2D {
   // n whole frames; the last one's picture.
   const GLPicture& frames(s32 n) {
     for (s32 i = 0; i < n; ++i) {
-      TsGrpExec(&TsCtrlGrp0);
-      TsGrpExec(&TsCtrlGrp1);
-      ExecPrgList(&gSystemGrp[1]);
-      prim_draw_square2(FloorPrim, 0, 0, 640, 0, 0, 480, 640, 480, 0x606870FF);
-      TsGrpExecDraw(&TsCtrlGrp0);
-      TsGrpExecDraw(&TsCtrlGrp1);
-      ExecPrgList(&gSystemGrp[16]);
+      objects_frame();
       if (i + 1 < n) end_frame();
     }
     return end_frame();

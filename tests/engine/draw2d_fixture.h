@@ -13,6 +13,8 @@
 #include "engine/vq_font.h"
 #include "engine/vq_mtx.h"
 #include "engine/vq_pkt.h"
+#include "engine/vq_prim.h"
+#include "engine/vq_sys.h"
 #include "platform/jx_font.h"
 #include "tools/lib/disc_writer.h"
 #include "ui/ruv_data.h"
@@ -42,6 +44,17 @@ class Draw2D : public Gfx {
     FrameIndex ^= 1;
     PktSwap(s32(FrameIndex));
     return gl_render_display();
+  }
+  // One frame of the tasks of groups 0 and 1 and the easy objects, drawn
+  // over a mid-grey ground with the draw steps (the frame left open).
+  static void objects_frame() {
+    TsGrpExec(&TsCtrlGrp0);
+    TsGrpExec(&TsCtrlGrp1);
+    ExecPrgList(&gSystemGrp[1]);
+    prim_draw_square2(FloorPrim, 0, 0, 640, 0, 0, 480, 640, 480, 0x606870FF);
+    TsGrpExecDraw(&TsCtrlGrp0);
+    TsGrpExecDraw(&TsCtrlGrp1);
+    ExecPrgList(&gSystemGrp[16]);
   }
   static constexpr s32 kPkt = 512 * 1024, kFifo = 128 * 1024;
 };
