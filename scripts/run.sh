@@ -480,6 +480,21 @@ echo "run.sh: the enemy book, the sample kills, a star for 1000, ？？？ in bo
 echo "run.sh: the art catalogue, works 1 to 3 known: $bk/books_catalogue.png"
 echo "run.sh: work 3's page, no picture, the placeholder: $bk/books_work_placeholder.png"
 echo "run.sh: work 1's page with its picture: $bk/books_work_picture.png"
+# Then the registrations, the books' test scene tsbooks with A every 12
+# frames: word 1's message twice (registered once), work 1's with ゴロ in
+# the party (one 999106 each for タヴリン and ゴロ), again (nothing), and
+# after ミラ joins once more (999106 for ミラ alone).
+reg=$bk/registrations
+mkdir -p "$reg"
+printf '1 wpad0 - ext=classic\n' >"$reg/input.txt"
+for f in $(seq 20 12 500); do echo "$f wpad0 - classic=A" >>"$reg/input.txt"; done
+shots_run "$reg" 215:books_artistic_1 245:books_artistic_3 392:books_artistic_2 'trace=word register 1' \
+  'trace=catalogue register 1' 'trace=catalogue artistic 3' 'trace=catalogue artistic 2' 'trace=books artistic 1 1 1' -- \
+  "${gamehost[@]}" --scene tsbooks --frames 520 --input "$reg/input.txt"
+grep '^message 999106 ' "$reg/transcript.txt" || true
+echo "run.sh: work 1 registered, タヴリン's artistic point: $reg/books_artistic_1.png"
+echo "run.sh: and ゴロ's, in slot order: $reg/books_artistic_3.png"
+echo "run.sh: ミラ joined later, her point alone: $reg/books_artistic_2.png"
 # The effects, two short runs: on tst02 the leader walks east over the
 # floor patch at x 20..40, a puff of dust at its feet every 4 frames; then
 # the developer menu (Z), " Viewer" with DispFrame on, and " Effect", whose
