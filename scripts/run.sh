@@ -468,6 +468,63 @@ grep '^menu page 3[12] ' "$gps/trace.txt" || true
 echo "run.sh: the GPS map, the player's mark by the crossroads turned as the party faces: $gps/gps_map.png"
 echo "run.sh: the friends page on its first eight rows, friends not met yet: $gps/friends.png"
 echo "run.sh: ゴロウ's row with his marks, his text and his photo: $gps/friend_photo.png"
+# The books, a run of the sample scene with input of its own: Y opens the
+# menu, LEFT to the cards, DOWN to the word list (card 250) and A; A opens
+# word 1's page, RIGHT steps to word 3 (the next known one), B twice back to
+# the cards. DOWN to the enemy book (card 248), A, B; DOWN to the art
+# catalogue (card 249), A, DOWN twice to work 3 and A open its page (no
+# picture: the placeholder), RIGHT wraps to work 1 (its compressed picture);
+# B three times closes the menu. The books read the sample state's kills and
+# registrations and change nothing.
+bk=$out/books
+mkdir -p "$bk"
+cat >"$bk/input.txt" <<'END'
+100 pad0 Y
+125 pad0 LEFT
+135 pad0 DOWN
+145 pad0 A
+185 pad0 A
+225 pad0 RIGHT
+240 pad0 B
+280 pad0 B
+300 pad0 DOWN
+310 pad0 A
+350 pad0 B
+380 pad0 DOWN
+390 pad0 A
+425 pad0 DOWN
+431 pad0 DOWN
+440 pad0 A
+480 pad0 RIGHT
+510 pad0 B
+550 pad0 B
+580 pad0 B
+END
+shots_run "$bk" 180:books_words 235:books_word 345:books_enemies 420:books_catalogue 475:books_work_placeholder \
+  505:books_work_picture 'trace=menu page 35 start' 'trace=menu page 37 start 1' 'trace=menu page 33 start' \
+  'trace=menu page 34 start' 'trace=menu page 38 start 3' 'trace=catalogue picture 1 loaded' 'trace=menu ret 1' -- \
+  "${run[@]}" --frames 600 --input "$bk/input.txt"
+echo "run.sh: the word list, four words known, the rest ？？？: $bk/books_words.png"
+echo "run.sh: word 3's page: $bk/books_word.png"
+echo "run.sh: the enemy book, the sample kills, a star for 1000, ？？？ in both columns: $bk/books_enemies.png"
+echo "run.sh: the art catalogue, works 1 to 3 known: $bk/books_catalogue.png"
+echo "run.sh: work 3's page, no picture, the placeholder: $bk/books_work_placeholder.png"
+echo "run.sh: work 1's page with its picture: $bk/books_work_picture.png"
+# Then the registrations, the books' test scene tsbooks with A every 12
+# frames: word 1's message twice (registered once), work 1's with ゴロ in
+# the party (one 999106 each for タヴリン and ゴロ), again (nothing), and
+# after ミラ joins once more (999106 for ミラ alone).
+reg=$bk/registrations
+mkdir -p "$reg"
+printf '1 wpad0 - ext=classic\n' >"$reg/input.txt"
+for f in $(seq 20 12 500); do echo "$f wpad0 - classic=A" >>"$reg/input.txt"; done
+shots_run "$reg" 215:books_artistic_1 245:books_artistic_3 392:books_artistic_2 'trace=word register 1' \
+  'trace=catalogue register 1' 'trace=catalogue artistic 3' 'trace=catalogue artistic 2' 'trace=books artistic 1 1 1' -- \
+  "${gamehost[@]}" --scene tsbooks --frames 520 --input "$reg/input.txt"
+grep '^message 999106 ' "$reg/transcript.txt" || true
+echo "run.sh: work 1 registered, タヴリン's artistic point: $reg/books_artistic_1.png"
+echo "run.sh: and ゴロ's, in slot order: $reg/books_artistic_3.png"
+echo "run.sh: ミラ joined later, her point alone: $reg/books_artistic_2.png"
 # The effects, two short runs: on tst02 the leader walks east over the
 # floor patch at x 20..40, a puff of dust at its feet every 4 frames; then
 # the developer menu (Z), " Viewer" with DispFrame on, and " Effect", whose
