@@ -17,6 +17,7 @@
 #include "game/cam.h"
 #include "game/game.h"
 #include "game/u_effect.h"
+#include "tests/battle/btl_gfx_view.h"
 #include "tests/effect/effect_play_fixture.h"
 #include "tests/force/shape_fixture.h"
 #include "tools/disc/effect_pack.h"
@@ -73,18 +74,6 @@ class ForceGfx : public ModelGfx {
     s.t->main_tgt = *targets.begin();
     btl_eff_call(s.t);
   }
-  // The camera `back` before the point p and `up` above it, looking at it.
-  static void look_at(const f32 p[3], f32 up, f32 back) {
-    const f32 l = std::sqrt(up * up + back * back), c = back / l, sn = up / l;
-    const Mtx44 view = {{1, 0, 0, -p[0]},
-                        {0, -c, sn, c * p[1] - sn * p[2]},
-                        {0, -sn, -c, sn * p[1] + c * p[2] - l},
-                        {0, 0, 0, 1}};
-    PSMTX44Copy(view, WorldViewMatrix);
-    SetWsMatrix(WorldViewMatrix);
-    My_MTXPerspective(ViewScreenMatrix, 45.0f, 640.0f / 480.0f, 5.0f, 2000.0f);
-    GXSetProjection(ViewScreenMatrix, GX_PERSPECTIVE);
-  }
   // n frames of the force, the last two drawn: the picture of the last.
   const GLPicture& after(int n) {
     for (int i = 0; i < n; ++i) {
@@ -95,11 +84,7 @@ class ForceGfx : public ModelGfx {
     return last_;
   }
   void draw() {
-    GXFifoObj* fifo = GXGetCPUFifo();
-    FrameIndex ^= 1;
-    PktSwap(s32(FrameIndex));
-    GXSetCPUFifo(fifo);
-    GXSetGPFifo(fifo);
+    btl_gfx::begin_frame();
     gLightPacketData = nullptr;
     // A backdrop of two bands, the arena's floor below: the fake alpha of
     // the translucent balls copies what lies behind them.
@@ -127,7 +112,7 @@ TEST_F(ForceGfx, KindAOnThreeEnemies) {
   const f32* a = s.e0->obj->pos;
   const f32* b = e2->obj->pos;
   const f32 mid[3] = {(a[0] + b[0]) / 2, -40.0f, (a[2] + b[2]) / 2};
-  look_at(mid, 30.0f, 70.0f);
+  btl_gfx::look_at(mid, 30.0f, 70.0f);
   expect_picture(after(12), "force_kind_a", 0x120970adbe8361a0ull);
   s.run();
 }
@@ -143,7 +128,7 @@ TEST_F(ForceGfx, Force50ScaledOnALargeEnemy) {
   cast(50, {s.e0});
   const f32* a = s.e0->obj->pos;
   const f32 at[3] = {a[0], a[1] - 30.0f, a[2]};
-  look_at(at, 40.0f, 120.0f);
+  btl_gfx::look_at(at, 40.0f, 120.0f);
   expect_picture(after(12), "force_50_scaled", 0xf44c5198ed909254ull);
   s.run();
 }
