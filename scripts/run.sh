@@ -368,8 +368,12 @@ echo "run.sh: tst01 entered again from the loaded save: $ld/loaded.png"
 # btl01 under the battle camera, the leader holding its bonbon in the glow
 # of its coating and parts (translucent shells a third larger). The remote
 # has its nunchuk: at 255 its B opens the command window over the leader's
-# gauge ("フォース", "ボンボン", "アイテム", the last command lit), at 265 B
-# closes it again; from 270 the nunchuk's stick is tilted for three frames
+# gauge ("フォース", "ボンボン", "アイテム", the first command lit), at 265 A
+# takes "フォース" (the force page), at 300 A the leader's キュアオール (force
+# 41, 9 FP, which the scene teaches it) and at 340 A its target page, the
+# whole party: the leader casts it, its purple ball (entry 205) growing at
+# the leader's "Frame_a" over its head; from 370 the nunchuk's stick is
+# tilted for three frames
 # every ten and let go (a small charge, its sound, thrown on the release
 # whenever the leader's gauge is full: the bonbon flying from the hand
 # with its trail, each hit wounding by the damage formula with its number
@@ -378,16 +382,21 @@ echo "run.sh: tst01 entered again from the loaded save: $ld/loaded.png"
 # with its force, the drop); the field comes back as it was.
 btl=$out/battle
 mkdir -p "$btl"
-printf '1 wpad0 - ext=nunchuk\n255 wpad0 B\n265 wpad0 B\n' >"$btl/input.txt"
-for f in $(seq 270 10 530); do printf '%s-%s wpad0 - stick=127,0\n%s wpad0 A\n' $((f - 3)) $((f - 1)) "$f" >>"$btl/input.txt"; done
+printf '1 wpad0 - ext=nunchuk\n255 wpad0 B\n265 wpad0 A\n300 wpad0 A\n340 wpad0 A\n' >"$btl/input.txt"
+for f in $(seq 370 10 630); do printf '%s-%s wpad0 - stick=127,0\n%s wpad0 A\n' $((f - 3)) $((f - 1)) "$f" >>"$btl/input.txt"; done
 shots_run "$btl" 126:battle_start 127:battle_loading 150:battle_wipe 186:battle_held 215:battle_opening \
-  262:battle_window 300:battle_arena 333:battle_hit 400:battle_win 469:battle_level 600:battle_back \
+  262:battle_window 340:battle_force 400:battle_arena 433:battle_hit 500:battle_win 569:battle_level 700:battle_back \
   'trace=battle start 20 map btl01 kind 0 mode 1' 'trace=battle end won' 'trace=battle level up chara 1 1 -> 2' \
   'transcript=message 750022 "ファイアの　ちからに　めざめた！"' 'trace=btst01 battle 1' \
-  'trace=battle wipe ended' 'trace=battle bonbon work 1: 1 bonbons' 'trace=battle command close -1' \
-  'trace=battle charge begin pc 0' -- \
-  "${gamehost[@]}" --scene btst01 --frames 610 --input "$btl/input.txt"
-grep '^battle start \|^battle wipe \|^battle bonbon \|^battle turn \|^battle command \|^battle charge \|^battle_num \|^param dmg \|^param stage \|^enemy book kill \|^bonbon throw \|^bhit contact \|^bonbon flight \|^battle end \|^battle reward \|^battle drop \|^battle level up \|^battle result ' \
+  'trace=battle wipe ended' 'trace=battle bonbon work 1: 1 bonbons' 'trace=battle command close 1' \
+  'trace=menu use_force_no 1 1 41' 'trace=force start id 41 actor pc 0 targets 1 real' \
+  'trace=effect play 205 at -0.8 -27.9 -51.8' 'trace=force end id 41' 'trace=battle charge begin pc 0' -- \
+  "${gamehost[@]}" --scene btst01 --frames 710 --input "$btl/input.txt"
+if grep -q '^dev: ' "$btl/trace.txt"; then
+  echo "run.sh: the battle run wrote development lines (see $btl/trace.txt)" >&2
+  exit 1
+fi
+grep '^battle start \|^battle wipe \|^battle bonbon \|^battle turn \|^battle command \|^battle charge \|^battle action \|^force start \|^force end \|^effect play 205 \|^battle_num \|^param dmg \|^param stage \|^enemy book kill \|^bonbon throw \|^bhit contact \|^bonbon flight \|^battle end \|^battle reward \|^battle drop \|^battle level up \|^battle result ' \
   "$btl/trace.txt" || true
 grep '^message \|^money \|^item ' "$btl/transcript.txt" || true
 echo "run.sh: the field as the battle starts: $btl/battle_start.png"
@@ -396,6 +405,7 @@ echo "run.sh: the field's picture shrinking away in tiles while the arena loads:
 echo "run.sh: the screen held black between the two wipes: $btl/battle_held.png"
 echo "run.sh: the arena opening from the tiles of the second wipe: $btl/battle_opening.png"
 echo "run.sh: the command window over the leader's gauge: $btl/battle_window.png"
+echo "run.sh: the leader's キュアオール, its purple ball growing over the leader's head, FP 12 down to 3: $btl/battle_force.png"
 echo "run.sh: the arena under the battle camera, the bonbon thrown from the hand flying with its trail, the gauge and the clock: $btl/battle_arena.png"
 echo "run.sh: the bonbon striking the ball, its sparks and the damage number: $btl/battle_hit.png"
 echo "run.sh: the win message over the fading arena: $btl/battle_win.png"

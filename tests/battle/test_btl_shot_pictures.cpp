@@ -15,6 +15,7 @@
 #include "engine/vq_sys.h"
 #include "game/game.h"
 #include "game/pc_param.h"
+#include "tests/battle/btl_gfx_view.h"
 #include "tests/gfx/model_gfx.h"
 
 using namespace gfxtest;
@@ -51,26 +52,6 @@ class ShotGfx : public ModelGfx {
     CurrentCamera = nullptr;
     btl_test_reset();
     ModelGfx::TearDown();
-  }
-  // The camera `back` before and `up` above the point p, looking at it.
-  static void look_at(const f32 p[3], f32 up, f32 back) {
-    const f32 l = std::sqrt(up * up + back * back), c = back / l, s = up / l;
-    // Rows: x right; y down the screen; z into it (along +z, tilted down).
-    const Mtx44 view = {{1, 0, 0, -p[0]},
-                        {0, -c, s, c * p[1] - s * p[2]},
-                        {0, -s, -c, s * p[1] + c * p[2] - l},
-                        {0, 0, 0, 1}};
-    PSMTX44Copy(view, WorldViewMatrix);
-    SetWsMatrix(WorldViewMatrix);
-    My_MTXPerspective(ViewScreenMatrix, 45.0f, 640.0f / 480.0f, 5.0f, 2000.0f);
-    GXSetProjection(ViewScreenMatrix, GX_PERSPECTIVE);
-  }
-  void begin_frame() {
-    GXFifoObj* fifo = GXGetCPUFifo();
-    FrameIndex ^= 1;
-    PktSwap(s32(FrameIndex));
-    GXSetCPUFifo(fifo);
-    GXSetGPFifo(fifo);
   }
   _CAMERA cam_{};
   _BTL_CHARA_STATE st_{};
@@ -116,7 +97,7 @@ TEST_F(ShotGfx, AThrowMidCurveWithItsTrail) {
   bonbon_shot(&req);
   ASSERT_NE(req.main_work, nullptr);
   const f32 centre[3] = {0.0f, -30.0f, 0.0f};
-  look_at(centre, 260.0f, 60.0f);
+  btl_gfx::look_at(centre, 260.0f, 60.0f);
   for (int i = 0; i < 14; ++i) {
     TsGrpExec(&TsCtrlGrp1);
     const f32 keep[4] = {w->bon_mot_pos[0][0], w->bon_mot_pos[0][1], w->bon_mot_pos[0][2], 1.0f};
@@ -125,7 +106,7 @@ TEST_F(ShotGfx, AThrowMidCurveWithItsTrail) {
   }
   EXPECT_EQ(req.end, 0);
   EXPECT_NE(w->bon[0]->pos[2], 0.0f) << "the bulge";
-  begin_frame();
+  btl_gfx::begin_frame();
   bon_draw(w, nullptr);
   expect_picture(shoot(), "btl_shot_curve", 0x830226169eb1c871ull);
   req.end = 1;
@@ -167,9 +148,9 @@ TEST_F(ShotGfx, TheHitWithSparks) {
   std::memcpy(shot.now_pos, shot.pos_work, sizeof shot.now_pos);
   EXPECT_EQ(BHIT_DEF_CALL_BACK2(&shot, &body), 1);
   EXPECT_LT(e._bw.hp, 100);
-  look_at(at, 20.0f, 80.0f);
+  btl_gfx::look_at(at, 20.0f, 80.0f);
   for (int i = 0; i < 4; ++i) TsGrpExec(&TsCtrlBGrp2);
-  begin_frame();
+  btl_gfx::begin_frame();
   TsGrpExecDraw(&TsCtrlBGrp2);
   expect_picture(shoot(), "btl_shot_sparks", 0x755779a6196137d6ull);
 }

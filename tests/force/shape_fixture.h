@@ -19,6 +19,7 @@
 #include "battle/btl_shot.h"
 #include "effect/effect_res.h"
 #include "engine/vq_gs_mdl.h"
+#include "force/eff_func.h"
 #include "game/cam.h"
 #include "tests/force/force_fixture.h"
 #include "tools/lib/mdl_writer.h"

@@ -8,7 +8,8 @@
 // row's battle instead (the formation and surprise runs); with AURA_FLAG,
 // that story flag is set first (the rare enemy it lets appear); with
 // PARTY_OF_THREE, members 2 and 3 join the leader before the field is read;
-// with BONBON_EQUIP, the leader's bonbon wears a coating and three parts;
+// with BONBON_EQUIP, the leader's bonbon wears a coating and three parts
+// and the leader knows force 41;
 // with FORCE_RUN, the forces of tests/support/scenes/force_run.h are cast;
 // with THROW_PARTS, the throw's parts 69, 73 and 96; with WINDOW_CAST, the
 // leader knows the force 43 (an enemy force of 5 FP), has 12 FP and 20 HP and carries
@@ -62,9 +63,11 @@ void read_main() {
   scp_tpl_read_main();
 }
 #elif defined(BONBON_EQUIP)
-// The leader wears coating 40 and the parts 100, 101 and 102 on its bonbon.
+// The leader wears coating 40 and the parts 100, 101 and 102 on its bonbon,
+// and knows the sample state's party heal, force 41.
 void read_main() {
   _PC_EQUIP& eq = GameEnv.pc_param_work[1].save.equip;
+  eq.force[41 >> 3] |= u8(1u << (41 & 7));
   eq.bonbon_coating[0][0] = 40;
   const u8 parts[3] = {100, 101, 102};
   for (int k = 0; k < 3; ++k) eq.bonbon_parts[k][0] = parts[k];
