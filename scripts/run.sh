@@ -535,6 +535,51 @@ grep '^message 999106 ' "$reg/transcript.txt" || true
 echo "run.sh: work 1 registered, タヴリン's artistic point: $reg/books_artistic_1.png"
 echo "run.sh: and ゴロ's, in slot order: $reg/books_artistic_3.png"
 echo "run.sh: ミラ joined later, her point alone: $reg/books_artistic_2.png"
+# The settings and key pages, a headless run of their own on the test
+# scene tskeys (the sample field, story flag 4, the wallpapers' items 238
+# and 239 and five of key 12 given by its set-up): Y opens the menu, LEFT
+# twice and DOWN to "せってい", A opens the page; LEFT turns the music down
+# (the master volume follows at once), six DOWNs and LEFT take the
+# wallpaper row from 1 round to 3, loaded after its wait; B back to the
+# menu, which wears it; UP to "ひみつキー", A opens the key page, A on key
+# 12 shows its three offers, A takes the first, A answers yes and A
+# acknowledges; B three times closes.
+sk=$out/settings_keys
+mkdir -p "$sk"
+cat >"$sk/input.txt" <<'END'
+100      pad0  Y
+130      pad0  LEFT
+150      pad0  LEFT
+170      pad0  DOWN
+185      pad0  A
+240      pad0  LEFT
+250      pad0  DOWN
+256      pad0  DOWN
+262      pad0  DOWN
+268      pad0  DOWN
+274      pad0  DOWN
+280      pad0  DOWN
+300      pad0  LEFT
+390      pad0  B
+430      pad0  UP
+440      pad0  A
+500      pad0  A
+530      pad0  A
+560      pad0  A
+590      pad0  A
+620      pad0  A
+660      pad0  B
+700      pad0  B
+740      pad0  B
+END
+shots_run "$sk" 330:settings_wallpaper 425:menu_wallpaper 520:key_offers \
+  'trace=menu settings option 0 = 4' 'trace=bgm master 0.53' 'trace=menu settings wallpaper 3 loaded' \
+  'trace=menu page 41 exchange key 12 item 1 price 1: keys 4 bag 1' 'transcript=item 1 0 -> 1' -- \
+  "${gamehost[@]}" --scene tskeys --frames 800 --input "$sk/input.txt"
+grep '^menu settings \|^bgm master \|^menu page 41 exchange ' "$sk/trace.txt" || true
+echo "run.sh: the settings page, music at 4, wallpaper 3 behind it: $sk/settings_wallpaper.png"
+echo "run.sh: the menu wearing wallpaper 3: $sk/menu_wallpaper.png"
+echo "run.sh: the key page, key 12's three offers: $sk/key_offers.png"
 # The effects, two short runs: on tst02 the leader walks east over the
 # floor patch at x 20..40, a puff of dust at its feet every 4 frames; then
 # the developer menu (Z), " Viewer" with DispFrame on, and " Effect", whose

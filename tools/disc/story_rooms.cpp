@@ -4,7 +4,8 @@
 // nowhere, has the wall closed); the bedroom "map/test/t01/bedroom", beside
 // tst02, whose exit 28 joins the two; and the character packs their
 // rows name: the subordinates (model words 7 and 8) and the children (word
-// 141 and its variants 1..6); and the picture select's test room.
+// 141 and its variants 1..6); and the test rooms of the picture select,
+// the first-start dialog and the settings and key pages.
 #include <string>
 #include "tools/disc/obj_data.h"
 #include "tools/lib/atb_writer.h"
@@ -31,6 +32,11 @@ GH_DISC_STEP(story_rooms) {
   // The picture select's test scene on the sample field under its name.
   disc_write_file(root, "map/test/t05/tspicture.atb", atb_sample_t01(27));
   disc_write_file(root, "map/test/t05/tspicture.map", map_build(map_sample_t01()));
+  // And the first-start dialog's and the settings and key pages' test scenes.
+  disc_write_file(root, "map/test/t05/tsfirst.atb", atb_sample_t01(28));
+  disc_write_file(root, "map/test/t05/tsfirst.map", map_build(map_sample_t01()));
+  disc_write_file(root, "map/test/t05/tskeys.atb", atb_sample_t01(29));
+  disc_write_file(root, "map/test/t05/tskeys.map", map_build(map_sample_t01()));
   for (int n : {2007, 2008, 2141}) disc_write_file(root, "btl/" + std::to_string(n) + ".btl", disc_party_pack(n));
   for (int v = 1; v <= kChildVariants; ++v)
     disc_write_file(root, std::string("btl/2141") + char('a' + v) + ".btl", disc_party_pack(2141));

@@ -1,0 +1,37 @@
+// The settings and secret key pages' test scene "tskeys", on a copy of the
+// sample field under its name: its set-up puts the wallpapers' items 238
+// and 239 into the bag (wallpapers 2 and 3 unlocked) and five of key 12
+// (its row offers three items) into the key counts, and sets story flag 4
+// (the menu lists the key page); the field menu is then opened by input.
+#include "base/trace.h"
+#include "scp_src/common/scene.h"
+
+namespace {
+constexpr s32 kKey = 12, kKeys = 5, kKeyPageFlag = 4;
+
+void giver_func(_TsSys*) {
+  static bool given = false;
+  if (given) return;
+  given = true;
+  GameEnv.item[238] = 1;
+  GameEnv.item[239] = 1;
+  GameEnv.secret_key[kKey] = kKeys;
+  flag_bit_set(kKeyPageFlag);
+  gh_trace("tskeys given");
+}
+}  // namespace
+
+struct chara_list chara_list = {
+    .model_max = 1,
+    .model_id = {0},
+    .pc = {.uid = 0, .name = "主人公", .type = 1, .model = 0, .func = pc_func, .pos = {0.0f, 0.0f, 0.0f, 0.0f}},
+    .entry_max = 1,
+    .tag = {
+        {.uid = 0, .name = "鍵係", .type = 1, .model = -1, .func = giver_func, .pos = {0.0f, 0.0f, 30.0f, 0.0f},
+         .talk_r = -1.0f},
+    },
+};
+
+SCP_READ_MAIN()
+SCP_MAIN_CTRL(SCP_BGM_ONLY)
+SCP_SCENE_ENTRY()
