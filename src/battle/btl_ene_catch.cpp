@@ -127,7 +127,13 @@ void caught(_BATTLE_OBJECT* w) {
   }
   set(w, mot::IDLE);
   while (bon && (bon->flag & BON_FLAG_RETURN) && !stops(b)) TsWait(1);
-  if (thrower) thrower->s_absent_time = 0;
+  // The absence ends with the return. The state update clears its bit once
+  // the time is out; the catch clears it here too, so the thrower's energy
+  // rises again while no state update runs.
+  if (thrower) {
+    thrower->s_absent_time = 0;
+    thrower->stat &= ~btl_stat::ABSENT;
+  }
   if (bon) bon->flag &= ~(BON_FLAG_AWAY | BON_FLAG_RETURN);
 }
 }  // namespace

@@ -279,6 +279,7 @@ TEST_F(EneAct, CatchHoldsAndThrowsBack) {
     frame(2);
     EXPECT_EQ(bon.flag & (BON_FLAG_AWAY | BON_FLAG_RETURN), 0);
     EXPECT_EQ(thrower.s_absent_time, 0);
+    EXPECT_EQ(thrower.stat & btl_stat::ABSENT, 0) << "back in play with the bonbon";
     EXPECT_EQ(b->ctrl & (btl_ctrl::DODGE | btl_ctrl::CATCH | btl_ctrl::BLOCKED), 0);
     EXPECT_EQ(count("catch ended"), round);
     EXPECT_TRUE(dev_said("no force row"));

@@ -465,12 +465,14 @@ namespace {
 // thrown back at the first frame past 14 of its throw motion and returned
 // to the hand 60 frames later; the guards guard, the caster casts ファイア
 // (the force's stand-in) twice, a pair of its slots, the dodger takes its
-// stance.
+// stance. The leader, back in play with its bonbon, aims one to the right
+// (375, on the dodger) and throws (385): the dodger blocks it, "ミス！", and
+// dodges (its motion 22).
 TEST(SceneRun, Btst01EnemiesActOnTheirOwn) {
   const fs::path dir = gh_test::temp_dir("btst123");
-  const std::string shots = "--screenshot 286 --screenshot 300 --screenshot-dir " + dir.string();
+  const std::string shots = "--screenshot 286 --screenshot 300 --screenshot 418 --screenshot-dir " + dir.string();
   gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst123")}},
-                        battle_presses(250), 370, shots};
+                        battle_presses(250) + "375 wpad0 RIGHT\n382-384 wpad0 - stick=127,0\n385 wpad0 A\n", 430, shots};
   run.linked = true;
   ASSERT_EQ(gh_test::run_scene(dir, run), 0);
   gh_test::expect_no_dev_lines(dir / "trace.txt");
@@ -487,13 +489,22 @@ TEST(SceneRun, Btst01EnemiesActOnTheirOwn) {
                                               "battle enemy 133 casts force 19", "battle enemy 131 dodge begun",
                                               "force hit id 19 target 0 1/1", "battle enemy 133 force ended",
                                               "battle enemy 133 uses item 1 on 1"}));
+  EXPECT_TRUE(gh_test::lines_in_order(
+      trace, {"battle enemy 132 catch ended", "battle turn pc 0", "target select 1 at 3 0 0 se 106",
+              "bonbon throw pc 0 at 3 0 0 charge 57 aim 190 0 speed 1.803 life 81 flags 0x18", "bhit contact miss",
+              "battle enemy 131 dodged", "battle enemy 131 dodge ended"}));
+  EXPECT_EQ(gh_test::frame_of(trace, "battle enemy 131 dodged"), 415);
   // 286: the catcher (the small pink ball on the left) with
   // "ボンボンキャッチされた！" over it, reaching for the bonbon; the dodger
   // and the caster (green balls) behind the leader, the guards (red boxes)
   // on the right; the leader's energy 94, the clock 0:29.
   // 300: the catcher holding the leader's bonbon (the small pink ball at
   // its front), the guards pressed low in their guard.
-  if (!gh_test::expect_run_shots(dir.string(), {{286, 0x50a890fafc4daa46ull}, {300, 0xf763ae0660e20684ull}}))
+  // 418, three frames after the block: "ミス！" in white over the dodger
+  // (the green ball left of the leader), the bonbon at its front under a
+  // yellow glow, the guards (red boxes) in their guard again; energy 94,
+  // the clock 0:25.
+  if (!gh_test::expect_run_shots(dir.string(), {{286, 0x50a890fafc4daa46ull}, {300, 0xf763ae0660e20684ull}, {418, 0xf66ba92015ec3f39ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
