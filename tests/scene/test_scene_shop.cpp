@@ -49,4 +49,26 @@ TEST(SceneRun, TsshopBuysAndSellsInASceneShop) {
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
+
+// The net shop from the field menu: tst01 (its map row has f_netshop)
+// entered with the points explained (tsst15); Y opens the top menu, right
+// twice to "ネット", A on "ショップ": the front of the net shop row for the
+// leader's level.
+TEST(SceneRun, TheFieldMenuOpensTheNetShopFront) {
+  const fs::path dir = gh_test::temp_dir("netshop");
+  const char input[] = "150 pad0 Y\n180 pad0 RIGHT\n200 pad0 RIGHT\n220 pad0 A\n";
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsst15", {}, {}, input, 300,
+                                     "--screenshot 290 --screenshot-dir " + dir.string()}),
+            0);
+  EXPECT_TRUE(gh_test::lines_in_order(dir / "transcript.txt",
+                                      {"flag 3776 on", "jump scp_src/tsst15 -> scp_src/tst01 link 0"}));
+  EXPECT_TRUE(
+      gh_test::lines_in_order(dir / "trace.txt", {"menu start 0 0", "shop row 10", "menu page 22 start shop 10"}));
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
+  // 290: "ショップ", "商品を買う" under the cursor and "持ち物を売る", the
+  // purse 12345 MT and no points, row 10's news (開店しました, 回復薬が
+  // 入りました) and its note, "RUVメニュー" in the bar (not "とじる").
+  if (!gh_test::expect_run_shots(dir.string(), {{290, 0x50b5b392180a2774ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!HasFailure()) fs::remove_all(dir);
+}
 }  // namespace
