@@ -438,8 +438,8 @@ echo "run.sh: the aim on the top tier's back row: $fm/formation_aim_top.png"
 echo "run.sh: the formation in its slots facing the party of three, the aim back in front: $fm/formation.png"
 echo "run.sh: four frames later, each enemy bobbed by its own phase: $fm/formation_idling.png"
 echo "run.sh: the felled ball gone from its slot on the left: $fm/formation_felled.png"
-# The shop pages, a run of their own in the shop test scene "tsshop" (the
-# input of tests/scene/test_scene_shop.cpp): the scene opens shop 6's
+# The shop pages, a run of their own in the shop test scene "tsshop" (its
+# input is tests/scene/shop_tsshop.txt): the scene opens shop 6's
 # front; A buys, DOWN and A pick 回復薬Ａ, RIGHT makes two and A decides:
 # the purse is short and the bank pays the rest (yes), the purchase is
 # confirmed (yes), and this first purchase explains the points (flag 3776)
@@ -451,42 +451,11 @@ echo "run.sh: the felled ball gone from its slot on the left: $fm/formation_fell
 # row chosen by the leader's level (tst01's map allows the net shop).
 shop=$out/shop
 mkdir -p "$shop/net"
-cat >"$shop/input.txt" <<'EOF_SHOP'
-112 pad0 A
-150 pad0 DOWN
-160 pad0 A
-166 pad0 RIGHT
-180 pad0 A
-220 pad0 A
-260 pad0 A
-300 pad0 A
-340 pad0 A
-380 pad0 A
-420 pad0 A
-460 pad0 A
-500 pad0 A
-540 pad0 A
-580 pad0 B
-610 pad0 DOWN
-620 pad0 A
-650 pad0 DOWN
-665 pad0 A
-675 pad0 A
-715 pad0 A
-755 pad0 A
-790 pad0 RIGHT
-845 pad0 A
-855 pad0 A
-895 pad0 A
-935 pad0 A
-970 pad0 B
-1010 pad0 B
-EOF_SHOP
 shots_run "$shop" 110:shop_front 175:shop_quantity 370:shop_points 662:shop_bag 840:shop_member \
   'trace=shop bought item 63 x2: purse 50 bank 160 points 2' 'transcript=flag 3776 on' \
   'trace=shop sold item 63 x1 from the bag for 50' 'trace=shop sold item 64 x1 from member 1 for 150' \
   'trace=scene tsshop shop 6: 3' -- \
-  "${gamehost[@]}" --scene tsshop --frames 1060 --input "$shop/input.txt"
+  "${gamehost[@]}" --scene tsshop --frames 1060 --input tests/scene/shop_tsshop.txt
 grep '^shop \|^menu page 2[2678] start ' "$shop/trace.txt" || true
 grep '^message 72000[59] \|^money \|^bank \|^coupon \|^item 6[34] \|^flag 3776 ' "$shop/transcript.txt" || true
 printf '150 pad0 Y\n180 pad0 RIGHT\n200 pad0 RIGHT\n220 pad0 A\n' >"$shop/net/input.txt"
