@@ -614,6 +614,36 @@ grep '^menu settings \|^bgm master \|^menu page 41 exchange ' "$sk/trace.txt" ||
 echo "run.sh: the settings page, music at 4, wallpaper 3 behind it: $sk/settings_wallpaper.png"
 echo "run.sh: the menu wearing wallpaper 3: $sk/menu_wallpaper.png"
 echo "run.sh: the key page, key 12's three offers: $sk/key_offers.png"
+# The shop pages, a run of their own in the shop test scene "tsshop" (its
+# input is tests/scene/shop_tsshop.txt): the scene opens shop 6's
+# front; A buys, DOWN and A pick 回復薬Ａ, RIGHT makes two and A decides:
+# the purse is short and the bank pays the rest (yes), the purchase is
+# confirmed (yes), and this first purchase explains the points (flag 3776)
+# before the two points earned. B back to the front, "持ち物を売る": one
+# 回復薬Ａ sold from the bag tab (by kind), RIGHT to the leader's tab, its
+# 回復薬Ｂ set on the bonbon's coating sold too; B twice closes the shop.
+# Then tst01 entered with the points explained (tsst15): Y opens the field
+# menu, RIGHT twice to "ネット", A on "ショップ": the net shop's front, its
+# row chosen by the leader's level (tst01's map allows the net shop).
+shop=$out/shop
+mkdir -p "$shop/net"
+shots_run "$shop" 110:shop_front 175:shop_quantity 370:shop_points 662:shop_bag 840:shop_member \
+  'trace=shop bought item 63 x2: purse 50 bank 160 points 2' 'transcript=flag 3776 on' \
+  'trace=shop sold item 63 x1 from the bag for 50' 'trace=shop sold item 64 x1 from member 1 for 150' \
+  'trace=scene tsshop shop 6: 3' -- \
+  "${gamehost[@]}" --scene tsshop --frames 1060 --input tests/scene/shop_tsshop.txt
+grep '^shop \|^menu page 2[2678] start ' "$shop/trace.txt" || true
+grep '^message 72000[59] \|^money \|^bank \|^coupon \|^item 6[34] \|^flag 3776 ' "$shop/transcript.txt" || true
+printf '150 pad0 Y\n180 pad0 RIGHT\n200 pad0 RIGHT\n220 pad0 A\n' >"$shop/net/input.txt"
+shots_run "$shop/net" 290:netshop_front 'trace=menu start 0 0' 'trace=menu page 22 start shop 10' -- \
+  "${gamehost[@]}" --scene tsst15 --frames 300 --input "$shop/net/input.txt"
+grep '^shop row ' "$shop/net/trace.txt" || true
+echo "run.sh: shop 6's front, the purse 50, \"とじる\" in the bar: $shop/shop_front.png"
+echo "run.sh: the buying list, 回復薬Ａ in the quantity step, two for 210: $shop/shop_quantity.png"
+echo "run.sh: the first purchase explaining the points: $shop/shop_points.png"
+echo "run.sh: the bag tab by kind, 回復薬Ａ selected: $shop/shop_bag.png"
+echo "run.sh: the leader's tab with its set 回復薬Ｂ: $shop/shop_member.png"
+echo "run.sh: the net shop's front from the field menu in tst01: $shop/net/netshop_front.png"
 # The effects, two short runs: on tst02 the leader walks east over the
 # floor patch at x 20..40, a puff of dust at its feet every 4 frames; then
 # the developer menu (Z), " Viewer" with DispFrame on, and " Effect", whose

@@ -13,23 +13,17 @@
 namespace {
 namespace fs = std::filesystem;
 
-// The front: A (buy). Down to 63, A, right (2), A: the shortfall, yes,
-// yes, the explanation and the points acknowledged. B back to the front,
-// down to "持ち物を売る", A: the bag tab; down to 63, A, A, yes,
-// acknowledged. Right
-// to the leader's tab: A, A, yes, acknowledged. B to the front, B out.
-const char kInput[] =
-    "112 pad0 A\n150 pad0 DOWN\n160 pad0 A\n166 pad0 RIGHT\n180 pad0 A\n220 pad0 A\n260 pad0 A\n300 pad0 A\n"
-    "340 pad0 A\n380 pad0 A\n420 pad0 A\n460 pad0 A\n500 pad0 A\n540 pad0 A\n580 pad0 B\n610 pad0 DOWN\n620 pad0 A\n"
-    "650 pad0 DOWN\n665 pad0 A\n675 pad0 A\n715 pad0 A\n755 pad0 A\n790 pad0 RIGHT\n845 pad0 A\n855 pad0 A\n895 pad0 A\n935 pad0 A\n"
-    "970 pad0 B\n1010 pad0 B\n";
 constexpr int kFrames = 1060;
 
 TEST(SceneRun, TsshopBuysAndSellsInASceneShop) {
   const fs::path dir = gh_test::temp_dir("tsshop");
   const std::string shots = "--screenshot 110 --screenshot 175 --screenshot 662 --screenshot 840 --screenshot-dir " +
                             dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tsshop", {}, {}, kInput, kFrames, shots}), 0);
+  // The input (tests/scene/shop_tsshop.txt) buys, then sells from the bag
+  // tab and the leader's tab.
+  const std::string input = gh_test::scene_input("shop_tsshop.txt");
+  ASSERT_FALSE(input.empty());
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsshop", {}, {}, input, kFrames, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "shop"));
   EXPECT_TRUE(gh_test::lines_in_order(
       dir / "trace.txt",
@@ -47,6 +41,28 @@ TEST(SceneRun, TsshopBuysAndSellsInASceneShop) {
   if (!gh_test::expect_run_shots(dir.string(), {{110, 0x813cbd3eeee85398ull}, {175, 0xa0a9a0fe108acf6dull},
                                                  {662, 0x0a89c4e5cad6b7e3ull}, {840, 0xf7fc07a7f7d70cc6ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
+// The net shop from the field menu: tst01 (its map row has f_netshop)
+// entered with the points explained (tsst15); Y opens the top menu, right
+// twice to "ネット", A on "ショップ": the front of the net shop row for the
+// leader's level.
+TEST(SceneRun, TheFieldMenuOpensTheNetShopFront) {
+  const fs::path dir = gh_test::temp_dir("netshop");
+  const char input[] = "150 pad0 Y\n180 pad0 RIGHT\n200 pad0 RIGHT\n220 pad0 A\n";
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsst15", {}, {}, input, 300,
+                                     "--screenshot 290 --screenshot-dir " + dir.string()}),
+            0);
+  EXPECT_TRUE(gh_test::lines_in_order(dir / "transcript.txt",
+                                      {"flag 3776 on", "jump scp_src/tsst15 -> scp_src/tst01 link 0"}));
+  EXPECT_TRUE(
+      gh_test::lines_in_order(dir / "trace.txt", {"menu start 0 0", "shop row 10", "menu page 22 start shop 10"}));
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
+  // 290: "ショップ", "商品を買う" under the cursor and "持ち物を売る", the
+  // purse 12345 MT and no points, row 10's news (開店しました, 回復薬が
+  // 入りました) and its note, "RUVメニュー" in the bar (not "とじる").
+  if (!gh_test::expect_run_shots(dir.string(), {{290, 0x50b5b392180a2774ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace
