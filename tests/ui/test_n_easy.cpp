@@ -6,6 +6,7 @@
 #include <string>
 #include "base/dev_line.h"
 #include "engine/s_system.h"
+#include "game/debug_print.h"
 #include "game/u_effect.h"
 #include "tests/engine/pkt_fixture.h"
 #include "ui/n_easy.h"
@@ -222,7 +223,7 @@ TEST_F(Easy, FullTextureTableLeavesTheSpriteUntextured) {
   });
   u8 image[64] = {};
   easy_spr_tex_set(s, image, 1);
-  gh_dev_line_set_sink(nullptr);
+  gh_dev_line_set_sink(debug_print_add);  // the game's sink back for the tests after this one
   EXPECT_EQ(lines, 1);
   EXPECT_EQ(s->tex_addr, nullptr);
   EXPECT_EQ(s->spr.tex, nullptr);
