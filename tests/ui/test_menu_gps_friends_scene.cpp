@@ -41,13 +41,14 @@ TEST(MenuGpsFriendsScene, TheGpsKeyOpensTheMapAndTheFriendsAreListed) {
       "menu page 31 mark 320 243 angle 3.142", "se play 79", "menu page 31 gps key", "menu page back 1",
       "menu ret 1", "menu done", "menu start 65 0", "menu page 31 start", "menu page 31 gps row 3 area 0",
       "menu page 31 mark 320 243 angle 3.142", "se play 79", "menu page 31 cancel", "menu page back 0",
-      "menu ret 1", "menu done", "menu start 0 0", "menu page 32 start", "menu page 32 friends 22", "se play 84",
-      "se play 79", "menu page back 0"};
+      "menu ret 1", "menu done", "menu start 0 0", "menu page 32 start", "menu page 32 friends 22",
+      "menu page 32 photo 1 shown", "se play 79", "menu page back 0"};
   EXPECT_EQ(got, want);
   for (const auto& l : trace) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
   // The map with the mark at the centre pointing down; the friends page
-  // with every friend not met yet.
-  if (!gh_test::expect_run_shots(dir.string(), {{120, 0x50b8fb910435a255ull}, {375, 0xfa5853bf6961ad35ull}}))
+  // with the sample friendships (ミラ at 0 under the cursor, levels 1 to 7
+  // below her, friend 7 not met: "？？？").
+  if (!gh_test::expect_run_shots(dir.string(), {{120, 0x50b8fb910435a255ull}, {375, 0x566d92e3d0b45496ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

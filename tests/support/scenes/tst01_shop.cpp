@@ -1,6 +1,6 @@
 // tst01's shopkeeper and scribe, added by read_main through
-// tst01_shop_rows(): both by the south wall east of the save post, facing
-// north (z 33, x 4 and 16), out of the start's view:
+// tst01_shop_rows(): both on the platform's north edge facing south (z -27,
+// x 146 and 156), clear of the walks to the board seller and the bed:
 //   店番 (uid 220): a greeting (990140), then scene shop 6; its answer
 //       picks the parting line: 990141 after a purchase or a sale, 990142
 //       when nothing was done.
@@ -49,8 +49,8 @@ struct Row {
   chara_list_tag tag;
 };
 Row g_rows[] = {
-    {kSampleWord2, {.uid = 220, .name = "店番", .type = 1, .func = shopkeeper_func, .pos = {4.0f, 0.0f, 33.0f, 0.0f}}},
-    {kSampleWord1, {.uid = 221, .name = "書記", .type = 1, .func = scribe_func, .pos = {16.0f, 0.0f, 33.0f, 0.0f}}},
+    {kSampleWord1, {.uid = 220, .name = "店番", .type = 1, .func = shopkeeper_func, .pos = {146.0f, -20.0f, -27.0f, 32768.0f}}},
+    {kSampleWord2, {.uid = 221, .name = "書記", .type = 1, .func = scribe_func, .pos = {156.0f, -20.0f, -27.0f, 32768.0f}}},
 };
 }  // namespace
 
