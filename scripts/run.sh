@@ -485,10 +485,12 @@ echo "run.sh: the leader's throw at the dodger blocked, \"ミス！\" over it as
 # The map and the friends page, a headless run of its own on tst01: west
 # and north to the friend ゴロウ (friend 9) in the north-west corner, whose
 # two talks make him a friend (friendship 1, then 3); there the GPS key (−
-# on the remote) opens the map with the player's mark where the party
+# on the remote; the GPS card is carried only by the second member, as a
+# battle item) opens the map with the player's mark where the party
 # stands, turned as it faces, and − again closes the whole menu. Y opens
 # the top menu, three DOWNs and A the friends page (22 rows in id order,
-# those not met "？？？"); eight DOWNs to ゴロウ, his name, place, text and
+# the sample state's friends at levels 0 to 7, those not met "？？？");
+# eight DOWNs to ゴロウ, his name, place, text and
 # marks, and A opens his photo; B closes it, B the page and B the menu.
 gps=$out/gps
 mkdir -p "$gps"
@@ -510,74 +512,85 @@ shots_run "$gps" 460:gps_map 610:friends 720:friend_photo 'transcript=friendship
   'trace=menu page 32 photo 9 shown' -- "${run[@]}" --frames 830 --input "$gps/input.txt"
 grep '^menu page 3[12] ' "$gps/trace.txt" || true
 echo "run.sh: the GPS map, the player's mark by the crossroads turned as the party faces: $gps/gps_map.png"
-echo "run.sh: the friends page on its first eight rows, friends not met yet: $gps/friends.png"
+echo "run.sh: the friends page on its first eight rows, their levels, friend 7 not met: $gps/friends.png"
 echo "run.sh: ゴロウ's row with his marks, his text and his photo: $gps/friend_photo.png"
-# The books, a run of the sample scene with input of its own: Y opens the
+# The books, a run of the sample scene with input of its own: the walk of
+# tests/scene/shop_tst01.txt onto the platform's north edge, past the
+# shopkeeper to the scribe beside it; A through its talk: word 4's message
+# registers the word, work 4's the work, and each of the party's three
+# gains an artistic point (a 999106 each, in slot order). Then Y opens the
 # menu, LEFT to the cards, DOWN to the word list (card 250) and A; A opens
 # word 1's page, RIGHT steps to word 3 (the next known one), B twice back to
 # the cards. DOWN to the enemy book (card 248), A, B; DOWN to the art
-# catalogue (card 249), A, DOWN twice to work 3 and A open its page (no
-# picture: the placeholder), RIGHT wraps to work 1 (its compressed picture);
-# B three times closes the menu. The books read the sample state's kills and
-# registrations and change nothing.
+# catalogue (card 249), A, DOWN three times to work 4 and A open its page
+# (no picture: the placeholder), RIGHT wraps to work 1 (its compressed
+# picture); B three times closes the menu.
 bk=$out/books
 mkdir -p "$bk"
 cat >"$bk/input.txt" <<'END'
-100 pad0 Y
-125 pad0 LEFT
-135 pad0 DOWN
-145 pad0 A
-185 pad0 A
-225 pad0 RIGHT
-240 pad0 B
-280 pad0 B
-300 pad0 DOWN
-310 pad0 A
-350 pad0 B
-380 pad0 DOWN
-390 pad0 A
-425 pad0 DOWN
-431 pad0 DOWN
-440 pad0 A
-480 pad0 RIGHT
-510 pad0 B
-550 pad0 B
-580 pad0 B
+100-113 pad0 - stick=-127,25
+125-126 pad0 - stick=-25,127
+220-221 pad0 - stick=0,-127
+240-249 pad0 - stick=-127,127
+250-256 pad0 - stick=-127,60
+260-262 pad0 - stick=-127,-127
+266-268 pad0 - stick=-127,127
+270-276 pad0 - stick=-30,127
+290-300 pad0 - stick=127,0
+330-335 pad0 - stick=-127,-127
+339 pad0 - stick=0,127
+355 wpad0 A
+385 wpad0 A
+415 wpad0 A
+445 wpad0 A
+475 wpad0 A
+505 wpad0 A
+550 pad0 Y
+575 pad0 LEFT
+585 pad0 DOWN
+595 pad0 A
+635 pad0 A
+675 pad0 RIGHT
+690 pad0 B
+730 pad0 B
+750 pad0 DOWN
+760 pad0 A
+800 pad0 B
+830 pad0 DOWN
+840 pad0 A
+875 pad0 DOWN
+881 pad0 DOWN
+887 pad0 DOWN
+896 pad0 A
+936 pad0 RIGHT
+966 pad0 B
+1006 pad0 B
+1036 pad0 B
 END
-shots_run "$bk" 180:books_words 235:books_word 345:books_enemies 420:books_catalogue 475:books_work_placeholder \
-  505:books_work_picture 'trace=menu page 35 start' 'trace=menu page 37 start 1' 'trace=menu page 33 start' \
-  'trace=menu page 34 start' 'trace=menu page 38 start 3' 'trace=catalogue picture 1 loaded' 'trace=menu ret 1' -- \
-  "${run[@]}" --frames 600 --input "$bk/input.txt"
-echo "run.sh: the word list, four words known, the rest ？？？: $bk/books_words.png"
+shots_run "$bk" 440:books_artistic_1 465:books_artistic_2 630:books_words 685:books_word 795:books_enemies \
+  870:books_catalogue 925:books_work_placeholder 955:books_work_picture 'transcript=talk end "書記" uid 221' \
+  'trace=word register 4' 'trace=catalogue register 4' 'trace=catalogue artistic 1' 'trace=catalogue artistic 2' \
+  'trace=catalogue artistic 3' 'trace=menu page 35 start' 'trace=menu page 37 start 1' 'trace=menu page 33 start' \
+  'trace=menu page 34 start' 'trace=menu page 38 start 4' 'trace=catalogue picture 1 loaded' 'trace=menu ret 1' -- \
+  "${run[@]}" --frames 1060 --input "$bk/input.txt"
+grep '^message 999106 ' "$bk/transcript.txt" || true
+echo "run.sh: the scribe's talk, work 4 registered, タヴリン's artistic point: $bk/books_artistic_1.png"
+echo "run.sh: and ミラ's, in slot order: $bk/books_artistic_2.png"
+echo "run.sh: the word list, five words known (ことば4 new), the rest ？？？: $bk/books_words.png"
 echo "run.sh: word 3's page: $bk/books_word.png"
 echo "run.sh: the enemy book, the sample kills, a star for 1000, ？？？ in both columns: $bk/books_enemies.png"
-echo "run.sh: the art catalogue, works 1 to 3 known: $bk/books_catalogue.png"
-echo "run.sh: work 3's page, no picture, the placeholder: $bk/books_work_placeholder.png"
+echo "run.sh: the art catalogue, works 1 to 4 known (港の朝 new): $bk/books_catalogue.png"
+echo "run.sh: work 4's page, no picture, the placeholder: $bk/books_work_placeholder.png"
 echo "run.sh: work 1's page with its picture: $bk/books_work_picture.png"
-# Then the registrations, the books' test scene tsbooks with A every 12
-# frames: word 1's message twice (registered once), work 1's with ゴロ in
-# the party (one 999106 each for タヴリン and ゴロ), again (nothing), and
-# after ミラ joins once more (999106 for ミラ alone).
-reg=$bk/registrations
-mkdir -p "$reg"
-printf '1 wpad0 - ext=classic\n' >"$reg/input.txt"
-for f in $(seq 20 12 500); do echo "$f wpad0 - classic=A" >>"$reg/input.txt"; done
-shots_run "$reg" 215:books_artistic_1 245:books_artistic_3 392:books_artistic_2 'trace=word register 1' \
-  'trace=catalogue register 1' 'trace=catalogue artistic 3' 'trace=catalogue artistic 2' 'trace=books artistic 1 1 1' -- \
-  "${gamehost[@]}" --scene tsbooks --frames 520 --input "$reg/input.txt"
-grep '^message 999106 ' "$reg/transcript.txt" || true
-echo "run.sh: work 1 registered, タヴリン's artistic point: $reg/books_artistic_1.png"
-echo "run.sh: and ゴロ's, in slot order: $reg/books_artistic_3.png"
-echo "run.sh: ミラ joined later, her point alone: $reg/books_artistic_2.png"
-# The settings and key pages, a headless run of their own on the test
-# scene tskeys (the sample field, story flag 4, the wallpapers' items 238
-# and 239 and five of key 12 given by its set-up): Y opens the menu, LEFT
-# twice and DOWN to "せってい", A opens the page; LEFT turns the music down
-# (the master volume follows at once), six DOWNs and LEFT take the
-# wallpaper row from 1 round to 3, loaded after its wait; B back to the
-# menu, which wears it; UP to "ひみつキー", A opens the key page, A on key
-# 12 shows its three offers, A takes the first, A answers yes and A
-# acknowledges; B three times closes.
+# The settings and key pages, a headless run of their own on tst01 (the
+# sample state holds wallpapers 2 and 3 in the bag and 4 as the second
+# member's battle item, six kinds of secret key, five of key 12, and story
+# flag 4): Y opens the menu, LEFT twice and DOWN to "せってい", A opens the
+# page; LEFT turns the music down (the master volume follows at once), six
+# DOWNs and LEFT take the wallpaper row from 1 round to 4, loaded after its
+# wait; B back to the menu, which wears it; UP to "ひみつキー", A opens the
+# key page, four DOWNs to key 12, A shows its three offers, A takes the
+# first, A answers yes and A acknowledges; B three times closes.
 sk=$out/settings_keys
 mkdir -p "$sk"
 cat >"$sk/input.txt" <<'END'
@@ -597,53 +610,62 @@ cat >"$sk/input.txt" <<'END'
 390      pad0  B
 430      pad0  UP
 440      pad0  A
-500      pad0  A
-530      pad0  A
-560      pad0  A
-590      pad0  A
-620      pad0  A
-660      pad0  B
-700      pad0  B
-740      pad0  B
+480      pad0  DOWN
+486      pad0  DOWN
+492      pad0  DOWN
+498      pad0  DOWN
+510      pad0  A
+540      pad0  A
+570      pad0  A
+600      pad0  A
+630      pad0  A
+670      pad0  B
+710      pad0  B
+750      pad0  B
 END
-shots_run "$sk" 330:settings_wallpaper 425:menu_wallpaper 520:key_offers \
-  'trace=menu settings option 0 = 4' 'trace=bgm master 0.53' 'trace=menu settings wallpaper 3 loaded' \
+shots_run "$sk" 330:settings_wallpaper 425:menu_wallpaper 530:key_offers \
+  'trace=menu settings option 0 = 4' 'trace=bgm master 0.53' 'trace=menu settings wallpaper 4 loaded' \
   'trace=menu page 41 exchange key 12 item 1 price 1: keys 4 bag 1' 'transcript=item 1 0 -> 1' -- \
-  "${gamehost[@]}" --scene tskeys --frames 800 --input "$sk/input.txt"
+  "${run[@]}" --frames 800 --input "$sk/input.txt"
 grep '^menu settings \|^bgm master \|^menu page 41 exchange ' "$sk/trace.txt" || true
-echo "run.sh: the settings page, music at 4, wallpaper 3 behind it: $sk/settings_wallpaper.png"
-echo "run.sh: the menu wearing wallpaper 3: $sk/menu_wallpaper.png"
+echo "run.sh: the settings page, music at 4, wallpaper 4 (a member's battle item) behind it: $sk/settings_wallpaper.png"
+echo "run.sh: the menu wearing wallpaper 4: $sk/menu_wallpaper.png"
 echo "run.sh: the key page, key 12's three offers: $sk/key_offers.png"
-# The shop pages, a run of their own in the shop test scene "tsshop" (its
-# input is tests/scene/shop_tsshop.txt): the scene opens shop 6's
-# front; A buys, DOWN and A pick 回復薬Ａ, RIGHT makes two and A decides:
-# the purse is short and the bank pays the rest (yes), the purchase is
-# confirmed (yes), and this first purchase explains the points (flag 3776)
-# before the two points earned. B back to the front, "持ち物を売る": one
-# 回復薬Ａ sold from the bag tab (by kind), RIGHT to the leader's tab, its
-# 回復薬Ｂ set on the bonbon's coating sold too; B twice closes the shop.
-# Then tst01 entered with the points explained (tsst15): Y opens the field
-# menu, RIGHT twice to "ネット", A on "ショップ": the net shop's front, its
-# row chosen by the leader's level (tst01's map allows the net shop).
+# The shops, a headless run of its own on tst01: Y opens the field menu,
+# RIGHT twice to "ネット", A on "ショップ": refused (720040-720042, no
+# purchase yet), three presses and B close the menu. Then, 300 frames
+# later than in tests/scene/shop_tst01.txt (its input, shifted), the walk
+# onto the platform's north edge to the shopkeeper: its talk opens scene
+# shop 6's front; A buys, DOWN and A pick 回復薬Ａ, RIGHT makes two and A
+# decides, yes: this first purchase explains the points (flag 3776) before
+# the two points earned. B back to the front, "持ち物を売る": one 回復薬Ａ
+# sold from the bag tab (by kind), RIGHT to the leader's tab, its 回復薬
+# sold too; B twice closes the shop, the shopkeeper thanks (the shop
+# answered 3); the scribe's talk beside it. Y, RIGHT twice, A on
+# "ショップ": now the net shop's front, its row chosen by the leader's level.
 shop=$out/shop
-mkdir -p "$shop/net"
-shots_run "$shop" 110:shop_front 175:shop_quantity 370:shop_points 662:shop_bag 840:shop_member \
-  'trace=shop bought item 63 x2: purse 50 bank 160 points 2' 'transcript=flag 3776 on' \
-  'trace=shop sold item 63 x1 from the bag for 50' 'trace=shop sold item 64 x1 from member 1 for 150' \
-  'trace=scene tsshop shop 6: 3' -- \
-  "${gamehost[@]}" --scene tsshop --frames 1060 --input tests/scene/shop_tsshop.txt
+mkdir -p "$shop"
+{
+  printf '100 pad0 Y\n130 pad0 RIGHT\n150 pad0 RIGHT\n170 pad0 A\n210 pad0 A\n250 pad0 A\n290 pad0 A\n330 pad0 B\n'
+  grep -v '^#' tests/scene/shop_tst01.txt |
+    awk '{ n = split($1, r, "-"); $1 = n > 1 ? (r[1] + 300) "-" (r[2] + 300) : $1 + 300; print }'
+  printf '1860 pad0 Y\n1890 pad0 RIGHT\n1910 pad0 RIGHT\n1930 pad0 A\n'
+} >"$shop/input.txt"
+shots_run "$shop" 200:netshop_refused 725:shop_front 795:shop_quantity 1000:shop_points 1242:shop_bag \
+  1400:shop_member 2000:netshop_front 'transcript=message 720040 "vurediネットショップは　ただいま　準備中です。"' \
+  'transcript=talk begin "店番" uid 220' 'trace=shop bought item 63 x2: purse 210 bank 0 points 2' \
+  'transcript=flag 3776 on' 'trace=shop sold item 63 x1 from the bag for 50' \
+  'trace=shop sold item 52 x1 from member 1 for 20' 'trace=shop 6: 3' 'trace=menu page 22 start shop 10' -- \
+  "${run[@]}" --frames 2010 --input "$shop/input.txt"
 grep '^shop \|^menu page 2[2678] start ' "$shop/trace.txt" || true
-grep '^message 72000[59] \|^money \|^bank \|^coupon \|^item 6[34] \|^flag 3776 ' "$shop/transcript.txt" || true
-printf '150 pad0 Y\n180 pad0 RIGHT\n200 pad0 RIGHT\n220 pad0 A\n' >"$shop/net/input.txt"
-shots_run "$shop/net" 290:netshop_front 'trace=menu start 0 0' 'trace=menu page 22 start shop 10' -- \
-  "${gamehost[@]}" --scene tsst15 --frames 300 --input "$shop/net/input.txt"
-grep '^shop row ' "$shop/net/trace.txt" || true
-echo "run.sh: shop 6's front, the purse 50, \"とじる\" in the bar: $shop/shop_front.png"
+grep '^message 72000[59] \|^message 72004[0-2] \|^money \|^bank \|^coupon \|^item 63 \|^flag 3776 ' "$shop/transcript.txt" || true
+echo "run.sh: the net shop refused before any purchase: $shop/netshop_refused.png"
+echo "run.sh: the shopkeeper's shop 6, its front, \"とじる\" in the bar: $shop/shop_front.png"
 echo "run.sh: the buying list, 回復薬Ａ in the quantity step, two for 210: $shop/shop_quantity.png"
 echo "run.sh: the first purchase explaining the points: $shop/shop_points.png"
-echo "run.sh: the bag tab by kind, 回復薬Ａ selected: $shop/shop_bag.png"
-echo "run.sh: the leader's tab with its set 回復薬Ｂ: $shop/shop_member.png"
-echo "run.sh: the net shop's front from the field menu in tst01: $shop/net/netshop_front.png"
+echo "run.sh: the bag tab by kind, 回復薬Ａ in the quantity step: $shop/shop_bag.png"
+echo "run.sh: the leader's tab with its 回復薬: $shop/shop_member.png"
+echo "run.sh: the net shop's front from the field menu, open after the purchase: $shop/netshop_front.png"
 # The effects, two short runs: on tst02 the leader walks east over the
 # floor patch at x 20..40, a puff of dust at its feet every 4 frames; then
 # the developer menu (Z), " Viewer" with DispFrame on, and " Effect", whose

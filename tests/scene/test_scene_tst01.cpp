@@ -86,7 +86,7 @@ TEST(SceneRun, Tst01SetsUpAndTalksUpToTheBell) {
   // camera at rest, the leader's one bonbon floating at its shoulder; the villager turned to the
   // player in the talk, its message in the window; the talk closed,
   // turned back.
-  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x4b68a7edb8e510e5ull}, {120, 0x84f78a4b5690c875ull}, {200, 0x80ceaf341b26e89bull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x4b68a7edb8e510e5ull}, {120, 0x84f78a4b5690c875ull}, {200, 0xe5706145091f469eull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -191,7 +191,7 @@ TEST(SceneRun, Tst01TalksWithNelOnScreen) {
                  {106},
                  // Her first page whole, her hearts at point 3 beside it; the
                  // yes/no on its start word; the list, its arrow on word 1 after DOWN.
-                 {{198, 0x3e8be5693d55b1efull}, {338, 0x15b08e1a14b53987ull}, {395, 0x29848e2e2b6c55b0ull}}});
+                 {{198, 0x27563ae8199d8c65ull}, {338, 0xc22cba41d516ce13ull}, {395, 0xd819b38b743efebfull}}});
 }
 
 TEST(SceneRun, Tst01TalksWithTheFisherAndThePhotographerOnScreen) {
@@ -207,9 +207,9 @@ TEST(SceneRun, Tst01TalksWithTheFisherAndThePhotographerOnScreen) {
                  // starting; the event camera at frame 30 of its track; the
                  // picture at frame 20 of its fade-in under its message; half
                  // faded 15 frames after it was taken away, with the window.
-                 {{172, 0x3d9e1fc3138b7979ull},
-                  {290, 0x77355f984d0e29d6ull},
-                  {381, 0x7d5bf0b3a862e18dull},
-                  {445, 0x20d8abd6af0917b3ull}}});
+                 {{172, 0x62a30ea3ff696703ull},
+                  {290, 0x87595e320579ec68ull},
+                  {381, 0x675c73bc6b39ecaaull},
+                  {445, 0x91564122d6229223ull}}});
 }
 }  // namespace

@@ -1,8 +1,9 @@
 // The sample scene under scripted input: the GPS key (− on the remote)
 // opens the map with the player's mark where the party stands, turned as
-// it faces; the GPS key closes the whole menu, cancel goes back to the top
-// menu; then the friends page from the top menu, where confirm on a friend
-// not met is refused. The transcript shows the pages change nothing; the
+// it faces (the card is carried only by the second member); the GPS key
+// closes the whole menu, cancel goes back to the top menu; then the friends
+// page from the top menu, where confirm on the first friend (met at level
+// 0) shows the photo. The transcript shows the pages change nothing; the
 // map and the friends page are pinned.
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 // − at 92 opens the map (shot at 120), − at 125 closes the menu; − at 160
 // opens it again, B at 185 goes back to the top menu, B at 235 closes it.
 // Y opens the field menu on its first entry, down three times to the
-// friends, decided; the page at 375; A on the first friend (not met), B.
+// friends, decided; the page at 375; A on the first friend (its photo), B.
 const char kGpsFriendsInput[] =
     "92 wpad0 MINUS\n125 wpad0 MINUS\n160 wpad0 MINUS\n185 wpad0 B\n235 pad0 B\n265 pad0 Y\n290 pad0 DOWN\n"
     "300 pad0 DOWN\n310 pad0 DOWN\n320 pad0 A\n380 pad0 A\n390 pad0 B\n";
@@ -41,13 +42,14 @@ TEST(MenuGpsFriendsScene, TheGpsKeyOpensTheMapAndTheFriendsAreListed) {
       "menu page 31 mark 320 243 angle 3.142", "se play 79", "menu page 31 gps key", "menu page back 1",
       "menu ret 1", "menu done", "menu start 65 0", "menu page 31 start", "menu page 31 gps row 3 area 0",
       "menu page 31 mark 320 243 angle 3.142", "se play 79", "menu page 31 cancel", "menu page back 0",
-      "menu ret 1", "menu done", "menu start 0 0", "menu page 32 start", "menu page 32 friends 22", "se play 84",
-      "se play 79", "menu page back 0"};
+      "menu ret 1", "menu done", "menu start 0 0", "menu page 32 start", "menu page 32 friends 22",
+      "menu page 32 photo 1 shown", "se play 79", "menu page back 0"};
   EXPECT_EQ(got, want);
   for (const auto& l : trace) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
   // The map with the mark at the centre pointing down; the friends page
-  // with every friend not met yet.
-  if (!gh_test::expect_run_shots(dir.string(), {{120, 0x50b8fb910435a255ull}, {375, 0xfa5853bf6961ad35ull}}))
+  // with the sample friendships (ミラ at 0 under the cursor, levels 1 to 7
+  // below her, friend 7 not met: "？？？").
+  if (!gh_test::expect_run_shots(dir.string(), {{120, 0x50b8fb910435a255ull}, {375, 0x566d92e3d0b45496ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -137,6 +137,7 @@ void read_main() {
   tst01_walk_add(&chara_list);
 #endif
   tst01_friend_rows();
+  tst01_shop_rows();
   tst01_bed_read();
   scp_chara_list_read(&chara_list);
 }

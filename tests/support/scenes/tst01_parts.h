@@ -11,6 +11,8 @@ void tst01_camp_read();
 void tst01_walk_add(struct chara_list* list);
 // ... the friend, the licence desk and the job giver (tst01_friends.cpp).
 void tst01_friend_rows();
+// ... the shopkeeper and the scribe (tst01_shop.cpp).
+void tst01_shop_rows();
 // init_func: the menu's sample state (tst01_menu.cpp).
 void tst01_menu_state();
 // ... its forces and the coating in the bag (tst01_forces.cpp).
