@@ -85,28 +85,34 @@ void spread_due(_BTL_TGT_WORK* t) {
 
 void copy3(f32 d[4], const f32 s[4]) { std::memcpy(d, s, sizeof(f32) * 3); }
 
-// Force 171's returning bonbon, flown on a scratch object and model from
-// the first target back to the thrower; the results land once it is back.
-// False when it could not be set up (nothing was thrown).
+// Force 171's returning bonbon: what the flight and the trail write into
+// lives in one block off the task's stack, so that a task ended from
+// outside (the battle's end) leaves them writing into live memory.
+struct BackFlight {
+  _BATTLE_OBJECT obj;  // the scratch object and model the flight carries
+  _PS2_MODEL mdl;
+  _BONBON_SHOT_ETC req;
+  s32 trail_end;  // the trail's end word, touched only while 0
+};
+
+// The bonbon from the first target back to the thrower; the results land
+// once it is back. False when it could not be set up (nothing thrown).
 bool fly_back(_BTL_TGT_WORK* t, _BTL_CHARA_STATE* first) {
-  auto* obj = static_cast<_BATTLE_OBJECT*>(_vq_malloc(sizeof(_BATTLE_OBJECT)));
-  auto* mdl = static_cast<_PS2_MODEL*>(_vq_malloc(sizeof(_PS2_MODEL)));
-  if (!obj || !mdl) {
-    if (obj) _vq_free(obj);
-    if (mdl) _vq_free(mdl);
+  auto* b = static_cast<BackFlight*>(_vq_malloc(sizeof(BackFlight)));
+  if (!b) {
     gh_dev_line("item 171: no room for its bonbon");
     return false;
   }
-  std::memset(obj, 0, sizeof *obj);
-  std::memset(mdl, 0, sizeof *mdl);
+  std::memset(b, 0, sizeof *b);
+  _PS2_MODEL* mdl = &b->mdl;
+  _BONBON_SHOT_ETC& req = b->req;
   const f32* start = first->obj->obj_pos[1];
-  copy3(obj->pos, start);
+  copy3(b->obj.pos, start);
   copy3(mdl->pos, start);
-  obj->pos[3] = mdl->pos[3] = 1.0f;
+  b->obj.pos[3] = mdl->pos[3] = 1.0f;
   mdl->scl[0] = mdl->scl[1] = mdl->scl[2] = mdl->scl[3] = 1.0f;
 
-  _BONBON_SHOT_ETC req{};
-  req.obj = obj;
+  req.obj = &b->obj;
   req.mdl = mdl;
   req.bw = t->bw;
   req.tgt = first->obj;
@@ -124,36 +130,33 @@ bool fly_back(_BTL_TGT_WORK* t, _BTL_CHARA_STATE* first) {
   if (req.bh) bhit_disable_id(req.bh->id, -1, mdl);  // it carries nothing to strike with
   const s32 se = PlaySe(0, kBackSound);
 
-  // The trail: its own end word, touched only while that is 0.
-  s32 trail_end = 1;
+  b->trail_end = 1;
   _EFFECT_PLAY_WORK* trail = effect_play_pac(force_pac, start, kNoRot, 0, nullptr, kBackEntry);
-  if (trail) trail->eff_back = &trail_end, trail_end = 0;
+  if (trail) trail->eff_back = &b->trail_end, b->trail_end = 0;
   for (s32 k = 0; k < kBackFrames && !req.hit && !req.end; ++k) {
-    if (!trail_end) copy3(trail->pos, mdl->pos);
+    if (!b->trail_end) copy3(trail->pos, mdl->pos);
     TsWait(1);
   }
   if (req.hit || req.end) {
-    if (!trail_end) effect_fade_stop(trail, kBackFade);
-    trail_end = 1;
+    if (!b->trail_end) effect_fade_stop(trail, kBackFade);
     if (t->hpD[0] != 0 && first->hp != 0) effect_play_pac(force_pac, mdl->pos, kNoRot, 0, nullptr, kBackStrike);
   }
   _act_force_timing_set2(t, 4, 0, 0, 1, 0, 0, 0, 0);
   item_loop(t, nullptr);
   StopSe(se, 0);
   req.end = 1;
-  if (!trail_end) effect_fade_stop(trail, kBackFade);
+  if (!b->trail_end) effect_fade_stop(trail, kBackFade);  // the 120 frames ran out
 
   // The flight reads `end` at its next run (control level 1, before this
-  // task) and then lets go of the request, a local here, and of the
-  // scratch object; only then do they go.
+  // task) and then lets go of the request and the scratch object; only
+  // then does the block go.
   for (s32 k = 0; k < kLetGoFrames && req.main_work; ++k) TsWait(1);
   if (req.main_work) {
     force_shot_drop(&req);
-    gh_dev_line("item 171: its bonbon did not land; its scratch object is kept");
+    gh_dev_line("item 171: its bonbon did not land; its records are kept");
     return true;
   }
-  _vq_free(obj);
-  _vq_free(mdl);
+  _vq_free(b);
   return true;
 }
 }  // namespace

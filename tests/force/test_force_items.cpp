@@ -199,6 +199,12 @@ TEST(ItemEffects, MissingEntryAndNoObject) {
   });
   EXPECT_EQ(s.count("effect play"), 0);
   EXPECT_EQ(out.eff_poison, nullptr);
+  // The returning bonbon from it: nothing thrown, the results still land.
+  _BTL_TGT_WORK& t = s.computed({&out});
+  s.run([&] { f171_func_qx(&t); });
+  EXPECT_TRUE(Items::done);
+  EXPECT_EQ(s.count("bonbon throw"), 0);
+  EXPECT_EQ(out.hp, 0) << "30 off its 10";
 }
 
 // Force 155: the main target struck after 8 frames, the others outward in
