@@ -19,6 +19,7 @@
 #include "battle/btl_param.h"
 #include "tests/force/shape_fixture.h"
 #include "tests/game/test_param_fixture.h"
+#include "tools/disc/effect_pack.h"
 
 namespace {
 constexpr s32 kEntries = 1551;
@@ -365,6 +366,29 @@ TEST(StatusVisuals, MissingEntryLeavesTheSlotEmpty) {
     EXPECT_EQ(s.e1->*r.slot, nullptr);
     EXPECT_EQ(s.e1->*r.end, 7) << "no end word hooked";
     EXPECT_EQ(s.count("se play"), 0);
+  }
+}
+// The disc: every entry these effects play is in its force pack, every
+// force they use or return in its sheet, and its three item parts lead to
+// theirs.
+TEST(ItemData, TheDiscCarriesTheirEntriesRowsAndItems) {
+  const std::vector<PackEntry> pack = force_pack_entries();
+  for (s32 e : {55, 165, 295, 300, 375, 376, 377, 378, 379, 750, 755, 765, 770, 775, 776, 780, 790, 800, 820, 825,
+                855, 856, 1510, 1520, 1525, 1535, 1545, 1550}) {
+    ASSERT_LT(size_t(e), pack.size());
+    EXPECT_FALSE(pack[size_t(e)].data.empty()) << e;
+  }
+  Items s;
+  param_test::DiscSheets sheets;
+  for (s32 id = 150; id <= 185; ++id)
+    if (id <= 171 || id >= 181) EXPECT_NE(find_FORCE_PARAM_SHEET(id), nullptr) << id;
+  const std::pair<s32, s32> parts[] = {{75, 181}, {103, 155}, {104, 171}};
+  for (auto [item, force] : parts) {
+    const ITEM_PARAM_SHEET_TAG* r = find_ITEM_PARAM_SHEET(item);
+    ASSERT_NE(r, nullptr) << item;
+    ASSERT_NE(r->ftag.get(), nullptr) << item;
+    EXPECT_EQ(r->ftag->id, force) << item;
+    EXPECT_GT(r->force_pow_2, 0) << item << " carries a force effect";
   }
 }
 }  // namespace
