@@ -289,9 +289,10 @@ void force_hit_step(_FORCE_WORK* w) {
   }
 }
 
-s32 force_hits_done(_FORCE_WORK* w) {
+s32 force_hits_done(_FORCE_WORK* w) { return force_work_hits_done(w->t); }
+
+s32 force_work_hits_done(const _BTL_TGT_WORK* t) {
   if (!(GameFlag & FORCE_GF_RUNNING)) return 1;
-  const _BTL_TGT_WORK* t = w->t;
   if (!(t->flag & btl_act::COMPUTED)) return 0;
   const s32 n = force_tgt_count(t);
   for (s32 i = 0; i < n; ++i) {
@@ -309,8 +310,9 @@ void force_hit_loop(_FORCE_WORK* w) {
   }
 }
 
-s32 force_target_due(_FORCE_WORK* w, s32 i, s32 lead) {
-  _BTL_TGT_WORK* t = w->t;
+s32 force_target_due(_FORCE_WORK* w, s32 i, s32 lead) { return force_work_target_due(w->t, i, lead); }
+
+s32 force_work_target_due(_BTL_TGT_WORK* t, s32 i, s32 lead) {
   if (i < 0 || i >= force_tgt_count(t)) return 0;
   if (s64(t->dmg_wait[i]) + lead < t->dmg_tempo || (t->dmg_flag[i] & btl_dmg::FORCE_EFFECT)) return 0;
   t->dmg_flag[i] |= btl_dmg::FORCE_EFFECT;

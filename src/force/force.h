@@ -92,6 +92,10 @@ void force_hit_step(_FORCE_WORK* w);
 s32 force_hits_done(_FORCE_WORK* w);
 void force_hit_loop(_FORCE_WORK* w);
 s32 force_target_due(_FORCE_WORK* w, s32 i, s32 lead);
+// The same two over an action work of the caller's own (the item effects
+// meter their results in the item task, without a force work).
+s32 force_work_hits_done(const _BTL_TGT_WORK* t);
+s32 force_work_target_due(_BTL_TGT_WORK* t, s32 i, s32 lead);
 // The empty-entry path: the results applied once, the actor released.
 void force_apply_once(_FORCE_WORK* w);
 // Targets the runtime works on: tgt_c held to 0..BTL_TGT_MAX.
@@ -124,6 +128,41 @@ f32* act_force_null_posBOX2(_BTL_TGT_WORK* t, const char* name, s32 i, const f32
 _EFFECT_PLAY_WORK* force_eff_call2(_BTL_CHARA_STATE* bw, const f32 pos[4], s32 id);
 void force_eff_call_ctrl(_EFFECT_PLAY_WORK* p);
 void force_eff_call_done(_EFFECT_PLAY_WORK* p);
+
+// Item effects (force/f_item.cpp), each on the struck combatant _w; those
+// of forces 150, 151, 153, 154, 158 and 160 hold the calling item task
+// their frames. pos is the impact position.
+void f150_func(_BTL_CHARA_STATE* _w);
+void f151_func(_BTL_CHARA_STATE* _w);
+void f152_func(_BTL_CHARA_STATE* _w);
+void f153_func(_BTL_CHARA_STATE* _w);
+void f154_func(_BTL_CHARA_STATE* _w);
+void f155_func(_BTL_CHARA_STATE* _w);
+void f156_func(_BTL_CHARA_STATE* _w);
+void f158_func(_BTL_CHARA_STATE* _w);
+void f160_func(_BTL_CHARA_STATE* _w);
+// Item 75: one of five visuals at random; the force row that goes with it.
+FORCE_PARAM_SHEET_TAG* f075_func(_BTL_CHARA_STATE* _w, const f32 pos[4]);
+// Items whose results are metered over frames in the calling task (t
+// computed): 155 spreads out from the main target, 171 comes back to the
+// thrower as a bonbon. Both return once every hit has landed.
+void f155_func_qx(_BTL_TGT_WORK* t);
+void f171_func_qx(_BTL_TGT_WORK* t);
+// The visuals after the results: f901 on the thrower (force 33), the
+// others on the struck one (forces 59, 60, 164, 165), each only when the
+// results changed its state bit (stat_cng 0x20, 0x800, 0x40, 0x80).
+void f901_func(_BTL_CHARA_STATE* _w, const f32 pos[4]);
+void f902_func(_BTL_CHARA_STATE* _w, const f32 pos[4]);
+void f900_func(_BTL_CHARA_STATE* _w, const f32 pos[4]);
+void f164_func(_BTL_CHARA_STATE* _w, const f32 pos[4]);
+void f165_func(_BTL_CHARA_STATE* _w, const f32 pos[4]);
+// Status visuals (force/f_status.cpp): the lasting effect of poison, seal,
+// confusion, attack up and defence in its slot of _w, its end word hooked.
+void f302_func(_BTL_CHARA_STATE* _w);
+void f304_func(_BTL_CHARA_STATE* _w);
+void f305_func(_BTL_CHARA_STATE* _w);
+void f307_func(_BTL_CHARA_STATE* _w);
+void f309_func(_BTL_CHARA_STATE* _w);
 
 // The name of a combatant in trace lines ("pc 0", "ene 4 0 0", "none").
 const char* force_who(const _BTL_CHARA_STATE* bw, char* buf, s32 n);

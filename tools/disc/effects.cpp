@@ -160,6 +160,19 @@ std::vector<u8> force_ball_file(std::array<f32, 3> tint, s16 frames, f32 from, f
                     track(EFK_COLOR, 0, 0, fade, full, full), track(EFK_COLOR, 0, fade, frames, full, gone)});
 }
 
+// A status visual: the ball small and faint around the combatant's
+// middle, steady for as long as a state can last (it ends when the state
+// does, stopped by the battle).
+std::vector<u8> status_file(std::array<f32, 3> tint) {
+  EffRec ball;
+  ball.kind = EFK_MODEL;
+  ball.frame_2 = 32000;
+  ball.name = kPinkBall;
+  const std::array<f32, 4> col = {tint[0], tint[1], tint[2], 0.45f};
+  return eff_build({ball, track(EFK_SCL, 0, 0, 32000, {1.2f, 1.2f, 1.2f, 1}, {1.2f, 1.2f, 1.2f, 1}),
+                    track(EFK_COLOR, 0, 0, 32000, col, col)});
+}
+
 // A colour of its own for entry n: hues spread by the golden angle, at
 // full value and 70% saturation.
 std::array<f32, 3> force_tint(s32 n) {
@@ -269,6 +282,15 @@ std::vector<PackEntry> force_pack_entries() {
     put(out, size_t(n), "f" + std::to_string(n), force_ball_file(force_tint(n), 30, 1.5f, 4.0f));
   for (s32 n : {980, 1000, 1005, 1010, 1020, 1025, 1030, 1035, 1040})
     put(out, size_t(n), "f" + std::to_string(n), force_ball_file(force_tint(n), 30, 6.0f, 14.0f, 20.0f));
+  // The bonbon items' effects: item 75's five chances, forces 150-160's
+  // visuals, force 155's spread, the state changes of forces 164 and 165;
+  // force 171's returning bonbon (a small ball that outlasts its flight)
+  // and its strike; the five status visuals and the slowdown after an
+  // overlimit.
+  for (s32 n : {375, 376, 377, 378, 379, 750, 755, 765, 770, 775, 776, 780, 790, 800, 820, 825, 856})
+    put(out, size_t(n), "f" + std::to_string(n), force_ball_file(force_tint(n), 30, 1.5f, 4.0f));
+  put(out, 855, "f855", force_ball_file(force_tint(855), 140, 0.6f, 0.6f));
+  for (s32 n : {1510, 1520, 1525, 1535, 1545, 1550}) put(out, size_t(n), "f" + std::to_string(n), status_file(force_tint(n)));
   for (PackEntry& e : out)
     if (e.name.empty()) e.name = "-";
   return out;
