@@ -60,6 +60,17 @@ s32 ruv_party_carried(s32 id);
 // The purse and the bank together.
 s64 ruv_funds();
 
+// ---- the point exchange ----
+inline constexpr s32 RUV_POINT_GOODS = 32;
+// The shop-point rows of ids 1..tag_max in order, as entries {the item whose
+// name the row gives (the item sheet's first row when none matches), the
+// row's points}; a row of negative points is not offered, and past 32
+// entries the rows are ignored (development lines).
+void ruv_points_goods(RuvBuyList* l);
+// The exchange applied: the bag count grows by q (within 0..99), coupon
+// loses the total (never below 0).
+void ruv_points_pay(s32 id, s32 q, s64 total);
+
 // ---- selling ----
 inline constexpr s32 RUV_SELL_ROWS = 12;
 // One entry per item id (a member's list has at most 18).
