@@ -10,6 +10,8 @@
 #include "menu/ruv_if.h"
 #include "menu/ruv_shop.h"
 #include "menu/ruv_shop_page.h"
+#include "tests/game/test_party_fixture.h"
+#include "tests/support/last_dev_line.h"
 #include "tests/support/utf8.h"
 #include "tests/ui/msg_fixture.h"
 #include "ui/ruv_common.h"
@@ -172,6 +174,39 @@ TEST_F(PointsBank, TheEntriesFromTheRows) {
   ASSERT_TRUE(open42());
   EXPECT_STREQ(page<RuvBuyPage>()->v.names[0], "なし");
   EXPECT_STREQ(page<RuvBuyPage>()->v.fnt_data[2], "５０");  // the points held
+}
+
+// A sheet of 40 rows: a row naming an item past the bag's ids is left out,
+// one naming none takes the first row, a negative one is not offered, and
+// past 32 entries the rows are ignored with a development line. Hostile
+// points and bag counts: the points held to 0..99999, a count of -1 read as
+// none, one of 120 leaves nothing to take.
+TEST(PointsRules, FortyRowsAndHostileCounts) {
+  std::string text = "[item_param.bin]\nrow\nid = 0\nname = none\nrow\nid = 5\nname = potion\n"
+                     "row\nid = 300\nname = far\n[shopp_param.bin]\n";
+  for (s32 id = 1; id <= 40; ++id) {
+    const char* name = id == 2 ? "far" : id == 3 ? "missing" : "potion";
+    text += "row\nid = " + std::to_string(id) + "\nname = " + name + "\npoint = " +
+            std::to_string(id == 4 ? -1 : id == 1 ? 100 : 1) + "\n";
+  }
+  party_test::Sheets sheets(text);
+  static RuvBuyList l;
+  ruv_points_goods(&l);
+  ASSERT_EQ(l.num, RUV_POINT_GOODS);
+  EXPECT_EQ(l.item_type[0], 5);
+  EXPECT_EQ(l.item_type[1], 0);  // row 3, "missing"
+  EXPECT_EQ(l.item_num[1], 1);
+  for (s32 k = 2; k < l.num; ++k) EXPECT_EQ(l.item_type[k], 5) << k;
+  EXPECT_EQ(last_dev_line(), "shop-point rows past 32 ignored (from row 35)");
+  for (s32 v : {-1, RUV_COUPON_MAX + 1}) {
+    GameEnv.coupon = v;
+    ruv_shop_clamp();
+    EXPECT_EQ(GameEnv.coupon, v < 0 ? 0 : RUV_COUPON_MAX);
+  }
+  GameEnv.item[5] = -1;
+  EXPECT_EQ(ruv_buy_max(GameEnv.coupon, 100, ruv_bag_count(5)), 99);
+  GameEnv.item[5] = 120;
+  EXPECT_EQ(ruv_buy_max(GameEnv.coupon, 100, ruv_bag_count(5)), 0);
 }
 
 // The bank's moves on the working values: the digit count, the cursor's
