@@ -2,22 +2,15 @@
 // item's details and how many the party holds, the quantity, and the
 // purchase paid from the purse, the bank covering a shortfall after asking.
 #include "base/trace.h"
-#include "engine/vq_alloc.h"
 #include "engine/vq_sys.h"
 #include "game/game_env.h"
 #include "game/p_param_rows.h"
-#include "game/u_pad.h"
 #include "menu/ruv_shop.h"
 #include "menu/ruv_shop_page.h"
 #include "platform/snd_if.h"
 #include "ui/ruv_common.h"
-#include "ui/ruv_cursor.h"
-#include "ui/ruv_item_layout.h"
-#include "ui/ruv_list.h"
 #include "ui/ruv_main.h"
 #include "ui/scp_msg.h"
-
-using namespace ruv_item_layout;
 
 namespace {
 constexpr s32 kMsgAsk = 720003, kMsgBought = 720004, kMsgPoints = 720005, kMsgPointsEnd = 720008;
@@ -88,24 +81,19 @@ void purchase(RuvBuyPage* p) {
 
 [[noreturn]] void leave_28(_TsSys* tp) { ruv_sub_page_end(tp); }
 
-const RuvBuyPageOps kOps28 = {ruv_funds, purchase, true, leave_28};
+void goods_28(RuvBuyPage* p) { ruv_buy_goods(&p->l, p->w->view_party_no, p->w->mode == 0); }
 
-void ctrl_menu_28(_TsSys* tp) {
-  auto* p = static_cast<RuvBuyPage*>(tp->work);
-  ruv_shop_clamp();
-  ruv_buy_goods(&p->l, p->w->view_party_no, p->w->mode == 0);
-  ruv_buy_page_run(tp);
-}
+const RuvBuyPageOps kOps28 = {goods_28, ruv_funds, purchase, true, leave_28};
+
+void ctrl_menu_28(_TsSys* tp) { ruv_buy_page_run(tp); }
 
 void dest_menu_28(_TsSys* tp) { ruv_buy_page_free(tp); }
 }  // namespace
 
 _TsSys* init_menu_28(_RUV_WORK* w) {
-  _TsSys* tp = ruv_buy_page_create(w, ctrl_menu_28, dest_menu_28, &kOps28, false);
+  _TsSys* tp = ruv_buy_page_create(w, ctrl_menu_28, dest_menu_28, &kOps28, false, "買う");
   if (!tp) return nullptr;
   if (_EASY_FNT* f = w->fnt_ctrl[8]) f->str = "ショップメイン";
-  if (_EASY_FNT* f = w->fnt_ctrl5[0]) f->str = "買う";
-  if (_EASY_FNT* f = w->fnt_ctrl5[1]) f->str = "やめる";
   gh_trace("menu page 28 start shop %d", w->view_party_no);
   return tp;
 }

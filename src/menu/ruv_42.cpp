@@ -59,23 +59,18 @@ void exchange(RuvBuyPage* p) {
 
 [[noreturn]] void leave_42(_TsSys* tp) { ruv_page_hand_back(tp, 0); }
 
-const RuvBuyPageOps kOps42 = {points_held, exchange, false, leave_42};
+void goods_42(RuvBuyPage* p) { ruv_points_goods(&p->l); }
 
-void ctrl_menu_42(_TsSys* tp) {
-  auto* p = static_cast<RuvBuyPage*>(tp->work);
-  ruv_shop_clamp();
-  ruv_points_goods(&p->l);
-  ruv_buy_page_run(tp);
-}
+const RuvBuyPageOps kOps42 = {goods_42, points_held, exchange, false, leave_42};
+
+void ctrl_menu_42(_TsSys* tp) { ruv_buy_page_run(tp); }
 
 void dest_menu_42(_TsSys* tp) { ruv_buy_page_free(tp); }
 }  // namespace
 
 _TsSys* init_menu_42(_RUV_WORK* w) {
-  _TsSys* tp = ruv_buy_page_create(w, ctrl_menu_42, dest_menu_42, &kOps42, true);
+  _TsSys* tp = ruv_buy_page_create(w, ctrl_menu_42, dest_menu_42, &kOps42, true, "交換する");
   if (!tp) return nullptr;
-  if (_EASY_FNT* f = w->fnt_ctrl5[0]) f->str = "交換する";
-  if (_EASY_FNT* f = w->fnt_ctrl5[1]) f->str = "やめる";
   gh_trace("menu page 42 start points %d", GameEnv.coupon);
   return tp;
 }

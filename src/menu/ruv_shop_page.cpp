@@ -7,6 +7,7 @@
 #include "ui/ruv_common.h"
 #include "ui/ruv_cursor.h"
 #include "ui/ruv_list.h"
+#include "ui/n_easy.h"
 #include "ui/ruv_main.h"
 
 namespace {
@@ -56,7 +57,7 @@ void list_input(RuvBuyPage* p) {
 }  // namespace
 
 _TsSys* ruv_buy_page_create(_RUV_WORK* w, void (*ctrl)(_TsSys*), void (*done)(_TsSys*), const RuvBuyPageOps* ops,
-                            bool points) {
+                            bool points, const char* decide) {
   _TsSys* tp = ruv_page_create(w, ctrl, done, sizeof(RuvBuyPage));
   if (!tp) return nullptr;
   auto* p = static_cast<RuvBuyPage*>(tp->work);
@@ -64,6 +65,8 @@ _TsSys* ruv_buy_page_create(_RUV_WORK* w, void (*ctrl)(_TsSys*), void (*done)(_T
   p->v.points = points;
   p->ops = ops;
   ruv_list_page_bar(w, &p->alpha_scale, true);
+  if (_EASY_FNT* f = w->fnt_ctrl5[0]) f->str = decide;
+  if (_EASY_FNT* f = w->fnt_ctrl5[1]) f->str = "やめる";
   return tp;
 }
 
@@ -80,6 +83,8 @@ void ruv_buy_page_back_to_list(RuvBuyPage* p) {
 
 void ruv_buy_page_run(_TsSys* tp) {
   auto* p = static_cast<RuvBuyPage*>(tp->work);
+  ruv_shop_clamp();
+  p->ops->goods(p);
   ruv_buy_view_build(&p->v, &p->alpha_scale);
   p->cur_tp = ruv_cursor_anime(p->v.spr_ctrl[RUV_BUY_SPR_CURSOR]);
   for (;;) {

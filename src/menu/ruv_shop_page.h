@@ -13,6 +13,7 @@ struct _RUV_WORK;
 struct RuvBuyPage;
 
 struct RuvBuyPageOps {
+  void (*goods)(RuvBuyPage*);    // the list, when the page opens
   s64 (*funds)();                // what q x price may reach
   void (*decide)(RuvBuyPage*);   // decide in the quantity step
   bool cancel_sound;             // cancel in the quantity step plays sound 79
@@ -34,10 +35,12 @@ struct RuvBuyPage {
 };
 
 // The page task of `ctrl` and `done` with a cleared work bound to w and ops;
-// the menu's bar as list pages have it. Null when it cannot be had.
+// the menu's bar as list pages have it, the two-choice texts `decide` and
+// "やめる". Null when it cannot be had.
 _TsSys* ruv_buy_page_create(_RUV_WORK* w, void (*ctrl)(_TsSys*), void (*done)(_TsSys*), const RuvBuyPageOps* ops,
-                            bool points);
-// The page's states from the first, on the goods already in p->l.
+                            bool points, const char* decide);
+// The page's states from the first: money, bank and points held to their
+// ranges, the goods listed, the objects made.
 [[noreturn]] void ruv_buy_page_run(_TsSys* tp);
 // q back to 1, the list's input resumed, the details refreshed.
 void ruv_buy_page_back_to_list(RuvBuyPage* p);
