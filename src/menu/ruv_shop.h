@@ -1,8 +1,8 @@
 // The shop pages (22 the shop front, 28 buying, 27 and 26 selling from the
 // bag and from a member): what they compute from the game state and the
-// sheets alone, without objects (menu/ruv_shop.cpp, ruv_shop_buy.cpp,
-// ruv_shop_sell.cpp). The points page reuses the buying list and its
-// quantity rules.
+// sheets alone, without objects (menu/ruv_shop.cpp, ruv_shop_sell.cpp,
+// ruv_shop_points.cpp). The point exchange (page 42) reuses the buying list
+// and its quantity rules.
 #pragma once
 #include "base/types.h"
 #include "menu/ruv_if.h"
