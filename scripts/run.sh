@@ -666,6 +666,24 @@ echo "run.sh: the first purchase explaining the points: $shop/shop_points.png"
 echo "run.sh: the bag tab by kind, 回復薬Ａ in the quantity step: $shop/shop_bag.png"
 echo "run.sh: the leader's tab with its 回復薬: $shop/shop_member.png"
 echo "run.sh: the net shop's front from the field menu, open after the purchase: $shop/netshop_front.png"
+# The point exchange and the bank, from tst01's field menu with 300 points
+# (the set-up scene tspoints; its input is tests/scene/points_bank_tspoints.txt):
+# Y, RIGHT three times to "その他", DOWN to "買物ポイント", A; DOWN to 回復薬
+# (100 points), A, RIGHT (two), A and yes: two in the bag for 200 points.
+# B, LEFT to "ネット", DOWN to "バンク", A: LEFT to the tens digit, DOWN five
+# times and A: 50 deposited after yes; A opens the bank again on the new
+# purse and account.
+pb=$out/points_bank
+mkdir -p "$pb"
+shots_run "$pb" 325:points_quantity 630:bank_question 760:bank_again \
+  'trace=points exchanged item 52 x2 for 200: points 100' 'transcript=coupon 300 -> 100' \
+  'trace=bank written: money 12295 bank 67940' 'trace=bank open: purse 12295 balance 67940, 5 digits' -- \
+  "${gamehost[@]}" --scene tspoints --frames 840 --input tests/scene/points_bank_tspoints.txt
+grep '^points \|^bank ' "$pb/trace.txt" || true
+grep '^message 72002[56] \|^message 99920[24] \|^money \|^bank \|^coupon \|^item 52 ' "$pb/transcript.txt" || true
+echo "run.sh: the point exchange, two 回復薬 for 200 of 300 points: $pb/points_quantity.png"
+echo "run.sh: the bank asking to deposit 50, the cursor on the tens digit: $pb/bank_question.png"
+echo "run.sh: the bank opened again, purse 12295 and account 67940: $pb/bank_again.png"
 # The effects, two short runs: on tst02 the leader walks east over the
 # floor patch at x 20..40, a puff of dust at its feet every 4 frames; then
 # the developer menu (Z), " Viewer" with DispFrame on, and " Effect", whose

@@ -17,7 +17,10 @@
 // with the cursor stepped over it. The shop front's choice of shop (both
 // modes, the scene shop's id from the input) and its goods, the selling
 // list of the bag in each sort order and of each member are built and
-// every entry checked for its range. Page 41's key list is built at every
+// every entry checked for its range; so are page 42's entries over
+// shop-point rows whose points come from the input, and page 23's opening
+// and moves, which keep the purse and the account inside their range and
+// their sum as it was. Page 41's key list is built at every
 // scroll offset and cursor row with each key's offers, over the fuzzed key
 // counts and code rows whose bytes the input's tail flips. The three
 // books' pages are filled, the kill records written for enemy ids from the
@@ -58,6 +61,7 @@
 #include "ui/ruv_pages.h"
 #include "menu/ruv_if.h"
 #include "menu/ruv_shop.h"
+#include "menu/ruv_bank.h"
 #include "menu/ruv_41.h"
 #include "game/u_pad.h"
 #include "ui/n_easy.h"
@@ -127,6 +131,17 @@ const std::string kShops =
     "news = 012345678901234567890123456789012345678901234567890123456789012\n"
     "row\nid = 3\ntype = 2\nlv = 15\nrow\nid = 4\ntype = 2\nlv = 100\nitem_id = 256\n"
     "row\nid = 5\ntype = 2\nlv = 0\n";
+// The point exchange's rows: 40 of them (8 past the page's 32), names of
+// items, of none and to the field's last byte, points negative, 0 and huge;
+// the points are patched from the input.
+std::string shop_points() {
+  std::string s = "[shopp_param.bin]\n";
+  const char* names[] = {"potion", "tonic", "nothing", "key120", "0123456789012345678901234567890"};
+  for (s32 id = 1; id <= 40; ++id)
+    s += "row\nid = " + std::to_string(id) + "\nname = " + names[id % 5] + "\npoint = " +
+         std::to_string(id % 7 == 0 ? -id : id % 3 == 0 ? 0 : id * 1000003) + "\n";
+  return s;
+}
 // Forces of every category, two words, none, ids at and past the pages'
 // 63, texts to their fields' last byte; bonbon ranks out of order.
 const std::string kForces =
@@ -224,7 +239,7 @@ void load_sheets() {
   for (s32 i = 0; i < 25; ++i)
     packs += "row\nid = " + std::to_string(i < 20 ? i + 1 : i + 12) + "\nfld_name = p" + std::to_string(i) +
              "\nfld_file = f" + std::to_string(i) + "\nz_exit = 1\n";
-  fuzz_sheets_prepare(state_test::sheets() + kLicences + kForces + kShops + packs + kCodes + kBooks);
+  fuzz_sheets_prepare(state_test::sheets() + kLicences + kForces + kShops + shop_points() + packs + kCodes + kBooks);
   if (code_param_sheet) {
     const u8* rows = static_cast<const u8*>(code_param_sheet->tag.get());
     g_code_rows.assign(rows, rows + size_t(std::max<s16>(code_param_sheet->tag_max, 0)) * sizeof(CODE_PARAM_SHEET_TAG));
@@ -403,6 +418,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (buy.num < 0 || buy.num > RUV_SHOP_GOODS || buy.q != 1) __builtin_trap();
     for (s32 k = 0; k < buy.num; ++k)
       if (buy.item_type[k] <= 0 || buy.item_type[k] >= RUV_ITEM_IDS || buy.item_num[k] < 0) __builtin_trap();
+  }
+  // Page 42's entries over rows whose points come from the input, and the
+  // most of each that may be taken; page 23's opening.
+  if (shopp_param_sheet) {
+    auto* rows = param_rows<SHOPP_PARAM_SHEET_TAG>(shopp_param_sheet);
+    for (size_t k = 0; k < 8 && k + 3 < size && s32(k) < shopp_param_sheet->tag_max; ++k)
+      rows[k].point = data[3 + k] > 250 ? INT_MAX - (255 - data[3 + k]) : s32(data[3 + k]) - 128;
+  }
+  static RuvBuyList points;
+  ruv_points_goods(&points);
+  if (points.num < 0 || points.num > RUV_POINT_GOODS || points.q != 1) __builtin_trap();
+  for (s32 k = 0; k < points.num; ++k) {
+    if (points.item_type[k] < 0 || points.item_type[k] >= RUV_ITEM_IDS || points.item_num[k] < 0) __builtin_trap();
+    const s32 most = ruv_buy_max(GameEnv.coupon, points.item_num[k], ruv_bag_count(points.item_type[k]));
+    if (most < 0 || most > RUV_BAG_MAX) __builtin_trap();
+  }
+  static RuvBank bank;
+  ruv_bank_open(&bank);
+  if (bank.purse < 0 || bank.purse > RUV_MONEY_MAX || bank.balance < 0 || bank.balance > RUV_MONEY_MAX ||
+      bank.digits < 1 || bank.digits > 9 || bank.digit != 0)
+    __builtin_trap();
+  for (s32 d = 0; d < 12; ++d) {
+    ruv_bank_move(&bank, (data[size ? d % size : 0] & 1) ? 1 : -1);
+    ruv_bank_digit(&bank, d < 9 ? 1 : -1);
+    if (bank.purse < 0 || bank.balance < 0 || s64(bank.purse) + bank.balance != s64(GameEnv.money) + GameEnv.bank ||
+        bank.digit < 0 || bank.digit >= bank.digits)
+      __builtin_trap();
   }
   ruv_shop_clamp();
   if (GameEnv.money < 0 || GameEnv.bank < 0 || GameEnv.coupon < 0 || GameEnv.coupon > RUV_COUPON_MAX) __builtin_trap();

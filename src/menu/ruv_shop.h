@@ -1,8 +1,8 @@
 // The shop pages (22 the shop front, 28 buying, 27 and 26 selling from the
 // bag and from a member): what they compute from the game state and the
-// sheets alone, without objects (menu/ruv_shop.cpp, ruv_shop_buy.cpp,
-// ruv_shop_sell.cpp). The points page reuses the buying list and its
-// quantity rules.
+// sheets alone, without objects (menu/ruv_shop.cpp, ruv_shop_sell.cpp,
+// ruv_shop_points.cpp). The point exchange (page 42) reuses the buying list
+// and its quantity rules.
 #pragma once
 #include "base/types.h"
 #include "menu/ruv_if.h"
@@ -59,6 +59,17 @@ RuvPaid ruv_buy_pay(s32 id, s32 q, s64 total);
 s32 ruv_party_carried(s32 id);
 // The purse and the bank together.
 s64 ruv_funds();
+
+// ---- the point exchange ----
+inline constexpr s32 RUV_POINT_GOODS = 32;
+// The shop-point rows of ids 1..tag_max in order, as entries {the item whose
+// name the row gives (the item sheet's first row when none matches), the
+// row's points}; a row of negative points is not offered, and past 32
+// entries the rows are ignored (development lines).
+void ruv_points_goods(RuvBuyList* l);
+// The exchange applied: the bag count grows by q (within 0..99), coupon
+// loses the total (never below 0).
+void ruv_points_pay(s32 id, s32 q, s64 total);
 
 // ---- selling ----
 inline constexpr s32 RUV_SELL_ROWS = 12;

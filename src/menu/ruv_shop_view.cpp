@@ -13,7 +13,12 @@ namespace {
 constexpr s32 kBottom = kTop + RUV_LIST_PITCH * RUV_BUY_ROWS;  // 290
 constexpr s32 kCountTop = 300, kCountBottom = 393;
 constexpr s32 kSprBar = 8, kSprIcon = 9, kSprQuantity = 17;
-constexpr s32 kFntCounts = 4, kFntMoney = 12, kFntText = 17;
+// Where each page's value fonts start: the two counts, the money (or
+// points) values, the description lines.
+struct Fonts {
+  const _EASY_FNT_TBL* tbl;
+  s32 n, counts, values, nvalues, text;
+};
 constexpr s32 kValX = 576, kTitleX = 480, kQuantityX = 480;
 constexpr s32 kCountW = 280;  // the counts end at x 328
 }  // namespace
@@ -52,6 +57,27 @@ const _EASY_FNT_TBL fnt_tbl_28[23] = {
     RUV_ITEM_TXT(382, 255, 0, ""), RUV_ITEM_TXT(382, 278, 0, ""), RUV_ITEM_TXT(382, 301, 0, ""),
     RUV_ITEM_TXT(382, 324, 0, ""), RUV_ITEM_TXT(382, 347, 0, ""), RUV_ITEM_TXT(382, 370, 0, ""),
 };
+const _EASY_FNT_TBL fnt_tbl_42[20] = {
+    {kListX + 8, kCountTop + 8, 18, 18, kLabel, 255, 0, 50, "持っている数", {}},
+    RUV_ITEM_TXT(kListX + 24, kCountTop + 34, 0, "ぜんいん"), RUV_ITEM_TXT(kListX + 24, kCountTop + 60, 0, "個人用"),
+    RUV_ITEM_TXT(328, kCountTop + 34, 0x200, ""), RUV_ITEM_TXT(328, kCountTop + 60, 0x200, ""),
+    RUV_ITEM_TXT(kQuantityX + 16, RUV_LIST_Y + 3 * RUV_LIST_PITCH, 0, "×"),
+    {388, 140, 18, 18, kLabel, 255, 0, 50, "所持Ｐ", {}},
+    {388, 163, 18, 18, kLabel, 255, 0, 50, "必要Ｐ", {}},
+    {388, 186, 18, 18, kLabel, 255, 0, 50, "交換数", {}},
+    {388, 209, 18, 18, kLabel, 255, 0, 50, "交換Ｐ", {}},
+    RUV_ITEM_TXT(kValX, 140, 0x200, ""), RUV_ITEM_TXT(kValX, 163, 0x200, ""), RUV_ITEM_TXT(kValX, 186, 0x200, ""),
+    RUV_ITEM_TXT(kValX, 209, 0x200, ""),
+    RUV_ITEM_TXT(382, 255, 0, ""), RUV_ITEM_TXT(382, 278, 0, ""), RUV_ITEM_TXT(382, 301, 0, ""),
+    RUV_ITEM_TXT(382, 324, 0, ""), RUV_ITEM_TXT(382, 347, 0, ""), RUV_ITEM_TXT(382, 370, 0, ""),
+};
+
+namespace {
+constexpr Fonts kFonts28 = {fnt_tbl_28, 23, 4, 12, 5, 17};
+constexpr Fonts kFonts42 = {fnt_tbl_42, 20, 3, 10, 4, 14};
+const Fonts& fonts_of(const RuvShopView* v) { return v->points ? kFonts42 : kFonts28; }
+}  // namespace
+
 const _EASY_FNT_TBL fnt_tbl_28_list = {80, RUV_LIST_Y, 18, 18, kWhite, 255, 0, 50, "", {}};
 const _EASY_FNT_TBL fnt_tbl_28_list2 = {303, RUV_LIST_Y, 18, 18, kWhite, 255, 0x200, 50, "", {}};
 
@@ -91,13 +117,14 @@ void ruv_buy_view_build(RuvShopView* v, f32* as) {
   if (_EASY_SPR* q = v->spr_ctrl[kSprQuantity]) q->spr.org[1] = 0.0f;
   ruv_shop_list_objects(v->spr_ctrl, 23, RUV_BUY_SPR_CURSOR, kSprBar, v->fnt_list_ctrl, v->fnt_list_ctrl2, RUV_BUY_ROWS,
                         fnt_tbl_28_list, fnt_tbl_28_list2, v->names, v->fnt_data2, as);
-  ruv_fnt_make_all(v->fnt_ctrl, fnt_tbl_28, 23, as);
+  const Fonts& f = fonts_of(v);
+  ruv_fnt_make_all(v->fnt_ctrl, f.tbl, f.n, as);
   for (s32 i = 0; i < 2; ++i)
-    if (v->fnt_ctrl[kFntCounts + i]) v->fnt_ctrl[kFntCounts + i]->str = v->fnt_data[i];
-  for (s32 i = 0; i < 5; ++i)
-    if (v->fnt_ctrl[kFntMoney + i]) v->fnt_ctrl[kFntMoney + i]->str = v->fnt_data[2 + i];
+    if (v->fnt_ctrl[f.counts + i]) v->fnt_ctrl[f.counts + i]->str = v->fnt_data[i];
+  for (s32 i = 0; i < f.nvalues; ++i)
+    if (v->fnt_ctrl[f.values + i]) v->fnt_ctrl[f.values + i]->str = v->fnt_data[2 + i];
   for (s32 i = 0; i < 6; ++i)
-    if (v->fnt_ctrl[kFntText + i]) v->fnt_ctrl[kFntText + i]->str = v->text[i];
+    if (v->fnt_ctrl[f.text + i]) v->fnt_ctrl[f.text + i]->str = v->text[i];
   ruv_line_make_all(v->line_ctrl, line_tbl_28, 30, nullptr);
   ruv_length_scale = 0.0f;
 }
@@ -125,9 +152,12 @@ void ruv_buy_view_details(RuvShopView* v, const RuvBuyList* l) {
   const s64 price = on ? l->item_num[k] : 0;
   ruv_list_cursor(v->spr_ctrl[RUV_BUY_SPR_CURSOR], v->spr_ctrl[kSprBar], l->num, l->row);
   ruv_item_text(v->text, ruv_item_row(id));
-  const long long vals[7] = {ruv_bag_count(id), on ? ruv_party_carried(id) : 0, GameEnv.money, GameEnv.bank,
-                             price, l->q, static_cast<long long>(price * l->q)};
-  for (s32 i = 0; i < 7; ++i) ruv_fmt_zen(v->fnt_data[i], sizeof v->fnt_data[i], "%lld", vals[i]);
+  const long long bag = ruv_bag_count(id), carried = on ? ruv_party_carried(id) : 0;
+  const long long total = static_cast<long long>(price * l->q);
+  const long long buy[7] = {bag, carried, GameEnv.money, GameEnv.bank, price, l->q, total};
+  const long long points[6] = {bag, carried, GameEnv.coupon, price, l->q, total};
+  const long long* vals = v->points ? points : buy;
+  for (s32 i = 0; i < 2 + fonts_of(v).nvalues; ++i) ruv_fmt_zen(v->fnt_data[i], sizeof v->fnt_data[i], "%lld", vals[i]);
 }
 
 void ruv_buy_view_quantity(RuvShopView* v, bool on) {

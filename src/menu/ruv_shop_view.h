@@ -1,6 +1,8 @@
-// The buying list's objects (page 28; the points page shows the same list,
-// details and quantity): 8 rows of icon, name and price, the bag and party
-// counts, purse, bank, price, quantity and payment, the item's description.
+// The buying list's objects (page 28; the point exchange, page 42, shows the
+// same list, details and quantity): 8 rows of icon, name and price, the bag
+// and party counts, purse, bank, price, quantity and payment (on page 42 the
+// points held, the points per item, the quantity and the total points), the
+// item's description.
 #pragma once
 #include "base/types.h"
 #include "menu/ruv_shop.h"
@@ -15,12 +17,15 @@ inline constexpr s32 RUV_BUY_SPR_CURSOR = 7;
 
 struct RuvShopView {
   _RUV_WORK* w;
+  bool points;  // page 42's texts and values
   _EASY_SPR* spr_ctrl[23];
-  _EASY_FNT* fnt_ctrl[23];
+  _EASY_FNT* fnt_ctrl[23];  // page 42 makes 20
   _EASY_FNT* fnt_list_ctrl[RUV_BUY_ROWS];
   _EASY_FNT* fnt_list_ctrl2[RUV_BUY_ROWS];
   _EASY_LINE* line_ctrl[30];
-  char fnt_data[7][32];   // bag count, carried, purse, bank, price, quantity, payment
+  // Bag count, carried, purse, bank, price, quantity, payment; on page 42
+  // bag count, carried, points held, points per item, quantity, total.
+  char fnt_data[7][32];
   char fnt_data2[RUV_BUY_ROWS][32];  // the rows' prices
   char names[RUV_BUY_ROWS][32];
   char text[6][33];

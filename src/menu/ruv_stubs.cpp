@@ -8,8 +8,6 @@
 #include "menu/ruv_books.h"
 #include "ui/ruv_common.h"
 
-_TsSys* init_menu_23(_RUV_WORK* w) { return ruv_stand_in_page(w, "23"); }
-_TsSys* init_menu_42(_RUV_WORK* w) { return ruv_stand_in_page(w, "42"); }
 
 // The enemy book's 3D viewer: a page that leaves its trace line and, on its
 // second frame, gives the enemy list back (view_party_no still the entry).
