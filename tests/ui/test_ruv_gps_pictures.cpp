@@ -2,7 +2,9 @@
 // sheets, pictures, fonts and menu pack, whole frames held to exact hashes
 // on the pinned renderer: the cave with the area the player stands in and
 // its marker, the world map with the marks and routes the story opened,
-// and "ＮＯ　ＤＡＴＡ" for a cave neither registered nor radar-lit.
+// "ＮＯ　ＤＡＴＡ" for a cave neither registered nor radar-lit, the
+// continuous map with the player's mark turned, and the friends page (32)
+// with a photo in its frame.
 #include <cstring>
 #include <memory>
 #include "engine/vq_fs.h"
@@ -10,7 +12,9 @@
 #include "game/map_data.h"
 #include "game/obj.h"
 #include "game/p_param.h"
+#include "game/u_pad.h"
 #include "menu/ruv_31.h"
+#include "menu/ruv_32.h"
 #include "sdk/host_disc.h"
 #include "tests/engine/draw2d_fixture.h"
 #include "tests/game/test_param_fixture.h"
@@ -44,6 +48,8 @@ class GpsPictures : public Draw2D {
   }
   void TearDown() override {
     ruv_31_free(&p);
+    ruv_32_free(&friends);
+    std::memset(MPadData, 0, sizeof MPadData);
     CurrentFld = nullptr;
     Player1 = nullptr;
     ruv_data = nullptr;
@@ -77,6 +83,7 @@ class GpsPictures : public Draw2D {
   std::unique_ptr<param_test::DiscSheets> sheets;
   bool fonts_pinned = false;
   RUV_31_WORK p{};
+  RUV_32_WORK friends{};
   _RUV_WORK w{};
   _FLD_SLOT slot{};
   _OBJECT player{};
@@ -114,4 +121,48 @@ TEST_F(GpsPictures, NoData) {
   EXPECT_EQ(p.fnt_ctrl[2]->inf.alpha_max, 255);
   EXPECT_EQ(p.spr_ctrl[0]->inf.alpha_max, 0);
   if (fonts_pinned) expect_picture(pic, "gps_no_data", 0x8a30fc825291d562ull);
+}
+
+// tst01's continuous map (scale 0.5, flags 0x5) with the player at (100, 40)
+// an eighth of a turn round: the village map, its two names above, the red
+// mark below right of the crossing, pointing down and to the left.
+TEST_F(GpsPictures, ContinuousMapWithTheMarkTurned) {
+  at("tst01", 100, 40, 8192);
+  const GLPicture& pic = shoot();
+  EXPECT_EQ(p.area, 0);
+  ASSERT_NE(p.spr_ctrl[1], nullptr);
+  EXPECT_NE(p.spr_ctrl[1]->spr.rot, 0.0f);
+  if (fonts_pinned) expect_picture(pic, "gps_tst01_mark", 0x17b2915886ee91d5ull);
+}
+
+// Page 32 on the disc's colony rows, friends 1 (level 3) and 3 (level 7)
+// met and the rest not: confirm on friend 1 opens its photo in the frame
+// over the list ("1 ／ 22", ミラ with four marks filled, ケン with eight,
+// "？？？" for the others, ミラ's two lines of explanation below).
+TEST_F(GpsPictures, FriendsPageWithThePhotoFrame) {
+  std::memset(GameEnv.friend_level, 0, sizeof GameEnv.friend_level);
+  GameEnv.friend_level[0] = 4;
+  GameEnv.friend_level[2] = 8;
+  friends = {};
+  friends.w = &w;
+  ruv_32_build(&friends);
+  auto run = [&](s32 n) {
+    for (s32 i = 0; i < n; ++i) {
+      ruv_32_step(&friends);
+      MPadData[0].trg = MPadData[0].rpt = 0;
+      objects_frame();
+      end_frame();
+    }
+  };
+  run(40);
+  ASSERT_EQ(friends.proc, 4);  // faded in, waiting for a key
+  MPadData[0].trg = RUV_KEY_DECIDE;
+  run(23);
+  EXPECT_EQ(friends.proc, 6);
+  ASSERT_NE(friends.spr_ctrl[20], nullptr);
+  EXPECT_NE(friends.spr_ctrl[20]->spr.tex, nullptr);
+  ruv_32_step(&friends);
+  objects_frame();
+  const GLPicture& pic = end_frame();
+  if (fonts_pinned) expect_picture(pic, "friends_photo", 0xbac9973dd9fff301ull);
 }
