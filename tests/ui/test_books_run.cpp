@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include "game/p_param.h"
+#include "game/p_param_rows.h"
 #include "game/game.h"
 #include "game/pc_param.h"
 #include "menu/ruv_books.h"
@@ -147,6 +148,14 @@ TEST_F(BookRun, CatalogueNumbersPastTheSeenRowsAreRefused) {
 }
 
 // The disc's words: message 400007 marks word 7 once however often it shows.
+// The enemy book's card is the only item of its name on the disc: a lookup
+// by name (scripts, the friendships' gifts) reaches card 249.
+TEST_F(BookRun, TheEnemyBookCardIsFoundByItsName) {
+  const ITEM_PARAM_SHEET_TAG* r = find_name_ITEM_PARAM_SHEET("ダークローグブック");
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->id, 249);
+}
+
 TEST_F(BookRun, WordMessageMarksItsWordOnce) {
   in_task([] {
     check_word_msg_id(400007);

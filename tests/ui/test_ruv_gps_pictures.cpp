@@ -5,22 +5,11 @@
 // "ＮＯ　ＤＡＴＡ" for a cave neither registered nor radar-lit, the
 // continuous map with the player's mark turned, and the friends page (32)
 // with a photo in its frame.
-#include <cstring>
-#include <memory>
-#include "engine/vq_fs.h"
-#include "game/game_env.h"
 #include "game/map_data.h"
 #include "game/obj.h"
-#include "game/p_param.h"
-#include "game/u_pad.h"
 #include "menu/ruv_31.h"
 #include "menu/ruv_32.h"
-#include "sdk/host_disc.h"
-#include "tests/engine/draw2d_fixture.h"
-#include "tests/game/test_param_fixture.h"
-#include "ui/n_easy.h"
-#include "ui/ruv_common.h"
-#include "ui/ruv_data.h"
+#include "tests/ui/menu_pictures_fixture.h"
 #include "ui/ruv_main.h"
 
 using namespace gfxtest;
@@ -28,34 +17,14 @@ using namespace gfxtest;
 namespace {
 constexpr u32 kRadarItem = 216;
 
-class GpsPictures : public Draw2D {
+class GpsPictures : public MenuPictures {
  protected:
-  void SetUp() override {
-    Draw2D::SetUp();
-    if (IsSkipped()) return;
-    disc_set_root(GH_DISC_DIR);
-    FsInit();
-    std::memset(&GameEnv, 0, sizeof GameEnv);
-    param_services = param_services_default;
-    sheets = std::make_unique<param_test::DiscSheets>();
-    easy_test_reset();
-    ruv_common_test_reset();
-    InitVqTsCommonGrp();
-    fonts_pinned = load_disc_fonts(3);
-    load_disc_menu_pack();
-    FrameIndex ^= 1;
-    PktSwap(s32(FrameIndex));
-  }
   void TearDown() override {
     ruv_31_free(&p);
     ruv_32_free(&friends);
-    std::memset(MPadData, 0, sizeof MPadData);
     CurrentFld = nullptr;
     Player1 = nullptr;
-    ruv_data = nullptr;
-    ruv_data_size = 0;
-    sheets.reset();
-    Draw2D::TearDown();
+    MenuPictures::TearDown();
   }
   void at(const char* fld_file, f32 x, f32 z, s32 rot) {
     slot.map_flag = find2_MAPFLAG_PARAM_SHEET(fld_file);
@@ -80,8 +49,6 @@ class GpsPictures : public Draw2D {
     EXPECT_EQ(p.proc, 4);  // faded in, waiting for a key
     return end_frame();
   }
-  std::unique_ptr<param_test::DiscSheets> sheets;
-  bool fonts_pinned = false;
   RUV_31_WORK p{};
   RUV_32_WORK friends{};
   _RUV_WORK w{};
