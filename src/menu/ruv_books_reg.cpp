@@ -45,6 +45,9 @@ void check_raisonne_msg_id(s32 msg_id) {
     scp_message_val_str_set(23, name);
     scp_message_val_str_set(25, "芸術性");
     scp_message_val_int_set(15, 1);
+    // The message that registered the work prints first and waits for its
+    // key: started at once, 999106 would replace it in the same frame.
+    scp_message_wait();
     scp_message(kMsgArtistic);
     scp_message_wait();
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "tests/support/scene_run.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -20,10 +21,13 @@ std::string a_every_12(int to) {
 
 // Word 1 twice registers it once; work 1 with characters 1 and 3 gives each
 // a point and a 999106 in slot order, again nothing, and character 2 joining
-// later gains alone.
+// later gains alone. Work 1's message stays on screen until its key, before
+// the first 999106.
 TEST(SceneRun, BooksRegistrationsFromMessages) {
   const fs::path dir = gh_test::temp_dir("books_reg");
-  ASSERT_EQ(gh_test::run_scene(dir, {"tsbooks", {}, {}, a_every_12(700), 700, ""}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsbooks", {}, {}, a_every_12(700), 700,
+                                     "--screenshot 195 --screenshot-dir " + dir.string()}),
+            0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "books_reg"));
   const std::vector<std::string> want = {
       "books artistic 0 0 0", "word register 1",      "catalogue register 1", "catalogue artistic 1",
@@ -35,5 +39,9 @@ TEST(SceneRun, BooksRegistrationsFromMessages) {
     EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
   }
   EXPECT_EQ(got, want);
+  // 195: work 1's message, "ゆうやけの　えが　かざってある。", printed whole
+  // in the window with the key cursor below it (the first 999106 starts at
+  // 201, once A is pressed).
+  if (!gh_test::expect_run_shots(dir.string(), {{195, 0x063dc99622f12901ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

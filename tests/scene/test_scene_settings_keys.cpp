@@ -25,7 +25,7 @@ constexpr const char* kSettingsKeysInput =
 
 TEST(SceneRun, SettingsAndKeyPagesFromTheFieldMenu) {
   const fs::path dir = gh_test::temp_dir("settings_keys");
-  const std::string shots = "--screenshot 330 --screenshot 520 --screenshot-dir " + dir.string();
+  const std::string shots = "--screenshot 315 --screenshot 330 --screenshot 520 --screenshot-dir " + dir.string();
   ASSERT_EQ(gh_test::run_scene(dir, {"tskeys", {}, {}, kSettingsKeysInput, 800, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "settings_keys"));
   for (const auto& l : gh_test::read_lines(dir / "trace.txt")) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
@@ -35,12 +35,14 @@ TEST(SceneRun, SettingsAndKeyPagesFromTheFieldMenu) {
        "disc read menu/ruv/ruv_wall03.dat", "menu settings wallpaper 3 loaded", "menu page back 0",
        "menu page 41 start", "msg start 720033 flg 0", "msg start 720034 flg 0",
        "menu page 41 exchange key 12 item 1 price 1: keys 4 bag 1", "menu ret 1"}));
-  // 330: page 44, the music slider at 4, the arrow on the wallpaper row at
-  // "３" (1 to 3 unlocked, 4 to 10 dim), wallpaper 3's preview shown behind
-  // the panel (loaded at 323, in full from 325 on). 520: page 41 in item choice on たいようのかぎ (5),
+  // 315: page 44 with wallpaper 3's preview fading in over wallpaper 1
+  // (read at 312, alpha rising by a third of what is left each frame until
+  // 250 at 323), the sky between blue and green. 330: page 44, the music
+  // slider at 4, the arrow on the wallpaper row at "３" (1 to 3 unlocked, 4
+  // to 10 dim), wallpaper 3 worn as the menu's background. 520: page 41 in item choice on たいようのかぎ (5),
   // its three offers 薬草 1, 石 99 and 壁紙４ 100, the arrow on 薬草, the new
   // wallpaper behind.
-  if (!gh_test::expect_run_shots(dir.string(), {{330, 0xbc2d4a27e68b29b8ull}, {520, 0x99ff49aa356f4d7bull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{315, 0xa10d2c87a8d60b8full}, {330, 0xbc2d4a27e68b29b8ull}, {520, 0x99ff49aa356f4d7bull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

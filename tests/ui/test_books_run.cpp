@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include "game/p_param.h"
+#include "game/p_param_rows.h"
 #include "game/game.h"
 #include "game/pc_param.h"
 #include "menu/ruv_books.h"
@@ -57,11 +58,14 @@ class BookRun : public MsgTest {
     return w && w->sub_ctrl_ts ? static_cast<RUV_38_WORK*>(w->sub_ctrl_ts->work) : nullptr;
   }
   std::vector<std::string> lines(const std::string& prefix) { return trace_from(from, prefix); }
-  // Trace lines of the books and the message starts, in order.
+  // Trace lines of the books, the message starts and the keys that let a
+  // printed message go, in order.
   std::vector<std::string> story() {
     std::vector<std::string> out;
     for (const std::string& l : lines(""))
-      if (l.rfind("catalogue ", 0) == 0 || l.rfind("word ", 0) == 0 || l.rfind("msg start ", 0) == 0) out.push_back(l);
+      if (l.rfind("catalogue ", 0) == 0 || l.rfind("word ", 0) == 0 || l.rfind("msg start ", 0) == 0 ||
+          l == "msg ack")
+        out.push_back(l);
     return out;
   }
   // A catalogue of one row: work 5, registered by message 480001.
@@ -93,9 +97,10 @@ class BookRun : public MsgTest {
 }  // namespace
 
 // Work 5 registered by its message with characters 1 and 3 in the party:
-// each gains one artistic point with message 999106, in slot order, after
-// the message itself; the same message again changes nothing; character 2
-// joining later gains alone.
+// each gains one artistic point with message 999106, in slot order, each
+// shown once the message before it has printed and its key was pressed (the
+// registering message stays on screen until then); the same message again
+// changes nothing; character 2 joining later gains alone.
 TEST_F(BookRun, CatalogueRegistrationRaisesEachNewCharacterOnce) {
   one_work_catalogue();
   party({1, 3});
@@ -105,8 +110,8 @@ TEST_F(BookRun, CatalogueRegistrationRaisesEachNewCharacterOnce) {
   EXPECT_EQ(scp_pc_param_get(1, kArtistic, 0), art1 + 1);
   EXPECT_EQ(scp_pc_param_get(3, kArtistic, 0), art3 + 1);
   EXPECT_EQ(story(), (std::vector<std::string>{"msg start 480001 flg 0", "catalogue register 5", "catalogue artistic 1",
-                                               "msg start 999106 flg 0", "catalogue artistic 3",
-                                               "msg start 999106 flg 0"}));
+                                               "msg ack", "msg start 999106 flg 0", "catalogue artistic 3",
+                                               "msg ack", "msg start 999106 flg 0"}));
   from = trace_size();
   talk(480001);
   EXPECT_EQ(story(), (std::vector<std::string>{"msg start 480001 flg 0"}));
@@ -115,7 +120,8 @@ TEST_F(BookRun, CatalogueRegistrationRaisesEachNewCharacterOnce) {
   const s32 art2 = scp_pc_param_get(2, kArtistic, 0);
   from = trace_size();
   talk(480001);
-  EXPECT_EQ(story(), (std::vector<std::string>{"msg start 480001 flg 0", "catalogue artistic 2", "msg start 999106 flg 0"}));
+  EXPECT_EQ(story(),
+            (std::vector<std::string>{"msg start 480001 flg 0", "catalogue artistic 2", "msg ack", "msg start 999106 flg 0"}));
   EXPECT_EQ(scp_pc_param_get(2, kArtistic, 0), art2 + 1);
   EXPECT_EQ(scp_pc_param_get(1, kArtistic, 0), art1 + 1);
   // Seen rows 1..3 hold bit 5 of their first byte.
@@ -142,6 +148,14 @@ TEST_F(BookRun, CatalogueNumbersPastTheSeenRowsAreRefused) {
 }
 
 // The disc's words: message 400007 marks word 7 once however often it shows.
+// The enemy book's card is the only item of its name on the disc: a lookup
+// by name (scripts, the friendships' gifts) reaches card 249.
+TEST_F(BookRun, TheEnemyBookCardIsFoundByItsName) {
+  const ITEM_PARAM_SHEET_TAG* r = find_name_ITEM_PARAM_SHEET("ダークローグブック");
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->id, 249);
+}
+
 TEST_F(BookRun, WordMessageMarksItsWordOnce) {
   in_task([] {
     check_word_msg_id(400007);

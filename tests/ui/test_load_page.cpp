@@ -135,6 +135,51 @@ TEST_F(LoadPage, TheFirstSceneAfterALoadReappliesTheSettings) {
 }  // namespace
 
 namespace {
+// A settings change saved through the save page and loaded through the load
+// page: the loaded record made the game state (as the scene change does),
+// the first scene after it gives back the saved volumes and reads the saved
+// wallpaper's pack over the one worn before the load.
+TEST_F(LoadPage, SavedSettingsComeBackWithTheFirstSceneAfterTheLoad) {
+  GameEnv.opt_vol_bgm = 2;
+  GameEnv.opt_vol_se = 7;
+  GameEnv.opt_bg_type = 2;
+  saveload_cur_pos = 5;
+  ruv_ret_work* r = StartBattleMenu(36, 0);
+  ASSERT_TRUE(until_input());
+  key(kDecide);
+  ASSERT_TRUE(until_input());
+  key(kCancel);
+  ASSERT_TRUE(closes(r));
+  for (int i = 0; i < 30; ++i) pframe();
+  // Other settings in play when the game is loaded.
+  GameEnv.opt_vol_bgm = 9;
+  GameEnv.opt_vol_se = 1;
+  GameEnv.opt_bg_type = 0;
+  ruv_wall_read(1);
+  r = StartBattleMenu(37, 0);
+  ASSERT_TRUE(until_input());
+  EXPECT_EQ(page()->cursor, 5);
+  key(kDecide);
+  ASSERT_TRUE(closes(r));
+  ASSERT_EQ(Loaded_flag, 1);
+  for (int i = 0; i < 30; ++i) pframe();
+  static _GAME_ENV loaded;
+  loaded = LoadGameEnv;
+  GameEnv = loaded;
+  const size_t at = trace_size();
+  LoadedFirstMapChangeFunc();
+  const auto applied = trace_from(at, "loaded settings");
+  ASSERT_EQ(applied.size(), 1u);
+  EXPECT_EQ(applied[0].rfind("loaded settings snd 0 bgm 2 se 7 wall 3 (had 1)", 0), 0u) << applied[0];
+  EXPECT_EQ(trace_from(at, "bgm master"), std::vector<std::string>{"bgm master 0.28"});
+  EXPECT_EQ(trace_from(at, "se master"), std::vector<std::string>{"se master 0.84"});
+  const auto reads = trace_from(at, "ruv wallpaper ");
+  ASSERT_EQ(reads.size(), 1u);
+  EXPECT_NE(reads[0].find("ruv_wall03.dat"), std::string::npos) << reads[0];
+  EXPECT_EQ(ruv_wall_number(), 3);
+  for (int i = 0; i < 3; ++i) pframe();
+}
+
 // Hostile headlines from flash: party ids outside 1..19 show no member
 // (name, icon and label hidden), a day beyond the counter's range, a
 // scene name without its end, a version that is no number and the largest

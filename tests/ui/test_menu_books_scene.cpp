@@ -45,10 +45,10 @@ TEST(MenuBooksScene, ListsAndDetailPagesOfTheSampleState) {
   // Page 35 (words 1, 3, 7 and 11 named, the rest "？？？", page 1 of 2);
   // page 37 on word 3; page 33 (three enemies and りんかくなし, the star
   // of くんれんボール's 1000 kills, unknowns in both columns, 1 of 3);
-  // page 34 (works 1 to 3, nine unknowns, 1 of 1); page 38 on work 3,
+  // page 34 (works 1 to 3, seventeen unknowns, 1 of 2); page 38 on work 3,
   // the placeholder kept, and on work 1 with its compressed picture.
   if (!gh_test::expect_run_shots(dir.string(), {{180, 0x8755f3cf25343acaull}, {235, 0x838d3d580789e713ull}, {345, 0xec1791869329b936ull},
-                                                 {420, 0xfad36baf177d23bdull}, {475, 0x396c4294f55fc453ull}, {505, 0x5bde9a4cab523e58ull}}))
+                                                 {420, 0xbe9aa1dc89a16346ull}, {475, 0x396c4294f55fc453ull}, {505, 0x5bde9a4cab523e58ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -3,6 +3,7 @@
 // licences, the detail pages' texts and steps (37, 38), and what hostile
 // saves and sheets leave them reading.
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -34,7 +35,10 @@ class BookTrace {
   BookTrace() : path_(testing::TempDir() + "books_trace_" + std::to_string(::getpid()) + ".txt") {
     gh_trace_open(path_.c_str());
   }
-  ~BookTrace() { gh_trace_close(); }
+  ~BookTrace() {
+    gh_trace_close();
+    std::remove(path_.c_str());
+  }
   std::vector<std::string> take(const std::string& prefix) {
     gh_trace_close();
     std::vector<std::string> out;

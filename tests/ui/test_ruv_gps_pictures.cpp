@@ -2,21 +2,14 @@
 // sheets, pictures, fonts and menu pack, whole frames held to exact hashes
 // on the pinned renderer: the cave with the area the player stands in and
 // its marker, the world map with the marks and routes the story opened,
-// and "ＮＯ　ＤＡＴＡ" for a cave neither registered nor radar-lit.
-#include <cstring>
-#include <memory>
-#include "engine/vq_fs.h"
-#include "game/game_env.h"
+// "ＮＯ　ＤＡＴＡ" for a cave neither registered nor radar-lit, the
+// continuous map with the player's mark turned, and the friends page (32)
+// with a photo in its frame.
 #include "game/map_data.h"
 #include "game/obj.h"
-#include "game/p_param.h"
 #include "menu/ruv_31.h"
-#include "sdk/host_disc.h"
-#include "tests/engine/draw2d_fixture.h"
-#include "tests/game/test_param_fixture.h"
-#include "ui/n_easy.h"
-#include "ui/ruv_common.h"
-#include "ui/ruv_data.h"
+#include "menu/ruv_32.h"
+#include "tests/ui/menu_pictures_fixture.h"
 #include "ui/ruv_main.h"
 
 using namespace gfxtest;
@@ -24,32 +17,14 @@ using namespace gfxtest;
 namespace {
 constexpr u32 kRadarItem = 216;
 
-class GpsPictures : public Draw2D {
+class GpsPictures : public MenuPictures {
  protected:
-  void SetUp() override {
-    Draw2D::SetUp();
-    if (IsSkipped()) return;
-    disc_set_root(GH_DISC_DIR);
-    FsInit();
-    std::memset(&GameEnv, 0, sizeof GameEnv);
-    param_services = param_services_default;
-    sheets = std::make_unique<param_test::DiscSheets>();
-    easy_test_reset();
-    ruv_common_test_reset();
-    InitVqTsCommonGrp();
-    fonts_pinned = load_disc_fonts(3);
-    load_disc_menu_pack();
-    FrameIndex ^= 1;
-    PktSwap(s32(FrameIndex));
-  }
   void TearDown() override {
     ruv_31_free(&p);
+    ruv_32_free(&friends);
     CurrentFld = nullptr;
     Player1 = nullptr;
-    ruv_data = nullptr;
-    ruv_data_size = 0;
-    sheets.reset();
-    Draw2D::TearDown();
+    MenuPictures::TearDown();
   }
   void at(const char* fld_file, f32 x, f32 z, s32 rot) {
     slot.map_flag = find2_MAPFLAG_PARAM_SHEET(fld_file);
@@ -74,9 +49,8 @@ class GpsPictures : public Draw2D {
     EXPECT_EQ(p.proc, 4);  // faded in, waiting for a key
     return end_frame();
   }
-  std::unique_ptr<param_test::DiscSheets> sheets;
-  bool fonts_pinned = false;
   RUV_31_WORK p{};
+  RUV_32_WORK friends{};
   _RUV_WORK w{};
   _FLD_SLOT slot{};
   _OBJECT player{};
@@ -114,4 +88,48 @@ TEST_F(GpsPictures, NoData) {
   EXPECT_EQ(p.fnt_ctrl[2]->inf.alpha_max, 255);
   EXPECT_EQ(p.spr_ctrl[0]->inf.alpha_max, 0);
   if (fonts_pinned) expect_picture(pic, "gps_no_data", 0x8a30fc825291d562ull);
+}
+
+// tst01's continuous map (scale 0.5, flags 0x5) with the player at (100, 40)
+// an eighth of a turn round: the village map, its two names above, the red
+// mark below right of the crossing, pointing down and to the left.
+TEST_F(GpsPictures, ContinuousMapWithTheMarkTurned) {
+  at("tst01", 100, 40, 8192);
+  const GLPicture& pic = shoot();
+  EXPECT_EQ(p.area, 0);
+  ASSERT_NE(p.spr_ctrl[1], nullptr);
+  EXPECT_NE(p.spr_ctrl[1]->spr.rot, 0.0f);
+  if (fonts_pinned) expect_picture(pic, "gps_tst01_mark", 0x17b2915886ee91d5ull);
+}
+
+// Page 32 on the disc's colony rows, friends 1 (level 3) and 3 (level 7)
+// met and the rest not: confirm on friend 1 opens its photo in the frame
+// over the list ("1 ／ 22", ミラ with four marks filled, ケン with eight,
+// "？？？" for the others, ミラ's two lines of explanation below).
+TEST_F(GpsPictures, FriendsPageWithThePhotoFrame) {
+  std::memset(GameEnv.friend_level, 0, sizeof GameEnv.friend_level);
+  GameEnv.friend_level[0] = 4;
+  GameEnv.friend_level[2] = 8;
+  friends = {};
+  friends.w = &w;
+  ruv_32_build(&friends);
+  auto run = [&](s32 n) {
+    for (s32 i = 0; i < n; ++i) {
+      ruv_32_step(&friends);
+      MPadData[0].trg = MPadData[0].rpt = 0;
+      objects_frame();
+      end_frame();
+    }
+  };
+  run(40);
+  ASSERT_EQ(friends.proc, 4);  // faded in, waiting for a key
+  MPadData[0].trg = RUV_KEY_DECIDE;
+  run(23);
+  EXPECT_EQ(friends.proc, 6);
+  ASSERT_NE(friends.spr_ctrl[20], nullptr);
+  EXPECT_NE(friends.spr_ctrl[20]->spr.tex, nullptr);
+  ruv_32_step(&friends);
+  objects_frame();
+  const GLPicture& pic = end_frame();
+  if (fonts_pinned) expect_picture(pic, "friends_photo", 0xbac9973dd9fff301ull);
 }

@@ -4,6 +4,8 @@
 // member's tab with the tab ring.
 #include <algorithm>
 #include <string>
+#include <vector>
+#include "game/game_env.h"
 #include "game/pc_param.h"
 #include "menu/ruv_if.h"
 #include "menu/ruv_shop.h"
@@ -52,7 +54,8 @@ class ShopPages : public MsgTest {
 
 // Shop 6 (items 1 at 50 and 63 at 105): purse 50 and bank 1000 buy one 63;
 // the bank covers 55 after 720061; the points are explained the first
-// time only; the call answers that something was bought.
+// time only, also after a save and load; the call answers that something
+// was bought.
 TEST_F(ShopPages, AScenePurchasePaidByPurseAndBank) {
   GameEnv.money = 50, GameEnv.bank = 1000;
   static s32 ret = -1;
@@ -73,6 +76,23 @@ TEST_F(ShopPages, AScenePurchasePaidByPurseAndBank) {
   ASSERT_TRUE(press_until(kCancel, [] { return done_; }));
   EXPECT_EQ(ret, 3);
   EXPECT_EQ(count("shop 6: 3"), 1);
+  // Saved and loaded: the save image brings the explanation's flag back
+  // and the next purchase explains nothing.
+  std::vector<u8> image(GAME_ENV_SIZE);
+  game_env_to_image(GameEnv, image.data());
+  flag_bit_clr(RUV_FLAG_POINTS);
+  game_env_from_image(image.data(), GameEnv);
+  EXPECT_TRUE(flag_bit(RUV_FLAG_POINTS));
+  GameEnv.money = 500;
+  from = trace_size();
+  script([] { ret = scp_start_shop(6); });
+  ASSERT_TRUE(press_until(kDecide, [&] { return count("menu page 28 start shop 6") == 1; }));
+  idle(40);
+  ASSERT_TRUE(press_until(kDecide, [&] { return count("shop bought") == 1; }));
+  EXPECT_EQ(count("msg start 720003 "), 1);
+  for (s32 m : {720005, 720006, 720007, 720008}) EXPECT_EQ(count("msg start " + std::to_string(m) + " "), 0) << m;
+  ASSERT_TRUE(press_until(kCancel, [] { return done_; }));
+  EXPECT_EQ(ret, 3);
 }
 
 // Short of purse and bank: 720013 each time, 720066 the first time only;
