@@ -392,6 +392,40 @@ TEST_F(TurnInput, EnemiesGoneWhileTheWindowIsOpen) {
   EXPECT_EQ(trace_count("battle action start pc 0 kind 1 id 0") + trace_count("battle action start pc 0 kind 2 id 0"), 0);
 }
 
+// A page closed without an action: the equipment's effects and the member's
+// parameters are worked out again (the pages can change equipment): part
+// 99 worn meanwhile gives the proof bit, and the parameters zeroed while
+// the window was open come back from the member's records.
+TEST_F(TurnInput, PageClosedWithoutActionRefreshesEquipmentAndParameters) {
+  param_test::DiscSheets sheets;
+  _PC_PARAM_WORK* p = btl_fixture::party_member(0, 1);
+  ASSERT_NE(p, nullptr);
+  fresh();
+  GameEnv.party_id[0] = 1;
+  bsys.pc_stat[0].param = p;
+  std::memset(&p->save->equip.bonbon_parts, 0, sizeof p->save->equip.bonbon_parts);
+  const _PC_PARAM_BLOCK now = p->now;
+  ASSERT_GT(now.power, 0);
+  btl_fixture::gauges({{1, &bsys.pc_stat[0]}});
+  TargetCurOn();
+  start();
+  frame();
+  frame(0, 0, MPAD_MENU);
+  ASSERT_NE(btl_cmd::work, nullptr);
+  p->save->equip.bonbon_parts[0][0] = 99;
+  p->now = {};
+  EXPECT_FALSE(bsys.pc_stat[0].ctrl & 0x800000);
+  frame(0, 0, 0x10);  // the window takes input from its second frame
+  frame(0, 0, 0x10);
+  frame();
+  EXPECT_EQ(btl_cmd::work, nullptr);
+  EXPECT_EQ(last(), btl_turn::NONE);
+  EXPECT_TRUE(bsys.pc_stat[0].ctrl & 0x800000) << "part 99's proof";
+  EXPECT_EQ(p->now.power, now.power);
+  EXPECT_EQ(p->now.hp_max, now.hp_max);
+  p->save->equip.bonbon_parts[0][0] = 0;
+}
+
 namespace {
 // Motions of the cast: each its own length.
 class Cast : public TurnInput {
