@@ -247,6 +247,28 @@ TEST_F(TurnInput, SwingSoundRule) {
   EXPECT_EQ(trace_count("se play 119"), 2);
 }
 
+// The swing sound against the control ticks: a fast swing above 0.7 starts
+// it (when none plays) and notes its tick; slow frames stop it only once 4
+// ticks have passed since the last fast one; at 0.7 or below nothing.
+TEST(SwingRule, StartsOnFastSwingsAndStopsFourTicksAfter) {
+  struct Case {
+    f32 c, s;
+    u32 now;
+    bool playing;
+    s32 step;
+    u32 last_after;
+  } cases[] = {
+      {0.71f, 0.5f, 10, false, 1, 10},  {0.71f, 0.5f, 11, true, 0, 11},   {0.7f, 0.9f, 12, false, 0, 11},
+      {0.9f, 0.49f, 14, true, 0, 11},   {0.9f, 0.2f, 15, true, -1, 11},  {0.9f, 0.2f, 15, false, 0, 11},
+      {1.0f, 0.0f, 11 + 4, true, -1, 11}, {0.7f, 0.0f, 100, true, 0, 11},
+  };
+  u32 last = 0;
+  for (const Case& k : cases) {
+    EXPECT_EQ(btl_swing_rule(k.c, k.s, k.now, &last, k.playing), k.step) << k.c << " " << k.s << " at " << k.now;
+    EXPECT_EQ(last, k.last_after) << k.now;
+  }
+}
+
 // Facing: the member turns toward the target by at most 0x444 a frame
 // and leaves smaller differences.
 TEST_F(TurnInput, FacesTheTargetInSteps) {
