@@ -1,0 +1,46 @@
+// Battles of the battle test scene btst01 fought by a party of three
+// (module btst3: row 25's two enemies 114, members 2 and 3 grown so that
+// their energy rises and member 2's throws wound).
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <string>
+#include "tests/support/scene_run.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// Every ten frames from 240 on the nunchuk's stick tilted right for three
+// frames and let go, then A: whoever holds the turn throws a small charge;
+// the presses of A take the result messages on.
+std::string throws(int first, int last) {
+  std::string s = "1 wpad0 - ext=nunchuk\n";
+  for (int f = first; f <= last; f += 10)
+    s += std::to_string(f - 3) + "-" + std::to_string(f - 1) + " wpad0 - stick=127,0\n" + std::to_string(f) + " wpad0 A\n";
+  return s;
+}
+}  // namespace
+
+// Row 25 fought by three with a small charge each: the leader's throw
+// wounds the first enemy (7, 1 HP left), member 2's (its strength 6 more)
+// fells it, member 3's fells the second; the battle is won, each member
+// takes both enemies' experience and rises a level, the scene goes on.
+TEST(SceneRun, Btst01WonByThree) {
+  const fs::path dir = gh_test::temp_dir("btst3");
+  gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst3")}},
+                        throws(250, 740), 760, ""};
+  run.linked = true;
+  ASSERT_EQ(gh_test::run_scene(dir, run), 0);
+  EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "battle_btst3"));
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
+  EXPECT_TRUE(gh_test::lines_in_order(
+      dir / "trace.txt",
+      {"battle start 25 map btl01 kind 0 mode 1", "battle entry pc 1 chara 2 hp 20/20 fp 23/23",
+       "battle entry pc 2 chara 3 hp 40/40 fp 0/0", "battle turn pc 0", "battle turn 0 throw",
+       "param dmg 7 hp 1 tgt_flag 0xa miss 0", "battle turn pc 1", "battle turn 1 throw",
+       "param dmg 7 hp 0 tgt_flag 0xa miss 0", "battle enemy 114 at 1 0 1 down", "battle turn pc 2",
+       "battle turn 2 throw", "param dmg 8 hp 0 tgt_flag 0xa miss 0", "battle enemy 114 at 2 0 1 down",
+       "battle end won", "battle level up chara 1 1 -> 2", "battle level up chara 2 1 -> 2",
+       "battle level up chara 3 1 -> 2", "battle result kind 0 won mode 1 opt 0: code 8 exp 237 money 147 drops 3",
+       "battle end 25 1 0: 1", "btst01 battle 1"}));
+  if (!HasFailure()) fs::remove_all(dir);
+}
