@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include "tests/support/scene_run.h"
+#include "tests/support/utf8.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -43,4 +45,46 @@ TEST(SceneRun, Btst01WonByThree) {
        "battle level up chara 3 1 -> 2", "battle result kind 0 won mode 1 opt 0: code 8 exp 237 money 147 drops 3",
        "battle end 25 1 0: 1", "btst01 battle 1"}));
   if (!HasFailure()) fs::remove_all(dir);
+}
+
+// The special kinds with a party of three: the bonbon part-time battle
+// (row 23) asks which part-time item to take (A: the first answer is
+// highlighted, "ボンボンバイト") and sends character 5 alone, the
+// ordered-kill battle (row 24) character 7 alone; the other slots are
+// emptied. Neither character has a record on the disc, so nobody stands
+// and each battle is lost as soon as it opens (the loss texts of its
+// kind); the scripted battle answers 0 in place and the party of three is
+// put back as it was.
+TEST(SceneRun, Btst01SpecialKindsPutThePartyBack) {
+  struct Case {
+    const char* module;
+    const char* expected;
+    std::vector<std::string> lines, dev;
+  } cases[] = {
+      {"btst23", "battle_btst23",
+       {"battle start 23 map btl01 kind 1 mode 1", "msg choice 2 words -> 1", "battle end lost",
+        "battle result kind 1 fell mode 1 opt 0: code 0 exp 0 money 0 drops 0", "msg start 740001 flg 0",
+        "msg start 740002 flg 0", "msg close", "battle end 23 1 0: 0", "btst01 battle 0"},
+       // The power rod is not on the sample item sheet.
+       {utf8(u8"指定されたアイテムが見つかりません"), utf8(u8"パワーロッド")}},
+      {"btst24", "battle_btst24",
+       {"battle start 24 map btl01 kind 2 mode 1", "battle end lost",
+        "battle result kind 2 fell mode 1 opt 0: code 0 exp 0 money 0 drops 0", "msg start 740038 flg 0",
+        "msg close", "battle end 24 1 0: 0", "btst01 battle 0"},
+       {}},
+  };
+  std::string presses;
+  for (int f = 130; f <= 340; f += 10) presses += std::to_string(f) + " wpad0 A\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.module);
+    const fs::path dir = gh_test::temp_dir(c.module);
+    gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes(c.module)}}, presses,
+                          360, ""};
+    run.linked = true;
+    ASSERT_EQ(gh_test::run_scene(dir, run), 0);
+    EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", c.expected));
+    EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt", c.lines));
+    gh_test::expect_dev_lines(dir / "trace.txt", c.dev);
+    if (!HasFailure()) fs::remove_all(dir);
+  }
 }
