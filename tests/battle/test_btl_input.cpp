@@ -113,6 +113,16 @@ class TurnInput : public LoaderTest {
     TsGrpExec(&TsCtrlGrp1);
     TsGrpExec(&TsCtrlGrp3);  // the forces the casts start
   }
+  // The turn started with the member's gauge and the cursor shown, and
+  // the window opened on its first frame; false when it did not open.
+  bool open_window() {
+    btl_fixture::gauges({{1, &bsys.pc_stat[0]}});
+    TargetCurOn();
+    start();
+    frame();
+    frame(0, 0, MPAD_MENU);
+    return btl_cmd::work != nullptr;
+  }
   // Windows opened so far.
   s32 opened() {
     s32 k = 0;
@@ -398,12 +408,7 @@ TEST_F(TurnInput, WindowRefusalsAndTheLostTurn) {
 // All enemies gone while the window is open: the window closes with them,
 // nothing is cast, the turn answers what it had (0).
 TEST_F(TurnInput, EnemiesGoneWhileTheWindowIsOpen) {
-  btl_fixture::gauges({{1, &bsys.pc_stat[0]}});
-  TargetCurOn();
-  start();
-  frame();
-  frame(0, 0, MPAD_MENU);
-  ASSERT_NE(btl_cmd::work, nullptr);
+  ASSERT_TRUE(open_window());
   const size_t n = results.size();
   foe->bw->hp = 0;
   frame();
@@ -428,12 +433,7 @@ TEST_F(TurnInput, PageClosedWithoutActionRefreshesEquipmentAndParameters) {
   std::memset(&p->save->equip.bonbon_parts, 0, sizeof p->save->equip.bonbon_parts);
   const _PC_PARAM_BLOCK now = p->now;
   ASSERT_GT(now.power, 0);
-  btl_fixture::gauges({{1, &bsys.pc_stat[0]}});
-  TargetCurOn();
-  start();
-  frame();
-  frame(0, 0, MPAD_MENU);
-  ASSERT_NE(btl_cmd::work, nullptr);
+  ASSERT_TRUE(open_window());
   p->save->equip.bonbon_parts[0][0] = 99;
   p->now = {};
   EXPECT_FALSE(bsys.pc_stat[0].ctrl & 0x800000);

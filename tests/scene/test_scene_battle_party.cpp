@@ -20,6 +20,13 @@ std::string throws(int first, int last) {
     s += std::to_string(f - 3) + "-" + std::to_string(f - 1) + " wpad0 - stick=127,0\n" + std::to_string(f) + " wpad0 A\n";
   return s;
 }
+// A run of btst01 with a battle module installed in its place.
+gh_test::SceneRun in_btst01(const char* module, const std::string& presses, int frames) {
+  gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes(module)}}, presses,
+                        frames, ""};
+  run.linked = true;
+  return run;
+}
 }  // namespace
 
 // Row 25 fought by three with a small charge each: the leader's throw
@@ -28,10 +35,7 @@ std::string throws(int first, int last) {
 // takes both enemies' experience and rises a level, the scene goes on.
 TEST(SceneRun, Btst01WonByThree) {
   const fs::path dir = gh_test::temp_dir("btst3");
-  gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst3")}},
-                        throws(250, 740), 760, ""};
-  run.linked = true;
-  ASSERT_EQ(gh_test::run_scene(dir, run), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, in_btst01("btst3", throws(250, 740), 760)), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "battle_btst3"));
   gh_test::expect_no_dev_lines(dir / "trace.txt");
   EXPECT_TRUE(gh_test::lines_in_order(
@@ -78,10 +82,7 @@ TEST(SceneRun, Btst01SpecialKindsPutThePartyBack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.module);
     const fs::path dir = gh_test::temp_dir(c.module);
-    gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes(c.module)}}, presses,
-                          360, ""};
-    run.linked = true;
-    ASSERT_EQ(gh_test::run_scene(dir, run), 0);
+    ASSERT_EQ(gh_test::run_scene(dir, in_btst01(c.module, presses, 360)), 0);
     EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", c.expected));
     EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt", c.lines));
     gh_test::expect_dev_lines(dir / "trace.txt", c.dev);
