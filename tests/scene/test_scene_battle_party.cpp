@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "tests/support/scene_run.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/utf8.h"
 
 namespace {
@@ -35,7 +36,9 @@ gh_test::SceneRun in_btst01(const char* module, const std::string& presses, int 
 // takes both enemies' experience and rises a level, the scene goes on.
 TEST(SceneRun, Btst01WonByThree) {
   const fs::path dir = gh_test::temp_dir("btst3");
-  ASSERT_EQ(gh_test::run_scene(dir, in_btst01("btst3", throws(250, 740), 760)), 0);
+  gh_test::SceneRun run = in_btst01("btst3", throws(250, 740), 760);
+  run.extra = "--screenshot 615 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, run), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "battle_btst3"));
   gh_test::expect_no_dev_lines(dir / "trace.txt");
   EXPECT_TRUE(gh_test::lines_in_order(
@@ -48,6 +51,11 @@ TEST(SceneRun, Btst01WonByThree) {
        "battle end won", "battle level up chara 1 1 -> 2", "battle level up chara 2 1 -> 2",
        "battle level up chara 3 1 -> 2", "battle result kind 0 won mode 1 opt 0: code 8 exp 237 money 147 drops 3",
        "battle end 25 1 0: 1", "btst01 battle 1"}));
+  // 615: the leader's level-rise message with its slots filled ("タヴリンは
+  // レベル１から / レベル２に　なった！") in the blue window at the bottom,
+  // its arrow under it, over the result fade's black.
+  if (!gh_test::expect_run_shots(dir.string(), {{615, 0xd76b49ad406f7feaull}}))
+    GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 
