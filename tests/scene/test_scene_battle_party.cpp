@@ -1,6 +1,8 @@
-// Battles of the battle test scene btst01 fought by a party of three
-// (module btst3: row 25's two enemies 114, members 2 and 3 grown so that
-// their energy rises and member 2's throws wound).
+// Battles of the battle test scene btst01 under other modules: fought by a
+// party of three (module btst3: row 25's two enemies 114, members 2 and 3
+// grown so that their energy rises and member 2's throws wound), the
+// special kinds 1 and 2 with a party of three (btst23, btst24), and a
+// set-up error (btst22).
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <string>
@@ -18,7 +20,8 @@ namespace fs = std::filesystem;
 std::string throws(int first, int last) {
   std::string s = "1 wpad0 - ext=nunchuk\n";
   for (int f = first; f <= last; f += 10)
-    s += std::to_string(f - 3) + "-" + std::to_string(f - 1) + " wpad0 - stick=127,0\n" + std::to_string(f) + " wpad0 A\n";
+    s += std::to_string(f - 3) + "-" + std::to_string(f - 1) + " wpad0 - stick=127,0\n" + std::to_string(f) +
+         " wpad0 A\n";
   return s;
 }
 // A run of btst01 with a battle module installed in its place.
@@ -96,4 +99,20 @@ TEST(SceneRun, Btst01SpecialKindsPutThePartyBack) {
     gh_test::expect_dev_lines(dir / "trace.txt", c.dev);
     if (!HasFailure()) fs::remove_all(dir);
   }
+}
+
+// A set-up error: row 22 names an area row that is not on the sheet. No
+// battle is held (no arena, no wipe), the development lines say why, and
+// the scripted battle answers 0 in place, the frame after; the scene goes on.
+TEST(SceneRun, Btst01SetUpErrorAnswersZeroInPlace) {
+  const fs::path dir = gh_test::temp_dir("btst22");
+  ASSERT_EQ(gh_test::run_scene(dir, in_btst01("btst22", "", 140)), 0);
+  EXPECT_TRUE(
+      gh_test::lines_in_order(dir / "trace.txt", {"battle start 22 1 0", "battle end 22 1 0: 0", "btst01 battle 0"}));
+  for (const char* none : {"battle start 22 map", "battle wipe", "map read map/btl"})
+    EXPECT_TRUE(gh_test::lines_with_prefix(dir / "trace.txt", none).empty()) << none;
+  gh_test::expect_dev_lines(dir / "trace.txt", {utf8(u8"encount_func:指定のエリアがありません"),
+                                                "encount_func: no battle: a scripted battle answers 0"});
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "btst01 battle 0"), 127);
+  if (!HasFailure()) fs::remove_all(dir);
 }
