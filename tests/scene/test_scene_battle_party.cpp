@@ -116,3 +116,19 @@ TEST(SceneRun, Btst01SetUpErrorAnswersZeroInPlace) {
   EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "btst01 battle 0"), 127);
   if (!HasFailure()) fs::remove_all(dir);
 }
+
+// A hand-over by input: the classic controller's L at the leader's first
+// turn (244) gives the turn to the next fit member, member 2, who holds it
+// and throws at the tilt that follows.
+TEST(SceneRun, Btst01TurnHandedOverByL) {
+  const fs::path dir = gh_test::temp_dir("btst3_hand");
+  const std::string presses = "1 wpad0 - ext=classic\n248 wpad0 - classic=L\n253-255 wpad0 - cstick=127,0\n";
+  ASSERT_EQ(gh_test::run_scene(dir, in_btst01("btst3", presses, 262)), 0);
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
+  EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt", {"battle turn pc 0", "battle turn hand over 0 -> 1",
+                                                          "battle turn pc 1", "battle turn pc 1 result 1 pow 57",
+                                                          "battle turn 1 throw"}));
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "battle turn hand over 0 -> 1"), 248);
+  EXPECT_TRUE(gh_test::lines_with_prefix(dir / "trace.txt", "battle turn 0 throw").empty());
+  if (!HasFailure()) fs::remove_all(dir);
+}
