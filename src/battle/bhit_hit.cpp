@@ -213,6 +213,9 @@ void bhit_hit_template(_BHIT_INFO* struck, _BHIT_INFO* shot) {
     gh_trace("bhit contact catch");
     return;
   }
-  if (obj) dmy_text_set("ミス！", 10, 20, s32(0xFFFFFFFF), 30, 0, obj->pos[0], obj->pos[1] - 5.0f, obj->pos[2]);
+  if (obj) {
+    dmy_text_set("ミス！", 10, 20, s32(0xFFFFFFFF), 30, 0, obj->pos[0], obj->pos[1] - 5.0f, obj->pos[2]);
+    gh_trace("bhit miss text at %.1f %.1f %.1f", obj->pos[0], obj->pos[1] - 5.0f, obj->pos[2]);
+  }
   gh_trace("bhit contact miss");
 }

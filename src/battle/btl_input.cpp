@@ -90,14 +90,12 @@ bool hand_over(_BTL_CHARA_STATE* bw, u32 trg) {
 
 // The swing sound follows fast stick movements late in the charge.
 void swing(Turn& t, f32 c, f32 speed) {
-  if (c > 0.7f) {
-    if (speed >= 0.5f) {
-      t.swing_tick = FrameCtrlCount;
-      if (t.swing_se < 0) t.swing_se = PlaySe(0, kSeSwing);
-    } else if (t.swing_se >= 0 && FrameCtrlCount - t.swing_tick >= u32(kSwingTicks)) {
-      StopSe(t.swing_se, kSwingFade);
-      t.swing_se = -1;
-    }
+  const s32 step = btl_swing_rule(c, speed, FrameCtrlCount, &t.swing_tick, t.swing_se >= 0);
+  if (step > 0) {
+    t.swing_se = PlaySe(0, kSeSwing);
+  } else if (step < 0) {
+    StopSe(t.swing_se, kSwingFade);
+    t.swing_se = -1;
   }
   if (t.swing_se >= 0) SetSeVolume(t.swing_se, c, 0);
 }
@@ -283,6 +281,15 @@ _BTL_DMG_NUM_WORK* btl_dmg_num_take() {
   std::memset(r, 0, sizeof *r);
   r->smf = smf;
   return r;
+}
+
+s32 btl_swing_rule(f32 c, f32 s, u32 now, u32* last_fast, bool playing) {
+  if (c <= 0.7f) return 0;
+  if (s >= 0.5f) {
+    *last_fast = now;
+    return playing ? 0 : 1;
+  }
+  return playing && now - *last_fast >= u32(kSwingTicks) ? -1 : 0;
 }
 
 s32 bonbon_input(_BTL_CHARA_STATE* bw) {

@@ -103,6 +103,10 @@ s32 btl_turn_cast(_BTL_CHARA_STATE* bw, const ruv_ret_work* cmd);
 // The charge a charging frame takes from the energy at charge fraction c:
 // 19 from empty down to 1 near full.
 s32 btl_charge_step(f32 c);
+// The swing sound's rule for one charging frame at charge fraction c and
+// stick speed s on control tick `now`: +1 to start it (when none plays),
+// -1 to stop it, 0 to leave it; a fast swing notes its tick in last_fast.
+s32 btl_swing_rule(f32 c, f32 s, u32 now, u32* last_fast, bool playing);
 // The turn's damage-number record: the next of the ring, emptied.
 _BTL_DMG_NUM_WORK* btl_dmg_num_take();
 void btl_input_test_reset();

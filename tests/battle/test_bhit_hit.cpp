@@ -4,6 +4,7 @@
 // direction; the hit share with part 83; the sparks, flash and sound of a
 // hit; volumes without combatants.
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <cmath>
 #include "engine/vq_sys.h"
 #include "platform/snd_if.h"
@@ -188,6 +189,11 @@ TEST_F(BhitHit, ADodgerEvadesUnlessReadyToCatch) {
   EXPECT_EQ(aimed_->_bw.hp, 100);
   EXPECT_EQ(aimed_->_bw.ctrl & btl_ctrl::BLOCKED, btl_ctrl::BLOCKED);
   EXPECT_EQ(trace_count("bhit contact miss"), 1);
+  // "ミス！" over the dodger, 5 above its position.
+  char over[80];
+  std::snprintf(over, sizeof over, "bhit miss text at %.1f %.1f %.1f", aimed_->pos[0], aimed_->pos[1] - 5.0f,
+                aimed_->pos[2]);
+  EXPECT_EQ(trace_count(over), 1) << over;
   // Ready to catch as well: it takes the bonbon instead.
   aimed_->_bw.ctrl = btl_ctrl::DODGE | btl_ctrl::CATCH;
   BHIT_DEF_CALL_BACK2(shot_, aimed_->bh);

@@ -154,6 +154,32 @@ TEST_F(CmdWindow, SealedAndAbsentRefuse) {
   EXPECT_EQ(count("se play 78"), 2);
 }
 
+// Sealed while a page is open: the force page is closed and the window is
+// back to choosing, shown; the bonbon page stays open for a sealed member.
+TEST_F(CmdWindow, SealedWhileTheForcePageIsOpenClosesIt) {
+  for (const s32 page : {0, 1}) {
+    open();
+    step();
+    for (s32 k = 0; k < page; ++k) step(0x2200);
+    step(0x8);
+    _BTL_CMD_WORK* w = btl_cmd::work;
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->proc, 1) << page;
+    ASSERT_NE(w->page, nullptr);
+    step();
+    EXPECT_EQ(w->proc, 1) << "the page stays open " << page;
+    st->stat = 0x100;
+    step();
+    EXPECT_EQ(w->proc, page == 0 ? 0 : 1) << page;
+    EXPECT_EQ(w->ruv, page == 0 ? 0 : 1) << page;
+    EXPECT_EQ(w->alpha_scale, page == 0 ? 1.0f : 0.0f) << page;
+    EXPECT_EQ(count("battle command force page closed: sealed"), 1) << page;
+    EXPECT_EQ(r->ret, 0) << "the window still open " << page;
+    st->stat = 0;
+    TsDoneOne(w->tp);
+  }
+}
+
 // Each abort answers -1 and closes: HP 0, time up, no battle, a stopping
 // state.
 TEST_F(CmdWindow, AbortsAnswerMinusOne) {

@@ -113,6 +113,16 @@ class TurnInput : public LoaderTest {
     TsGrpExec(&TsCtrlGrp1);
     TsGrpExec(&TsCtrlGrp3);  // the forces the casts start
   }
+  // The turn started with the member's gauge and the cursor shown, and
+  // the window opened on its first frame; false when it did not open.
+  bool open_window() {
+    btl_fixture::gauges({{1, &bsys.pc_stat[0]}});
+    TargetCurOn();
+    start();
+    frame();
+    frame(0, 0, MPAD_MENU);
+    return btl_cmd::work != nullptr;
+  }
   // Windows opened so far.
   s32 opened() {
     s32 k = 0;
@@ -247,6 +257,28 @@ TEST_F(TurnInput, SwingSoundRule) {
   EXPECT_EQ(trace_count("se play 119"), 2);
 }
 
+// The swing sound against the control ticks: a fast swing above 0.7 starts
+// it (when none plays) and notes its tick; slow frames stop it only once 4
+// ticks have passed since the last fast one; at 0.7 or below nothing.
+TEST(SwingRule, StartsOnFastSwingsAndStopsFourTicksAfter) {
+  struct Case {
+    f32 c, s;
+    u32 now;
+    bool playing;
+    s32 step;
+    u32 last_after;
+  } cases[] = {
+      {0.71f, 0.5f, 10, false, 1, 10},  {0.71f, 0.5f, 11, true, 0, 11},   {0.7f, 0.9f, 12, false, 0, 11},
+      {0.9f, 0.49f, 14, true, 0, 11},   {0.9f, 0.2f, 15, true, -1, 11},  {0.9f, 0.2f, 15, false, 0, 11},
+      {1.0f, 0.0f, 11 + 4, true, -1, 11}, {0.7f, 0.0f, 100, true, 0, 11},
+  };
+  u32 last = 0;
+  for (const Case& k : cases) {
+    EXPECT_EQ(btl_swing_rule(k.c, k.s, k.now, &last, k.playing), k.step) << k.c << " " << k.s << " at " << k.now;
+    EXPECT_EQ(last, k.last_after) << k.now;
+  }
+}
+
 // Facing: the member turns toward the target by at most 0x444 a frame
 // and leaves smaller differences.
 TEST_F(TurnInput, FacesTheTargetInSteps) {
@@ -376,12 +408,7 @@ TEST_F(TurnInput, WindowRefusalsAndTheLostTurn) {
 // All enemies gone while the window is open: the window closes with them,
 // nothing is cast, the turn answers what it had (0).
 TEST_F(TurnInput, EnemiesGoneWhileTheWindowIsOpen) {
-  btl_fixture::gauges({{1, &bsys.pc_stat[0]}});
-  TargetCurOn();
-  start();
-  frame();
-  frame(0, 0, MPAD_MENU);
-  ASSERT_NE(btl_cmd::work, nullptr);
+  ASSERT_TRUE(open_window());
   const size_t n = results.size();
   foe->bw->hp = 0;
   frame();
@@ -390,6 +417,35 @@ TEST_F(TurnInput, EnemiesGoneWhileTheWindowIsOpen) {
   EXPECT_EQ(last(), btl_turn::NONE);
   EXPECT_FALSE(GameFlag & GAME_FLAG_BONBON_INPUT);
   EXPECT_EQ(trace_count("battle action start pc 0 kind 1 id 0") + trace_count("battle action start pc 0 kind 2 id 0"), 0);
+}
+
+// A page closed without an action: the equipment's effects and the member's
+// parameters are worked out again (the pages can change equipment): part
+// 99 worn meanwhile gives the proof bit, and the parameters zeroed while
+// the window was open come back from the member's records.
+TEST_F(TurnInput, PageClosedWithoutActionRefreshesEquipmentAndParameters) {
+  param_test::DiscSheets sheets;
+  _PC_PARAM_WORK* p = btl_fixture::party_member(0, 1);
+  ASSERT_NE(p, nullptr);
+  fresh();
+  GameEnv.party_id[0] = 1;
+  bsys.pc_stat[0].param = p;
+  std::memset(&p->save->equip.bonbon_parts, 0, sizeof p->save->equip.bonbon_parts);
+  const _PC_PARAM_BLOCK now = p->now;
+  ASSERT_GT(now.power, 0);
+  ASSERT_TRUE(open_window());
+  p->save->equip.bonbon_parts[0][0] = 99;
+  p->now = {};
+  EXPECT_FALSE(bsys.pc_stat[0].ctrl & 0x800000);
+  frame(0, 0, 0x10);  // the window takes input from its second frame
+  frame(0, 0, 0x10);
+  frame();
+  EXPECT_EQ(btl_cmd::work, nullptr);
+  EXPECT_EQ(last(), btl_turn::NONE);
+  EXPECT_TRUE(bsys.pc_stat[0].ctrl & 0x800000) << "part 99's proof";
+  EXPECT_EQ(p->now.power, now.power);
+  EXPECT_EQ(p->now.hp_max, now.hp_max);
+  p->save->equip.bonbon_parts[0][0] = 0;
 }
 
 namespace {

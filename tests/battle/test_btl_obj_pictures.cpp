@@ -6,6 +6,7 @@
 // the result fade.
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 #include "battle/btl_if.h"
 #include "battle/btl_obj.h"
@@ -215,6 +216,35 @@ TEST_F(BtlObjGfx, AnEnemyDrawnLaterStaysBehindANearerOne) {
   const u32 c = pixel(p, u32(at[0] / 16), u32(at[1] / 16));
   EXPECT_GT(((c >> 16) & 255) * 10, ((c >> 24) & 255) * 7) << std::hex << c;  // green near red: the head
   expect_picture(p, "btl_obj_behind", 0x18269d4a1a672b40ull);
+}
+
+// An enemy in its stage-3 look: the figure carries damage morphs "d.01" to
+// "d.03" on its head (the head's upper half pushed down 4, 8, 12 and its
+// equator widened by a tenth, a fifth and three tenths); the third
+// stage's morph alone takes weight 1. The picture: the orange body on the
+// grey floor with its shadow, the pale head above it flattened to a wide
+// low dome, its outline dark.
+TEST_F(BtlObjGfx, AnEnemyInItsStageThreeLook) {
+  MdlDesc d = battle_figure();
+  const MdlMesh& head = d.objects[0].meshes[1];
+  for (s32 k = 1; k <= 3; ++k) {
+    MdlMorph m{"d.0" + std::to_string(k), 0, 0, {}};
+    for (u32 i = 0; i < head.verts.size(); ++i) {
+      const MdlVertex& v = head.verts[i];
+      MdlMorphVertex mv{0, 1, i, {v.pos[0], v.pos[1], v.pos[2]}, {v.nrm[0], v.nrm[1], v.nrm[2]}};
+      if (v.pos[1] < -86.0f) mv.pos[1] += 4.0f * f32(k);
+      const f32 r = 1.0f + 0.1f * f32(k) * (1.0f - std::fabs(v.pos[1] + 86.0f) / 16.0f);
+      mv.pos[0] *= r, mv.pos[2] *= r;
+      m.verts.push_back(mv);
+    }
+    d.morphs.push_back(m);
+  }
+  _BATTLE_OBJECT* w = enemy(4, 0.0f, -30.0f);
+  w->mdl = load(d);
+  SetDamageModel(w->mdl, 3);
+  ASSERT_EQ(w->mdl->nmorph, 3);
+  for (s32 m = 0; m < 3; ++m) EXPECT_EQ(w->mdl->morph[m]->weight, m == 2 ? 1.0f : 0.0f) << m;
+  expect_picture(frame(), "btl_obj_stage3", 0x69b773b20acf4324ull);
 }
 
 // The fill colour in modes 0, 1, 2 (and -1, taken as 2): the fill draws

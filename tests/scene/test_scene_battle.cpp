@@ -440,6 +440,8 @@ TEST(SceneRun, Btst01ThrowsFullAndSmallGrazeAndMiss) {
        "bhit contact graze kasuri 0.210", "bhit contact miss",
        "bonbon flight end hit 1 after 64 frames at 7.3 -6.3 59.5"}));
   EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "bhit contact miss"), 627);
+  // "ミス！" put over the dodger (its place, 5 above the ground).
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "bhit miss text at 8.6 -5.0 65.7"), 627);
   // One damage line: the graze and the miss do no harm.
   EXPECT_EQ(gh_test::lines_with_prefix(dir / "trace.txt", "param dmg").size(), 1u);
   // 411, six frames after the full charge's hit: from behind the leader

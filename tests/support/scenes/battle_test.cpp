@@ -7,7 +7,8 @@
 // goes on on its field. Built with BATTLE_ROW, the same scene starts that
 // row's battle instead (the formation and surprise runs); with AURA_FLAG,
 // that story flag is set first (the rare enemy it lets appear); with
-// PARTY_OF_THREE, members 2 and 3 join the leader before the field is read;
+// PARTY_OF_THREE, members 2 and 3 join the leader before the field is read
+// (with PARTY_GROWN, gaining speed, and member 2 strength);
 // with BONBON_EQUIP, the leader's bonbon wears a coating and three parts
 // and the leader knows force 41;
 // with FORCE_RUN, the forces of tests/support/scenes/force_run.h are cast;
@@ -60,6 +61,13 @@ struct chara_list chara_list = {
 void read_main() {
   scp_party_set_add(2, 0);
   scp_party_set_add(3, 0);
+#ifdef PARTY_GROWN
+  // Members 2 and 3 gain speed (their energy rises, so they take turns
+  // again) and member 2 strength (its throws wound).
+  GameEnv.pc_param_work[2].save.etc_up.speed = 8;
+  GameEnv.pc_param_work[3].save.etc_up.speed = 8;
+  GameEnv.pc_param_work[2].save.etc_up.power = 6;
+#endif
   scp_tpl_read_main();
 }
 #elif defined(BONBON_EQUIP)
