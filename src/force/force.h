@@ -125,6 +125,36 @@ _EFFECT_PLAY_WORK* force_eff_call2(_BTL_CHARA_STATE* bw, const f32 pos[4], s32 i
 void force_eff_call_ctrl(_EFFECT_PLAY_WORK* p);
 void force_eff_call_done(_EFFECT_PLAY_WORK* p);
 
+// Item effects and status visuals (force/f_item.cpp, f_status.cpp). The
+// item effects take the struck combatant (f901_func the thrower) and the
+// impact position; the holding ones keep the calling task their frames.
+void f150_func(_BTL_CHARA_STATE* _w);
+void f151_func(_BTL_CHARA_STATE* _w);
+void f152_func(_BTL_CHARA_STATE* _w);
+void f153_func(_BTL_CHARA_STATE* _w);
+void f154_func(_BTL_CHARA_STATE* _w);
+void f155_func(_BTL_CHARA_STATE* _w);
+void f156_func(_BTL_CHARA_STATE* _w);
+void f158_func(_BTL_CHARA_STATE* _w);
+void f160_func(_BTL_CHARA_STATE* _w);
+// Item 75: one of five visuals; the force row that goes with it, or null.
+FORCE_PARAM_SHEET_TAG* f075_func(_BTL_CHARA_STATE* _w, const f32* pos);
+// Items whose results are metered out over frames in the calling task.
+void f155_func_qx(_BTL_TGT_WORK* t);
+void f171_func_qx(_BTL_TGT_WORK* t);
+void f900_func(_BTL_CHARA_STATE* _w, const f32* pos);
+void f901_func(_BTL_CHARA_STATE* _w, const f32* pos);
+void f902_func(_BTL_CHARA_STATE* _w, const f32* pos);
+void f164_func(_BTL_CHARA_STATE* _w, const f32* pos);
+void f165_func(_BTL_CHARA_STATE* _w, const f32* pos);
+// Status visuals: each fills its slot of _w (eff_poison, eff_seal,
+// eff_confusion, eff_atk_up, eff_def_all) and hooks the slot's end word.
+void f302_func(_BTL_CHARA_STATE* _w);
+void f304_func(_BTL_CHARA_STATE* _w);
+void f305_func(_BTL_CHARA_STATE* _w);
+void f307_func(_BTL_CHARA_STATE* _w);
+void f309_func(_BTL_CHARA_STATE* _w);
+
 // The name of a combatant in trace lines ("pc 0", "ene 4 0 0", "none").
 const char* force_who(const _BTL_CHARA_STATE* bw, char* buf, s32 n);
 // Running forces (tests and the bench).
