@@ -7,6 +7,7 @@
 #include "bench/bench_main.h"
 #include "bench/bench_setup.h"
 #include "game/game_env.h"
+#include "tests/support/btl_fixture.h"
 
 namespace {
 constexpr int kEnemies = 30;
@@ -22,16 +23,8 @@ void field() {
   bench_setup::machine();
   btl_test_reset();
   GameFlag = GAME_FLAG_BATTLE;
-  for (int i = 0; i < kEnemies; ++i) {
-    _BATTLE_OBJECT* o = battle_obj_at(i % BTL_ROW_C, i / (BTL_ROW_C * 3), (i / BTL_ROW_C) % 3);
-    btl_obj_ring_init(o);
-    btl_obj_ring_add(o);
-    o->bw = &o->_bw;
-    o->_bw = {};
-    o->_bw.stat = btl_stat::ENEMY;
-    o->_bw.obj = o;
-    arm(&o->_bw);
-  }
+  for (int i = 0; i < kEnemies; ++i)
+    arm(btl_fixture::enemy(i % BTL_ROW_C, i / (BTL_ROW_C * 3), (i / BTL_ROW_C) % 3)->bw);
   for (int i = 0; i < BTL_PC_MAX; ++i) {
     bsys.pc_stat[i] = {};
     bsys.pc_stat[i].obj = &battle_obj_tbl.pc[i];

@@ -145,6 +145,7 @@ TEST_F(BonbonParts, AttachmentsCostEnergyAndThoseWithoutForceWearAtOnce) {
       {"three parts", 1000, {5, 10, 20}, 650},
       {"below zero", 100, {30, 30, 30}, -800},
       {"held at the bottom", -500, {60, 60, 60}, -1000},
+      {"the largest cost a row holds", 1000, {255, 0, 0}, -1000},
   };
   for (const Case& c : cases) {
     me_->energy = c.energy_before;
