@@ -60,14 +60,19 @@ bool wait_in_battle(s32 n) {
   return bsys.init != 0;
 }
 
-void step_one_effect(s32 fid, C* tgt) {
+// The item effect of force id fid on the struck one; false when the id has none.
+bool step_one_effect(s32 fid, C* tgt) {
   static constexpr struct {
     s32 id;
     void (*f)(C*);
   } kEffects[] = {{150, f150_func}, {151, f151_func}, {152, f152_func}, {153, f153_func}, {154, f154_func},
                   {155, f155_func}, {156, f156_func}, {158, f158_func}, {160, f160_func}};
   for (const auto& e : kEffects)
-    if (e.id == fid) return e.f(tgt);
+    if (e.id == fid) {
+      e.f(tgt);
+      return true;
+    }
+  return false;
 }
 
 void after_visual(s32 fid, C* bw, C* tgt, const f32* pos) {
@@ -162,8 +167,7 @@ void battle_bonbon_item_hit(C* bw, C* tgt, ITEM_PARAM_SHEET_TAG* row, s32, _BTL_
   if (!row || !bsys.init) return;
   FORCE_PARAM_SHEET_TAG* f = row->ftag.get();
   const s32 fid = f ? s32(f->id) : -1;
-  if (fid >= 150 && fid <= 160) step_one_effect(fid, tgt);
-  else if (fid != 170 && fid != 171 && row->id == BON_ITEM_75) f = f075_func(tgt, pos);
+  if (!step_one_effect(fid, tgt) && fid != 170 && fid != 171 && row->id == BON_ITEM_75) f = f075_func(tgt, pos);
   // A holding effect may have outlasted the battle.
   if (!bsys.init) return;
   s32 n = 0;

@@ -216,6 +216,23 @@ TEST_F(BonbonParts, ItemHitsApplyTheirForceAndVisual) {
     battle_bonbon_item_hit(me_, ene_, lucky, 0, nullptr, pos_);
     EXPECT_TRUE(traced("bonbon item 75 fired force " + std::to_string(want) + " targets 1")) << seed;
   }
+  // Item 75 with a row of its own: an id with an effect (152) or one of
+  // the two without a step (170) keeps it; any other id (157) draws.
+  for (auto [own, draws] : {std::pair{157, true}, std::pair{152, false}, std::pair{170, false}}) {
+    FORCE_PARAM_SHEET_TAG& f = forces_[7];
+    f = {};
+    f.id = u16(own);
+    f.power_atk_2 = f.power_atk_3 = 100;
+    lucky->ftag = &f;
+    game_srand(4);
+    const s32 want = draws ? 181 + game_rand() % 5 : own;
+    const std::string line = "bonbon item 75 fired force " + std::to_string(want) + " targets 1";
+    const int before = trace_count(line);
+    game_srand(4);
+    battle_bonbon_item_hit(me_, ene_, lucky, 0, nullptr, pos_);
+    EXPECT_EQ(trace_count(line), before + 1) << own;
+  }
+  lucky->ftag = nullptr;
 }
 
 // The item tasks end with the battle: after its end nothing fires and
