@@ -73,7 +73,7 @@ _SPARK_WORK* spark_effect(const f32*, f32, const _SPARK_PARAM* p, s32) {
   return nullptr;
 }
 void call_hit_effect(const f32*, s32, s32, s32) {}
-void bonbon_parts_dmg(const f32*, _BTL_CHARA_STATE*, _BTL_CHARA_STATE*) {}
+s32 bonbon_parts_dmg(const f32*, _BTL_CHARA_STATE*, _BTL_CHARA_STATE*) { return 0; }
 void bhit_get_pos(f32 out[4], const _BHIT_INFO* bh) { std::memcpy(out, bh->now_pos, sizeof bh->now_pos); }
 // The shaped forces' sound, direction and throw: no sound, a unit vector
 // as the game's, and a throw that never flies (the force sees it ended).

@@ -207,14 +207,14 @@ void ene_action_func(_BATTLE_OBJECT* w, s32 once, s32 no_new) {
     for (const Step& s : kTurnSteps)
       if (b->ctrl & s.ctrl) {
         s.run(w);
-        return battle_state_action_end_update(b, 0);
+        return battle_state_action_end_update(b, 1);
       }
     if (b->stat & btl_stat::SLEEP) return ene_action_sleep(w);
     if (b->stat & btl_stat::PARALYSIS) return ene_action_paralysis(w);
     if (b->ctrl & (btl_ctrl::FORCE_ACT | btl_ctrl::ITEM_ACT)) {
       if (b->ctrl & btl_ctrl::FORCE_ACT) ene_action_force(w);
       else ene_action_item(w);
-      return battle_state_action_end_update(b, 0);
+      return battle_state_action_end_update(b, 1);
     }
     if (waiting || (b->ctrl & btl_ctrl::WAIT) || (b->stat & btl_stat::WATING)) return ene_action_wait(w);
     if (no_new) return;

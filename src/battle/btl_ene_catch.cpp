@@ -86,6 +86,7 @@ void caught(_BATTLE_OBJECT* w) {
     const FORCE_PARAM_SHEET_TAG* row = find_name_FORCE_PARAM_SHEET(kCatchRow);
     if (!row) gh_dev_line("enemy %d catch: no force row %s: no absence", id_of(w), kCatchRow);
     thrower->s_absent_time = row ? s32(std::clamp<s64>(param_draw(row->state_time_2, row->state_time_3) * 30, 0, INT32_MAX)) : 0;
+    thrower->s_absent_actc = -1;  // by time only: the thrower's own turns do not end it
     thrower->stat |= btl_stat::ABSENT;
   }
   text_over(w, kCaughtText, 5.0f);

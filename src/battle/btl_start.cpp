@@ -5,6 +5,7 @@
 #include "base/dev_line.h"
 #include "base/trace.h"
 #include "battle/btl_bonbon.h"
+#include "battle/btl_bonbon_parts.h"
 #include "battle/bhit.h"
 #include "battle/btl_encount.h"
 #include "battle/btl_if.h"
@@ -208,6 +209,7 @@ void battle_end(s32) {
   for (s32 g = 0; g < 3; ++g) n_SetGaugeCmd(g, 1);
   if (bsys.init) {
     bsys.init = 0;
+    bon_item_eff_all_end();
     if (bsys.tp) TsDoneOne(bsys.tp);
     bsys.tp = nullptr;
     for (s32 i = 0; i < BTL_PC_MAX; ++i) {

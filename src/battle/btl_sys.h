@@ -82,10 +82,14 @@ void ene_action_ctrl_boss_bit(_TsSys* task);
 void npc_task_ctrl(_TsSys* task);
 void boss_battle_update();
 void battle_aura_entry(_BATTLE_OBJECT* w);
-void battle_state_update(_BTL_CHARA_STATE* bw, s32 opt);
-void battle_state_action_end_update(_BTL_CHARA_STATE* bw, s32 opt);
-// The bonbon parts' share of a hit by a party member's bonbon.
-void bonbon_parts_dmg(const f32* pos, _BTL_CHARA_STATE* attacker, _BTL_CHARA_STATE* struck);
+// The states (battle/btl_state.cpp): mode 0 one frame, 1 one action done;
+// at an action's end with apply non-zero the poison and recovery ticks
+// first.
+void battle_state_update(_BTL_CHARA_STATE* bw, s32 mode);
+void battle_state_action_end_update(_BTL_CHARA_STATE* bw, s32 apply);
+// The bonbon parts' share of a hit by a party member's bonbon
+// (battle/btl_bonbon_parts.h).
+s32 bonbon_parts_dmg(const f32* pos, _BTL_CHARA_STATE* attacker, _BTL_CHARA_STATE* struck);
 
 // The player's turn (btl_input.cpp), called every frame for the member
 // whose gauge is full; what the turn became.

@@ -1,10 +1,11 @@
-// STAND-INS for the bosses, the party's allies and states until
+// STAND-INS for the bosses, the party's allies until
 // they are built, each with a trace line: enough for a battle to run from
 // its start to a result. Bosses act by spending full gauges. See
 // docs/battle.md.
 #include <cstring>
 #include "base/trace.h"
 #include "battle/bhit.h"
+#include "battle/btl_bonbon_parts.h"
 #include "battle/btl_cmd.h"
 #include "battle/btl_if.h"
 #include "battle/btl_line.h"
@@ -81,12 +82,6 @@ void member_down_mark(_TsSys* task) {
 void npc_task_ctrl(_TsSys* task) { member_down_mark(task); }
 void boss_battle_update() {}
 void battle_aura_entry(_BATTLE_OBJECT*) { gh_trace("stub battle_aura_entry"); }
-void battle_state_update(_BTL_CHARA_STATE*, s32) {}
-void battle_state_action_end_update(_BTL_CHARA_STATE*, s32) {}
-
-void bonbon_parts_dmg(const f32* pos, _BTL_CHARA_STATE* attacker, _BTL_CHARA_STATE*) {
-  gh_trace("stub bonbon_parts_dmg pc %d at %.1f %.1f %.1f", attacker ? attacker->party_id : -1, pos[0], pos[1], pos[2]);
-}
 
 void btl_test_reset() {
   std::memset(&bsys, 0, sizeof bsys);
@@ -104,4 +99,5 @@ void btl_test_reset() {
   btl_hud_test_reset();
   btl_input_test_reset();
   btl_cmd_test_reset();
+  bon_item_eff_test_reset();
 }

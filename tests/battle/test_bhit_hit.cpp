@@ -283,7 +283,7 @@ TEST_F(BhitHit, AHitFlashesSparksAndSoundsByLevel) {
   snd_if_reset();
   const auto parts = [&] {
     int k = 0;
-    for (const auto& l : trace()) k += l.rfind("stub bonbon_parts_dmg", 0) == 0;
+    for (const auto& l : trace()) k += l.rfind("bonbon parts pc ", 0) == 0;
     return k;
   };
   EXPECT_EQ(parts(), 3);  // the party's three hits

@@ -61,23 +61,25 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
        "bhit contact hit hit_per 1.000 dmg 7", "bonbon flight end hit 1 after 59 frames at 46.1 -7.1 37.7",
        "battle turn pc 0", "battle charge begin pc 0", "battle turn pc 0 result 1 pow 38",
        "bonbon throw pc 0 at 7 0 1 charge 38 aim 190 0 speed 1.602 life 134 flags 0x18",
-       "battle_num 11 at 50.8 -0.0 44.2 index 0 opt 0", "param dmg 11 hp 0 tgt_flag 0xa miss 0",
-       "param kill recorded 1", "enemy book kill 114 count 1 first lv 1", "bhit contact hit hit_per 1.000 dmg 11",
+       "battle_num 8 at 50.8 -0.0 44.2 index 0 opt 0", "param dmg 8 hp 0 tgt_flag 0xa miss 0",
+       "param kill recorded 1", "enemy book kill 114 count 1 first lv 1", "bhit contact hit hit_per 1.000 dmg 8",
        "bonbon flight end hit 1 after 67 frames at 46.4 -7.1 37.7",
        // Its death motion (sinking flat, fading) before it leaves.
        "battle enemy 114 death begun", "battle enemy 114 at 7 0 1 down", "battle enemy 114 death ended",
        "battle release enemy at 7 0 1 opt 0 ene_smf 1", "battle released enemy at 7 0 1 ene_smf 0", "battle end won",
        // Enemy 114's rewards: 100 to 120 experience (level 2 at 100), 50 to
-       // 80 in money, a herb always (its story piece at one in eight not).
+       // 80 in money, a herb always, its story piece at one in eight (here).
        // The damage and the money as read from the run: the coating raises
        // the attack 6 to 8 and the maximum HP 31 to 36, and each worn item
        // draws every bonus pair of its row from the game's random sequence
        // when the leader's parameters are worked out, and each charge
        // draws the throw's variant, so the later draws fall otherwise.
-       "battle reward enemy 114 exp 117 money 67", "battle drop 1", "battle level up chara 1 1 -> 2",
-       "battle result kind 0 won mode 1 opt 0: code 8 exp 117 money 67 drops 1", "msg start 750019 flg 0",
+       // Each hit also wears the leader's attachments down (a draw each).
+       "battle reward enemy 114 exp 117 money 77", "battle drop 1", "battle drop 232", "battle level up chara 1 1 -> 2",
+       "battle result kind 0 won mode 1 opt 0: code 8 exp 117 money 77 drops 2", "msg start 750019 flg 0",
        "battle release pc 0", "battle bonbon effect stopped bonbon 0 slot 0 id 1", "battle bonbon work 1 freed", "obj data released 1100", "msg start 750020 flg 0", utf8(u8"msg slot 9 ファイア"),
-       "msg start 750022 flg 0", "msg start 750044 flg 0", "msg close", "battle end 20 1 0: 1", "btst01 battle 1"}));
+       "msg start 750022 flg 0", "msg start 750044 flg 0", "msg start 750044 flg 0", "msg close", "battle end 20 1 0: 1",
+       "btst01 battle 1"}));
   // The battle starts on frame 126, the frame after the screen is saved,
   // with the first wipe over that picture. 127: the saved picture whole
   // (the field and the party as they stood; the first tile's first step
@@ -109,10 +111,10 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
                                                 {150, 0xf8376b0179f543cbull},
                                                 {215, 0x6c582d48bb44180aull},
                                                 {310, 0xb6a8b0b7f1f6755full},
-                                                {430, 0x4b10c10f5e942ff3ull},
-                                                {486, 0xfd055c545995c03cull},
+                                                {430, 0xc64a9c20c69402bdull},
+                                                {486, 0x0b3d4c84d4f720ddull},
                                                 {544, 0xa2694aa88c5957f9ull},
-                                                {686, 0xf353d957ece649a4ull}}))
+                                                {686, 0xa8255a9b9fd0f587ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

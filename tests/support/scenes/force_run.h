@@ -77,6 +77,7 @@ void task(_TsSys*) {
   sealed.energy = 10;
   sealed.bits154[0] = 0x80 | 0x40;  // name_print and seal, the first two bits (FORCE_BITS)
   enemy->stat |= 0x100;
+  enemy->s_seal_time = enemy->s_seal_actc = -1;  // for good, as the damage step stores it
   const s32 before = enemy->energy;
   cast(enemy, leader, &sealed);
   gh_trace("force run enemy energy spent %d", before - enemy->energy);
