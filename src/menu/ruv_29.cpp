@@ -175,6 +175,7 @@ void dest_menu_29(_TsSys* tp) {
   }
   if (p->pic) scp_picture_off(p->pic);
   p->pic = 0;
+  tv_13_restore(p);
   packs_free();
   objects_free(p);
   _vq_free(p);
