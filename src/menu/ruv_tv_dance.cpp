@@ -56,6 +56,14 @@ constexpr struct {
     {4, {{207, false}, {214, true}, {kIdle, false}, {226, false}}},
 };
 
+// The state the lesson saves and puts back, in one line.
+void trace_state(const char* what) {
+  const _FLD_SLOT* f = CurrentFld;
+  const f32* pos = Player1 ? Player1->pos : nullptr;
+  gh_trace("tv %s: field %s, player %.2f %.2f %.2f, camera type %d", what, f ? f->name : "none", pos ? pos[0] : 0.0,
+           pos ? pos[1] : 0.0, pos ? pos[2] : 0.0, CurrentCamera ? CurrentCamera->type : -1);
+}
+
 bool in_ring(const _OBJECT* x) {
   for (_OBJECT* o = ObjectRoot.next; o != &ObjectRoot; o = o->next)
     if (o == x) return true;
@@ -118,6 +126,7 @@ bool tv_13_raedy(RUV_29_WORK* p) {
     gh_trace("tv stage none");
     return false;
   }
+  trace_state("stage from");
   map_fld_free(NextFld, 0);
   if (Player1) std::memcpy(p->pos, Player1->pos, sizeof p->pos);
   p->obj_n = 0;
@@ -218,8 +227,10 @@ void tv_13_restore(RUV_29_WORK* p) {
   battle_field_restore();
   currenct_fld_tmp = nullptr;
   if (Player1) std::memcpy(Player1->pos, p->pos, sizeof p->pos);
+  s32 heights = 0;
   for (s32 i = 0; i < p->obj_n; ++i)
-    if (in_ring(p->obj_adr[i])) p->obj_adr[i]->pos[1] = p->obj_y[i];
+    if (in_ring(p->obj_adr[i])) p->obj_adr[i]->pos[1] = p->obj_y[i], ++heights;
+  gh_trace("tv stage heights %d of %d", heights, p->obj_n);
   p->obj_n = 0;
   if (p->cam_pushed) camera_pop();
   p->cam_pushed = 0;
@@ -227,7 +238,7 @@ void tv_13_restore(RUV_29_WORK* p) {
   if (p->faded) FadeSet(6, 0);
   p->faded = 0;
   p->stage = 0;
-  gh_trace("tv stage out");
+  trace_state("stage out");
 }
 
 void tv_13_reverse(RUV_29_WORK* p, s32 move) {

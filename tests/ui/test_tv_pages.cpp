@@ -177,8 +177,8 @@ TEST_F(TvPages, EmptySlotAndMovieEpisodes) {
     EXPECT_TRUE(tv_watched(c.id, u32(w_.use_act_no))) << c.id << " marked watched";
     if (c.id == 20) {
       const auto movie = trace_from(from, "tv movie ");
-      ASSERT_EQ(movie.size(), 1u);  // either of the two; the second is not on the disc
-      EXPECT_TRUE(movie[0] == "tv movie movie/tv_tennis01.thp opened" || movie[0] == "tv movie movie/tv_tennis02.thp missing")
+      ASSERT_EQ(movie.size(), 1u);  // either of the two, both on the disc
+      EXPECT_TRUE(movie[0] == "tv movie movie/tv_tennis01.thp opened" || movie[0] == "tv movie movie/tv_tennis02.thp opened")
           << movie[0];
     }
   }
@@ -226,4 +226,36 @@ TEST_F(TvPages, EndedFromOutsideLeavesNothingOn) {
   TsDoneOne(w_.sub_ctrl_ts2);
   w_.sub_ctrl_ts2 = nullptr;
   EXPECT_EQ(pic_root.next, &pic_root);
+}
+
+// The dance lesson ended from outside while the dancer shows its first
+// move: the stage goes, the field the lesson began on is current again with
+// its words, the dancer is released and the camera is the one from before.
+TEST_F(TvPages, LessonEndedFromOutsidePutsTheFieldBack) {
+  slot_.ctrl = 1, slot_.draw = 1;
+  std::strcpy(slot_.name, "field");
+  _CAMERA before{};
+  _CAMERA* const saved_cam = CurrentCamera;
+  CurrentCamera = &before;
+  w_.use_act_type = 13, w_.use_act_no = 1, w_.use_act_mode = 0;
+  const size_t from = trace_size();
+  w_.sub_ctrl_ts2 = init_menu_29(&w_);
+  ASSERT_TRUE(pressing_until([&] { return !trace_from(from, "tv dance motion 201").empty(); }, 4000));
+  EXPECT_EQ(trace_from(from, "tv stage in, dancer shown").size(), 1u);
+  ASSERT_NE(CurrentFld, &slot_);
+  EXPECT_EQ(CurrentCamera, &set()->cam);
+  TsDoneOne(w_.sub_ctrl_ts2);
+  w_.sub_ctrl_ts2 = nullptr;
+  EXPECT_EQ(CurrentFld, &slot_);
+  EXPECT_EQ(NextFld, nullptr);
+  EXPECT_EQ(slot_.ctrl, 1);
+  EXPECT_EQ(slot_.draw, 1);
+  EXPECT_EQ(CurrentCamera, &before);
+  EXPECT_EQ(ObjectRoot.next, &ObjectRoot) << "the dancer released";
+  EXPECT_EQ(trace_from(from, "map freed map/city/c03/scene010_dance").size(), 1u);
+  const auto in = trace_from(from, "tv stage from: "), out = trace_from(from, "tv stage out: ");
+  ASSERT_EQ(in.size(), 1u);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(in[0].substr(15), out[0].substr(14));
+  CurrentCamera = saved_cam;
 }
