@@ -644,8 +644,8 @@ echo "run.sh: the first purchase explaining the points: $shop/shop_points.png"
 echo "run.sh: the bag tab by kind, 回復薬Ａ selected: $shop/shop_bag.png"
 echo "run.sh: the leader's tab with its set 回復薬Ｂ: $shop/shop_member.png"
 echo "run.sh: the net shop's front from the field menu in tst01: $shop/net/netshop_front.png"
-# The TV, a run of its own through the set-up scene tstv (the TV allowed,
-# then tst01; its input is tests/scene/tv_tstv.txt): Y opens the field
+# The TV, a run of its own through the set-up scene tsst16 (the TV allowed,
+# then tst01; its input is tests/scene/tv_tsst16.txt): Y opens the field
 # menu, RIGHT twice to "ネット", DOWN twice to "テレビ", A: the channel list
 # of tst01's region. Programme 2 ("ネコの夢") plays its first episode with
 # its pictures; programme 20 ("テニス中継") loops its movie on the set
@@ -657,7 +657,7 @@ mkdir -p "$tv"
 shots_run "$tv" 330:tv_list 450:tv_picture 900:tv_movie 1400:tv_stage 1750:tv_back \
   'trace=tv picture tv_cat_dream_003 pack 1 handle 3' 'trace=tv dance motion 204' \
   'trace=tv watched programme 13 episode 1' -- \
-  "${gamehost[@]}" --scene tstv --frames 1760 --input tests/scene/tv_tstv.txt
+  "${gamehost[@]}" --scene tsst16 --frames 1760 --input tests/scene/tv_tsst16.txt
 grep '^tv list row \|^tv picture \|^tv movie \|^tv stage \|^tv watched ' "$tv/trace.txt" || true
 echo "run.sh: the channel list of tst01's region, six programmes: $tv/tv_list.png"
 echo "run.sh: programme 2's picture tv_common_003 on the set: $tv/tv_picture.png"

@@ -1,5 +1,5 @@
-// The TV from tst01's menu under scripted input (scene tstv, which allows
-// the TV and enters tst01; input tests/scene/tv_tstv.txt): programme 2's
+// The TV from tst01's menu under scripted input (set-up scene tsst16, which
+// allows the TV and enters tst01; input tests/scene/tv_tsst16.txt): programme 2's
 // first episode with its pictures, programme 20's movie episode and the
 // first dance lesson on its stage, the field as it was afterwards. The
 // transcript from tst01's arrival on is tests/scene/tv.expected (what comes
@@ -42,11 +42,11 @@ std::vector<std::string> after(const fs::path& trace, const std::string& prefix)
 
 TEST(SceneRun, TvPlaysPicturesAMovieAndTheDanceLesson) {
   const fs::path dir = gh_test::temp_dir("tv");
-  const std::string input = gh_test::scene_input("tv_tstv.txt");
+  const std::string input = gh_test::scene_input("tv_tsst16.txt");
   ASSERT_FALSE(input.empty());
   const std::string shots =
       "--screenshot 450 --screenshot 900 --screenshot 1400 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tstv", {}, {}, input, kFrames, shots}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsst16", {}, {}, input, kFrames, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(from_arrival(dir), "tv"));
   const fs::path trace = dir / "trace.txt";
   EXPECT_TRUE(gh_test::lines_in_order(
