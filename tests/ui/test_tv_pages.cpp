@@ -4,6 +4,7 @@
 // set when the set has ended.
 #include <gtest/gtest.h>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -258,4 +259,25 @@ TEST_F(TvPages, LessonEndedFromOutsidePutsTheFieldBack) {
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(in[0].substr(15), out[0].substr(14));
   CurrentCamera = saved_cam;
+}
+
+// Without the stage's map or the dancer's pack on the disc the lesson's
+// messages all play over the set and nothing of the field is touched.
+TEST_F(TvPages, LessonWithoutItsStagePlaysItsMessages) {
+  for (const char* gone : {"map/city/c03/scene010_dance.map", "btl/2069b.btl"}) {
+    const std::filesystem::path f = dir / "disc" / gone, kept = f.string() + ".kept";
+    std::filesystem::rename(f, kept);
+    w_.use_act_type = 13, w_.use_act_no = 1, w_.use_act_mode = 0;
+    const size_t from = trace_size();
+    w_.sub_ctrl_ts2 = init_menu_29(&w_);
+    ASSERT_TRUE(play_out(4000)) << gone;
+    std::filesystem::rename(kept, f);
+    std::vector<s32> ids;
+    for (s32 n = 2; n <= 18; ++n) ids.push_back(862000 + n);
+    EXPECT_EQ(shown(from), ids) << gone;
+    EXPECT_EQ(trace_from(from, "tv stage none").size(), 1u) << gone;
+    EXPECT_TRUE(trace_from(from, "tv stage in").empty()) << gone;
+    EXPECT_EQ(CurrentFld, &slot_) << gone;
+    EXPECT_EQ(NextFld, nullptr) << gone;
+  }
 }
