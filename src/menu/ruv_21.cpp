@@ -97,6 +97,8 @@ void ruv_21_build(RUV_21_WORK* p) {
     if (_EASY_SPR* s = p->spr_ctrl[i]) {
       s->inf.alpha_scale = as;
       if (i >= kSprCursor && i < kSprMark + TV_LIST_ROWS) s->inf.flg |= EASY_ALPHA_SCALE;
+      // The cursor and its row's highlight glide to the row chosen.
+      if (i == kSprCursor || i == kSprCursor + 1) s->inf.flg |= EASY_MOVE;
     }
   ruv_fnt_make_all(p->fnt_ctrl, fnt_tbl_21, 19, as);
   ruv_line_make_all(p->line_ctrl, line_tbl_21, 17, nullptr);

@@ -45,7 +45,7 @@ TEST(SceneRun, TvPlaysPicturesAMovieAndTheDanceLesson) {
   const std::string input = gh_test::scene_input("tv_tsst16.txt");
   ASSERT_FALSE(input.empty());
   const std::string shots =
-      "--screenshot 450 --screenshot 900 --screenshot 1400 --screenshot-dir " + dir.string();
+      "--screenshot 315 --screenshot 450 --screenshot 900 --screenshot 1400 --screenshot 1690 --screenshot-dir " + dir.string();
   ASSERT_EQ(gh_test::run_scene(dir, {"tsst16", {}, {}, input, kFrames, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(from_arrival(dir), "tv"));
   const fs::path trace = dir / "trace.txt";
@@ -73,13 +73,16 @@ TEST(SceneRun, TvPlaysPicturesAMovieAndTheDanceLesson) {
   EXPECT_EQ(from[0].rfind("field map/test/t01/tst01, ", 0), 0u) << from[0];
   EXPECT_EQ(after(trace, "tv stage heights "), std::vector<std::string>{"12 of 12"});
   gh_test::expect_no_dev_lines(trace);
-  // 450: the set with tv_common_003 (red stripes, white frame) over the
+  // 315: the channel list of tst01's region, six programmes all marked
+  // unwatched, the cursor and highlight on programme 2 ("ネコの夢"), its
+  // texts below; 1690: the set's eight bars, the window closed, after the
+  // lesson; 450: the set with tv_common_003 (red stripes, white frame) over the
   // bars, "ドラマ" and "ネコの夢", message 851003 printing; 900: the movie's
   // bars shifted and its white mark over the set's bars, "スポーツ",
   // "テニス中継", no number; 1400: the stage, the dancer facing the camera
   // before the dark back wall, the two footlights at the lower corners,
   // message 862009 in the window.
-  if (!gh_test::expect_run_shots(dir.string(), {{450, 0xdb256969119d6ac3ull}, {900, 0x7c04f53fe754f5acull}, {1400, 0xb8579c85eed48d50ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{315, 0x224223dfdf96963bull}, {450, 0xdb256969119d6ac3ull}, {900, 0x7c04f53fe754f5acull}, {1400, 0xb8579c85eed48d50ull}, {1690, 0x3897594babf8d191ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
