@@ -684,6 +684,27 @@ grep '^message 72002[56] \|^message 99920[24] \|^money \|^bank \|^coupon \|^item
 echo "run.sh: the point exchange, two 回復薬 for 200 of 300 points: $pb/points_quantity.png"
 echo "run.sh: the bank asking to deposit 50, the cursor on the tens digit: $pb/bank_question.png"
 echo "run.sh: the bank opened again, purse 12295 and account 67940: $pb/bank_again.png"
+# The TV, a run of its own through the set-up scene tsst16 (the TV allowed,
+# then tst01; its input is tests/scene/tv_tsst16.txt): Y opens the field
+# menu, RIGHT twice to "ネット", DOWN twice to "テレビ", A: the channel list
+# of tst01's region. Programme 2 ("ネコの夢") plays its first episode with
+# its pictures; programme 20 ("テニス中継") loops its movie on the set
+# until its last message closes; programme 13 ("ダンス教室") swaps the
+# field for the stage, the dancer shows the first lesson's moves, and tst01
+# comes back as it was.
+tv=$out/tv
+mkdir -p "$tv"
+shots_run "$tv" 315:tv_list 450:tv_picture 900:tv_movie 1400:tv_stage 1750:tv_back \
+  'trace=tv picture tv_cat_dream_003 pack 1 handle 3' 'trace=tv dance motion 204' \
+  'trace=tv watched programme 13 episode 1' -- \
+  "${gamehost[@]}" --scene tsst16 --frames 1760 --input tests/scene/tv_tsst16.txt
+grep '^tv list row \|^tv picture \|^tv movie \|^tv stage \|^tv watched ' "$tv/trace.txt" || true
+echo "run.sh: the channel list of tst01's region, six programmes, programme 2 chosen: $tv/tv_list.png"
+echo "run.sh: programme 2's picture tv_common_003 on the set: $tv/tv_picture.png"
+echo "run.sh: programme 20's movie looping on the set: $tv/tv_movie.png"
+echo "run.sh: the dance stage mid-lesson, the dancer before the back wall: $tv/tv_stage.png"
+echo "run.sh: the channel list again, the three watched without their marks: $tv/tv_back.png"
+
 # The effects, two short runs: on tst02 the leader walks east over the
 # floor patch at x 20..40, a puff of dust at its feet every 4 frames; then
 # the developer menu (Z), " Viewer" with DispFrame on, and " Effect", whose

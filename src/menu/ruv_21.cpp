@@ -90,11 +90,15 @@ void cursor_to_row(RUV_21_WORK* p) {
 void ruv_21_build(RUV_21_WORK* p) {
   f32* as = &p->alpha_scale;
   ruv_spr_make_all(p->spr_ctrl, spr_tbl_21, 20, nullptr);
-  // The cursor and the marks do not slide: they fade with the page.
-  for (s32 i = kSprCursor; i < kSprMark + TV_LIST_ROWS; ++i)
+  // Every sprite fades with the page; the cursor and the marks, which do not
+  // slide, from the start, the sliding parts once they are in (so the page
+  // faded out for the player leaves nothing over the set or the stage).
+  for (s32 i = 0; i < 20; ++i)
     if (_EASY_SPR* s = p->spr_ctrl[i]) {
       s->inf.alpha_scale = as;
-      s->inf.flg |= EASY_ALPHA_SCALE;
+      if (i >= kSprCursor && i < kSprMark + TV_LIST_ROWS) s->inf.flg |= EASY_ALPHA_SCALE;
+      // The cursor and its row's highlight glide to the row chosen.
+      if (i == kSprCursor || i == kSprCursor + 1) s->inf.flg |= EASY_MOVE;
     }
   ruv_fnt_make_all(p->fnt_ctrl, fnt_tbl_21, 19, as);
   ruv_line_make_all(p->line_ctrl, line_tbl_21, 17, nullptr);

@@ -19,13 +19,10 @@
 #include "ui/scp_msg.h"
 #include "ui/scp_picture.h"
 
-void* tv_data[2];
-u32 tv_data_size[2];
-
 namespace {
 constexpr u32 kPanel = 0xff404850u, kFrame = 0xffe2cdd4u, kWhite = 0xffffffffu;
 constexpr u32 kLateFreeAttr = 32;
-constexpr s32 kPicX = 320, kPicY = 198, kPicW = 256, kPicH = 160;
+constexpr s32 kPicX = 320, kPicY = 198, kPicH = 160;
 #define BAR(k, c) {s16(208 + 32 * (k)), kPicY, 32, kPicH, 0, 0, 0, 0, c, 255, 0, 42, 0}
 }  // namespace
 
@@ -47,30 +44,6 @@ const _EASY_LINE_TBL line_tbl_29[8] = {
     FRAME(128, 106, 512, 106), FRAME(128, 290, 512, 290), FRAME(128, 106, 128, 290), FRAME(512, 106, 512, 290),
 };
 #undef FRAME
-
-s32 scp_tv_picture_set(const char* name, s32 old) {
-  if (old) scp_picture_off(old);
-  char entry[64];
-  if (std::snprintf(entry, sizeof entry, "%s.tpl", name) >= s32(sizeof entry)) return 0;
-  for (s32 k = 0; k < 2; ++k) {
-    if (!tv_data[k]) continue;
-    s32 size = 0;
-    void* img = n_vqfa_search(tv_data[k], tv_data_size[k], entry, &size);
-    if (!img) continue;
-    // Checked and bound here within the entry's size: the picture layer
-    // takes the image without one.
-    _PSI_TEX rec{};
-    if (size <= 0 || (PsiTexInit(&rec, img, u32(size)), rec.ntex == 0)) {
-      gh_trace("tv picture %s refused", name);
-      return 0;
-    }
-    const s32 h = scp_picture_set2(img, kPicX, kPicY, kPicW, kPicH, 0, 0, kPicW, kPicH);
-    gh_trace("tv picture %s pack %d handle %d", name, k, h);
-    return h;
-  }
-  gh_trace("tv picture %s missing", name);
-  return 0;
-}
 
 namespace {
 void pack_load(s32 k, const char* path) {
@@ -175,6 +148,7 @@ void dest_menu_29(_TsSys* tp) {
   }
   if (p->pic) scp_picture_off(p->pic);
   p->pic = 0;
+  tv_13_restore(p);
   packs_free();
   objects_free(p);
   _vq_free(p);

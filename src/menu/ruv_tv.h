@@ -3,6 +3,7 @@
 // episode scripts.
 #pragma once
 #include "base/types.h"
+#include "game/cam.h"
 #include "game/p_param.h"
 
 struct _TsSys;
@@ -13,6 +14,9 @@ struct _EASY_LINE;
 struct _EASY_SPR_TBL;
 struct _EASY_FNT_TBL;
 struct _EASY_LINE_TBL;
+struct _OBJECT;
+struct _OBJECT_DATA_PACK;
+struct chara_list_tag;
 
 inline constexpr s32 TV_IDS = 32;       // tv_info records (0 not used)
 inline constexpr s32 TV_EPISODES = 20;  // script slots per programme
@@ -87,6 +91,20 @@ struct RUV_29_WORK {
   char name[33];
   s32 pic;       // the picture shown (0 none)
   s32 movie_on;  // a movie opened and not yet stopped
+  // The dance lesson (menu/ruv_tv_dance.cpp): its camera and dancer, the
+  // player's position and the field objects' heights from before it.
+  _CAMERA cam;
+  _OBJECT* obj;
+  f32 pos[4];
+  _OBJECT_DATA_PACK* data;      // the dancer's data when it was loaded already
+  s32 model_id;
+  _OBJECT_DATA_PACK* obj_data;  // the dancer's data this page loaded
+  s32 obj_n;
+  _OBJECT* obj_adr[64];
+  f32 obj_y[64];
+  s32 stage;       // 0 off, 1 the stage reading, 2 the stage shown
+  s32 cam_pushed;  // the lesson's camera is current
+  s32 faded;       // the screen left faded out by the lesson
 };
 inline constexpr s32 TV_SCP_SLOTS = TV_IDS * TV_EPISODES;  // 640
 using TvScpFunc = void (*)(RUV_29_WORK*);
@@ -114,3 +132,24 @@ s32 scp_tv_picture_set(const char* name, s32 old);
 // The episode player: runs the step list of programme p's episode e
 // (ruv_tv_scp.cpp).
 void tv_scp_run(RUV_29_WORK* p, s32 prg, s32 ep);
+
+// ---- the dance lesson (programme 13) ----
+// The field, its control and draw words are kept while the stage is shown
+// in the battle's currenct_fld_tmp (battle/btl_sys.h).
+extern chara_list_tag dancer_entry;
+void dancer_func(_TsSys* tp);
+// Starts reading the stage and the dancer, the field's state saved; false
+// (nothing changed) when the stage's files are not on the disc.
+bool tv_13_raedy(RUV_29_WORK* p);
+// The menu background away, the stage and its dancer shown under the
+// lesson's camera.
+void tv_13_change(RUV_29_WORK* p);
+// The field the lesson began on back as it was (the camera moved along x
+// while the screen fades when `move` is non-zero), the TV layout again.
+void tv_13_reverse(RUV_29_WORK* p, s32 move);
+// The lesson of episode ep (1..6): the dancer's moves, each with its run of
+// the messages from..to.
+void tv_13_lesson(RUV_29_WORK* p, s32 prg, s32 ep, s32 from, s32 to);
+// The field, camera, player and heights back at once, with no fade (the
+// page ended from outside mid-lesson); nothing when no lesson runs.
+void tv_13_restore(RUV_29_WORK* p);

@@ -131,28 +131,19 @@ void run_movie(RUV_29_WORK* p, const TvProgramme& t, s32 ep) {
   p->movie_on = 0;
 }
 
-// The dance lesson's moves per episode (motion numbers).
-constexpr s32 kMoves[6] = {4, 4, 4, 4, 7, 4};
-
-void run_dance(RUV_29_WORK*, const TvProgramme& t, s32 ep) {
+// The lesson: intro, the stage with the dancer's moves (ruv_tv_dance.cpp),
+// the field back, the close. Without the stage's files the moves' messages
+// play over the TV set.
+void run_dance(RUV_29_WORK* p, const TvProgramme& t, s32 ep) {
   const TvRange r = t.ep[ep - 1];
+  const bool stage = tv_13_raedy(p);
   scp_message_pro(tv_msg_id(t.id, r.first), kPro);
   scp_message_wait();
   scp_message(tv_msg_id(t.id, r.first + 1));
   scp_message_close();
-  // The stage and the dancer are not shown yet: the lesson's messages play
-  // in runs, one before the moves and one per move.
-  gh_trace("tv stage none");
-  const s32 runs = 1 + kMoves[ep - 1];
-  const s32 from = r.first + 2, to = r.last - 1, count = to - from + 1;
-  for (s32 k = 0, id = from; k < runs && id <= to; ++k) {
-    const s32 len = count / runs + (k < count % runs ? 1 : 0);
-    if (len <= 0) continue;
-    if (len == 1) scp_message(tv_msg_id(t.id, id));
-    else scp_message2(tv_msg_id(t.id, id), tv_msg_id(t.id, id + len - 1));
-    scp_message_send_wait();
-    id += len;
-  }
+  if (stage) tv_13_change(p);
+  tv_13_lesson(p, t.id, ep, r.first + 2, r.last - 1);
+  tv_13_reverse(p, 1);
   scp_message_pro(tv_msg_id(t.id, r.last), kPro);
   scp_message_close();
 }

@@ -4,6 +4,7 @@
 // set when the set has ended.
 #include <gtest/gtest.h>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -177,8 +178,8 @@ TEST_F(TvPages, EmptySlotAndMovieEpisodes) {
     EXPECT_TRUE(tv_watched(c.id, u32(w_.use_act_no))) << c.id << " marked watched";
     if (c.id == 20) {
       const auto movie = trace_from(from, "tv movie ");
-      ASSERT_EQ(movie.size(), 1u);  // either of the two; the second is not on the disc
-      EXPECT_TRUE(movie[0] == "tv movie movie/tv_tennis01.thp opened" || movie[0] == "tv movie movie/tv_tennis02.thp missing")
+      ASSERT_EQ(movie.size(), 1u);  // either of the two, both on the disc
+      EXPECT_TRUE(movie[0] == "tv movie movie/tv_tennis01.thp opened" || movie[0] == "tv movie movie/tv_tennis02.thp opened")
           << movie[0];
     }
   }
@@ -226,4 +227,57 @@ TEST_F(TvPages, EndedFromOutsideLeavesNothingOn) {
   TsDoneOne(w_.sub_ctrl_ts2);
   w_.sub_ctrl_ts2 = nullptr;
   EXPECT_EQ(pic_root.next, &pic_root);
+}
+
+// The dance lesson ended from outside while the dancer shows its first
+// move: the stage goes, the field the lesson began on is current again with
+// its words, the dancer is released and the camera is the one from before.
+TEST_F(TvPages, LessonEndedFromOutsidePutsTheFieldBack) {
+  slot_.ctrl = 1, slot_.draw = 1;
+  std::strcpy(slot_.name, "field");
+  _CAMERA before{};
+  _CAMERA* const saved_cam = CurrentCamera;
+  CurrentCamera = &before;
+  w_.use_act_type = 13, w_.use_act_no = 1, w_.use_act_mode = 0;
+  const size_t from = trace_size();
+  w_.sub_ctrl_ts2 = init_menu_29(&w_);
+  ASSERT_TRUE(pressing_until([&] { return !trace_from(from, "tv dance motion 201").empty(); }, 4000));
+  EXPECT_EQ(trace_from(from, "tv stage in, dancer shown").size(), 1u);
+  ASSERT_NE(CurrentFld, &slot_);
+  EXPECT_EQ(CurrentCamera, &set()->cam);
+  TsDoneOne(w_.sub_ctrl_ts2);
+  w_.sub_ctrl_ts2 = nullptr;
+  EXPECT_EQ(CurrentFld, &slot_);
+  EXPECT_EQ(NextFld, nullptr);
+  EXPECT_EQ(slot_.ctrl, 1);
+  EXPECT_EQ(slot_.draw, 1);
+  EXPECT_EQ(CurrentCamera, &before);
+  EXPECT_EQ(ObjectRoot.next, &ObjectRoot) << "the dancer released";
+  EXPECT_EQ(trace_from(from, "map freed map/city/c03/scene010_dance").size(), 1u);
+  const auto in = trace_from(from, "tv stage from: "), out = trace_from(from, "tv stage out: ");
+  ASSERT_EQ(in.size(), 1u);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(in[0].substr(15), out[0].substr(14));
+  CurrentCamera = saved_cam;
+}
+
+// Without the stage's map or the dancer's pack on the disc the lesson's
+// messages all play over the set and nothing of the field is touched.
+TEST_F(TvPages, LessonWithoutItsStagePlaysItsMessages) {
+  for (const char* gone : {"map/city/c03/scene010_dance.map", "btl/2069b.btl"}) {
+    const std::filesystem::path f = dir / "disc" / gone, kept = f.string() + ".kept";
+    std::filesystem::rename(f, kept);
+    w_.use_act_type = 13, w_.use_act_no = 1, w_.use_act_mode = 0;
+    const size_t from = trace_size();
+    w_.sub_ctrl_ts2 = init_menu_29(&w_);
+    ASSERT_TRUE(play_out(4000)) << gone;
+    std::filesystem::rename(kept, f);
+    std::vector<s32> ids;
+    for (s32 n = 2; n <= 18; ++n) ids.push_back(862000 + n);
+    EXPECT_EQ(shown(from), ids) << gone;
+    EXPECT_EQ(trace_from(from, "tv stage none").size(), 1u) << gone;
+    EXPECT_TRUE(trace_from(from, "tv stage in").empty()) << gone;
+    EXPECT_EQ(CurrentFld, &slot_) << gone;
+    EXPECT_EQ(NextFld, nullptr) << gone;
+  }
 }

@@ -1,4 +1,4 @@
-// The story scenes' set-up scenes (tsst1 … tsst15): each puts the game state
+// The story scenes' set-up scenes (tsst1 … tsst16): each puts the game state
 // a story scene's test needs into GameEnv, then jumps to that scene with no
 // arrival link (so its party stands at the list's start) or the one its
 // row names. One variant per
@@ -32,6 +32,7 @@ constexpr Setup kSetups[] = {
     {"tsdolphin", {}, -1, true},                                  // 13: on foot by the dolphin's exit
     {"scene143", {110, 111, 112}},                                // 14: the plan told and explained
     {"tst01", {3776}},                                            // 15: the shop points explained
+    {"tst01", {191}},                                             // 16: the TV allowed
 };
 const Setup& kSetup = kSetups[SCENE_VARIANT - 1];
 }  // namespace
