@@ -10,6 +10,7 @@
 #include "engine/vq_cmp.h"
 #include "engine/vq_fs.h"
 #include "engine/vq_sys.h"
+#include "menu/ruv_book_detail.h"
 #include "menu/ruv_books.h"
 #include "engine/vq_tex.h"
 #include "ui/ruv_common.h"
@@ -36,35 +37,14 @@ void loader_done(_TsSys* tp) {
   tp->work = nullptr;
 }
 
+bool stopped_ctx(const void* r) { return stopped(static_cast<const RUV_38_READ_WORK*>(r)); }
+
 // The picture of entry no, decoded; null when missing, damaged or stopped.
 // *why names the outcome for the trace.
 void* read_picture(RUV_38_READ_WORK* r, s32 no, const char** why, u32* bytes = nullptr) {
   char name[64];
   std::snprintf(name, sizeof name, "menu/ruv/catalog/catalog_%03d.dat", no);
-  s32 size = 0;
-  void* d = _FsAllocWX(name, &size, 0, FS_WX_CANCELLABLE);
-  *why = "missing";
-  if (!d) return nullptr;
-  if (stopped(r)) {
-    _vq_free(d);
-    *why = "cancelled";
-    return nullptr;
-  }
-  if (size >= 4 && isSldFile(d)) {
-    void* out = sld_size_ok(d, name) ? sld_decode_WX(d) : nullptr;
-    size = s32(sld_decode_size(d));
-    _vq_free(d);
-    d = out;
-    *why = "damaged";
-    if (!d) return nullptr;
-    if (stopped(r)) {
-      _vq_free(d);
-      *why = "cancelled";
-      return nullptr;
-    }
-  }
-  if (bytes) *bytes = u32(size);
-  return d;
+  return ruv_book_read(name, stopped_ctx, r, why, bytes);
 }
 
 // Whether `size` bytes at d make a texture, checked within those bytes.

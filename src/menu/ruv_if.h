@@ -73,6 +73,8 @@ void check_raisonne_msg_id(s32 msg_id);
 _TsSys* init_menu_33(_RUV_WORK* w);
 _TsSys* init_menu_34(_RUV_WORK* w);
 _TsSys* init_menu_35(_RUV_WORK* w);
+// The enemy book's 3D viewer of a known entry (menu/ruv_39.cpp).
+_TsSys* init_menu_39(_RUV_WORK* w);
 // The kill record of an enemy-side target killed by a party-side attacker:
 // its count (to 65535), the protagonist's level at the first kill and the
 // enemy-book licences (menu/ruv_33.cpp). Enemy ids of 256 and above have no
