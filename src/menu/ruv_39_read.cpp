@@ -5,6 +5,7 @@
 // the cache. Only the newest request builds; a loader that was cancelled,
 // or whose page has gone, frees what it read and touches nothing of the
 // page: the page cancels and cuts loose every loader when it ends.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include "base/dev_line.h"
@@ -250,6 +251,11 @@ RUV_39_MDL* ruv_2d_obj_entry(RUV_39_MDL* src, const f32 pos[4], s32 rot, s32 id,
   rec->motnum[0] = num;
   // The list holds the motion without owning it: the pack or the model does.
   _PS2_MOTION* m = mot ? InitMotionDataSize(static_cast<_PS2_MOTION*>(mot), u64(u32(mot_size))) : rec->mdl->motion;
+  if (mot && !(m && m->end_frame > 0.0f && std::isfinite(m->end_frame))) {
+    gh_dev_line("enemy viewer %s: the motion has no frames", first);
+    ruv_39_obj_free(rec);
+    return nullptr;
+  }
   if (m) AddMotionList(rec->mol, m, num);
 
   if (opt == 0) obj_id_release(id);
