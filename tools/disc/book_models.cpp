@@ -20,9 +20,9 @@ std::string named(const char* fmt, int id) {
   return s;
 }
 
-std::vector<u8> book_pack(int id, bool motion, bool effect, const MdlDesc& model) {
+std::vector<u8> book_pack(int id, const MotDesc* motion, bool effect, const MdlDesc& model) {
   std::vector<PackEntry> e{{named("m%03d_base.mdl", id), mdl_build(model)}};
-  if (motion) e.push_back({named("m%03d_idle.mot", id), mot_build(disc_party_scaled(disc_idle_motion()))});
+  if (motion) e.push_back({named("m%03d_idle.mot", id), mot_build(*motion)});
   if (effect) e.push_back({named("m%03d.bin", id), pack_build({})});
   return pack_build(e);
 }
@@ -32,12 +32,16 @@ GH_DISC_STEP(book_models) {
   MdlDesc figure = disc_figure_model();
   disc_party_scale(figure);
   figure.name = "m001";
-  disc_write_file(root, "book_mdl/book_m001.dat", sl01_encode(book_pack(1, true, true, figure)));
+  const MotDesc idle = disc_party_scaled(disc_idle_motion());
+  disc_write_file(root, "book_mdl/book_m001.dat", sl01_encode(book_pack(1, &idle, true, figure)));
   MdlDesc talker = disc_character_model();
   disc_party_scale(talker);
   talker.name = "m002";
   talker.motion = mot_build(disc_party_scaled(disc_talk_motion()));
-  disc_write_file(root, "book_mdl/book_m002.dat", book_pack(2, false, true, talker));
+  disc_write_file(root, "book_mdl/book_m002.dat", book_pack(2, nullptr, true, talker));
+  // A fifth of the size: its row's scale 2 brings the camera near.
+  disc_party_scale(figure);
   figure.name = "m100";
-  disc_write_file(root, "book_mdl/book_m100.dat", book_pack(100, true, false, figure));
+  const MotDesc small_idle = disc_party_scaled(idle);
+  disc_write_file(root, "book_mdl/book_m100.dat", book_pack(100, &small_idle, false, figure));
 }
