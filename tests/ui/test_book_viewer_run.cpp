@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include "effect/wm_efm.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_gs_mdl.h"
@@ -179,4 +181,53 @@ TEST_F(BookViewerRun, EndedFromOutsideOrLeftFreesEverythingOnce) {
     }
   const s32 first = *std::max_element(blocks.begin(), blocks.begin() + 3);
   for (size_t k = 3; k < blocks.size(); ++k) EXPECT_LE(blocks[k], first) << k;
+}
+
+// Entry 41 alone known (enemy 250: no enemy row, no pack): only the back
+// key guide shows, left and right do nothing and make no sound, the panel
+// shows empty texts and spaces and the camera keeps its placement.
+TEST_F(BookViewerRun, OneKnownEntryWithoutARowKeepsItsPlace) {
+  std::memset(GameEnv.enemy, 0, sizeof GameEnv.enemy);
+  GameEnv.enemy[250] = 5;
+  ASSERT_NE(open_viewer(41), nullptr);
+  ASSERT_TRUE(frames_until([] { return page() && page()->proc == 4; }, 60));
+  ASSERT_TRUE(settled());
+  _RUV_WORK* w = work();
+  EXPECT_EQ(w->fnt_ctrl[7]->str, nullptr);
+  EXPECT_EQ(w->fnt_ctrl[9]->str, nullptr);
+  EXPECT_STREQ(w->fnt_ctrl[8]->str, "ブックメイン");
+  RUV_39_WORK* p = page();
+  EXPECT_STREQ(p->text[0], "");
+  for (s32 k = 1; k < 6; ++k) EXPECT_STREQ(p->fnt_data[k], " ") << k;
+  EXPECT_FLOAT_EQ(p->cam.view[0], 10.0f);
+  EXPECT_FLOAT_EQ(p->cam.view[1], -10.0f);
+  EXPECT_FLOAT_EQ(p->cam.view[2], -70.0f);
+  from = trace_size();
+  frame(0, 0, kLeft);
+  frame(0, 0, kRight);
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(w->view_party_no, 41);
+  EXPECT_TRUE(lines("se play").empty());
+  EXPECT_TRUE(lines("enemy viewer").empty());
+}
+
+// Enemy 1's compressed pack damaged on the disc: it does not decode, the
+// entry shows its panel without a model and the neighbours are still read.
+TEST_F(BookViewerRun, CompressedPackThatDoesNotDecodeShowsNoModel) {
+  const std::filesystem::path f = std::filesystem::path(g_host_options.disc) / "book_mdl/book_m001.dat";
+  {
+    std::vector<char> sl(std::filesystem::file_size(f));
+    std::ifstream(f, std::ios::binary).read(sl.data(), std::streamsize(sl.size()));
+    for (size_t i = 16; i < sl.size(); ++i) sl[i] = char(0xA5 ^ i);
+    std::ofstream(f, std::ios::binary | std::ios::trunc).write(sl.data(), std::streamsize(sl.size()));
+  }
+  ASSERT_NE(open_viewer(1), nullptr);
+  ASSERT_TRUE(frames_until([] { return page() && page()->proc == 4; }, 60));
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(page()->inf, nullptr);
+  EXPECT_EQ(viewer_objects(), 0);
+  EXPECT_EQ(lines("enemy viewer"),
+            (std::vector<std::string>{"enemy viewer load 1 entry 1 start", "enemy viewer load 1 entry 1 damaged",
+                                      "enemy viewer prefetch 2 read", "enemy viewer prefetch 40 read"}));
+  EXPECT_STREQ(page()->text[0], "スライム");
 }
