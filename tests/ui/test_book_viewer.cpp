@@ -10,6 +10,7 @@
 #include "base/trace.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_file_size.h"
+#include "game/cam.h"
 #include "game/game_env.h"
 #include "game/obj.h"
 #include "game/p_param.h"
@@ -45,6 +46,9 @@ class BookViewer : public ::testing::Test {
     std::memset(&GameEnv, 0, sizeof GameEnv);
     gh_trace_open(trace.c_str());
     p.w = &w;
+    camera_init(&p.cam);
+    p.cam.fov = 20.0f;
+    p.cam.projection = 879.193f;
   }
   void TearDown() override {
     gh_trace_close();

@@ -211,8 +211,9 @@ TEST_F(BookViewerRun, OneKnownEntryWithoutARowKeepsItsPlace) {
   EXPECT_TRUE(lines("enemy viewer").empty());
 }
 
-// Enemy 1's compressed pack damaged on the disc: it does not decode, the
-// entry shows its panel without a model and the neighbours are still read.
+// Enemy 1's compressed pack damaged on the disc: what its decode gives is
+// no pack, the entry shows its panel without a model and the neighbours
+// are still read.
 TEST_F(BookViewerRun, CompressedPackThatDoesNotDecodeShowsNoModel) {
   const std::filesystem::path f = std::filesystem::path(g_host_options.disc) / "book_mdl/book_m001.dat";
   {
@@ -227,7 +228,7 @@ TEST_F(BookViewerRun, CompressedPackThatDoesNotDecodeShowsNoModel) {
   EXPECT_EQ(page()->inf, nullptr);
   EXPECT_EQ(viewer_objects(), 0);
   EXPECT_EQ(lines("enemy viewer"),
-            (std::vector<std::string>{"enemy viewer load 1 entry 1 start", "enemy viewer load 1 entry 1 damaged",
+            (std::vector<std::string>{"enemy viewer load 1 entry 1 start", "enemy viewer load 1 entry 1 no model",
                                       "enemy viewer prefetch 2 read", "enemy viewer prefetch 40 read"}));
   EXPECT_STREQ(page()->text[0], "スライム");
 }
