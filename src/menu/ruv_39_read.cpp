@@ -25,16 +25,14 @@
 #include "game/u_resource.h"
 #include "menu/ruv_39.h"
 #include "menu/ruv_book_detail.h"
+#include "menu/ruv_book_loader.h"
 #include "menu/ruv_books.h"
 #include "ui/n_easy.h"
 #include "ui/ruv_common.h"
 
 namespace {
-constexpr s32 kMaxLoaders = 16;
-constexpr s32 kCancelMark = 36;
 constexpr u32 kObjStat = OBJ_STAT_VISIBLE | OBJ_STAT_NO_CLIP | OBJ_STAT_OUTLINE;
 constexpr u32 kEffOptions = 0x8000;
-_TsSys* s_live[kMaxLoaders];
 
 // The record and the object data behind it, in one block.
 struct Block {
@@ -42,22 +40,9 @@ struct Block {
   _OBJECT_DATA_PACK data;
 };
 
-RUV_39_READ_WORK* work_of(_TsSys* t) { return static_cast<RUV_39_READ_WORK*>(t->work); }
-bool stopped(const RUV_39_READ_WORK* r) { return r->cancel != 0 || !r->w; }
+using Loaders = RuvBookLoaders<RUV_39_READ_WORK>;
+bool stopped(const RUV_39_READ_WORK* r) { return Loaders::stopped(r); }
 bool stopped_ctx(const void* r) { return stopped(static_cast<const RUV_39_READ_WORK*>(r)); }
-
-void loader_done(_TsSys* tp) {
-  for (_TsSys*& t : s_live)
-    if (t == tp) t = nullptr;
-  if (auto* r = work_of(tp)) {
-    if (r->w) {
-      if (r->w->tp == tp) r->w->tp = nullptr;
-      --r->w->smf;
-    }
-    _vq_free(r);
-  }
-  tp->work = nullptr;
-}
 
 bool live(const _OBJECT* obj) {
   for (const _OBJECT* o = ObjectRoot.next; o != &ObjectRoot; o = o->next)
@@ -137,57 +122,27 @@ void ruv_39_release_shown(RUV_39_WORK* p) {
 }
 
 void ruv_39_obj_read_start(RUV_39_WORK* p, s32 no) {
-  s32 slot = 0;
-  while (slot < kMaxLoaders && s_live[slot]) ++slot;
-  auto* r = slot < kMaxLoaders ? static_cast<RUV_39_READ_WORK*>(_vq_malloc(sizeof(RUV_39_READ_WORK))) : nullptr;
-  _TsSys* tp = r ? _TsCreate(&TsCtrlGrp1, ruv_39_obj_read_ctrl, RUV_PAGE_BLOCK) : nullptr;
-  if (!tp) {
-    if (r) _vq_free(r);
+  if (!Loaders::start(p, no, ruv_39_obj_read_ctrl)) {
     gh_trace("enemy viewer entry %d no loader", no);
     return;
   }
-  ++p->smf;
-  *r = {no, 0, ++p->cnt, p};
-  tp->work = r;
-  tp->done_func = loader_done;
-  s_live[slot] = tp;
-  p->tp = tp;
-  gh_trace("enemy viewer load %d entry %d start", r->cnt, no);
+  gh_trace("enemy viewer load %d entry %d start", p->cnt, no);
 }
 
 void ruv_39_obj_read_ctrl(_TsSys* tp) {
-  RUV_39_READ_WORK* r = work_of(tp);
-  for (;;) {
-    TsWait(1);
-    if (stopped(r) || r->cnt != r->w->cnt) {
-      gh_trace("enemy viewer load %d entry %d cancelled", r->cnt, r->no);
-      break;
-    }
-    if (r->w->smf != 1) continue;
+  RUV_39_READ_WORK* r = Loaders::work_of(tp);
+  if (Loaders::wait_turn(r)) {
     build(r);
     prefetch(r);
-    break;
+  } else {
+    gh_trace("enemy viewer load %d entry %d cancelled", r->cnt, r->no);
   }
-  if (r->w && !r->cancel && r->w->tp == tp) r->w->tp = nullptr;
-  TsDoneOne(tp);  // loader_done: smf and the work
+  Loaders::end(tp);
 }
 
-void ruv_39_obj_read_cancel_all(RUV_39_WORK* p) {
-  _FsAllocWXCansel();
-  for (_TsSys* t : s_live)
-    if (t && work_of(t) && work_of(t)->w == p) {
-      work_of(t)->cancel = kCancelMark;
-      work_of(t)->w = nullptr;
-    }
-  p->tp = nullptr;
-  p->smf = 0;
-}
+void ruv_39_obj_read_cancel_all(RUV_39_WORK* p) { Loaders::cancel_all(p); }
 
-s32 ruv_39_loaders_alive() {
-  s32 n = 0;
-  for (_TsSys* t : s_live) n += t != nullptr;
-  return n;
-}
+s32 ruv_39_loaders_alive() { return Loaders::alive(); }
 
 RUV_39_MDL* ruv_39_obj_entry(void* pack, s32 no) {
   const s32 id = ruv_book_enemy_id(no);
