@@ -1,5 +1,5 @@
 // Fuzzes the enemy book viewer's build of a model pack: the input, a decoded
-// pack of enemy 1, is placed against the end of a bank (so that ASan or the
+// pack of enemy 1, 2 or 100, is placed against the end of a bank (so that ASan or the
 // page end catches a read past it) and built into the model record and its
 // object as the loader builds it (ruv_39_obj_entry, then ruv_2d_obj_entry:
 // the pack check, the model, the motion and the effect entry), its motion
@@ -108,9 +108,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_image_size = u32(size);
   g_copy = nullptr;
   ObjectRoot.next = ObjectRoot.prev = &ObjectRoot;
-  RUV_39_MDL* rec = ruv_39_obj_entry(image, 1);
-  if (rec && (!rec->obj || !rec->mdl || !rec->mol)) __builtin_trap();
-  ruv_39_obj_free(rec);
-  if (ObjectRoot.next != &ObjectRoot) __builtin_trap();
+  // The disc's enemies by their entry names (the entry number is the id).
+  for (s32 id : {1, 2, 100}) {
+    RUV_39_MDL* rec = ruv_39_obj_entry(image, id);
+    if (rec && (!rec->obj || !rec->mdl || !rec->mol)) __builtin_trap();
+    ruv_39_obj_free(rec);
+    if (ObjectRoot.next != &ObjectRoot) __builtin_trap();
+  }
   return 0;
 }
