@@ -147,9 +147,9 @@ TEST_F(BookViewerRun, CompressedPackBuildsWithMotionAndEffect) {
   EXPECT_EQ(p->spr_ctrl[4]->inf.alpha_max, 0.0f);
 }
 
-// The menu ended from outside, or the page left by cancel, with a model
-// shown and at each frame of a pending load: every loader ends without
-// building, object 99999 leaves the ring, the camera, the 2D list and the
+// The menu ended from outside, or the page left by cancel (back to the list
+// on the entry shown), with a model shown and at each frame of a pending
+// load: every loader ends without building, object 99999 leaves the ring, the camera, the 2D list and the
 // effect scene are given back, and the heap's blocks do not grow from
 // round to round (the menu's own vary by two; the sanitizer build reads
 // freed memory as a fault).
@@ -170,6 +170,13 @@ TEST_F(BookViewerRun, EndedFromOutsideOrLeftFreesEverythingOnce) {
         frame(kCancel);
       }
       ASSERT_TRUE(settled()) << whole_menu << " " << at;
+      if (!whole_menu) {
+        // Back on the list, the cursor on entry 1.
+        ASSERT_TRUE(frames_until([] { return work() && work()->sub_ctrl_ts && !page() && work()->sub_ctrl_ts->work &&
+                                             static_cast<RUV_BOOK_WORK*>(work()->sub_ctrl_ts->work)->proc >= 2; }, 60));
+        const auto* list = static_cast<RUV_BOOK_WORK*>(work()->sub_ctrl_ts->work);
+        EXPECT_EQ(list->page * RUV_BOOK_PAGE + list->column * 10 + list->row, 0) << at;
+      }
       if (ruv_ts) DestRUV();
       ASSERT_TRUE(frames_until([] { return ruv_ts == nullptr; }, 60));
       for (int i = 0; i < 3; ++i) frame();
