@@ -9,6 +9,9 @@
 // (goal: under 1 ms), and the page 04 frame with the top menu (goal: under
 // 0.5 ms), the bag reached from page 12 by the menu's own input; and the
 // selling page 27's bag list of the same 255 items by name (the same goal).
+// Last, the enemy book viewer's frame with a model shown (goal: under 1
+// ms): the fixed light, the page's control, the model's motion and its
+// drawing under the viewer's camera, the icons and the 2D pass recorded.
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <tuple>
@@ -25,6 +28,19 @@
 #include "ui/ruv_04.h"
 #include "menu/ruv_shop.h"
 #include "ui/ruv_main.h"
+#include "bench/bench_setup.h"
+#include "engine/vq_file_size.h"
+#include "engine/vq_pkt.h"
+#include "game/cam.h"
+#include "game/obj.h"
+#include "menu/ruv_39.h"
+#include "ui/ruv_list.h"
+#include "tools/disc/models.h"
+#include "tools/disc/motions.h"
+#include "tools/disc/obj_data.h"
+#include "tools/lib/mdl_writer.h"
+#include "tools/lib/mot_writer.h"
+#include "tools/lib/pack_writer.h"
 
 namespace {
 using bench_menu::frame;
@@ -224,6 +240,54 @@ void BM_MenuPage04Frame(benchmark::State& state) {
   state.counters["page"] = page && page->done_func == dest_menu_04 ? 4 : 0;
 }
 BENCHMARK(BM_MenuPage04Frame)->Unit(benchmark::kMicrosecond);
+
+// The viewer's work as its building leaves it, at its input state, with the
+// model record of a pack made in memory (the figure and its idle motion,
+// under the names of a book entry without a row: enemy 0).
+RUV_39_WORK* set_up_39() {
+  static RUV_39_WORK* p;
+  if (p) return p;
+  set_up();
+  MdlDesc figure = disc_figure_model();
+  disc_party_scale(figure);
+  const std::vector<u8> pack = pack_build({{"m000_base.mdl", mdl_build(figure)},
+                                           {"m000_idle.mot", mot_build(disc_party_scaled(disc_idle_motion()))}});
+  p = static_cast<RUV_39_WORK*>(_vq_mallocf(sizeof(RUV_39_WORK), 0));
+  p->w = static_cast<_RUV_WORK*>(ruv_ts->work);
+  p->alpha_scale = 1.0f;
+  ruv_39_build(p);
+  ruv_39_obj_read_cancel_all(p);  // no disc here: the record is made below
+  p->data[0] = bench_setup::heap_file(pack);
+  p->inf = ruv_39_obj_entry(p->data[0], 1);
+  p->obj = p->inf ? p->inf->obj : nullptr;
+  p->proc = 4;
+  return p;
+}
+void BM_MenuPage39Frame(benchmark::State& state) {
+  RUV_39_WORK* p = set_up_39();
+  for (auto _ : state) {
+    MPadData[0].trg = MPadData[0].rpt = 0;
+    WorkPkt = WorkPktTop;
+    WindowPrim->cur = WindowPrim->top;
+    FloorPrim->cur = FloorPrim->top;
+    NormalPrim->cur = NormalPrim->top;
+    ruv_39_light();
+    ruv_list_page_step(&p->proc, &p->alpha_scale, p->spr_ctrl, spr_tbl_39, slide_part_no_39, 3, p->line_ctrl,
+                       line_tbl_39, 1);
+    ruv_39_input(p);
+    obj_ctrl_update();
+    ExecPrgList(&gSystemGrp[PRG_CTRL0 + 1]);
+    camera_calc_matrix(CurrentCamera);
+    obj_draw();
+    ExecPrgList(&gSystemGrp[PRG_DRAW0]);
+    _TsSys t{};
+    t.work = p;
+    draw_menu_39(&t);
+    benchmark::DoNotOptimize(WorkPkt);
+  }
+  state.counters["model"] = p->obj && p->obj->mot ? 1 : 0;
+}
+BENCHMARK(BM_MenuPage39Frame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -705,6 +705,24 @@ echo "run.sh: programme 20's movie looping on the set: $tv/tv_movie.png"
 echo "run.sh: the dance stage mid-lesson, the dancer before the back wall: $tv/tv_stage.png"
 echo "run.sh: the channel list again, the three watched without their marks: $tv/tv_back.png"
 
+# The enemy book's 3D viewer, a run of its own in tst01 (the sample kills):
+# Y opens the menu, LEFT to the cards, DOWN twice to "ダークローグブック", A
+# opens the list, A on entry 1: its figure turns in its idle motion under
+# the fixed light beside its data; RIGHT to entry 2 (its model's own
+# motion), entry 3 and entry 15 (no model pack: the panel alone, two item
+# icons), each appearing once its pack has loaded; B three times closes.
+bv=$out/book_viewer
+mkdir -p "$bv"
+printf '100 pad0 Y\n125 pad0 LEFT\n135 pad0 DOWN\n145 pad0 DOWN\n155 pad0 A\n195 pad0 A\n270 pad0 RIGHT\n320 pad0 RIGHT\n380 pad0 RIGHT\n400 pad0 B\n440 pad0 B\n470 pad0 B\n' >"$bv/input.txt"
+shots_run "$bv" 260:viewer_entry1 310:viewer_entry2 370:viewer_entry3 395:viewer_entry15 \
+  'trace=menu page 39 start 1' 'trace=enemy viewer load 1 entry 1 built' 'trace=enemy viewer load 2 entry 2 built' \
+  'trace=enemy viewer load 4 entry 15 missing' 'trace=menu ret 1' -- \
+  "${run[@]}" --frames 490 --input "$bv/input.txt"
+grep '^enemy viewer ' "$bv/trace.txt" || true
+echo "run.sh: entry 1's figure in its idle motion beside its data: $bv/viewer_entry1.png"
+echo "run.sh: entry 2 in its model's own motion, farther off: $bv/viewer_entry2.png"
+echo "run.sh: entry 3, a small figure brought near by its row's scale: $bv/viewer_entry3.png"
+echo "run.sh: entry 15 without a model pack, its two item icons and 999 defeated: $bv/viewer_entry15.png"
 # The effects, two short runs: on tst02 the leader walks east over the
 # floor patch at x 20..40, a puff of dust at its feet every 4 frames; then
 # the developer menu (Z), " Viewer" with DispFrame on, and " Effect", whose

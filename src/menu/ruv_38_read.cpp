@@ -10,61 +10,25 @@
 #include "engine/vq_cmp.h"
 #include "engine/vq_fs.h"
 #include "engine/vq_sys.h"
+#include "menu/ruv_book_detail.h"
+#include "menu/ruv_book_loader.h"
 #include "menu/ruv_books.h"
 #include "engine/vq_tex.h"
 #include "ui/ruv_common.h"
 
 namespace {
-constexpr s32 kMaxLoaders = 16;
-constexpr s32 kCancelMark = 36;
 constexpr s32 kSprPicture = 2;
-_TsSys* s_live[kMaxLoaders];
+using Loaders = RuvBookLoaders<RUV_38_READ_WORK>;
 
-RUV_38_READ_WORK* work_of(_TsSys* t) { return static_cast<RUV_38_READ_WORK*>(t->work); }
-bool stopped(const RUV_38_READ_WORK* r) { return r->cancel != 0 || !r->w; }
-
-void loader_done(_TsSys* tp) {
-  for (_TsSys*& t : s_live)
-    if (t == tp) t = nullptr;
-  if (auto* r = work_of(tp)) {
-    if (r->w) {
-      if (r->w->tp == tp) r->w->tp = nullptr;
-      --r->w->smf;
-    }
-    _vq_free(r);
-  }
-  tp->work = nullptr;
-}
+bool stopped(const RUV_38_READ_WORK* r) { return Loaders::stopped(r); }
+bool stopped_ctx(const void* r) { return stopped(static_cast<const RUV_38_READ_WORK*>(r)); }
 
 // The picture of entry no, decoded; null when missing, damaged or stopped.
 // *why names the outcome for the trace.
 void* read_picture(RUV_38_READ_WORK* r, s32 no, const char** why, u32* bytes = nullptr) {
   char name[64];
   std::snprintf(name, sizeof name, "menu/ruv/catalog/catalog_%03d.dat", no);
-  s32 size = 0;
-  void* d = _FsAllocWX(name, &size, 0, FS_WX_CANCELLABLE);
-  *why = "missing";
-  if (!d) return nullptr;
-  if (stopped(r)) {
-    _vq_free(d);
-    *why = "cancelled";
-    return nullptr;
-  }
-  if (size >= 4 && isSldFile(d)) {
-    void* out = sld_size_ok(d, name) ? sld_decode_WX(d) : nullptr;
-    size = s32(sld_decode_size(d));
-    _vq_free(d);
-    d = out;
-    *why = "damaged";
-    if (!d) return nullptr;
-    if (stopped(r)) {
-      _vq_free(d);
-      *why = "cancelled";
-      return nullptr;
-    }
-  }
-  if (bytes) *bytes = u32(size);
-  return d;
+  return ruv_book_read(name, stopped_ctx, r, why, bytes);
 }
 
 // Whether `size` bytes at d make a texture, checked within those bytes.
@@ -113,53 +77,20 @@ void prefetch(RUV_38_READ_WORK* r, s32 no) {
 }  // namespace
 
 void ruv_38_obj_read_start(RUV_38_WORK* p, s32 no) {
-  s32 slot = 0;
-  while (slot < kMaxLoaders && s_live[slot]) ++slot;
-  auto* r = slot < kMaxLoaders ? static_cast<RUV_38_READ_WORK*>(_vq_malloc(sizeof(RUV_38_READ_WORK))) : nullptr;
-  _TsSys* tp = r ? _TsCreate(&TsCtrlGrp1, ruv_38_obj_read_ctrl, RUV_PAGE_BLOCK) : nullptr;
-  if (!tp) {
-    if (r) _vq_free(r);
-    gh_trace("catalogue picture %d no loader", no);
-    return;
-  }
-  ++p->smf;
-  *r = {no, 0, ++p->cnt, p};
-  tp->work = r;
-  tp->done_func = loader_done;
-  s_live[slot] = tp;
-  p->tp = tp;
+  if (!Loaders::start(p, no, ruv_38_obj_read_ctrl)) gh_trace("catalogue picture %d no loader", no);
 }
 
 void ruv_38_obj_read_ctrl(_TsSys* tp) {
-  RUV_38_READ_WORK* r = work_of(tp);
-  for (;;) {
-    TsWait(1);
-    if (stopped(r) || r->cnt != r->w->cnt) {
-      gh_trace("catalogue picture %d cancelled", r->no);
-      break;
-    }
-    if (r->w->smf != 1) continue;
+  RUV_38_READ_WORK* r = Loaders::work_of(tp);
+  if (Loaders::wait_turn(r)) {
     show(r, r->no);
     if (!stopped(r)) prefetch(r, r->no);
-    break;
+  } else {
+    gh_trace("catalogue picture %d cancelled", r->no);
   }
-  if (r->w && !r->cancel && r->w->tp == tp) r->w->tp = nullptr;
-  TsDoneOne(tp);  // loader_done: smf and the work
+  Loaders::end(tp);
 }
 
-void ruv_38_obj_read_cancel_all(RUV_38_WORK* p) {
-  _FsAllocWXCansel();
-  for (_TsSys* t : s_live)
-    if (t && work_of(t) && work_of(t)->w == p) {
-      work_of(t)->cancel = kCancelMark;
-      work_of(t)->w = nullptr;
-    }
-  p->tp = nullptr;
-  p->smf = 0;
-}
+void ruv_38_obj_read_cancel_all(RUV_38_WORK* p) { Loaders::cancel_all(p); }
 
-s32 ruv_38_loaders_alive() {
-  s32 n = 0;
-  for (_TsSys* t : s_live) n += t != nullptr;
-  return n;
-}
+s32 ruv_38_loaders_alive() { return Loaders::alive(); }

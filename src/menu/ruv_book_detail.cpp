@@ -1,6 +1,9 @@
 // What the two book detail pages (37 words, 38 art catalogue) share: the
 // key guides and the step to the next known entry.
 #include "base/trace.h"
+#include "engine/vq_cmp.h"
+#include "engine/vq_file_size.h"
+#include "engine/vq_fs.h"
 #include "menu/ruv_book_detail.h"
 #include "menu/ruv_books.h"
 #include "ui/ruv_common.h"
@@ -44,4 +47,32 @@ _TsSys* ruv_detail_open(_RUV_WORK* w, s32 book, void (*ctrl)(_TsSys*), void (*de
   ruv_detail_bar(w, back, known >= 2, &head->alpha_scale);
   gh_trace("menu page %s start %d", name, w->view_party_no);
   return tp;
+}
+
+void* ruv_book_read(const char* name, bool (*stopped)(const void*), const void* ctx, const char** why, u32* bytes) {
+  s32 size = 0;
+  void* d = _FsAllocWX(name, &size, 0, FS_WX_CANCELLABLE);
+  *why = "missing";
+  if (!d) return nullptr;
+  if (stopped(ctx)) {
+    _vq_free(d);
+    *why = "cancelled";
+    return nullptr;
+  }
+  if (size >= 4 && isSldFile(d)) {
+    void* out = sld_size_ok(d, name) ? sld_decode_WX(d) : nullptr;
+    size = s32(sld_decode_size(d));
+    _vq_free(d);
+    d = out;
+    *why = "damaged";
+    if (!d) return nullptr;
+    if (stopped(ctx)) {
+      _vq_free(d);
+      *why = "cancelled";
+      return nullptr;
+    }
+    vq_set_file_size(d, u32(size));
+  }
+  if (bytes) *bytes = u32(size);
+  return d;
 }

@@ -13,6 +13,14 @@
 _TsSys* ruv_detail_open(_RUV_WORK* w, s32 book, void (*ctrl)(_TsSys*), void (*dest)(_TsSys*), u32 size,
                         const char* back, const char* name);
 
+// A file of the books read through the file layer's cache (cancellable)
+// and SLD-decoded when compressed, its size in *bytes (the decoded block's
+// file size recorded); null when missing, damaged, or when stopped(ctx)
+// turned true after the read or the decode. *why: "missing", "damaged" or
+// "cancelled".
+void* ruv_book_read(const char* name, bool (*stopped)(const void*), const void* ctx, const char** why,
+                    u32* bytes = nullptr);
+
 // The page's frames after its building: wipe-in, fade-in, input (`input`
 // true on cancel), leave and fade-out, then the list page `list` started in
 // its place. P begins with the menu work and the page's fade.

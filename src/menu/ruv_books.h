@@ -112,7 +112,6 @@ extern const _EASY_LINE_TBL line_tbl_37[1];
 
 _TsSys* init_menu_37(_RUV_WORK* w);
 _TsSys* init_menu_38(_RUV_WORK* w);
-_TsSys* init_menu_39(_RUV_WORK* w);  // STAND-IN (menu/ruv_stubs.cpp)
 void ctrl_menu_37(_TsSys* tp);
 void ctrl_menu_38(_TsSys* tp);
 void dest_menu_37(_TsSys* tp);

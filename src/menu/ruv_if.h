@@ -23,9 +23,7 @@ s32 LoadedFirstMapChangeFunc();
 
 struct _TsSys;
 struct _RUV_WORK;
-// The bank and the point exchange: STAND-INS (menu/ruv_stubs.cpp) until
-// they are built, each a page that leaves a trace line and hands back on its
-// second frame.
+// The bank (menu/ruv_23.cpp) and the point exchange (menu/ruv_42.cpp).
 _TsSys* init_menu_23(_RUV_WORK* w);
 _TsSys* init_menu_42(_RUV_WORK* w);
 // The secret key page (menu/ruv_41.cpp) and the settings page (ruv_44.cpp).
@@ -58,8 +56,7 @@ void set_shop_id(s32 id);
 // holds the echo radar or the dungeon's GPS row is registered.
 s32 CheckGPSDisplay();
 
-// STAND-IN until its owner is built (menu/ruv_stubs.cpp), leaving a trace
-// line: the hover request (opt 0: GameFlag 0x40000). A member's battle
+// The hover request (opt 0: GameFlag 0x40000; script/scp_hover.cpp). A member's battle
 // state by gauge: get_pc_gauge_btl (battle/btl_hud.h).
 void scp_hover_sys(s32 opt);
 // Registration hooks of the word list and the art catalogue: every message
@@ -73,6 +70,8 @@ void check_raisonne_msg_id(s32 msg_id);
 _TsSys* init_menu_33(_RUV_WORK* w);
 _TsSys* init_menu_34(_RUV_WORK* w);
 _TsSys* init_menu_35(_RUV_WORK* w);
+// The enemy book's 3D viewer of a known entry (menu/ruv_39.cpp).
+_TsSys* init_menu_39(_RUV_WORK* w);
 // The kill record of an enemy-side target killed by a party-side attacker:
 // its count (to 65535), the protagonist's level at the first kill and the
 // enemy-book licences (menu/ruv_33.cpp). Enemy ids of 256 and above have no

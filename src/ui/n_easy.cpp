@@ -117,6 +117,14 @@ void draw_font(_EASY_FNT* f, const Place& p, _PRIM_LIST* prim) {
   if (flg & EASY_CENTRE) x = f2i_sat(f32(x) - f32(f->w + k2 - 1) * len * 0.25f);
   else if (flg & EASY_RIGHT) x = f2i_sat(f32(x) - f32(f->w + k2 - 2) * len * 0.5f);
   const s32 y = p.y - f->h / 2;
+  // Outside the font lists the text brings its own 2D set-up, and the 3D
+  // projection is loaded again after it.
+  const bool own_2d = prim != WindowPrim && prim != DbgFontPrim && prim != SysErrFontPrim;
+  if (own_2d) {
+    BeginDisplayList2();
+    BeginDisplay2D();
+    EndDisplayList2(prim, 0);
+  }
   _PRIM_LIST* saved = WindowPrim;
   WindowPrim = prim;
   if (flg & EASY_SHADOW) {
@@ -132,6 +140,11 @@ void draw_font(_EASY_FNT* f, const Place& p, _PRIM_LIST* prim) {
   }
   wfnt_puts_wh_sjis(f->str, x, y, 0, f->w, f->h, k2, rgba(col | u32(p.alpha) << 24));
   WindowPrim = saved;
+  if (own_2d) {
+    BeginDisplayList2();
+    EndDisplay2D();
+    EndDisplayList2(prim, 0);
+  }
 }
 
 void draw_line(_EASY_LINE* l, const Place& p, _PRIM_LIST* prim) {

@@ -1,10 +1,8 @@
 // The init functions of the menu pages: each starts its page task with the
 // menu work and returns it (null when it could not be started). Pages 01,
 // 02, 02B, 03, 03B, 04, 05, 05B, 07, 08, 09, 11 and 12 and the target select
-// page are built (ui/ruv_NN.cpp, ui/ruv_tgtsel.cpp); the others are
-// stand-ins (ui/ruv_page_stubs.cpp; pages 21 to 46, declared in menu/ruv_if.h,
-// in menu/ruv_stubs.cpp)
-// that leave a trace line and hand back on their second frame.
+// page are here (ui/ruv_NN.cpp, ui/ruv_tgtsel.cpp); pages 21 to 49 are
+// declared in menu/ruv_if.h (menu/ruv_NN.cpp).
 #pragma once
 #include "base/types.h"
 
@@ -33,7 +31,3 @@ _TsSys* init_menu_tgtsel(_RUV_WORK* w);  // the same (ui/ruv_tgtsel.cpp)
 struct RUV_04_WORK;
 void set_btl_item_num(RUV_04_WORK* p, s32 item_no);
 
-// A stand-in page: traces "menu page NAME stand-in" when it starts and
-// hands back to the menu on its second frame; started as a sub-page (into
-// sub_ctrl_ts2) it ends as one, changing nothing.
-_TsSys* ruv_stand_in_page(_RUV_WORK* w, const char* name);
