@@ -71,18 +71,18 @@ TEST(SceneRun, TvPlaysPicturesAMovieAndTheDanceLesson) {
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0], from[0]);
   EXPECT_EQ(from[0].rfind("field map/test/t01/tst01, ", 0), 0u) << from[0];
-  EXPECT_EQ(after(trace, "tv stage heights "), std::vector<std::string>{"12 of 12"});
+  EXPECT_EQ(after(trace, "tv stage heights "), std::vector<std::string>{"14 of 14"});
   gh_test::expect_no_dev_lines(trace);
   // 315: the channel list of tst01's region, six programmes all marked
   // unwatched, the cursor and highlight on programme 2 ("ネコの夢"), its
   // texts below; 1690: the set's eight bars, the window closed, after the
   // lesson; 450: the set with tv_common_003 (red stripes, white frame) over the
-  // bars, "ドラマ" and "ネコの夢", message 851003 printing; 900: the movie's
-  // bars shifted and its white mark over the set's bars, "スポーツ",
-  // "テニス中継", no number; 1400: the stage, the dancer facing the camera
+  // bars, "ドラマ" and "ネコの夢", message 851003 printing; 900: the episode
+  // the day's draw put on air (tv_tennis01), its bars and white mark over the
+  // set, "スポーツ", "テニス中継", no number; 1400: the stage, the dancer facing the camera
   // before the dark back wall, the two footlights at the lower corners,
   // message 862009 in the window.
-  if (!gh_test::expect_run_shots(dir.string(), {{315, 0x224223dfdf96963bull}, {450, 0xdb256969119d6ac3ull}, {900, 0x7c04f53fe754f5acull}, {1400, 0xb8579c85eed48d50ull}, {1690, 0x3897594babf8d191ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{315, 0x224223dfdf96963bull}, {450, 0xdb256969119d6ac3ull}, {900, 0x7424e1b75d205473ull}, {1400, 0xcaf7bca624a34c86ull}, {1690, 0x3897594babf8d191ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
