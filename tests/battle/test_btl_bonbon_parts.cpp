@@ -96,6 +96,11 @@ class BonbonParts : public LoaderTest {
     }
     return fired;
   }
+  // The trace line of an item visual played at null point `null` of g.
+  static std::string shown(const C* g, s32 null, s32 entry, s32 type = 1) {
+    return "force_eff_call pc " + std::to_string(g->party_id) + " null " + std::to_string(null) + " id " +
+           std::to_string(entry) + " type " + std::to_string(type);
+  }
   bool traced(const std::string& prefix) {
     for (const auto& l : trace())
       if (l.rfind(prefix, 0) == 0) return true;
@@ -129,7 +134,7 @@ TEST_F(BonbonParts, ItemHitsFireOnTheirTempo) {
     for (auto [f, r] : c.want) want.push_back({f, kFirstItem + r});
     EXPECT_EQ(run(30), want) << c.what;
   }
-  EXPECT_TRUE(traced("stub f150_func ene 0 0 0 hold 10"));
+  EXPECT_TRUE(traced(shown(ene_, 2, 750))) << "150's effect on the struck";
 }
 
 // Each attachment costs 10 x its energy at every hit, down to -1000; a part
@@ -170,32 +175,38 @@ TEST_F(BonbonParts, OnlyAPartyMembersThrowCarriesParts) {
   EXPECT_FALSE(traced("bonbon parts"));
 }
 
-// The visuals by force: 60, 59, 164, 165 on the struck, 33 on the thrower;
-// a force with no target shows its step-one effect and applies nothing,
-// the attachment still worn; item 75 applies the row its draw answers.
+// The visuals by force: 60, 59, 164, 165 on the struck (each shown by the
+// state its results put on), 33 on the thrower; a force with no target
+// shows its step-one effect and applies nothing, the attachment still worn;
+// item 75 applies the row its draw answers.
 TEST_F(BonbonParts, ItemHitsApplyTheirForceAndVisual) {
   struct Case {
-    s32 force;
-    const char* visual;
+    s32 force, state_kind;  // the kind its row puts on (0 none)
+    std::string visual;
   };
-  const Case cases[] = {{60, "stub f900_func ene 0 0 0"}, {59, "stub f902_func ene 0 0 0"},
-                        {164, "stub f164_func ene 0 0 0"}, {165, "stub f165_func ene 0 0 0"},
-                        {33, "stub f901_func pc 0"}};
+  const Case cases[] = {{60, 7, "force_eff_call2 id 300"},
+                        {59, 1, "force_eff_call2 id 295"},
+                        {164, 2, "force_eff_call2 id 820"},
+                        {165, 3, "force_eff_call2 id 825"},
+                        {33, 0, shown(me_, 0, 165, 0)}};
   for (const Case& c : cases) {
     forces_c_ = 0;
     ITEM_PARAM_SHEET_TAG* r = item(0, c.force);
+    forces_[0].state_type = s8(c.state_kind);
+    ene_->stat = btl_stat::ENEMY;
     const s32 hp = ene_->hp;
     battle_bonbon_item_hit(me_, ene_, r, 0, nullptr, pos_);
     EXPECT_TRUE(traced(c.visual)) << c.force;
     EXPECT_TRUE(traced("bonbon item 200 fired force " + std::to_string(c.force) + " targets 1")) << c.force;
     EXPECT_LT(ene_->hp, hp) << c.force << ": the force's damage applied";
   }
+  ene_->stat = btl_stat::ENEMY;
   // No target (a target type that lists nobody).
   forces_c_ = 0;
   ITEM_PARAM_SHEET_TAG* none = item(1, 152, 1, 99);
   const s32 hp = ene_->hp;
   battle_bonbon_item_hit(me_, ene_, none, 0, nullptr, pos_);
-  EXPECT_TRUE(traced("stub f152_func ene 0 0 0"));
+  EXPECT_TRUE(traced(shown(ene_, 1, 55)));
   EXPECT_TRUE(traced("bonbon item 201 fired force 152 targets 0"));
   EXPECT_TRUE(traced("bonbon item 201 worn"));
   EXPECT_EQ(ene_->hp, hp);

@@ -8,16 +8,30 @@
 #include "effect/eff_if.h"
 #include "game/pc_param.h"
 #include "tests/battle/btl_param_fixture.h"
+#include "tests/force/force_fixture.h"
 #include "tests/game/test_param_fixture.h"
 
 using namespace btl_param_test;
 using C = _BTL_CHARA_STATE;
 
 namespace {
+// The status visuals' entries in the force pack, long enough that none
+// ends by itself within a test.
+constexpr s32 kVisualEntries[] = {1510, 1520, 1525, 1535, 1545};
+constexpr int kVisualFrames = 400;
+
 struct BtlState : ::testing::Test {
   Scene s;
   Trace tr;
-  void SetUp() override { GameFlag = GAME_FLAG_BATTLE; }
+  void SetUp() override {
+    GameFlag = GAME_FLAG_BATTLE;
+    InitVqTsCommonGrp();
+    effect_play_test_reset();
+    std::vector<int> lengths(kVisualEntries[4] + 1, 0);
+    for (s32 e : kVisualEntries) lengths[size_t(e)] = kVisualFrames;
+    force_test::pack(lengths);
+  }
+  void TearDown() override { force_pac = nullptr; }
   static void frames(C* bw, int n) {
     for (int i = 0; i < n; ++i) battle_state_update(bw, 0);
   }
@@ -279,7 +293,7 @@ TEST_F(BtlState, VisualsStartWithTheirBitAndFadeWhenItGoes) {
     _EFFECT_PLAY_WORK own{};
     own.col[3] = 1.0f;
     frames(e, 1);
-    EXPECT_EQ(e->*c.eff != nullptr, c.started) << c.what;
+    ASSERT_EQ(e->*c.eff != nullptr, c.started) << c.what;
     if (!c.started) {
       e->*c.eff = &own;
       own.eff_back = &(e->*c.end);

@@ -506,9 +506,10 @@ TEST(SceneRun, Btst01EnemiesActOnTheirOwn) {
   // its front), the guards pressed low in their guard.
   // 418, three frames after the block: "ミス！" in white over the dodger
   // (the green ball left of the leader), the bonbon at its front under a
-  // yellow glow, the guards (red boxes) in their guard again; energy 94,
-  // the clock 0:25.
-  if (!gh_test::expect_run_shots(dir.string(), {{286, 0x50a890fafc4daa46ull}, {300, 0xf763ae0660e20684ull}, {418, 0xf66ba92015ec3f39ull}}))
+  // yellow glow, a dark red band at its foot (its def_all visual from the
+  // caster's item), the guards (red boxes) in their guard again; energy
+  // 94, the clock 0:25.
+  if (!gh_test::expect_run_shots(dir.string(), {{286, 0x50a890fafc4daa46ull}, {300, 0xf763ae0660e20684ull}, {418, 0x7799503f9403f044ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
