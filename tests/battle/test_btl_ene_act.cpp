@@ -18,6 +18,7 @@
 #include "engine/vq_alloc.h"
 #include "engine/vq_gs_mdl.h"
 #include "engine/vq_sys.h"
+#include "force/force.h"
 #include "game/debug_print.h"
 #include "game/game_env.h"
 #include "game/p_param.h"
@@ -327,6 +328,51 @@ TEST_F(EneAct, BombWaitsForDefeat) {
     EXPECT_EQ(w->next, w);
     EXPECT_EQ(b->energy, 0);
   }
+}
+
+// A self-destruct whose force is a shaped one of the force table (58, all
+// targets at once) strikes the party through the force runtime: the
+// member, the one target, is struck once and loses HP, the force ends with
+// its end-back, and the bomb is counted and gone.
+TEST_F(EneAct, SelfDestructStrikesThePartyThroughTheForceRuntime) {
+  GameFlag = GAME_FLAG_BATTLE | GAME_FLAG_BATTLE_EFFECT;
+  force_test_reset();
+  PC_PARAM_SHEET_HEAD_TAG head{};
+  _PC_PARAM_WORK pc{};
+  _BTL_CHARA_STATE& m = btl_fixture::member_with(0, pc, 1, 1, 100);
+  head.id = 1;
+  pc.chara_tag = &head;
+  GameEnv.party_id[0] = 1;
+  row = {};
+  row.id = 58;
+  row.energy = 100;
+  row.act_type = 3;
+  row.target_type = 2;
+  row.normal_atk_2 = row.normal_atk_3 = 50;
+  row.motnum[0] = 40;
+  act(btl_ene_type::FORCE, 0, btl_ctrl::FORCE_ACT | btl_ctrl::TURN);
+  rec.work = &row;
+  b->energy = ACTION_ENERGY_MAX;
+  start();
+  for (int i = 0; i < 200 && (w->next != w || force_live_count()); ++i) {
+    frame();
+    TsGrpExec(&TsCtrlGrp3);
+  }
+  EXPECT_TRUE(said("self-destructs (force 58)"));
+  EXPECT_EQ(count("bomb fired"), 1);
+  const auto& lines = trace();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.rfind("force start id 58 actor ", 0) == 0; }),
+            1);
+  EXPECT_EQ(trace_count("force hit id 58 target 0 1/1"), 1);
+  EXPECT_EQ(trace_count("force end id 58"), 1);
+  EXPECT_LT(m.hp, 100);
+  EXPECT_EQ(b->t.act_endback, 1);
+  EXPECT_EQ(force_live_count(), 0);
+  EXPECT_EQ(bsys.result.ene_c, 1);
+  EXPECT_EQ(w->next, w);
+  GameEnv.party_id[0] = 0;
+  force_test_reset();
 }
 
 // Short of FP: the force's name (when it prints its name) and the short

@@ -203,9 +203,8 @@ TEST_F(BtlBonbonGfx, CharacterThreesBonbonsWithTheirTrails) {
 // bonbons, here a ball of the test's own a little larger than the test's
 // boxes) drawn over the bonbon a third larger, translucent coral. The
 // picture: the trail of the bare one, at its head two coral-pink discs
-// (the shells, the boxes showing through), each within the lighter square
-// the in-process frame gives the translucent model's saved background (as
-// in the effect player's translucent picture).
+// (the shells, the boxes showing through), the background round them as
+// it was.
 TEST_F(BtlBonbonGfx, ACoatedBonbonGlows) {
   param_test::QuietStderr quiet;
   const std::vector<u8> sheet = param_pack_build(param_test::disc_tables());

@@ -3,9 +3,8 @@
 // disc's force pack in memory, its two balls entered in the model list
 // (the disc's bonbon models, a pink and a yellow sphere here), the force
 // run frame by frame and the battle effect group drawn over a backdrop of
-// two bands. The balls are translucent (0.85): each stands in the lighter
-// rectangle its fake alpha draws here (as in the effect player's
-// translucent picture).
+// two bands. The balls are translucent (0.85), laid over by their saved
+// backgrounds (fake alpha).
 #include <cstring>
 #include <optional>
 #include "effect/eff_if.h"

@@ -165,9 +165,8 @@ TEST_F(PlayPicture, AParticleEffectBoundWithItsScale) {
 namespace {
 // The disc's hit flashes 1, 2 and 3 at x -80, 0 and 80, four frames in:
 // yellow balls swollen to 3, 4.4 and 6 times their size, half faded and
-// turning orange, each in the lighter square of its saved background (as
-// in the translucent picture above); each ends by itself after its last
-// frame (8, 10, 12).
+// turning orange, the background round them as it was; each ends by
+// itself after its last frame (8, 10, 12).
 TEST_F(PlayPicture, TheHitFlashesFourFramesIn) {
   _RESOURCE_WORK* p = disc_effect_pack();
   ASSERT_NE(p, nullptr);

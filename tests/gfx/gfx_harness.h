@@ -156,14 +156,17 @@ class Gfx : public ::testing::Test {
   }
 
   // Compares with the reference hash of the pinned renderer; writes the
-  // picture as PNG on a mismatch (or when no reference is given yet).
+  // picture as PNG on a mismatch (or when no reference is given yet), as
+  // the screen shows it: the hash holds the frame buffer's alpha too, but
+  // a file read with it would show every area a blend lowered it in (the
+  // fake alpha's saved background) lighter than the screen does.
   void expect_picture(const GLPicture& p, const char* name, u64 want) {
     ASSERT_EQ(p.rgba.size(), size_t(p.w) * p.h * 4);
     const u64 got = picture_hash(p);
     const bool pinned = renderer.find("llvmpipe") != std::string::npos;
     if (got != want) {
       const std::string path = std::string(GH_BINARY_DIR) + "/gfx_" + name + ".png";
-      gl_png_write(path, p.rgba.data(), p.w, p.h);
+      gl_png_write_shown(path, p);
       if (pinned)
         ADD_FAILURE() << name << ": picture hash 0x" << std::hex << got << " (want 0x" << want << "), written to "
                       << path;

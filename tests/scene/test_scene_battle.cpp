@@ -503,13 +503,14 @@ TEST(SceneRun, Btst01EnemiesActOnTheirOwn) {
   // and the caster (green balls) behind the leader, the guards (red boxes)
   // on the right; the leader's energy 94, the clock 0:29.
   // 300: the catcher holding the leader's bonbon (the small pink ball at
-  // its front), the guards pressed low in their guard.
+  // its front), the guards braced: pressed flat, spread wide and leaning
+  // back from the leader.
   // 418, three frames after the block: "ミス！" in white over the dodger
   // (the green ball left of the leader), the bonbon at its front under a
   // yellow glow, a dark red band at its foot (its def_all visual from the
-  // caster's item), the guards (red boxes) in their guard again; energy
-  // 94, the clock 0:25.
-  if (!gh_test::expect_run_shots(dir.string(), {{286, 0x50a890fafc4daa46ull}, {300, 0xf763ae0660e20684ull}, {418, 0x7799503f9403f044ull}}))
+  // caster's item), the guards (red boxes) braced again; energy 94, the
+  // clock 0:25.
+  if (!gh_test::expect_run_shots(dir.string(), {{286, 0x50a890fafc4daa46ull}, {300, 0x6fbf71d7639cbc70ull}, {418, 0x0ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

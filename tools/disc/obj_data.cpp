@@ -5,6 +5,7 @@
 // registers, and the attribute image beside the prop "map/001/001.mdl".
 #include "tools/disc/obj_data.h"
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <tuple>
 #include "tools/disc/models.h"
@@ -214,12 +215,28 @@ MotDesc enemy_motion(const MdlDesc& m, f32 frames, f32 bob, f32 back, f32 squash
   }
   return d;
 }
+
+// The guard's pose: the body pressed down to 0.6 of its height, spread to
+// 1.3 across and leaning back from the party by 0.3 radians, braced; `in`
+// and `out` run the pose over the motion from and back to standing, and a
+// motion with neither holds it still (no bob, unlike the idle).
+MotDesc enemy_guard_motion(const MdlDesc& m, f32 frames, bool in, bool out) {
+  constexpr f32 kSquash = 0.6f, kSpread = 1.3f, kLean = -0.3f;
+  const std::array<f32, 3> stand{1, 1, 1}, braced{kSpread, kSquash, kSpread};
+  const std::array<f32, 4> upright{0, 0, 0, 1}, leaning{std::sin(kLean / 2), 0, 0, std::cos(kLean / 2)};
+  MotDesc d = enemy_motion(m, frames, 0, 0, 1);
+  MotTrack& body = d.tracks[0];
+  body.pos_at = {{0, {0, 0, 0}}};
+  body.scl_at = {{0, in ? stand : braced}, {frames, out ? stand : braced}};
+  body.rot_at = {{0, in ? upright : leaning}, {frames, out ? upright : leaning}};
+  return d;
+}
 }  // namespace
 
 // Motions 1 idle (40 frames, a bob high enough to see that each enemy
 // idles at a phase of its own), 2 hit (12), 3 death (30, sinking flat), 4
 // the second death (20), and the actions' motions: 6 escape start, 7 run,
-// 8-10 guard (start, held low, end), 12-14 sleep (down, asleep, waking),
+// 8-10 guard (bracing, braced low and leaning back, standing again), 12-14 sleep (down, asleep, waking),
 // 22 dodge (a hop back), 23-25 catch (reach, hold, throw back).
 std::vector<u8> disc_enemy_pack(int model) {
   constexpr f32 kIdleBob = 2.0f;
@@ -232,8 +249,8 @@ std::vector<u8> disc_enemy_pack(int model) {
       mot_build(enemy_motion(m, 12, 0, 3, 1)), mot_build(enemy_motion(m, 30, 0, 0, 0.1f)),
       mot_build(enemy_motion(m, 20, 2, 2, 0.3f)),
       mot_build(enemy_motion(m, 10, 1, -2, 1)), mot_build(enemy_motion(m, 20, 3, 0, 1)),
-      mot_build(enemy_motion(m, 8, 0, 0, 0.8f)), mot_build(enemy_motion(m, 30, 0.5f, 0, 0.8f)),
-      mot_build(enemy_motion(m, 8, 0, 0, 1)), mot_build(enemy_motion(m, 10, 0, 0, 0.7f)),
+      mot_build(enemy_guard_motion(m, 8, true, false)), mot_build(enemy_guard_motion(m, 30, false, false)),
+      mot_build(enemy_guard_motion(m, 8, false, true)), mot_build(enemy_motion(m, 10, 0, 0, 0.7f)),
       mot_build(enemy_motion(m, 40, 0.5f, 0, 0.7f)), mot_build(enemy_motion(m, 10, 1, 0, 1)),
       mot_build(enemy_motion(m, 12, 2, 4, 1)), mot_build(enemy_motion(m, 10, 0, -2, 1)),
       mot_build(enemy_motion(m, 30, 0.5f, 0, 1)), mot_build(enemy_motion(m, 24, 2, -3, 1))};
