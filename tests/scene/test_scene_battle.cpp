@@ -510,7 +510,7 @@ TEST(SceneRun, Btst01EnemiesActOnTheirOwn) {
   // yellow glow, a dark red band at its foot (its def_all visual from the
   // caster's item), the guards (red boxes) braced again; energy 94, the
   // clock 0:25.
-  if (!gh_test::expect_run_shots(dir.string(), {{286, 0x50a890fafc4daa46ull}, {300, 0x6fbf71d7639cbc70ull}, {418, 0x0ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{286, 0x50a890fafc4daa46ull}, {300, 0x6fbf71d7639cbc70ull}, {418, 0x3c4178d6a327fe22ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
