@@ -1,7 +1,7 @@
 // The TV pages on the real start-up and message window, driven frame by
 // frame: the channel list's marks and hand-over, the set's number text, its
-// scripts (programme 2's first episode, an empty slot) and the watched bit
-// set when the set has ended.
+// scripts (programme 2's first episode, an empty slot), the watched bit
+// set when the set has ended, and the dance lessons' move lists.
 #include <gtest/gtest.h>
 #include <cstring>
 #include <filesystem>
