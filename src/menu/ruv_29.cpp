@@ -33,9 +33,11 @@ const _EASY_SPR_TBL spr_tbl_29[10] = {
     BAR(4, 0xffc000c0u), BAR(5, 0xffc00000u), BAR(6, 0xff0000c0u), BAR(7, 0xff000000u),
 };
 #undef BAR
+// The name ends at the set's right edge, or at x 570 with the episode
+// number after it.
 const _EASY_FNT_TBL fnt_tbl_29[3] = {
-    {140, 82, 18, 18, kWhite, 255, 0, 50, "", {}},
     {600, 82, 18, 18, kWhite, 255, EASY_RIGHT, 50, "", {}},
+    {574, 82, 18, 18, kWhite, 255, 0, 50, "", {}},
     {140, 60, 18, 18, kWhite, 255, 0, 50, "", {}},
 };
 #define FRAME(x0, y0, x1, y1) {s16(x0), s16(y0), s16(x1), s16(y1), kFrame, 160, 0, 45, {}}

@@ -105,6 +105,7 @@ struct RUV_29_WORK {
   s32 stage;       // 0 off, 1 the stage reading, 2 the stage shown
   s32 cam_pushed;  // the lesson's camera is current
   s32 faded;       // the screen left faded out by the lesson
+  _TsSys* hold_tp;  // freezes a held pose at its end while its run is read
 };
 inline constexpr s32 TV_SCP_SLOTS = TV_IDS * TV_EPISODES;  // 640
 using TvScpFunc = void (*)(RUV_29_WORK*);

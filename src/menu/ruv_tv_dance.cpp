@@ -88,13 +88,45 @@ void play(RUV_29_WORK* p, s32 n) {
   obj_motion_set2(p->obj, n);
 }
 
+// Stops the dancer on its motion's last frame once it has got there (the
+// step that reaches the end has wrapped it to the start).
+void freeze_at_end(_OBJECT* o) {
+  if (!o || !o->mot || o->fspd == 0.0f || !obj_motion_end_check(o)) return;
+  o->fspd = 0.0f;
+  o->f = o->mot->end_frame;
+}
+
 // Waits until the dancer's motion has reached its end (bounded: a motion of
 // no frames, or frozen, ends the wait), then freezes it there when asked.
 void to_end(RUV_29_WORK* p, bool freeze) {
   _OBJECT* o = p->obj;
   if (!o) return;
   for (s32 i = 0; i < kMotionWaitMax && o->mot && o->fspd != 0.0f && !obj_motion_end_check(o); ++i) TsWait(1);
-  if (freeze) o->fspd = 0.0f;
+  if (!freeze) return;
+  freeze_at_end(o);
+  o->fspd = 0.0f;
+}
+
+// A held pose stops at its end while its run of messages is still being
+// read: a task beside the page's, from the run's start to its end.
+void hold_ctrl(_TsSys* tp) {
+  for (;;) {
+    freeze_at_end(static_cast<RUV_29_WORK*>(tp->work)->obj);
+    TsWait(1);
+  }
+}
+void hold_done(_TsSys* tp) { static_cast<RUV_29_WORK*>(tp->work)->hold_tp = nullptr; }
+void hold_start(RUV_29_WORK* p) {
+  if (p->hold_tp || !p->obj || !TsCurID) return;
+  if (_TsSys* t = _TsChild(TsCurID, hold_ctrl, 0x1000)) {
+    t->work = p;
+    t->done_func = hold_done;
+    p->hold_tp = t;
+  }
+}
+void hold_stop(RUV_29_WORK* p) {
+  if (p->hold_tp) TsDoneOne(p->hold_tp);
+  p->hold_tp = nullptr;
 }
 
 void stage_camera(RUV_29_WORK* p) {
@@ -186,19 +218,21 @@ void tv_13_lesson(RUV_29_WORK* p, s32 prg, s32 ep, s32 from, s32 to) {
   // taking one more.
   const s32 runs = 1 + motions, count = to - from + 1;
   s32 id = from, k = 0;
-  auto run = [&] {
+  auto run = [&](bool hold) {
     const s32 len = count / runs + (k < count % runs ? 1 : 0);
     ++k;
     if (len <= 0 || id > to) return;
+    if (hold) hold_start(p);
     if (len == 1) scp_message(tv_msg_id(prg, id));
     else scp_message2(tv_msg_id(prg, id), tv_msg_id(prg, id + len - 1));
     scp_message_send_wait();
+    hold_stop(p);
     id += len;
   };
   play(p, kIntroPose);
   to_end(p, false);
   play(p, kIdle);
-  run();
+  run(false);
   for (s32 i = 0; i < l.n; ++i) {
     const Move& m = l.m[i];
     if (m.mot == kPause) {
@@ -206,7 +240,7 @@ void tv_13_lesson(RUV_29_WORK* p, s32 prg, s32 ep, s32 from, s32 to) {
       continue;
     }
     play(p, m.mot);
-    run();
+    run(m.held);
     if (m.held) to_end(p, true);
   }
   to_end(p, true);
@@ -214,6 +248,7 @@ void tv_13_lesson(RUV_29_WORK* p, s32 prg, s32 ep, s32 from, s32 to) {
 }
 
 void tv_13_restore(RUV_29_WORK* p) {
+  hold_stop(p);
   if (!p->stage) return;
   if (p->obj && in_ring(p->obj)) obj_release(p->obj);
   p->obj = nullptr;

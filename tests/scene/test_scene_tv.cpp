@@ -76,13 +76,14 @@ TEST(SceneRun, TvPlaysPicturesAMovieAndTheDanceLesson) {
   // 315: the channel list of tst01's region, six programmes all marked
   // unwatched, the cursor and highlight on programme 2 ("ネコの夢"), its
   // texts below; 1690: the set's eight bars, the window closed, after the
-  // lesson; 450: the set with tv_common_003 (red stripes, white frame) over the
-  // bars, "ドラマ" and "ネコの夢", message 851003 printing; 900: the episode
+  // lesson, "ダンス教室" and "０１" ending inside the right edge; 450: the set
+  // with tv_common_003 (red stripes, white frame) over the bars, "ドラマ" and
+  // "ネコの夢" "０１" at the right, message 851005 printing; 900: the episode
   // the day's draw put on air (tv_tennis01), its bars and white mark over the
-  // set, "スポーツ", "テニス中継", no number; 1400: the stage, the dancer facing the camera
-  // before the dark back wall, the two footlights at the lower corners,
-  // message 862009 in the window.
-  if (!gh_test::expect_run_shots(dir.string(), {{315, 0x224223dfdf96963bull}, {450, 0xdb256969119d6ac3ull}, {900, 0x7424e1b75d205473ull}, {1400, 0xcaf7bca624a34c86ull}, {1690, 0x3897594babf8d191ull}}))
+  // set, "スポーツ", "テニス中継" at the right, no number, message 869007;
+  // 1400: the stage, the dancer facing the camera before the dark back wall,
+  // the two footlights at the lower corners, message 862009 in the window.
+  if (!gh_test::expect_run_shots(dir.string(), {{315, 0x224223dfdf96963bull}, {450, 0xa51b8d32515fdbeeull}, {900, 0xd3b1d2d6978e7b2eull}, {1400, 0x52c3c124dc62e4a5ull}, {1690, 0x9d86471e8dba30b7ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

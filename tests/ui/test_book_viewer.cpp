@@ -10,6 +10,8 @@
 #include "base/trace.h"
 #include "engine/vq_alloc.h"
 #include "engine/vq_file_size.h"
+#include "engine/vq_gs_mdl.h"
+#include "engine/vq_mot.h"
 #include "game/cam.h"
 #include "game/game_env.h"
 #include "game/obj.h"
@@ -202,4 +204,52 @@ TEST_F(BookViewer, DamagedPacksAreRefused) {
   EXPECT_NE(rec->obj->mot, nullptr);
   ruv_39_obj_free(rec);
   _vq_free(d);
+}
+
+// The motion number comes from the record's first name: inside the list of
+// 3072 the pack's motion is entered under it; outside (one past the end, or
+// a number too large for an int) nothing is entered there, the model's own
+// motion serves under 0, with a development line.
+TEST_F(BookViewer, MotionNumberOutsideTheListFallsBackToTheModels) {
+  MdlDesc talker = disc_character_model();
+  talker.motion = mot_build(disc_talk_motion());
+  const std::vector<u8> model = mdl_build(talker), motion = mot_build(disc_idle_motion());
+  const struct {
+    const char* name;
+    s32 num;  // the number entered, -1 the fallback to 0
+  } cases[] = {{"2971.mdl", 3071}, {"2972.mdl", -1}, {"99999999999.mdl", -1}, {"m001_idle.mdl", 0}};
+  for (const auto& c : cases) {
+    RUV_39_MDL src{};
+    src.n = 1;
+    std::strcpy(src.list[0], c.name);
+    src.mdl_data = block(model);
+    src.mdl_size = s32(model.size());
+    src.mot_data = block(motion);
+    src.mot_size = s32(motion.size());
+    void* const mdl_data = src.mdl_data;
+    void* const mot_data = src.mot_data;
+    const size_t before = dev_lines().size();
+    const f32 pos[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    RUV_39_MDL* rec = ruv_2d_obj_entry(&src, pos, 0, RUV_39_OBJ_ID, 0);
+    ASSERT_NE(rec, nullptr) << c.name;
+    ASSERT_NE(rec->obj, nullptr) << c.name;
+    const s32 num = c.num < 0 ? 0 : c.num;
+    EXPECT_EQ(rec->motnum[0], num) << c.name;
+    EXPECT_EQ(rec->obj->motnum, num) << c.name;
+    _PS2_MOTION* const entered = GetMotion(rec->mol, num);
+    if (c.num < 0) {
+      EXPECT_EQ(entered, rec->mdl->motion) << c.name << ": the model's own";
+      EXPECT_NE(entered, static_cast<_PS2_MOTION*>(mot_data)) << c.name;
+      const std::vector<std::string> lines = dev_lines();
+      ASSERT_EQ(lines.size(), before + 1) << c.name;
+      EXPECT_NE(lines.back().find("outside the list"), std::string::npos) << lines.back();
+    } else {
+      EXPECT_EQ(entered, static_cast<_PS2_MOTION*>(mot_data)) << c.name << ": the pack's";
+      EXPECT_EQ(dev_lines().size(), before) << c.name;
+    }
+    ruv_39_obj_free(rec);
+    for (_OBJECT* o = ObjectRoot.next; o != &ObjectRoot; o = o->next) EXPECT_NE(o->id, s16(RUV_39_OBJ_ID)) << c.name;
+    _vq_free(mot_data);
+    _vq_free(mdl_data);
+  }
 }

@@ -1,14 +1,16 @@
 // The TV pages on the real start-up and message window, driven frame by
 // frame: the channel list's marks and hand-over, the set's number text, its
-// scripts (programme 2's first episode, an empty slot) and the watched bit
-// set when the set has ended.
+// scripts (programme 2's first episode, an empty slot), the watched bit
+// set when the set has ended, and the dance lessons' move lists.
 #include <gtest/gtest.h>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+#include "game/game_env.h"
 #include "game/map_data.h"
+#include "game/obj.h"
 #include "game/p_param.h"
 #include "game/p_param_rows.h"
 #include "menu/ruv_tv.h"
@@ -280,4 +282,59 @@ TEST_F(TvPages, LessonWithoutItsStagePlaysItsMessages) {
     EXPECT_EQ(CurrentFld, &slot_) << gone;
     EXPECT_EQ(NextFld, nullptr) << gone;
   }
+}
+
+// Lessons 2 to 6 on the disc's stage, one of each kind of move list: moves
+// played straight through (2), poses held frozen at their end before the
+// idle (4, 6), and the ten frames' pause between an idle and a held pose
+// (5). Each lesson starts with the intro pose and the idle; the dancer's
+// motions follow its move list, only the held ones and the last are seen
+// frozen, and the idle before the pause lasts ten frames longer than the
+// later idle whose run is as long (the messages of the same length).
+TEST_F(TvPages, LessonsPlayTheirMoveLists) {
+  struct Case {
+    s32 ep;
+    std::vector<s32> motions;
+    std::vector<s32> frozen;
+  };
+  const Case cases[] = {
+      {2, {212, 118, 203, 205, 228, 215}, {215}},
+      {4, {212, 118, 209, 224, 118, 225}, {224, 225}},
+      {5, {212, 118, 227, 118, 227, 118, 225}, {227, 225}},
+      {6, {212, 118, 207, 214, 118, 226}, {214, 226}},
+  };
+  MainFuncInitFlag = 1;  // the field's objects move (their motions advance)
+  for (const Case& c : cases) {
+    w_.use_act_type = 13, w_.use_act_no = c.ep, w_.use_act_mode = 0;
+    const size_t from = trace_size();
+    w_.sub_ctrl_ts2 = init_menu_29(&w_);
+    std::vector<s32> seen, frozen, lengths;  // motions in turn, those seen frozen, frames of each
+    // A key every 16 frames from each move's start: each run read longer
+    // than its move, two runs of as many messages read as long.
+    for (int i = 0, since = 0; i < 6000 && w_.sub_ctrl_ts2; ++i, ++since) {
+      frame(since % 16 == 15 ? 0x8 : 0);
+      const _OBJECT* o = set() ? set()->obj : nullptr;
+      if (!o || !o->mot || (seen.empty() && o->motnum != 212)) continue;  // its own first motion before the intro
+      if (seen.empty() || o->motnum != seen.back()) {
+        seen.push_back(o->motnum);
+        lengths.push_back(0);
+        since = 0;
+      }
+      ++lengths.back();
+      if (o->fspd == 0.0f && (frozen.empty() || frozen.back() != o->motnum)) frozen.push_back(o->motnum);
+    }
+    ASSERT_EQ(w_.sub_ctrl_ts2, nullptr) << "lesson " << c.ep << " ended";
+    std::vector<s32> traced;
+    for (const std::string& l : trace_from(from, "tv dance motion ")) traced.push_back(std::stoi(l.substr(16)));
+    EXPECT_EQ(traced, c.motions) << "lesson " << c.ep;
+    EXPECT_EQ(seen, c.motions) << "lesson " << c.ep;
+    EXPECT_EQ(frozen, c.frozen) << "lesson " << c.ep;
+    if (c.ep == 5 && lengths.size() == 7) {
+      const s32 more = lengths[3] - lengths[5];
+      EXPECT_GE(more, 9) << "the pause after the first idle move";
+      EXPECT_LE(more, 11) << "the pause after the first idle move";
+    }
+    EXPECT_EQ(CurrentFld, &slot_) << "lesson " << c.ep;
+  }
+  MainFuncInitFlag = 0;
 }
