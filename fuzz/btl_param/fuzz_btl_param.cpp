@@ -8,7 +8,9 @@
 // stages) and the work's counters (target count and targets, strikes, tempo,
 // portion, gauge, flags, computed results, the damage-number record's count)
 // come from the input too; the work is computed by every type, then applied
-// several times. Then one table of works damaged past their bounds. Last,
+// several times; the states run out, tick and swap over those
+// combatants (their counters and visual slots fuzzed too). Then one table
+// of works damaged past their bounds. Last,
 // the aim and the target lists: a grid of combatants on any cells (S slots,
 // the aura, cells past the rows), the aim on any cell, pad bits, charge and
 // party from the input; target_select, the queries and the three target
@@ -28,6 +30,9 @@
 #include "battle/btl_if.h"
 #include "battle/btl_line.h"
 #include "battle/btl_shot.h"
+#include "battle/btl_state.h"
+#include "battle/btl_sys.h"
+#include "effect/eff_if.h"
 #include "engine/vq_gs_mdl.h"
 #include "engine/vq_rand.h"
 #include "fuzz/gh_fuzz_image.h"
@@ -55,6 +60,11 @@ void SetSubTargetCur(_BATTLE_OBJECT* o) {
 void u_CalcVecRotate(s32 rot[3], const float*) { rot[0] = rot[1] = rot[2] = 0; }
 _RESOURCE_WORK* effect_pac;
 _EFFECT_PLAY_WORK* effect_play_pac(_RESOURCE_WORK*, const f32*, const s32*, s32, const char*, s32) { return nullptr; }
+// A player that has ended is freed: fading it would write into freed memory.
+void effect_fade_stop(_EFFECT_PLAY_WORK* w, s32) {
+  if (!w || (w->eff_back && *w->eff_back != 0)) std::abort();
+  w->fade_end_val = 1.0f;
+}
 int PlaySe(int, int) { return 0; }
 void PlaySe3DPc(s32, s32, const f32*) {}
 void battle_num(const f32*, s32, s32, s32) {}
@@ -228,6 +238,52 @@ void damaged_cases() {
   }
 }
 
+// The states' countdown over the combatants as the work left them (their
+// counters set by the fuzzed rows' state times, either way round), with
+// stat bits, counters, kept overlimit values and visual slots of the
+// input's: some slots hold a player record of the target's own, running or
+// already ended. No slot may end up pointing anywhere else (no player is
+// made here), and every end word stays 0 or 1.
+constexpr int kPlayers = 4 * 8;  // a record for each combatant's slot
+_EFFECT_PLAY_WORK g_players[kPlayers];
+bool slot_ok(const _EFFECT_PLAY_WORK* p) { return !p || (p >= g_players && p < g_players + kPlayers); }
+void states(Bytes& b) {
+  using C = _BTL_CHARA_STATE;
+  _EFFECT_PLAY_WORK* C::*const slots[] = {&C::eff_shield, &C::eff_poison, &C::eff_seal, &C::eff_confusion,
+                                          &C::eff_overlimit, &C::eff_speed_down, &C::eff_atk_up, &C::eff_def_all};
+  s32 C::*const ends[] = {&C::_eff_shield, &C::_eff_poison, &C::_eff_seal, &C::_eff_confusion,
+                          &C::_eff_overlimit, &C::_eff_speed_down, &C::_eff_atk_up, &C::_eff_def_all};
+  C* const all[] = {&g_obj[0]._bw, &g_obj[1]._bw, &g_pcst[0], &g_pcst[1]};
+  std::memset(g_players, 0, sizeof g_players);
+  for (int i = 0; i < 4; ++i) {
+    C* c = all[i];
+    if (b.next() & 1) c->stat ^= b.word() & ~s32(btl_stat::ENEMY);
+    for (const BtlCountedKind& k : btl_counted_kinds)
+      for (s32 C::*v : {k.time, k.actc})
+        if (!(b.next() & 3)) c->*v = b.val(-2, 3);
+    for (s32 C::*v : {&C::s_overlimit_time_keep, &C::s_overlimit_actc_keep, &C::s_poison_dmg, &C::hp_max})
+      if (!(b.next() & 3)) c->*v = b.val(-2, 300);
+    for (size_t k = 0; k < 8; ++k) {
+      c->*slots[k] = nullptr, c->*ends[k] = 0;
+      if (b.next() & 3) continue;
+      _EFFECT_PLAY_WORK* p = &g_players[i * 8 + int(k)];
+      c->*slots[k] = p;
+      c->*ends[k] = b.next() & 1;
+      p->eff_back = &(c->*ends[k]);
+    }
+  }
+  GameFlag ^= b.next() & 1 ? GAME_FLAG_BATTLE : 0;
+  for (int f = b.in(1, 40); f > 0; --f) {
+    C* c = all[b.in(0, 3)];
+    if (b.next() & 3) battle_state_update(c, b.in(0, 1));
+    else battle_state_action_end_update(c, b.next() & 1);
+    for (size_t k = 0; k < 8; ++k)
+      if (!slot_ok(c->*slots[k]) || (c->*ends[k] != 0 && c->*ends[k] != 1)) std::abort();
+  }
+  battle_state_update(nullptr, 0);
+  battle_state_action_end_update(nullptr, 1);
+}
+
 // An object of the table (the grid, S, the aura, a party slot) or null.
 bool in_table(const _BATTLE_OBJECT* o) {
   const auto* base = reinterpret_cast<const char*>(&battle_obj_tbl);
@@ -368,6 +424,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   param_calc_center_pos(centre, &g_work);
   param_damage_num_get_inc(&g_work, pick(b));
   check();
+  states(b);
   damaged_cases();
   targeting(b);
   fuzz_force::forces(b);
