@@ -8,7 +8,8 @@
 // row's battle instead (the formation and surprise runs); with AURA_FLAG,
 // that story flag is set first (the rare enemy it lets appear); with
 // PARTY_OF_THREE, members 2 and 3 join the leader before the field is read
-// (with PARTY_GROWN, gaining speed, and member 2 strength);
+// (with PARTY_GROWN, gaining speed, and member 2 strength; with POWER_ROD,
+// the bag holding the power rod);
 // with BONBON_EQUIP, the leader's bonbon wears a coating and three parts
 // and the leader knows force 41;
 // with FORCE_RUN, the forces of tests/support/scenes/force_run.h are cast;
@@ -93,6 +94,9 @@ struct chara_list chara_list = {
 void read_main() {
   scp_party_set_add(2, 0);
   scp_party_set_add(3, 0);
+#ifdef POWER_ROD
+  scp_item_calc("パワーロッド", 1);
+#endif
 #ifdef PARTY_GROWN
   // Members 2 and 3 gain speed (their energy rises, so they take turns
   // again) and member 2 strength (its throws wound).
