@@ -171,15 +171,16 @@ TEST_F(BattleSeq, AMissingMapPlaysOnTheFallbackAndAMissingAreaHoldsNoBattle) {
   EXPECT_EQ(trace_count("battle end won"), 1);
 }
 
-// Kind 2 fights with character 7 alone in slot 0 (who has no record on the
-// disc: nobody stands, the battle is lost at once) and puts the party back.
+// Kind 2 fights with character 7 alone in slot 0, who fells enemy 210,
+// the first of the order, and puts the party back.
 TEST_F(BattleSeq, TheOrderedKillKindSwapsThePartyAndPutsItBack) {
   GameEnv.party_id[1] = 2;
   party_change_end();
   ASSERT_TRUE(fight(24, 1, true));
-  EXPECT_EQ(result_, 0);
+  EXPECT_EQ(result_, 1);
   EXPECT_EQ(trace_count("battle start 24 map btl01 kind 2 mode 1"), 1);
-  EXPECT_EQ(trace_count("battle result kind 2 fell mode 1 opt 0: code 0 exp 0 money 0 drops 0"), 1);
+  EXPECT_EQ(trace_count("battle entry pc 0 chara 7 hp 40/40 fp 0/0"), 1);
+  EXPECT_EQ(trace_count("battle end won"), 1);
   EXPECT_EQ(GameEnv.party_id[0], 1);
   EXPECT_EQ(GameEnv.party_id[1], 2);
   EXPECT_EQ(GameFlag & GAME_FLAG_PARTY_SWAP, 0u);

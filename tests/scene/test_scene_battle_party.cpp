@@ -1,7 +1,7 @@
 // Battles of the battle test scene btst01 under other modules: fought by a
 // party of three (module btst3: row 25's two enemies 114, members 2 and 3
 // grown so that their energy rises and member 2's throws wound), the
-// special kinds 1 and 2 with a party of three (btst23, btst24), and a
+// special kinds 1 and 2 with a party of three (btst23, btst23r, btst24), and a
 // set-up error (btst22).
 #include <gtest/gtest.h>
 #include <filesystem>
@@ -64,39 +64,43 @@ TEST(SceneRun, Btst01WonByThree) {
 
 // The special kinds with a party of three: the bonbon part-time battle
 // (row 23) asks which part-time item to take (A: the first answer is
-// highlighted, "ボンボンバイト") and sends character 5 alone, the
-// ordered-kill battle (row 24) character 7 alone; the other slots are
-// emptied. Neither character has a record on the disc, so nobody stands
-// and each battle is lost as soon as it opens (the loss texts of its
-// kind); the scripted battle answers 0 in place and the party of three is
-// put back as it was.
+// highlighted, "ボンボンバイト") and sends character 5 alone (6 while the
+// bag holds the power rod, btst23r), the ordered-kill battle (row 24)
+// character 7 alone, its enemy 210 the first of the order; the other slots
+// are emptied. Each fells its enemy with one small throw and wins (the
+// texts of its kind); the scripted battle answers 1 in place and the party
+// of three is put back as it was.
 TEST(SceneRun, Btst01SpecialKindsPutThePartyBack) {
   struct Case {
     const char* module;
     const char* expected;
-    std::vector<std::string> lines, dev;
+    std::vector<std::string> lines;
   } cases[] = {
       {"btst23", "battle_btst23",
-       {"battle start 23 map btl01 kind 1 mode 1", "msg choice 2 words -> 1", "battle end lost",
-        "battle result kind 1 fell mode 1 opt 0: code 0 exp 0 money 0 drops 0", "msg start 740001 flg 0",
-        "msg start 740002 flg 0", "msg close", "battle end 23 1 0: 0", "btst01 battle 0"},
-       // The power rod is not on the sample item sheet.
-       {utf8(u8"指定されたアイテムが見つかりません"), utf8(u8"パワーロッド")}},
+       {"battle start 23 map btl01 kind 1 mode 1", "msg choice 2 words -> 1", "battle entry pc 0 model 2135: in play",
+        "battle entry pc 0 chara 5 hp 40/40 fp 0/0", "battle turn 0 throw", "param dmg 22 hp 0 tgt_flag 0xa miss 0",
+        "battle end won", "battle result kind 1 won mode 1 opt 0: code 0 exp 0 money 0 drops 0",
+        "msg start 740022 flg 0", "msg start 740025 flg 0", "battle end 23 1 0: 1", "btst01 battle 1"}},
+      {"btst23r", "battle_btst23r",
+       {"battle start 23 map btl01 kind 1 mode 1", "battle entry pc 0 model 2136: in play",
+        "battle entry pc 0 chara 6 hp 40/40 fp 0/0", "param dmg 33 hp 0 tgt_flag 0xa miss 0", "battle end won",
+        "battle end 23 1 0: 1", "btst01 battle 1"}},
       {"btst24", "battle_btst24",
-       {"battle start 24 map btl01 kind 2 mode 1", "battle end lost",
-        "battle result kind 2 fell mode 1 opt 0: code 0 exp 0 money 0 drops 0", "msg start 740038 flg 0",
-        "msg close", "battle end 24 1 0: 0", "btst01 battle 0"},
-       {}},
+       {"battle start 24 map btl01 kind 2 mode 1", "battle entry pc 0 model 2001: in play",
+        "battle entry pc 0 chara 7 hp 40/40 fp 0/0", "param dmg 20 hp 0 tgt_flag 0xa miss 0", "battle end won",
+        "battle result kind 2 won mode 1 opt 0: code 8 exp 0 money 0 drops 0", "msg start 740043 flg 0",
+        "msg start 740044 flg 0", "battle end 24 1 0: 1", "btst01 battle 1"}},
   };
   std::string presses;
-  for (int f = 130; f <= 340; f += 10) presses += std::to_string(f) + " wpad0 A\n";
+  for (int f = 130; f <= 240; f += 10) presses += std::to_string(f) + " wpad0 A\n";
+  presses += throws(250, 460).substr(std::string("1 wpad0 - ext=nunchuk\n").size());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.module);
     const fs::path dir = gh_test::temp_dir(c.module);
-    ASSERT_EQ(gh_test::run_scene(dir, in_btst01(c.module, presses, 360)), 0);
+    ASSERT_EQ(gh_test::run_scene(dir, in_btst01(c.module, "1 wpad0 - ext=nunchuk\n" + presses, 470)), 0);
     EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", c.expected));
     EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt", c.lines));
-    gh_test::expect_dev_lines(dir / "trace.txt", c.dev);
+    gh_test::expect_no_dev_lines(dir / "trace.txt");
     if (!HasFailure()) fs::remove_all(dir);
   }
 }

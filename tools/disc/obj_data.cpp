@@ -283,6 +283,9 @@ GH_DISC_STEP(obj_data) {
   // party's figure under packs of their own: only the party's packs have
   // the bonbon's object module (docs/scenes.md).
   for (int n : {2181, 2182}) disc_write_file(root, "btl/" + std::to_string(n) + ".btl", disc_party_pack(n));
+  // The special battles' characters 5 and 6 (model codes 135 and 136; 7
+  // wears the default 2001), the party's figure.
+  for (int n : {2135, 2136}) disc_write_file(root, "btl/" + std::to_string(n) + ".btl", disc_party_pack(n));
   // The sample scene's small character (model word 120), the party's figure.
   disc_write_file(root, "btl/2120.btl", disc_party_pack(2120));
   // Character 2001's effect pack; the sample word 181 stands in for word 1,

@@ -8,15 +8,26 @@
 // row's battle instead (the formation and surprise runs); with AURA_FLAG,
 // that story flag is set first (the rare enemy it lets appear); with
 // PARTY_OF_THREE, members 2 and 3 join the leader before the field is read
-// (with PARTY_GROWN, gaining speed, and member 2 strength);
+// (with PARTY_GROWN, gaining speed, and member 2 strength; with POWER_ROD,
+// the bag holding the power rod);
 // with BONBON_EQUIP, the leader's bonbon wears a coating and three parts
 // and the leader knows force 41;
 // with FORCE_RUN, the forces of tests/support/scenes/force_run.h are cast;
 // with THROW_PARTS, the throw's parts 69, 73 and 96; with WINDOW_CAST, the
 // leader knows the force 43 (an enemy force of 5 FP), has 12 FP and 20 HP and carries
 // two of item 52 (a party item) in its battle-item slots.
+// With FIELD_ENCOUNTER, no scripted battle: at the same time the field's
+// battles are let on (switch 3878 off) on the encounter floor "試験の野",
+// so that walking meets one; each time the scene's scripts run again after
+// a pause the leader's place and GameFlag are traced beside those of the
+// frame before the pause.
 #include "base/trace.h"
+#include "game/game.h"
 #include "game/game_env.h"
+#ifdef FIELD_ENCOUNTER
+#include "battle/btl_encount.h"
+#include "game/obj.h"
+#endif
 #include "scp_src/common/scene.h"
 #include "script/scp_battle.h"
 #include "script/scp_state.h"
@@ -31,6 +42,27 @@ constexpr s32 kStartFrames = 60;
 #endif
 constexpr s32 kBattleRow = BATTLE_ROW;
 
+#ifdef FIELD_ENCOUNTER
+void examiner_func(_TsSys*) {
+  static s32 wait = kStartFrames;
+  static u32 last_frame;
+  static f32 last_pos[3];
+  static u32 last_flag;
+  if (wait >= 0 && --wait <= 0) {
+    wait = -1;
+    flag_bit_clr(3878);
+    encount_set_floor("試験の野");
+  }
+  if (!Player1) return;
+  if (last_frame != 0 && FrameCtrlCount > last_frame + 1)
+    gh_trace("btst01 resumed at %.1f %.1f %.1f flag 0x%x (before %.1f %.1f %.1f flag 0x%x)", double(Player1->pos[0]),
+             double(Player1->pos[1]), double(Player1->pos[2]), unsigned(GameFlag), double(last_pos[0]),
+             double(last_pos[1]), double(last_pos[2]), unsigned(last_flag));
+  last_frame = FrameCtrlCount;
+  for (int k = 0; k < 3; ++k) last_pos[k] = Player1->pos[k];
+  last_flag = GameFlag;
+}
+#else
 void examiner_func(_TsSys*) {
   static s32 wait = kStartFrames;
   if (wait < 0 || --wait > 0) return;
@@ -44,6 +76,7 @@ void examiner_func(_TsSys*) {
   const s32 r = scp_battle_start(kBattleRow, 1, 0);
   gh_trace("btst01 battle %d", r);
 }
+#endif
 }  // namespace
 
 struct chara_list chara_list = {
@@ -61,6 +94,9 @@ struct chara_list chara_list = {
 void read_main() {
   scp_party_set_add(2, 0);
   scp_party_set_add(3, 0);
+#ifdef POWER_ROD
+  scp_item_calc("パワーロッド", 1);
+#endif
 #ifdef PARTY_GROWN
   // Members 2 and 3 gain speed (their energy rises, so they take turns
   // again) and member 2 strength (its throws wound).
