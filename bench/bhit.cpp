@@ -4,8 +4,10 @@
 //   graze-testing handler and user records, each shot a throw down one
 //   column of the grid, 3 a frame, again and again (its repeat lists
 //   cleared at each new throw): each body it reaches is struck once, the
-//   hit computed and applied (no hit effects; a graze's burst is ended
-//   outside the timing).
+//   hit computed and applied (no hit effects; a graze's burst and a hit's
+//   damage number are ended outside the timing: in a battle they live
+//   their 30 frames and go, here they would pile up frame after frame and
+//   the heap's and the 2D list's walks grow with them).
 // - BM_FlightFrameAtTheTryBound: one frame of the flight task whose curve
 //   search takes all its 100 tries (a speed far beyond the curve's length).
 #include <benchmark/benchmark.h>
@@ -97,9 +99,11 @@ void BM_FramePass96Bodies12Shots(benchmark::State& state) {
     }
     for (_BATTLE_OBJECT& e : f.enemies) e._bw.hp = e._bw.hp_max = 1 << 30;
     bhit_calc();
-    // The grazes' bursts are not part of the pass: ended and freed aside.
+    // The grazes' bursts and the hits' numbers are not part of the pass:
+    // ended and freed aside.
     state.PauseTiming();
     TsGrpDone(&TsCtrlBGrp2_Dest->child);
+    TsGrpDone(&TsCtrlGrp1_Dest->child);
     vq_alloc_sync();
     state.ResumeTiming();
   }

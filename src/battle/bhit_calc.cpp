@@ -45,9 +45,18 @@ bool pair_skipped(const _BHIT_INFO* a, const _BHIT_INFO* b) {
   return (has(a, BHIT_SAME_OWNER) || has(b, BHIT_SAME_OWNER)) && !same_owner;
 }
 
+// What bhit_check asks of a pair besides their places and shapes: one
+// attacks and the other does not, and the groups allow it. Tried before a
+// place is worked out, as most pairs of a frame (two bodies) fail it.
+bool may_touch(const _BHIT_INFO* a, const _BHIT_INFO* b) {
+  if (!((a->flag ^ b->flag) & BHIT_ATTACK)) return false;
+  const bool same_group_only = has(a, BHIT_SAME_GROUP) || has(b, BHIT_SAME_GROUP);
+  return same_group_only ? a->group == b->group : a->group != b->group;
+}
+
 void test_pairs(_BHIT_INFO* a) {
   for (_BHIT_INFO* b = bhit_root.next; b != &bhit_root; b = b->next) {
-    if (b == a || pair_skipped(a, b)) continue;
+    if (b == a || !may_touch(a, b) || pair_skipped(a, b)) continue;
     f32 pb[4];
     bhit_get_pos(pb, b);
     if (!bhit_check(a->now_pos, a, pb, b) || bhit_skip_check(a, b) || !a->callback) continue;
@@ -76,9 +85,7 @@ void age(_BHIT_INFO* bh) {
 
 s32 bhit_check(const f32 pos_a[4], const _BHIT_INFO* a, const f32 pos_b[4], const _BHIT_INFO* b) {
   if (has(a, BHIT_DISABLE) || has(b, BHIT_DISABLE)) return 0;
-  if (!((a->flag ^ b->flag) & BHIT_ATTACK)) return 0;
-  const bool same_group_only = has(a, BHIT_SAME_GROUP) || has(b, BHIT_SAME_GROUP);
-  if (same_group_only ? a->group != b->group : a->group == b->group) return 0;
+  if (!may_touch(a, b)) return 0;
   const bool sa = has(a, BHIT_SPHERE), sb = has(b, BHIT_SPHERE);
   if (sa && sb) {
     const f32 dx = pos_a[0] - pos_b[0], dy = pos_a[1] - pos_b[1], dz = pos_a[2] - pos_b[2];

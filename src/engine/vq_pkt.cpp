@@ -61,8 +61,11 @@ void draw_sync_callback(u16 token) {
   OSSignalSemaphore(&draw_sema);
 }
 
+u32 g_serial;
+
 // Appends an entry when the list has room; reports whether it did.
 bool append(_PRIM_LIST* l, u32 addr, u32 size, u32 z) {
+  ++g_serial;
   if (l->cur >= l->end) return false;
   *l->cur++ = _PRIM_ENTRY{addr, size, gPktPrimPri, z};
   return true;
@@ -70,6 +73,7 @@ bool append(_PRIM_LIST* l, u32 addr, u32 size, u32 z) {
 
 // Ends the display list begun by BeginDisplayList2 and moves the cursor past it.
 u32 end_packet() {
+  ++g_serial;
   const u32 size = GXEndDisplayList();
   u8* start = g_list_start;
   WorkPkt = start + size;
@@ -98,6 +102,7 @@ void merge(_PRIM_ENTRY* first, _PRIM_ENTRY* last, _PRIM_ENTRY* work) {
 }  // namespace
 
 void PrimMergeSort(_PRIM_LIST*, _PRIM_ENTRY* entries, s32 count) {
+  ++g_serial;
   if (count < 2) return;
   auto* work = static_cast<_PRIM_ENTRY*>(_vq_malloc(u32(count / 2 + 1) * sizeof(_PRIM_ENTRY)));
   if (!work) return;
@@ -194,6 +199,7 @@ void PktSwap(s32 id) {
   if (filled) GXSetGPFifo(filled);
   GXSetCPUFifo(&FifoDb[id]);
   draw_start_time = OSGetTick();
+  ++g_serial;
   WorkPkt = WorkPktTop = WorkPktDb[id];
   _QNODE* head = qlist_end(&DrawPrimList);
   for (_QNODE* n = DrawPrimList.next; n != head; n = n->next) {
@@ -244,7 +250,11 @@ void PktWaitDrawDone() { OSWaitSemaphore(&draw_sema); }
 
 s32 GetWorkPktLeft() { return WorkPktSize - s32(WorkPkt - WorkPktTop) - kPacketSlack; }
 void* GetWorkPkt() { return WorkPkt; }
-void SetWorkPkt(void* p) { WorkPkt = static_cast<u8*>(p); }
+void SetWorkPkt(void* p) {
+  ++g_serial;
+  WorkPkt = static_cast<u8*>(p);
+}
+u32 PktSerial() { return g_serial; }
 
 void BeginDisplayList2() {
   g_list_start = WorkPkt;
@@ -256,6 +266,16 @@ u32 EndDisplayList2(_PRIM_LIST* plist, u32 z) {
   u8* start = g_list_start;
   const u32 size = end_packet();
   if (size) append(plist, addr32(start), size, z);
+  return size;
+}
+
+u32 EndDisplayList2Join(_PRIM_LIST* plist) {
+  u8* start = g_list_start;
+  const u32 size = end_packet();
+  if (!size) return 0;
+  _PRIM_ENTRY* last = plist->cur > plist->top ? plist->cur - 1 : nullptr;
+  if (last && last->addr && last->addr + last->size == addr32(start)) last->size += size;
+  else append(plist, addr32(start), size, 0);
   return size;
 }
 

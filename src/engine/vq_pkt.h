@@ -101,6 +101,13 @@ void PktWaitDrawDone();
 void pkt_test_reset();
 void BeginDisplayList2();
 u32 EndDisplayList2(_PRIM_LIST* plist, u32 z);
+// Ends the display list begun by BeginDisplayList2 as more of plist's
+// newest entry, whose bytes it follows (else as an entry of its own, z 0).
+u32 EndDisplayList2Join(_PRIM_LIST* plist);
+// Changes whenever a prim list or the packet cursor changes (a list ended
+// or added, a swap, a sort, the cursor set): the same value twice means
+// nothing was recorded between.
+u32 PktSerial();
 void ReservePrim(_PRIM_LIST* plist, s32 n);
 u32 EndDisplayList2Reserve(_PRIM_LIST* plist, u32 z);
 void AddPrim(_PRIM_LIST* plist, void* addr, u32 size, u32 z);

@@ -35,6 +35,33 @@ void fill_screen(bool uv) {
 bool sets_up_2d(const _PRIM_LIST* prim, bool syserr_too) {
   return prim != WindowPrim && !(syserr_too && prim == SysErrFontPrim);
 }
+
+// The newest flat or textured sprite of a list that the caller set up for
+// 2D. A sprite of the same kind right after it (nothing recorded between,
+// same list and priority) is drawn as more of its display list: of its
+// state only what may differ is sent again (the flat colour; the
+// texture), the rest is already what its own list would set.
+enum class Sprite : u8 { None, Flat, Textured };
+struct LastSprite {
+  Sprite kind = Sprite::None;
+  const _PRIM_LIST* prim = nullptr;
+  s32 pri = 0;
+  u32 serial = 0;
+  u32 colour = 0;
+};
+LastSprite g_last_sprite;
+
+bool joins(Sprite kind, const _PRIM_LIST* prim, bool own) {
+  const LastSprite& l = g_last_sprite;
+  return !own && l.kind == kind && l.prim == prim && l.pri == gPktPrimPri && l.serial == PktSerial();
+}
+
+// Ends a sprite's list, joined to the one before or of its own.
+void end_sprite(Sprite kind, _PRIM_LIST* prim, bool own, bool join, u32 colour) {
+  if (own) EndDisplay2D();
+  const u32 size = join ? EndDisplayList2Join(prim) : EndDisplayList2(prim, 0);
+  g_last_sprite = size && !own ? LastSprite{kind, prim, gPktPrimPri, PktSerial(), colour} : LastSprite{};
+}
 }  // namespace
 
 GXColor prim_gx_color(u32 c) { return GXColor{u8(c >> 24), u8(c >> 16), u8(c >> 8), u8(c)}; }
@@ -110,18 +137,22 @@ void prim_draw_square(s32 x1, s32 y1, s32 x2, s32 y2, s32 z, u32 colour) {
 void prim_draw_square2(_PRIM_LIST* prim, s32 x1, s32 y1, s32 x2, s32 y2, s32 x3, s32 y3, s32 x4, s32 y4,
                        u32 color) {
   const bool own = sets_up_2d(prim, true);
+  const bool join = joins(Sprite::Flat, prim, own);
   BeginDisplayList2();
   if (own) BeginDisplay2D();
-  prim_flat_state(color);
-  GXSetZMode(1, GX_ALWAYS, 0);
-  GXSetAlphaCompare(GX_GREATER, 0, GX_AOP_AND, GX_GREATER, 0);
+  if (!join) {
+    prim_flat_state(color);
+    GXSetZMode(1, GX_ALWAYS, 0);
+    GXSetAlphaCompare(GX_GREATER, 0, GX_AOP_AND, GX_GREATER, 0);
+  } else if (color != g_last_sprite.colour) {
+    GXSetChanMatColor(GX_COLOR0A0, prim_gx_color(color));
+  }
   GXBegin(GX_TRIANGLESTRIP, kFmt, 4);
   GXPosition3s16(s16(x1), s16(y1), 0);
   GXPosition3s16(s16(x2), s16(y2), 0);
   GXPosition3s16(s16(x3), s16(y3), 0);
   GXPosition3s16(s16(x4), s16(y4), 0);
-  if (own) EndDisplay2D();
-  EndDisplayList2(prim, 0);
+  end_sprite(Sprite::Flat, prim, own, join, color);
 }
 
 void prim_draw_line2d2(_PRIM_LIST* prim, s32 x1, s32 y1, s32 x2, s32 y2, u32 colour) {
@@ -142,18 +173,23 @@ void prim_draw_psi(_PRIM_LIST* prim, _PSI_TEX* psi, const u16 pos[8], u32 colour
   // uv is in texels of the record's last image; an empty record has no size.
   const f32 w = psi->w ? f32(psi->w) : 1.0f, h = psi->h ? f32(psi->h) : 1.0f;
   const f32 s0 = uv[0] / w, t0 = uv[1] / h, s1 = uv[2] / w, t1 = uv[3] / h;
+  const bool join = joins(Sprite::Textured, prim, own);
   BeginDisplayList2();
   if (own) BeginDisplay2D();
-  GXLoadPosMtxImm(kIdentity, GX_PNMTX0);
-  GXSetCurrentMtx(GX_PNMTX0);
-  GXSetNumChans(1);
-  GXSetChanCtrl(GX_COLOR0A0, 0, GX_SRC_REG, GX_SRC_VTX, 0, GX_DF_NONE, GX_AF_NONE);
+  if (!join) {
+    GXLoadPosMtxImm(kIdentity, GX_PNMTX0);
+    GXSetCurrentMtx(GX_PNMTX0);
+    GXSetNumChans(1);
+    GXSetChanCtrl(GX_COLOR0A0, 0, GX_SRC_REG, GX_SRC_VTX, 0, GX_DF_NONE, GX_AF_NONE);
+  }
   TexSet(psi);
-  GXSetZMode(1, GX_ALWAYS, 0);
-  GXSetAlphaCompare(GX_GREATER, 0, GX_AOP_AND, GX_GREATER, 0);
-  GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
-  GXSetCullMode(GX_CULL_NONE);
-  prim_textured_vertices();
+  if (!join) {
+    GXSetZMode(1, GX_ALWAYS, 0);
+    GXSetAlphaCompare(GX_GREATER, 0, GX_AOP_AND, GX_GREATER, 0);
+    GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
+    GXSetCullMode(GX_CULL_NONE);
+    prim_textured_vertices();
+  }
   const f32 ss[4] = {s0, s1, s0, s1}, ts[4] = {t0, t0, t1, t1};
   GXBegin(GX_TRIANGLESTRIP, kFmt, 4);
   for (int i = 0; i < 4; ++i) {
@@ -161,6 +197,5 @@ void prim_draw_psi(_PRIM_LIST* prim, _PSI_TEX* psi, const u16 pos[8], u32 colour
     GXColor1u32(colour);
     GXTexCoord2f32(ss[i], ts[i]);
   }
-  if (own) EndDisplay2D();
-  EndDisplayList2(prim, 0);
+  end_sprite(Sprite::Textured, prim, own, join, 0);
 }

@@ -232,3 +232,45 @@ TEST_F(Draw2D, TexturedQuadBlendVariants) {
   EXPECT_EQ(pixel(p, 550, 350), 0x8080FFFFu);
   expect_picture(p, "masked_quads", 0xe810a2899bab3a23ull);
 }
+
+// Flat and textured sprites in a row into a list set up for 2D share one
+// entry (the later ones send only their colour or texture and vertices);
+// anything recorded between starts a new one. The picture is the one the
+// sprites give with a list each.
+TEST_F(Draw2D, SpritesInARowShareAnEntryAndDrawAsAlone) {
+  _PSI_TEX rec{};
+  red_blue_record(&rec);
+  GXSetTevColor(GX_TEVREG2, GXColor{0, 0, 0, 0});
+  const auto draw = [&](bool apart) {
+    PktSwap(s32(FrameIndex));
+    const auto gap = [&] {
+      if (apart) SetWorkPkt(GetWorkPkt());
+    };
+    prim_draw_square2(WindowPrim, 40, 40, 140, 40, 40, 140, 140, 140, 0xFF0000FF);
+    gap();
+    prim_draw_square2(WindowPrim, 160, 40, 260, 40, 160, 140, 260, 140, 0xFF0000FF);
+    gap();
+    prim_draw_square2(WindowPrim, 280, 40, 380, 40, 280, 140, 380, 140, 0x00FF0080);
+    gap();
+    const u16 a[8] = {40, 200, 140, 200, 40, 300, 140, 300}, b[8] = {160, 200, 260, 200, 160, 300, 260, 300};
+    const u16 left[4] = {0, 0, 4, 8}, right[4] = {4, 0, 8, 8};
+    prim_draw_psi(WindowPrim, &rec, a, 0xFFFFFFFF, left);
+    gap();
+    prim_draw_psi(WindowPrim, &rec, b, 0xFFFFFF80, right);
+    gap();
+    prim_draw_square2(WindowPrim, 400, 200, 500, 200, 400, 300, 500, 300, 0xFFFF00FF);
+    const s32 entries = s32(WindowPrim->cur - WindowPrim->top);
+    return std::pair{entries, end_frame()};
+  };
+  const auto [apart_n, apart] = draw(true);
+  const auto [row_n, p] = draw(false);
+  EXPECT_EQ(apart_n - row_n, 3);  // the second and third flat, the second textured joined
+  EXPECT_EQ(picture_hash(p), picture_hash(apart));
+  // What the sprites show: red, red, half green, red, half blue, yellow.
+  EXPECT_EQ(pixel(p, 90, 90), 0xFF0000FFu);
+  EXPECT_EQ(pixel(p, 210, 90), 0xFF0000FFu);
+  EXPECT_EQ(pixel(p, 90, 250), 0xFF0000FFu);
+  EXPECT_EQ(pixel(p, 450, 250), 0xFFFF00FFu);
+  EXPECT_NE(pixel(p, 330, 90), 0x000000FFu);
+  EXPECT_NE(pixel(p, 210, 250), 0x000000FFu);
+}
