@@ -36,7 +36,7 @@ std::string classic_throw(int f) {
 TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
   const fs::path dir = gh_test::temp_dir("btst01");
   const std::string shots = "--screenshot 126 --screenshot 127 --screenshot 150 --screenshot 186 --screenshot 215 "
-                            "--screenshot 310 --screenshot 430 --screenshot 486 --screenshot 544 --screenshot 686 --screenshot-dir " +
+                            "--screenshot 310 --screenshot 360 --screenshot 430 --screenshot 486 --screenshot 544 --screenshot 686 --screenshot-dir " +
                             dir.string();
   ASSERT_EQ(gh_test::run_scene(dir, {"btst01", {}, {}, battle_presses(620), 700, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "battle_btst01"));
@@ -95,8 +95,11 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
   // the green ball (enemy 114, in its centre-row slot) with its trail, yellow
   // to orange, behind it; the leader's gauge (HP 36, FP 12, the energy at 94:
   // the charge took 57 of it) and the clock at 0:08.
-  // 430: the felled ball sunk flat (a green disc on the floor) in its
-  // death motion, fading; the leader with its bonbon back at its hand.
+  // 360: the ball in its third damaged look (1 HP of 8 left): squashed to
+  // half its height and spread wide on the floor, the second throw's
+  // trail, yellow to orange, flying at it from the leader's hand.
+  // 430: the felled ball sunk flat (a green disc on the floor, wider in its
+  // damaged look) in its death motion, fading; the leader with its bonbon back at its hand.
   // 486: the win message of a level rise ("たたかいに　かった！" /
   // "レベルアップだ！") in the window over the arena, the enemy gone, the
   // leader with its bonbon back at its hand, the arena darkening under the
@@ -109,7 +112,8 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
                                                 {150, 0xf8376b0179f543cbull},
                                                 {215, 0x6c582d48bb44180aull},
                                                 {310, 0xb6a8b0b7f1f6755full},
-                                                {430, 0x4b10c10f5e942ff3ull},
+                                                {360, 0xcdb857595e2815a5ull},
+                                                {430, 0x2bddf52f3e1e7d1dull},
                                                 {486, 0xfd055c545995c03cull},
                                                 {544, 0xa2694aa88c5957f9ull},
                                                 {686, 0xf353d957ece649a4ull}}))
@@ -446,15 +450,15 @@ TEST(SceneRun, Btst01ThrowsFullAndSmallGrazeAndMiss) {
   EXPECT_EQ(gh_test::lines_with_prefix(dir / "trace.txt", "param dmg").size(), 1u);
   // 411, six frames after the full charge's hit: from behind the leader
   // (the grazer hidden by it), the dodger's green ball (pushed back in its
-  // hit motion) under the flash's
+  // hit motion, its top dented in its first damaged look: 28 of 40 HP) under the flash's
   // yellow glow with red-orange spark strokes bursting up and out from
   // its near edge, the damage "12" above it, the throw's orange trail
   // fading, curving in from the left; the gauge's energy 0, the clock 0:15; the
   // development message of the sparkle at the top left.
   // 630, three frames after the miss: "ミス！" in white over the dodger
-  // (its hit motion from the graze under way),
+  // (its hit motion from the graze under way, its top still dented),
   // the leader's bonbon back in its hand, energy 94, the clock 0:08.
-  if (!gh_test::expect_run_shots(dir.string(), {{411, 0x65e37ea95f6f03bbull}, {630, 0xd390df14fada30a4ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{411, 0x2efc959743707a72ull}, {630, 0x1c7ad53d47893b3aull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
