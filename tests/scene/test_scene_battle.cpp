@@ -515,3 +515,43 @@ TEST(SceneRun, Btst01EnemiesActOnTheirOwn) {
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace
+
+// The behaviours' row 123 again, the leader's second throw aimed two to
+// the right (375, 378), on the first guard (F 5), and let go at 385 while
+// both guards guard (each began its guard again at 393 and 402): the
+// guard, of the highest evasion class, evades it by its draw at 415,
+// "ミス！" over it, no damage.
+TEST(SceneRun, Btst01ThrowMissesAGuard) {
+  const fs::path dir = gh_test::temp_dir("btst123_guard");
+  const std::string shots = "--screenshot 418 --screenshot-dir " + dir.string();
+  gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst123")}},
+                        battle_presses(250) + "375 wpad0 RIGHT\n378 wpad0 RIGHT\n382-384 wpad0 - stick=127,0\n385 wpad0 A\n",
+                        419, shots};
+  run.linked = true;
+  ASSERT_EQ(gh_test::run_scene(dir, run), 0);
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
+  const fs::path trace = dir / "trace.txt";
+  EXPECT_TRUE(gh_test::lines_in_order(
+      trace, {"target select 1 at 3 0 0 se 106", "target select 1 at 5 0 0 se 106",
+              "bonbon throw pc 0 at 5 0 0 charge 57 aim 190 0 speed 1.803 life 80 flags 0x18",
+              "bhit miss text at 13.5 -5.0 3.8", "bhit contact miss"}));
+  EXPECT_EQ(gh_test::frame_of(trace, "bhit contact miss"), 415);
+  // Both guards in their guard at the miss: every guard begun before it
+  // but two has ended.
+  int guarding = 0;
+  for (const std::string& l : gh_test::read_lines(trace)) {
+    if (l == "bhit contact miss") break;
+    if (l == "battle enemy 130 guard begun") ++guarding;
+    if (l == "battle enemy 130 guard ended") --guarding;
+  }
+  EXPECT_EQ(guarding, 2);
+  EXPECT_TRUE(gh_test::lines_with_prefix(trace, "param dmg").size() == 2u) << "only the caster's two";
+  // 418, three frames after the miss: "ミス！" in white over the first
+  // guard (the red box right of the leader's head), the bonbon at its
+  // front under its trail, the second guard on the right; the catcher
+  // (pink) and the dodger and the caster (green) on the left; energy 94,
+  // the clock 0:25.
+  if (!gh_test::expect_run_shots(dir.string(), {{418, 0x172be80cf160d7c1ull}}))
+    GTEST_SKIP() << "gamehost ran without graphics";
+  if (!HasFailure()) fs::remove_all(dir);
+}

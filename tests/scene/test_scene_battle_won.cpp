@@ -1,7 +1,8 @@
-// The formation row 120 won by a party of three made strong and quick
-// (module btst120w in btst01's place): aimed by buttons and stick across
-// rows and tiers, every enemy felled by one small throw, the win graded by
-// the time left.
+// Battles of btst01's scene won without a level rise, so that the win is
+// graded by the time left: the formation row 120 won by a party of three
+// made strong and quick (module btst120w), aimed by buttons and stick
+// across rows and tiers, every enemy felled by one small throw; a battle
+// without enemies; row 20 won late.
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <string>
@@ -76,4 +77,54 @@ TEST(SceneRun, Btst01FormationAimedAndWon) {
   if (!gh_test::expect_run_shots(dir.string(), {{1360, 0xf516a5ca5eaad2fdull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
+}
+
+// Wins without a level rise, graded by the time left: row 204 (no enemy
+// at all, two minutes: 3600 frames) is won as it stands, grade 8 (750060);
+// row 20 (ten seconds) won by the leader alone at level 2 (module btst20w:
+// enemy 114's 118 experience leaves it below level 3), grade 1 (750069),
+// then the experience and money (750016) and its two drops, the herb and
+// the red star piece (750038 each).
+// The pictures: the grade's message typed whole in the blue window at the
+// bottom ("かんぺきな　かちだ！" at 280; "なんとか　かった……" at 495), over
+// the arena darkened by the result fade, the leader seen from behind with
+// its bonbon at its hand, no enemy left.
+TEST(SceneRun, Btst01WinMessagesByGrade) {
+  struct Case {
+    const char* module;
+    const char* expected;
+    int won, shot, last;
+    std::vector<std::string> lines;
+    u64 hash;
+  } cases[] = {
+      {"btst204", "battle_btst204_won", 244, 280, 340,
+       {"battle start 204 map btl01 kind 0 mode 1", "battle start timer 3600 enemies 0", "battle end won",
+        "battle result kind 0 won mode 1 opt 0: code 8 exp 0 money 0 drops 0", "msg start 750060 flg 0",
+        "msg start 750016 flg 0", "msg close", "battle end 204 1 0: 1", "btst01 battle 1"},
+       0x494dccbd05a82075ull},
+      {"btst20w", "battle_btst20_graded", 458, 495, 600,
+       {"battle start 20 map btl01 kind 0 mode 1", "battle enemy 114 at 7 0 1 down", "battle end won",
+        "battle result kind 0 won mode 1 opt 0: code 1 exp 118 money 65 drops 2", "msg start 750069 flg 0",
+        "msg start 750016 flg 0", "msg start 750038 flg 0", "msg start 750038 flg 0", "msg close",
+        "battle end 20 1 0: 1", "btst01 battle 1"},
+       0xfbec8e45eae4f8a7ull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.module);
+    const fs::path dir = gh_test::temp_dir(c.module);
+    std::string presses = "1 wpad0 - ext=classic\n";
+    for (int f = 252; f < c.won; f += 8) presses += classic_throw(f);
+    for (int f = c.shot + 10; f <= c.last; f += 10) presses += std::to_string(f) + " wpad0 - classic=A\n";
+    gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes(c.module)}}, presses,
+                          c.last + 20, "--screenshot " + std::to_string(c.shot) + " --screenshot-dir " + dir.string()};
+    run.linked = true;
+    ASSERT_EQ(gh_test::run_scene(dir, run), 0);
+    EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", c.expected));
+    gh_test::expect_no_dev_lines(dir / "trace.txt");
+    EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt", c.lines));
+    EXPECT_TRUE(gh_test::lines_with_prefix(dir / "trace.txt", "battle level up").empty());
+    EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "battle end won"), c.won);
+    if (!gh_test::expect_run_shots(dir.string(), {{c.shot, c.hash}})) GTEST_SKIP() << "gamehost ran without graphics";
+    if (!HasFailure()) fs::remove_all(dir);
+  }
 }

@@ -9,7 +9,8 @@
 // that story flag is set first (the rare enemy it lets appear); with
 // PARTY_OF_THREE, members 2 and 3 join the leader before the field is read
 // (with PARTY_GROWN, gaining speed, and member 2 strength; with
-// PARTY_STRONG, all three gaining strength and speed);
+// PARTY_STRONG, all three gaining strength and speed); with NO_RISE, the
+// leader set at a level its battle's experience does not pass;
 // with BONBON_EQUIP, the leader's bonbon wears a coating and three parts
 // and the leader knows force 41;
 // with FORCE_RUN, the forces of tests/support/scenes/force_run.h are cast;
@@ -77,6 +78,14 @@ void read_main() {
     GameEnv.pc_param_work[id].save.etc_up.speed = 12;
   }
 #endif
+  scp_tpl_read_main();
+}
+#elif defined(NO_RISE)
+// The leader at level 2 with 100 experience: one kill of enemy 114 (100 to
+// 120) stays below level 3's 300, so the win is graded by the time left.
+void read_main() {
+  GameEnv.pc_param_work[1].save.lv = 2;
+  GameEnv.pc_param_work[1].save.exp = 100;
   scp_tpl_read_main();
 }
 #elif defined(BONBON_EQUIP)
