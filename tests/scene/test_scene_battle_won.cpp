@@ -84,9 +84,11 @@ TEST(SceneRun, Btst01FormationAimedAndWon) {
 // row 20 (ten seconds) won by the leader alone at level 2 (module btst20w:
 // enemy 114's 118 experience leaves it below level 3), grade 1 (750069),
 // then the experience and money (750016) and its two drops, the herb and
-// the red star piece (750038 each).
+// the red star piece (750038 each); row 26 (a minute) fought alike,
+// grade 2 (750066).
 // The pictures: the grade's message typed whole in the blue window at the
-// bottom ("かんぺきな　かちだ！" at 280; "なんとか　かった……" at 495), over
+// bottom ("かんぺきな　かちだ！" at 280; "なんとか　かった……" and
+// "たたかいに　かった！" at 495), over
 // the arena darkened by the result fade, the leader seen from behind with
 // its bonbon at its hand, no enemy left.
 TEST(SceneRun, Btst01WinMessagesByGrade) {
@@ -108,6 +110,12 @@ TEST(SceneRun, Btst01WinMessagesByGrade) {
         "msg start 750016 flg 0", "msg start 750038 flg 0", "msg start 750038 flg 0", "msg close",
         "battle end 20 1 0: 1", "btst01 battle 1"},
        0xfbec8e45eae4f8a7ull},
+      {"btst26w", "battle_btst26_graded", 458, 495, 600,
+       {"battle start 26 map btl01 kind 0 mode 1", "battle start timer 1800 enemies 1", "battle enemy 114 at 7 0 1 down",
+        "battle end won", "battle result kind 0 won mode 1 opt 0: code 2 exp 118 money 65 drops 2",
+        "msg start 750066 flg 0", "msg start 750016 flg 0", "msg start 750038 flg 0", "msg start 750038 flg 0",
+        "msg close", "battle end 26 1 0: 1", "btst01 battle 1"},
+       0x3bc7ff732ebc78abull},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.module);
