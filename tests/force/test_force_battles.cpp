@@ -191,7 +191,8 @@ TEST(ForceBattle, EveryRowThenASealedEnemyForce) {
   // 679: force 19's field effect (entry 95) ten frames in: a large
   // translucent ball, faint on the arena's dark floor, standing over the
   // field's centre behind the leader's head, between it and the row of
-  // pillars; the green ball on the right with its "ミス!" (the run's rows
+  // pillars; the green ball on the right (its top dented: its first
+  // damaged look, 4 of 8 HP) with its "ミス!" (the run's rows
   // deal nothing) and its label, the aim's cursor and line, the leader's
   // gauge (HP 31, FP 8, energy 100), the clock at 0:03.
   // 1724: above the green ball the force's name "テストフォース", below it
@@ -200,7 +201,7 @@ TEST(ForceBattle, EveryRowThenASealedEnemyForce) {
   // the turn, so the aim's cursor brackets the ball with its line down to
   // the leader's gauge, whose FP shows 8 (the window's force paid 4 of 12),
   // HP 31, energy 100; the clock at 0:03 (held by the run).
-  if (!gh_test::expect_run_shots(dir.string(), {{381, 0xbbffcc4e19097f42ull}, {396, 0xf527b0bb2bfc82d0ull}, {679, 0x8277f557efa5e2f6ull}, {1724, 0x0e44676d404704b7ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{381, 0xbbffcc4e19097f42ull}, {396, 0xf527b0bb2bfc82d0ull}, {679, 0x5c288a5c9f6c8e60ull}, {1724, 0x81bb9853056a8c82ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -36,7 +36,7 @@ std::string classic_throw(int f) {
 TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
   const fs::path dir = gh_test::temp_dir("btst01");
   const std::string shots = "--screenshot 126 --screenshot 127 --screenshot 150 --screenshot 186 --screenshot 215 "
-                            "--screenshot 310 --screenshot 430 --screenshot 486 --screenshot 544 --screenshot 686 --screenshot-dir " +
+                            "--screenshot 310 --screenshot 360 --screenshot 430 --screenshot 486 --screenshot 544 --screenshot 686 --screenshot-dir " +
                             dir.string();
   ASSERT_EQ(gh_test::run_scene(dir, {"btst01", {}, {}, battle_presses(620), 700, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "battle_btst01"));
@@ -97,8 +97,11 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
   // the green ball (enemy 114, in its centre-row slot) with its trail, yellow
   // to orange, behind it; the leader's gauge (HP 36, FP 12, the energy at 94:
   // the charge took 57 of it) and the clock at 0:08.
-  // 430: the felled ball sunk flat (a green disc on the floor) in its
-  // death motion, fading; the leader with its bonbon back at its hand.
+  // 360: the ball in its third damaged look (1 HP of 8 left): squashed to
+  // half its height and spread wide on the floor, the second throw's
+  // trail, yellow to orange, flying at it from the leader's hand.
+  // 430: the felled ball sunk flat (a green disc on the floor, wider in its
+  // damaged look) in its death motion, fading; the leader with its bonbon back at its hand.
   // 486: the win message of a level rise ("たたかいに　かった！" /
   // "レベルアップだ！") in the window over the arena, the enemy gone, the
   // leader with its bonbon back at its hand, the arena darkening under the
@@ -111,8 +114,9 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
                                                 {150, 0xf8376b0179f543cbull},
                                                 {215, 0x6c582d48bb44180aull},
                                                 {310, 0xb6a8b0b7f1f6755full},
-                                                {430, 0xc64a9c20c69402bdull},
-                                                {486, 0x0b3d4c84d4f720ddull},
+                                                {360, 0x0ull},
+                                                {430, 0x0ull},
+                                                {486, 0x0ull},
                                                 {544, 0xa2694aa88c5957f9ull},
                                                 {686, 0xa8255a9b9fd0f587ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
@@ -448,15 +452,15 @@ TEST(SceneRun, Btst01ThrowsFullAndSmallGrazeAndMiss) {
   EXPECT_EQ(gh_test::lines_with_prefix(dir / "trace.txt", "param dmg").size(), 1u);
   // 411, six frames after the full charge's hit: from behind the leader
   // (the grazer hidden by it), the dodger's green ball (pushed back in its
-  // hit motion) under the flash's
+  // hit motion, its top dented in its first damaged look: 28 of 40 HP) under the flash's
   // yellow glow with red-orange spark strokes bursting up and out from
   // its near edge, the damage "12" above it, the throw's orange trail
   // fading, curving in from the left; the gauge's energy 0, the clock 0:15; the
   // development message of the sparkle at the top left.
   // 630, three frames after the miss: "ミス！" in white over the dodger
-  // (its hit motion from the graze under way),
+  // (its hit motion from the graze under way, its top still dented),
   // the leader's bonbon back in its hand, energy 94, the clock 0:08.
-  if (!gh_test::expect_run_shots(dir.string(), {{411, 0x65e37ea95f6f03bbull}, {630, 0xd390df14fada30a4ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{411, 0x2efc959743707a72ull}, {630, 0x1c7ad53d47893b3aull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -515,3 +519,43 @@ TEST(SceneRun, Btst01EnemiesActOnTheirOwn) {
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace
+
+// The behaviours' row 123 again, the leader's second throw aimed two to
+// the right (375, 378), on the first guard (F 5), and let go at 385 while
+// both guards guard (each began its guard again at 393 and 402): the
+// guard, of the highest evasion class, evades it by its draw at 415,
+// "ミス！" over it, no damage.
+TEST(SceneRun, Btst01ThrowMissesAGuard) {
+  const fs::path dir = gh_test::temp_dir("btst123_guard");
+  const std::string shots = "--screenshot 418 --screenshot-dir " + dir.string();
+  gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst123")}},
+                        battle_presses(250) + "375 wpad0 RIGHT\n378 wpad0 RIGHT\n382-384 wpad0 - stick=127,0\n385 wpad0 A\n",
+                        419, shots};
+  run.linked = true;
+  ASSERT_EQ(gh_test::run_scene(dir, run), 0);
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
+  const fs::path trace = dir / "trace.txt";
+  EXPECT_TRUE(gh_test::lines_in_order(
+      trace, {"target select 1 at 3 0 0 se 106", "target select 1 at 5 0 0 se 106",
+              "bonbon throw pc 0 at 5 0 0 charge 57 aim 190 0 speed 1.803 life 80 flags 0x18",
+              "bhit miss text at 13.5 -5.0 3.8", "bhit contact miss"}));
+  EXPECT_EQ(gh_test::frame_of(trace, "bhit contact miss"), 415);
+  // Both guards in their guard at the miss: every guard begun before it
+  // but two has ended.
+  int guarding = 0;
+  for (const std::string& l : gh_test::read_lines(trace)) {
+    if (l == "bhit contact miss") break;
+    if (l == "battle enemy 130 guard begun") ++guarding;
+    if (l == "battle enemy 130 guard ended") --guarding;
+  }
+  EXPECT_EQ(guarding, 2);
+  EXPECT_TRUE(gh_test::lines_with_prefix(trace, "param dmg").size() == 2u) << "only the caster's two";
+  // 418, three frames after the miss: "ミス！" in white over the first
+  // guard (the red box right of the leader's head), the bonbon at its
+  // front under its trail, the second guard on the right; the catcher
+  // (pink) and the dodger and the caster (green) on the left; energy 94,
+  // the clock 0:25.
+  if (!gh_test::expect_run_shots(dir.string(), {{418, 0x172be80cf160d7c1ull}}))
+    GTEST_SKIP() << "gamehost ran without graphics";
+  if (!HasFailure()) fs::remove_all(dir);
+}

@@ -122,7 +122,8 @@ TEST(SceneRun, Scene143SisterAtTheEndNeedsAllSevenFriends) {
 // the leader's gauge under it (HP 31, FP 12, the energy disc full at 100)
 // and the clock full at 0:08; 770, six frames after the second throw's
 // hit killed it (each throw flies 64 frames): the enemy at the start of
-// its death motion, the hit's sparks (red-orange strokes) bursting from
+// its death motion (squashed wide in its third damaged look since the
+// first throw), the hit's sparks (red-orange strokes) bursting from
 // it with the damage "5"
 // (white bars in a dark rim) risen above them, the leader after its throw,
 // the gauge's energy at 94 (the charge took 57), the clock at 0:03.
@@ -136,7 +137,7 @@ TEST(SceneRun, Scene172TrainingBattleLostOrWon) {
         "battle enemy 100 at 2 0 1 down", "battle end won", "battle end 98 1 1: 1"},
        {},
        {0, -1},
-       {{599, 0xdf447b3de59c5eeaull}, {770, 0x045619013b0681d4ull}},
+       {{599, 0xdf447b3de59c5eeaull}, {770, 0x5026a2a678fe2168ull}},
        {590, 800}},
   };
   for (const StoryRun& r : runs) run_story(r);

@@ -167,6 +167,24 @@ constexpr EnemyLook kEnemies[] = {
     {134, true, 3.5f, 0.9f, 0.5f, 0.8f, true},     // a small catcher (it throws back early)
 };
 
+// The test ball's damage looks, one a stage, each shape whole (a stage's
+// weight is 1 and the others' 0): "d.01" a dent pressed into its top,
+// "d.02" its top flattened and its middle swollen, "d.03" squashed to half
+// its height and spread wide on the floor.
+std::vector<MdlMorph> ball_damage_morphs(const MdlMesh& ball, f32 size) {
+  std::vector<MdlMorph> out = {{"d.01", 0, 0, {}}, {"d.02", 0, 0, {}}, {"d.03", 0, 0, {}}};
+  for (u32 i = 0; i < ball.verts.size(); ++i) {
+    const MdlVertex& v = ball.verts[i];
+    const f32 y = v.pos[1], top = -2 * size;  // the floor at 0, the top at -2 size
+    auto at = [&](f32 x, f32 yy, f32 z) { return MdlMorphVertex{0, 0, i, {x, yy, z}, {v.nrm[0], v.nrm[1], v.nrm[2]}}; };
+    if (y < top + 0.4f * size) out[0].verts.push_back(at(v.pos[0], top + 0.4f * size, v.pos[2]));
+    const f32 mid = y > -1.4f * size && y < -0.6f * size ? 1.25f : 1.0f;
+    out[1].verts.push_back(at(v.pos[0] * mid, y < top + 0.6f * size ? top + 0.6f * size : y, v.pos[2] * mid));
+    out[2].verts.push_back(at(v.pos[0] * 1.5f, y * 0.5f, v.pos[2] * 1.5f));
+  }
+  return out;
+}
+
 MdlDesc enemy_model(const EnemyLook& e) {
   MdlMesh body;
   if (e.ball) {
@@ -178,6 +196,7 @@ MdlDesc enemy_model(const EnemyLook& e) {
   const f32 up[3] = {0, -e.size, 0};
   mdl_offset(body, up);
   MdlDesc m = mdl_plain("body", {body}, e.r, e.g, e.b);
+  if (e.model == 100) m.morphs = ball_damage_morphs(m.objects[0].meshes[0], e.size);
   struct Node {
     const char* name;
     f32 y, z;

@@ -8,8 +8,10 @@
 // row's battle instead (the formation and surprise runs); with AURA_FLAG,
 // that story flag is set first (the rare enemy it lets appear); with
 // PARTY_OF_THREE, members 2 and 3 join the leader before the field is read
-// (with PARTY_GROWN, gaining speed, and member 2 strength; with POWER_ROD,
-// the bag holding the power rod);
+// (with PARTY_GROWN, gaining speed, and member 2 strength; with
+// PARTY_STRONG, all three gaining strength and speed; with POWER_ROD, the
+// bag holding the power rod); with NO_RISE, the leader set at a level its
+// battle's experience does not pass;
 // with BONBON_EQUIP, the leader's bonbon wears a coating and three parts
 // and the leader knows force 41;
 // with FORCE_RUN, the forces of tests/support/scenes/force_run.h are cast;
@@ -104,6 +106,22 @@ void read_main() {
   GameEnv.pc_param_work[3].save.etc_up.speed = 8;
   GameEnv.pc_param_work[2].save.etc_up.power = 6;
 #endif
+#ifdef PARTY_STRONG
+  // All three gain strength enough to fell any enemy of the formation with
+  // one small throw, and speed, so that their turns come round quickly.
+  for (s32 id = 1; id <= 3; ++id) {
+    GameEnv.pc_param_work[id].save.etc_up.power = 40;
+    GameEnv.pc_param_work[id].save.etc_up.speed = 12;
+  }
+#endif
+  scp_tpl_read_main();
+}
+#elif defined(NO_RISE)
+// The leader at level 2 with 100 experience: one kill of enemy 114 (100 to
+// 120) stays below level 3's 300, so the win is graded by the time left.
+void read_main() {
+  GameEnv.pc_param_work[1].save.lv = 2;
+  GameEnv.pc_param_work[1].save.exp = 100;
   scp_tpl_read_main();
 }
 #elif defined(BONBON_EQUIP)
