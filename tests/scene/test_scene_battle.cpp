@@ -114,9 +114,9 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
                                                 {150, 0xf8376b0179f543cbull},
                                                 {215, 0x6c582d48bb44180aull},
                                                 {310, 0xb6a8b0b7f1f6755full},
-                                                {360, 0x0ull},
-                                                {430, 0x0ull},
-                                                {486, 0x0ull},
+                                                {360, 0xdb9dda5b7f9a82fbull},
+                                                {430, 0xad3e388c8dbe71b3ull},
+                                                {486, 0x0b3d4c84d4f720ddull},
                                                 {544, 0xa2694aa88c5957f9ull},
                                                 {686, 0xa8255a9b9fd0f587ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
@@ -555,7 +555,7 @@ TEST(SceneRun, Btst01ThrowMissesAGuard) {
   // front under its trail, the second guard on the right; the catcher
   // (pink) and the dodger and the caster (green) on the left; energy 94,
   // the clock 0:25.
-  if (!gh_test::expect_run_shots(dir.string(), {{418, 0x172be80cf160d7c1ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{418, 0xcf370ff888238b7aull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
