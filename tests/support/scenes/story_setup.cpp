@@ -1,4 +1,4 @@
-// The story scenes' set-up scenes (tsst1 … tsst16): each puts the game state
+// The set-up scenes (tsst1 … tsst16, tspoints): each puts the game state
 // a story scene's test needs into GameEnv, then jumps to that scene with no
 // arrival link (so its party stands at the list's start) or the one its
 // row names. One variant per
@@ -14,6 +14,7 @@ struct Setup {
   bool ride = false;  // the dolphin ride open (flag_int 51 = 50), three in the party
   bool members = false;  // members 2 and 3 in the party
   s32 pillars[7] = {};   // the friends in the pillar slots (flag_int 13..19)
+  s32 coupon = -1;       // the shopping points, when not -1
 };
 constexpr u32 kEnd = 1414;  // chapter 51: the end of the story
 constexpr Setup kSetups[] = {
@@ -33,6 +34,7 @@ constexpr Setup kSetups[] = {
     {"scene143", {110, 111, 112}},                                // 14: the plan told and explained
     {"tst01", {3776}},                                            // 15: the shop points explained
     {"tst01", {191}},                                             // 16: the TV allowed
+    {"tst01", {3776}, -1, false, false, {}, 300},                 // 17 (tspoints): points to exchange
 };
 const Setup& kSetup = kSetups[SCENE_VARIANT - 1];
 }  // namespace
@@ -57,6 +59,7 @@ void main_ctrl(_TsSys*) {
   }
   for (s32 i = 0; i < 7; ++i)
     if (kSetup.pillars[i]) flag_int_set(13 + i, kSetup.pillars[i]);
+  if (kSetup.coupon >= 0) GameEnv.coupon = kSetup.coupon;
   scp_map_jump(kSetup.scene, kSetup.link);
   for (;;) TsWait(1);
 }
