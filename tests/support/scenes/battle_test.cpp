@@ -31,6 +31,7 @@
 #include "game/obj.h"
 #endif
 #include "scp_src/common/scene.h"
+#include "tests/support/scenes/one_talker.h"
 #include "script/scp_battle.h"
 #include "script/scp_state.h"
 #ifdef FORCE_RUN
@@ -81,16 +82,7 @@ void examiner_func(_TsSys*) {
 #endif
 }  // namespace
 
-struct chara_list chara_list = {
-    .model_max = 1,
-    .model_id = {0},
-    .pc = {.uid = 0, .name = "主人公", .type = 1, .model = 0, .func = pc_func, .pos = {0.0f, 0.0f, 0.0f, 0.0f}},
-    .entry_max = 1,
-    .tag = {
-        {.uid = 0, .name = "試験官", .type = 1, .model = -1, .func = examiner_func, .pos = {0.0f, 0.0f, 30.0f, 0.0f},
-         .talk_r = -1.0f},
-    },
-};
+GH_TEST_ONE_TALKER(0, "試験官", examiner_func);
 
 #ifdef PARTY_OF_THREE
 void read_main() {

@@ -8,6 +8,7 @@
 // started. The player stands still while a dialog runs (func_flag 1).
 #include "base/trace.h"
 #include "scp_src/common/scene.h"
+#include "tests/support/scenes/one_talker.h"
 
 namespace {
 constexpr s32 kStartFrames = 60;
@@ -46,16 +47,7 @@ void starter_func(_TsSys*) {
 
 SCP_PC_FUNC_FLAG()
 
-struct chara_list chara_list = {
-    .model_max = 1,
-    .model_id = {0},
-    .pc = {.uid = 0, .name = "主人公", .type = 1, .model = 0, .func = pc_func, .pos = {0.0f, 0.0f, 0.0f, 0.0f}},
-    .entry_max = 1,
-    .tag = {
-        {.uid = 0, .name = "設定係", .type = 1, .model = -1, .func = starter_func, .pos = {0.0f, 0.0f, 30.0f, 0.0f},
-         .talk_r = -1.0f},
-    },
-};
+GH_TEST_ONE_TALKER(0, "設定係", starter_func);
 
 SCP_READ_MAIN()
 SCP_MAIN_CTRL(SCP_BGM_ONLY)

@@ -4,6 +4,7 @@
 // photos recorded: "tspicture photos A B" (members 1 and 2).
 #include "base/trace.h"
 #include "scp_src/common/scene.h"
+#include "tests/support/scenes/one_talker.h"
 #include "ui/scp_msg.h"
 
 namespace {
@@ -21,16 +22,7 @@ void chooser_func(_TsSys*) {
 }
 }  // namespace
 
-struct chara_list chara_list = {
-    .model_max = 1,
-    .model_id = {0},
-    .pc = {.uid = 0, .name = "主人公", .type = 1, .model = 0, .func = pc_func, .pos = {0.0f, 0.0f, 0.0f, 0.0f}},
-    .entry_max = 1,
-    .tag = {
-        {.uid = 0, .name = "写真係", .type = 1, .model = -1, .func = chooser_func, .pos = {0.0f, 0.0f, 30.0f, 0.0f},
-         .talk_r = -1.0f},
-    },
-};
+GH_TEST_ONE_TALKER(0, "写真係", chooser_func);
 
 SCP_READ_MAIN()
 SCP_MAIN_CTRL(SCP_BGM_ONLY)

@@ -5,6 +5,7 @@
 // (the menu lists the key page); the field menu is then opened by input.
 #include "base/trace.h"
 #include "scp_src/common/scene.h"
+#include "tests/support/scenes/one_talker.h"
 
 namespace {
 constexpr s32 kKey = 12, kKeys = 5, kKeyPageFlag = 4;
@@ -21,16 +22,7 @@ void giver_func(_TsSys*) {
 }
 }  // namespace
 
-struct chara_list chara_list = {
-    .model_max = 1,
-    .model_id = {0},
-    .pc = {.uid = 0, .name = "主人公", .type = 1, .model = 0, .func = pc_func, .pos = {0.0f, 0.0f, 0.0f, 0.0f}},
-    .entry_max = 1,
-    .tag = {
-        {.uid = 0, .name = "鍵係", .type = 1, .model = -1, .func = giver_func, .pos = {0.0f, 0.0f, 30.0f, 0.0f},
-         .talk_r = -1.0f},
-    },
-};
+GH_TEST_ONE_TALKER(0, "鍵係", giver_func);
 
 SCP_READ_MAIN()
 SCP_MAIN_CTRL(SCP_BGM_ONLY)
