@@ -29,6 +29,7 @@ enum : u32 {
   BHIT_SPHERE = 0x400000,
   BHIT_BOX = 0x800000,
   BHIT_STRONG = 0x1000000,      // strong hit
+  BHIT_FORCE_SWEEP = 0x2000000, // a force's wave or press: passes the aura's body without bursting it
 };
 inline constexpr s32 BHIT_SKIP_MAX = 64;  // models a skip list holds
 
