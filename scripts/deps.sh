@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config git
       libgtest-dev libgmock-dev libbenchmark-dev
-      liblzo2-dev libsdl2-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libgbm1
+      liblzo2-dev libxxhash-dev libsdl2-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libgbm1
       libpng-dev libjpeg62-turbo-dev libfreetype-dev fonts-ipafont-gothic
       clang libclang-rt-14-dev strace ccache
       xvfb libx11-dev)

@@ -5,16 +5,28 @@
 namespace {
 enum class Order { Big, Little };
 
+// Swaps `count` values of U in place: written out here rather than called,
+// since sheets convert one small field at a time.
+template <class U, U (*conv)(U)>
+inline void swap_values(unsigned char* p, u32 count) {
+  for (u32 i = 0; i < count; ++i, p += sizeof(U)) {
+    U v;
+    std::memcpy(&v, p, sizeof(U));
+    v = conv(v);
+    std::memcpy(p, &v, sizeof(U));
+  }
+}
+
 void convert(const Layout& l, unsigned char* base, u32 nrec, Order o) {
   for (u32 r = 0; r < nrec; ++r, base += l.size) {
     for (const LayoutField& f : l.fields) {
       unsigned char* p = base + f.offset;
       switch (f.type) {
         case LayoutType::U16: case LayoutType::S16:
-          if (o == Order::Big) be_to_host_16(p, f.count); else le_to_host_16(p, f.count);
+          if (o == Order::Big) swap_values<u16, be16_to_host>(p, f.count); else swap_values<u16, le16_to_host>(p, f.count);
           break;
         case LayoutType::U32: case LayoutType::S32: case LayoutType::F32: case LayoutType::Addr32:
-          if (o == Order::Big) be_to_host_32(p, f.count); else le_to_host_32(p, f.count);
+          if (o == Order::Big) swap_values<u32, be32_to_host>(p, f.count); else swap_values<u32, le32_to_host>(p, f.count);
           break;
         case LayoutType::Record:
           convert(*f.sub, p, f.count, o);

@@ -393,7 +393,8 @@ void init_ITEM_PARAM_SHEET(void* entry, u32 size) {
   if (!sh) return;
   item_param_sheet = sh;
   auto rows = rows_of<ITEM_PARAM_SHEET_TAG>(sh);
-  for (ITEM_PARAM_SHEET_TAG& r : rows) r.ftag = find_name_FORCE_PARAM_SHEET(FieldText<32>(r.force).s);
+  const NameIndex forces(force_param_sheet, &FORCE_PARAM_SHEET_TAG::name);
+  for (ITEM_PARAM_SHEET_TAG& r : rows) r.ftag = forces.find(FieldText<32>(r.force).s);
   bool direct = rows.size() == 256;
   for (size_t i = 0; direct && i < rows.size(); ++i) direct = rows[i].id == i;
   std::memset(item_tbl, 0, sizeof item_tbl);
@@ -481,6 +482,9 @@ void init_ENEMY_PARAM_SHEET(void* entry, u32 size) {
   PARAM_SHEET* sh = sheet_open(entry, size, desc_of(init_ENEMY_PARAM_SHEET));
   if (!sh) return;
   enemy_param_sheet = sh;
+  const NameIndex forces(force_param_sheet, &FORCE_PARAM_SHEET_TAG::name);
+  // Rows of id 0 are no items.
+  const NameIndex items(item_param_sheet, &ITEM_PARAM_SHEET_TAG::name, +[](const ITEM_PARAM_SHEET_TAG& it) { return it.id != 0; });
   for (ENEMY_PARAM_SHEET_TAG& r : rows_of<ENEMY_PARAM_SHEET_TAG>(sh)) {
     char* texts[6] = {r.action1, r.action2, r.action3, r.action4, r.action5, r.action6};
     const s16 vals[6] = {r.action1_v, r.action2_v, r.action3_v, r.action4_v, r.action5_v, r.action6_v};
@@ -494,24 +498,22 @@ void init_ENEMY_PARAM_SHEET(void* entry, u32 size) {
       for (s32 b = 0; b < 6 && !done; ++b) {
         if (std::strcmp(name.s, kBuiltinActions[b]) != 0) continue;
         act.type = b;
-        act.work = find_name_FORCE_PARAM_SHEET(name.s);
+        act.work = forces.find(name.s);
         done = true;
       }
       if (!done) {
-        if (FORCE_PARAM_SHEET_TAG* f = find_name_FORCE_PARAM_SHEET(name.s)) {
+        if (FORCE_PARAM_SHEET_TAG* f = forces.find(name.s)) {
           act.type = 102;
           act.work = f;
           done = true;
         }
       }
       if (!done) {
-        for (ITEM_PARAM_SHEET_TAG& it : rows_of<ITEM_PARAM_SHEET_TAG>(item_param_sheet)) {
-          if (it.id == 0 || !text_eq(it.name, name.s)) continue;
+        if (ITEM_PARAM_SHEET_TAG* it = items.find(name.s)) {
           act.type = 101;
-          act.work = &it;
-          act.work2 = find_name_FORCE_PARAM_SHEET(FieldText<32>(it.force).s);
+          act.work = it;
+          act.work2 = forces.find(FieldText<32>(it->force).s);
           done = true;
-          break;
         }
       }
       if (!done || name.s[0] == 0) {

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstring>
 #include <span>
+#include <string_view>
+#include <unordered_map>
 #include "game/p_param.h"
 
 namespace param_util {
@@ -62,5 +64,26 @@ T* find_name(PARAM_SHEET* sh, const char* name, char (T::*field)[N]) {
     if (text_eq(r.*field, N, name, len)) return &r;
   return nullptr;
 }
+
+// The rows of a sheet by the text of one name field, for loaders that look
+// up many names at once: `find` answers what find_name answers (the first
+// row of that name), without scanning the sheet for each name.
+template <class T, size_t N>
+class NameIndex {
+ public:
+  NameIndex(PARAM_SHEET* sh, char (T::*field)[N], bool (*take)(const T&) = nullptr) {
+    auto rows = rows_of<T>(sh);
+    map_.reserve(rows.size());
+    for (T& r : rows)
+      if (!take || take(r)) map_.try_emplace(std::string_view(r.*field, strnlen(r.*field, N)), &r);
+  }
+  T* find(const char* name) const {
+    auto it = map_.find(std::string_view(name));
+    return it == map_.end() ? nullptr : it->second;
+  }
+
+ private:
+  std::unordered_map<std::string_view, T*> map_;
+};
 
 }  // namespace param_util

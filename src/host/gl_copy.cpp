@@ -6,21 +6,11 @@
 #include "sdk/gx.h"
 #include "sdk/gx_stream.h"
 #include "sdk/gx_texfmt.h"
+#include <xxhash.h>
 
 namespace glr {
 
-u64 hash_bytes(const u8* p, size_t n) {
-  u64 h = 1469598103934665603ull;
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    u64 w;
-    std::memcpy(&w, p + i, 8);
-    h = (h ^ w) * 1099511628211ull;
-    h ^= h >> 29;
-  }
-  for (; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  return h;
-}
+u64 hash_bytes(const u8* p, size_t n) { return XXH3_64bits(p, n); }
 
 namespace {
 bool stamped(u32 dest, u64 bytes) {

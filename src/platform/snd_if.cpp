@@ -173,6 +173,7 @@ int Play3DActorSound(int actor, int sound_id) { return tS3D_PlayActorSound(actor
 
 int PlaySe3D(int sound_id, float x, float y, float z) {
   if (sound_id == -1) return -1;
+  gh_trace("se 3d play %d at %.1f %.1f %.1f", sound_id, x, y, z);
   PLAY_SE_3D* rec = nullptr;
   for (int i = 0; i < PLAY_SE_3D_c && !rec; ++i)
     if (PlaySe3DTbl[i].actor == -1) rec = &PlaySe3DTbl[i];

@@ -2,6 +2,7 @@
 // picture harness, the packet system and the lists; end_frame issues the
 // lists and returns the picture.
 #pragma once
+#include "tests/support/fnv.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <filesystem>
@@ -66,9 +67,7 @@ inline u64 load_disc_font(s32 slot, const char* name) {
   void* p = _vq_malloc(u32(f.size()));
   std::memcpy(p, f.data(), f.size());
   EXPECT_TRUE(tFONT_CreateWait(slot, p)) << name;
-  u64 h = 1469598103934665603ull;
-  for (u8 b : f) h = (h ^ b) * 1099511628211ull;
-  return h;
+  return gh_test::fnv1a(f.data(), f.size());
 }
 
 // The first n (1 to 3) of the disc's fonts in slots 0.., slot 0 selected;

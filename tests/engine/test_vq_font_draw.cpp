@@ -2,6 +2,7 @@
 // on the pinned renderer. The font files' own hashes are checked first, so
 // that a changed font (FreeType or the font package) is told apart from a
 // changed drawing: picture hashes are only held against the pinned fonts.
+#include "tests/support/fnv.h"
 #include <set>
 #include "tests/engine/draw2d_fixture.h"
 #include "engine/vq_dbg.h"
@@ -22,9 +23,7 @@ using namespace gfxtest;
 
 namespace {
 u64 bytes_hash(const u8* p, size_t n) {
-  u64 h = 1469598103934665603ull;
-  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  return h;
+  return gh_test::fnv1a(p, n);
 }
 
 class FontDraw : public Draw2D {

@@ -231,11 +231,12 @@ TEST(ForceShapes, BonbonRowsStrikeWhereTheBonbonLands) {
     bool trail, own_strike;
     std::vector<int> hits;
     std::vector<std::string> dmg;  // each hit's damage
+    int sound;                     // played at the thrower as the bonbon leaves (-1 none)
   } rows[] = {
-      {1, 6, true, false, {1}, {"param dmg 30"}},
-      {2, 10, false, false, {1}, {"param dmg 30"}},
-      {10, 50, false, true, {14, 28, 42}, {"param dmg 10", "param dmg 10", "param dmg 10"}},
-      {11, 55, false, true, {9, 18, 27, 36, 45}, std::vector<std::string>(5, "param dmg 6")},
+      {1, 6, true, false, {1}, {"param dmg 30"}, -1},
+      {2, 10, false, false, {1}, {"param dmg 30"}, 121},
+      {10, 50, false, true, {14, 28, 42}, {"param dmg 10", "param dmg 10", "param dmg 10"}, 121},
+      {11, 55, false, true, {9, 18, 27, 36, 45}, std::vector<std::string>(5, "param dmg 6"), 121},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(testing::Message() << "force " << r.id);
@@ -248,6 +249,8 @@ TEST(ForceShapes, BonbonRowsStrikeWhereTheBonbonLands) {
     ASSERT_GE(launch, 0);
     ASSERT_GT(impact, launch);
     EXPECT_EQ(s.log[size_t(launch)].locks, 1);
+    EXPECT_EQ(s.frame_of("se 3d play "), r.sound < 0 ? -1 : launch);
+    if (r.sound >= 0) EXPECT_EQ(s.frame_of("se 3d play " + std::to_string(r.sound) + " at "), launch);
     // The trail: one play a frame from the launch to the impact.
     int trail = 0;
     for (const auto& [step, l] : s.by_step("effect play 5 ")) {

@@ -370,16 +370,38 @@ TEST(ParamLoad, MissingSheetsLeaveNullsAndFindersMiss) {
 // A cut or damaged file never reads outside itself: each sheet either loads
 // or is refused with a developer message.
 TEST(ParamLoad, TruncatedAndCorruptedFilesNeverReadPastTheEnd) {
-  auto bytes = param_pack_build(disc_tables());
+  const std::vector<ParamSheetSrc> tables = disc_tables();
+  auto bytes = param_pack_build(tables);
   GuardedImage cut(bytes);
-  QuietStderr quiet;  // some 500,000 refusals
-  for (size_t n = 0; n <= bytes.size(); n += (n < 600 ? 1 : 7)) {
-    cut.place(bytes.data(), n);
+  QuietStderr quiet;  // some 100,000 refusals
+  auto prepare_cut = [&](const std::vector<u8>& pack, size_t n) {
+    cut.place(pack.data(), n);
     fresh();
     param_data_prepare(cut.data, static_cast<u32>(n));
-    if (n == bytes.size()) {
-      EXPECT_NE(enemy_param_sheet, nullptr);
-    }
+  };
+  // The whole pack cut inside its header and directory, and on each side of
+  // every entry's first and last byte: the entries before the cut load, the
+  // cut one is refused or loads what lies inside, the later ones are outside.
+  std::vector<size_t> cuts;
+  for (size_t n = 0; n < 600 && n <= bytes.size(); ++n) cuts.push_back(n);
+  const s32 nfile = static_cast<s32>(load_le32(bytes.data()));
+  const size_t loc = load_le16(bytes.data() + 4);
+  ASSERT_EQ(nfile, static_cast<s32>(tables.size()));
+  for (s32 i = 0; i < nfile; ++i) {
+    const u8* d = bytes.data() + 8 + size_t(i) * loc;
+    const size_t at = load_le32(d), size = load_le32(d + 4);
+    for (size_t edge : {at, at + size})
+      for (size_t n = edge > 16 ? edge - 16 : 0; n <= edge + 16 && n <= bytes.size(); ++n) cuts.push_back(n);
+  }
+  for (size_t n : cuts) prepare_cut(bytes, n);
+  prepare_cut(bytes, bytes.size());
+  EXPECT_NE(enemy_param_sheet, nullptr);
+  // Each sheet in a pack of its own, cut at every byte of its first 600 and
+  // then every 7: every way its own rows can be cut, without reading again
+  // the sheets before it at each cut.
+  for (const ParamSheetSrc& t : tables) {
+    auto one = param_pack_build({t});
+    for (size_t n = 0; n <= one.size(); n += (n < 600 ? 1 : 7)) prepare_cut(one, n);
   }
   fresh();
   {

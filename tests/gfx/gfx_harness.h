@@ -3,6 +3,7 @@
 // and comparison of the read-back picture with a reference hash. On a
 // mismatch the picture is written as PNG into the build directory.
 #pragma once
+#include "tests/support/fnv.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
@@ -34,8 +35,7 @@ inline u8* game_alloc(u32 n, u8 fill = 0) {
 }
 
 inline u64 picture_hash(const GLPicture& p) {
-  u64 h = 1469598103934665603ull;
-  for (u8 b : p.rgba) h = (h ^ b) * 1099511628211ull;
+  const u64 h = gh_test::fnv1a(p.rgba.data(), p.rgba.size());
   return h ^ (u64(p.w) << 48) ^ (u64(p.h) << 32);
 }
 

@@ -2,6 +2,7 @@
 // colour channels (the alpha of a screenshot is not part of the picture),
 // and whether this machine renders with the pinned renderer.
 #pragma once
+#include "tests/support/fnv.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
@@ -19,10 +20,7 @@ struct Shot {
   u32 w = 0, h = 0;
   const u8* at(u32 x, u32 y) const { return &rgba[(size_t(y) * w + x) * 4]; }
   u64 hash() const {
-    u64 h = 1469598103934665603ull;
-    for (size_t i = 0; i < rgba.size(); ++i)
-      if (i % 4 != 3) h = (h ^ rgba[i]) * 1099511628211ull;
-    return h;
+    return fnv1a_rgb(rgba.data(), rgba.size());
   }
 };
 

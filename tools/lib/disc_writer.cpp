@@ -51,9 +51,14 @@ void disc_write_file(const fs::path& root, const std::string& relpath, const std
 std::vector<u8> read_whole_file(const fs::path& path) {
   std::ifstream f(path, std::ios::binary);
   if (!f) throw std::runtime_error("cannot read " + path.string());
-  // One block read: a byte-wise iterator takes seconds over a large program
-  // in the unoptimised sanitizer build.
+  // Block reads into a buffer sized once from the file's length: a
+  // byte-wise iterator, or a buffer grown chunk by chunk, takes seconds over
+  // large files in the unoptimised sanitizer build.
   std::vector<u8> bytes;
+  f.seekg(0, std::ios::end);
+  const std::streamoff len = f.tellg();
+  f.seekg(0, std::ios::beg);
+  if (len > 0) bytes.reserve(size_t(len));
   char buf[1 << 16];
   while (f.read(buf, sizeof buf) || f.gcount() > 0) bytes.insert(bytes.end(), buf, buf + f.gcount());
   if (f.bad()) throw std::runtime_error("cannot read " + path.string());
