@@ -34,6 +34,8 @@ constexpr u32 kFullGoalFlags = GAME_FLAG_EVENT_BATTLE | GAME_FLAG_BOSS;
 struct Hold {
   s32 se = -1;
   _BTL_TGT_WORK* locked = nullptr;
+  bool charging = false;     // the charge sound is held (se, -1 when it did not start)
+  bool knocked_out = false;  // during the last charge: the action ends
 };
 Hold g_hold[BTL_PC_MAX];
 Hold& hold_of(const _BATTLE_OBJECT* obj) {
@@ -61,9 +63,12 @@ void link_idle(_BATTLE_OBJECT* obj) {
   if (obj->motnum != n) link(obj, n);
 }
 
-void stop_charge_se(Hold& h) {
-  if (h.se >= 0) StopSe(h.se, K.sound_fade);
+void stop_charge_se(Hold& h, s32 slot) {
+  if (!h.charging) return;
+  StopSe(h.se, K.sound_fade);
+  gh_trace("npc %d charge se stopped", slot);
   h.se = -1;
+  h.charging = false;
 }
 void unlock(Hold& h) {
   if (h.locked) act_force_lock_end(h.locked);
@@ -152,7 +157,7 @@ void attack(_BATTLE_OBJECT* obj) {
   C* b = obj->bw;
   Hold& h = hold_of(obj);
   const f32 g = npc_charge_act(obj);
-  if (broken(b)) return;
+  if (broken(b) || h.knocked_out) return;
   _BATTLE_OBJECT* tgt = pc_find_tgt_near(obj, 0);
   if (!tgt || !tgt->bw) {
     gh_trace("npc %d no target", slot_of(obj));
@@ -257,6 +262,8 @@ f32 npc_charge_act(_BATTLE_OBJECT* obj) {
                     : (K.goal_base + K.goal_steps[u32(game_rand()) % 3u]) / K.goal_div;
   gh_trace("npc %d charge goal %.2f", slot_of(obj), double(g));
   h.se = PlaySe(0, K.se_charge);
+  h.charging = true;
+  h.knocked_out = false;
   // The share charged, counted from the energy taken so that a full
   // charge reaches 1 exactly.
   s32 taken = 0;
@@ -268,9 +275,14 @@ f32 npc_charge_act(_BATTLE_OBJECT* obj) {
       break;
     }
     const s32 r = pc_damage_action(obj, h.se);
-    if (r == 1) ResumeSe(h.se, K.resume_frames);
+    if (r == 1) {
+      ResumeSe(h.se, K.resume_frames);
+      gh_trace("npc %d charge se resumed", slot_of(obj));
+    }
     if (r == 2) {
       h.se = -1;  // the knock-out stopped it
+      h.charging = false;
+      h.knocked_out = true;
       stopped = true;
       break;
     }
@@ -294,7 +306,7 @@ f32 npc_charge_act(_BATTLE_OBJECT* obj) {
     for (s32 i = 0; i < K.full_wait; ++i) TsWait(1);
   }
   gh_trace("npc %d charge %s at %.3f energy %d", slot_of(obj), stopped ? "broken" : "reached", double(p), b->energy);
-  stop_charge_se(h);
+  stop_charge_se(h, slot_of(obj));
   return g;
 }
 
@@ -366,7 +378,7 @@ void npc_task_done(_TsSys* task) {
   auto* w = static_cast<_PC_TASK_WORK*>(task->work);
   if (w && w->obj && w->obj->bw) {
     Hold& h = hold_of(w->obj);
-    stop_charge_se(h);
+    stop_charge_se(h, w->obj->bw->party_id);
     unlock(h);
     w->obj->bw->ctrl &= ~btl_ctrl::NO_ENERGY;
   }
