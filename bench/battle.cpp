@@ -15,7 +15,9 @@
 // under 0.2 ms a frame); the aim and each side's target list over 33
 // enemies on the grid (target: under 5 us each); one charging frame of the
 // player's turn (target: under 5 us) and 33 damage numbers' steps with
-// their drawing, the lists sent headless (target: under 0.1 ms).
+// their drawing, the lists sent headless (target: under 0.1 ms); the
+// ally's nearest enemy among 33 (target: under 2 us) and its frame while
+// it charges and leaps.
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include "battle/btl_bonbon.h"
@@ -23,7 +25,9 @@
 #include "battle/btl_encount.h"
 #include "battle/btl_hud.h"
 #include "battle/btl_if.h"
+#include "battle/btl_npc.h"
 #include "battle/btl_obj.h"
+#include "battle/btl_pc.h"
 #include "battle/btl_sys.h"
 #include "bench/bench_figures.h"
 #include "bench/bench_main.h"
@@ -475,5 +479,65 @@ void BM_DamageNumbers(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DamageNumbers)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The ally over the full grid: the nearest enemy for it among 33 (goal
+// under 2 us), and one frame of its task while it charges, leaps, strikes
+// and leaps back (its gauge filled again and its place put back after
+// each action), its motions each a length of its own.
+void ally_on_grid() {
+  full_grid();
+  bsys.tgt_x = bsys.tgt_y = bsys.tgt_z = -1;
+  _BTL_CHARA_STATE& m = bsys.pc_stat[2];
+  m = {};
+  m.party_id = 2;
+  m.hp = m.hp_max = 30;
+  m.ctrl = btl_ctrl::NPC;
+  m.energy = ACTION_ENERGY_MAX;
+  m.obj = &battle_obj_tbl.pc[2];
+  btl_obj_clear(m.obj, 0);
+  battle_obj_tbl.pc[2].bw = &m;
+  battle_pos_get_pc(battle_obj_tbl.pc[2].pos, 2);
+  std::vector<std::vector<u8>> entries(1003);
+  for (auto [n, len] : {std::pair{0, 1}, {601, 20}, {612, 22}, {641, 9}, {642, 11}, {643, 13}, {644, 15},
+                        {701, 21}, {702, 22}, {703, 23}, {704, 24}, {901, 25}}) {
+    MotDesc d;
+    d.end_frame = f32(len);
+    entries[size_t(n)] = mot_build(d);
+  }
+  static const std::vector<u8> list = mot_list_build(entries);
+  m.obj->mol = InitMotionListSize(static_cast<_PS2_MOTION_LIST*>(bench_setup::heap_copy(list)), list.size());
+  btl_obj_motion_set(m.obj, 601);
+  BattleSpeedScale = 1.0f;
+}
+void BM_AllyNearestTarget(benchmark::State& state) {
+  ally_on_grid();
+  for (auto _ : state) benchmark::DoNotOptimize(pc_find_tgt_near(&battle_obj_tbl.pc[2], 0));
+}
+BENCHMARK(BM_AllyNearestTarget);
+void BM_AllyActionFrame(benchmark::State& state) {
+  ally_on_grid();
+  _BTL_CHARA_STATE& m = bsys.pc_stat[2];
+  _BATTLE_OBJECT* o = m.obj;
+  f32 home[4];
+  std::memcpy(home, o->pos, sizeof home);
+  _PC_TASK_WORK work{2, o};
+  _TsSys* t = _TsCreate(&TsCtrlGrp2, npc_task_ctrl, 0x4000);
+  t->work = &work;
+  s64 actions = 0;
+  for (auto _ : state) {
+    if (!(m.ctrl & btl_ctrl::NO_ENERGY) && m.energy < ACTION_ENERGY_MAX) {
+      ++actions;
+      m.energy = ACTION_ENERGY_MAX;
+      std::memcpy(o->pos, home, sizeof home);
+    }
+    TsGrpExec(&TsCtrlGrp2);
+    btl_obj_motion_update(o);
+    benchmark::DoNotOptimize(o->pos[1]);
+  }
+  state.counters["frames_per_action"] = actions ? f64(state.iterations()) / f64(actions) : 0.0;
+  t->work = nullptr;
+  TsDoneOne(t);
+}
+BENCHMARK(BM_AllyActionFrame);
 }  // namespace
 GH_BENCHMARK_MAIN_WITH_MEMORY();

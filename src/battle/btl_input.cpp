@@ -179,14 +179,7 @@ s32 cast(_BTL_CHARA_STATE* bw, ruv_ret_work cmd) {  // a copy: the window's reco
   const _BTL_CHARA_STATE* tgt0 = bw->t.tgt_c > 0 ? bw->t.tgt[0] : nullptr;
   const bool own_side = tgt0 && (tgt0->stat & btl_stat::ENEMY) == (bw->stat & btl_stat::ENEMY);
   gh_trace("battle action start pc %d kind %d id %d", bw->party_id, s32(cmd.act_type), cmd.act_no);
-  if (!own_side && obj) {
-    for (s32 i = 0; i < kCastTurnFrames; ++i) {
-      f32 centre[3];
-      param_calc_center_pos(centre, &bw->t);
-      if (turn_toward(obj, centre, kCastTurnStep, 0) == 0) break;
-      TsWait(1);
-    }
-  }
+  if (!own_side && obj) btl_cast_turn(obj, &bw->t, nullptr);
   const s32 use = force ? (own_side ? BON_FLAG_USE3 : BON_FLAG_USE2) : BON_FLAG_ITEM;
   if (bon) bon->flag |= use;
   if (obj)
@@ -264,6 +257,16 @@ s32 turn_loop(Turn& t) {
   }
 }
 }  // namespace
+
+void btl_cast_turn(_BATTLE_OBJECT* obj, const _BTL_TGT_WORK* t, const _BATTLE_OBJECT* tgt) {
+  for (s32 i = 0; i < kCastTurnFrames; ++i) {
+    f32 centre[3];
+    if (tgt) std::memcpy(centre, tgt->pos, sizeof centre);
+    else param_calc_center_pos(centre, t);
+    if (turn_toward(obj, centre, kCastTurnStep, 0) == 0) break;
+    TsWait(1);
+  }
+}
 
 s32 btl_turn_cast(_BTL_CHARA_STATE* bw, const ruv_ret_work* cmd) { return cmd ? cast(bw, *cmd) : btl_turn::NONE; }
 

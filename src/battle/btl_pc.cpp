@@ -76,6 +76,11 @@ bool ended(const _BATTLE_OBJECT* obj) {
   return true;
 }
 
+}  // namespace
+
+bool pc_motion_ended(const _BATTLE_OBJECT* obj) { return ended(obj); }
+
+namespace {
 void wait_until(bool (*done)(_BATTLE_OBJECT*), _BATTLE_OBJECT* obj) {
   while (!done(obj)) TsWait(1);
 }

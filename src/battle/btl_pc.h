@@ -32,6 +32,9 @@ inline constexpr u32 BTL_PC_DRAW_SWITCH = 3843;  // the member stands at z -50 +
 inline constexpr s32 BTL_PC_REVIVE_PART = 81, BTL_PC_REVIVE_FORCE = 167, BTL_PC_REVIVE_EFFECT = 835;
 inline constexpr s32 BTL_PC_NAME_SLOT = 21;  // the fallen member's name for the result texts
 
+// The motion-ended step of the member tasks: a motion the list lacks, or
+// no list, counts as ended.
+bool pc_motion_ended(const _BATTLE_OBJECT* obj);
 // Task body (never returns), draw hook and end hook.
 void pc_task_ctrl(_TsSys* task);
 void pc_task_draw(_TsSys* task);

@@ -9,6 +9,7 @@
 #include "battle/bhit.h"
 #include "battle/btl_encount.h"
 #include "battle/btl_if.h"
+#include "battle/btl_npc.h"
 #include "battle/btl_pc.h"
 #include "battle/btl_sys.h"
 #include "effect/eff_if.h"
@@ -104,10 +105,8 @@ void enter_party_member(s32 i, bool all_down) {
     auto* w = static_cast<_PC_TASK_WORK*>(_vq_malloc(sizeof(_PC_TASK_WORK)));
     if (w) *w = {i, st.obj};
     t->work = w;
-    if (body == pc_task_ctrl) {
-      t->draw_func = pc_task_draw;
-      t->done_func = pc_task_done;
-    }
+    t->draw_func = body == pc_task_ctrl ? pc_task_draw : npc_task_draw;
+    t->done_func = body == pc_task_ctrl ? pc_task_done : npc_task_done;
     bsys.pc_tp[i] = t;
   }
   if (st.hp == 0) st.ctrl |= btl_ctrl::LIES_DOWN | btl_ctrl::DEAD;

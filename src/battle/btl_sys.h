@@ -104,6 +104,10 @@ s32 bonbon_input(_BTL_CHARA_STATE* bw);
 // the start at frame 20, the wait for its end); FORCE or ITEM.
 struct ruv_ret_work;
 s32 btl_turn_cast(_BTL_CHARA_STATE* bw, const ruv_ret_work* cmd);
+// A caster's turn before its action: at most 24 frames, each by the turn
+// clamped to +-0x38E, toward tgt's position (or, without tgt, the centre of
+// t's targets), stopping once no turn is left.
+void btl_cast_turn(_BATTLE_OBJECT* obj, const _BTL_TGT_WORK* t, const _BATTLE_OBJECT* tgt);
 // The charge a charging frame takes from the energy at charge fraction c:
 // 19 from empty down to 1 near full.
 s32 btl_charge_step(f32 c);

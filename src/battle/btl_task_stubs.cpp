@@ -56,30 +56,6 @@ void boss_stand_in(_TsSys* task) {
 void ene_action_ctrl_boss(_TsSys* task) { boss_stand_in(task); }
 void ene_action_ctrl_boss_bit(_TsSys* task) { boss_stand_in(task); }
 
-namespace {
-// A party object entered raises bsys.pc_die_smf; the ally's task lowers
-// it while the ally is down (marking it so with ctrl 0x10, as the fall
-// sequence does) and raises it again when it stands.
-void member_down_mark(_TsSys* task) {
-  for (s32 i = 0; i < BTL_PC_MAX; ++i) {
-    if (bsys.pc_tp[i] != task) continue;
-    _BTL_CHARA_STATE& st = bsys.pc_stat[i];
-    if (!st.obj) return;
-    const bool down = (st.ctrl & btl_ctrl::DEAD) != 0, marked = (st.ctrl & btl_ctrl::DOWN) != 0;
-    if (down && !marked) {
-      st.ctrl |= btl_ctrl::DOWN;
-      if (bsys.pc_die_smf > 0) --bsys.pc_die_smf;
-      gh_trace("battle pc %d down pc_die_smf %d", i, bsys.pc_die_smf);
-    } else if (!down && marked) {
-      st.ctrl &= ~btl_ctrl::DOWN;
-      ++bsys.pc_die_smf;
-      gh_trace("battle pc %d stands pc_die_smf %d", i, bsys.pc_die_smf);
-    }
-    return;
-  }
-}
-}  // namespace
-void npc_task_ctrl(_TsSys* task) { member_down_mark(task); }
 void boss_battle_update() {}
 void battle_aura_entry(_BATTLE_OBJECT*) { gh_trace("stub battle_aura_entry"); }
 

@@ -103,7 +103,9 @@ MotDesc disc_party_scaled(MotDesc d) {
   return d;
 }
 
-std::vector<u8> disc_party_pack(int number) {
+std::vector<u8> disc_party_pack(int number) { return disc_party_pack(number, {}); }
+
+std::vector<u8> disc_party_pack(int number, const std::vector<std::pair<size_t, MotDesc>>& extra) {
   MdlDesc m = disc_figure_model();
   // The top of the head (above the head node's sphere), where scripts put
   // what shows above a character.
@@ -139,10 +141,12 @@ std::vector<u8> disc_party_pack(int number) {
     mots.push_back(mot_build(
         disc_party_scaled(i % 2 && i < kPartyMovingMotions ? disc_walk_motion() : disc_idle_motion())));
   for (const BattlePose& p : kBattlePoses) mots.push_back(mot_build(disc_party_scaled(disc_battle_motion(p.number))));
+  std::vector<size_t> numbers = kPartyMotions;
+  for (const auto& [n, mot] : extra) numbers.push_back(n), mots.push_back(mot_build(disc_party_scaled(mot)));
   BtlDesc d;
   d.name = m.name;
   d.model = mdl_build(m);
-  d.motions = btl_motion_list(*std::max_element(kPartyMotions.begin(), kPartyMotions.end()) + 1, kPartyMotions, mots);
+  d.motions = btl_motion_list(*std::max_element(numbers.begin(), numbers.end()) + 1, numbers, mots);
   d.events = mot_list_build({mot_build(disc_party_scaled(disc_walk_motion(true)))});
   return btl_build(d);
 }
@@ -307,6 +311,7 @@ GH_DISC_STEP(obj_data) {
   for (int n : {2135, 2136}) disc_write_file(root, "btl/" + std::to_string(n) + ".btl", disc_party_pack(n));
   // The sample scene's small character (model word 120), the party's figure.
   disc_write_file(root, "btl/2120.btl", disc_party_pack(2120));
+  disc_ally_pack(root);
   // Character 2001's effect pack; the sample word 181 stands in for word 1,
   // so its pack has one too.
   for (const char* e : {"p001", "p181"}) disc_write_file(root, std::string("effects/chara/") + e + ".bin", pack_build({}));

@@ -1,5 +1,7 @@
 // The disc's object data, for the disc step and the tests.
 #pragma once
+#include <filesystem>
+#include <utility>
 #include <vector>
 #include "base/types.h"
 #include "tools/lib/mdl_writer.h"
@@ -12,6 +14,10 @@ extern const std::vector<size_t> kPartyMotions;
 MotDesc disc_battle_motion(size_t number);
 // The character pack "btl/<number>.btl" of a party member (2001 … 2003).
 std::vector<u8> disc_party_pack(int number);
+// The same with motions of its own beside the party's (number, motion).
+std::vector<u8> disc_party_pack(int number, const std::vector<std::pair<size_t, MotDesc>>& extra);
+// The ally's pack "btl/2013.btl" (character 4): tools/disc/ally_pack.cpp.
+void disc_ally_pack(const std::filesystem::path& root);
 // The disc's character and its motions at the party figures' size (about
 // 20 units tall).
 void disc_party_scale(MdlDesc& m);

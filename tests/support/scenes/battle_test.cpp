@@ -9,7 +9,8 @@
 // that story flag is set first (the rare enemy it lets appear); with
 // PARTY_OF_THREE, members 2 and 3 join the leader before the field is read
 // (with PARTY_GROWN, gaining speed, and member 2 strength; with
-// PARTY_STRONG, all three gaining strength and speed; with POWER_ROD, the
+// PARTY_STRONG, all three gaining strength and speed; with PARTY_ALLY,
+// member 2 joining weak and the ally, character 4; with POWER_ROD, the
 // bag holding the power rod); with NO_RISE, the leader set at a level its
 // battle's experience does not pass;
 // with BONBON_EQUIP, the leader's bonbon wears a coating and three parts
@@ -106,6 +107,17 @@ void read_main() {
     GameEnv.pc_param_work[id].save.etc_up.speed = 12;
   }
 #endif
+  scp_tpl_read_main();
+}
+#elif defined(PARTY_ALLY)
+// Member 2 joins the leader weak (4 HP, a fifth of its health or less) and
+// the ally, character 4, fights beside them; the leader and the ally whole.
+void read_main() {
+  scp_party_set_add(2, 0);
+  scp_party_set_add(4, 0);
+  GameEnv.pc_param_work[1].save.hp = 31;
+  GameEnv.pc_param_work[2].save.hp = 4;
+  GameEnv.pc_param_work[4].save.hp = 30;
   scp_tpl_read_main();
 }
 #elif defined(NO_RISE)
