@@ -723,6 +723,34 @@ echo "run.sh: entry 1's figure in its idle motion beside its data: $bv/viewer_en
 echo "run.sh: entry 2 in its model's own motion, farther off: $bv/viewer_entry2.png"
 echo "run.sh: entry 3, a small figure brought near by its row's scale: $bv/viewer_entry3.png"
 echo "run.sh: entry 15 without a model pack, its two item icons and 999 defeated: $bv/viewer_entry15.png"
+# The trial fighter 腕試し of tst01 (by the south wall west of the gate,
+# behind the start's view), a run of its own with the nunchuk: south to the
+# wall and west, A talks to it; its offer, then the formation battle of row
+# 120 in place: the field captured and held as the arena loads, the party
+# of three against the formation, each member's turn taken by a tilt of the
+# stick (a middle charge, thrown on the release) and A, until the last
+# enemy falls with the clock nearly run out; the win and reward messages,
+# then the field back where the talk was, and the fighter's line for a win.
+trial=$out/trial
+mkdir -p "$trial"
+printf '1 wpad0 - ext=nunchuk\n100-110 wpad0 - stick=0,-127\n115-122 wpad0 - stick=127,0\n130 wpad0 A\n190 wpad0 A\n' \
+  >"$trial/input.txt"
+for f in $(seq 400 16 3675); do printf '%s-%s wpad0 - stick=127,0\n%s wpad0 A\n' $((f - 9)) $((f - 1)) "$f"; done >>"$trial/input.txt"
+echo "3690 wpad0 A" >>"$trial/input.txt"
+shots_run "$trial" 185:trial_offer 192:trial_loading 420:trial_arena 3510:trial_win 3715:trial_back \
+  'transcript=message 990150 "うでだめしだ！\nまとめて　かかって　こい！"' 'trace=battle start 120 map btl01 kind 0 mode 1' \
+  'trace=battle end won' 'trace=battle end 120 1 0: 1' 'transcript=message 990151 "まいった！\nつよいな　きみたちは。"' -- \
+  "${run[@]}" --frames 3720 --input "$trial/input.txt"
+if grep -q '^dev: ' "$trial/trace.txt"; then
+  echo "run.sh: the trial battle run wrote development lines (see $trial/trace.txt)" >&2
+  exit 1
+fi
+grep '^battle start \|^battle end \|^battle result \|^enemy book kill ' "$trial/trace.txt" || true
+echo "run.sh: the trial fighter's offer: $trial/trial_offer.png"
+echo "run.sh: the captured field held up as the formation's arena loads: $trial/trial_loading.png"
+echo "run.sh: the party of three before the formation, a throw under way: $trial/trial_arena.png"
+echo "run.sh: the win message as the last enemy falls: $trial/trial_win.png"
+echo "run.sh: the field back, the fighter's line for the win: $trial/trial_back.png"
 # The effects, two short runs: on tst02 the leader walks east over the
 # floor patch at x 20..40, a puff of dust at its feet every 4 frames; then
 # the developer menu (Z), " Viewer" with DispFrame on, and " Effect", whose

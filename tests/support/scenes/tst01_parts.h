@@ -13,6 +13,8 @@ void tst01_walk_add(struct chara_list* list);
 void tst01_friend_rows();
 // ... the shopkeeper and the scribe (tst01_shop.cpp).
 void tst01_shop_rows();
+// ... the trial fighter (tst01_battle.cpp).
+void tst01_battle_rows();
 // init_func: the menu's sample state (tst01_menu.cpp).
 void tst01_menu_state();
 // ... its forces and the coating in the bag (tst01_forces.cpp).

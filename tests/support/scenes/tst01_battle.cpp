@@ -1,0 +1,36 @@
+// tst01's trial fighter, added by read_main through tst01_battle_rows():
+// on the ground by the south wall west of the gate, facing north (behind
+// the start's view; the path along the wall runs east of the gate):
+//   腕試し (uid 230): its offer (990150), then the formation battle of row
+//       120 in place (kind 0: it pays money; mode 1: the field comes back);
+//       990151 after a win, 990152 after anything else.
+#include "scp_src/common/scene.h"
+#include "script/scp_battle.h"
+#include "tests/support/scenes/sample_words.h"
+#include "tests/support/scenes/tst01_parts.h"
+
+namespace {
+constexpr s32 kFormation = 120;
+constexpr s32 kMsgOffer = 990150, kMsgWon = 990151, kMsgNotWon = 990152;
+
+void show(_OBJECT* self, s32 msg) {
+  if (Player1) scp_obj_turn(self, Player1->pos, 8);
+  scp_message(msg);
+  scp_message_wait();
+  scp_message_close();
+}
+
+void fighter_func(_TsSys* task) {
+  auto* self = static_cast<_OBJECT*>(task->work);
+  if (!self || !(self->stat & OBJ_STAT_EVENT)) return;
+  show(self, kMsgOffer);
+  const s32 r = scp_battle_start(kFormation, 1, 0);
+  show(self, r == 1 ? kMsgWon : kMsgNotWon);
+  _scp_event_end_ex(self, nullptr);
+}
+
+chara_list_tag g_fighter = {.uid = 230, .name = "腕試し", .type = 1, .func = fighter_func,
+                            .pos = {-22.0f, 0.0f, 36.0f, 0.0f}};
+}  // namespace
+
+void tst01_battle_rows() { scp_chara_list_add(&chara_list, kSampleWord1, &g_fighter); }
