@@ -723,9 +723,9 @@ echo "run.sh: entry 1's figure in its idle motion beside its data: $bv/viewer_en
 echo "run.sh: entry 2 in its model's own motion, farther off: $bv/viewer_entry2.png"
 echo "run.sh: entry 3, a small figure brought near by its row's scale: $bv/viewer_entry3.png"
 echo "run.sh: entry 15 without a model pack, its two item icons and 999 defeated: $bv/viewer_entry15.png"
-# The trial fighter 腕試し of tst01 (by the south wall west of the gate,
-# behind the start's view), a run of its own with the nunchuk: south to the
-# wall and west, A talks to it; its offer, then the formation battle of row
+# The trial fighter 腕試し of tst01 (south-east of the start, off the
+# other runs' paths), a run of its own with the nunchuk: south and east
+# into it, A talks to it; its offer, then the formation battle of row
 # 120 in place: the field captured and held as the arena loads, the party
 # of three against the formation, each member's turn taken by a tilt of the
 # stick (a middle charge, thrown on the release) and A, until the last
@@ -733,7 +733,7 @@ echo "run.sh: entry 15 without a model pack, its two item icons and 999 defeated
 # then the field back where the talk was, and the fighter's line for a win.
 trial=$out/trial
 mkdir -p "$trial"
-printf '1 wpad0 - ext=nunchuk\n100-110 wpad0 - stick=0,-127\n115-122 wpad0 - stick=127,0\n130 wpad0 A\n190 wpad0 A\n' \
+printf '1 wpad0 - ext=nunchuk\n100-105 wpad0 - stick=0,-127\n112-122 wpad0 - stick=-127,0\n130 wpad0 A\n190 wpad0 A\n' \
   >"$trial/input.txt"
 for f in $(seq 400 16 3675); do printf '%s-%s wpad0 - stick=127,0\n%s wpad0 A\n' $((f - 9)) $((f - 1)) "$f"; done >>"$trial/input.txt"
 echo "3690 wpad0 A" >>"$trial/input.txt"

@@ -1,6 +1,7 @@
 // tst01's trial fighter, added by read_main through tst01_battle_rows():
-// on the ground by the south wall west of the gate, facing north (behind
-// the start's view; the path along the wall runs east of the gate):
+// on the ground south-east of the start, facing west, clear of the paths
+// of the other runs (the way south to the wall and east along it, the
+// common objects by the west wall and the south wall west of the gate):
 //   腕試し (uid 230): its offer (990150), then the formation battle of row
 //       120 in place (kind 0: it pays money; mode 1: the field comes back);
 //       990151 after a win, 990152 after anything else.
@@ -30,7 +31,7 @@ void fighter_func(_TsSys* task) {
 }
 
 chara_list_tag g_fighter = {.uid = 230, .name = "腕試し", .type = 1, .func = fighter_func,
-                            .pos = {-22.0f, 0.0f, 36.0f, 0.0f}};
+                            .pos = {24.0f, 0.0f, 22.0f, 49152.0f}};
 }  // namespace
 
 void tst01_battle_rows() { scp_chara_list_add(&chara_list, kSampleWord1, &g_fighter); }
