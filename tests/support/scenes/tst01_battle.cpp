@@ -14,19 +14,12 @@ namespace {
 constexpr s32 kFormation = 120;
 constexpr s32 kMsgOffer = 990150, kMsgWon = 990151, kMsgNotWon = 990152;
 
-void show(_OBJECT* self, s32 msg) {
-  if (Player1) scp_obj_turn(self, Player1->pos, 8);
-  scp_message(msg);
-  scp_message_wait();
-  scp_message_close();
-}
-
 void fighter_func(_TsSys* task) {
   auto* self = static_cast<_OBJECT*>(task->work);
   if (!self || !(self->stat & OBJ_STAT_EVENT)) return;
-  show(self, kMsgOffer);
+  tst01_show(self, kMsgOffer);
   const s32 r = scp_battle_start(kFormation, 1, 0);
-  show(self, r == 1 ? kMsgWon : kMsgNotWon);
+  tst01_show(self, r == 1 ? kMsgWon : kMsgNotWon);
   _scp_event_end_ex(self, nullptr);
 }
 
