@@ -723,6 +723,67 @@ echo "run.sh: entry 1's figure in its idle motion beside its data: $bv/viewer_en
 echo "run.sh: entry 2 in its model's own motion, farther off: $bv/viewer_entry2.png"
 echo "run.sh: entry 3, a small figure brought near by its row's scale: $bv/viewer_entry3.png"
 echo "run.sh: entry 15 without a model pack, its two item icons and 999 defeated: $bv/viewer_entry15.png"
+# The trial fighter 腕試し of tst01 (south-east of the start, off the
+# other runs' paths), a run of its own with the nunchuk: south and east
+# into it, A talks to it; its offer, then the formation battle of row
+# 120 in place: the field captured and held as the arena loads, the party
+# of three against the formation, each member's turn taken by a tilt of the
+# stick (a middle charge, thrown on the release) and A, until the last
+# enemy falls with the clock nearly run out; the win and reward messages,
+# then the field back where the talk was, and the fighter's line for a win.
+trial=$out/trial
+mkdir -p "$trial"
+printf '1 wpad0 - ext=nunchuk\n100-105 wpad0 - stick=0,-127\n112-122 wpad0 - stick=-127,0\n130 wpad0 A\n190 wpad0 A\n' \
+  >"$trial/input.txt"
+for f in $(seq 400 16 3675); do printf '%s-%s wpad0 - stick=127,0\n%s wpad0 A\n' $((f - 9)) $((f - 1)) "$f"; done >>"$trial/input.txt"
+echo "3690 wpad0 A" >>"$trial/input.txt"
+shots_run "$trial" 185:trial_offer 192:trial_loading 420:trial_arena 3510:trial_win 3715:trial_back \
+  'transcript=message 990150 "うでだめしだ！\nまとめて　かかって　こい！"' 'trace=battle start 120 map btl01 kind 0 mode 1' \
+  'trace=battle end won' 'trace=battle end 120 1 0: 1' 'transcript=message 990151 "まいった！\nつよいな　きみたちは。"' -- \
+  "${run[@]}" --frames 3720 --input "$trial/input.txt"
+if grep -q '^dev: ' "$trial/trace.txt"; then
+  echo "run.sh: the trial battle run wrote development lines (see $trial/trace.txt)" >&2
+  exit 1
+fi
+grep '^battle start \|^battle end \|^battle result \|^enemy book kill ' "$trial/trace.txt" || true
+echo "run.sh: the trial fighter's offer: $trial/trial_offer.png"
+echo "run.sh: the captured field held up as the formation's arena loads: $trial/trial_loading.png"
+echo "run.sh: the party of three before the formation, a throw under way: $trial/trial_arena.png"
+echo "run.sh: the win message as the last enemy falls: $trial/trial_win.png"
+echo "run.sh: the field back, the fighter's line for the win: $trial/trial_back.png"
+# The states and the parts' item hits, a battle of its own: btst01 with
+# row 125's module in its place (btstparts, on a disc of links as the
+# formation's): the green ball entered poisoned and loses 1 HP at the end
+# of each of its guards, the red crate entered with its attack raised; the
+# leader, put under overlimit as the battle starts, throws with the stick
+# held (a full charge) every 120 frames; each hit fires the three item
+# parts its bonbon wears (forces 150, 152 and 156, two frames apart: the
+# struck ball tinted by each); after its third throw the overlimit turns
+# into speed_down and the next turn comes later. The overlimit's own
+# visual belongs to the force that puts it on, which this run leaves out,
+# so its end reports the empty slot (the two development lines "↓バグ"
+# and "btl 9322"); no other development line.
+sp=$out/states
+mkdir -p "$sp"
+cp -al "$b/disc" "$sp/disc"
+rm "$sp/disc/dll/scp_src/btst01.dll"
+cp "$b/disc/dll/scp_src/btstparts.dll" "$sp/disc/dll/scp_src/btst01.dll"
+echo "1 wpad0 - ext=nunchuk" >"$sp/input.txt"
+for f in $(seq 270 40 780); do printf '%s-%s wpad0 - stick=127,0\n%s wpad0 A\n' $((f - 30)) $((f - 1)) "$f"; done >>"$sp/input.txt"
+shots_run "$sp" 295:states_throw 334:states_parts 385:states_poisoned \
+  'trace=battle start 125 map btl01 kind 0 mode 1' 'trace=battle state ene 3 0 1 visual poison started' \
+  'trace=battle state ene 5 0 1 visual atk_up started' 'trace=battle state ene 3 0 1 poison tick 1' \
+  'trace=bonbon item 105 fired force 150 targets 1' 'trace=bonbon item 107 fired force 156 targets 1' \
+  'trace=battle state pc 0 overlimit into speed_down time -1 actc 3 visual on' -- \
+  "$b/src/gamehost" --disc "$sp/disc" --nand "$b/nand" --host "$b/host" --scene btst01 --frames 780 --input "$sp/input.txt"
+if grep '^dev: ' "$sp/trace.txt" | grep -qvx 'dev: ↓バグ\|dev: btl 9322'; then
+  echo "run.sh: the states run wrote development lines (see $sp/trace.txt)" >&2
+  exit 1
+fi
+grep '^battle state \|^bonbon item \|^state parts \|^battle turn pc 0 result ' "$sp/trace.txt" || true
+echo "run.sh: the leader's full-charge throw flying at the poisoned ball: $sp/states_throw.png"
+echo "run.sh: the parts' item hits on the struck ball, tinted, \"ミス\" over it: $sp/states_parts.png"
+echo "run.sh: the poisoned ball aimed at again, its name under the aim: $sp/states_poisoned.png"
 # The effects, two short runs: on tst02 the leader walks east over the
 # floor patch at x 20..40, a puff of dust at its feet every 4 frames; then
 # the developer menu (Z), " Viewer" with DispFrame on, and " Effect", whose

@@ -4,6 +4,7 @@
 #include "base/dev_line.h"
 #include "battle/btl_entry.h"
 #include "battle/btl_entry_impl.h"
+#include "battle/btl_param.h"
 #include "engine/vq_rand.h"
 #include "game/p_param.h"
 #include "game/p_param_rows.h"
@@ -66,6 +67,18 @@ constexpr InitialState kInitialStates[] = {
 constexpr s32 kChance[4] = {0, 250, 500, 1000};  // per mille
 constexpr s32 kDancing = 14, kFatalFirst = 8, kFatalLast = 11;
 constexpr s32 kSurpriseFirst = 100, kSurpriseLast = 102;
+constexpr s32 kRevive = 31, kChanceRevive = 32;
+
+// An entering state comes without a time or a count: like a state put on
+// with neither, its counters start unlimited (-1), so that it lasts until
+// something takes it off (a hit wakes a sleeper). Kind 32 gives revive
+// here, so it takes revive's pair.
+void enter_unlimited(_BTL_CHARA_STATE* bw, s32 kind) {
+  const BtlStateKind* sk = btl_state_kind(kind == kChanceRevive ? kRevive : kind);
+  if (!sk) return;
+  for (const BtlTimerPair& p : sk->pair)
+    if (p.time) bw->*p.time = bw->*p.actc = -1;
+}
 }  // namespace
 
 void enemy_param_init(_ENE_PARAM_WORK* work, s32) {
@@ -161,6 +174,7 @@ void battle_chara_state_set(_BATTLE_OBJECT* w, _BTL_CHARA_STATE* bw, _ENE_PARAM_
       if (e.kind == k) s = &e;
     if (s) {
       bw->stat |= s->bits;
+      enter_unlimited(bw, k);
       if (k == kDancing) w->dance_f = 0.0f;
       if (k >= kFatalFirst && k <= kFatalLast) bw->ctrl |= btl_ctrl::DEAD;
     } else {

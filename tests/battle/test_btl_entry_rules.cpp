@@ -74,6 +74,32 @@ TEST_F(BattleRules, InitialStatesByKind) {
   }
 }
 
+// An entering state has no time or count of its own: it is unlimited by
+// both counters and outlasts frames and action ends (before, its counters
+// stayed 0 and it ended on the battle's first running frame). Kind 33's
+// three states and kind 41's pair (floating with def_all) alike.
+TEST_F(BattleRules, InitialStatesLastUntilTakenOff) {
+  const u32 flag = GameFlag;
+  GameFlag |= GAME_FLAG_BATTLE;
+  for (s32 kind : {1, 2, 4, 5, 32, 33, 34, 36, 39, 41, 43}) {
+    SCOPED_TRACE(kind);
+    _BTL_CHARA_STATE& b = state(kind, 3, 0);
+    const s32 bits = b.stat;
+    ASSERT_NE(bits, btl_stat::ENEMY);
+    for (int f = 0; f < 120; ++f) battle_state_update(&b, 0);
+    for (int a = 0; a < 4; ++a) battle_state_update(&b, 1);
+    EXPECT_EQ(b.stat, bits);
+  }
+  const _BTL_CHARA_STATE& triple = state(33, 3, 0);
+  for (s32 C : {triple.s_sleep_time, triple.s_sleep_actc, triple.s_poison_time, triple.s_poison_actc,
+                triple.s_paralysis_time, triple.s_paralysis_actc})
+    EXPECT_EQ(C, -1);
+  const _BTL_CHARA_STATE& over = state(39, 3, 0);
+  EXPECT_EQ(over.s_overlimit_time_keep, -1);
+  EXPECT_EQ(over.s_overlimit_actc_keep, -1);
+  GameFlag = flag;
+}
+
 // Kinds 100 to 102 give their group the surprise kind 1 to 3 with the
 // chance, whether the state roll passed or not; only groups 0 to 10 have
 // a record, the aura (group -1) none.

@@ -86,7 +86,7 @@ TEST(SceneRun, Tst01SetsUpAndTalksUpToTheBell) {
   // camera at rest, the leader's one bonbon floating at its shoulder; the villager turned to the
   // player in the talk, its message in the window; the talk closed,
   // turned back.
-  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x4b68a7edb8e510e5ull}, {120, 0x84f78a4b5690c875ull}, {200, 0xe5706145091f469eull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x1970d3c8d805ba67ull}, {120, 0x530e18eeaa1ff2e6ull}, {200, 0x6bb9f51b557b7941ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -191,7 +191,7 @@ TEST(SceneRun, Tst01TalksWithNelOnScreen) {
                  {106},
                  // Her first page whole, her hearts at point 3 beside it; the
                  // yes/no on its start word; the list, its arrow on word 1 after DOWN.
-                 {{198, 0x27563ae8199d8c65ull}, {338, 0xc22cba41d516ce13ull}, {395, 0xd819b38b743efebfull}}});
+                 {{198, 0xe482c49882c8f12ull}, {338, 0x4a3cac91a2881543ull}, {395, 0xd4babc133191ca54ull}}});
 }
 
 TEST(SceneRun, Tst01TalksWithTheFisherAndThePhotographerOnScreen) {
@@ -207,9 +207,9 @@ TEST(SceneRun, Tst01TalksWithTheFisherAndThePhotographerOnScreen) {
                  // starting; the event camera at frame 30 of its track; the
                  // picture at frame 20 of its fade-in under its message; half
                  // faded 15 frames after it was taken away, with the window.
-                 {{172, 0x62a30ea3ff696703ull},
-                  {290, 0x87595e320579ec68ull},
-                  {381, 0x675c73bc6b39ecaaull},
-                  {445, 0x91564122d6229223ull}}});
+                 {{172, 0xbadf2bc03f949c73ull},
+                  {290, 0xedc0ccaa40d7c511ull},
+                  {381, 0x6096eb652ec9f646ull},
+                  {445, 0xa0a8dec951ae0b05ull}}});
 }
 }  // namespace

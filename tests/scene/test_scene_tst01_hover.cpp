@@ -43,7 +43,7 @@ TEST(SceneRun, Tst01HoverBoardFromTheSellerToTst02) {
   // camera turned to look south over the platform: the leader on its blue
   // board in front of the platform's house, the desk and the job giver
   // beyond it.
-  if (!gh_test::expect_run_shots(dir.string(), {{90, 0xbc072ca01dc32d41ull}, {457, 0x70e5de274fbb658full}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x6fd4236db67d6b85ull}, {457, 0x4af403ca9f55c5fbull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -71,7 +71,7 @@ TEST(SceneRun, TvPlaysPicturesAMovieAndTheDanceLesson) {
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0], from[0]);
   EXPECT_EQ(from[0].rfind("field map/test/t01/tst01, ", 0), 0u) << from[0];
-  EXPECT_EQ(after(trace, "tv stage heights "), std::vector<std::string>{"14 of 14"});
+  EXPECT_EQ(after(trace, "tv stage heights "), std::vector<std::string>{"15 of 15"});
   gh_test::expect_no_dev_lines(trace);
   // 315: the channel list of tst01's region, six programmes all marked
   // unwatched, the cursor and highlight on programme 2 ("ネコの夢"), its

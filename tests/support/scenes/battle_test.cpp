@@ -16,6 +16,8 @@
 // with BONBON_EQUIP, the leader's bonbon wears a coating and three parts
 // and the leader knows force 41;
 // with FORCE_RUN, the forces of tests/support/scenes/force_run.h are cast;
+// with STATE_PARTS, the states and parts of tests/support/scenes/
+// state_parts_run.h;
 // with THROW_PARTS, the throw's parts 69, 73 and 96; with WINDOW_CAST, the
 // leader knows the force 43 (an enemy force of 5 FP), has 12 FP and 20 HP and carries
 // two of item 52 (a party item) in its battle-item slots.
@@ -37,6 +39,9 @@
 #include "script/scp_state.h"
 #ifdef FORCE_RUN
 #include "tests/support/scenes/force_run.h"
+#endif
+#ifdef STATE_PARTS
+#include "tests/support/scenes/state_parts_run.h"
 #endif
 
 namespace {
@@ -76,6 +81,9 @@ void examiner_func(_TsSys*) {
 #endif
 #ifdef FORCE_RUN
   force_run::start();
+#endif
+#ifdef STATE_PARTS
+  state_parts::start();
 #endif
   const s32 r = scp_battle_start(kBattleRow, 1, 0);
   gh_trace("btst01 battle %d", r);
@@ -146,6 +154,11 @@ void read_main() {
   _PC_EQUIP& eq = GameEnv.pc_param_work[1].save.equip;
   const u8 parts[3] = {69, 73, 96};
   for (int k = 0; k < 3; ++k) eq.bonbon_parts[k][0] = parts[k];
+  scp_tpl_read_main();
+}
+#elif defined(STATE_PARTS)
+void read_main() {
+  state_parts::wear();
   scp_tpl_read_main();
 }
 #elif defined(FORCE_RUN)

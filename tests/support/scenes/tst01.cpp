@@ -21,6 +21,7 @@
 // (tst01_walk.cpp).
 //   客 (uid 104): added by read_main only while flag 1300 is set.
 //   試験のベッド (uid 200): the bed on the platform (tst01_bed.cpp).
+//   腕試し (uid 230): the trial fighter by the south wall (tst01_battle.cpp).
 // Each talk of a character: the character turns to the player, its message, its flag, and
 // _scp_event_end_ex (the character turns back to its list facing).
 #include "scp_src/common/scene.h"
@@ -138,6 +139,7 @@ void read_main() {
 #endif
   tst01_friend_rows();
   tst01_shop_rows();
+  tst01_battle_rows();
   tst01_bed_read();
   scp_chara_list_read(&chara_list);
 }

@@ -1,6 +1,7 @@
 // The parts of the sample scene tst01 kept in files of their own, each
 // called once by tst01.cpp.
 #pragma once
+#include "base/types.h"
 struct chara_list;
 // read_main: the talkers by the ramp (tst01_talk.cpp), the board seller
 // (tst01_hover.cpp), the wanderers and the patrol (tst01_walk.cpp), the
@@ -13,6 +14,11 @@ void tst01_walk_add(struct chara_list* list);
 void tst01_friend_rows();
 // ... the shopkeeper and the scribe (tst01_shop.cpp).
 void tst01_shop_rows();
+// ... the trial fighter (tst01_battle.cpp).
+void tst01_battle_rows();
+// A talk's line: the character turns to the player, says msg, waits for it
+// to be read and closes it (tst01_shop.cpp).
+void tst01_show(struct _OBJECT* self, s32 msg);
 // init_func: the menu's sample state (tst01_menu.cpp).
 void tst01_menu_state();
 // ... its forces and the coating in the bag (tst01_forces.cpp).

@@ -21,26 +21,19 @@ _OBJECT* requested(_TsSys* task) {
   return self && (self->stat & OBJ_STAT_EVENT) ? self : nullptr;
 }
 
-void show(_OBJECT* self, s32 msg) {
-  if (Player1) scp_obj_turn(self, Player1->pos, 8);
-  scp_message(msg);
-  scp_message_wait();
-  scp_message_close();
-}
-
 void shopkeeper_func(_TsSys* task) {
   _OBJECT* self = requested(task);
   if (!self) return;
-  show(self, kMsgShopHello);
-  show(self, scp_start_shop(kShop) != 0 ? kMsgShopThanks : kMsgShopBye);
+  tst01_show(self, kMsgShopHello);
+  tst01_show(self, scp_start_shop(kShop) != 0 ? kMsgShopThanks : kMsgShopBye);
   _scp_event_end_ex(self, nullptr);
 }
 
 void scribe_func(_TsSys* task) {
   _OBJECT* self = requested(task);
   if (!self) return;
-  show(self, kMsgWord);
-  show(self, kMsgWork);
+  tst01_show(self, kMsgWord);
+  tst01_show(self, kMsgWork);
   _scp_event_end_ex(self, nullptr);
 }
 
@@ -53,6 +46,13 @@ Row g_rows[] = {
     {kSampleWord2, {.uid = 221, .name = "書記", .type = 1, .func = scribe_func, .pos = {156.0f, -20.0f, -27.0f, 32768.0f}}},
 };
 }  // namespace
+
+void tst01_show(_OBJECT* self, s32 msg) {
+  if (Player1) scp_obj_turn(self, Player1->pos, 8);
+  scp_message(msg);
+  scp_message_wait();
+  scp_message_close();
+}
 
 void tst01_shop_rows() {
   for (Row& r : g_rows) scp_chara_list_add(&chara_list, r.model, &r.tag);
