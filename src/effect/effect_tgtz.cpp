@@ -43,13 +43,20 @@ void take_place(_PS2_MODEL* m, const f32 pos[4], const f32 scale[4], const s32 r
 // The node's world position at each of `n` frames of the reference motion
 // (plus the effect's position for a model of the effect). Every node matrix
 // is kept aside and put back, so the model draws this frame as it was
-// posed. False when there is no room for the copy.
+// posed. The attached object's model is posed at its place at set-up: the
+// drawing moves it to pos + draw_shift, and the push must not measure
+// itself (nor the object's own walk). False when there is no room for the
+// copy.
 bool node_points(const _EFFECT_PLAY_WORK* w, const EFF_TGTZ* r, const _EFFECT_TGTZ_ARG* t, const f32* frames,
                  f32 (*out)[3], s32 n) {
   _PS2_MODEL* m = t->null_mdl;
+  f32 place[3];
+  copy3(place, m->pos);
+  if (r->id2 <= -1) copy3(m->pos, t->null_obj_ori);
   const u32 nobj = m->nobj;
   auto* keep = static_cast<f32(*)[4][4]>(_vq_malloc(nobj * sizeof(f32[4][4])));
   if (!keep) {
+    copy3(m->pos, place);
     debug_print_add("btl_tgtz: no room to measure the node");
     return false;
   }
@@ -66,6 +73,7 @@ bool node_points(const _EFFECT_PLAY_WORK* w, const EFF_TGTZ* r, const _EFFECT_TG
       for (int c = 0; c < 3; ++c) out[j][c] += w->pos[c];
   }
   PopMatrix();
+  copy3(m->pos, place);
   for (u32 k = 0; k < nobj; ++k) std::memcpy(m->root_obj[k].lw_mtx, keep[k], sizeof keep[k]);
   _vq_free(keep);
   return true;

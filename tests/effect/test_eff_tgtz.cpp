@@ -214,6 +214,8 @@ TEST_F(Tgtz, ThePushOfAWorldObject) {
       EXPECT_EQ(obj.pos[0], at[0]);
       EXPECT_EQ(obj.pos[2], at[2]);
       std::memcpy(last, obj.draw_shift, sizeof last);
+      // As the object's drawing leaves its model: the push must not measure itself.
+      for (int i = 0; i < 3; ++i) obj.mdl->pos[i] = obj.pos[i] + obj.draw_shift[i];
     }
     // At the impact frame the push has carried the object the rest of the
     // way to the target plus the shift.
