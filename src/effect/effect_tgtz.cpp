@@ -4,6 +4,7 @@
 #include "effect/effect_tgtz.h"
 #include <cstdio>
 #include <cstring>
+#include "base/trace.h"
 #include "battle/btl.h"
 #include "effect/eff_if.h"
 #include "engine/vq_alloc.h"
@@ -174,10 +175,12 @@ void effect_tgtz_set(_EFFECT_PLAY_WORK* w, s32 i) {
   // plus the extra distance.
   if (d == 0.0f) {
     t->pos_scl = 1.0f;
-    return;
+  } else {
+    const f32 shift = r->shift_1 + (r->shift_2 - r->shift_1) * float_rand();
+    t->pos_scl = (CalcDistanceXZ(p[0], t->tgt_pos) + shift - d) / d;
   }
-  const f32 shift = r->shift_1 + (r->shift_2 - r->shift_1) * float_rand();
-  t->pos_scl = (CalcDistanceXZ(p[0], t->tgt_pos) + shift - d) / d;
+  gh_trace("effect tgtz %d travel %.2f scale %.3f target %.1f %.1f %.1f", i, double(d), double(t->pos_scl),
+           double(t->tgt_pos[0]), double(t->tgt_pos[1]), double(t->tgt_pos[2]));
 }
 
 void effect_tgtz_move(_EFFECT_PLAY_WORK* w, s32 i) {
