@@ -12,7 +12,10 @@
 #include "engine/vq_rand.h"
 #include "game/obj.h"
 #include "game/u_etc.h"
+#include "game/debug_menu.h"
+#include "game/game_env.h"
 #include "tests/support/btl_fixture.h"
+#include "tools/disc/eff_tgtz.h"
 
 using namespace playtest;
 
@@ -396,5 +399,35 @@ TEST_F(Tgtz, FaultsAndHolds) {
     while (!back && steps < 20) step(), ++steps;
     EXPECT_EQ(steps, 8);
   }
+}
+
+// The browser's box (the disc's e002: a plate, and a green box on its node
+// "Frame_tip", which travels 20 to the right over 20 frames) on an effect at
+// (-30, -50, 0) attached to an object there facing +x, with the hit display
+// on: at the impact (frame 10) the box stands 15 units past the red wire box
+// at the target, which lies one to two travels ahead of the object; the
+// plate, left at the root, 10 units behind the box.
+TEST_F(Tgtz, PictureOfTheMarkerAndThePushedBox) {
+  model_file("effects/e002/e002", disc_tgtz_model());
+  const f32 at[4] = {-30, -50, 0, 1};
+  stand(at, 0xC001);
+  flag_bit_set(DSW_HIT_DISP);
+  s32 back = 0;
+  _EFFECT_PLAY_WORK* w =
+      play({element(EFK_MODEL, 0, 0, 20, "effects/e002/e002"), tgtz(0, 0, 0, 20, 10, 10, 15, "tip")}, &back, at);
+  ASSERT_NE(w, nullptr);
+  w->obj = &obj;
+  for (s32 f = 0; f <= 10; ++f) {
+    obj.f = f32(f);
+    step();
+  }
+  flag_bit_clr(DSW_HIT_DISP);
+  const _EFFECT_TGTZ_ARG& t = w->tgtz_arg[0];
+  ASSERT_EQ(t.null_id, 1);
+  // The box's centre: the effect's place, the push and the node's own travel.
+  EXPECT_NEAR(at[0] + w->model_arg[0].tgtz + 10, t.tgt_pos[0] + 15, 1e-2f);
+  expect_picture(shoot(), "effect_tgtz_marker", 0xabb2182bec42d624ull);
+  effect_stop(w);
+  step();
 }
 }  // namespace
