@@ -71,7 +71,9 @@ GH_DISC_STEP(eff_tgtz) {
   disc_write_file(root, "effects/e002/e002.mdl", mdl_build(disc_tgtz_model()));
   // The browser's file: the box (element 0) for its motion's 20 frames,
   // pushed over frames 0..20 by its node's travel toward the origin (the
-  // impact at 10, 5 units past it), the effect played 60 units out.
+  // impact at 10, 15 units past it). The browser plays it at the leader,
+  // attached to nothing: the push is measured, the box shows its node's
+  // own travel.
   disc_write_file(root, "effects/bin/tgtz.bin",
-                  eff_build({element(EFK_MODEL, 0, 0, 20, "effects/e002/e002"), tgtz(0, 0, "tip", 0, 20, 10, 10, 5, 5)}));
+                  eff_build({element(EFK_MODEL, 0, 0, 20, "effects/e002/e002"), tgtz(0, 0, "tip", 0, 20, 10, 10, 15, 15)}));
 }
