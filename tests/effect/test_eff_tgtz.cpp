@@ -220,17 +220,13 @@ TEST_F(Tgtz, ThePushOfAWorldObject) {
       // As the object's drawing leaves its model: the push must not measure itself.
       for (int i = 0; i < 3; ++i) obj.mdl->pos[i] = obj.pos[i] + obj.draw_shift[i];
     }
-    // At the impact frame the push has carried the object the rest of the
-    // way to the target plus the shift.
-    if (d != 0 && !c.reversed) {
-      effect_stop(w);
-      step();
-      EXPECT_EQ(back, 1);
-      for (int i = 0; i < 4; ++i) EXPECT_EQ(obj.draw_shift[i], last[i]);  // the end undoes nothing
-    } else {
+    // The end (of its own past frame_2, or stopped) undoes nothing.
+    if (!back) {
       effect_stop(w);
       step();
     }
+    EXPECT_EQ(back, 1);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(obj.draw_shift[i], last[i]);
   }
 }
 
