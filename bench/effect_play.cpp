@@ -2,7 +2,9 @@
 // effects (looping, so none ends), one frame's control and draw steps of
 // the effect group (BM_ControlAndDraw). Goal: under 2 ms. The particle
 // manager holds 150 effects: the players past the fifteenth play their
-// models alone.
+// models alone. BM_TgtzSetupAndPush: a player of 8 move-toward-target
+// records on a world object of a 40-node model, its first control step
+// (set-up and push) and its end. Goal: under 0.2 ms.
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <vector>
@@ -14,9 +16,12 @@
 #include "effect/wm_efm.h"
 #include "engine/vq_file_size.h"
 #include "engine/vq_sys.h"
+#include "game/obj.h"
 #include "game/u_resource.h"
+#include "engine/vq_gs_mdl.h"
 #include "tools/lib/eff_writer.h"
 #include "tools/lib/mdl_writer.h"
+#include "tools/lib/mot_writer.h"
 #include "tools/lib/ptcl_writer.h"
 #include "bench_main.h"
 
@@ -80,6 +85,55 @@ void BM_ControlAndDraw(benchmark::State& st) {
   for (auto _ : st) frame();
 }
 BENCHMARK(BM_ControlAndDraw)->Unit(benchmark::kMicrosecond);
+
+// A chain of 40 nodes "Frame_n0" … "Frame_n39", each moving along x.
+std::vector<u8> chain_model() {
+  const f32 half[3] = {2, 2, 2};
+  MdlDesc d = mdl_plain("Frame_n0", {mdl_box(half, 0)}, 0.5f, 0.5f, 0.9f);
+  MotDesc m;
+  m.end_frame = 24;
+  m.tracks.resize(40);
+  for (int i = 1; i < 40; ++i) {
+    MdlObject o;
+    o.name = "Frame_n" + std::to_string(i);
+    o.parent = i - 1;
+    d.objects.push_back(o);
+  }
+  for (MotTrack& t : m.tracks) t.pos_at = {{0, {0, 0, 0}}, {24, {1, 0, 0}}};
+  d.motion = mot_build(m);
+  return mdl_build(d);
+}
+
+void BM_TgtzSetupAndPush(benchmark::State& st) {
+  setup();
+  effect_all_free();  // the first benchmark's players: this one runs alone
+  static _OBJECT o{};
+  static _RESOURCE_WORK* pack = nullptr;
+  if (!pack) {
+    o.stat = OBJ_STAT_VISIBLE;
+    o.mdl = InitModelData(bench_setup::heap_file(chain_model()));
+    o.mot = o.mdl->motion;
+    for (f32& c : o.scale) c = 1.0f;
+    std::vector<EffRec> recs;
+    for (int i = 0; i < 8; ++i) {
+      EffRec t;
+      t.kind = EFK_TGTZ, t.frame_2 = 24, t.impact_1 = t.impact_2 = 12, t.shift_1 = t.shift_2 = 2;
+      t.name = "n" + std::to_string(39 - i);
+      recs.push_back(t);
+    }
+    pack = pac_file_entry("bench/tgtz.bin", bench_setup::heap_file(pack_build({{"tgtz", eff_build(recs)}})), 0, 0);
+  }
+  const f32 pos[4] = {0, 0, 0, 1};
+  for (auto _ : st) {
+    _EFFECT_PLAY_WORK* w = effect_play_pac(pack, pos, nullptr, 0, nullptr, 0);
+    w->obj = &o;
+    o.f = 6;
+    TsGrpExec(&TsCtrlGrp3);
+    effect_stop(w);
+    TsGrpExec(&TsCtrlGrp3);
+  }
+}
+BENCHMARK(BM_TgtzSetupAndPush)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 GH_BENCHMARK_MAIN_WITH_MEMORY()

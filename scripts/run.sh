@@ -784,6 +784,29 @@ grep '^battle state \|^bonbon item \|^state parts \|^battle turn pc 0 result ' "
 echo "run.sh: the leader's full-charge throw flying at the poisoned ball: $sp/states_throw.png"
 echo "run.sh: the parts' item hits on the struck ball, tinted, \"ミス\" over it: $sp/states_parts.png"
 echo "run.sh: the poisoned ball aimed at again, its name under the aim: $sp/states_poisoned.png"
+# The move-toward-target effect in the browser: the developer menu as in
+# the effects' run below, " Effect", DOWN to "tgtz.bin", A: the green box
+# on its model's travelling node, measured toward the origin (its set-up
+# traced), no development line.
+tg=$out/effect_tgtz
+mkdir -p "$tg"
+{
+  echo "100 pad0 A"
+  echo "300 pad0 Z"
+  f=304
+  for k in DOWN DOWN DOWN DOWN DOWN DOWN DOWN A DOWN DOWN DOWN DOWN DOWN DOWN DOWN RIGHT B UP A DOWN A; do
+    echo "$f pad0 $k"
+    f=$((f + 4))
+  done
+} >"$tg/input.txt"
+shots_run "$tg" 430:browser_tgtz 'trace=effect play viewer tgtz.bin' \
+  'trace=effect tgtz 0 travel 10.00 scale 0.500 target 0.0 0.0 0.0' -- \
+  "${gamehost[@]}" --frames 436 --input "$tg/input.txt"
+if grep -q '^dev: .*btl_tgtz' "$tg/trace.txt"; then
+  echo "run.sh: the browser's tgtz.bin showed a development line (see $tg/trace.txt)" >&2
+  exit 1
+fi
+echo "run.sh: the effect browser playing tgtz.bin, the box on its travelling node: $tg/browser_tgtz.png"
 # The effects, two short runs: on tst02 the leader walks east over the
 # floor patch at x 20..40, a puff of dust at its feet every 4 frames; then
 # the developer menu (Z), " Viewer" with DispFrame on, and " Effect", whose

@@ -240,10 +240,14 @@ bool particles(_EFFECT_PLAY_WORK* w) {
   return pending;
 }
 
+// The move-toward-target records: their markers, break or not, and
+// without break their pending test.
 bool tgtz_pending(_EFFECT_PLAY_WORK* w) {
   bool pending = false;
-  if (w->flag & EFF_BREAK) return false;
-  for (s32 i = 0; i < w->effect->tgtz_c; ++i) pending |= effect_tgtz_pending(w, i);
+  for (s32 i = 0; i < w->effect->tgtz_c; ++i) {
+    effect_tgtz_mark(w, i);
+    if (!(w->flag & EFF_BREAK)) pending |= effect_tgtz_pending(w, i);
+  }
   return pending;
 }
 

@@ -144,6 +144,6 @@ TEST(ViewerRun, TheEffectBrowserPlaysAFileWithItsText) {
   ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 440, input, {420}));
   EXPECT_EQ(lines_with(dir / "trace.txt", "effect play viewer e001.bin").size(), 1u);
   EXPECT_EQ(lines_with(dir / "trace.txt", "effect end e001").size(), 1u);
-  gh_test::expect_run_shots(dir.string(), {{420, 0x32f2ff75f29ea2fdull}});
+  gh_test::expect_run_shots(dir.string(), {{420, 0x6784b0ef4b4843f3ull}});
   if (!HasFailure()) fs::remove_all(dir);
 }

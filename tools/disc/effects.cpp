@@ -20,12 +20,15 @@ namespace {
 // boards' code reads (docs/effects.md). Every model file read at start-up
 // moves the pinned start-up frames, so the boards' model files wait for
 // that change. Getting on and off lasts `frames` (0: the board itself, kept
-// until stopped), held by an idle move record, which reads no file.
+// until stopped), held by a 3D sound record naming no sound on the disc:
+// it holds the effect by its frames and plays nothing (a move-toward-target
+// record would need something to move and measure).
 std::vector<u8> board_file(f32 r, f32 g, f32 b, s16 frames) {
   std::vector<EffRec> recs;
   if (frames > 0) {
     EffRec hold;
-    hold.kind = EFK_TGTZ;
+    hold.kind = EFK_SE3D;
+    hold.sound = "board_hold";
     hold.frame_2 = frames;
     recs.push_back(hold);
   }

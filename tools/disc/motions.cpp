@@ -53,6 +53,14 @@ MotDesc disc_walk_motion(bool shuffled) {
   return d;
 }
 
+MotDesc disc_lunge_motion() {
+  constexpr f32 kReach = 100;
+  MotDesc d = rest_pose(24);
+  d.tracks[0].pos_at = {{0, {0, 0, 0}}, {12, {0, 0, -kReach}}, {18, {0, 0, -kReach}}, {24, {0, 0, 0}}};
+  name_tracks(d, false);
+  return d;
+}
+
 MotDesc disc_idle_motion() {
   MotDesc d = rest_pose(48);
   for (int f = 0; f <= 48; ++f) {

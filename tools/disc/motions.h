@@ -20,3 +20,7 @@ MotDesc disc_talk_motion();
 // (radians about x at its feet, negative backward) on top of a tilt
 // `tilt` (lying near pi/2), the head raised by `look`, with a slow breath.
 MotDesc disc_battle_pose(f32 frames, f32 lean, f32 tilt, f32 look);
+// The character's lunge (motion 199 of the party): 24 frames, the root
+// carried 100 units forward (local -z) by frame 12, held to 18 and back by
+// 24, so that every node (the head's "Frame_a" too) travels with it.
+MotDesc disc_lunge_motion();

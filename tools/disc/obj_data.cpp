@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <tuple>
+#include "tools/disc/eff_tgtz.h"
 #include "tools/disc/models.h"
 #include "tools/disc/motions.h"
 #include "tools/lib/atb_writer.h"
@@ -59,9 +60,12 @@ constexpr BattlePose kBattlePoses[] = {
 const std::vector<size_t> kFieldMotions = {0,   101, 102, 103, 116, 184, 185, 187, 104, 107, 143,
                                            166, 190, 204, 120, 124, 157, 169, 170, 311, 320, 305,
                                            308, 105, 150, 177, 183, 173, 174, 175};
+// The lunge (motions.h), after the battle's.
+constexpr size_t kLungeMotion = 199;
 std::vector<size_t> party_motions() {
   std::vector<size_t> v = kFieldMotions;
   for (const BattlePose& p : kBattlePoses) v.push_back(p.number);
+  v.push_back(kLungeMotion);
   return v;
 }
 // The first entries alternate idle and walk; the poses after them hold.
@@ -141,6 +145,7 @@ std::vector<u8> disc_party_pack(int number, const std::vector<std::pair<size_t, 
     mots.push_back(mot_build(
         disc_party_scaled(i % 2 && i < kPartyMovingMotions ? disc_walk_motion() : disc_idle_motion())));
   for (const BattlePose& p : kBattlePoses) mots.push_back(mot_build(disc_party_scaled(disc_battle_motion(p.number))));
+  mots.push_back(mot_build(disc_party_scaled(disc_lunge_motion())));
   std::vector<size_t> numbers = kPartyMotions;
   for (const auto& [n, mot] : extra) numbers.push_back(n), mots.push_back(mot_build(disc_party_scaled(mot)));
   BtlDesc d;
@@ -312,9 +317,10 @@ GH_DISC_STEP(obj_data) {
   // The sample scene's small character (model word 120), the party's figure.
   disc_write_file(root, "btl/2120.btl", disc_party_pack(2120));
   disc_ally_pack(root);
-  // Character 2001's effect pack; the sample word 181 stands in for word 1,
-  // so its pack has one too.
-  for (const char* e : {"p001", "p181"}) disc_write_file(root, std::string("effects/chara/") + e + ".bin", pack_build({}));
+  // Character 2001's effect pack (the lunge's effect); the sample word 181
+  // stands in for word 1, so its pack has one too.
+  for (const char* e : {"p001", "p181"})
+    disc_write_file(root, std::string("effects/chara/") + e + ".bin", pack_build(chara_effect_entries()));
   // The bonbons: small balls, 3 across, of the owner's colour.
   for (auto [e, r, g, b] : {std::tuple{"o000", 0.95f, 0.5f, 0.7f}, std::tuple{"c000", 0.95f, 0.85f, 0.3f},
                             std::tuple{"p000", 0.4f, 0.6f, 0.95f}}) {
