@@ -2,7 +2,6 @@
 // target the force extinguishes is thrown toward the maw's throat, holds
 // the maw's frame while it flies and shrinks, and is hidden as it lands.
 #include <cmath>
-#include <cstring>
 #include "base/dev_line.h"
 #include "base/trace.h"
 #include "battle/btl_param.h"
@@ -72,14 +71,10 @@ void fly(_FORCE_WORK* w, s32 k, Throw& th) {
 void f212_func(_FORCE_WORK* w) {
   _BTL_TGT_WORK* t = w->t;
   act_force_lock_start(t);
+  force_play_each_box(w, kMaw, "Frame_root", true);
   const s32 n = force_tgt_count(t);
-  for (s32 i = 0; i < n; ++i) {
-    f32 v[4];
-    std::memcpy(v, act_force_null_posBOX(t, "Frame_root", i, 0.0f), sizeof v);
-    v[1] = 0.0f;
-    force_bind_end_effect(w, force_play(kMaw, v));
+  for (s32 i = 0; i < n; ++i)
     if (t->tgt[i] && (t->state_on[i] & 0xB)) t->tgt[i]->ctrl |= btl_ctrl::REACT | btl_ctrl::STAGGER | btl_ctrl::DOWN;
-  }
   _act_force_timing_set2(t, 0, 25, 0, 1, 0, 0, 0, 0);
   Throw th;
   for (s32 k = 0; k < kFrames; ++k) {

@@ -1,6 +1,5 @@
 // Force 213: a press on the targets the force strikes down for good
 // (stat_cng 0x40000): held and pressed flat over 20 frames from frame 40.
-#include <cstring>
 #include "battle/btl_param.h"
 #include "engine/vq_sys.h"
 #include "force/eff_func.h"
@@ -24,13 +23,10 @@ void press(_BATTLE_OBJECT* o) {
 void f213_func(_FORCE_WORK* w) {
   _BTL_TGT_WORK* t = w->t;
   act_force_lock_start(t);
+  force_play_each_box(w, 1065, "Frame_b", false);
   const s32 n = force_tgt_count(t);
-  for (s32 i = 0; i < n; ++i) {
-    f32 v[4];
-    std::memcpy(v, act_force_null_posBOX(t, "Frame_b", i, 0.0f), sizeof v);
-    force_bind_end_effect(w, force_play(1065, v));
+  for (s32 i = 0; i < n; ++i)
     if (t->tgt[i] && (t->tgt[i]->stat_cng & kStruck)) t->tgt[i]->press_die_time = 20;
-  }
   _act_force_timing_set2(t, 0, 40, 0, 1, 0, 0, 0, 0);
   for (s32 k = 0; k < kFrames; ++k) {
     force_hit_step(w);

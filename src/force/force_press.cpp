@@ -1,6 +1,7 @@
 // The steps the press, field and target-moving choreographies share.
 #include "force/force_press.h"
 #include <algorithm>
+#include <cstring>
 #include "battle/btl_param.h"
 #include "effect/eff_if.h"
 #include "engine/vq_gs_mdl.h"
@@ -62,6 +63,17 @@ bool force_target_down(const _BTL_CHARA_STATE* g) {
 }
 
 bool force_enemy_actor(const _BTL_TGT_WORK* t) { return t->bw && (t->bw->stat & btl_stat::ENEMY); }
+
+void force_play_each_box(_FORCE_WORK* w, s32 n, const char* name, bool floor) {
+  _BTL_TGT_WORK* t = w->t;
+  const s32 c = force_tgt_count(t);
+  for (s32 i = 0; i < c; ++i) {
+    f32 v[4];
+    std::memcpy(v, act_force_null_posBOX(t, name, i, 0.0f), sizeof v);
+    if (floor) v[1] = 0.0f;
+    force_bind_end_effect(w, force_play(n, v));
+  }
+}
 
 _EFFECT_PLAY_WORK* force_play(s32 n, const f32 pos[4]) {
   return n < 0 ? nullptr : effect_play_pac(force_pac, pos, kNoRot, 0, nullptr, n);

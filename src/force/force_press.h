@@ -26,6 +26,9 @@ bool force_effect_node(const _EFFECT_PLAY_WORK* p, const char* name, f32 v[4]);
 bool force_target_down(const _BTL_CHARA_STATE* g);
 // Whether the actor of t is on the enemy side.
 bool force_enemy_actor(const _BTL_TGT_WORK* t);
+// Entry n at the box point of node `name` of every target (on the floor,
+// y 0, when asked), each bound in turn.
+void force_play_each_box(_FORCE_WORK* w, s32 n, const char* name, bool floor);
 // Plays force-pack entry n at pos (no rotation); null when missing.
 _EFFECT_PLAY_WORK* force_play(s32 n, const f32 pos[4]);
 

@@ -10,6 +10,8 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -97,12 +99,15 @@ struct Shapes : Forces {
   // The pack for force id: the entries of its row long, but those in
   // `absent`; every other entry empty.
   std::set<s32> absent;
+  std::map<s32, int> lengths;  // entries of other lengths (any entry)
   void entries(s32 id) {
-    std::vector<int> lengths(kPackSize, 0);
+    std::vector<int> len(kPackSize, 0);
     if (const ForceRow* r = force_row_of(id))
       for (s32 e : r->shape.entry)
-        if (e >= 0 && e < kPackSize && !absent.count(e)) lengths[size_t(e)] = kLong;
-    pack(lengths);
+        if (e >= 0 && e < kPackSize && !absent.count(e)) len[size_t(e)] = kLong;
+    for (auto [e, n] : lengths)
+      if (e >= 0 && e < kPackSize) len[size_t(e)] = n;
+    pack(len);
   }
   static _PS2_MODEL* model() {
     MdlDesc d;
@@ -155,14 +160,17 @@ struct Shapes : Forces {
     std::snprintf(b, sizeof b, "effect play %d at %.1f %.1f %.1f", n, double(x), double(y), double(z));
     return b;
   }
-  // Starts force id by `by` (the member when null) on the targets; the
-  // running work is kept in `running`.
-  void cast(s32 id, std::initializer_list<_BTL_CHARA_STATE*> targets, _BTL_CHARA_STATE* by = nullptr) {
+  // Starts force id by `by` (the member when null) on the targets, the
+  // work first handed to `prep` when given; the running work is kept in
+  // `running`.
+  void cast(s32 id, std::initializer_list<_BTL_CHARA_STATE*> targets, _BTL_CHARA_STATE* by = nullptr,
+            const std::function<void(_BTL_TGT_WORK&)>& prep = {}) {
     force.id = u16(id);
     entries(id);
     t = &force_work(targets, by);
     if (!targets.size()) t->tgt_c = 0;
     t->main_tgt = targets.size() ? *targets.begin() : nullptr;
+    if (prep) prep(*t);
     real = force_func_of(id);
     force_tbl[id] = [](_FORCE_WORK* w) {
       running = w;

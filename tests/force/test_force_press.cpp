@@ -26,31 +26,11 @@ struct Press : Shapes {
   // Casts force id by `by` (the member when null) on the targets, the work
   // first given to `prep` (results set by hand: COMPUTED in its flag keeps
   // them), each frame handed to `each` with its index from the force's
-  // timing frame; runs until the force has ended. Entries of the row long,
-  // `lengths` overriding.
-  std::map<s32, int> lengths;
-  std::vector<int> frames;  // the frame index of each logged frame, from timing
+  // timing frame (-1 before); runs until the force has ended.
   void go(s32 id, std::initializer_list<_BTL_CHARA_STATE*> targets, _BTL_CHARA_STATE* by,
           const std::function<void(_BTL_TGT_WORK&)>& prep, const std::function<void(int)>& each = {},
           int max = 400) {
-    force.id = u16(id);
-    std::vector<int> len(force_test::kPackSize, 0);
-    if (const ForceRow* r = force_row_of(id))
-      for (s32 e : r->shape.entry)
-        if (e >= 0 && !absent.count(e)) len[size_t(e)] = force_test::kLong;
-    for (auto [e, n] : lengths) len[size_t(e)] = n;
-    force_test::pack(len);
-    t = &force_work(targets, by);
-    t->main_tgt = *targets.begin();
-    if (prep) prep(*t);
-    real = force_func_of(id);
-    force_tbl[id] = [](_FORCE_WORK* w) {
-      running = w;
-      real(w);
-    };
-    trace.take();
-    log.clear();
-    btl_eff_call(t);
+    cast(id, targets, by, prep);
     int t0 = -1;
     for (int f = 0; f < max && force_live_count(); ++f) {
       step();
