@@ -53,7 +53,7 @@ struct Shapes : Forces {
   _PS2_MODEL ball{};
   std::vector<FrameLog> log;
   _BTL_TGT_WORK* t = nullptr;
-  static inline _FORCE_WORK* running = nullptr;  // the work of the force run
+  static inline _FORCE_WORK* running = nullptr;  // the work of the force run, while its choreography runs
   static inline ForceFunc real = nullptr;
 
   Shapes() {
@@ -175,6 +175,7 @@ struct Shapes : Forces {
     force_tbl[id] = [](_FORCE_WORK* w) {
       running = w;
       real(w);
+      running = nullptr;  // the work is freed as the task ends, in this frame
     };
     trace.take();
     log.clear();
@@ -220,9 +221,10 @@ struct Shapes : Forces {
     for (const auto& [s, l] : by_step(head)) out.push_back(s);
     return out;
   }
-  // The entry of the effect the force reports the end of, while it runs.
+  // The entry of the effect the force reports the end of, while it runs
+  // (an ended one is gone).
   static std::string bound() {
-    if (!running || !force_live_count() || !running->end_back_eff) return "none";
+    if (!running || !force_live_count() || !running->end_back_eff || running->_t.eff_endback) return "none";
     const _EFFECT_FILE_WORK* f = running->end_back_eff->effect;
     return f && f->res ? f->res->name : "?";
   }
