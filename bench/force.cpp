@@ -5,7 +5,8 @@
 // camera). The damage application itself is the damage calculation's
 // (bench/battle.cpp). Then a per-target force's frame in which all 33
 // targets fall due (target: under 0.1 ms): 33 effects started at their
-// targets' nodes, bound in turn and scaled to their boxes.
+// targets' nodes, bound in turn and scaled to their boxes. Last a frame of
+// the press over 33 targets (target: under 10 us).
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include "battle/btl_if.h"
@@ -15,6 +16,7 @@
 #include "engine/vq_alloc.h"
 #include "engine/vq_mtx.h"
 #include "force/eff_func.h"
+#include "force/force_press.h"
 #include "game/game.h"
 #include "tools/lib/eff_writer.h"
 #include "tools/lib/pack_writer.h"
@@ -104,6 +106,25 @@ void BM_ForceDueFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ForceDueFrame)->Unit(benchmark::kMicrosecond);
+
+// A frame of the press over 33 targets (target: under 10 us): each target
+// pressed one step and sprung back one step, its scale and height clamped.
+void BM_ForcePressFrame(benchmark::State& state) {
+  field();
+  _BTL_TGT_WORK* t = g_w.t;
+  f32 s[BTL_TGT_MAX][4];
+  for (s32 i = 0; i < t->tgt_c; ++i) {
+    _BATTLE_OBJECT* o = t->tgt[i]->obj;
+    for (s32 a = 0; a < 4; ++a) o->scale_tmp[a] = o->scale[a] = s[i][a] = 1.0f + 0.01f * f32(i);
+    o->pos[1] = o->pos_tmp[1] = -10.0f;
+  }
+  for (auto _ : state) {
+    for (s32 i = 0; i < t->tgt_c; ++i) force_press_step(t->tgt[i], s[i]);
+    for (s32 i = 0; i < t->tgt_c; ++i) force_spring_back(t->tgt[i], s[i]);
+    benchmark::DoNotOptimize(t->tgt[5]->obj->scale[1]);
+  }
+}
+BENCHMARK(BM_ForcePressFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 GH_BENCHMARK_MAIN_WITH_MEMORY();

@@ -133,6 +133,11 @@ void way_out(_FORCE_WORK* w) {
   if (w->bon_hook) w->bon_hook->ctrl = nullptr;
   w->bon_hook = nullptr;
   act_force_lock_end(&w->_t);
+  if (w->second_eff && w->second && w->second->eff_endback == 0) w->second_eff->eff_back = nullptr;
+  w->second_eff = nullptr;
+  if (w->t == w->second) w->t = &w->_t;
+  _vq_free(w->second);
+  w->second = nullptr;
 }
 
 void force_done(_TsSys* sys) {

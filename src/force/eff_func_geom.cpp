@@ -122,6 +122,11 @@ void force_box_half(const _BTL_CHARA_STATE* bw, f32 add, f32* w, f32* h) {
   *h = (e ? 0.5f * f32(e->box_z) : kOtherHalf) + add;
 }
 
+f32 force_box_height(const _BTL_CHARA_STATE* bw) {
+  const _ENE_PARAM* e = enemy_box(bw);
+  return e ? f32(e->box_y) : kOtherSize;
+}
+
 void null_posBOX2(_BATTLE_OBJECT* obj, f32 dst[4], const f32 pos[4], const f32 toward[4], f32 add) {
   if (!obj) return;
   f32 w, h;

@@ -25,6 +25,14 @@ void start(_BTL_CHARA_STATE* _w, const StatusVisual& v) {
   if (!_w) return;
   _EFFECT_PLAY_WORK*& slot = _w->*v.slot;
   s32& end = _w->*v.end;
+  force_slot_drop(slot, end);
+  // A member sitting out has no object: nothing to show the state on.
+  if (!_w->obj) return;
+  if (force_slot_fill(slot, end, v.entry, _w->obj->obj_pos[0])) PlaySe(0, v.sound);
+}
+}  // namespace
+
+void force_slot_drop(_EFFECT_PLAY_WORK*& slot, s32& end) {
   // An effect still running is let go and faded; one that has ended is
   // gone already (its player freed), so it is only forgotten.
   if (slot && end == 0) {
@@ -32,16 +40,16 @@ void start(_BTL_CHARA_STATE* _w, const StatusVisual& v) {
     effect_fade_stop(slot, kFade);
   }
   slot = nullptr;
-  // A member sitting out has no object: nothing to show the state on.
-  if (!_w->obj) return;
-  _EFFECT_PLAY_WORK* p = effect_play_pac(force_pac, _w->obj->obj_pos[0], kNoRot, 0, nullptr, v.entry);
-  if (!p) return;  // missing: the slot stays empty, no end word hooked
+}
+
+_EFFECT_PLAY_WORK* force_slot_fill(_EFFECT_PLAY_WORK*& slot, s32& end, s32 entry, const f32 pos[4]) {
+  _EFFECT_PLAY_WORK* p = effect_play_pac(force_pac, pos, kNoRot, 0, nullptr, entry);
+  if (!p) return nullptr;  // missing: the slot stays empty, no end word hooked
   slot = p;
   end = 0;
   p->eff_back = &end;
-  PlaySe(0, v.sound);
+  return p;
 }
-}  // namespace
 
 void f302_func(_BTL_CHARA_STATE* _w) { start(_w, kPoison); }
 void f304_func(_BTL_CHARA_STATE* _w) { start(_w, kSeal); }

@@ -50,6 +50,11 @@ struct _FORCE_WORK {
   void (*shot_stop)(void* shot);
   // A bonbon work whose per-frame hook this force set.
   _BONBON_WORK* bon_hook;
+  // A second action work of the force's own (_vq_malloc, freed at the end)
+  // and a lasting effect whose end word is that work's eff_endback:
+  // unhooked at the end while that word is 0.
+  _BTL_TGT_WORK* second;
+  _EFFECT_PLAY_WORK* second_eff;
   _TsSys* task;
   _FORCE_WORK* live_next;  // ring of running forces
 };
@@ -117,6 +122,8 @@ void act_force_eff_scale(_BTL_TGT_WORK* t, _EFFECT_PLAY_WORK* p, s32 i, f32 xz_s
 void box_wh_cross_pos(f32 dst[4], const f32 root[4], const f32 toward[4], const f32 pos[4], s32 rot, f32 w, f32 h);
 // Half-sizes of bw's box (w along x, h along z), grown by add.
 void force_box_half(const _BTL_CHARA_STATE* bw, f32 add, f32* w, f32* h);
+// Height of bw's box: an enemy's box_y, 10 for anyone else.
+f32 force_box_height(const _BTL_CHARA_STATE* bw);
 // World position of node `name` of bw's model (w 1); (0, 0, 0) without a
 // combatant, object, model or node.
 void force_node_pos(const _BTL_CHARA_STATE* bw, const char* name, f32 v[4]);
@@ -158,6 +165,11 @@ void f164_func(_BTL_CHARA_STATE* _w, const f32 pos[4]);
 void f165_func(_BTL_CHARA_STATE* _w, const f32 pos[4]);
 // Status visuals (force/f_status.cpp): the lasting effect of poison, seal,
 // confusion, attack up and defence in its slot of _w, its end word hooked.
+// A status slot's effect let go (faded while its end word is 0, else only
+// forgotten); a new one played at pos into the slot with its end word
+// (null and the slot empty when the entry is missing).
+void force_slot_drop(_EFFECT_PLAY_WORK*& slot, s32& end);
+_EFFECT_PLAY_WORK* force_slot_fill(_EFFECT_PLAY_WORK*& slot, s32& end, s32 entry, const f32 pos[4]);
 void f302_func(_BTL_CHARA_STATE* _w);
 void f304_func(_BTL_CHARA_STATE* _w);
 void f305_func(_BTL_CHARA_STATE* _w);

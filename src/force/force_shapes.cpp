@@ -81,12 +81,12 @@ f32 own_scale(const _BTL_CHARA_STATE* g) {
 
 }  // namespace
 
-void force_shape_due(_FORCE_WORK* w, const ForceShape& s) {
+void force_shape_due(_FORCE_WORK* w, const ForceShape& s, ForceDueFilter want) {
   _BTL_TGT_WORK* t = w->t;
   const s32 n = force_tgt_count(t);
   for (s32 i = 0; i < n; ++i) {
     const s32 k = t->main_tgt && t->tgt[i] == t->main_tgt ? 0 : 1;
-    if (!force_target_due(w, i, s.lead[k])) continue;
+    if (!force_target_due(w, i, s.lead[k]) || (want && !want(t, i))) continue;
     f32 v[4];
     where(w, s, s.at[0], i, v);
     _EFFECT_PLAY_WORK* p = play(s.entry[k], v);

@@ -74,8 +74,10 @@ struct ForceShape {
 // runs 33's row).
 void force_shape_run(_FORCE_WORK* w, s32 id);
 // Kind D's work in one frame of its hit loop, after the hit step: the
-// row's entry on every target now due, bound, scaled as the row says.
-void force_shape_due(_FORCE_WORK* w, const ForceShape& s);
+// row's entry on every target now due (and, given `want`, that it wants),
+// bound, scaled as the row says.
+using ForceDueFilter = bool (*)(_BTL_TGT_WORK* t, s32 i);
+void force_shape_due(_FORCE_WORK* w, const ForceShape& s, ForceDueFilter want = nullptr);
 // The trail hook of force 1: entry 5 at bonbon i of the work; force_tail
 // counted up, its old count returned.
 s32 f001_tail(_BONBON_WORK* bonwork, s32 i);

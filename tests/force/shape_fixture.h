@@ -10,6 +10,8 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,7 +53,7 @@ struct Shapes : Forces {
   _PS2_MODEL ball{};
   std::vector<FrameLog> log;
   _BTL_TGT_WORK* t = nullptr;
-  static inline _FORCE_WORK* running = nullptr;  // the work of the force run
+  static inline _FORCE_WORK* running = nullptr;  // the work of the force run, while its choreography runs
   static inline ForceFunc real = nullptr;
 
   Shapes() {
@@ -97,12 +99,15 @@ struct Shapes : Forces {
   // The pack for force id: the entries of its row long, but those in
   // `absent`; every other entry empty.
   std::set<s32> absent;
+  std::map<s32, int> lengths;  // entries of other lengths (any entry)
   void entries(s32 id) {
-    std::vector<int> lengths(kPackSize, 0);
+    std::vector<int> len(kPackSize, 0);
     if (const ForceRow* r = force_row_of(id))
       for (s32 e : r->shape.entry)
-        if (e >= 0 && e < kPackSize && !absent.count(e)) lengths[size_t(e)] = kLong;
-    pack(lengths);
+        if (e >= 0 && e < kPackSize && !absent.count(e)) len[size_t(e)] = kLong;
+    for (auto [e, n] : lengths)
+      if (e >= 0 && e < kPackSize) len[size_t(e)] = n;
+    pack(len);
   }
   static _PS2_MODEL* model() {
     MdlDesc d;
@@ -155,18 +160,22 @@ struct Shapes : Forces {
     std::snprintf(b, sizeof b, "effect play %d at %.1f %.1f %.1f", n, double(x), double(y), double(z));
     return b;
   }
-  // Starts force id by `by` (the member when null) on the targets; the
-  // running work is kept in `running`.
-  void cast(s32 id, std::initializer_list<_BTL_CHARA_STATE*> targets, _BTL_CHARA_STATE* by = nullptr) {
+  // Starts force id by `by` (the member when null) on the targets, the
+  // work first handed to `prep` when given; the running work is kept in
+  // `running`.
+  void cast(s32 id, std::initializer_list<_BTL_CHARA_STATE*> targets, _BTL_CHARA_STATE* by = nullptr,
+            const std::function<void(_BTL_TGT_WORK&)>& prep = {}) {
     force.id = u16(id);
     entries(id);
     t = &force_work(targets, by);
     if (!targets.size()) t->tgt_c = 0;
     t->main_tgt = targets.size() ? *targets.begin() : nullptr;
+    if (prep) prep(*t);
     real = force_func_of(id);
     force_tbl[id] = [](_FORCE_WORK* w) {
       running = w;
       real(w);
+      running = nullptr;  // the work is freed as the task ends, in this frame
     };
     trace.take();
     log.clear();
@@ -212,9 +221,10 @@ struct Shapes : Forces {
     for (const auto& [s, l] : by_step(head)) out.push_back(s);
     return out;
   }
-  // The entry of the effect the force reports the end of, while it runs.
+  // The entry of the effect the force reports the end of, while it runs
+  // (an ended one is gone).
   static std::string bound() {
-    if (!running || !force_live_count() || !running->end_back_eff) return "none";
+    if (!running || !force_live_count() || !running->end_back_eff || running->_t.eff_endback) return "none";
     const _EFFECT_FILE_WORK* f = running->end_back_eff->effect;
     return f && f->res ? f->res->name : "?";
   }

@@ -2,7 +2,8 @@
 // tests/support/scenes/force_run.h in its place): the leader casts row 40
 // through the command window (the menu button, page 02B, the target page),
 // then every other row of the table in turn on the enemy, each once the
-// last one has ended and the bonbon is back, each row's trace as the
+// last one has ended (a lasting field once it let the leader go) and the
+// bonbon is back, each row's trace as the
 // table below says (the shaped rows their entries where they play, their
 // hits, locks and end; the others their stand-in and one application);
 // then the enemy casts a sealed force whose name is printed, and the
@@ -37,18 +38,20 @@ struct Row {
   int pow;
 };
 constexpr const char* kOrigin = "0.0 0.0 0.0";
-constexpr const char* kField = "0.0 -0.0 0.0";         // at the enemy's height
+constexpr const char* kField = "0.0 * 0.0";            // at the enemy's height (0, signed as force 6 left it)
 constexpr const char* kNode = "50.8 * 44.2";          // Frame_a, _b, _c, _root of the enemy
 constexpr const char* kKao = "48.9 * 40.7";           // its Frame_kao
 constexpr const char* kBox = "49.9 * 40.3";           // its box point of Frame_b, toward the camera
 constexpr const char* kLeader = "0.0 * -50.0";        // the leader's nodes
+constexpr const char* kFloor = "* 0.0 *";             // under the enemy, on the floor
+constexpr const char* kAny = "* * *";
 // The row the leader casts through the window (4 FP from its 12, on itself).
 constexpr int kWindowRow = 40;
 // Every filled id of the force table, in order.
 const Row kRows[] = {
     {1, 'B', 6, nullptr, true, 1, 400},     {2, 'B', 10, nullptr, true, 1, 500},
     {3, 'S'},                               {4, 'S'},
-    {5, 'S'},                               {6, 'S'},
+    {5, 'S'},                               {6, 'P', 30, kOrigin},
     {7, 'F', 35, kOrigin},                  {8, 'S'},
     {9, 'O', 45, kLeader},                  {10, 'B', 50, nullptr, true, 3, 600},
     {11, 'B', 55, nullptr, true, 5, 900},   {12, 'D', 60, kBox, true},
@@ -56,34 +59,37 @@ const Row kRows[] = {
     {19, 'F', 95, kOrigin},                 {20, 'F', 100, kField, true},
     {21, 'F', 105, kOrigin},                {22, 'S'},
     {23, 'D', 115, kNode, true},            {24, 'D', 120, kNode, true},
-    {25, 'F', 125, kOrigin},                {26, 'S'},
+    {25, 'F', 125, kOrigin},                {26, 'W', 130, kOrigin},
     {27, 'D', 135, kNode, true},            {28, 'F', 140, kOrigin},
     {33, 'D', 165, kNode},                  {34, 'D', 170, kNode},
     {35, 'D', 175, kNode},                  {36, 'D', 165, kNode},
     {37, 'D', 170, kNode},                  {38, 'D', 175, kNode},
-    {39, 'D', 195, kNode},                  {40, 'S'},
-    {41, 'O', 205, kNode},                  {42, 'S'},
-    {50, 'D', 250, kNode, true},            {52, 'S'},
+    {39, 'D', 195, kNode},                  {40, 'R'},
+    {41, 'O', 205, kNode},                  {42, 'R'},
+    {50, 'D', 250, kNode, true},            {52, 'L', 260, kAny},
     {53, 'S'},                              {54, 'S'},
-    {55, 'S'},                              {56, 'S'},
+    {55, 'L', 275, kAny},                   {56, 'S'},
     {57, 'F', 285, kOrigin},                {58, 'A', 290, kKao},
     {59, 'A', 295, kKao},                   {60, 'A', 300, kKao},
     {80, 'D', 400, kNode},                  {139, 'F', 650, kOrigin},
-    {140, 'S'},                             {141, 'F', 660, kOrigin},
+    {140, 'W', 655, kOrigin},               {141, 'F', 660, kOrigin},
     {142, 'D', 665, kNode, true},           {192, 'D', 960, kNode},
-    {193, 'O', 965, kLeader},               {194, 'S'},
+    {193, 'O', 965, kLeader},               {194, 'L', 970, kNode},
     {195, 'A', 975, kKao},                  {196, 'F', 980, kOrigin},
-    {197, 'S'},                             {198, 'L', 990, kNode},
+    {197, 'F', 985, kFloor, true},          {198, 'L', 990, kNode},
     {199, 'A', 995, kNode},                 {200, 'F', 1000, kField},
     {201, 'F', 1005, kOrigin, true},        {202, 'F', 1010, kOrigin},
     {203, 'A', 1015, kBox},                 {204, 'F', 1020, kField, true},
     {205, 'F', 1025, kOrigin},              {206, 'F', 1030, kOrigin},
     {207, 'F', 1035, kOrigin},              {208, 'F', 1040, kOrigin},
-    {210, 'S'},                             {211, 'D', 1055, kNode},
-    {212, 'S'},                             {213, 'S'},
+    {210, 'F', 1050, kAny, true},           {211, 'D', 1055, kNode},
+    {212, 'F', 1060, kFloor, true},         {213, 'F', 1065, kBox, true},
     {214, 'L', 1070, kNode},
 };
-// ('L': a kind D row of lead 0, whose effect starts after its hit step.)
+// ('L': a kind D row of lead 0, whose effect starts after its hit step;
+// 'P' the press, 'W' a lasting field (its later passes run on beside the
+// next rows), 'R' a revival (nothing to revive: no effect; 40 applies once
+// more after its loop).)
 
 // Whether `line` matches `want`, where each "*" stands for one number.
 bool matches(const std::string& line, const std::string& want) {
@@ -129,6 +135,20 @@ void row_lines(const Row& r, std::vector<std::string>& want) {
   }
   if (r.lock) want.push_back("force lock id " + id + " targets 1");
   const std::string play = "effect play " + std::to_string(r.entry) + " at ";
+  if (r.kind == 'P' || r.kind == 'W' || r.kind == 'R') {
+    if (r.kind != 'R') want.push_back(play + r.at);
+    if (r.kind == 'P') want.push_back("force 6 press targets 1");
+    if (r.kind == 'W') {  // the leader let go at its 120th frame: the next row is cast before its hit lands
+      want.push_back("force " + id + " pass 0 targets 1");
+      return;
+    }
+    want.push_back("force hit id " + id + " target 0 1/1");
+    want.push_back("force released id " + id);
+    if (r.kind == 'P') want.push_back("battle camera effect preset wait 0 end 90");
+    if (r.id == 40) want.push_back("force hit id 40 target 0 1/0");
+    want.push_back("force end id " + id);
+    return;
+  }
   const int hits = r.hits ? r.hits : 1;
   if (r.kind == 'B') {
     want.push_back("bonbon throw pc 0 at 7 0 1 charge " + std::to_string(r.pow) + " aim * * speed * life * flags 0x18");
@@ -149,25 +169,25 @@ void row_lines(const Row& r, std::vector<std::string>& want) {
 TEST(ForceBattle, EveryRowThenASealedEnemyForce) {
   static_assert(sizeof kRows / sizeof kRows[0] == 71);
   const fs::path dir = gh_test::temp_dir("btstforce");
-  // 381: force 1's bonbon in mid-flight with its trail; 396: its impact
-  // four frames in; 679: ten frames into force 19's field effect; 1724: two
+  // 428: force 1's bonbon in mid-flight with its trail; 443: its impact
+  // four frames in; 951: ten frames into force 19's field effect; 2525: two
   // frames after the sealed force.
   const std::string shots =
-      "--screenshot 381 --screenshot 396 --screenshot 679 --screenshot 1724 --screenshot-dir " + dir.string();
+      "--screenshot 428 --screenshot 443 --screenshot 951 --screenshot 2525 --screenshot-dir " + dir.string();
   // The leader's turn at 244: the menu button (the classic controller's Y),
   // A on "フォース", A on force 40 (page 02B), A on the leader (target page).
   const std::string presses = "1 wpad0 - ext=classic\n250 wpad0 - classic=Y\n256 wpad0 - classic=A\n"
                               "300 wpad0 - classic=A\n340 wpad0 - classic=A\n";
   gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btstforce")}}, presses,
-                        1726, shots};
+                        2527, shots};
   run.linked = true;
   ASSERT_EQ(gh_test::run_scene(dir, run), 0);
   gh_test::expect_no_dev_lines(dir / "trace.txt");
   std::vector<std::string> want = {
       "battle command open pc 0 csr 0 at 319 340", "battle command choice 0", "menu page 02b start 0",
       "menu use_force_no 1 1 40", "menu page tgtsel start 1 1", "menu page tgtsel end 1", "battle command close 1",
-      "battle action start pc 0 kind 1 id 40", "force start id 40 actor pc 0 targets 1 stand-in",
-      "battle action begun pc 0 fp 8", "force 40 stand-in", "force released id 40", "force end id 40"};
+      "battle action start pc 0 kind 1 id 40", "force start id 40 actor pc 0 targets 1 real",
+      "battle action begun pc 0 fp 8", "force released id 40"};
   // On the member itself: no turning, the cost paid on the motion's frame 20.
   EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "battle action begun pc 0 fp 8"),
             gh_test::frame_of(dir / "trace.txt", "battle action start pc 0 kind 1 id 40") + 20);
@@ -178,30 +198,32 @@ TEST(ForceBattle, EveryRowThenASealedEnemyForce) {
   want.push_back("force sealed id 13");
   want.push_back("force end id 13");
   EXPECT_TRUE(in_order(dir / "trace.txt", want));
-  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force run cast 1"), 368);
-  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "effect play 6 at 44.4 -11.6 39.2"), 392);
-  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force run cast 19"), 669);
-  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force sealed id 13"), 1722);
-  // 381: force 1's bonbon rising in its curve from the leader, a row of
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force run cast 1"), 415);
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "effect play 6 at 45.5 -11.1 39.9"), 439);
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force run cast 19"), 941);
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force sealed id 13"), 2523);
+  // 428: force 1's bonbon rising in its curve from the leader, a row of
   // small red-orange balls behind it (the trail, entry 5 every frame) over
   // the bonbon's own line; "ミス!" on the leader (the window's force 40);
-  // the clock at 0:06. 396: the arc's whole line and the last trail balls
+  // the clock at 0:04. 443: the arc's whole line and the last trail balls
   // reaching the green ball, "ミス!" over it (the run's rows deal nothing),
   // the impact's ball there.
-  // 679: force 19's field effect (entry 95) ten frames in: a large
+  // 951: force 19's field effect (entry 95) ten frames in: a large
   // translucent ball, faint on the arena's dark floor, standing over the
   // field's centre behind the leader's head, between it and the row of
   // pillars; the green ball on the right (its top dented: its first
   // damaged look, 4 of 8 HP) with its "ミス!" (the run's rows
   // deal nothing) and its label, the aim's cursor and line, the leader's
-  // gauge (HP 31, FP 8, energy 100), the clock at 0:03.
-  // 1724: above the green ball the force's name "テストフォース", below it
+  // gauge (HP 31, FP 8, energy 100), the clock at 0:03; the leader's own
+  // bonbon, a small pink ball, at its left side.
+  // 2525: above the green ball the force's name "テストフォース", below it
   // at the ball's height the sealed line "フォースは封じられている！" in
   // white, over the ball's own label ("れんれんボール"); the leader holds
   // the turn, so the aim's cursor brackets the ball with its line down to
   // the leader's gauge, whose FP shows 8 (the window's force paid 4 of 12),
-  // HP 31, energy 100; the clock at 0:03 (held by the run).
-  if (!gh_test::expect_run_shots(dir.string(), {{381, 0xbbffcc4e19097f42ull}, {396, 0xf527b0bb2bfc82d0ull}, {679, 0x5c288a5c9f6c8e60ull}, {1724, 0x81bb9853056a8c82ull}}))
+  // HP 31, energy 100; the leader's bonbon at its side; the clock at 0:03
+  // (held by the run).
+  if (!gh_test::expect_run_shots(dir.string(), {{428, 0x6c0eb3b5e00508d0ull}, {443, 0x61b3585b1106308eull}, {951, 0x5505d29657cc6297ull}, {2525, 0x23fa4fd1204fd203ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

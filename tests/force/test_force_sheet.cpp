@@ -50,7 +50,7 @@ TEST(ForceSheet, EveryRowFoundAndStarted) {
     // A shaped row runs its own frames (here without its effects: the
     // field and one-combatant shapes apply nothing then, the bonbon is not
     // thrown without a bonbon work).
-    for (int f = 0; f < 200 && force_live_count(); ++f) frame();
+    for (int f = 0; f < 300 && force_live_count(); ++f) frame();
     EXPECT_EQ(force_live_count(), 0) << c.id;
     EXPECT_EQ(t.act_endback, 1) << c.id;
     if (std::string(c.kind) == "real") {

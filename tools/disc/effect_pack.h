@@ -11,5 +11,11 @@ std::vector<PackEntry> force_pack_entries();
 // The entries of "system/coating.bin": two coatings (a tint held on the
 // wearer), "coating_test" and the plain part 3's effect.
 std::vector<PackEntry> coating_pack_entries();
+// A force's ball effect of its own colour for entry n (effects.cpp):
+// swelling from `from` to `to` times over `frames`, `lift` above its place.
+std::vector<u8> force_ball_effect(s32 n, s16 frames, f32 from, f32 to, f32 lift = 0.0f);
+// The entries of the press, field and target-moving forces
+// (tools/disc/force_press_pack.cpp), put into the force pack's list.
+void force_press_entries(std::vector<PackEntry>& out);
 // The sparkle's model "effects/e000/e000" with its own 20-frame motion.
 MdlDesc disc_sparkle_model();

@@ -187,6 +187,10 @@ std::array<f32, 3> force_tint(s32 n) {
 }
 }  // namespace
 
+std::vector<u8> force_ball_effect(s32 n, s16 frames, f32 from, f32 to, f32 lift) {
+  return force_ball_file(force_tint(n), frames, from, to, lift);
+}
+
 // The sparkle: a pale yellow flake that grows to full size by frame 10 and
 // shrinks away by frame 20, turning an eighth of a turn; its own 20-frame motion.
 MdlDesc disc_sparkle_model() {
@@ -294,6 +298,7 @@ std::vector<PackEntry> force_pack_entries() {
     put(out, size_t(n), "f" + std::to_string(n), force_ball_file(force_tint(n), 30, 1.5f, 4.0f));
   put(out, 855, "f855", force_ball_file(force_tint(855), 140, 0.6f, 0.6f));
   for (s32 n : {1510, 1520, 1525, 1535, 1545, 1550}) put(out, size_t(n), "f" + std::to_string(n), status_file(force_tint(n)));
+  force_press_entries(out);
   for (PackEntry& e : out)
     if (e.name.empty()) e.name = "-";
   return out;

@@ -26,6 +26,7 @@ FORCE_PARAM_SHEET_TAG rows[80];
 FORCE_PARAM_SHEET_TAG sealed;
 s32 next = 0, rest = 0;
 bool enemy_cast = false;
+bool fields = false;  // a lasting field was cast
 
 _BTL_CHARA_STATE* first_enemy() {
   for (_BATTLE_OBJECT* o = btl_obj_root.next; o && o != &btl_obj_root; o = o->next)
@@ -56,7 +57,10 @@ void task(_TsSys*) {
   if (next == 0 && (w.ret != 1 || w.ruv_ret_work.act_no != kWindowRow || !leader->t.act_endback)) return;
   // The last cast still holds the leader, still plays, or its bonbon is not
   // back in the hand.
-  if (next > 0 && (!leader->t.act_endback || force_live_count() || (bonbon_work_flag(leader->bonwork) & BON_FLAG_THROW)))
+  // A lasting field (26, 140) plays on after it let the leader go: it is
+  // not waited for (the next field ends the last one).
+  if (next > 0 && (!leader->t.act_endback || force_live_count() > (fields ? 1 : 0) ||
+                   (bonbon_work_flag(leader->bonwork) & BON_FLAG_THROW)))
     return;
   if (next < force_rows_c && force_rows[next].id == kWindowRow) ++next;
   if (next < force_rows_c) {
@@ -65,6 +69,7 @@ void task(_TsSys*) {
     r.id = force_rows[next].id;
     gh_trace("force run cast %d", s32(r.id));
     cast(leader, enemy, &r);
+    if (r.id == 26 || r.id == 140) fields = true;
     ++next;
     rest = 30;  // the last cast's texts fade before the enemy's
     return;
