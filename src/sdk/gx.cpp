@@ -295,10 +295,18 @@ void GXWrite32(u32 v) {
 void GXWriteF32(f32 v) { GXWrite32(fb(v)); }
 
 namespace {
+// Each value is stored into the open list by itself: copying them out of
+// one buffer would load what was just stored in smaller pieces.
 template <class T, class... V>
 inline void put_be(V... v) {
   const T be[sizeof...(V)] = {T(sizeof(T) == 2 ? host_to_be16(u16(v)) : host_to_be32(u32(v)))...};
-  put_n<sizeof be>(reinterpret_cast<const u8*>(be));
+  if (g_in_list && !g_list.overflow && g_list.cap - g_list.pos >= sizeof be) {
+    u8* d = g_list.base + g_list.pos;
+    for (u32 i = 0; i < sizeof...(V); ++i) std::memcpy(d + i * sizeof(T), &be[i], sizeof(T));
+    g_list.pos += sizeof be;
+    return;
+  }
+  put(reinterpret_cast<const u8*>(be), sizeof be);
 }
 }  // namespace
 void GXPosition3f32(f32 x, f32 y, f32 z) { put_be<u32>(fb(x), fb(y), fb(z)); }
