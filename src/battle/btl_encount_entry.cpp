@@ -156,45 +156,79 @@ void battle_entry_model_add(_BTL_ENTRY* entry, s32 model_id) {
     }
 }
 
-s32 encount_entry_check_area(s32 z, s32 x, s32 enemy_id) {
-  f32 p[4] = {};
-  battle_pos_get(p, x, 0, z);
-  const ENEMY_PARAM_SHEET_TAG* ene = find_ENEMY_PARAM_SHEET(enemy_id);
-  if (!ene) return 0;
+namespace {
+// The enemies already on the grid, each slot of any tier once: where its
+// slot lies on the floor and the row of the enemy standing there.
+struct Occupant {
+  f32 q[3];
+  s32 r;
+  const ENEMY_PARAM_SHEET_TAG* e;
+};
+struct Occupants {
+  Occupant at[BTL_ROW_F + BTL_ROW_C + BTL_ROW_B];
+  s32 n = 0;
+};
+
+void occupants_of(_BTL_ENTRY* entry, Occupants& out) {
+  out.n = 0;
   s32 last_occ = 0;
   const ENEMY_PARAM_SHEET_TAG* e2 = nullptr;
   for (s32 r = 0; r < 3; ++r)
     for (s32 j = 0; j < BTL_ROW_LEN[r]; ++j) {
       s32 occ = 0;
-      for (s32 y = 0; y < BTL_TIERS; ++y) occ |= slot_id(W.entry, y, r, j);
+      for (s32 y = 0; y < BTL_TIERS; ++y) occ |= slot_id(entry, y, r, j);
       if (occ == 0) continue;
-      f32 q[4] = {};
-      battle_pos_get(q, j, 0, r);
-      const f32 dx = p[0] - q[0], dy = p[1] - q[1], dz = p[2] - q[2];
-      const f32 d = std::sqrt(dx * dx + dy * dy + dz * dz);
       // Neighbours are mostly of one kind: the row found last is kept.
       if (occ != last_occ) {
         last_occ = occ;
         e2 = find_ENEMY_PARAM_SHEET(occ);
       }
-      if (!e2) return 0;
-      const f32 size = r == z ? f32(ene->box_x + e2->box_x) : f32(ene->box_z + e2->box_z);
-      if (d - 0.5f * size < 0.0f) return 0;
+      Occupant& o = out.at[out.n++];
+      f32 q[4] = {};
+      battle_pos_get(q, j, 0, r);
+      o = {{q[0], q[1], q[2]}, r, e2};
     }
-  return 1;
+}
+
+// Whether ene on slot x of row z keeps clear of every enemy on the grid (an
+// enemy without a row blocks every slot).
+bool clear_of(const Occupants& occ, const ENEMY_PARAM_SHEET_TAG* ene, s32 z, s32 x) {
+  f32 p[4] = {};
+  battle_pos_get(p, x, 0, z);
+  for (s32 i = 0; i < occ.n; ++i) {
+    const Occupant& o = occ.at[i];
+    if (!o.e) return false;
+    const f32 dx = p[0] - o.q[0], dy = p[1] - o.q[1], dz = p[2] - o.q[2];
+    const f32 d = std::sqrt(dx * dx + dy * dy + dz * dz);
+    const f32 size = o.r == z ? f32(ene->box_x + o.e->box_x) : f32(ene->box_z + o.e->box_z);
+    if (d - 0.5f * size < 0.0f) return false;
+  }
+  return true;
+}
+}  // namespace
+
+s32 encount_entry_check_area(s32 z, s32 x, s32 enemy_id) {
+  const ENEMY_PARAM_SHEET_TAG* ene = find_ENEMY_PARAM_SHEET(enemy_id);
+  if (!ene) return 0;
+  Occupants occ;
+  occupants_of(W.entry, occ);
+  return clear_of(occ, ene, z, x) ? 1 : 0;
 }
 
 s32 encount_entry_set_one(s32 g) {
   const ENEMY_PARAM_SHEET_TAG* ene = find_ENEMY_PARAM_SHEET(W.tile->per[g].ene);
   if (!ene) return 1;
+  // The grid does not change while the slots are tried: its enemies are
+  // gathered once.
+  Occupants occ;
+  occupants_of(W.entry, occ);
   struct { s8 z, x; } cand[BTL_ROW_F + BTL_ROW_C + BTL_ROW_B];
   s32 n = 0;
   for (s32 z = 0; z < 3; ++z) {
     if (ene->characteristic != 0 && ene->characteristic != z + 1) continue;
     for (s32 x = 0; x < BTL_ROW_LEN[z]; ++x) {
       const s32 c = work_code(z, x);
-      if ((c == 1 || (c != 0 && c - 1 == g)) && encount_entry_check_area(z, x, ene->id) == 1)
-        cand[n++] = {s8(z), s8(x)};
+      if ((c == 1 || (c != 0 && c - 1 == g)) && clear_of(occ, ene, z, x)) cand[n++] = {s8(z), s8(x)};
     }
   }
   if (n == 0) {

@@ -1,8 +1,9 @@
-// Reuse of the vertex stage's output for draws in display lists whose bytes
-// have not been written since.
+// Reuse of the vertex stage's output for draws in display lists met again
+// with the same bytes.
 #include "host/gl_vcache.h"
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include "base/byte_order.h"
 #include "sdk/gx.h"
 
@@ -109,15 +110,17 @@ bool VertexCache::current(const Entry& e) const {
 
 VertexCache::Entry* VertexCache::get(const State& s, u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes,
                                      const gxs::VtxState& vs) {
-  if (count_ >= kMaxEntries && !entries_.count(data)) clear();
-  std::vector<Entry>& variants = entries_[data];
+  const u64 key = std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(data), bytes));
+  if (count_ >= kMaxEntries && !entries_.count(key)) clear();
+  std::vector<Entry>& variants = entries_[key];
   Entry* stale = nullptr;
   for (Entry& e : variants) {
     if (!current(e)) {
       stale = &e;
       continue;
     }
-    if (e.prim != prim || e.fmt != fmt || e.count != count || std::memcmp(e.desc, vs.desc, sizeof e.desc) ||
+    if (e.prim != prim || e.fmt != fmt || e.count != count || e.bytes.size() != bytes ||
+        std::memcmp(e.bytes.data(), data, bytes) || std::memcmp(e.desc, vs.desc, sizeof e.desc) ||
         std::memcmp(e.afmt, vs.fmt[fmt], sizeof e.afmt) || !e.in.same(s, e.desc))
       continue;
     e.used = run_;
@@ -151,7 +154,7 @@ VertexCache::Entry* VertexCache::get(const State& s, u8 prim, u32 fmt, u32 count
   e->in.take(s);
   e->made = generation_;
   e->used = run_;
-  e->reads.push_back({data, bytes});
+  e->bytes.assign(data, data + bytes);
   indexed_ranges(s, fmt, count, data, vs, e->reads);
   ++builds;
   return e;

@@ -1,11 +1,13 @@
-// Draws of display lists that lie in game memory, kept once their vertex
-// stage has run: a list called again with the same vertex bytes (and the
-// array elements it indexes) under the same vertex-stage state reuses the
-// vertices it gave before instead of decoding them again. The bytes count
-// as the same while no write has been stamped on their pages since the
-// decode (engine/endian.h: the big-endian stores, list recording, file
-// reads and freed blocks stamp them). Entries not used for a while, or
-// whose bytes were written or freed, are dropped.
+// Draws of display lists, kept once their vertex stage has run: a draw
+// whose bytes (wherever they lie: a model's list, or its copy recorded into
+// this frame's packet buffer) and the array elements it indexes are the
+// same, under the same vertex-stage state, reuses the vertices it gave
+// before instead of decoding them again. The draw's own bytes are compared
+// with a copy kept in the entry; the array elements count as the same while
+// no write has been stamped on their pages since the decode (engine/endian.h:
+// the big-endian stores, list recording, file reads and freed blocks stamp
+// them). Entries not used for a while, or whose arrays were written or
+// freed, are dropped.
 // Internal to the renderer (src/host/gl_*); free of GL so that benchmarks
 // can run it on the processor alone.
 #pragma once
@@ -49,11 +51,12 @@ class VertexCache {
     VertexInputs in;
     u32 made = 0;  // write generation of the decode
     u64 used = 0;  // run of the last use
+    std::vector<u8> bytes;  // the draw's bytes
     struct Range {
       const u8* p;
       u64 n;
     };
-    std::vector<Range> reads;  // the vertex bytes and the array elements indexed
+    std::vector<Range> reads;  // the array elements indexed
   };
 
   // The vertices of a draw of `count` vertices at data (bytes long) in a
@@ -67,14 +70,15 @@ class VertexCache {
   // Called for each entry dropped (the renderer frees its GL objects).
   std::function<void(Entry&)> on_drop;
   u64 hits = 0, builds = 0;
-  static constexpr size_t kMaxEntries = 16384, kMaxVariants = 4;
+  static constexpr size_t kMaxEntries = 16384, kMaxVariants = 16;
 
  private:
   bool current(const Entry& e) const;
   void drop(Entry& e);
-  // Per vertex address, the variants drawn from it (one list drawn under
-  // several states in a frame, as a model and its shadow), newest last.
-  std::unordered_map<const u8*, std::vector<Entry>> entries_;
+  // Per hash of a draw's bytes, the variants drawn from such bytes (one
+  // list drawn under several states in a frame, as a model and its shadow,
+  // or one model's list by several objects), newest last.
+  std::unordered_map<u64, std::vector<Entry>> entries_;
   size_t count_ = 0;
   std::vector<OutVertex> scratch_;
   u32 generation_ = 0;

@@ -281,17 +281,41 @@ void GXBegin(GXPrimitive prim, GXVtxFmt fmt, u16 nverts) {
   put(b, 3);
 }
 void GXWrite8(u8 v) { put_n<1>(&v); }
+// The value is ordered in a register: a store_be* into a buffer on a game
+// thread's stack would stamp that page as written for nothing (the list's
+// bytes are stamped when it ends).
 void GXWrite16(u16 v) {
-  u8 b[2];
-  store_be16(b, v);
-  put_n<2>(b);
+  const u16 be = host_to_be16(v);
+  put_n<2>(reinterpret_cast<const u8*>(&be));
 }
 void GXWrite32(u32 v) {
-  u8 b[4];
-  store_be32(b, v);
-  put_n<4>(b);
+  const u32 be = host_to_be32(v);
+  put_n<4>(reinterpret_cast<const u8*>(&be));
 }
 void GXWriteF32(f32 v) { GXWrite32(fb(v)); }
+
+namespace {
+// Each value is stored into the open list by itself: copying them out of
+// one buffer would load what was just stored in smaller pieces.
+template <class T, class... V>
+inline void put_be(V... v) {
+  const T be[sizeof...(V)] = {T(sizeof(T) == 2 ? host_to_be16(u16(v)) : host_to_be32(u32(v)))...};
+  if (g_in_list && !g_list.overflow && g_list.cap - g_list.pos >= sizeof be) {
+    u8* d = g_list.base + g_list.pos;
+    for (u32 i = 0; i < sizeof...(V); ++i) std::memcpy(d + i * sizeof(T), &be[i], sizeof(T));
+    g_list.pos += sizeof be;
+    return;
+  }
+  put(reinterpret_cast<const u8*>(be), sizeof be);
+}
+}  // namespace
+void GXPosition3f32(f32 x, f32 y, f32 z) { put_be<u32>(fb(x), fb(y), fb(z)); }
+void GXPosition2f32(f32 x, f32 y) { put_be<u32>(fb(x), fb(y)); }
+void GXPosition3s16(s16 x, s16 y, s16 z) { put_be<u16>(u16(x), u16(y), u16(z)); }
+void GXPosition2s16(s16 x, s16 y) { put_be<u16>(u16(x), u16(y)); }
+void GXNormal3f32(f32 x, f32 y, f32 z) { put_be<u32>(fb(x), fb(y), fb(z)); }
+void GXTexCoord2f32(f32 s, f32 t) { put_be<u32>(fb(s), fb(t)); }
+void GXTexCoord2s16(s16 s, s16 t) { put_be<u16>(u16(s), u16(t)); }
 
 void GXSetProjection(const Mtx44 m, GXProjectionType type) {
   u32 w[17];

@@ -234,19 +234,20 @@ void GXWrite8(u8 v);
 void GXWrite16(u16 v);
 void GXWrite32(u32 v);
 void GXWriteF32(f32 v);
-inline void GXPosition3f32(f32 x, f32 y, f32 z) { GXWriteF32(x); GXWriteF32(y); GXWriteF32(z); }
-inline void GXPosition2f32(f32 x, f32 y) { GXWriteF32(x); GXWriteF32(y); }
-inline void GXPosition3s16(s16 x, s16 y, s16 z) { GXWrite16(u16(x)); GXWrite16(u16(y)); GXWrite16(u16(z)); }
-inline void GXPosition2s16(s16 x, s16 y) { GXWrite16(u16(x)); GXWrite16(u16(y)); }
+// Attributes of two or three values go out as one write.
+void GXPosition3f32(f32 x, f32 y, f32 z);
+void GXPosition2f32(f32 x, f32 y);
+void GXPosition3s16(s16 x, s16 y, s16 z);
+void GXPosition2s16(s16 x, s16 y);
 inline void GXPosition1x8(u8 i) { GXWrite8(i); }
 inline void GXPosition1x16(u16 i) { GXWrite16(i); }
-inline void GXNormal3f32(f32 x, f32 y, f32 z) { GXWriteF32(x); GXWriteF32(y); GXWriteF32(z); }
+void GXNormal3f32(f32 x, f32 y, f32 z);
 inline void GXNormal1x8(u8 i) { GXWrite8(i); }
 inline void GXColor4u8(u8 r, u8 g, u8 b, u8 a) { GXWrite8(r); GXWrite8(g); GXWrite8(b); GXWrite8(a); }
 inline void GXColor1u32(u32 rgba) { GXWrite32(rgba); }
 inline void GXColor1x8(u8 i) { GXWrite8(i); }
-inline void GXTexCoord2f32(f32 s, f32 t) { GXWriteF32(s); GXWriteF32(t); }
-inline void GXTexCoord2s16(s16 s, s16 t) { GXWrite16(u16(s)); GXWrite16(u16(t)); }
+void GXTexCoord2f32(f32 s, f32 t);
+void GXTexCoord2s16(s16 s, s16 t);
 inline void GXTexCoord2u8(u8 s, u8 t) { GXWrite8(s); GXWrite8(t); }
 inline void GXTexCoord1x8(u8 i) { GXWrite8(i); }
 inline void GXMatrixIndex1x8(u8 i) { GXWrite8(i); }

@@ -359,22 +359,17 @@ void InitSprite(_SPRITE2D* s, const f32* pos, u32 col, _PSI_TEX* tex, s32 u, s32
   s->tex = tex;
 }
 
-void n_DrawSprite2D(_SPRITE2D* s, u32 flg, void* tex, _PRIM_LIST* prim) {
-  if (s->scale == 0.0f || !(s->flag & SPRITE2D_VISIBLE) || (s->col >> 24) == 0) return;
-  _PSI_TEX bound{};
-  _PSI_TEX* t = s->tex;
-  if (!t && tex) t = PsiTexInit(&bound, tex);
-  const f32 hw = f32(f2i_sat(s->size[0] * s->scale)), hh = f32(f2i_sat(s->size[1] * s->scale));
-  const f32 c = std::cos(s->rot), sn = std::sin(s->rot);
-  // Corners top left, top right, bottom left, bottom right.
-  static constexpr f32 kCorner[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-  s32 xy[8];
-  for (s32 i = 0; i < 4; ++i) {
-    const f32 lx = (kCorner[i][0] - s->org[0]) * hw, ly = (kCorner[i][1] - s->org[1]) * hh;
-    xy[2 * i] = f2i_sat(std::floor(s->pos[0] + lx * c - ly * sn + 0.5f));
-    xy[2 * i + 1] = f2i_sat(std::floor(s->pos[1] + lx * sn + ly * c + 0.5f));
+namespace {
+// floor(v) as a saturated integer, as f2i_sat(std::floor(v)) gives it.
+inline s32 floor_sat(f32 v) {
+  if (v > -2147483648.0f && v < 2147483648.0f) {
+    const s32 t = static_cast<s32>(v);
+    return f32(t) > v ? t - 1 : t;
   }
-  const u32 colour = rgba(s->col);
+  return f2i_sat(std::floor(v));
+}
+
+void sprite_emit(_PRIM_LIST* prim, _PSI_TEX* t, const s32 xy[8], u32 colour, const _SPRITE2D* s, u32 flg) {
   if (!t) {
     prim_draw_square2(prim, xy[0], xy[1], xy[2], xy[3], xy[4], xy[5], xy[6], xy[7], colour);
     return;
@@ -385,6 +380,41 @@ void n_DrawSprite2D(_SPRITE2D* s, u32 flg, void* tex, _PRIM_LIST* prim) {
   if (flg & EASY_MIRROR_U) std::swap(uv[0], uv[2]);
   if (flg & EASY_MIRROR_V) std::swap(uv[1], uv[3]);
   prim_draw_psi(prim, t, pos, colour, uv);
+}
+}  // namespace
+
+void n_DrawSprite2D(_SPRITE2D* s, u32 flg, void* tex, _PRIM_LIST* prim) {
+  if (s->scale == 0.0f || !(s->flag & SPRITE2D_VISIBLE) || (s->col >> 24) == 0) return;
+  const f32 hw = f32(f2i_sat(s->size[0] * s->scale)), hh = f32(f2i_sat(s->size[1] * s->scale));
+  // Corners top left, top right, bottom left, bottom right.
+  static constexpr f32 kCorner[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+  f32 lx[4], ly[4];
+  bool finite = true;
+  for (s32 i = 0; i < 4; ++i) {
+    lx[i] = (kCorner[i][0] - s->org[0]) * hw, ly[i] = (kCorner[i][1] - s->org[1]) * hh;
+    finite &= std::isfinite(lx[i]) && std::isfinite(ly[i]);
+  }
+  s32 xy[8];
+  if (s->rot == 0.0f && finite) {
+    // Unturned: cos 1 and sin 0 add nothing but a zero to either sum.
+    for (s32 i = 0; i < 4; ++i) {
+      xy[2 * i] = floor_sat(s->pos[0] + lx[i] + 0.5f);
+      xy[2 * i + 1] = floor_sat(s->pos[1] + ly[i] + 0.5f);
+    }
+  } else {
+    const f32 c = std::cos(s->rot), sn = std::sin(s->rot);
+    for (s32 i = 0; i < 4; ++i) {
+      xy[2 * i] = floor_sat(s->pos[0] + lx[i] * c - ly[i] * sn + 0.5f);
+      xy[2 * i + 1] = floor_sat(s->pos[1] + lx[i] * sn + ly[i] * c + 0.5f);
+    }
+  }
+  const u32 colour = rgba(s->col);
+  if (!s->tex && tex) {
+    _PSI_TEX bound{};
+    sprite_emit(prim, PsiTexInit(&bound, tex), xy, colour, s, flg);
+  } else {
+    sprite_emit(prim, s->tex, xy, colour, s, flg);
+  }
 }
 
 // --- textures and packs

@@ -1,7 +1,9 @@
 // Draws in display lists reuse the vertices of an earlier frame only while
 // nothing they were made from has changed: vertex data rewritten through
 // the big-endian accessors, a list recorded again, a block freed and
-// loaded again at the same address, or other matrices draw anew.
+// loaded again at the same address, an indexed array written, or other
+// matrices draw anew. The same bytes at another address (a list copied
+// into the next frame's packet buffer) reuse them.
 #include <vector>
 #include "engine/endian.h"
 #include "engine/vq_alloc.h"
@@ -134,4 +136,53 @@ TEST_F(ListReuseGfx, OnlyTheMatricesADrawReadsDecideItsReuse) {
   EXPECT_EQ(pixel(moved, 150, 150), kBlack);
   EXPECT_EQ(pixel(moved, 150, 350), kReuseRed);
   GXSetCurrentMtx(GX_PNMTX0);
+}
+
+// The same list copied to another address each frame (the two packet
+// buffers a frame's objects are recorded into in turn) is drawn from the
+// vertices the first copy gave.
+TEST_F(ListReuseGfx, TheSameBytesAtAnotherAddressReuseTheirVertices) {
+  u8* buffers[2] = {game_alloc(kListBytes), game_alloc(kListBytes)};
+  std::vector<u8> made(kListBytes);
+  const u32 size = record(made.data(), 100, 100, kReuseRed);
+  const u64 reused = gl_render_stats().draws_reused;
+  for (int round = 0; round < 4; ++round) {
+    u8* list = buffers[round % 2];
+    std::memcpy(list, made.data(), size);
+    gh_mark_written(list, size);
+    EXPECT_EQ(pixel(frame(list, size), 150, 150), kReuseRed) << round;
+  }
+  EXPECT_EQ(gl_render_stats().draws_reused, reused + 3);
+}
+
+// A list whose positions are indexed keeps its bytes while the array they
+// index is rewritten: the quad is drawn where the array now puts it.
+TEST_F(ListReuseGfx, AnIndexedArrayWrittenIsDrawnAnew) {
+  GXSetVtxDesc(GX_VA_POS, GX_INDEX8);
+  u8* array = game_alloc(4 * 12);
+  const f32 xs[4] = {100, 200, 200, 100}, ys[4] = {100, 100, 200, 200};
+  for (int k = 0; k < 4; ++k) {
+    store_bef32(array + 12 * k, xs[k]);
+    store_bef32(array + 12 * k + 4, ys[k]);
+    store_bef32(array + 12 * k + 8, 0);
+  }
+  GXSetArray(GX_VA_POS, array, 12);
+  u8* list = game_alloc(kListBytes);
+  GXBeginDisplayList(list, kListBytes);
+  GXBegin(GX_QUADS, GX_VTXFMT1, 4);
+  for (u8 k = 0; k < 4; ++k) {
+    GXPosition1x8(k);
+    GXColor1u32(kReuseRed);
+  }
+  const u32 size = GXEndDisplayList();
+  ASSERT_GT(size, 0u);
+  EXPECT_EQ(pixel(frame(list, size), 150, 150), kReuseRed);
+  const u64 reused = gl_render_stats().draws_reused;
+  EXPECT_EQ(pixel(frame(list, size), 150, 150), kReuseRed);
+  EXPECT_EQ(gl_render_stats().draws_reused, reused + 1);
+  for (int k = 0; k < 4; ++k) store_bef32(array + 12 * k, xs[k] + 300);
+  const GLPicture& moved = frame(list, size);
+  EXPECT_EQ(gl_render_stats().draws_reused, reused + 1);
+  EXPECT_EQ(pixel(moved, 150, 150), kBlack);
+  EXPECT_EQ(pixel(moved, 450, 150), kReuseRed);
 }
