@@ -222,9 +222,7 @@ void boss_0_0_eff_func(W* k, s32 opt) {
   }
 }
 
-s32 boss_damage_callback(_BHIT_INFO*, _BHIT_INFO* shot) {
-  if (!shot || !shot->at) return 0;
-  const s32 n = shot->at->eff_no;
+_SPARK_PARAM boss_spark_param(s32 n) {
   const f32 up = 0.5f * f32(n - 1);
   _SPARK_PARAM p = {};
   p.line_c = 25;
@@ -241,6 +239,13 @@ s32 boss_damage_callback(_BHIT_INFO*, _BHIT_INFO* shot) {
   const u8 a[4] = {0xFE, 0xFD, 0xCA, 0x71}, b[4] = {0xA8, 0xFF, 0x14, 0x00};
   for (s32 i = 0; i < 4; ++i) p.cola[i] = a[i], p.colb[i] = b[i];
   p.mv[1] = -1.5f;
+  return p;
+}
+
+s32 boss_damage_callback(_BHIT_INFO*, _BHIT_INFO* shot) {
+  if (!shot || !shot->at) return 0;
+  const s32 n = shot->at->eff_no;
+  const _SPARK_PARAM p = boss_spark_param(n);
   f32 at[4];
   bhit_get_pos(at, shot);
   gh_trace("boss shield sparks %d", n > 0 ? n : 0);

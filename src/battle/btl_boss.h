@@ -7,6 +7,7 @@
 #include "battle/btl_sys.h"
 
 struct _BHIT_INFO;
+struct _SPARK_PARAM;
 
 // One shield step (opt 0); opt 1 repeats each frame until the cycle has
 // come back to its first effect (started) or the body is down; opt 2
@@ -14,6 +15,8 @@ struct _BHIT_INFO;
 void boss_0_0_eff_func(_BTL_BOSS_WORK* k, s32 opt);
 // The shield box's call-back: sparks by the shot's hit level; 0.
 s32 boss_damage_callback(_BHIT_INFO* own, _BHIT_INFO* shot);
+// The spark record of a shot of hit level n (one burst per level).
+_SPARK_PARAM boss_spark_param(s32 n);
 
 // Whether bit k (0..3) acts at carrier frame `frame` with d bits (0..3)
 // destroyed.
