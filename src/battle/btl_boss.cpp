@@ -298,15 +298,23 @@ void boss_cut_in_load() {
   boss_cut_in(0, BossCut::STEP);
 }
 
-void boss_work_unbind(W* k) {
+void boss_work_unbind(W* k, bool free_cut_ins) {
   if (!k) return;
   unbind(k->e0, k->e0_back, true);
   for (s32 d = 0; d < 4; ++d) unbind(k->e4[d], k->e4_back[d], true);
   box_delete(k);
-  if (bsys.boss == k) {
-    bsys.boss = nullptr;
-    for (s32 n = 0; n < 5; ++n)
-      if (fld_cam[n]) boss_cut_in(n, BossCut::END);
+  if (bsys.boss != k) return;
+  bsys.boss = nullptr;
+  for (s32 n = 0; n < 5; ++n) {
+    if (!fld_cam[n]) continue;
+    if (free_cut_ins) {
+      boss_cut_in(n, BossCut::END);
+    } else {
+      // The scene change that ends the task frees the sub-fields itself.
+      fld_cam[n] = nullptr;
+      trace_cam.blend = 0.0f;
+      trace_cam.flag &= ~0x4;
+    }
   }
 }
 
@@ -327,7 +335,9 @@ void motion_to_end(_BATTLE_OBJECT* w, s32 motion) {
   while (!ended(w, motion)) TsWait(1);
 }
 
-void task_done(_TsSys* t) { boss_work_unbind(work_of(t)); }
+// The body's task ended from outside (the release has taken the work
+// from it before it ends the task).
+void task_done(_TsSys* t) { boss_work_unbind(work_of(t), false); }
 
 // The body's damage looks by bits alive (3 or 4, 2, 1): look, first and
 // second motion.

@@ -23,10 +23,11 @@ _SPARK_PARAM boss_spark_param(s32 n);
 bool boss_bit_acts(s32 frame, s32 k, s32 d);
 
 // The work let go: its effects unbound and stopped, its shield box
-// deleted, a cut-in still up ended, `bsys.boss` cleared when it is this
-// work. Called by the release before the work is freed and when the
-// body's task ends.
-void boss_work_unbind(_BTL_BOSS_WORK* k);
+// deleted, `bsys.boss` cleared when it is this work, and then the cut-ins
+// still loaded ended (free_cut_ins) or only forgotten (a scene change
+// frees them). Called by the release before the work is freed and when
+// the body's task is ended from outside.
+void boss_work_unbind(_BTL_BOSS_WORK* k, bool free_cut_ins = true);
 
 // The five cut-in sub-fields of the arena loaded into `fld_cam` (task
 // code), the first one's camera up; all null outside a boss battle.

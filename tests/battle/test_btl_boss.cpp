@@ -187,28 +187,50 @@ TEST_F(Boss, BitAttackFrames) {
   }
 }
 
-// The work let go while its effects run: the running ones are unbound
-// and stopped, an ended one is not touched, `bsys.boss` is cleared.
-TEST_F(Boss, UnbindLeavesNoEndWords) {
-  _EFFECT_PLAY_WORK shield{}, carrier{}, ended{};
-  k->e0 = &shield;
-  k->e0_back = 0;
-  shield.eff_back = &k->e0_back;
-  k->e4[1] = &carrier;
-  k->e4_back[1] = 0;
-  carrier.eff_back = &k->e4_back[1];
-  k->e4[2] = &ended;
-  k->e4_back[2] = 1;
-  ended.eff_back = reinterpret_cast<s32*>(0x10);
-  boss_work_unbind(k);
-  EXPECT_EQ(bsys.boss, nullptr);
-  EXPECT_EQ(shield.eff_back, nullptr);
-  EXPECT_EQ(carrier.eff_back, nullptr);
-  EXPECT_NE(shield.flag & EFF_STOP, 0u);
-  EXPECT_NE(carrier.flag & EFF_STOP, 0u);
-  EXPECT_EQ(ended.flag, 0u);
-  EXPECT_EQ(k->e0, nullptr);
-  EXPECT_EQ(k->e4[1], nullptr);
+// The work let go while its effects run, by the release (which then
+// frees it) or by the body's task ended from outside: the running effects
+// are unbound and stopped, an ended one is not touched, `bsys.boss` is
+// cleared, the box is gone.
+TEST_F(Boss, LetGoLeavesNoEndWords) {
+  for (bool by_task : {false, true}) {
+    SCOPED_TRACE(by_task ? "task ended" : "released");
+    if (!w->tp_data) {
+      k = static_cast<_BTL_BOSS_WORK*>(_vq_mallocf(sizeof(_BTL_BOSS_WORK), 0));
+      k->obj = w;
+      w->tp_data = k;
+      bsys.boss = k;
+    }
+    _EFFECT_PLAY_WORK shield{}, carrier{}, ended{};
+    k->e0 = &shield;
+    k->e0_back = 0;
+    shield.eff_back = &k->e0_back;
+    k->e4[1] = &carrier;
+    k->e4_back[1] = 0;
+    carrier.eff_back = &k->e4_back[1];
+    k->e4[2] = &ended;
+    k->e4_back[2] = 1;
+    ended.eff_back = reinterpret_cast<s32*>(0x10);
+    k->bh = bhit_cre(bhit_get_id(), 2, 0, -1, nullptr);
+    const f32 before = bhit_root.wait;
+    if (by_task) {
+      _TsSys* t = _TsCreate(&TsCtrlGrp2, ene_action_ctrl_boss, 0x8000);
+      t->work = k;
+      TsGrpExec(&TsCtrlGrp2);  // waiting for the intro
+      TsDoneOne(t);
+      EXPECT_EQ(bhit_root.wait, before - 1.0f) << "the box deleted";
+      EXPECT_EQ(k->bh, nullptr);
+    } else {
+      GameFlag &= ~GAME_FLAG_BATTLE;  // the release does not wait for the loop
+      battle_ene_release(w, 0);
+      EXPECT_EQ(w->tp_data, nullptr);
+    }
+    EXPECT_EQ(bsys.boss, nullptr);
+    EXPECT_EQ(shield.eff_back, nullptr);
+    EXPECT_EQ(carrier.eff_back, nullptr);
+    EXPECT_NE(shield.flag & EFF_STOP, 0u);
+    EXPECT_NE(carrier.flag & EFF_STOP, 0u);
+    EXPECT_EQ(ended.flag, 0u);
+  }
 }
 
 // A form that cannot be entered (no sheet rows here) leads to the final
