@@ -138,11 +138,13 @@ void box_delete(W* k) {
 
 bool body_down(const _BATTLE_OBJECT* w) { return down(w->bw) || flag_bit(DSW_BATTLE_START); }
 
-// Step 1: the first shield effect and the box (made once).
-void shield_begin(W* k) {
+// Step 1: the first shield effect and the box (made once); true when the
+// effect is missing (the cycle counts as wrapped).
+bool shield_begin(W* k) {
   _BATTLE_OBJECT* w = k->obj;
   k->proc2 = 0;
   k->e0 = play(w, tbl[0], EFF_END_CB1, &k->e0_back);
+  const bool missing = !k->e0;
   w->bw->ctrl |= btl_ctrl::SHIELD;
   if (w->mdl && (k->bh = bhit_cre(bhit_get_id(), kEnemyGroup, 0, -1, w->mdl))) {
     k->bh->flag |= kBoxFlag;
@@ -153,7 +155,8 @@ void shield_begin(W* k) {
     bhit_set_shape_box(k->bh, kBoxStart, kBoxStart, kBoxStart);
   }
   gh_trace("boss shield effect %d touchable %d", tbl[0], (w->bw->ctrl & btl_ctrl::UNTOUCHABLE) ? 0 : 1);
-  if (!k->e0) gh_dev_line("boss: no shield effect: the cycle counts as wrapped, the boss touchable");
+  if (missing) gh_dev_line("boss: no shield effect: the cycle counts as wrapped, the boss touchable");
+  return missing;
 }
 
 // Step 4: the next position of the cycle and its effect.
@@ -176,8 +179,7 @@ enum class Step { ON, WRAPPED, WOULD_WRAP };
 
 Step shield_step(W* k, bool hold_wrap) {
   if (!k->e0 && k->e0_back == 0) {
-    shield_begin(k);
-    return Step::WRAPPED;
+    return shield_begin(k) ? Step::WRAPPED : Step::ON;
   }
   _EFFECT_PLAY_WORK* e = live(k->e0, k->e0_back);
   if (e && e->frame >= 1 && k->bh) {
@@ -350,12 +352,8 @@ void damage_look(W* k) {
   _BATTLE_OBJECT* w = k->obj;
   if (k->bit_live == k->bit_live2 || k->bit_live < 1) return;
   const Look& l = kLooks[k->bit_live >= 3 ? 2 : k->bit_live - 1];
-  if (w->motnum != l.first) {
-    SetDamageModel(w->mdl, l.look);
-    set(w, l.first);
-    if (has(w, l.first)) return;
-  }
-  if (!ended(w, l.first)) return;
+  SetDamageModel(w->mdl, l.look);
+  motion_to_end(w, l.first);
   set(w, l.second);
   k->bit_live2 = k->bit_live;
   gh_trace("boss look %d bits %d", l.look, k->bit_live);
@@ -655,19 +653,23 @@ void boss_battle_update() {
     boss_cut_in(0, BossCut::END);
     n_CalcPosGauge();
   }
-  if (w->bw->hp != 0) return;
-  flag_bit_clr(DSW_BATTLE_START);
-  switch (k->proc) {
-    case 0:
-      w->bw->ctrl &= ~btl_ctrl::SHIELD;
-      while (k->proc == 0)
-        if (!wait_one(k)) return;
-      box_delete(k);
-      if (!change(k, kForms[0])) final_defeat(k);
-      break;
-    case 1: form_change(k, 2, kForms[1], false); break;
-    case 2: form_change(k, 3, kForms[2], true); break;
-    case 3: final_defeat(k); break;
-    default: break;
+  // A form felled during the last change's cut-in is handled at once: the
+  // loop must not see the body without HP between two forms.
+  while (still(k) && w->bw->hp == 0 && k->proc != kDefeated) {
+    flag_bit_clr(DSW_BATTLE_START);
+    gh_trace("boss down in phase %d", k->proc);
+    switch (k->proc) {
+      case 0:
+        w->bw->ctrl &= ~btl_ctrl::SHIELD;
+        while (k->proc == 0)
+          if (!wait_one(k)) return;
+        box_delete(k);
+        if (!change(k, kForms[0])) final_defeat(k);
+        break;
+      case 1: form_change(k, 2, kForms[1], false); break;
+      case 2: form_change(k, 3, kForms[2], true); break;
+      case 3: final_defeat(k); break;
+      default: return;
+    }
   }
 }

@@ -1,7 +1,8 @@
 // The boss battle's files (docs/battle_boss.md): the cut-in animations
 // "map/btl/btl34/e_btl34_001.map" … "005" (camera track 1 each), the boss's
-// character packs "btl/1230.btl" … "1234.btl" (1233 the bits'), its effect
-// pack "effects/chara/m230.bin" (entries 26-29, the shield and the carriers)
+// character packs "btl/1230.btl" … "1234.btl" (1233 the bits'), the effect
+// packs "effects/chara/m230.bin" (entries 26-29, the shield) and "m234.bin"
+// (the same, the last form's carriers)
 // and their model "effects/e230/e230".
 #include <array>
 #include <string>
@@ -194,5 +195,8 @@ GH_DISC_STEP(boss_battle) {
   disc_write_file(root, "btl/1233.btl", bit_pack());
   disc_write_file(root, "btl/1234.btl", body_pack(1234, 0.9f, 0.8f, 0.3f));
   disc_write_file(root, "effects/e230/e230.mdl", mdl_build(ring_model()));
+  // The shield plays from the first form's pack, the carriers from the
+  // last form's (model 234): the same four entries.
   disc_write_file(root, "effects/chara/m230.bin", effect_pack());
+  disc_write_file(root, "effects/chara/m234.bin", effect_pack());
 }
