@@ -18,7 +18,6 @@
 #include "engine/vq_fld_run.h"
 #include "engine/vq_gs_mdl.h"
 #include "engine/vq_mot.h"
-#include "engine/vq_mtx.h"
 #include "engine/vq_rand.h"
 #include "engine/vq_sys.h"
 #include "game/cam.h"
@@ -225,22 +224,13 @@ void boss_0_0_eff_func(W* k, s32 opt) {
 }
 
 _SPARK_PARAM boss_spark_param(s32 n) {
+  // The hit sparks' template, stronger and longer by the level.
   const f32 up = 0.5f * f32(n - 1);
-  _SPARK_PARAM p = {};
-  p.line_c = 25;
-  p.line_len_r = s16(s32(2.0f + up));
-  p.pow = p.pow_r = 1.6f + up;
-  p.width = p.width_r = 0.1f;
-  p.life = 8 + 5 * (n - 1);
-  p.line_alpha_sub = 0.083f;
-  p.g = 0.387f;
-  p.f = 0.921f;
-  p.af = 0.971f;
-  p.e = 0.5f;
-  p.type = 1;
-  const u8 a[4] = {0xFE, 0xFD, 0xCA, 0x71}, b[4] = {0xA8, 0xFF, 0x14, 0x00};
-  for (s32 i = 0; i < 4; ++i) p.cola[i] = a[i], p.colb[i] = b[i];
-  p.mv[1] = -1.5f;
+  _SPARK_PARAM p = bhit_hit_spark;
+  p.line_len_r = s16(s32(f32(p.line_len_r) + up));
+  p.pow += up;
+  p.pow_r += up;
+  p.life += 5 * (n - 1);
   return p;
 }
 
@@ -362,16 +352,7 @@ void damage_look(W* k) {
 // One action of the bit from its slots, taken only when it is a force.
 void bit_action(_BATTLE_OBJECT* bit, s32 k) {
   C* b = bit->bw;
-  _BTL_ENE_ACTION* a;
-  if (b->multi_attack_c > 0) {
-    --b->multi_attack_c;
-    a = battle_get_ene_action(b);
-  } else {
-    a = battle_get_ene_action(b);
-    const s32 mm = bit->ene_param_work.now.multi_attack;
-    const s32 n = mm == 1 ? (float_rand() <= 0.5f ? 2 : 1) : mm == 2 ? 2 : mm == 3 ? 3 : 1;
-    b->multi_attack_c = n - 1;
-  }
+  _BTL_ENE_ACTION* a = ene_action_next(b);
   const bool force = a && a->type == btl_ene_type::FORCE && ene_action_valid(a);
   gh_trace("boss bit %d action %s", k, force ? "force" : "none");
   if (!force) return;
