@@ -34,6 +34,9 @@ void ene_action_func(_BATTLE_OBJECT* w, s32 once, s32 no_new);
 // The next action of bw from its slots; null for none (a flee sets ctrl
 // 0x20).
 _BTL_ENE_ACTION* battle_get_ene_action(_BTL_CHARA_STATE* bw);
+// The next choice with the extra actions of a turn: one of those still
+// owed, or a new turn's first (its number of actions drawn).
+_BTL_ENE_ACTION* ene_action_next(_BTL_CHARA_STATE* bw);
 // Whether rec is a record the loader wrote: a listed type and rows that are
 // rows of their sheets (a text left unresolved is none of these).
 bool ene_action_valid(const _BTL_ENE_ACTION* rec);

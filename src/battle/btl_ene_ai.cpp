@@ -183,6 +183,18 @@ bool ene_action_valid(const _BTL_ENE_ACTION* a) {
   return listed && !work2 && row_or_null<FORCE_PARAM_SHEET_TAG>(work, force_param_sheet);
 }
 
+_BTL_ENE_ACTION* ene_action_next(_BTL_CHARA_STATE* b) {
+  if (b->multi_attack_c > 0) {
+    --b->multi_attack_c;
+    return battle_get_ene_action(b);
+  }
+  _BTL_ENE_ACTION* a = battle_get_ene_action(b);
+  const s32 m = now_of(b) ? now_of(b)->multi_attack : 0;
+  const s32 n = m == 1 ? (float_rand() <= 0.5f ? 2 : 1) : m == 2 ? 2 : m == 3 ? 3 : 1;
+  b->multi_attack_c = n - 1;
+  return a;
+}
+
 void ene_action_func(_BATTLE_OBJECT* w, s32 once, s32 no_new) {
   C* b = w->bw;
   if (!b) return;
@@ -220,16 +232,7 @@ void ene_action_func(_BATTLE_OBJECT* w, s32 once, s32 no_new) {
     if (no_new) return;
     b->ctrl &= ~btl_ctrl::REACT;
     if (!ene_action_ready(b) && b->multi_attack_c <= 0) return;
-    _BTL_ENE_ACTION* a;
-    if (b->multi_attack_c > 0) {
-      --b->multi_attack_c;
-      a = battle_get_ene_action(b);
-    } else {
-      a = battle_get_ene_action(b);
-      const s32 m = now_of(b) ? now_of(b)->multi_attack : 0;
-      const s32 n = m == 1 ? (float_rand() <= 0.5f ? 2 : 1) : m == 2 ? 2 : m == 3 ? 3 : 1;
-      b->multi_attack_c = n - 1;
-    }
+    _BTL_ENE_ACTION* a = ene_action_next(b);
     b->action_p = a;
     if (!a) return;
     if (!ene_action_valid(a)) {

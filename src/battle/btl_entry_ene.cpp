@@ -3,6 +3,7 @@
 #include "base/dev_line.h"
 #include "base/trace.h"
 #include "battle/bhit.h"
+#include "battle/btl_boss.h"
 #include "battle/btl_entry.h"
 #include "battle/btl_entry_impl.h"
 #include "battle/btl_obj.h"
@@ -229,7 +230,7 @@ void battle_ene_release(_BATTLE_OBJECT* w, s32 opt) {
   w->tp = nullptr;
   w->tp_data = nullptr;
   if (t) t->work = nullptr;
-  if (work && bsys.boss == work) bsys.boss = nullptr;
+  if (work && bsys.boss == work) boss_work_unbind(static_cast<_BTL_BOSS_WORK*>(work));
   if (work) _vq_free(work);
   gh_trace("battle released enemy at %d %d %d ene_smf %d", w->x, w->y, w->z, bsys.ene_smf);
   if (t) TsDoneOne(t);

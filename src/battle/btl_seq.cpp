@@ -4,6 +4,7 @@
 #include <cstring>
 #include "base/dev_line.h"
 #include "base/trace.h"
+#include "battle/btl_boss.h"
 #include "battle/btl_encount.h"
 #include "battle/btl_if.h"
 #include "battle/btl_line.h"
@@ -215,7 +216,7 @@ bool battle_setup(s32 mode, ENEMY_ENCOUNTER_SHEET_TAG** row_out) {
   if (capture_screen()) TsWait(1);
   screen_wipe_start(kWipeTime, kWipeKind);
   screen_wipe_pause(1);
-  for (void*& c : fld_cam) c = nullptr;
+  boss_cut_in_load();
   for (s32 n = 0; object_data_loading(); ++n) {
     if (n % 30 == 0) gh_trace("battle read.. %d", n);
     TsWait(1);

@@ -76,11 +76,13 @@ struct _BTL_BOSS_WORK {
 
 // The enemy's control task (battle/btl_ene.h).
 void ene_action_ctrl(_TsSys* task);
-// STAND-INS (btl_task_stubs.cpp), each with a trace line.
+// The boss body's and bits' tasks and the driver of the boss battle
+// (battle/btl_boss.cpp).
 void ene_action_ctrl_boss(_TsSys* task);
 void ene_action_ctrl_boss_bit(_TsSys* task);
-void npc_task_ctrl(_TsSys* task);
 void boss_battle_update();
+// STAND-INS (btl_task_stubs.cpp), each with a trace line.
+void npc_task_ctrl(_TsSys* task);
 void battle_aura_entry(_BATTLE_OBJECT* w);
 // The states (battle/btl_state.cpp): mode 0 one frame, 1 one action done;
 // at an action's end with apply non-zero the poison and recovery ticks

@@ -1,7 +1,5 @@
-// STAND-INS for the bosses, the party's allies until
-// they are built, each with a trace line: enough for a battle to run from
-// its start to a result. Bosses act by spending full gauges. See
-// docs/battle.md.
+// STAND-IN for the aura until it is built, with a trace line, and the
+// battle's reset for tests. See docs/battle.md.
 #include <cstring>
 #include "base/trace.h"
 #include "battle/bhit.h"
@@ -22,41 +20,6 @@
 #include "game/p_param_rows.h"
 #include "game/u_pad.h"
 
-namespace {
-
-void enemy_gone(_BATTLE_OBJECT* w) {
-  _BTL_CHARA_STATE& b = w->_bw;
-  battle_result_ene_add(&w->ene_param_work, b.stat);
-  b.ctrl |= btl_ctrl::DEAD;
-  b.hp = 0;
-  gh_trace("battle enemy %d at %d %d %d down", w->ene_param_work.now.id, w->x, w->y, w->z);
-  battle_ene_release(w, 0);
-}
-
-}  // namespace
-
-namespace {
-// The boss forms until their behaviour is built: a full gauge is spent.
-void boss_stand_in(_TsSys* task) {
-  auto* work = static_cast<_BTL_BOSS_WORK*>(task->work);
-  _BATTLE_OBJECT* w = work ? work->obj : nullptr;
-  if (!w) return;
-  _BTL_CHARA_STATE& b = w->_bw;
-  if (b.hp <= 0 || (b.ctrl & btl_ctrl::DEAD)) return enemy_gone(w);
-  if (b.energy < ACTION_ENERGY_MAX) return;
-  if (bsys.first_attack && (b.stat & btl_stat::FIRST_HELD)) {
-    if (b.stat & btl_stat::FIRST_BEGUN) return;
-    b.stat |= btl_stat::FIRST_BEGUN;
-  }
-  gh_trace("battle turn enemy %d at %d %d %d", b.param ? w->ene_param_work.now.id : 0, w->x, w->y, w->z);
-  battle_energy_use(&b, nullptr, nullptr, nullptr, 0);
-}
-}  // namespace
-
-void ene_action_ctrl_boss(_TsSys* task) { boss_stand_in(task); }
-void ene_action_ctrl_boss_bit(_TsSys* task) { boss_stand_in(task); }
-
-void boss_battle_update() {}
 void battle_aura_entry(_BATTLE_OBJECT*) { gh_trace("stub battle_aura_entry"); }
 
 void btl_test_reset() {

@@ -1,4 +1,4 @@
-// The battle arena "map/btl/btl01/btl01" (field image and attribute map)
+// The battle arenas "map/btl/btl01/btl01" and the boss's "btl34" (field image and attribute map)
 // and the field of the battle test scene "btst01", the sample field under that name with its exit
 // numbered 46 (leading nowhere).
 #include "tools/disc/field_shapes.h"
@@ -78,6 +78,11 @@ std::vector<u8> arena_atb() {
 GH_DISC_STEP(battle_arena) {
   disc_write_file(root, "map/btl/btl01/btl01.map", map_build(arena()));
   disc_write_file(root, "map/btl/btl01/btl01.atb", arena_atb());
+  // The boss battle's arena: the same ground under its own name.
+  MapDesc boss = arena();
+  boss.name = "btl34";
+  disc_write_file(root, "map/btl/btl34/btl34.map", map_build(boss));
+  disc_write_file(root, "map/btl/btl34/btl34.atb", arena_atb());
   disc_write_file(root, "map/test/t01/btst01.atb", atb_sample_t01(46));
   disc_write_file(root, "map/test/t01/btst01.map", map_build(map_sample_t01()));
 }
