@@ -81,7 +81,6 @@ void member_down_mark(_TsSys* task) {
 }  // namespace
 void npc_task_ctrl(_TsSys* task) { member_down_mark(task); }
 void boss_battle_update() {}
-void battle_aura_entry(_BATTLE_OBJECT*) { gh_trace("stub battle_aura_entry"); }
 
 void btl_test_reset() {
   std::memset(&bsys, 0, sizeof bsys);
