@@ -1,5 +1,6 @@
 // The aura's entry, its control task (descent, the loop, the end), the stop,
 // the knock-back, the hit callbacks and the burst.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include "base/dev_line.h"
@@ -26,7 +27,7 @@ constexpr f32 kDropFrom = -100.0f, kDropAccel = 0.049f, kLanded = -3.6f;
 constexpr f32 kBobTop = -1.8f, kBobBottom = 0.4f;
 constexpr f32 kStartX = 50.0f, kStartZ0 = -30.0f, kStartZ1 = 150.0f;
 constexpr s32 kAuraGroup = 3;
-constexpr f32 kFade = 1.0f / 15.0f;
+constexpr f32 kFadeFrames = 15.0f;
 
 using btl_ene_impl::down;
 
@@ -80,8 +81,11 @@ void end_sequence(_BATTLE_OBJECT* w) {
   if (w->bw) w->bw->ctrl &= ~btl_ctrl::AURA_STANDS;
   btl_ene_impl::set(w, aura_mot::END);
   gh_trace("battle aura end begun");
+  // alpha falls by 1/15 a frame, counted from where it stood (no rounding
+  // left over at the end).
+  const f32 alpha = w->color[3];
   for (s32 i = 1; i <= AURA_END_FRAMES; ++i) {
-    if (i >= AURA_FADE_FROM) btl_ene_impl::fade(w, kFade);
+    if (i >= AURA_FADE_FROM) w->color[3] = std::clamp(alpha - f32(i - AURA_FADE_FROM + 1) / kFadeFrames, 0.0f, 1.0f);
     if (w->color[3] <= 0.0f) w->fspd = 0.0f;
     TsWait(1);
   }
@@ -90,6 +94,7 @@ void end_sequence(_BATTLE_OBJECT* w) {
 
 const _BHIT_TEMPLATE aura_tbl = {{0.0f, 10.0f, 0.0f, 1.0f}, 2.0f, 0, 1, -1, 0};
 f32 speed_f = 0.06f;
+void battle_aura_test_reset() { speed_f = 0.06f; }
 
 void battle_aura_entry(_BATTLE_OBJECT* w) {
   if (!w) return;

@@ -54,6 +54,8 @@ extern s32 setF[BTL_ROW_F + 1], setC[BTL_ROW_C + 1], setB[BTL_ROW_B + 1];
 extern const f32 away_pos[4];        // the fall-back point (0, 0, 250)
 extern const _BHIT_TEMPLATE aura_tbl;  // the sphere: (0, 10, 0) on node 0, radius 2.0
 extern f32 speed_f;                   // bobbing speed; kept from one aura to the next
+// Back to a fresh machine's bobbing speed (tests).
+void battle_aura_test_reset();
 
 // Raises bsys.btl_eff_smf and starts the aura's task on w: nothing (a
 // development line) when the heap has no room for the work or the task.

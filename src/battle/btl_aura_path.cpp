@@ -92,7 +92,9 @@ s32 battle_aura_pos_check_f2(_BTL_AURA_WORK* a, const f32* goal, const f32* star
   w->rot[1] = CalcP2PAng(w->pos, goal);
   const f32 sx = -vq_sin(w->rot[1]), sz = -vq_cos(w->rot[1]);
   s32 ok = 0;
-  for (;;) {
+  // Straight at the goal no way takes more steps than AURA_FAR holds.
+  constexpr s32 kMaxSteps = s32(AURA_FAR / AURA_STEP) + 2;
+  for (s32 steps = 0; steps <= kMaxSteps; ++steps) {
     const f32 d = CalcDistanceXZ(w->pos, goal);
     if (d < AURA_STEP) {
       ok = 1;
