@@ -673,3 +673,23 @@ TEST_F(Aura, EndedFromOutsideLeavesNothingBehind) {
   }
 }
 }  // namespace
+
+namespace {
+// No room for the work: nothing raised, no task, a development line (the
+// won battle's end would otherwise wait for ever).
+TEST_F(Aura, EntryWithoutRoomRaisesNothing) {
+  alignas(64) static u8 tiny[256];
+  _HeapInfo* saved = gCurHeap;
+  _HeapInfo* heap = vq_heap_init(tiny, sizeof tiny);
+  ASSERT_NE(heap, nullptr);
+  gCurHeap = heap;
+  while (_vq_malloc(32)) {
+  }
+  const s32 tasks = TsCtrlGrp2.cnt;
+  battle_aura_entry(w);
+  gCurHeap = saved;
+  EXPECT_EQ(bsys.btl_eff_smf, 0);
+  EXPECT_EQ(TsCtrlGrp2.cnt, tasks);
+  EXPECT_TRUE(has_dev_line("battle_aura_entry: no room for the aura's work"));
+}
+}  // namespace
