@@ -84,11 +84,12 @@ s32 _battle_aura_pos_check(const f32* p, f32* dst) {
 
 s32 battle_aura_pos_check_f2(_BTL_AURA_WORK* a, const f32* goal, const f32* start) {
   _BATTLE_OBJECT* w = a->obj;
-  f32 keep_pos[4];
+  f32 keep_pos[4], from[3];
   s32 keep_rot[4];
+  std::memcpy(from, start, sizeof from);  // start may be the aura's own place
   std::memcpy(keep_pos, w->pos, sizeof keep_pos);
   std::memcpy(keep_rot, w->rot, sizeof keep_rot);
-  std::memcpy(w->pos, start, sizeof(f32) * 3);
+  std::memcpy(w->pos, from, sizeof from);
   w->rot[1] = CalcP2PAng(w->pos, goal);
   const f32 sx = -vq_sin(w->rot[1]), sz = -vq_cos(w->rot[1]);
   s32 ok = 0;

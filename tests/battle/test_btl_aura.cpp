@@ -644,6 +644,7 @@ TEST_F(Aura, EndedFromOutsideLeavesNothingBehind) {
     GameFlag = GAME_FLAG_BATTLE;
     bsys.btl_eff_smf = 2;
     const s32 volumes = s32(bhit_root.wait);
+    const s32 blocks = vq_heap_info(gCurHeap)->block_num;
     enter();
     frame(100);
     EXPECT_EQ(s32(bhit_root.wait), volumes + 1) << "the sphere";
@@ -658,6 +659,7 @@ TEST_F(Aura, EndedFromOutsideLeavesNothingBehind) {
     EXPECT_EQ(bsys.btl_eff_smf, 2);
     EXPECT_EQ(lines("battle aura done").size(), size_t(lost + 1));
     EXPECT_EQ(s32(bhit_root.wait), volumes);
+    EXPECT_EQ(vq_heap_info(gCurHeap)->block_num, blocks) << "the work and the sphere given back";
     for (_BHIT_INFO* bh = bhit_root.next; bh != &bhit_root; bh = bh->next) {
       EXPECT_NE(static_cast<const void*>(bh->user), work);
       EXPECT_NE(bh->callback, battle_aura_hit2);
