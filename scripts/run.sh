@@ -807,6 +807,28 @@ if grep -q '^dev: .*btl_tgtz' "$tg/trace.txt"; then
   exit 1
 fi
 echo "run.sh: the effect browser playing tgtz.bin, the box on its travelling node: $tg/browser_tgtz.png"
+# The aura, a battle of its own: btst01 with row 28's module in its place
+# (btst28, on a disc of links as the formation's): the rare gold ball
+# spins down from above, drifts over two waypoints to a free slot and
+# stands there bobbing; the aim moved left finds it, and a small throw at it
+# bursts it into its force ファイア, cast for the party on the training ball,
+# while it sinks away.
+au=$out/aura
+mkdir -p "$au"
+cp -al "$b/disc" "$au/disc"
+rm "$au/disc/dll/scp_src/btst01.dll"
+cp "$b/disc/dll/scp_src/btst28.dll" "$au/disc/dll/scp_src/btst01.dll"
+printf '430 wpad0 - ext=classic classic=LEFT\n437-439 wpad0 - cstick=127,0\n' >"$au/input.txt"
+shots_run "$au" 126:aura_field 186:aura_wipe 238:aura_descent 435:aura_standing 505:aura_burst \
+  'trace=battle aura landed at -34.1 20.4 after 63 frames' 'trace=battle aura stop begun at -40.8 54.6' \
+  'trace=battle aura burst slot 2 force 1 targets 1' -- \
+  "$b/src/gamehost" --disc "$au/disc" --nand "$b/nand" --host "$b/host" --scene btst01 --frames 560 --input "$au/input.txt"
+grep '^battle aura ' "$au/trace.txt" || true
+rm -rf "$au/disc"
+echo "run.sh: the aura spinning down above its shadow: $au/aura_descent.png"
+echo "run.sh: the aura standing on its slot, aimed at: $au/aura_standing.png"
+echo "run.sh: the throw bursting it: $au/aura_burst.png"
+
 # The effects, two short runs: on tst02 the leader walks east over the
 # floor patch at x 20..40, a puff of dust at its feet every 4 frames; then
 # the developer menu (Z), " Viewer" with DispFrame on, and " Effect", whose

@@ -81,8 +81,9 @@ void ene_action_ctrl(_TsSys* task);
 void ene_action_ctrl_boss(_TsSys* task);
 void ene_action_ctrl_boss_bit(_TsSys* task);
 void boss_battle_update();
-// STAND-INS (btl_task_stubs.cpp), each with a trace line.
+// The ally's task (battle/btl_npc.h).
 void npc_task_ctrl(_TsSys* task);
+// The aura's entry (battle/btl_aura.h).
 void battle_aura_entry(_BATTLE_OBJECT* w);
 // The states (battle/btl_state.cpp): mode 0 one frame, 1 one action done;
 // at an action's end with apply non-zero the poison and recovery ticks

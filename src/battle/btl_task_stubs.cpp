@@ -1,5 +1,5 @@
-// STAND-IN for the aura until it is built, with a trace line, and the
-// battle's reset for tests. See docs/battle.md.
+// The battle's reset between tests: every battle record back to its
+// start-up state.
 #include <cstring>
 #include "base/trace.h"
 #include "battle/bhit.h"
@@ -19,8 +19,6 @@
 #include "game/p_param.h"
 #include "game/p_param_rows.h"
 #include "game/u_pad.h"
-
-void battle_aura_entry(_BATTLE_OBJECT*) { gh_trace("stub battle_aura_entry"); }
 
 void btl_test_reset() {
   std::memset(&bsys, 0, sizeof bsys);

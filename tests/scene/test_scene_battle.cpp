@@ -234,7 +234,8 @@ TEST(SceneRun, Btst01SurpriseBattleStarts) {
       {"battle start 121 map btl01 kind 0 mode 1", "encount aura 191", "encount place 102 at 3 0 1 group 0",
        "encount place 101 at 5 0 1 group 1", "battle clock start 10 10", "battle entry pc 0 model 2001: in play",
        "battle entry enemy 102 at 3 0 1 group 0: in play", "battle entry enemy 101 at 5 0 1 group 1: in play",
-       "battle entry enemy 191 at 0 0 0 group -1: in play", "stub battle_aura_entry", "battle surprise 1"}));
+       "battle entry enemy 191 at 0 0 0 group -1: in play", "battle aura entered enemy 191 btl_eff_smf 1",
+       "battle surprise 1"}));
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace

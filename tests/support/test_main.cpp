@@ -28,6 +28,7 @@
 #include "platform/jx_font.h"
 #include "platform/jx_home.h"
 #include "platform/jx_sound.h"
+#include "battle/btl_aura.h"
 #include "battle/btl_if.h"
 #include "force/force.h"
 #include "script/scp_camera.h"
@@ -125,6 +126,7 @@ class FreshMachine : public testing::EmptyTestEventListener {
     str_list_work = nullptr;
     status_work = nullptr;
     btl_test_reset();
+    battle_aura_test_reset();  // the bobbing speed a fresh machine starts with
     force_test_reset();  // the running forces' works lay in the old memory
     encount_test_reset();
     // The task groups and their anchors lay there too: empty groups, no

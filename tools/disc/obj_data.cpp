@@ -265,14 +265,16 @@ MotDesc enemy_guard_motion(const MdlDesc& m, f32 frames, bool in, bool out) {
 // idles at a phase of its own), 2 hit (12), 3 death (30, sinking flat), 4
 // the second death (20), and the actions' motions: 6 escape start, 7 run,
 // 8-10 guard (bracing, braced low and leaning back, standing again), 12-14 sleep (down, asleep, waking),
-// 22 dodge (a hop back), 23-25 catch (reach, hold, throw back).
+// 22 dodge (a hop back), 23-25 catch (reach, hold, throw back); the aura
+// (191) also 26, its drift.
 std::vector<u8> disc_enemy_pack(int model) {
   constexpr f32 kIdleBob = 2.0f;
+  constexpr int kAuraModel = 191;
   const EnemyLook* e = kEnemies;
   for (const EnemyLook& k : kEnemies)
     if (k.model == model) e = &k;
   const MdlDesc m = enemy_model(*e);
-  const std::vector<std::vector<u8>> mots = {
+  std::vector<std::vector<u8>> mots = {
       mot_build(enemy_motion(m, 40, kIdleBob, 0, 1)), mot_build(enemy_motion(m, 40, kIdleBob, 0, 1)),
       mot_build(enemy_motion(m, 12, 0, 3, 1)), mot_build(enemy_motion(m, 30, 0, 0, 0.1f)),
       mot_build(enemy_motion(m, 20, 2, 2, 0.3f)),
@@ -282,10 +284,16 @@ std::vector<u8> disc_enemy_pack(int model) {
       mot_build(enemy_motion(m, 40, 0.5f, 0, 0.7f)), mot_build(enemy_motion(m, 10, 1, 0, 1)),
       mot_build(enemy_motion(m, 12, 2, 4, 1)), mot_build(enemy_motion(m, 10, 0, -2, 1)),
       mot_build(enemy_motion(m, 30, 0.5f, 0, 1)), mot_build(enemy_motion(m, 24, 2, -3, 1))};
+  std::vector<size_t> numbers = {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 12, 13, 14, 22, 23, 24, 25};
+  if (model == kAuraModel) {
+    // The aura's drifting motion 26: a slow sway of 16 frames.
+    mots.push_back(mot_build(enemy_motion(m, 16, 1.0f, 1.0f, 1)));
+    numbers.push_back(26);
+  }
   BtlDesc d;
   d.name = m.name;
   d.model = mdl_build(m);
-  d.motions = btl_motion_list(26, {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 12, 13, 14, 22, 23, 24, 25}, mots);
+  d.motions = btl_motion_list(numbers.back() + 1, numbers, mots);
   return btl_build(d);
 }
 
@@ -363,7 +371,7 @@ std::vector<u8> disc_jet_pack() {
   m.objects.push_back(seat);
   m.name = "p153";
   const std::vector<size_t> numbers = {0, 101, 103, 305, 308};
-  const std::vector<std::vector<u8>> mots = {mot_build(jet_motion(0, 0)), mot_build(jet_motion(0, 0)),
+  std::vector<std::vector<u8>> mots = {mot_build(jet_motion(0, 0)), mot_build(jet_motion(0, 0)),
                                              mot_build(jet_motion(0, -0.12f)), mot_build(jet_motion(-0.2f, -0.05f)),
                                              mot_build(jet_motion(0.2f, -0.05f))};
   BtlDesc d;

@@ -1,0 +1,57 @@
+// The aura in a battle of its own: btst01 with row 28's module in its place
+// (enemy 114 and the rare enemy 191 for two minutes, story flag 9 set).
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <string>
+#include "tests/support/scene_run.h"
+#include "tests/support/screenshot.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// It drops in spinning, drifts over two waypoints to a free slot and stops
+// there, standing; the aim moved left finds it in its cell (1 0 1) and a
+// small throw at it bursts it at the touch: slot 2, ファイア, cast for the
+// thrower on the one enemy; then its end begins.
+TEST(SceneRun, Btst28AuraDriftsStopsAndBurstsWhenAimedAt) {
+  const fs::path dir = gh_test::temp_dir("btst28");
+  const std::string presses =
+      "430 wpad0 - ext=classic classic=LEFT\n"
+      "437-439 wpad0 - cstick=127,0\n";
+  gh_test::SceneRun run{"btst01",
+                        {},
+                        {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst28")}},
+                        presses,
+                        506,
+                        "--screenshot 126 --screenshot 186 --screenshot 238 --screenshot 435 --screenshot 505 --screenshot-dir " + dir.string()};
+  run.linked = true;
+  ASSERT_EQ(gh_test::run_scene(dir, run), 0);
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
+  EXPECT_TRUE(gh_test::lines_in_order(
+      dir / "trace.txt",
+      {"battle start 28 map btl01 kind 0 mode 1", "encount aura 191", "encount place 114 at 6 0 1 group 0",
+       "battle entry enemy 191 at 0 0 0 group -1: in play", "battle aura entered enemy 191 btl_eff_smf 1",
+       "battle aura landed at -34.1 20.4 after 63 frames", "battle aura path 2: -64.9 61.9 -38.5 54.0",
+       "battle aura arrived 1/2 at -62.4 58.5", "battle aura arrived 2/2 at -40.8 54.6",
+       "battle aura stop begun at -40.8 54.6", "target select 1 at 1 0 1 se 106",
+       "bonbon throw pc 0 at 1 0 1 charge 57 aim 190 0 speed 1.803 life 127 flags 0x18",
+       "battle aura burst slot 2 force 1 targets 1", "force start id 1 actor pc 0 targets 1 real",
+       "battle aura end begun"}));
+  // 126 and 186 draw the two saved pictures the wipes show (the field
+  // "試験の闘技場" with the leader; then black).
+  // 238, mid-descent: the gold aura high above its shadow on the left, the
+  //   training ball on the right, the leader in front with full energy, the
+  //   clock at 2:00, the wipe's last black squares at the lower right.
+  // 435, standing on its slot: the aim's brackets round the small gold ball
+  //   on the left with the line to the leader (1:54).
+  // 505, burst: the bonbon on the aura with its spark, the leader's energy
+  //   94, the camera turned a little with the throw.
+  if (!gh_test::expect_run_shots(dir.string(), {{126, 0x1cbbf816a27df902ull},
+                                                 {186, 0x9b538b2455c383ull},
+                                                 {238, 0xfc53abeefdf03833ull},
+                                                 {435, 0x47aeaeeed94a3dbfull},
+                                                 {505, 0x170a31c66782b5dfull}}))
+    GTEST_SKIP() << "gamehost ran without graphics";
+  if (!HasFailure()) fs::remove_all(dir);
+}
+}  // namespace
