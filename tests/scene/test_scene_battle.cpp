@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "tests/support/classic_input.h"
 #include "tests/support/scene_run.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/utf8.h"
@@ -26,11 +27,6 @@ std::string battle_presses(int last = 560) {
   for (int f = 240; f <= last; f += 10)
     s += std::to_string(f - 3) + "-" + std::to_string(f - 1) + " wpad0 - stick=127,0\n" + std::to_string(f) + " wpad0 A\n";
   return s;
-}
-// A throw on the classic controller: its right stick tilted for three
-// frames before frame f, let go at f.
-std::string classic_throw(int f) {
-  return std::to_string(f - 3) + "-" + std::to_string(f - 1) + " wpad0 - cstick=127,0\n";
 }
 
 TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {

@@ -7,17 +7,13 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "tests/support/classic_input.h"
 #include "tests/support/scene_run.h"
 #include "tests/support/screenshot.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-// A throw on the classic controller: its right stick tilted for three
-// frames before frame f, let go at f.
-std::string classic_throw(int f) {
-  return std::to_string(f - 3) + "-" + std::to_string(f - 1) + " wpad0 - cstick=127,0\n";
-}
 }  // namespace
 
 // The aim, the party's, from the first enemy of the front row: right to
