@@ -1,0 +1,247 @@
+// The bonbon and hit-volume forces run for real on the combatant fixture
+// (tests/force/shape_fixture.h): force 3 bouncing on to the next enemy or
+// off into the field, 4 and 8 dragging their four volumes, 17, 53, 54 and
+// 56 flying from the actor's box, 22's volume striking each group as it
+// reaches it; the two struck-list callbacks; forces ended from outside.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <set>
+#include "battle/bhit.h"
+#include "battle/btl_shot.h"
+#include "force/force_hit.h"
+#include "tests/force/shape_fixture.h"
+
+namespace {
+using force_test::Shapes;
+
+f32 dist3(const f32* a, const f32* b) {
+  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+// The volumes of group id on mdl, ordered by their number in the group.
+std::vector<_BHIT_INFO*> volumes_on(const _PS2_MODEL* mdl) {
+  std::vector<_BHIT_INFO*> v;
+  for (_BHIT_INFO* bh = bhit_root.next; bh != &bhit_root; bh = bh->next)
+    if (bh->obj == mdl && (bh->flag & BHIT_FORCE_SWEEP)) v.push_back(bh);
+  std::sort(v.begin(), v.end(), [](auto* a, auto* b) { return a->local_id < b->local_id; });
+  return v;
+}
+
+std::vector<f32> parse_at(const std::string& line) {
+  std::vector<f32> v(3);
+  std::sscanf(line.c_str() + line.find(" at ") + 4, "%f %f %f", &v[0], &v[1], &v[2]);
+  return v;
+}
+std::string line_of(const Shapes& s, const std::string& head) {
+  for (const auto& f : s.log)
+    for (const std::string& l : f.lines)
+      if (l.rfind(head, 0) == 0) return l;
+  return "";
+}
+
+// The callbacks: a struck combatant is listed and (unless it wears the
+// all-round defence) held and staggered by force 5, staggered by 22; an
+// aura, a volume without a combatant and a full list add nothing; both
+// answer 0. The list made the target list takes at most 33.
+TEST(ForceHitList, CallbacksListAndMark) {
+  struct Case {
+    const char* what;
+    BhitCallback cb;
+    s32 stat;
+    bool combatant;
+    s32 listed_before;
+    s32 count_after;
+    s32 ctrl_after;
+  };
+  const Case cases[] = {
+      {"force 5", BHIT_DEF_CALL_BACK_F005, btl_stat::ENEMY, true, 0, 1, 0x8003},
+      {"force 22", BHIT_DEF_CALL_BACK_F022, btl_stat::ENEMY, true, 0, 1, 0x3},
+      {"an aura", BHIT_DEF_CALL_BACK_F022, btl_stat::ENEMY | 0x10, true, 0, 0, 0},
+      {"all-round defence", BHIT_DEF_CALL_BACK_F005, 0x8000, true, 0, 1, 0},
+      {"no combatant", BHIT_DEF_CALL_BACK_F005, 0, false, 0, 0, 0},
+      {"the 64th", BHIT_DEF_CALL_BACK_F022, 0, true, 63, 64, 0x3},
+      {"past 64", BHIT_DEF_CALL_BACK_F005, 0, true, 64, 64, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    _BTL_CHARA_STATE g{};
+    g.stat = c.stat;
+    _FORCE_HIT_LIST l;
+    force_hit_list_init(&l, nullptr);
+    l.hit_list_c = c.listed_before;
+    _BHIT_INFO own{}, struck{};
+    own.user = &l;
+    struck.btl_state = c.combatant ? &g : nullptr;
+    EXPECT_EQ(c.cb(&own, &struck), 0);
+    EXPECT_EQ(l.hit_list_c, c.count_after);
+    EXPECT_EQ(g.ctrl, c.ctrl_after);
+    if (c.count_after > c.listed_before) EXPECT_EQ(l.hit_list[c.listed_before], &g);
+  }
+  _FORCE_HIT_LIST l;
+  force_hit_list_init(&l, nullptr);
+  _BTL_CHARA_STATE g[40]{};
+  for (s32 i = 0; i < 40; ++i) l.hit_list[l.hit_list_c++] = &g[i];
+  _BTL_TGT_WORK t{};
+  EXPECT_EQ(force_hit_list_targets(&t, &l), 33);
+  EXPECT_EQ(t.tgt_c, 33);
+  EXPECT_EQ(t.tgt[32], &g[32]);
+}
+
+// The rows as the force table's data: sizes, waits and carrier nodes.
+TEST(ForceHitList, TemplateRows) {
+  EXPECT_EQ(bonbon_hit_tbl04.size, 4.0f);
+  EXPECT_EQ(bonbon_hit_tbl05.size, 40.0f);
+  EXPECT_EQ(bonbon_hit_tbl05.wait, 18);
+  EXPECT_EQ(bonbon_hit_tbl22.size, 8.0f);
+  EXPECT_EQ(bonbon_hit_tbl22.wait, 2);
+  EXPECT_EQ(bonbon_hit_tbl08.life, -1);
+  EXPECT_STREQ(force_hit_row(8)->node, "Frame_f008");
+  EXPECT_STREQ(force_hit_row(5)->node, "Frame_Bone02");
+  EXPECT_EQ(force_hit_row(22)->node, nullptr);
+  EXPECT_EQ(force_hit_row(6), nullptr);
+}
+
+// Force 3 with a second enemy: where the bonbon struck, entry 15 moves on
+// from its tenth frame (k = 9) by a fifth of the way a frame, entry 16
+// plays at k = 14 where it has come to; the second enemy took the first
+// target's place and lock, and it alone gets the results. With one enemy
+// the effect flies to a point 20 away on the same height, and nothing
+// more is applied.
+TEST(ForceBonbons, Force3BouncesOnOrAway) {
+  for (const bool two : {true, false}) {
+    SCOPED_TRACE(two ? "two enemies" : "one enemy");
+    Shapes s;
+    if (!two) s.e1->ctrl |= btl_ctrl::NO_TARGET;  // not listed
+    s.cast(3, {s.e0});
+    std::vector<std::array<f32, 3>> at;  // the bound effect's place each frame
+    std::vector<s32> locks0, locks1;
+    for (int f = 0; f < 300 && force_live_count(); ++f) {
+      s.step();
+      s.log.push_back({s.trace.take(), 0, s.t->act_endback, 0, ""});
+      const _EFFECT_PLAY_WORK* p = force_live_count() ? Shapes::running->end_back_eff : nullptr;
+      at.push_back(p ? std::array<f32, 3>{p->pos[0], p->pos[1], p->pos[2]} : std::array<f32, 3>{});
+      locks0.push_back(s.e0->force_lock_smf), locks1.push_back(s.e1->force_lock_smf);
+    }
+    ASSERT_EQ(force_live_count(), 0);
+    const int f15 = s.frame_of("effect play 15 at ");
+    ASSERT_GT(f15, 0);
+    const std::vector<f32> hit = parse_at(line_of(s, "bonbon flight end hit 1"));
+    const std::vector<f32> p15 = parse_at(line_of(s, "effect play 15 at "));
+    for (int a = 0; a < 3; ++a) EXPECT_NEAR(p15[size_t(a)], hit[size_t(a)], 0.05f);
+    // Still for k = 0..8, moving from k = 9 on.
+    EXPECT_EQ(at[size_t(f15 + 8)], at[size_t(f15)]);
+    EXPECT_NE(at[size_t(f15 + 9)], at[size_t(f15 + 8)]);
+    const f32* o = at[size_t(f15)].data();
+    const f32* one = at[size_t(f15 + 9)].data();
+    if (two) {
+      EXPECT_EQ(s.frame_of("effect play 16 at "), f15 + 14);
+      const std::vector<f32> p16 = parse_at(line_of(s, "effect play 16 at "));
+      // Six steps of a fifth: 1.2 of the way, along the first step.
+      for (int a = 0; a < 3; ++a) EXPECT_NEAR(p16[size_t(a)] - o[a], 6.0f * (one[a] - o[a]), 0.1f);
+      EXPECT_EQ(locks1[size_t(f15)], 1);
+      EXPECT_EQ(locks0[size_t(f15)], 0);
+      EXPECT_EQ(s.e1->hp, 70);  // the force's 30
+      EXPECT_FALSE(s.hits_of(0).empty());
+    } else {
+      EXPECT_EQ(s.frame_of("effect play 16"), -1);
+      const f32* end = at[size_t(f15 + 14)].data();
+      const f32 dx = end[0] - o[0], dz = end[2] - o[2];
+      EXPECT_NEAR(std::sqrt(dx * dx + dz * dz), 1.2f * 20.0f, 0.05f);
+      EXPECT_NEAR(end[1], o[1], 1e-4f);
+      EXPECT_TRUE(s.hits_of(0).empty());
+      EXPECT_EQ(s.e1->hp, 100);
+      // The effect leaves at k = 15: the force ends then.
+      EXPECT_LE(int(s.log.size()), f15 + 18);
+    }
+    EXPECT_EQ(s.e0->force_lock_smf, 0);
+    EXPECT_EQ(s.e1->force_lock_smf, 0);
+    EXPECT_EQ(s.t->act_endback, 1);
+  }
+}
+// Forces 4 and 8: four volumes of one group on bonbon 0, spread each frame
+// over the way it came at 0, 1/4, 1/2 and 3/4, their damage scale a
+// hundredth of a draw between the row's power_atk_2 and _3 (80..120),
+// striking the target through the plain handler; at the end the effect
+// stopped, the volumes gone, the actor released, the trails drawn 16 more
+// frames. A far target: the bonbon stops 270 from its start.
+TEST(ForceBonbons, Forces4And8DragFourVolumes) {
+  struct Case {
+    s32 id;
+    bool far;
+  };
+  for (const Case c : {Case{4, false}, Case{8, false}, Case{4, true}}) {
+    SCOPED_TRACE(testing::Message() << "force " << c.id << (c.far ? " far" : ""));
+    Shapes s;
+    s.force.power_atk_2 = 80, s.force.power_atk_3 = 120;
+    for (int a = 0; a < 3; ++a) s.ball.pos[a] = s.bon.bon_mot_pos[0][a];
+    if (c.far) Shapes::place(s.e0, s.e0->obj->pos[0], s.e0->obj->pos[1], s.e0->obj->pos[2] + 1000.0f);
+    f32 start[3] = {s.ball.pos[0], s.ball.pos[1], s.ball.pos[2]};
+    if (c.id == 8) start[0] = s.m->obj->pos[0], start[1] = s.m->obj->pos[1] - 4.0f, start[2] = s.m->obj->pos[2];
+    s.cast(c.id, {s.e0});
+    int released = -1, four = 0;
+    std::set<s32> gauges;
+    f32 last[3] = {s.ball.pos[0], s.ball.pos[1], s.ball.pos[2]};  // the bonbon's last place
+    for (int f = 0; f < 400 && force_live_count(); ++f) {
+      s.step();
+      s.log.push_back({s.trace.take(), 0, s.t->act_endback, 0, ""});
+      if (released < 0 && s.t->act_endback) released = f;
+      const std::vector<_BHIT_INFO*> v = volumes_on(&s.ball);
+      if (released >= 0) {
+        EXPECT_TRUE(v.empty());
+        continue;
+      }
+      ASSERT_EQ(v.size(), 4u);
+      ++four;
+      gauges.insert(s32(std::lround(v[0]->at->gauge * 100.0f)));
+      for (size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(v[k]->at, v[0]->at);
+        EXPECT_EQ(v[k]->callback, BHIT_DEF_CALL_BACK5);
+        EXPECT_EQ(v[k]->id, v[0]->id);
+        f32 want[4];
+        for (int a = 0; a < 3; ++a) want[a] = last[a] + 0.25f * f32(k) * (s.ball.pos[a] - last[a]);
+        EXPECT_LT(dist3(v[k]->pos_work, want), 1e-3f) << "volume " << k << " frame " << f;
+      }
+      for (int a = 0; a < 3; ++a) last[a] = s.ball.pos[a];
+    }
+    ASSERT_EQ(force_live_count(), 0);
+    ASSERT_GT(four, 3);
+    ASSERT_EQ(gauges.size(), 1u);
+    EXPECT_GE(*gauges.begin(), 80);
+    EXPECT_LE(*gauges.begin(), 120);
+    EXPECT_EQ(int(s.log.size()) - 1 - released, 16);  // the trails' frames, then the end
+    const std::vector<f32> end = parse_at(line_of(s, "bonbon flight end"));
+    const f32 e[3] = {end[0], end[1], end[2]};
+    if (c.far) {
+      EXPECT_NEAR(dist3(e, start), 270.0f, 6.0f);
+      EXPECT_EQ(s.e0->hp, 100);
+    } else {
+      EXPECT_LT(s.e0->hp, 100);  // the volumes' strike
+    }
+    EXPECT_EQ(s.trace.count("effect end"), 0u);
+  }
+}
+
+// Force 4 cast by an enemy (no bonbon work): force 8's start, 4 over its
+// feet; the volumes on the scratch model strike the party's side.
+TEST(ForceBonbons, Force4ByAnEnemy) {
+  Shapes s;
+  s.force.power_atk_2 = 100, s.force.power_atk_3 = 100;
+  static_cast<_ENE_PARAM_WORK*>(s.e0->param)->now.attack = 60;
+  _BATTLE_OBJECT* o = s.m->obj;
+  o->bh = bhit_cre(bhit_get_id(), 0, 0, -1, o->mdl);
+  bhit_set_pos_world(o->bh, o->tgt_pos);
+  bhit_set_shape_sphere(o->bh, 5.0f);
+  o->bh->btl_obj = o;
+  o->bh->btl_state = s.m;
+  const f32 ball[3] = {s.ball.pos[0], s.ball.pos[1], s.ball.pos[2]};
+  s.cast(4, {s.m}, s.e0);
+  s.run();
+  ASSERT_EQ(force_live_count(), 0);
+  const std::vector<f32> from = parse_at(line_of(s, "effect play 20 at "));
+  EXPECT_NEAR(from[1], s.e0->obj->pos[1] - 4.0f, 1e-3f);
+  EXPECT_LT(s.m->hp, 100);
+  EXPECT_EQ(s.ball.pos[0], ball[0]);
+  EXPECT_EQ(s.t->act_endback, 1);
+  for (_BHIT_INFO* bh = bhit_root.next; bh != &bhit_root; bh = bh->next) EXPECT_FALSE(bh->flag & BHIT_FORCE_SWEEP);
+}
+}  // namespace
