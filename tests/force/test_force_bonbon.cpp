@@ -7,12 +7,15 @@
 #include <cmath>
 #include <set>
 #include "battle/bhit.h"
+#include "battle/btl_param.h"
 #include "battle/btl_shot.h"
 #include "force/force_hit.h"
 #include "tests/force/shape_fixture.h"
 
 namespace {
 using force_test::Shapes;
+
+const f32 kFar[3] = {0.0f, -500.0f, 0.0f};  // over the field, touching nothing
 
 f32 dist3(const f32* a, const f32* b) {
   return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
@@ -243,5 +246,157 @@ TEST(ForceBonbons, Force4ByAnEnemy) {
   EXPECT_EQ(s.ball.pos[0], ball[0]);
   EXPECT_EQ(s.t->act_endback, 1);
   for (_BHIT_INFO* bh = bhit_root.next; bh != &bhit_root; bh = bh->next) EXPECT_FALSE(bh->flag & BHIT_FORCE_SWEEP);
+}
+// Shapes::cast with the results computed for the party's side first, as
+// the member's battle task computes them before it starts the force.
+void cast_computed(Shapes& s, s32 id, std::initializer_list<_BTL_CHARA_STATE*> tgt, _BTL_CHARA_STATE* by = nullptr) {
+  s.force.id = u16(id);
+  s.entries(id);
+  s.t = &s.force_work(tgt, by);
+  s.t->main_tgt = *tgt.begin();
+  param_calc(by && (by->stat & btl_stat::ENEMY) ? 2 : 1, s.t);
+  Shapes::real = force_func_of(id);
+  force_tbl[id] = [](_FORCE_WORK* w) {
+    Shapes::running = w;
+    Shapes::real(w);
+  };
+  s.trace.take();
+  s.log.clear();
+  btl_eff_call(s.t);
+}
+
+// Forces 17, 53, 54 and 56: the first effect (85, or id x 5) plays at the
+// actor's box point and follows the bonbon while it flies, then fades; the
+// second (86 at the target's box, id x 5 + 1 at the bonbon, 281 only on a
+// target that has FP and loses some) and the results come after a strike
+// and after a flight that ends without one. 53 and 54 sound 1045 and 1047;
+// 53 passes a dance the target took on to the actor; 56's own bonbon
+// strikes nothing (its volume disabled).
+TEST(ForceBonbons, FromTheActorsBox) {
+  struct Case {
+    s32 id;
+    bool strike;
+    s32 fp;       // the target's FP
+    s32 second;   // the second entry played, -1 none
+    s32 sound;    // -1 none
+  };
+  const Case cases[] = {
+      {17, true, 0, 86, -1},    {17, false, 0, 86, -1}, {53, true, 0, 266, 1045}, {54, false, 0, 271, 1047},
+      {56, true, 0, -1, -1},    {56, true, 10, 281, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "force " << c.id << (c.strike ? " strikes" : " misses") << " fp " << c.fp);
+    Shapes s;
+    _BATTLE_OBJECT* o = s.e0->obj;
+    if (c.strike) {
+      std::memcpy(o->tgt_pos2, o->tgt_pos, sizeof o->tgt_pos2);
+    } else {
+      bhit_delete(o->bh);  // nothing to strike: it flies to its end
+      o->bh = nullptr;
+      for (int a = 0; a < 3; ++a) o->tgt_pos2[a] = o->tgt_pos[a] + 40.0f;
+    }
+    s.e0->fp = s.e0->fp_max = c.fp;
+    s.force.fpD_val_2 = s.force.fpD_val_3 = 3;
+    if (c.id == 53) s.force.state_type = 14, s.force.state_time_2 = s.force.state_time_3 = 7;
+    cast_computed(s, c.id, {s.e0});
+    const s32 first = c.id == 17 ? 85 : c.id * 5;
+    int flying = 0, disabled = 0;
+    bool followed = true;
+    for (int f = 0; f < 400 && force_live_count(); ++f) {
+      s.step();
+      s.log.push_back({s.trace.take(), 0, s.t->act_endback, 0, ""});
+      if (!force_live_count() || !Shapes::running->shot) continue;
+      auto* req = static_cast<_BONBON_SHOT_ETC*>(Shapes::running->shot);
+      auto* fl = static_cast<_BONBON_SHOT_WORK*>(req->main_work);
+      const _EFFECT_PLAY_WORK* p = force_held_effect(Shapes::running, 0);
+      if (!fl || !p) continue;
+      ++flying;
+      followed = followed && dist3(p->pos, fl->mdl->pos) < 1e-4f;
+      if (flying == 1 && req->bh && (req->bh->flag & BHIT_DISABLE)) ++disabled;
+    }
+    ASSERT_EQ(force_live_count(), 0);
+    EXPECT_GT(flying, 2);
+    EXPECT_TRUE(followed);
+    EXPECT_EQ(disabled > 0, c.id == 56);
+    EXPECT_GE(s.frame_of("effect play " + std::to_string(first) + " at "), 0);
+    const bool strikes = c.strike && c.id != 56;
+    const int ended = s.frame_of(strikes ? "bonbon flight end hit 1" : "bonbon flight end hit 0");
+    ASSERT_GE(ended, 0);
+    const s32 second_entry = c.id == 17 ? 86 : c.id == 56 ? 281 : c.id * 5 + 1;
+    const int second = s.frame_of("effect play " + std::to_string(second_entry) + " at ");
+    if (c.second < 0) {
+      EXPECT_EQ(second, -1);
+    } else {
+      EXPECT_EQ(second_entry, c.second);
+      EXPECT_GE(second, ended);
+    }
+    EXPECT_EQ(s.e0->hp, 70);  // the results, struck or not
+    if (c.fp) EXPECT_EQ(s.e0->fp, c.fp - 3);
+    EXPECT_EQ(s.frame_of("se play " + std::to_string(c.sound)) >= 0, c.sound >= 0);
+    if (c.id == 53) {
+      EXPECT_TRUE(s.m->stat & btl_stat::DANCING);
+      EXPECT_EQ(s.m->s_dancing_time, s.e0->s_dancing_time);
+      EXPECT_EQ(s.m->s_dancing_actc, s.e0->s_dancing_actc);
+      EXPECT_GT(s.m->s_dancing_time, 0);
+    }
+    EXPECT_EQ(s.e0->force_lock_smf, 0);
+    EXPECT_EQ(s.t->act_endback, 1);
+  }
+}
+// Force 22: the wave's volume (here carried by hand over the field, as the
+// wave's emitter would) strikes each group in the frame it reaches it; the
+// force applies the results the frame after, computed afresh for that
+// group alone from the work as it was at the start, and ends with the
+// wave, its volume gone. By a member on the enemies and by an enemy on the
+// party.
+TEST(ForceBonbons, Force22StrikesEachGroupAsTheWavePasses) {
+  for (const bool by_enemy : {false, true}) {
+    SCOPED_TRACE(by_enemy ? "by an enemy" : "by a member");
+    Shapes s;
+    _BTL_CHARA_STATE* actor = by_enemy ? s.e0 : s.m;
+    _BTL_CHARA_STATE* a = by_enemy ? s.m : s.e0;
+    _BTL_CHARA_STATE* b = by_enemy ? s.m1 : s.e1;
+    if (by_enemy)
+      for (_BTL_CHARA_STATE* g : {s.m, s.m1}) {
+        _BATTLE_OBJECT* o = g->obj;
+        o->bh = bhit_cre(bhit_get_id(), 0, 0, -1, o->mdl);
+        bhit_set_pos_world(o->bh, o->tgt_pos);
+        bhit_set_shape_sphere(o->bh, 5.0f);
+        o->bh->btl_obj = o;
+        o->bh->btl_state = g;
+      }
+    // Far enough apart that the wave reaches one group at a time.
+    Shapes::place(b, b->obj->pos[0] + 60.0f, b->obj->pos[1], b->obj->pos[2] + 60.0f);
+    cast_computed(s, 22, {a, b}, actor);
+    std::vector<s32> hp_a, hp_b;
+    int frames = 0;
+    _PS2_MODEL* carrier = actor->obj->mdl;
+    for (; frames < 100 && force_live_count(); ++frames) {
+      const std::vector<_BHIT_INFO*> v = volumes_on(carrier);
+      if (frames > 0) {
+        ASSERT_EQ(v.size(), 1u) << frames;
+        if (frames == 10) bhit_set_pos_world(v[0], a->obj->tgt_pos);
+        if (frames == 20) bhit_set_pos_world(v[0], b->obj->tgt_pos);
+        if (frames == 12 || frames == 22) bhit_set_pos_world(v[0], kFar);
+        // The wave plays out (the fixture's effects do not advance by themselves).
+        if (frames == 40) effect_stop(Shapes::running->end_back_eff);
+      }
+      s.step();
+      hp_a.push_back(a->hp), hp_b.push_back(b->hp);
+    }
+    ASSERT_EQ(force_live_count(), 0);
+    EXPECT_EQ(frames, 42);  // the wave's end read the frame after it ended
+    EXPECT_TRUE(volumes_on(carrier).empty());
+    // Struck in the hit pass of frame 10 (20), the results on the next.
+    EXPECT_EQ(hp_a[10], 100);
+    EXPECT_LT(hp_a[11], 100);
+    EXPECT_EQ(hp_a.back(), hp_a[11]);  // once
+    EXPECT_EQ(hp_b[20], 100);
+    EXPECT_LT(hp_b[21], 100);
+    EXPECT_EQ(hp_b.back(), hp_b[21]);
+    EXPECT_EQ(100 - hp_a[11], 100 - hp_b[21]);  // the same results from the same start
+    EXPECT_EQ(a->ctrl & 0x3, 0x3);
+    EXPECT_EQ(s.t->act_endback, 1);
+  }
 }
 }  // namespace
