@@ -4,7 +4,8 @@
 // then every other row of the table in turn on the enemy, each once the
 // last one has ended and the bonbon is back, each row's trace as the
 // table below says (the shaped rows their entries where they play, their
-// hits, locks and end; the others their stand-in and one application);
+// hits, locks and end; the rows of steps of their own their lines of
+// kOwn; the others their stand-in and one application);
 // then the enemy casts a sealed force whose name is printed, and the
 // picture shows its name over the sealed line. The run holds the battle's
 // clock at 0:03 while the forces play.
@@ -47,14 +48,14 @@ constexpr int kWindowRow = 40;
 // Every filled id of the force table, in order.
 const Row kRows[] = {
     {1, 'B', 6, nullptr, true, 1, 400},     {2, 'B', 10, nullptr, true, 1, 500},
-    {3, 'S'},                               {4, 'S'},
+    {3, 'X'},                               {4, 'X'},
     {5, 'S'},                               {6, 'S'},
-    {7, 'F', 35, kOrigin},                  {8, 'S'},
+    {7, 'F', 35, kOrigin},                  {8, 'X'},
     {9, 'O', 45, kLeader},                  {10, 'B', 50, nullptr, true, 3, 600},
     {11, 'B', 55, nullptr, true, 5, 900},   {12, 'D', 60, kBox, true},
-    {17, 'S'},                              {18, 'F', 90, kField},
+    {17, 'X'},                              {18, 'F', 90, kField},
     {19, 'F', 95, kOrigin},                 {20, 'F', 100, kField, true},
-    {21, 'F', 105, kOrigin},                {22, 'S'},
+    {21, 'F', 105, kOrigin},                {22, 'X'},
     {23, 'D', 115, kNode, true},            {24, 'D', 120, kNode, true},
     {25, 'F', 125, kOrigin},                {26, 'S'},
     {27, 'D', 135, kNode, true},            {28, 'F', 140, kOrigin},
@@ -64,8 +65,8 @@ const Row kRows[] = {
     {39, 'D', 195, kNode},                  {40, 'S'},
     {41, 'O', 205, kNode},                  {42, 'S'},
     {50, 'D', 250, kNode, true},            {52, 'S'},
-    {53, 'S'},                              {54, 'S'},
-    {55, 'S'},                              {56, 'S'},
+    {53, 'X'},                              {54, 'X'},
+    {55, 'S'},                              {56, 'X'},
     {57, 'F', 285, kOrigin},                {58, 'A', 290, kKao},
     {59, 'A', 295, kKao},                   {60, 'A', 300, kKao},
     {80, 'D', 400, kNode},                  {139, 'F', 650, kOrigin},
@@ -83,7 +84,42 @@ const Row kRows[] = {
     {212, 'S'},                             {213, 'S'},
     {214, 'L', 1070, kNode},
 };
-// ('L': a kind D row of lead 0, whose effect starts after its hit step.)
+// ('L': a kind D row of lead 0, whose effect starts after its hit step.
+// 'X': a choreography of its own, its lines in kOwn.)
+// The rows with steps of their own, on the one enemy: force 3's bonbon
+// bouncing off into the field (no second enemy: nothing more applied);
+// 4 and 8 flying their carrier 270 from the start (the volumes strike the
+// enemy on the way, for 0), then 16 frames of trails; 17, 53, 54 and 56
+// from the leader's box (56's bonbon strikes nothing, the enemy has no FP:
+// no second effect); 22's wave (the disc's has no emitter: nothing struck).
+const char* const kThrowAt = "bonbon throw pc 0 at 7 0 1 charge ";
+struct Own {
+  int id;
+  std::vector<std::string> lines;
+};
+const Own kOwn[] = {
+    {3, {"force lock id 3 targets 1", std::string(kThrowAt) + "400 aim * * speed * life * flags 0x18",
+         "bonbon flight end hit 1 after * frames at * * *", "effect play 15 at * * *",
+         "force timing pattern 0 start 15 tempo 0 c 1 dmg_tempo 0 type2 0 root2 0 start2 0 targets 1",
+         "force unlock id 3 targets 1"}},
+    {4, {std::string(kThrowAt) + "200 aim 0 128 speed * life * flags 0x18", "effect play 20 at * * *",
+         "param dmg 0 hp 8 tgt_flag 0xa miss 0", "bonbon flight end hit 0 after * frames at * * *"}},
+    {8, {std::string(kThrowAt) + "200 aim 0 128 speed * life * flags 0x18", "effect play 40 at 0.0 -4.0 -50.0",
+         "param dmg 0 hp 8 tgt_flag 0xa miss 0", "bonbon flight end hit 0 after * frames at * * *"}},
+    {17, {"force lock id 17 targets 1", std::string(kThrowAt) + "400 aim * * speed * life * flags 0x18",
+          "effect play 85 at * * *", "bonbon flight end hit 1 after * frames at * * *", "effect play 86 at * * *",
+          "force hit id 17 target 0 1/1", "force released id 17", "force unlock id 17 targets 1"}},
+    {22, {"effect play 110 at 0.0 0.0 0.0"}},
+    {53, {"force lock id 53 targets 1", "se play 1045", std::string(kThrowAt) + "400 aim * * speed * life * flags 0x18",
+          "effect play 265 at * * *", "bonbon flight end hit 1 after * frames at * * *", "effect play 266 at * * *",
+          "force hit id 53 target 0 1/1", "force released id 53", "force unlock id 53 targets 1"}},
+    {54, {"force lock id 54 targets 1", "se play 1047", std::string(kThrowAt) + "400 aim * * speed * life * flags 0x18",
+          "effect play 270 at * * *", "bonbon flight end hit 1 after * frames at * * *", "effect play 271 at * * *",
+          "force hit id 54 target 0 1/1", "force released id 54", "force unlock id 54 targets 1"}},
+    {56, {"force lock id 56 targets 1", std::string(kThrowAt) + "300 aim * * speed * life * flags 0x18",
+          "effect play 280 at * * *", "bonbon flight end hit 0 after * frames at * * *",
+          "force hit id 56 target 0 1/1", "force released id 56", "force unlock id 56 targets 1"}},
+};
 
 // Whether `line` matches `want`, where each "*" stands for one number.
 bool matches(const std::string& line, const std::string& want) {
@@ -127,6 +163,12 @@ void row_lines(const Row& r, std::vector<std::string>& want) {
     want.push_back("force end id " + id);
     return;
   }
+  if (r.kind == 'X') {
+    for (const Own& o : kOwn)
+      if (o.id == r.id) want.insert(want.end(), o.lines.begin(), o.lines.end());
+    want.push_back("force end id " + id);
+    return;
+  }
   if (r.lock) want.push_back("force lock id " + id + " targets 1");
   const std::string play = "effect play " + std::to_string(r.entry) + " at ";
   const int hits = r.hits ? r.hits : 1;
@@ -150,16 +192,16 @@ TEST(ForceBattle, EveryRowThenASealedEnemyForce) {
   static_assert(sizeof kRows / sizeof kRows[0] == 71);
   const fs::path dir = gh_test::temp_dir("btstforce");
   // 381: force 1's bonbon in mid-flight with its trail; 396: its impact
-  // four frames in; 679: ten frames into force 19's field effect; 1724: two
+  // four frames in; 942: ten frames into force 19's field effect; 2158: two
   // frames after the sealed force.
   const std::string shots =
-      "--screenshot 381 --screenshot 396 --screenshot 679 --screenshot 1724 --screenshot-dir " + dir.string();
+      "--screenshot 381 --screenshot 396 --screenshot 942 --screenshot 2158 --screenshot-dir " + dir.string();
   // The leader's turn at 244: the menu button (the classic controller's Y),
   // A on "フォース", A on force 40 (page 02B), A on the leader (target page).
   const std::string presses = "1 wpad0 - ext=classic\n250 wpad0 - classic=Y\n256 wpad0 - classic=A\n"
                               "300 wpad0 - classic=A\n340 wpad0 - classic=A\n";
   gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btstforce")}}, presses,
-                        1726, shots};
+                        2160, shots};
   run.linked = true;
   ASSERT_EQ(gh_test::run_scene(dir, run), 0);
   gh_test::expect_no_dev_lines(dir / "trace.txt");
@@ -180,28 +222,29 @@ TEST(ForceBattle, EveryRowThenASealedEnemyForce) {
   EXPECT_TRUE(in_order(dir / "trace.txt", want));
   EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force run cast 1"), 368);
   EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "effect play 6 at 44.4 -11.6 39.2"), 392);
-  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force run cast 19"), 669);
-  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force sealed id 13"), 1722);
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force run cast 19"), 932);
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force sealed id 13"), 2156);
   // 381: force 1's bonbon rising in its curve from the leader, a row of
   // small red-orange balls behind it (the trail, entry 5 every frame) over
   // the bonbon's own line; "ミス!" on the leader (the window's force 40);
   // the clock at 0:06. 396: the arc's whole line and the last trail balls
   // reaching the green ball, "ミス!" over it (the run's rows deal nothing),
   // the impact's ball there.
-  // 679: force 19's field effect (entry 95) ten frames in: a large
+  // 942: force 19's field effect (entry 95) ten frames in: a large
   // translucent ball, faint on the arena's dark floor, standing over the
   // field's centre behind the leader's head, between it and the row of
-  // pillars; the green ball on the right (its top dented: its first
-  // damaged look, 4 of 8 HP) with its "ミス!" (the run's rows
-  // deal nothing) and its label, the aim's cursor and line, the leader's
-  // gauge (HP 31, FP 8, energy 100), the clock at 0:03.
-  // 1724: above the green ball the force's name "テストフォース", below it
+  // pillars; the green ball on the right, whole (its HP full again before
+  // each cast) with its "ミス!" (the run's rows deal nothing) and its
+  // label, the aim's cursor and line, the leader's gauge (HP 31, FP 8,
+  // energy 100), the leader's bonbon back at its hand (a pink dot at its
+  // left), the clock at 0:03.
+  // 2158: above the green ball the force's name "テストフォース", below it
   // at the ball's height the sealed line "フォースは封じられている！" in
   // white, over the ball's own label ("れんれんボール"); the leader holds
   // the turn, so the aim's cursor brackets the ball with its line down to
   // the leader's gauge, whose FP shows 8 (the window's force paid 4 of 12),
   // HP 31, energy 100; the clock at 0:03 (held by the run).
-  if (!gh_test::expect_run_shots(dir.string(), {{381, 0xbbffcc4e19097f42ull}, {396, 0xf527b0bb2bfc82d0ull}, {679, 0x5c288a5c9f6c8e60ull}, {1724, 0x81bb9853056a8c82ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{381, 0xbbffcc4e19097f42ull}, {396, 0xf527b0bb2bfc82d0ull}, {942, 0x3b65fc7066018232ull}, {2158, 0x3d48b7a44cf2af58ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
