@@ -3,6 +3,7 @@
 // that target (which takes the first target's place and results), or,
 // without one, to a point 20 away on the ground plane, striking nothing.
 #include <cmath>
+#include "base/trace.h"
 #include "battle/btl_bonbon.h"
 #include "battle/btl_shot.h"
 #include "battle/btl_target.h"
@@ -48,7 +49,10 @@ void f003_func(_FORCE_WORK* w) {
       act_force_lock_start(t);
       const f32* b = act_force_null_posBOX2(t, "Frame_b", 0, at, 0.0f);
       aim[0] = b[0], aim[1] = b[1], aim[2] = b[2];
+      char who[32];
+      gh_trace("force bounce id %d to %s", kId, force_who(next, who, sizeof who));
     } else {
+      gh_trace("force bounce id %d to the field", kId);
       next = nullptr;
       const f32 a = float_rand2(-3.14159265f, 3.14159265f);
       aim[0] += kStray * std::cos(a);

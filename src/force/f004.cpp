@@ -5,6 +5,7 @@
 // whatever they touch. The damage is all the volumes'.
 #include <cstring>
 #include "base/dev_line.h"
+#include "base/trace.h"
 #include "battle/btl_bonbon.h"
 #include "battle/btl_line.h"
 #include "battle/btl_shot.h"
@@ -102,7 +103,8 @@ void run(_FORCE_WORK* w, s32 id, s32 tmpl_no) {
   _PS2_MODEL* vm = bon ? bon->bon[0] : &sc.mdl;
   const u32 hid = bhit_get_id();
   const s32 side = (bw->stat & btl_stat::ENEMY) ? kSideEnemy : 0;
-  for (s32 i = 0; i < kVolumes; ++i) {
+  s32 made = 0;
+  for (s32 i = 0; i < kVolumes; ++i, ++made) {
     _BHIT_INFO* bh = bhit_cre_template(vm, nullptr, &hr->tmpl, BHIT_ATTACK | BHIT_FORCE_SWEEP, hid,
                                        BHIT_DEF_CALL_BACK5, &at, side);
     if (!bh) break;
@@ -112,6 +114,7 @@ void run(_FORCE_WORK* w, s32 id, s32 tmpl_no) {
     bhit_set_pos_world(bh, start);
   }
   force_own_bhit(w, hid, vm);
+  gh_trace("force volumes id %d made %d gauge %.2f", id, made, double(at.gauge));
   f32 last[4];
   std::memcpy(last, vm->pos, sizeof last);
   for (s32 k = 0; !req.hit && !req.end; ++k) {
@@ -144,6 +147,7 @@ void run(_FORCE_WORK* w, s32 id, s32 tmpl_no) {
   if (held >= 0) w->hold[held] = nullptr;
   bhit_delete_id(hid, vm);
   w->bhit_c = 0;
+  gh_trace("force volumes id %d deleted", id);
   force_signal(w->act_endback);
   for (s32 f = 0; f < kTrailFrames; ++f) {
     trails(bon, true);

@@ -4,6 +4,7 @@
 // start, until the wave has played out.
 #include <cstring>
 #include "base/dev_line.h"
+#include "base/trace.h"
 #include "battle/btl_param.h"
 #include "effect/eff_if.h"
 #include "effect/wm_efm.h"
@@ -78,7 +79,7 @@ void f022_func(_FORCE_WORK* w) {
       const s32 end = w->_t.eff_endback;
       w->_t = keep;
       w->_t.eff_endback = end;
-      force_hit_list_targets(t, &list);
+      gh_trace("force wave id %d struck %d", kId, force_hit_list_targets(t, &list));
       param_calc(enemy ? 2 : 1, t);
       param_calc_set(t);
       list.hit_list_c = 0;
@@ -87,5 +88,6 @@ void f022_func(_FORCE_WORK* w) {
   }
   bhit_delete_id(hid, mdl);
   w->bhit_c = 0;
+  gh_trace("force volumes id %d deleted", kId);
   force_signal(w->act_endback);
 }

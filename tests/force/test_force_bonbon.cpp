@@ -399,4 +399,49 @@ TEST(ForceBonbons, Force22StrikesEachGroupAsTheWavePasses) {
     EXPECT_EQ(s.t->act_endback, 1);
   }
 }
+// Forces ended from outside (a map jump) in mid-flight or mid-sweep: the
+// volumes gone at once, the flight let go of the request and of the
+// scratch model on the ended force's stack, ending by itself; and force 17
+// whose first effect ended early: never touched again, the force goes on.
+TEST(ForceBonbons, EndedFromOutside) {
+  for (const s32 id : {4, 22}) {
+    SCOPED_TRACE(testing::Message() << "force " << id);
+    Shapes s;
+    for (int a = 0; a < 3; ++a) s.ball.pos[a] = s.bon.bon_mot_pos[0][a];
+    cast_computed(s, id, {s.e0});
+    for (int f = 0; f < 6; ++f) s.step();
+    ASSERT_EQ(force_live_count(), 1);
+    _PS2_MODEL* carrier = id == 4 ? &s.ball : s.m->obj->mdl;
+    ASSERT_FALSE(volumes_on(carrier).empty());
+    _BONBON_SHOT_WORK* flight = nullptr;
+    if (id == 4) {
+      auto* req = static_cast<_BONBON_SHOT_ETC*>(Shapes::running->shot);
+      ASSERT_NE(req, nullptr);
+      flight = static_cast<_BONBON_SHOT_WORK*>(req->main_work);
+      ASSERT_NE(flight, nullptr);
+    }
+    TsDoneOne(Shapes::running->task);
+    EXPECT_EQ(force_live_count(), 0);
+    EXPECT_TRUE(volumes_on(carrier).empty());
+    if (flight) {
+      EXPECT_EQ(flight->etc, nullptr);
+      EXPECT_EQ(flight->bh, nullptr);
+    }
+    s.trace.take();
+    for (int f = 0; f < 10; ++f) s.step();
+    EXPECT_EQ(s.trace.count("bonbon flight end"), id == 4 ? 1u : 0u);
+    EXPECT_EQ(s.e0->force_lock_smf, 0);
+  }
+  Shapes s;
+  cast_computed(s, 17, {s.e0});
+  for (int f = 0; f < 3; ++f) s.step();
+  ASSERT_EQ(force_live_count(), 1);
+  _EFFECT_PLAY_WORK* first = force_held_effect(Shapes::running, 0);
+  ASSERT_NE(first, nullptr);
+  effect_stop(first);
+  for (int f = 0; f < 200 && force_live_count(); ++f) s.step();
+  EXPECT_EQ(force_live_count(), 0);
+  EXPECT_EQ(s.e0->hp, 70);
+  EXPECT_EQ(s.t->act_endback, 1);
+}
 }  // namespace
