@@ -30,6 +30,17 @@ std::vector<_BHIT_INFO*> volumes_on(const _PS2_MODEL* mdl) {
   return v;
 }
 
+// A member's body volume (the party's side) at its aim point, as the
+// fixture gives the enemies theirs.
+void party_body(_BTL_CHARA_STATE* g) {
+  _BATTLE_OBJECT* o = g->obj;
+  o->bh = bhit_cre(bhit_get_id(), 0, 0, -1, o->mdl);
+  Shapes::place(g, o->pos[0], o->pos[1], o->pos[2]);  // the volume at the aim point
+  bhit_set_shape_sphere(o->bh, 5.0f);
+  o->bh->btl_obj = o;
+  o->bh->btl_state = g;
+}
+
 std::vector<f32> parse_at(const std::string& line) {
   std::vector<f32> v(3);
   std::sscanf(line.c_str() + line.find(" at ") + 4, "%f %f %f", &v[0], &v[1], &v[2]);
@@ -230,12 +241,7 @@ TEST(ForceBonbons, Force4ByAnEnemy) {
   Shapes s;
   s.force.power_atk_2 = 100, s.force.power_atk_3 = 100;
   static_cast<_ENE_PARAM_WORK*>(s.e0->param)->now.attack = 60;
-  _BATTLE_OBJECT* o = s.m->obj;
-  o->bh = bhit_cre(bhit_get_id(), 0, 0, -1, o->mdl);
-  bhit_set_pos_world(o->bh, o->tgt_pos);
-  bhit_set_shape_sphere(o->bh, 5.0f);
-  o->bh->btl_obj = o;
-  o->bh->btl_state = s.m;
+  party_body(s.m);
   const f32 ball[3] = {s.ball.pos[0], s.ball.pos[1], s.ball.pos[2]};
   s.cast(4, {s.m}, s.e0);
   s.run();
@@ -357,14 +363,7 @@ TEST(ForceBonbons, Force22StrikesEachGroupAsTheWavePasses) {
     _BTL_CHARA_STATE* a = by_enemy ? s.m : s.e0;
     _BTL_CHARA_STATE* b = by_enemy ? s.m1 : s.e1;
     if (by_enemy)
-      for (_BTL_CHARA_STATE* g : {s.m, s.m1}) {
-        _BATTLE_OBJECT* o = g->obj;
-        o->bh = bhit_cre(bhit_get_id(), 0, 0, -1, o->mdl);
-        bhit_set_pos_world(o->bh, o->tgt_pos);
-        bhit_set_shape_sphere(o->bh, 5.0f);
-        o->bh->btl_obj = o;
-        o->bh->btl_state = g;
-      }
+      for (_BTL_CHARA_STATE* g : {s.m, s.m1}) party_body(g);
     // Far enough apart that the wave reaches one group at a time.
     Shapes::place(b, b->obj->pos[0] + 60.0f, b->obj->pos[1], b->obj->pos[2] + 60.0f);
     cast_computed(s, 22, {a, b}, actor);
