@@ -74,9 +74,10 @@ s32 force_hit_list_targets(_BTL_TGT_WORK* t, const _FORCE_HIT_LIST* l) {
 }
 
 _BHIT_INFO* force_hit_find(u32 id, _PS2_MODEL* mdl) {
+  _BHIT_INFO* first = nullptr;  // the ring holds the newest first
   for (_BHIT_INFO* bh = bhit_root.next; bh && bh != &bhit_root; bh = bh->next)
-    if (bh->id == id && bh->obj == mdl) return bh;
-  return nullptr;
+    if (bh->id == id && bh->obj == mdl && (!first || bh->local_id < first->local_id)) first = bh;
+  return first;
 }
 
 void force_hit_spread(u32 id, _PS2_MODEL* mdl, const f32 a[4], const f32 b[4]) {

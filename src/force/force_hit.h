@@ -41,7 +41,7 @@ void force_hit_list_init(_FORCE_HIT_LIST* l, _BATTLE_OBJECT* tgt);
 // is cut with a development line); answers the count.
 s32 force_hit_list_targets(_BTL_TGT_WORK* t, const _FORCE_HIT_LIST* l);
 
-// The first volume of group id on mdl, or null.
+// The first made volume of group id on mdl (local id 1), or null.
 _BHIT_INFO* force_hit_find(u32 id, _PS2_MODEL* mdl);
 // Each volume of group id on mdl placed at its share of the way from a to
 // b: the n-th made (local id n) at (n - 1) / count.

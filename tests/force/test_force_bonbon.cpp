@@ -177,7 +177,8 @@ TEST(ForceBonbons, Force3BouncesOnOrAway) {
 // hundredth of a draw between the row's power_atk_2 and _3 (80..120),
 // striking the target through the plain handler; at the end the effect
 // stopped, the volumes gone, the actor released, the trails drawn 16 more
-// frames. A far target: the bonbon stops 270 from its start.
+// frames; force 8's second bonbon on the first volume. A far target: the
+// bonbon stops 270 from its start.
 TEST(ForceBonbons, Forces4And8DragFourVolumes) {
   struct Case {
     s32 id;
@@ -191,6 +192,8 @@ TEST(ForceBonbons, Forces4And8DragFourVolumes) {
     if (c.far) Shapes::place(s.e0, s.e0->obj->pos[0], s.e0->obj->pos[1], s.e0->obj->pos[2] + 1000.0f);
     f32 start[3] = {s.ball.pos[0], s.ball.pos[1], s.ball.pos[2]};
     if (c.id == 8) start[0] = s.m->obj->pos[0], start[1] = s.m->obj->pos[1] - 4.0f, start[2] = s.m->obj->pos[2];
+    _PS2_MODEL second{};  // force 8 with two bonbons: the second rides on the first volume
+    if (c.id == 8) s.bon.bon_c = 2, s.bon.bon[1] = &second;
     s.cast(c.id, {s.e0});
     int released = -1, four = 0;
     std::set<s32> gauges;
@@ -216,6 +219,7 @@ TEST(ForceBonbons, Forces4And8DragFourVolumes) {
         EXPECT_LT(dist3(v[k]->pos_work, want), 1e-3f) << "volume " << k << " frame " << f;
       }
       for (int a = 0; a < 3; ++a) last[a] = s.ball.pos[a];
+      if (c.id == 8) EXPECT_LT(dist3(second.pos, v[0]->pos_work), 1e-4f) << "frame " << f;
     }
     ASSERT_EQ(force_live_count(), 0);
     ASSERT_GT(four, 3);
