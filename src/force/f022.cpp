@@ -39,6 +39,18 @@ void follow(_BHIT_INFO* bh, s32 handle) {
 }
 }  // namespace
 
+void force_wave_strike(_FORCE_WORK* w, const _BTL_TGT_WORK& keep, _FORCE_HIT_LIST* list) {
+  // The wave's end mark may have been set this frame: it is kept.
+  const s32 end = w->_t.eff_endback;
+  w->_t = keep;
+  w->_t.eff_endback = end;
+  _BTL_TGT_WORK* t = w->t;
+  gh_trace("force wave id %d struck %d", kId, force_hit_list_targets(t, list));
+  param_calc(t->bw && (t->bw->stat & btl_stat::ENEMY) ? 2 : 1, t);
+  param_calc_set(t);
+  list->hit_list_c = 0;
+}
+
 void f022_func(_FORCE_WORK* w) {
   _BTL_TGT_WORK* t = w->t;
   _BTL_CHARA_STATE* bw = t->bw;
@@ -74,16 +86,7 @@ void f022_func(_FORCE_WORK* w) {
     _BHIT_INFO* bh = force_hit_find(hid, mdl);
     const s32 h = particle_of(p);  // p lives while the wave's end is not marked
     if (k > 0 && bh && h >= 0) follow(bh, h);
-    if (list.hit_list_c > 0) {
-      // The wave's end mark may have been set this frame: it is kept.
-      const s32 end = w->_t.eff_endback;
-      w->_t = keep;
-      w->_t.eff_endback = end;
-      gh_trace("force wave id %d struck %d", kId, force_hit_list_targets(t, &list));
-      param_calc(enemy ? 2 : 1, t);
-      param_calc_set(t);
-      list.hit_list_c = 0;
-    }
+    if (list.hit_list_c > 0) force_wave_strike(w, keep, &list);
     TsWait(1);
   }
   bhit_delete_id(hid, mdl);

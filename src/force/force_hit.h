@@ -72,3 +72,7 @@ void f017_func(_FORCE_WORK* w);
 void f053_func(_FORCE_WORK* w);  // 53 and 54
 void f056_func(_FORCE_WORK* w);
 void f022_func(_FORCE_WORK* w);
+// Force 22's strike of one frame: the work restored from keep (but its
+// eff_endback), the struck list its targets, computed and applied at once,
+// the list emptied.
+void force_wave_strike(_FORCE_WORK* w, const _BTL_TGT_WORK& keep, _FORCE_HIT_LIST* list);
