@@ -5,6 +5,7 @@
 // entries and timing for choreographies of their own.
 #include "force/eff_func.h"
 #include "force/force_press.h"
+#include "force/force_hit.h"
 
 namespace {
 constexpr ForceTiming T(s16 pattern, s16 start, s16 tempo, s16 hits, s16 dmg_tempo, s16 type2 = 0, s16 root2 = 0,
@@ -56,22 +57,22 @@ constexpr ForceShape k35 = D(SC, 175, "Frame_a", T(1, 1, 20, 1, 0), 1);
 const ForceRow force_rows[] = {
     {1, "f001_func", f001_func, B(6, 5, T(0, 0, 0, 1, 0), &kThrow1)},
     {2, "f002_func", f002_func, B(10, -1, T(0, 0, 0, 1, 0), &kThrow2)},
-    {3, "f003_func", force_stand_in, OWN(L, 15, 16, -1, T(0, 15, 0, 1, 0))},
-    {4, "f004_func", force_stand_in, OWN(0, 20, -1, -1, kNoTiming)},
+    {3, "f003_func", f003_func, OWN(L, 15, 16, -1, T(0, 15, 0, 1, 0))},
+    {4, "f004_func", f004_func, OWN(0, 20, -1, -1, kNoTiming)},
     {5, "f005_func", force_stand_in, OWN(0, 25, -1, -1, T(1, 0, 5, 1, 0))},
     {6, "f006_func", f006_func, OWN(0, 30, -1, -1, T(1, 81, 0, 1, 0), 0, nullptr, FA_ORIGIN)},
     {7, "f007_func", f007_func, F(FD, 35, FA_ORIGIN, T(1, 30, 5, 1, 0))},
-    {8, "f008_func", force_stand_in, OWN(0, 40, -1, -1, kNoTiming)},
+    {8, "f008_func", f008_func, OWN(0, 40, -1, -1, kNoTiming)},
     {9, "f009_func", f009_func, O(FD, 45, FA_NODE_ACTOR, "Frame_c", T(1, 33, 7, 1, 0))},
     {10, "f010_func", f010_func, B(50, -1, T(0, 13, 0, 3, 13), &kThrow10)},
     {11, "f011_func", f011_func, B(55, -1, T(0, 8, 0, 5, 8), &kThrow11)},
     {12, "f012_func", f012_func, D(L | FD, 60, "Frame_b", T(1, 15, 0, 1, 0), 15, FA_BOX_TARGET)},
-    {17, "f017_func", force_stand_in, OWN(L, 85, 86, -1, T(1, 0, 0, 1, 0))},
+    {17, "f017_func", f017_func, OWN(L, 85, 86, -1, T(1, 0, 0, 1, 0))},
     {18, "f018_func", f018_func, F2(0, 91, FA_PARTY0, 90, FA_FIELD, T(1, 20, 8, 1, 0))},
     {19, "f019_func", f019_func, F(0, 95, FA_ORIGIN, T(1, 20, 4, 1, 0))},
     {20, "f020_func", f020_func, F2(L, 101, FA_PARTY0, 100, FA_FIELD, T(2, 20, 15, 1, 0))},
     {21, "f021_func", f021_func, F(0, 105, FA_ORIGIN, T(1, 63, 4, 1, 0))},
-    {22, "f022_func", force_stand_in, OWN(0, 110, -1, -1, kNoTiming)},
+    {22, "f022_func", f022_func, OWN(0, 110, -1, -1, kNoTiming)},
     {23, "f023_func", f023_func,
      D2(L, 115, 116, FA_NODE_TARGET, "Frame_c", T(1, 32, 8, 1, 0, 1, 28, 26), 32, 26)},
     {24, "f024_func", f024_func, D2(L, 120, 121, FA_NODE_TARGET, "Frame_b", T(1, 8, 4, 1, 0, 1, 7, 4), 8, 8)},
@@ -91,10 +92,10 @@ const ForceRow force_rows[] = {
     {42, "f042_func", f042_func, OWN(0, 210, -1, -1, T(1, 47, 5, 1, 0), 47, "Frame_root", FA_NODE_TARGET)},
     {50, "f050_func", f050_func, D(L | FO_OWN_SCALE, 250, "Frame_c", T(1, 30, 0, 1, 0), 30)},
     {52, "f052_func", f052_func, OWN(0, 260, -1, -1, T(1, 0, 0, 1, 0))},
-    {53, "f053_func", force_stand_in, OWN(L, 265, 266, -1, T(1, 0, 0, 1, 0))},
-    {54, "f053_func", force_stand_in, OWN(L, 270, 271, -1, T(1, 0, 0, 1, 0))},
+    {53, "f053_func", f053_func, OWN(L, 265, 266, -1, T(1, 0, 0, 1, 0))},
+    {54, "f053_func", f053_func, OWN(L, 270, 271, -1, T(1, 0, 0, 1, 0))},
     {55, "f055_func", f055_func, OWN(0, 275, -1, -1, T(1, 0, 0, 1, 0))},
-    {56, "f056_func", force_stand_in, OWN(L, 280, 281, -1, T(1, 0, 0, 1, 0))},
+    {56, "f056_func", f056_func, OWN(L, 280, 281, -1, T(1, 0, 0, 1, 0))},
     {57, "f057_func", f057_func, F(0, 285, FA_ORIGIN, T(1, 30, 8, 1, 0))},
     {58, "f058_func", f058_func, A(290, FA_NODE_TARGET, "Frame_kao", T(0, 40, 0, 1, 0))},
     {59, "f059_func", f059_func, A(295, FA_NODE_TARGET, "Frame_kao", T(0, 40, 0, 1, 0))},

@@ -13,6 +13,7 @@
 #include "engine/vq_mtx.h"
 #include "engine/vq_sys.h"
 #include "force/eff_func.h"
+#include "force/force_hit.h"
 #include "game/p_param_rows.h"
 #include "game/u_etc.h"
 #include "platform/snd_if.h"
@@ -172,44 +173,18 @@ void run_due(_FORCE_WORK* w, const ForceShape& s) {
   hit_loop(w, s);
 }
 
-void trail_hook(_BONBON_WORK* b, s32 i) { f001_tail(b, i); }
-
 // Kind B: a bonbon at the first target; its impact effect and the hits
 // when it strikes, nothing when it ends otherwise.
 void run_bonbon(_FORCE_WORK* w, const ForceShape& s) {
   _BTL_TGT_WORK* t = w->t;
-  _BTL_CHARA_STATE* bw = t->bw;
   _BTL_CHARA_STATE* first = first_target(t);
   if (!first || !s.bon) {
     gh_dev_line("force %d: no target to throw at", id_of(w));
     return;
   }
-  const ForceBonbon& b = *s.bon;
   lock(w, s);
-  Vec d{float_rand2(b.x_lo, b.x_hi), 0.0f, 0.0f};
-  d.y = float_rand2(b.y_lo, b.y_hi);
-  _NormalizeXYZ(&d.x, &d.x);
-  PSVECScale(&d, &d, b.scale);
   _BONBON_SHOT_ETC req{};
-  req.bw = bw;
-  req.tgt = first->obj;
-  req.pow = b.pow, req.damage_scl = b.damage_scl, req.speed_scl = 1.0f;
-  req.x = d.x, req.y = d.y;
-  req.hit_eff = b.hit_eff, req.hit_func = b.hit_func;
-  if (b.sound >= 0 && bw && bw->obj) PlaySe3D(b.sound, bw->obj->pos[0], bw->obj->pos[1], bw->obj->pos[2]);
-  bonbon_shot(&req);
-  _BONBON_WORK* bon = bw ? bw->bonwork : nullptr;
-  if (!req.main_work) {
-    gh_dev_line("force %d: the bonbon was not thrown", id_of(w));
-  } else {
-    w->shot = &req;
-    w->shot_stop = force_shot_drop;
-    if (bon) {
-      bon->ctrl = b.trail ? trail_hook : nullptr;
-      if (b.trail) bon->force_tail = 0;
-      w->bon_hook = bon;
-    }
-  }
+  force_bonbon_throw(w, &req, first, *s.bon);
   while (!req.hit && !req.end) TsWait(1);
   if (req.hit) {
     w->shot = nullptr;  // the flight has let go of the request
@@ -222,11 +197,7 @@ void run_bonbon(_FORCE_WORK* w, const ForceShape& s) {
   if (w->bon_hook) w->bon_hook->ctrl = nullptr;
   w->bon_hook = nullptr;
   if (s.bits & FO_LOCK) act_force_lock_end(t);
-  // A flight still running reads `end` on its next frame; after that it no
-  // longer touches the request, which lives on this stack.
-  if (req.main_work) TsWait(1);
-  if (req.main_work) force_shot_drop(&req);
-  w->shot = nullptr;
+  force_shot_finish(w, &req);
 }
 }  // namespace
 
@@ -234,6 +205,38 @@ s32 f001_tail(_BONBON_WORK* bonwork, s32 i) {
   if (!bonwork) return 0;
   if (i >= 0 && i < kBonWorkBonMax && bonwork->bon[i]) play(kTrailEntry, bonwork->bon[i]->pos);
   return bonwork->force_tail++;
+}
+
+namespace {
+void trail_hook(_BONBON_WORK* b, s32 i) { f001_tail(b, i); }
+}  // namespace
+
+bool force_bonbon_throw(_FORCE_WORK* w, _BONBON_SHOT_ETC* req, _BTL_CHARA_STATE* first, const ForceBonbon& b) {
+  _BTL_CHARA_STATE* bw = w->t->bw;
+  Vec d{float_rand2(b.x_lo, b.x_hi), 0.0f, 0.0f};
+  d.y = float_rand2(b.y_lo, b.y_hi);
+  _NormalizeXYZ(&d.x, &d.x);
+  PSVECScale(&d, &d, b.scale);
+  req->bw = bw;
+  req->tgt = first->obj;
+  req->pow = b.pow, req->damage_scl = b.damage_scl, req->speed_scl = 1.0f;
+  req->x = d.x, req->y = d.y;
+  req->hit_eff = b.hit_eff, req->hit_func = b.hit_func;
+  if (b.sound >= 0 && bw && bw->obj) PlaySe3D(b.sound, bw->obj->pos[0], bw->obj->pos[1], bw->obj->pos[2]);
+  bonbon_shot(req);
+  _BONBON_WORK* bon = bw ? bw->bonwork : nullptr;
+  if (!req->main_work) {
+    gh_dev_line("force %d: the bonbon was not thrown", id_of(w));
+    return false;
+  }
+  w->shot = req;
+  w->shot_stop = force_shot_drop;
+  if (bon) {
+    bon->ctrl = b.trail ? trail_hook : nullptr;
+    if (b.trail) bon->force_tail = 0;
+    w->bon_hook = bon;
+  }
+  return true;
 }
 
 void force_shot_drop(void* req) {

@@ -81,6 +81,12 @@ void force_shape_due(_FORCE_WORK* w, const ForceShape& s, ForceDueFilter want = 
 // The trail hook of force 1: entry 5 at bonbon i of the work; force_tail
 // counted up, its old count returned.
 s32 f001_tail(_BONBON_WORK* bonwork, s32 i);
+struct _BONBON_SHOT_ETC;
+// Kind B's throw of b at first (its object) for w into req: the
+// direction drawn, the sound, the launch, then for a launched throw the
+// flight recorded in w and the bonbon work's hook set (force 1's trail when
+// b trails, else none). False when nothing was thrown (req has `end`).
+bool force_bonbon_throw(_FORCE_WORK* w, _BONBON_SHOT_ETC* req, _BTL_CHARA_STATE* first, const ForceBonbon& b);
 // Lets go of a bonbon request whose flight may still run: the flight no
 // longer writes into it and ends at its next frame.
 void force_shot_drop(void* req);

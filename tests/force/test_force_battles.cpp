@@ -5,7 +5,8 @@
 // last one has ended (a lasting field once it let the leader go) and the
 // bonbon is back, each row's trace as the
 // table below says (the shaped rows their entries where they play, their
-// hits, locks and end; the others their stand-in and one application);
+// hits, locks and end; the rows of steps of their own their lines of
+// kOwn; the others their stand-in and one application);
 // then the enemy casts a sealed force whose name is printed, and the
 // picture shows its name over the sealed line. The run holds the battle's
 // clock at 0:03 while the forces play.
@@ -50,14 +51,14 @@ constexpr int kWindowRow = 40;
 // Every filled id of the force table, in order.
 const Row kRows[] = {
     {1, 'B', 6, nullptr, true, 1, 400},     {2, 'B', 10, nullptr, true, 1, 500},
-    {3, 'S'},                               {4, 'S'},
+    {3, 'X'},                               {4, 'X'},
     {5, 'S'},                               {6, 'P', 30, kOrigin},
-    {7, 'F', 35, kOrigin},                  {8, 'S'},
+    {7, 'F', 35, kOrigin},                  {8, 'X'},
     {9, 'O', 45, kLeader},                  {10, 'B', 50, nullptr, true, 3, 600},
     {11, 'B', 55, nullptr, true, 5, 900},   {12, 'D', 60, kBox, true},
-    {17, 'S'},                              {18, 'F', 90, kField},
+    {17, 'X'},                              {18, 'F', 90, kField},
     {19, 'F', 95, kOrigin},                 {20, 'F', 100, kField, true},
-    {21, 'F', 105, kOrigin},                {22, 'S'},
+    {21, 'F', 105, kOrigin},                {22, 'X'},
     {23, 'D', 115, kNode, true},            {24, 'D', 120, kNode, true},
     {25, 'F', 125, kOrigin},                {26, 'W', 130, kOrigin},
     {27, 'D', 135, kNode, true},            {28, 'F', 140, kOrigin},
@@ -67,8 +68,8 @@ const Row kRows[] = {
     {39, 'D', 195, kNode},                  {40, 'R'},
     {41, 'O', 205, kNode},                  {42, 'R'},
     {50, 'D', 250, kNode, true},            {52, 'L', 260, kAny},
-    {53, 'S'},                              {54, 'S'},
-    {55, 'L', 275, kAny},                   {56, 'S'},
+    {53, 'X'},                              {54, 'X'},
+    {55, 'L', 275, kAny},                   {56, 'X'},
     {57, 'F', 285, kOrigin},                {58, 'A', 290, kKao},
     {59, 'A', 295, kKao},                   {60, 'A', 300, kKao},
     {80, 'D', 400, kNode},                  {139, 'F', 650, kOrigin},
@@ -89,7 +90,43 @@ const Row kRows[] = {
 // ('L': a kind D row of lead 0, whose effect starts after its hit step;
 // 'P' the press, 'W' a lasting field (its later passes run on beside the
 // next rows), 'R' a revival (nothing to revive: no effect; 40 applies once
-// more after its loop).)
+// more after its loop); 'X': a choreography of its own, its lines in kOwn.)
+// The rows with steps of their own, on the one enemy: force 3's bonbon
+// bouncing off into the field (no second enemy: nothing more applied);
+// 4 and 8 flying their carrier 270 from the start (the volumes strike the
+// enemy on the way, for 0), then 16 frames of trails; 17, 53, 54 and 56
+// from the leader's box (56's bonbon strikes nothing, the enemy has no FP:
+// no second effect); 22's wave (the disc's has no emitter: nothing struck).
+const char* const kThrowAt = "bonbon throw pc 0 at 7 0 1 charge ";
+struct Own {
+  int id;
+  std::vector<std::string> lines;
+};
+const Own kOwn[] = {
+    {3, {"force lock id 3 targets 1", std::string(kThrowAt) + "400 aim * * speed * life * flags 0x18",
+         "bonbon flight end hit 1 after * frames at * * *", "force bounce id 3 to the field", "effect play 15 at * * *",
+         "force timing pattern 0 start 15 tempo 0 c 1 dmg_tempo 0 type2 0 root2 0 start2 0 targets 1",
+         "force unlock id 3 targets 1"}},
+    {4, {std::string(kThrowAt) + "200 aim 0 128 speed * life * flags 0x18", "effect play 20 at * * *",
+         "force volumes id 4 made 4 gauge 0.00", "param dmg 0 hp 8 tgt_flag 0xa miss 0",
+         "bonbon flight end hit 0 after * frames at * * *", "force volumes id 4 deleted"}},
+    {8, {std::string(kThrowAt) + "200 aim 0 128 speed * life * flags 0x18", "effect play 40 at 0.0 -4.0 -50.0",
+         "force volumes id 8 made 4 gauge 0.00", "param dmg 0 hp 8 tgt_flag 0xa miss 0",
+         "bonbon flight end hit 0 after * frames at * * *", "force volumes id 8 deleted"}},
+    {17, {"force lock id 17 targets 1", std::string(kThrowAt) + "400 aim * * speed * life * flags 0x18",
+          "effect play 85 at * * *", "bonbon flight end hit 1 after * frames at * * *", "effect play 86 at * * *",
+          "force hit id 17 target 0 1/1", "force released id 17", "force unlock id 17 targets 1"}},
+    {22, {"effect play 110 at 0.0 0.0 0.0", "force volumes id 22 deleted"}},
+    {53, {"force lock id 53 targets 1", "se play 1045", std::string(kThrowAt) + "400 aim * * speed * life * flags 0x18",
+          "effect play 265 at * * *", "bonbon flight end hit 1 after * frames at * * *", "effect play 266 at * * *",
+          "force hit id 53 target 0 1/1", "force released id 53", "force unlock id 53 targets 1"}},
+    {54, {"force lock id 54 targets 1", "se play 1047", std::string(kThrowAt) + "400 aim * * speed * life * flags 0x18",
+          "effect play 270 at * * *", "bonbon flight end hit 1 after * frames at * * *", "effect play 271 at * * *",
+          "force hit id 54 target 0 1/1", "force released id 54", "force unlock id 54 targets 1"}},
+    {56, {"force lock id 56 targets 1", std::string(kThrowAt) + "300 aim * * speed * life * flags 0x18",
+          "effect play 280 at * * *", "bonbon flight end hit 0 after * frames at * * *",
+          "force hit id 56 target 0 1/1", "force released id 56", "force unlock id 56 targets 1"}},
+};
 
 // Whether `line` matches `want`, where each "*" stands for one number.
 bool matches(const std::string& line, const std::string& want) {
@@ -130,6 +167,12 @@ void row_lines(const Row& r, std::vector<std::string>& want) {
     want.push_back("force " + id + " stand-in");
     want.push_back("force hit id " + id + " target 0 1/0");
     want.push_back("force released id " + id);
+    want.push_back("force end id " + id);
+    return;
+  }
+  if (r.kind == 'X') {
+    for (const Own& o : kOwn)
+      if (o.id == r.id) want.insert(want.end(), o.lines.begin(), o.lines.end());
     want.push_back("force end id " + id);
     return;
   }

@@ -80,11 +80,11 @@ TEST_F(ForceTask, EmptyIdAppliesOnceAndReleases) {
             (std::vector<std::string>{"force hit id 13 target 0 1/0", "force hit id 13 target 1 1/0",
                                       "force released id 13", "force end id 13"}));
   // The start line names the kind of entry.
-  s.force.id = 3;
+  s.force.id = 5;
   btl_eff_call(&s.force_work({s.e0}));
-  EXPECT_EQ(s.trace.take("force start"), (std::vector<std::string>{"force start id 3 actor pc 0 targets 1 stand-in"}));
+  EXPECT_EQ(s.trace.take("force start"), (std::vector<std::string>{"force start id 5 actor pc 0 targets 1 stand-in"}));
   frame();
-  EXPECT_EQ(s.trace.take("force 3 "), (std::vector<std::string>{"force 3 stand-in"}));
+  EXPECT_EQ(s.trace.take("force 5 "), (std::vector<std::string>{"force 5 stand-in"}));
 }
 
 // The aura's force: no charge, its results computed by the caller, applied

@@ -344,12 +344,12 @@ TEST(SceneRun, Btst01FormationAimedAndFoughtByThree) {
 // The command window in a scripted battle (module btstcast: the leader
 // knows the force 43, "ドレイン", 5 FP on one enemy, on page 02B's recovery
 // page; 12 FP, 20 of its 31 HP, two of item 52, "回復薬", a party item
-// with the force 3, in its battle-item slots). First turn: the menu button
+// with the force 29, in its battle-item slots). First turn: the menu button
 // (the classic controller's Y) opens the window over the leader's gauge on
 // the saved command (0), down twice to "アイテム", A: page 05B, A on the
 // first slot, the target page on the party, A: the window answers 1 and
 // the leader, turned to itself already, plays the item motion; its frame 20
-// starts force 3 (its stand-in) healing the leader to full, and the turn
+// starts force 29 (an empty entry: applied once) healing the leader to full, and the turn
 // ends with result 3 (item). Second turn, the gauge full again: the window
 // opens on the command the first one stored (2), down wraps to "フォース",
 // A: page 02B, A on force 43, the target page on the enemy, A: the leader
@@ -377,8 +377,9 @@ TEST(SceneRun, Btst01ItemAndForceThroughTheCommandWindow) {
        "battle command open pc 0 csr 0 at 319 340", "se play 80", "se play 80", "se play 78",
        "battle command choice 2", "menu start 5 1", "menu page 05b start 0", "menu page tgtsel start 2 1",
        "menu page tgtsel end 1", "menu ret 1", "battle command close 1", "battle action start pc 0 kind 2 id 52",
-       "force start id 3 actor pc 0 targets 1 stand-in", "battle action begun pc 0 fp 12", "force 3 stand-in",
-       "param dmg 0 hp 31 tgt_flag 0x2 miss 0", "force released id 3", "force end id 3",
+       "force start id 29 actor pc 0 targets 1 empty", "battle action begun pc 0 fp 12",
+       "param dmg 0 hp 31 tgt_flag 0x2 miss 0", "force hit id 29 target 0 1/0", "force released id 29",
+       "force end id 29",
        "battle turn pc 0 result 3 pow 0",
        "battle turn pc 0", "battle command open pc 0 csr 2 at 319 340", "battle command choice 0", "menu start 3 1",
        "menu page 02b start 0", "menu use_force_no 1 1 43", "menu page tgtsel start 1 0", "menu page tgtsel end 1",

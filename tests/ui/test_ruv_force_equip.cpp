@@ -628,7 +628,7 @@ TEST_F(ForcePages, HostileSavesReadNothingOutside) {
     for (auto& s : eq.bonbon_parts) s[0] = c.slot_item, s[1] = 0x80;
     auto* p = field_page<RUV_02_WORK>(2, 5);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->count, 38) << "only the known ids 1..63 with rows, 48 twice";
+    EXPECT_EQ(p->count, 45) << "only the known ids 1..63 with rows, 48 twice";
     for (int i = 0; i < 14; ++i) frame(0, 0, kEquipDown), frame();
     reset();
     gauges();

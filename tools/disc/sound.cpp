@@ -94,6 +94,11 @@ SoundArcDesc disc_sounds() {
   d.sounds.push_back({"", 1, 80, true, wave(sound_tone(kRate, kRate / 2, 233.08f, 3000.0f), 1)});
   d.sounds.push_back({"", 1, 80, true, wave(sound_tone(kRate, kRate / 2, 82.41f, 4000.0f), 1)});
   for (f32 hz : {698.46f, 880.0f, 349.23f, 174.61f}) d.sounds.push_back({"", 1, 120, false, wave(tone(300, hz), 1)});
+  // 1045, 1047 forces 53 and 54's bonbons in flight (stopped as they end).
+  while (d.sounds.size() < 1045) d.sounds.push_back({"", 1, 127, false, filler});
+  d.sounds.push_back({"", 1, 100, false, wave(tone(1500, 659.25f), 1)});
+  d.sounds.push_back({"", 1, 127, false, filler});
+  d.sounds.push_back({"", 1, 100, false, wave(tone(1500, 783.99f), 1)});
   // 1072 the item bonbon flying back to its thrower (looping, stopped when
   // it is back).
   while (d.sounds.size() < 1072) d.sounds.push_back({"", 1, 127, false, filler});

@@ -3,7 +3,8 @@
 // through the command window by the run's input; then a task of its own in
 // control level 2 has the leader cast every other row of the force table in
 // turn on the first enemy (a force row of its own for each id, costing
-// nothing, dealing nothing), each once the previous one has ended; then
+// nothing, dealing nothing; its HP full again before each), each once the
+// previous one has ended; then
 // the enemy casts a sealed force whose name is printed. Each cast and the
 // enemy's energy are traced ("force run …").
 #pragma once
@@ -64,6 +65,9 @@ void task(_TsSys*) {
     return;
   if (next < force_rows_c && force_rows[next].id == kWindowRow) ++next;
   if (next < force_rows_c) {
+    // Bonbons that strike by themselves (forces 1 to 3, 10, 11) must not
+    // defeat the enemy before the table is through.
+    enemy->hp = enemy->hp_max;
     FORCE_PARAM_SHEET_TAG& r = rows[next];
     std::memset(&r, 0, sizeof r);
     r.id = force_rows[next].id;
