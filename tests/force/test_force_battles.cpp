@@ -213,16 +213,16 @@ TEST(ForceBattle, EveryRowThenASealedEnemyForce) {
   static_assert(sizeof kRows / sizeof kRows[0] == 71);
   const fs::path dir = gh_test::temp_dir("btstforce");
   // 428: force 1's bonbon in mid-flight with its trail; 443: its impact
-  // four frames in; 951: ten frames into force 19's field effect; 2525: two
+  // four frames in; 1215: ten frames into force 19's field effect; 2960: two
   // frames after the sealed force.
   const std::string shots =
-      "--screenshot 428 --screenshot 443 --screenshot 951 --screenshot 2525 --screenshot-dir " + dir.string();
+      "--screenshot 428 --screenshot 443 --screenshot 1215 --screenshot 2960 --screenshot-dir " + dir.string();
   // The leader's turn at 244: the menu button (the classic controller's Y),
   // A on "フォース", A on force 40 (page 02B), A on the leader (target page).
   const std::string presses = "1 wpad0 - ext=classic\n250 wpad0 - classic=Y\n256 wpad0 - classic=A\n"
                               "300 wpad0 - classic=A\n340 wpad0 - classic=A\n";
   gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btstforce")}}, presses,
-                        2527, shots};
+                        2962, shots};
   run.linked = true;
   ASSERT_EQ(gh_test::run_scene(dir, run), 0);
   gh_test::expect_no_dev_lines(dir / "trace.txt");
@@ -243,30 +243,30 @@ TEST(ForceBattle, EveryRowThenASealedEnemyForce) {
   EXPECT_TRUE(in_order(dir / "trace.txt", want));
   EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force run cast 1"), 415);
   EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "effect play 6 at 45.5 -11.1 39.9"), 439);
-  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force run cast 19"), 941);
-  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force sealed id 13"), 2523);
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force run cast 19"), 1205);
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force sealed id 13"), 2958);
   // 428: force 1's bonbon rising in its curve from the leader, a row of
   // small red-orange balls behind it (the trail, entry 5 every frame) over
   // the bonbon's own line; "ミス!" on the leader (the window's force 40);
   // the clock at 0:04. 443: the arc's whole line and the last trail balls
   // reaching the green ball, "ミス!" over it (the run's rows deal nothing),
   // the impact's ball there.
-  // 951: force 19's field effect (entry 95) ten frames in: a large
+  // 1215: force 19's field effect (entry 95) ten frames in: a large
   // translucent ball, faint on the arena's dark floor, standing over the
   // field's centre behind the leader's head, between it and the row of
-  // pillars; the green ball on the right (its top dented: its first
-  // damaged look, 4 of 8 HP) with its "ミス!" (the run's rows
-  // deal nothing) and its label, the aim's cursor and line, the leader's
-  // gauge (HP 31, FP 8, energy 100), the clock at 0:03; the leader's own
-  // bonbon, a small pink ball, at its left side.
-  // 2525: above the green ball the force's name "テストフォース", below it
+  // pillars; the green ball on the right, whole (its HP full again before
+  // each cast) with its "ミス!" (the run's rows deal nothing) and its
+  // label, the aim's cursor and line, the leader's gauge (HP 31, FP 8,
+  // energy 100), the leader's bonbon at its left side (a pink dot), the
+  // clock at 0:03.
+  // 2960: above the green ball the force's name "テストフォース", below it
   // at the ball's height the sealed line "フォースは封じられている！" in
   // white, over the ball's own label ("れんれんボール"); the leader holds
   // the turn, so the aim's cursor brackets the ball with its line down to
   // the leader's gauge, whose FP shows 8 (the window's force paid 4 of 12),
   // HP 31, energy 100; the leader's bonbon at its side; the clock at 0:03
   // (held by the run).
-  if (!gh_test::expect_run_shots(dir.string(), {{428, 0x6c0eb3b5e00508d0ull}, {443, 0x61b3585b1106308eull}, {951, 0x5505d29657cc6297ull}, {2525, 0x23fa4fd1204fd203ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{428, 0x6c0eb3b5e00508d0ull}, {443, 0x61b3585b1106308eull}, {1215, 0xf9f16de20299f6d4ull}, {2960, 0xeea062ed3116d4faull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
