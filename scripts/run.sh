@@ -737,7 +737,7 @@ printf '1 wpad0 - ext=nunchuk\n100-105 wpad0 - stick=0,-127\n112-122 wpad0 - sti
   >"$trial/input.txt"
 for f in $(seq 400 16 3675); do printf '%s-%s wpad0 - stick=127,0\n%s wpad0 A\n' $((f - 9)) $((f - 1)) "$f"; done >>"$trial/input.txt"
 echo "3690 wpad0 A" >>"$trial/input.txt"
-shots_run "$trial" 185:trial_offer 192:trial_loading 420:trial_arena 3510:trial_win 3715:trial_back \
+shots_run "$trial" 185:trial_offer 192:trial_loading 420:trial_arena 3510:trial_win 3680:trial_back \
   'transcript=message 990150 "うでだめしだ！\nまとめて　かかって　こい！"' 'trace=battle start 120 map btl01 kind 0 mode 1' \
   'trace=battle end won' 'trace=battle end 120 1 0: 1' 'transcript=message 990151 "まいった！\nつよいな　きみたちは。"' -- \
   "${run[@]}" --frames 3720 --input "$trial/input.txt"

@@ -8,6 +8,7 @@
 #include <string>
 #include "effect/effect_res.h"
 #include "engine/vq_fld.h"
+#include "tools/disc/obj_data.h"
 #include "tools/lib/btl_writer.h"
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/eff_writer.h"
@@ -48,18 +49,7 @@ std::vector<Node> hit_nodes(f32 s) {
 // A motion of `frames` frames: the body bobbing by `bob` and scaled in
 // height to `squash` at its end; the nodes keep their places.
 std::vector<u8> motion(const MdlDesc& m, f32 frames, f32 bob, f32 squash) {
-  MotDesc d;
-  d.end_frame = frames;
-  MotTrack body;
-  body.pos_at = {{0, {0, 0, 0}}, {frames / 2, {0, -bob, 0}}, {frames, {0, 0, 0}}};
-  body.scl_at = {{0, {1, 1, 1}}, {frames, {1, squash, 1}}};
-  d.tracks.push_back(body);
-  for (size_t i = 1; i < m.objects.size(); ++i) {
-    MotTrack t;
-    for (int k = 0; k < 3; ++k) t.base_pos[k] = m.objects[i].pos[k];
-    d.tracks.push_back(t);
-  }
-  return mot_build(d);
+  return mot_build(disc_enemy_motion(m, frames, bob, 0, squash));
 }
 
 // The damaged looks "d.01" … "d.04": the body pressed flatter stage by stage.

@@ -156,6 +156,24 @@ std::vector<u8> disc_party_pack(int number, const std::vector<std::pair<size_t, 
   return btl_build(d);
 }
 
+// A motion of `frames` frames moving the body only: its height by `bob`
+// and its depth by `back` at the middle frame, its height scaled by
+// `squash` at the end; the nodes keep their places.
+MotDesc disc_enemy_motion(const MdlDesc& m, f32 frames, f32 bob, f32 back, f32 squash) {
+  MotDesc d;
+  d.end_frame = frames;
+  MotTrack body;
+  body.pos_at = {{0, {0, 0, 0}}, {frames / 2, {0, -bob, back}}, {frames, {0, 0, 0}}};
+  body.scl_at = {{0, {1, 1, 1}}, {frames, {1, squash, 1}}};
+  d.tracks.push_back(body);
+  for (size_t i = 1; i < m.objects.size(); ++i) {
+    MotTrack t;
+    for (int k = 0; k < 3; ++k) t.base_pos[k] = m.objects[i].pos[k];
+    d.tracks.push_back(t);
+  }
+  return d;
+}
+
 namespace {
 // An enemy: a body of one colour standing on the floor (y up is negative)
 // with the hit nodes "Frame_a" (top), "Frame_b" and "Frame_c" (middle),
@@ -226,24 +244,6 @@ MdlDesc enemy_model(const EnemyLook& e) {
   return m;
 }
 
-// A motion of `frames` frames moving the body only: its height by `bob`
-// and its depth by `back` at the middle frame, its height scaled by
-// `squash` at the end; the nodes keep their places.
-MotDesc enemy_motion(const MdlDesc& m, f32 frames, f32 bob, f32 back, f32 squash) {
-  MotDesc d;
-  d.end_frame = frames;
-  MotTrack body;
-  body.pos_at = {{0, {0, 0, 0}}, {frames / 2, {0, -bob, back}}, {frames, {0, 0, 0}}};
-  body.scl_at = {{0, {1, 1, 1}}, {frames, {1, squash, 1}}};
-  d.tracks.push_back(body);
-  for (size_t i = 1; i < m.objects.size(); ++i) {
-    MotTrack t;
-    for (int k = 0; k < 3; ++k) t.base_pos[k] = m.objects[i].pos[k];
-    d.tracks.push_back(t);
-  }
-  return d;
-}
-
 // The guard's pose: the body pressed down to 0.6 of its height, spread to
 // 1.3 across and leaning back from the party by 0.3 radians, braced; `in`
 // and `out` run the pose over the motion from and back to standing, and a
@@ -252,7 +252,7 @@ MotDesc enemy_guard_motion(const MdlDesc& m, f32 frames, bool in, bool out) {
   constexpr f32 kSquash = 0.6f, kSpread = 1.3f, kLean = -0.3f;
   const std::array<f32, 3> stand{1, 1, 1}, braced{kSpread, kSquash, kSpread};
   const std::array<f32, 4> upright{0, 0, 0, 1}, leaning{std::sin(kLean / 2), 0, 0, std::cos(kLean / 2)};
-  MotDesc d = enemy_motion(m, frames, 0, 0, 1);
+  MotDesc d = disc_enemy_motion(m, frames, 0, 0, 1);
   MotTrack& body = d.tracks[0];
   body.pos_at = {{0, {0, 0, 0}}};
   body.scl_at = {{0, in ? stand : braced}, {frames, out ? stand : braced}};
@@ -275,19 +275,19 @@ std::vector<u8> disc_enemy_pack(int model) {
     if (k.model == model) e = &k;
   const MdlDesc m = enemy_model(*e);
   std::vector<std::vector<u8>> mots = {
-      mot_build(enemy_motion(m, 40, kIdleBob, 0, 1)), mot_build(enemy_motion(m, 40, kIdleBob, 0, 1)),
-      mot_build(enemy_motion(m, 12, 0, 3, 1)), mot_build(enemy_motion(m, 30, 0, 0, 0.1f)),
-      mot_build(enemy_motion(m, 20, 2, 2, 0.3f)),
-      mot_build(enemy_motion(m, 10, 1, -2, 1)), mot_build(enemy_motion(m, 20, 3, 0, 1)),
+      mot_build(disc_enemy_motion(m, 40, kIdleBob, 0, 1)), mot_build(disc_enemy_motion(m, 40, kIdleBob, 0, 1)),
+      mot_build(disc_enemy_motion(m, 12, 0, 3, 1)), mot_build(disc_enemy_motion(m, 30, 0, 0, 0.1f)),
+      mot_build(disc_enemy_motion(m, 20, 2, 2, 0.3f)),
+      mot_build(disc_enemy_motion(m, 10, 1, -2, 1)), mot_build(disc_enemy_motion(m, 20, 3, 0, 1)),
       mot_build(enemy_guard_motion(m, 8, true, false)), mot_build(enemy_guard_motion(m, 30, false, false)),
-      mot_build(enemy_guard_motion(m, 8, false, true)), mot_build(enemy_motion(m, 10, 0, 0, 0.7f)),
-      mot_build(enemy_motion(m, 40, 0.5f, 0, 0.7f)), mot_build(enemy_motion(m, 10, 1, 0, 1)),
-      mot_build(enemy_motion(m, 12, 2, 4, 1)), mot_build(enemy_motion(m, 10, 0, -2, 1)),
-      mot_build(enemy_motion(m, 30, 0.5f, 0, 1)), mot_build(enemy_motion(m, 24, 2, -3, 1))};
+      mot_build(enemy_guard_motion(m, 8, false, true)), mot_build(disc_enemy_motion(m, 10, 0, 0, 0.7f)),
+      mot_build(disc_enemy_motion(m, 40, 0.5f, 0, 0.7f)), mot_build(disc_enemy_motion(m, 10, 1, 0, 1)),
+      mot_build(disc_enemy_motion(m, 12, 2, 4, 1)), mot_build(disc_enemy_motion(m, 10, 0, -2, 1)),
+      mot_build(disc_enemy_motion(m, 30, 0.5f, 0, 1)), mot_build(disc_enemy_motion(m, 24, 2, -3, 1))};
   std::vector<size_t> numbers = {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 12, 13, 14, 22, 23, 24, 25};
   if (model == kAuraModel) {
     // The aura's drifting motion 26: a slow sway of 16 frames.
-    mots.push_back(mot_build(enemy_motion(m, 16, 1.0f, 1.0f, 1)));
+    mots.push_back(mot_build(disc_enemy_motion(m, 16, 1.0f, 1.0f, 1)));
     numbers.push_back(26);
   }
   BtlDesc d;

@@ -22,6 +22,9 @@ void disc_ally_pack(const std::filesystem::path& root);
 // 20 units tall).
 void disc_party_scale(MdlDesc& m);
 MotDesc disc_party_scaled(MotDesc d);
+// An enemy's motion of `frames`: its body bobs by `bob` and leans `back`
+// at the half, its height scaled toward `squash`; its other nodes stay.
+MotDesc disc_enemy_motion(const MdlDesc& m, f32 frames, f32 bob, f32 back, f32 squash);
 // An enemy's pack "btl/1<model>.btl" (models 100 to 102; 101 has no node
 // "Frame_kao"): the hit nodes and motions 1 idle (40 frames), 2 hit (12),
 // 3 and 4 deaths (30, 20).
