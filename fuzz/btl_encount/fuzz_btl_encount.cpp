@@ -71,6 +71,7 @@ void TsDoneOne(_TsSys*) {}
 void ene_action_ctrl(_TsSys*) {}
 void ene_action_ctrl_boss(_TsSys*) {}
 void ene_action_ctrl_boss_bit(_TsSys*) {}
+void boss_work_unbind(_BTL_BOSS_WORK*, bool) {}
 void n_InitGaugeEnemy(_BATTLE_OBJECT*) {}
 void effect_fade_stop(_EFFECT_PLAY_WORK*, s32) {}
 void effect_stop(_EFFECT_PLAY_WORK*) {}

@@ -51,6 +51,16 @@ s32 line_hit_check(const float*, const float*) { return 0; }
 void line_intersectional(float*, const float*, const float*) {}
 void battle_pos_get_pc(f32* dst, s32) { dst[0] = dst[1] = dst[2] = 0.0f; }
 void battle_pos_get(f32* dst, s32 x, s32, s32) { dst[0] = f32(x), dst[1] = dst[2] = 0.0f; }
+// The choreographies with steps of their own: never run here (every table
+// id runs the fuzzer's own below), only named by the table.
+#define GH_FUZZ_OWN(f) \
+  void f(_FORCE_WORK*) { std::abort(); }
+GH_FUZZ_OWN(f003_func) GH_FUZZ_OWN(f004_func) GH_FUZZ_OWN(f006_func) GH_FUZZ_OWN(f008_func) GH_FUZZ_OWN(f017_func)
+GH_FUZZ_OWN(f022_func) GH_FUZZ_OWN(f026_func) GH_FUZZ_OWN(f040_func) GH_FUZZ_OWN(f042_func) GH_FUZZ_OWN(f052_func)
+GH_FUZZ_OWN(f053_func) GH_FUZZ_OWN(f055_func) GH_FUZZ_OWN(f056_func) GH_FUZZ_OWN(f194_func) GH_FUZZ_OWN(f197_func)
+GH_FUZZ_OWN(f210_func) GH_FUZZ_OWN(f212_func) GH_FUZZ_OWN(f213_func)
+#undef GH_FUZZ_OWN
+void force_shot_finish(_FORCE_WORK*, _BONBON_SHOT_ETC*) { std::abort(); }
 
 namespace fuzz_force {
 s32 g_args[9];
