@@ -11,6 +11,8 @@
 #include "battle/btl_boss.h"
 #include "battle/btl_obj.h"
 #include "battle/btl_sys.h"
+#include "bench/bench_effect_loader.h"
+#include "bench/bench_enemy.h"
 #include "bench/bench_main.h"
 #include "bench/bench_pkt.h"
 #include "bench/bench_setup.h"
@@ -26,14 +28,6 @@
 #include "tools/lib/mdl_writer.h"
 
 namespace {
-// The effects' model is listed already: nothing is read.
-_RESOURCE_WORK* listed_only(_RESOURCE_WORK* head, const char*, s32 id, const char* name, s32, s32, ResourceFunc,
-                            ResourceFunc, s32) {
-  _RESOURCE_WORK* r = resource_find(head, id, name);
-  if (r) ++r->smf;
-  return r;
-}
-constexpr EffectLoader kListedOnly{listed_only, [] {}};
 
 _OBJECT_DATA_PACK g_data;
 _BTL_BOSS_WORK g_work;
@@ -50,7 +44,7 @@ _BATTLE_OBJECT* body() {
     resource_entry(&mdl_res_root, "effects/e230/e230.mdl", 0, "effects/e230/e230", sizeof(EFF_MODEL_USER),
                    RES_RESIDENT, model_file_init, model_file_done, 0,
                    bench_setup::heap_file(mdl_build(boss_effect_model())), 1);
-    effect_loader_set(&kListedOnly);
+    effect_loader_set(&kBenchListedOnly);
     pack = pac_file_entry("effects/chara/m230.bin", bench_setup::heap_file(boss_effect_pack()), 0, 0);
     const f32 half[3] = {10, 10, 10};
     mdl = InitModelData(bench_setup::heap_file(mdl_build(mdl_plain("body", {mdl_box(half, 0)}, 0.5f, 0.3f, 0.7f))));
@@ -59,15 +53,7 @@ _BATTLE_OBJECT* body() {
   bhit_all_delete();
   btl_test_reset();
   GameFlag = GAME_FLAG_BATTLE | GAME_FLAG_BOSS;
-  _BATTLE_OBJECT* w = battle_obj_at(1, 0, 1);
-  btl_obj_ring_init(w);
-  btl_obj_ring_add(w);
-  w->bw = &w->_bw;
-  w->_bw = {};
-  w->_bw.stat = btl_stat::ENEMY;
-  w->_bw.obj = w;
-  w->_bw.param = &w->ene_param_work;
-  w->_bw.hp = w->_bw.hp_max = 50;
+  _BATTLE_OBJECT* w = bench_enemy(1, 0, 1, 50);
   w->stat = 1;
   battle_pos_get(w->pos, 1, 0, 1);
   w->mdl = mdl;
@@ -119,15 +105,7 @@ void BM_BossPhase3Frame(benchmark::State& state) {
   _BATTLE_OBJECT* w = body();
   const s32 slots[4] = {1, 2, 11, 12};
   for (s32 i = 0; i < 4; ++i) {
-    _BATTLE_OBJECT* o = battle_obj_at(slots[i], 0, 2);
-    btl_obj_ring_init(o);
-    btl_obj_ring_add(o);
-    o->bw = &o->_bw;
-    o->_bw = {};
-    o->_bw.stat = btl_stat::ENEMY;
-    o->_bw.obj = o;
-    o->_bw.param = &o->ene_param_work;
-    o->_bw.hp = o->_bw.hp_max = 8;
+    _BATTLE_OBJECT* o = bench_enemy(slots[i], 0, 2, 8);
     o->stat = 1;
     for (s32 j = 0; j < 3; ++j) o->pos[j] = w->pos[j];
     g_work.bit[i] = o;
