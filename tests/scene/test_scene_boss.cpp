@@ -4,7 +4,8 @@
 // throws; START on the pad fells each of the first three forms (the change
 // follows under its cut-in); the last form splits off the four bits, which
 // glide onto their carrier, ride it and act on its schedule; the throws fell
-// the bits one by one, then the body, and the final defeat ends the battle
+// the bits one by one (each loss a glide to the next carrier and a damage
+// look), then the body, and the final defeat ends the battle
 // won.
 #include <gtest/gtest.h>
 #include <filesystem>
@@ -41,7 +42,7 @@ TEST(SceneRun, Btst30BossFormsBitsAndFinalDefeat) {
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "battle_btst30_boss"));
   // Between the fourth bit's fall and the body opening to throws nothing can
   // be aimed at: the turn a member holds then finds no target.
-  gh_test::expect_dev_lines(trace, std::vector<std::string>(7, "target_select: no target anywhere"));
+  gh_test::expect_dev_lines(trace, std::vector<std::string>(8, "target_select: no target anywhere"));
   EXPECT_TRUE(gh_test::lines_in_order(
       trace, {"battle start 30 map btl34 kind 4 mode 1", "boss cut-in 0 begun", "boss intro", "boss cut-in 0 ended",
               "boss phase 0", "boss shield effect 26 touchable 1", "boss shield effect 28 touchable 0",
@@ -54,14 +55,18 @@ TEST(SceneRun, Btst30BossFormsBitsAndFinalDefeat) {
               "boss bit 0 action force", "boss cut-in 3 ended", "boss bit 1 action force", "boss bit 2 action force",
               "boss bit 3 action force", "boss bit 0 action force", "boss glide to carrier 1",
               "battle enemy 236 defeated (death) result 1", "boss glide ended bits 3", "boss look 1 bits 3",
-              "battle enemy 235 defeated (death) result 4", "boss bits destroyed", "boss body struck",
+              "boss bit 1 action force", "boss bit 2 action force", "boss glide to carrier 2",
+              "battle enemy 233 defeated (death) result 2", "boss glide ended bits 2", "boss look 2 bits 2",
+              "boss glide to carrier 3", "battle enemy 234 defeated (death) result 3", "boss glide ended bits 1",
+              "boss look 3 bits 1", "boss bits destroyed", "battle enemy 235 defeated (death) result 4",
+              "boss body struck",
               "boss down in phase 3", "boss cut-in 4 begun", "boss cut-in 4 ended", "boss defeated ene_smf 4",
               "battle end won"}));
   // The shield's box swallows the throws in every position: no damage to
   // the body before START fells it.
   EXPECT_LT(gh_test::frame_of(trace, "boss shield sparks 1"), gh_test::frame_of(trace, "boss down in phase 0"));
   // Riding with no bit lost, bit k acts at carrier frame 20 + 16 k, again
-  // 65 frames later; a loss glides 30 frames (both ends counted).
+  // 65 frames later; each loss glides 30 frames (both ends counted).
   const int ride = gh_test::frame_of(trace, "boss glide ended bits 4");
   std::vector<int> at;
   {
@@ -71,10 +76,17 @@ TEST(SceneRun, Btst30BossFormsBitsAndFinalDefeat) {
       if (l.rfind("boss bit ", 0) == 0 && l.find(" action ") != std::string::npos) at.push_back(f - ride);
     }
   }
-  ASSERT_GE(at.size(), 5u);
+  // With one lost, the next two 22 frames apart. The last form's own
+  // actions (its slow gauge) never hold the bits in this run.
+  ASSERT_EQ(at.size(), 8u);
   EXPECT_EQ(std::vector<int>(at.begin(), at.begin() + 5), (std::vector<int>{20, 36, 52, 68, 85}));
-  EXPECT_EQ(gh_test::frame_of(trace, "boss glide ended bits 3") - gh_test::frame_of(trace, "boss glide to carrier 1"),
-            29);
+  EXPECT_EQ(at[6] - at[5], 22);
+  for (int d = 1; d <= 3; ++d)
+    EXPECT_EQ(gh_test::frame_of(trace, "boss glide ended bits " + std::to_string(4 - d)) -
+                  gh_test::frame_of(trace, "boss glide to carrier " + std::to_string(d)),
+              29)
+        << d;
+  EXPECT_TRUE(gh_test::lines_with_prefix(trace, "battle enemy 237 choice").empty());
   EXPECT_EQ(gh_test::frame_of(trace, "battle end won"), gh_test::frame_of(trace, "boss defeated ene_smf 4") + 1);
   // 470, the shield up: the dense blue sphere of effect 28 round the purple
   //   body at the left behind the leader, a throw's burning bonbon at its
