@@ -7,6 +7,7 @@
 #include <cstring>
 #include "battle/btl_ene.h"
 #include "battle/btl_sys.h"
+#include "bench/bench_enemy.h"
 #include "bench/bench_main.h"
 #include "bench/bench_setup.h"
 #include "engine/vq_rand.h"
@@ -23,15 +24,7 @@ void field(s32 rule) {
   GameEnv.energy_timer = 100;
   game_srand(1);
   for (int i = 0; i < kEnemies; ++i) {
-    _BATTLE_OBJECT* o = battle_obj_at(i % BTL_ROW_C, i / (BTL_ROW_C * 3), (i / BTL_ROW_C) % 3);
-    btl_obj_ring_init(o);
-    btl_obj_ring_add(o);
-    o->bw = &o->_bw;
-    o->_bw = {};
-    o->_bw.stat = btl_stat::ENEMY;
-    o->_bw.obj = o;
-    o->_bw.param = &o->ene_param_work;
-    o->_bw.hp = 10;
+    _BATTLE_OBJECT* o = bench_enemy(i % BTL_ROW_C, i / (BTL_ROW_C * 3), (i / BTL_ROW_C) % 3, 10);
     o->_bw.encount_group = i % 3;
     _ENE_PARAM& now = o->ene_param_work.now;
     now = {};

@@ -10,6 +10,7 @@
 #include <vector>
 #include "bench_pkt.h"
 #include "bench_setup.h"
+#include "bench_effect_loader.h"
 #include "effect/eff_if.h"
 #include "effect/effect_bref.h"
 #include "effect/effect_res.h"
@@ -26,14 +27,6 @@
 #include "bench_main.h"
 
 namespace {
-// Elements are the models listed already: nothing is read.
-_RESOURCE_WORK* listed_only(_RESOURCE_WORK* head, const char*, s32 id, const char* name, s32, s32, ResourceFunc,
-                            ResourceFunc, s32) {
-  _RESOURCE_WORK* r = resource_find(head, id, name);
-  if (r) ++r->smf;
-  return r;
-}
-constexpr EffectLoader kListedOnly{listed_only, [] {}};
 
 u32 g_frame;
 
@@ -53,7 +46,7 @@ void setup() {
   const std::vector<u8> mdl = mdl_build(mdl_plain("Frame_root", {mdl_box(half, 0)}, 0.8f, 0.5f, 0.2f));
   resource_entry(&mdl_res_root, "fx/box.mdl", 0, "fx/box", sizeof(EFF_MODEL_USER), RES_RESIDENT, model_file_init,
                  model_file_done, 0, bench_setup::heap_file(mdl), 1);
-  effect_loader_set(&kListedOnly);
+  effect_loader_set(&kBenchListedOnly);  // elements are the models listed already
   std::vector<EffRec> recs;
   for (u8 i = 0; i < 10; ++i) {
     EffRec m;

@@ -437,6 +437,8 @@ void phase0_end(W* k) {
 }
 }  // namespace
 
+bool boss_bit_phase(_BTL_BOSS_WORK* k) { return bit_phase(k); }
+
 void ene_action_ctrl_boss(_TsSys* task) {
   W* k = work_of(task);
   _BATTLE_OBJECT* w = k ? k->obj : nullptr;

@@ -22,6 +22,12 @@ _SPARK_PARAM boss_spark_param(s32 n);
 // destroyed.
 bool boss_bit_acts(s32 frame, s32 k, s32 d);
 
+// One frame of the last phase in the body's task: the damage look when
+// the bits alive have changed (its motions waited out), the bits gliding
+// to or riding the carrier of the bits destroyed, acting on its schedule.
+// False once no bit is alive.
+bool boss_bit_phase(_BTL_BOSS_WORK* k);
+
 // The work let go: its effects unbound and stopped, its shield box
 // deleted, `bsys.boss` cleared when it is this work, and then the cut-ins
 // still loaded ended (free_cut_ins) or only forgotten (a scene change

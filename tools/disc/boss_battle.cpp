@@ -8,6 +8,7 @@
 #include <string>
 #include "effect/effect_res.h"
 #include "engine/vq_fld.h"
+#include "tools/disc/boss_battle.h"
 #include "tools/disc/obj_data.h"
 #include "tools/lib/btl_writer.h"
 #include "tools/lib/disc_writer.h"
@@ -103,10 +104,12 @@ std::vector<u8> bit_pack() {
   return btl_build(d);
 }
 
+}  // namespace
+
 // The effects' model: a pale sphere with the box corners "Frame_a" …
 // "Frame_d" around it and the riding nodes "Frame_001" … "Frame_004" in a
 // ring above the body.
-MdlDesc ring_model() {
+MdlDesc boss_effect_model() {
   const std::vector<Node> nodes = {{"Frame_a", -30, -2, -30}, {"Frame_b", 30, -2, -30}, {"Frame_c", 30, -2, 30},
                                    {"Frame_d", -30, -2, 30},  {"Frame_001", -36, -40, 0}, {"Frame_002", -12, -48, 0},
                                    {"Frame_003", 12, -48, 0},  {"Frame_004", 36, -40, 0}};
@@ -120,6 +123,7 @@ MdlDesc ring_model() {
   return m;
 }
 
+namespace {
 EffRec track(u8 kind, s16 f1, s16 f2, std::array<f32, 4> st, std::array<f32, 4> ed) {
   EffRec r;
   r.kind = kind;
@@ -140,7 +144,9 @@ std::vector<u8> ring_effect(s16 frames, f32 scale, f32 alpha) {
   return eff_build({m, track(EFK_SCL, 0, frames, s, s), track(EFK_COLOR, 0, frames, c, c)});
 }
 
-std::vector<u8> effect_pack() {
+}  // namespace
+
+std::vector<u8> boss_effect_pack() {
   std::vector<PackEntry> e(30);
   for (size_t i = 0; i < e.size(); ++i) e[i].name = "m230_" + std::to_string(i);
   e[26].data = ring_effect(100, 1.0f, 0.25f);
@@ -149,6 +155,8 @@ std::vector<u8> effect_pack() {
   e[29].data = ring_effect(60, 1.2f, 0.7f);
   return pack_build(e);
 }
+
+namespace {
 
 // A cut-in: one plain marker part and camera track 1, the eye sweeping
 // past the arena's centre from `x0` to `x1` over `frames`.
@@ -184,9 +192,9 @@ GH_DISC_STEP(boss_battle) {
   disc_write_file(root, "btl/1232.btl", body_pack(1232, 0.85f, 0.45f, 0.2f));
   disc_write_file(root, "btl/1233.btl", bit_pack());
   disc_write_file(root, "btl/1234.btl", body_pack(1234, 0.9f, 0.8f, 0.3f));
-  disc_write_file(root, "effects/e230/e230.mdl", mdl_build(ring_model()));
+  disc_write_file(root, "effects/e230/e230.mdl", mdl_build(boss_effect_model()));
   // The shield plays from the first form's pack, the carriers from the
   // last form's (model 234): the same four entries.
-  disc_write_file(root, "effects/chara/m230.bin", effect_pack());
-  disc_write_file(root, "effects/chara/m234.bin", effect_pack());
+  disc_write_file(root, "effects/chara/m230.bin", boss_effect_pack());
+  disc_write_file(root, "effects/chara/m234.bin", boss_effect_pack());
 }
