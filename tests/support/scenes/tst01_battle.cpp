@@ -5,9 +5,10 @@
 //   腕試し (uid 230): its offer (990150) with a choice: "まとめて" (the
 //       arrow's start) the formation battle of row 120 in place (kind 0: it
 //       pays money; mode 1: the field comes back), "なかまと" the battle of
-//       row 29 beside the ally: character 4 takes the third member's place for that battle
-//       and story flag 9 lets the rare enemy appear, both undone when the
-//       field is back; 990151 after a win, 990152 after anything else.
+//       row 29 beside the ally: character 4 takes the third member's place
+//       and story flag 9 lets the rare enemy appear for that battle, both
+//       undone when the field is back; 990151 after a win, 990152 after
+//       anything else.
 #include "scp_src/common/scene.h"
 #include "script/scp_battle.h"
 #include "tests/support/scenes/sample_words.h"
