@@ -725,8 +725,8 @@ echo "run.sh: entry 3, a small figure brought near by its row's scale: $bv/viewe
 echo "run.sh: entry 15 without a model pack, its two item icons and 999 defeated: $bv/viewer_entry15.png"
 # The trial fighter 腕試し of tst01 (south-east of the start, off the
 # other runs' paths), a run of its own with the nunchuk: south and east
-# into it, A talks to it; its offer, then the formation battle of row
-# 120 in place: the field captured and held as the arena loads, the party
+# into it, A talks to it; its offer, A takes the arrow's "まとめて", then
+# the formation battle of row 120 in place: the field captured and held as the arena loads, the party
 # of three against the formation, each member's turn taken by a tilt of the
 # stick (a middle charge, thrown on the release) and A, until the last
 # enemy falls with the clock nearly run out; the win and reward messages,
@@ -737,7 +737,7 @@ printf '1 wpad0 - ext=nunchuk\n100-105 wpad0 - stick=0,-127\n112-122 wpad0 - sti
   >"$trial/input.txt"
 for f in $(seq 400 16 3675); do printf '%s-%s wpad0 - stick=127,0\n%s wpad0 A\n' $((f - 9)) $((f - 1)) "$f"; done >>"$trial/input.txt"
 echo "3690 wpad0 A" >>"$trial/input.txt"
-shots_run "$trial" 185:trial_offer 192:trial_loading 420:trial_arena 3510:trial_win 3680:trial_back \
+shots_run "$trial" 185:trial_offer 202:trial_loading 420:trial_arena 3518:trial_win 3686:trial_back \
   'transcript=message 990150 "うでだめしだ！\nまとめて　かかって　こい！"' 'trace=battle start 120 map btl01 kind 0 mode 1' \
   'trace=battle end won' 'trace=battle end 120 1 0: 1' 'transcript=message 990151 "まいった！\nつよいな　きみたちは。"' -- \
   "${run[@]}" --frames 3720 --input "$trial/input.txt"
@@ -746,7 +746,7 @@ if grep -q '^dev: ' "$trial/trace.txt"; then
   exit 1
 fi
 grep '^battle start \|^battle end \|^battle result \|^enemy book kill ' "$trial/trace.txt" || true
-echo "run.sh: the trial fighter's offer: $trial/trial_offer.png"
+echo "run.sh: the trial fighter's offer and its choice: $trial/trial_offer.png"
 echo "run.sh: the captured field held up as the formation's arena loads: $trial/trial_loading.png"
 echo "run.sh: the party of three before the formation, a throw under way: $trial/trial_arena.png"
 echo "run.sh: the win message as the last enemy falls: $trial/trial_win.png"
@@ -857,6 +857,48 @@ rm -rf "$bo/disc"
 echo "run.sh: the shield up round the boss, a throw sparking on it: $bo/boss_shield.png"
 echo "run.sh: the four bits riding their carrier, the aim on the fourth: $bo/boss_bits.png"
 
+# The trial fighter's other choice, "なかまと" (DOWN, then A): the ally,
+# character 4, takes the third member's place and story flag 9 is set for
+# the battle of row 29 (two dodging balls, the rare enemy at its highest
+# chance). The gold aura spins down; the ally heals member 2, whom the
+# sample state leaves at 4 of 22 HP, then charges (sound 118), leaps at
+# the nearest ball, strikes it with a number and leaps back. Standing on
+# its slot, the aura is aimed at (LEFT) and a small throw bursts it into
+# ライトニング for the party on both balls; the ally fells them, and with the
+# field back the party and flag 9 are as before and the fighter says its
+# line for the win. Only the sparkle's development line is expected (its
+# effect is not on the disc).
+al=$out/ally
+mkdir -p "$al"
+{
+  printf '1 wpad0 - ext=nunchuk\n100-105 wpad0 - stick=0,-127\n112-122 wpad0 - stick=-127,0\n130 wpad0 A\n'
+  printf '175 wpad0 DOWN\n190 wpad0 A\n632 wpad0 LEFT\n639-641 wpad0 - stick=127,0\n642 wpad0 A\n'
+  for f in $(seq 1740 30 1950); do echo "$f wpad0 A"; done
+  echo "1980 wpad0 A"
+} >"$al/input.txt"
+shots_run "$al" 185:ally_offer 312:ally_descent 345:ally_heal 409:ally_leap 430:ally_strike 636:ally_aimed \
+  720:ally_burst 1975:ally_back \
+  'transcript=answer 0 "なかまと"' 'transcript=party 2 3 -> 4' 'transcript=int_flag 6 0 -> 1' \
+  'transcript=flag 9 off' 'transcript=party 2 4 -> 3' 'transcript=message 990151 "まいった！\nつよいな　きみたちは。"' \
+  'trace=battle start 29 map btl01 kind 0 mode 1' 'trace=battle entry pc 2 chara 4 hp 30/30 fp 0/0' \
+  'trace=battle entry pc 1 chara 2 hp 4/22 fp 20/20' 'trace=npc 2 heal pc 1 uses today 1' 'trace=se play 118' \
+  'trace=npc 2 leap off frames 16 strike at 11' 'trace=npc 2 strike hit' 'trace=npc 2 leap back frames 19' \
+  'trace=battle aura landed at 27.4 119.5 after 63 frames' 'trace=battle aura stop begun at -40.7 52.9' \
+  'trace=battle aura burst slot 5 force 19 targets 2' 'trace=battle end 29 1 0: 1' -- \
+  "${run[@]}" --frames 1990 --input "$al/input.txt"
+if grep '^dev: ' "$al/trace.txt" | grep -qvx 'dev: sparkle: effects/e000/e000 is not loaded'; then
+  echo "run.sh: the ally's battle run wrote development lines (see $al/trace.txt)" >&2
+  exit 1
+fi
+grep '^npc 2 \(heal\|target\|strike\|leap\)\|^battle aura \(landed\|stop begun\|burst\|end\)\|^battle end ' "$al/trace.txt" || true
+echo "run.sh: the fighter's choice, the arrow on \"なかまと\": $al/ally_offer.png"
+echo "run.sh: the gold aura spinning down over the arena: $al/ally_descent.png"
+echo "run.sh: the ally's dish for the hurt member 2: $al/ally_heal.png"
+echo "run.sh: the ally mid-leap at the nearest ball: $al/ally_leap.png"
+echo "run.sh: the ally's strike, its number 12 over it: $al/ally_strike.png"
+echo "run.sh: the aura standing on its slot, aimed at: $al/ally_aimed.png"
+echo "run.sh: the force the burst cast, its cloud over both balls: $al/ally_burst.png"
+echo "run.sh: the field back, the fighter's line for the win: $al/ally_back.png"
 # The effects, two short runs: on tst02 the leader walks east over the
 # floor patch at x 20..40, a puff of dust at its feet every 4 frames; then
 # the developer menu (Z), " Viewer" with DispFrame on, and " Effect", whose

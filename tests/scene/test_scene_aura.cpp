@@ -26,6 +26,7 @@ TEST(SceneRun, Btst28AuraDriftsStopsAndBurstsWhenAimedAt) {
                         "--screenshot 126 --screenshot 186 --screenshot 238 --screenshot 435 --screenshot 505 --screenshot-dir " + dir.string()};
   run.linked = true;
   ASSERT_EQ(gh_test::run_scene(dir, run), 0);
+  EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "battle_btst28"));
   gh_test::expect_no_dev_lines(dir / "trace.txt");
   EXPECT_TRUE(gh_test::lines_in_order(
       dir / "trace.txt",

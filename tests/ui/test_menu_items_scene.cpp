@@ -101,7 +101,7 @@ TEST(MenuItemsScene, BagPersonalItemsTargetsAndTheMovePack) {
   EXPECT_TRUE(in_order(trace, {
       "menu page 04 start", "se play 78", "se play 78", "menu page 07 start 3 52 1 -1", "se play 78",
       "map_force_calc 1 29", utf8(u8"msg slot 23 タヴリン"), "menu page 07 target 1 hp 31 fp 12 changed 0", "se play 80",
-      "se play 78", "map_force_calc 2 29", utf8(u8"msg slot 23 ミラ"), utf8(u8"msg slot 25 ＨＰ"), utf8(u8"msg slot 15 １２"),
+      "se play 78", "map_force_calc 2 29", utf8(u8"msg slot 23 ミラ"), utf8(u8"msg slot 25 ＨＰ"), utf8(u8"msg slot 15 １８"),
       "menu page 07 target 2 hp 22 fp 20 changed 1", "se play 79", "menu page 07 back",
       "menu page 07 start 3 53 3 -1", "se play 79", "menu page 07 back", "menu page 05 start 0",
       "menu page 05 items 52 52 41", "se play 78", "se play 80", "se play 78", "menu page 05 items 52 41",

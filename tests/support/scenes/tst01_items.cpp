@@ -10,7 +10,7 @@
 #include "tests/support/scenes/tst01_parts.h"
 
 namespace {
-constexpr s32 kMarker = 55, kHeal = 52, kCoating = 41, kHurt = 10, kPackToTst02 = 3, kPacksLearned = 14;
+constexpr s32 kMarker = 55, kHeal = 52, kCoating = 41, kHurt = 4, kPackToTst02 = 3, kPacksLearned = 14;
 constexpr struct {
   s32 id, n;
 } kBag[] = {{36, 1}, {37, 2}, {46, 1}, {kHeal, 3}, {53, 2}, {54, 1}, {kMarker, 1},
