@@ -83,10 +83,8 @@ BENCHMARK(BM_ForceFrame)->Unit(benchmark::kMicrosecond);
 void BM_ForceDueFrame(benchmark::State& state) {
   field();
   InitVqTsCommonGrp();
-  EffRec r;
-  r.kind = EFK_TGTZ, r.frame_2 = 30;
   std::vector<PackEntry> e(165, PackEntry{"-", {}});
-  e.push_back({"e165", eff_build({r})});
+  e.push_back({"e165", eff_build({eff_silent_hold(30)})});
   force_pac = pac_file_entry("bench/force.bin", bench_setup::heap_file(pack_build(e)), 0, 0);
   const ForceShape& s = force_row_of(33)->shape;
   _BTL_TGT_WORK* t = g_w.t;

@@ -138,8 +138,8 @@ TEST_F(Play, DrivenFrames) {
   const std::vector<Case> cases = {
       {"a model of frames 0..0: drawn at 0, stop at the draw of 1, ended at the next control",
        {element(EFK_MODEL, 0, 0, 0, "fx/box")}, {}, {0}, 3},
-      {"a model of frames 2..4 and an idle move record to 6", {element(EFK_MODEL, 0, 2, 4, "fx/box"),
-       [] { EffRec r = element(EFK_TGTZ, 0, 0, 6); r.tgt_id = -1; return r; }()}, {}, {2, 3, 4}, 8},
+      {"a model of frames 2..4 and a silent hold to 6", {element(EFK_MODEL, 0, 2, 4, "fx/box"), eff_silent_hold(6)},
+       {}, {2, 3, 4}, 8},
       {"active cleared: ends at the next draw", {element(EFK_MODEL, 0, 0, 20, "fx/box")},
        [](s32 i, _EFFECT_PLAY_WORK* w) { if (i == 3) w->flag &= ~EFF_VISIBLE; }, {0, 1, 2}, 5},
       {"active cleared on a loop: restarts at 0", {element(EFK_MODEL, 0, 0, 20, "fx/box")},
@@ -436,7 +436,7 @@ namespace {
 // origin with the viewer's mark; a file that never becomes ready (a name
 // too long for its path) shows "effect_play" and the name, and the task ends.
 TEST_F(Play, TheViewerPlaysOrSaysWhy) {
-  const std::vector<u8> file = eff_build({element(EFK_TGTZ, 0, 0, 30)});
+  const std::vector<u8> file = eff_build({eff_silent_hold(30)});
   void* data = _vq_malloc(u32(file.size()));
   std::memcpy(data, file.data(), file.size());
   vq_set_file_size(data, u32(file.size()));

@@ -19,11 +19,7 @@ namespace {
 // A file that lasts `frames` (an idle move record holds it), with the sound
 // records named.
 std::vector<u8> lasting(s16 frames, const std::vector<std::string>& sounds = {}) {
-  std::vector<EffRec> recs;
-  EffRec hold;
-  hold.kind = EFK_TGTZ;
-  hold.frame_2 = frames;
-  recs.push_back(hold);
+  std::vector<EffRec> recs = {eff_silent_hold(frames)};
   for (const std::string& n : sounds) {
     EffRec r;
     r.kind = EFK_SE_DATA;

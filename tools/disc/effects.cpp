@@ -26,13 +26,7 @@ namespace {
 // record would need something to move and measure).
 std::vector<u8> board_file(f32 r, f32 g, f32 b, s16 frames) {
   std::vector<EffRec> recs;
-  if (frames > 0) {
-    EffRec hold;
-    hold.kind = EFK_SE3D;
-    hold.sound = "board_hold";
-    hold.frame_2 = frames;
-    recs.push_back(hold);
-  }
+  if (frames > 0) recs.push_back(eff_silent_hold(frames));
   std::vector<u8> f = eff_build(recs);
   const f32 half[3] = {4, 0.6f, 7};
   // A motion of its own (24 frames of its rest pose), which the rider's

@@ -30,6 +30,14 @@ u32 crc_of(const EffRec& r) {
 }
 }  // namespace
 
+EffRec eff_silent_hold(s16 frames) {
+  EffRec hold;
+  hold.kind = EFK_SE3D;
+  hold.sound = "board_hold";
+  hold.frame_2 = frames;
+  return hold;
+}
+
 std::vector<u8> eff_build(const std::vector<EffRec>& recs) {
   if (recs.size() > 32767) throw std::invalid_argument("effect file: too many records");
   std::vector<u8> out(sizeof(EFF_HEADER));

@@ -28,3 +28,7 @@ struct EffRec {
 // or command that does not fit its field, a sound record without a name,
 // more than 32767 records.
 std::vector<u8> eff_build(const std::vector<EffRec>& recs);
+
+// A record that only holds an effect to `frames`: a 3D sound naming no
+// sound on the disc ("board_hold"), which plays nothing.
+EffRec eff_silent_hold(s16 frames);
