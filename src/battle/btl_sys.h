@@ -1,8 +1,8 @@
 // The battle spine: the sequence from the roll to the field (btl_seq.cpp),
 // the battle task with energy and turns (btl_sys.cpp), the combatants'
 // set-up (battle/btl_entry.h), and what they call of the enemy behaviour,
-// the party's turn, states and results, which stand in
-// (btl_task_stubs.cpp) until those are built. See docs/battle.md.
+// the party's turn, states and results; the tests' reset of it all is
+// btl_test_reset.cpp. See docs/battle.md.
 #pragma once
 #include "battle/btl.h"
 #include "battle/btl_entry.h"

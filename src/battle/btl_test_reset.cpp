@@ -1,24 +1,13 @@
 // The battle's reset between tests: every battle record back to its
 // start-up state.
 #include <cstring>
-#include "base/trace.h"
 #include "battle/bhit.h"
 #include "battle/btl_bonbon_parts.h"
 #include "battle/btl_cmd.h"
 #include "battle/btl_if.h"
 #include "battle/btl_line.h"
-#include "battle/btl_result.h"
 #include "battle/btl_sys.h"
-#include "effect/eff_if.h"
-#include "engine/vq_fb.h"
-#include "engine/vq_sys.h"
-#include "game/cam.h"
-#include "game/game_env.h"
 #include "game/map_data.h"
-#include "game/obj.h"
-#include "game/p_param.h"
-#include "game/p_param_rows.h"
-#include "game/u_pad.h"
 
 void btl_test_reset() {
   std::memset(&bsys, 0, sizeof bsys);
