@@ -312,3 +312,28 @@ TEST_F(BattleSeq, ThePartTimeItemsAskOnlyWhenTheChoiceIsOpen) {
     EXPECT_EQ(GameEnv.party_id[0], 1);  // the party is back
   }
 }
+
+// No room for the screen capture: the battle is fought without it (no
+// picture held up while loading), and says so.
+TEST_F(BattleSeq, NoRoomForTheCaptureFightsWithoutIt) {
+  constexpr u32 kCapture = 640 * 480 * 4, kLeave = kCapture - (64u << 10);
+  ScreenSaveBuf = nullptr;
+  const vq_retry_func retry = gCurHeap->retry_func;
+  gCurHeap->retry_func = nullptr;  // no overflow into the file cache
+  std::vector<void*> held;  // every gap left smaller than the capture
+  for (;;) {
+    const u32 largest = vq_heap_info(gCurHeap)->free_max;
+    if (largest < kCapture) break;
+    void* p = _vq_malloc(largest - kLeave);
+    ASSERT_NE(p, nullptr);
+    held.push_back(p);
+  }
+  const bool done = fight(20, 1, true);
+  for (void* p : held) _vq_free(p);
+  gCurHeap->retry_func = retry;
+  ASSERT_TRUE(done);
+  EXPECT_EQ(result_, 1);
+  EXPECT_EQ(trace_count("battle end won"), 1);
+  EXPECT_TRUE(dev_message("encount_func: no room for the screen capture"));
+  EXPECT_EQ(ScreenSaveBuf, nullptr);
+}
