@@ -737,7 +737,7 @@ printf '1 wpad0 - ext=nunchuk\n100-105 wpad0 - stick=0,-127\n112-122 wpad0 - sti
   >"$trial/input.txt"
 for f in $(seq 400 16 3675); do printf '%s-%s wpad0 - stick=127,0\n%s wpad0 A\n' $((f - 9)) $((f - 1)) "$f"; done >>"$trial/input.txt"
 echo "3690 wpad0 A" >>"$trial/input.txt"
-shots_run "$trial" 185:trial_offer 202:trial_loading 420:trial_arena 3518:trial_win 3686:trial_back \
+shots_run "$trial" 185:trial_offer 202:trial_loading 420:trial_arena 3530:trial_win 3686:trial_back \
   'transcript=message 990150 "うでだめしだ！\nまとめて　かかって　こい！"' 'trace=battle start 120 map btl01 kind 0 mode 1' \
   'trace=battle end won' 'trace=battle end 120 1 0: 1' 'transcript=message 990151 "まいった！\nつよいな　きみたちは。"' -- \
   "${run[@]}" --frames 3720 --input "$trial/input.txt"
@@ -749,7 +749,7 @@ grep '^battle start \|^battle end \|^battle result \|^enemy book kill ' "$trial/
 echo "run.sh: the trial fighter's offer and its choice: $trial/trial_offer.png"
 echo "run.sh: the captured field held up as the formation's arena loads: $trial/trial_loading.png"
 echo "run.sh: the party of three before the formation, a throw under way: $trial/trial_arena.png"
-echo "run.sh: the win message as the last enemy falls: $trial/trial_win.png"
+echo "run.sh: the win message of the grade the time left gives, the party alone in the arena: $trial/trial_win.png"
 echo "run.sh: the field back, the fighter's line for the win: $trial/trial_back.png"
 # The states and the parts' item hits, a battle of its own: btst01 with
 # row 125's module in its place (btstparts, on a disc of links as the

@@ -8,6 +8,7 @@
 #include "battle/btl_encount.h"
 #include "engine/vq_mtx.h"
 #include "engine/vq_rand.h"
+#include "game/map_data.h"
 #include "game/game_env.h"
 #include "tests/game/test_loader_fixture.h"
 #include "tests/game/test_param_fixture.h"
@@ -342,6 +343,8 @@ TEST_F(BattleEncountLoad, SpecialBattleKinds) {
   GameFlag = 0;
   sp_battle_set(4);
   EXPECT_EQ(GameFlag, 0x82000000u);
+  for (s32 id : {1230, 1231, 1232, 1233, 1234}) EXPECT_NE(obj_data_find(id), nullptr) << id;  // the boss's forms
+  frames(4);  // their reads end
   GameFlag = 0;
   sp_battle_set(5);
   EXPECT_EQ(GameFlag, 0x80000000u);

@@ -1,7 +1,8 @@
 // Whole battles of encount_func over the disc's sheets and arenas: the
 // battle test's row 20 won by throws and lost when the time runs out
 // (answered 0 in place), set-up errors, a row whose map is missing, the
-// ordered-kill kind's party swap and the formation row 120.
+// ordered-kill kind's party swap, the part-time kind's item choice and the
+// formation row 120.
 #include <gtest/gtest.h>
 #include <cstring>
 #include "battle/bhit.h"
@@ -263,4 +264,76 @@ TEST_F(BattleSeq, EachSurpriseKindWaitsForTheEnemiesToBegin) {
     battle_ene_release(o, 0);
     TsDoneOne(bsys.tp);
   }
+}
+
+// The bonbon part-time battle (row 23, kind 1) by the part-time items the
+// bag holds: with neither, or both, the question is asked (decide takes
+// the answer under the cursor, which starts on the last word, the plain
+// item; with neither the bag is given one); with only one, no question,
+// that item's branch. The X branch puts the flying coating (item 239,
+// type 2) in the leader's slot 0, the other clears it. The day's
+// part-time count is 16 bits and stops at its top.
+TEST_F(BattleSeq, ThePartTimeItemsAskOnlyWhenTheChoiceIsOpen) {
+  from_disc("btl/2135.btl");  // character 5's figure
+  struct Case {
+    const char* what;
+    s8 plain, x;  // bag counts of items 237 and 238 before
+    bool asked;
+    u8 coating[2];
+    s8 plain_after;
+    s16 count, count_after;
+  };
+  const Case cases[] = {
+      {"neither: asked, the plain one given", 0, 0, true, {0, 0}, 1, 0, 1},
+      {"both: asked, nothing given", 1, 1, true, {0, 0}, 1, 5, 6},
+      {"only the X one", 0, 1, false, {239, 0x82}, 0, 0x7fff, 0x7fff},
+      {"only the plain one", 1, 0, false, {0, 0}, 1, 7, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameEnv.item[237] = c.plain;
+    GameEnv.item[238] = c.x;
+    GameEnv.int_flag[34] = c.count;
+    _PC_EQUIP* eq = pc_equip_get(5);
+    ASSERT_NE(eq, nullptr);
+    eq->bonbon_coating[0][0] = 77, eq->bonbon_coating[0][1] = 1;
+    trace();
+    seen.clear();  // this case's lines only
+    ASSERT_TRUE(fight(23, 1, true));
+    EXPECT_EQ(trace_count("battle start 23 map btl01 kind 1 mode 1"), 1);
+    s32 asked = 0;
+    for (const std::string& l : trace()) asked += l.rfind("msg start 740029 ", 0) == 0;
+    EXPECT_EQ(asked, c.asked ? 1 : 0);
+    EXPECT_EQ(eq->bonbon_coating[0][0], c.coating[0]);
+    EXPECT_EQ(eq->bonbon_coating[0][1], c.coating[1]);
+    EXPECT_EQ(GameEnv.item[237], c.plain_after);
+    EXPECT_EQ(GameEnv.item[238], c.x);
+    EXPECT_EQ(GameEnv.int_flag[34], c.count_after);
+    EXPECT_EQ(GameEnv.party_id[0], 1);  // the party is back
+  }
+}
+
+// No room for the screen capture: the battle is fought without it (no
+// picture held up while loading), and says so.
+TEST_F(BattleSeq, NoRoomForTheCaptureFightsWithoutIt) {
+  constexpr u32 kCapture = 640 * 480 * 4, kLeave = kCapture - (64u << 10);
+  ScreenSaveBuf = nullptr;
+  const vq_retry_func retry = gCurHeap->retry_func;
+  gCurHeap->retry_func = nullptr;  // no overflow into the file cache
+  std::vector<void*> held;  // every gap left smaller than the capture
+  for (;;) {
+    const u32 largest = vq_heap_info(gCurHeap)->free_max;
+    if (largest < kCapture) break;
+    void* p = _vq_malloc(largest - kLeave);
+    ASSERT_NE(p, nullptr);
+    held.push_back(p);
+  }
+  const bool done = fight(20, 1, true);
+  for (void* p : held) _vq_free(p);
+  gCurHeap->retry_func = retry;
+  ASSERT_TRUE(done);
+  EXPECT_EQ(result_, 1);
+  EXPECT_EQ(trace_count("battle end won"), 1);
+  EXPECT_TRUE(dev_message("encount_func: no room for the screen capture"));
+  EXPECT_EQ(ScreenSaveBuf, nullptr);
 }

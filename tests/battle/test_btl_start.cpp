@@ -83,6 +83,7 @@ TEST_F(BattleStart, MembersEnterWithClampedSavesAndEnemiesInSetUpOrder) {
   in_task([&] { battle_start(&e, &row); });
   EXPECT_EQ(bsys.init, 1);
   EXPECT_EQ(GameEnv.energy_timer, 1350);
+  EXPECT_EQ(trace_count("battle clock start 45 45"), 1);  // the display's start and limit
   const _BTL_CHARA_STATE& a = bsys.pc_stat[0];
   EXPECT_EQ(a.hp, 100);
   EXPECT_EQ(a.fp, 0);
@@ -132,6 +133,7 @@ TEST_F(BattleStart, APartyAllDownEntersWholeAndTheDefaultLimitIs120Seconds) {
   _BTL_ENTRY e{};
   in_task([&] { battle_start(&e, &row); });
   EXPECT_EQ(GameEnv.energy_timer, 3600);
+  EXPECT_EQ(trace_count("battle clock start 120 120"), 1);
   for (s32 i = 0; i < 2; ++i) {
     EXPECT_EQ(bsys.pc_stat[i].hp, 100) << i;
     EXPECT_EQ(bsys.pc_stat[i].fp, 20) << i;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
+#include "battle/btl_if.h"
 #include "battle/btl_sys.h"
 #include "engine/vq_mtx.h"
 #include "engine/vq_rand.h"
@@ -269,4 +270,49 @@ TEST_F(BattleSys, TheSurpriseHoldsOnlyEnemiesThatCanAct) {
   battle_start_event(&none);
   EXPECT_EQ(fast->_bw.energy, -700);
   EXPECT_EQ(GameFlag, 0u);
+}
+
+// The party's energy, stepped by the game's control hook only while a
+// battle is set up and the scene is ready: each filled slot gains its
+// speed unless it is dead, down or holding the turn, the surprise phase
+// runs, it has no HP, a stopping state or absence holds it, or it acts as
+// the ally (no gain while acting). Filling up marks the frame.
+TEST_F(BattleSys, PartyEnergyRisesOnlyForMembersThatMayGain) {
+  struct Case {
+    const char* what;
+    s32 energy, hp, stat, ctrl, first_attack, party, init_flag;
+    s32 want, want_frame;
+  };
+  const Case cases[] = {
+      {"it rises and marks the frame it fills", 980, 5, 0, 0, 0, 1, 1, 1000, 77},
+      {"clamped at the top, already full: no new frame", 1000, 5, 0, 0, 0, 1, 1, 1000, 3},
+      {"from below zero", -1000, 5, 0, 0, 0, 1, 1, -970, 3},
+      {"holding the turn", 500, 5, 0, btl_ctrl::TURN, 0, 1, 1, 500, 3},
+      {"down", 500, 5, 0, btl_ctrl::DOWN, 0, 1, 1, 500, 3},
+      {"dead", 500, 5, 0, btl_ctrl::DEAD, 0, 1, 1, 500, 3},
+      {"acting as the ally", 500, 5, 0, btl_ctrl::NO_ENERGY, 0, 1, 1, 500, 3},
+      {"in the surprise phase", 500, 5, 0, 0, 2, 1, 1, 500, 3},
+      {"no HP", 500, 0, 0, 0, 0, 1, 1, 500, 3},
+      {"paralysed", 500, 5, btl_stat::PARALYSIS, 0, 0, 1, 1, 500, 3},
+      {"floating", 500, 5, btl_stat::FLOATING, 0, 0, 1, 1, 500, 3},
+      {"absent", 500, 5, btl_stat::ABSENT, 0, 0, 1, 1, 500, 3},
+      {"poisoned (0x40) still gains", 500, 5, 0x40, 0, 0, 1, 1, 530, 3},
+      {"an empty slot", 500, 5, 0, 0, 0, 0, 1, 500, 3},
+      {"the scene not ready", 500, 5, 0, 0, 0, 1, 0, 500, 3},
+  };
+  for (const Case& c : cases) {
+    btl_test_reset();
+    bsys.init = 1;
+    bsys.first_attack = c.first_attack;
+    MainFuncInitFlag = c.init_flag;
+    GameEnv.party_id[1] = c.party;
+    _BTL_CHARA_STATE& b = bsys.pc_stat[1];
+    b.energy = c.energy, b.energy_add = 30, b.hp = c.hp, b.stat = c.stat, b.ctrl = c.ctrl, b.active_frame = 3;
+    FrameCtrlCount = 77;
+    btl_obj_ctrl_update();
+    EXPECT_EQ(b.energy, c.want) << c.what;
+    EXPECT_EQ(b.active_frame, c.want_frame) << c.what;
+  }
+  MainFuncInitFlag = 0;
+  GameEnv.party_id[1] = 2;
 }
