@@ -25,18 +25,20 @@ constexpr s32 kListX = 90, kListW = 460, kTop = kRowY - 12, kBottom = kRowY - 12
 constexpr s32 kDescTop = 334, kDescBottom = 396;
 }  // namespace
 
+// The parts that slide in: their table x is their left edge (origin x -1),
+// as the slide-in measures from it.
 const s32 slide_part_no_21[11] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 19};
-#define STRIPE(i) {kListX + kListW / 2, s16(kRowY + kPitch * (i)), kListW, kPitch - 3, 0, 0, 0, 0, 0x20ffffffu, 48, 0, 41, 0}
+#define STRIPE(i) {kListX, s16(kRowY + kPitch * (i)), kListW, kPitch - 3, 0, 0, 0, 0, 0x20ffffffu, 48, 0, 41, 0}
 #define MARK(r) {s16(kListX + 12), s16(kRowY + kPitch * (r)), 16, 16, 0, 0, 32, 32, kMark, 255, kTexStar, 44, 0}
 const _EASY_SPR_TBL spr_tbl_21[20] = {
-    {kListX + kListW / 2, (kTop + kBottom) / 2, kListW, kBottom - kTop, 0, 0, 0, 0, kBack, 102, 0, 40, 0},
-    {kListX + kListW / 2, (kDescTop + kDescBottom) / 2, kListW, kDescBottom - kDescTop, 0, 0, 0, 0, kBack, 102, 0, 40, 0},
+    {kListX, (kTop + kBottom) / 2, kListW, kBottom - kTop, 0, 0, 0, 0, kBack, 102, 0, 40, 0},
+    {kListX, (kDescTop + kDescBottom) / 2, kListW, kDescBottom - kDescTop, 0, 0, 0, 0, kBack, 102, 0, 40, 0},
     STRIPE(0), STRIPE(1), STRIPE(2), STRIPE(3), STRIPE(4), STRIPE(5), STRIPE(6),
-    {kListX + 70, (kTop + kBottom) / 2, 2, kBottom - kTop, 0, 0, 0, 0, 0x60ffffffu, 96, 0, 41, 0},
+    {kListX + 133, (kTop + kBottom) / 2, 2, kBottom - kTop, 0, 0, 0, 0, 0x60ffffffu, 96, 0, 41, 0},
     {kListX - 14, kRowY, 24, 24, 0, 0, 32, 32, kWhite, 255, kTexCursor, 45, 0},
     {kListX + kListW / 2, kRowY, kListW, kPitch - 2, 0, 0, 0, 0, 0x60ffe080u, 96, 0, 42, 0},
     MARK(0), MARK(1), MARK(2), MARK(3), MARK(4), MARK(5), MARK(6),
-    {320, 104, 560, 4, 0, 0, 0, 0, 0x80e2cdd4u, 128, 0, 41, 0},
+    {40, 104, 560, 4, 0, 0, 0, 0, 0x80e2cdd4u, 128, 0, 41, 0},
 };
 #undef MARK
 #undef STRIPE
@@ -100,6 +102,8 @@ void ruv_21_build(RUV_21_WORK* p) {
       // The cursor and its row's highlight glide to the row chosen.
       if (i == kSprCursor || i == kSprCursor + 1) s->inf.flg |= EASY_MOVE;
     }
+  for (s32 k : slide_part_no_21)
+    if (_EASY_SPR* s = p->spr_ctrl[k]) s->spr.org[0] = -1.0f;
   ruv_fnt_make_all(p->fnt_ctrl, fnt_tbl_21, 19, as);
   ruv_line_make_all(p->line_ctrl, line_tbl_21, 17, nullptr);
   TvPrgUpdata();

@@ -83,7 +83,7 @@ TEST(SceneRun, TvPlaysPicturesAMovieAndTheDanceLesson) {
   // set, "スポーツ", "テニス中継" at the right, no number, message 869007;
   // 1400: the stage, the dancer facing the camera before the dark back wall,
   // the two footlights at the lower corners, message 862009 in the window.
-  if (!gh_test::expect_run_shots(dir.string(), {{315, 0x224223dfdf96963bull}, {450, 0xa51b8d32515fdbeeull}, {900, 0xd3b1d2d6978e7b2eull}, {1400, 0x52c3c124dc62e4a5ull}, {1690, 0x9d86471e8dba30b7ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{315, 0xf87d08a84cf6d449ull}, {450, 0xa51b8d32515fdbeeull}, {900, 0xd3b1d2d6978e7b2eull}, {1400, 0x52c3c124dc62e4a5ull}, {1690, 0x9d86471e8dba30b7ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

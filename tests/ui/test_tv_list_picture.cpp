@@ -81,8 +81,14 @@ TEST_F(TvListPicture, SevenRowsTwoMarks) {
   EXPECT_EQ(std::vector<s32>(page()->tv_type, page()->tv_type + 7), (std::vector<s32>{1, 2, 3, 4, 5, 6, 7}));
   for (s32 r = 0; r < 7; ++r)
     EXPECT_EQ(!(page()->spr_ctrl[12 + r]->inf.flg & EASY_FADE_OUT), r == 2 || r == 6) << "row " << r;
+  // Every sliding part is in at its whole width, from its left edge.
+  for (s32 k : slide_part_no_21) {
+    const _EASY_SPR* s = page()->spr_ctrl[k];
+    EXPECT_EQ(s->spr.uw, spr_tbl_21[k].sx) << "part " << k;
+    EXPECT_EQ(s->spr.size[0] * 2.0f, f32(spr_tbl_21[k].sx)) << "part " << k;
+  }
   for (s32 i = 0; i < 30; ++i) frame();
   const GLPicture& pic = frame();
-  if (fonts_pinned) expect_picture(pic, "tv_list_seven_rows", 0x7772b1b60a37ec1eull);
+  if (fonts_pinned) expect_picture(pic, "tv_list_seven_rows", 0xada12b84e5765631ull);
 }
 }  // namespace
