@@ -454,7 +454,8 @@ echo "run.sh: the felled ball gone from its slot on the left: $fm/formation_fell
 # stance, which catches the bonbon, holds it and throws it back; the guards
 # (the red boxes) guard, the caster casts its force at the leader; back in
 # play, the leader aims one to the right (375, at the dodger) and throws
-# (385): the dodger blocks it, "ミス！", and dodges.
+# (385): the dodger blocks it, "ミス！", and dodges. The caster goes on
+# with its press (436), which flattens the leader (516), and its wave (539).
 en=$out/enemies
 mkdir -p "$en"
 cp -al "$b/disc" "$en/disc"
@@ -470,18 +471,20 @@ cat >"$en/input.txt" <<'EOF_ENE'
 382-384 wpad0 - stick=127,0
 385 wpad0 A
 EOF_ENE
-shots_run "$en" 286:enemies_catch 300:enemies_guard 318:enemies_force 418:enemies_miss \
+shots_run "$en" 286:enemies_catch 300:enemies_guard 318:enemies_force 418:enemies_miss 522:enemies_press \
   'trace=battle start 123 map btl01 kind 0 mode 1' 'trace=battle enemy 132 catch: thrown back at frame 15' \
   'trace=battle bonbon returned 1 after 60 frames' 'trace=battle enemy 130 guard begun' \
   'trace=battle enemy 133 casts force 19' 'trace=force hit id 19 target 0 1/1' \
-  'trace=target select 1 at 3 0 0 se 106' 'trace=bhit contact miss' 'trace=battle enemy 131 dodged' -- \
-  "$b/src/gamehost" --disc "$en/disc" --nand "$b/nand" --host "$b/host" --scene btst01 --frames 430 --input "$en/input.txt"
+  'trace=target select 1 at 3 0 0 se 106' 'trace=bhit contact miss' 'trace=battle enemy 131 dodged' \
+  'trace=battle enemy 133 casts force 6' 'trace=force 6 press targets 1' 'trace=battle enemy 133 casts force 22' -- \
+  "$b/src/gamehost" --disc "$en/disc" --nand "$b/nand" --host "$b/host" --scene btst01 --frames 542 --input "$en/input.txt"
 grep '^battle enemy [0-9]* \(choice\|catch\|caught\|casts\|dodged\|uses\)\|^bhit contact \|^force hit ' "$en/trace.txt" || true
 rm -rf "$en/disc"
 echo "run.sh: the catcher on the left reaching for the leader's bonbon, \"ボンボンキャッチされた！\" over it: $en/enemies_catch.png"
 echo "run.sh: the catcher holding the bonbon, the guards on the right pressed low in their guard: $en/enemies_guard.png"
 echo "run.sh: the bonbon flying back to the leader, the caster's force named and spreading over it: $en/enemies_force.png"
 echo "run.sh: the leader's throw at the dodger blocked, \"ミス！\" over it as it dodges: $en/enemies_miss.png"
+echo "run.sh: the leader pressed flat by the caster's press, \"ミス！\" over it: $en/enemies_press.png"
 # The map and the friends page, a headless run of its own on tst01: west
 # and north to the friend ゴロウ (friend 9) in the north-west corner, whose
 # two talks make him a friend (friendship 1, then 3); there the GPS key (−

@@ -469,16 +469,18 @@ namespace {
 // caster (C 3) act on their own. The leader's first throw (250) meets the
 // catcher in its stance: caught at the hit (280), held at its "Frame_get",
 // thrown back at the first frame past 14 of its throw motion and returned
-// to the hand 60 frames later; the guards guard, the caster casts ファイア
-// (the force's stand-in) twice, a pair of its slots, the dodger takes its
+// to the hand 60 frames later; the guards guard, the dodger takes its
 // stance. The leader, back in play with its bonbon, aims one to the right
 // (375, on the dodger) and throws (385): the dodger blocks it, "ミス！", and
-// dodges (its motion 22).
+// dodges (its motion 22). The caster takes one slot of each pair in turn
+// (two actions a turn): force 19 (slot 1), the herb (slot 4), the press 6
+// (slot 6, cast at 436, the leader pressed flat at 516), the wave 22 (slot
+// 2, cast at 539).
 TEST(SceneRun, Btst01EnemiesActOnTheirOwn) {
   const fs::path dir = gh_test::temp_dir("btst123");
   const std::string shots = "--screenshot 286 --screenshot 300 --screenshot 418 --screenshot-dir " + dir.string();
   gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst123")}},
-                        battle_presses(250) + "375 wpad0 RIGHT\n382-384 wpad0 - stick=127,0\n385 wpad0 A\n", 430, shots};
+                        battle_presses(250) + "375 wpad0 RIGHT\n382-384 wpad0 - stick=127,0\n385 wpad0 A\n", 542, shots};
   run.linked = true;
   ASSERT_EQ(gh_test::run_scene(dir, run), 0);
   gh_test::expect_no_dev_lines(dir / "trace.txt");
@@ -495,6 +497,15 @@ TEST(SceneRun, Btst01EnemiesActOnTheirOwn) {
                                               "battle enemy 133 casts force 19", "battle enemy 131 dodge begun",
                                               "force hit id 19 target 0 1/1", "battle enemy 133 force ended",
                                               "battle enemy 133 uses item 1 on 1"}));
+  EXPECT_TRUE(gh_test::lines_in_order(
+      trace, {"battle enemy 133 choice rule 5 slot 1 type 102 counters 0 0 0 0 0 0",
+              "battle enemy 133 choice rule 5 slot 4 type 101 counters 0 0 0 3 0 0",
+              "battle enemy 133 choice rule 5 slot 6 type 102 counters 0 0 0 2 0 0", "battle enemy 133 casts force 6",
+              "force start id 6 actor ene 3 0 1 targets 1 real", "force 6 press targets 1", "force hit id 6 target 0 1/1",
+              "battle enemy 133 force ended", "battle enemy 133 choice rule 5 slot 2 type 102 counters 0 0 0 1 0 0",
+              "battle enemy 133 casts force 22", "force start id 22 actor ene 3 0 1 targets 1 real"}));
+  EXPECT_EQ(gh_test::frame_of(trace, "battle enemy 133 casts force 6"), 436);
+  EXPECT_EQ(gh_test::frame_of(trace, "battle enemy 133 casts force 22"), 539);
   EXPECT_TRUE(gh_test::lines_in_order(
       trace, {"battle enemy 132 catch ended", "battle turn pc 0", "target select 1 at 3 0 0 se 106",
               "bonbon throw pc 0 at 3 0 0 charge 57 aim 190 0 speed 1.803 life 81 flags 0x18", "bhit contact miss",
