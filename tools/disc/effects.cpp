@@ -170,7 +170,7 @@ struct StatusLook {
 // feet ("Frame_root"): a flat disc wider than any enemy's body, a band
 // round its foot seen over the floor.
 constexpr StatusLook kOverHead = {kPinkBall, {1.4f, 1.4f, 1.4f}, 4.5f, 0.85f};
-constexpr StatusLook kAtFeet = {kYellowBall, {6.0f, 0.6f, 6.0f}, 0.6f, 0.8f};
+constexpr StatusLook kAtFeet = {kYellowBall, {7.5f, 0.6f, 7.5f}, 0.6f, 0.8f};
 // The first look, kept by def_all and the slowdown: a faint ball round the node.
 constexpr StatusLook kRound = {kPinkBall, {1.2f, 1.2f, 1.2f}, 0.0f, 0.45f};
 
