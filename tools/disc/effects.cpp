@@ -159,8 +159,9 @@ std::vector<u8> force_ball_file(std::array<f32, 3> tint, s16 frames, f32 from, f
 }
 
 // A status visual: a ball of `model`, `size` times its own, `lift` above
-// the node it follows, its colour times `tint` in `alpha`, steady for as long as a state can last (it
-// ends when the state does, stopped by the battle).
+// the node it follows, its colour times `tint` in `alpha`, steady for as
+// long as a state can last (it ends when the state does, stopped by the
+// battle).
 struct StatusLook {
   const char* model;
   std::array<f32, 3> size;
