@@ -756,16 +756,15 @@ echo "run.sh: the win message of the grade the time left gives, the party alone 
 echo "run.sh: the field back, the fighter's line for the win: $trial/trial_back.png"
 # The states and the parts' item hits, a battle of its own: btst01 with
 # row 125's module in its place (btstparts, on a disc of links as the
-# formation's): the green ball entered poisoned and loses 1 HP at the end
-# of each of its guards, the red crate entered with its attack raised; the
+# formation's): the green ball entered poisoned (a violet ball floats over
+# its head) and loses 1 HP at the end of each of its guards, the red crate
+# entered with its attack raised (an orange band round its foot); the
 # leader, put under overlimit as the battle starts, throws with the stick
 # held (a full charge) every 120 frames; each hit fires the three item
 # parts its bonbon wears (forces 150, 152 and 156, two frames apart: the
-# struck ball tinted by each); after its third throw the overlimit turns
-# into speed_down and the next turn comes later. The overlimit's own
-# visual belongs to the force that puts it on, which this run leaves out,
-# so its end reports the empty slot (the two development lines "↓バグ"
-# and "btl 9322"); no other development line.
+# struck ball tinted by each, a 6 over it for each); after its third throw
+# the overlimit turns into speed_down and the next turn comes later. No
+# development line.
 sp=$out/states
 mkdir -p "$sp"
 cp -al "$b/disc" "$sp/disc"
@@ -773,20 +772,22 @@ rm "$sp/disc/dll/scp_src/btst01.dll"
 cp "$b/disc/dll/scp_src/btstparts.dll" "$sp/disc/dll/scp_src/btst01.dll"
 echo "1 wpad0 - ext=nunchuk" >"$sp/input.txt"
 for f in $(seq 270 40 780); do printf '%s-%s wpad0 - stick=127,0\n%s wpad0 A\n' $((f - 30)) $((f - 1)) "$f"; done >>"$sp/input.txt"
-shots_run "$sp" 295:states_throw 334:states_parts 385:states_poisoned \
+shots_run "$sp" 260:states_visuals 295:states_throw 334:states_parts 464:states_guarding \
   'trace=battle start 125 map btl01 kind 0 mode 1' 'trace=battle state ene 3 0 1 visual poison started' \
   'trace=battle state ene 5 0 1 visual atk_up started' 'trace=battle state ene 3 0 1 poison tick 1' \
   'trace=bonbon item 105 fired force 150 targets 1' 'trace=bonbon item 107 fired force 156 targets 1' \
-  'trace=battle state pc 0 overlimit into speed_down time -1 actc 3 visual on' -- \
+  'trace=battle state pc 0 overlimit into speed_down time -1 actc 3 visual on' \
+  'trace=battle state pc 0 visual overlimit stopped' -- \
   "$b/src/gamehost" --disc "$sp/disc" --nand "$b/nand" --host "$b/host" --scene btst01 --frames 780 --input "$sp/input.txt"
-if grep '^dev: ' "$sp/trace.txt" | grep -qvx 'dev: ↓バグ\|dev: btl 9322'; then
-  echo "run.sh: the states run wrote development lines (see $sp/trace.txt)" >&2
+if grep -q '^dev: \|^param miss text$' "$sp/trace.txt"; then
+  echo "run.sh: the states run wrote development lines or a miss (see $sp/trace.txt)" >&2
   exit 1
 fi
 grep '^battle state \|^bonbon item \|^state parts \|^battle turn pc 0 result ' "$sp/trace.txt" || true
+echo "run.sh: the poison over the green ball's head, the raised attack round the crate's foot: $sp/states_visuals.png"
 echo "run.sh: the leader's full-charge throw flying at the poisoned ball: $sp/states_throw.png"
-echo "run.sh: the parts' item hits on the struck ball, tinted, \"ミス\" over it: $sp/states_parts.png"
-echo "run.sh: the poisoned ball aimed at again, its name under the aim: $sp/states_poisoned.png"
+echo "run.sh: the parts' item hits on the struck ball, tinted, a 6 for each over it: $sp/states_parts.png"
+echo "run.sh: both guarding, the visuals following the pressed ball and crate: $sp/states_guarding.png"
 # The move-toward-target effect in the browser: the developer menu as in
 # the effects' run below, " Effect", DOWN to "tgtz.bin", A: the green box
 # on its model's travelling node, measured toward the origin (its set-up

@@ -18,7 +18,8 @@
 // rows and timing arguments (fuzz_force.h). Last, the contact
 // handlers over a fuzzed enemy (avoid class, guards, graze factor, control
 // and state bits), shot (flags, hit direction, positions, user record and
-// attack values) and either thrower. Reads
+// attack values) and either thrower. Then the bonbon parts' item hits
+// over the fuzzed attachments (fuzz_item_hits.h). Reads
 // and writes outside the records are caught by the sanitizers; results are
 // checked for what only a fault could put there.
 #include <cmath>
@@ -83,7 +84,6 @@ _SPARK_WORK* spark_effect(const f32*, f32, const _SPARK_PARAM* p, s32) {
   return nullptr;
 }
 void call_hit_effect(const f32*, s32, s32, s32) {}
-s32 bonbon_parts_dmg(const f32*, _BTL_CHARA_STATE*, _BTL_CHARA_STATE*) { return 0; }
 void bhit_get_pos(f32 out[4], const _BHIT_INFO* bh) { std::memcpy(out, bh->now_pos, sizeof bh->now_pos); }
 // The shaped forces' sound, direction and throw: no sound, a unit vector
 // as the game's, and a throw that never flies (the force sees it ended).
@@ -118,6 +118,16 @@ std::string text(Bytes& b) {
   }
   s += "[item_param.bin]\nrow\nid = 0\nname = none\nrow\nid = 1\nname = it\nforce = f1\n";
   s += "target_type = " + std::to_string(b.in(0, 30)) + "\n" + pair("force_pow", b, 0, 400);
+  // The bonbon's attachments: any energy cost and effect id, a force row
+  // or none (item 75 draws one of its own).
+  for (const char* id : {"1", "2", "75"}) {
+    if (id[0] != '1') {
+      s += std::string("row\nid = ") + id + "\nname = it" + id + "\n";
+      if (b.next() & 1) s += std::string("force = f") + (b.next() & 1 ? "1" : "2") + "\n";
+      s += "target_type = " + std::to_string(b.in(0, 30)) + "\n" + pair("force_pow", b, 0, 400);
+    }
+    s += "energy = " + std::to_string(b.next() & 1 ? 255 : b.in(0, 255)) + "\ntype_arg = " + std::to_string(b.in(0, 255)) + "\n";
+  }
   s += "[enemy_param.bin]\n";
   for (int i = 1; i <= 2; ++i) {
     s += "row\nid = " + std::to_string(i) + "\n" + pair("defense", b, 0, 300) + pair("stiff_def", b, -5, 20) +
@@ -399,6 +409,7 @@ void handlers(Bytes& b) {
 }  // namespace
 
 #include "fuzz/btl_param/fuzz_force.h"
+#include "fuzz/btl_param/fuzz_item_hits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Bytes b{data, size};
@@ -429,5 +440,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   targeting(b);
   fuzz_force::forces(b);
   handlers(b);
+  fuzz_items::hits(b);
   return 0;
 }

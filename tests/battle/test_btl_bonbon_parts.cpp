@@ -246,6 +246,29 @@ TEST_F(BonbonParts, ItemHitsApplyTheirForceAndVisual) {
   lucky->ftag = nullptr;
 }
 
+// The disc's parts 105-107 (item forces 150, 152, 156) strike the struck
+// enemy for 6 less its defence each, shown as numbers (0 against a
+// defence of 6), never "ミス！".
+TEST_F(BonbonParts, TheDiscsPartsStrikeForTheirDamage) {
+  for (auto [defense, each] : {std::pair{0, 6}, std::pair{2, 4}, std::pair{6, 0}}) {
+    ene_->obj->ene_param_work.now.defense = defense;
+    ene_->hp = 500;
+    for (int k = 0; k < 3; ++k) pc_->save->equip.bonbon_parts[k][0] = u8(105 + k);
+    const std::string number = "battle_num " + std::to_string(each) + " at ";
+    const int misses = trace_count("param miss text");
+    const size_t from = seen.size();
+    bonbon_parts_dmg(pos_, me_, ene_);
+    const std::vector<std::pair<int, int>> want = {{12, 105}, {14, 106}, {16, 107}};
+    EXPECT_EQ(run(30), want) << defense;
+    EXPECT_EQ(ene_->hp, 500 - 3 * each) << defense;
+    int numbers = 0;
+    const std::vector<std::string>& lines = trace();
+    for (size_t i = from; i < lines.size(); ++i) numbers += lines[i].rfind(number, 0) == 0;
+    EXPECT_EQ(numbers, 3) << defense;
+    EXPECT_EQ(trace_count("param miss text"), misses) << defense;
+  }
+}
+
 // The item tasks end with the battle: after its end nothing fires and
 // nothing is worn; a sixth row is refused.
 TEST_F(BonbonParts, ItemTasksEndWithTheBattle) {

@@ -2,13 +2,15 @@
 // btst01's place, row 125): the enemy entering poisoned loses HP at the
 // ends of its actions, the leader put under overlimit turns slow once its
 // three actions are done, and each held-charge hit fires the three item
-// parts the leader's bonbon wears, in their order.
+// parts the leader's bonbon wears, in their order, each striking the
+// ball; the poison and atk_up visuals follow their combatants.
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 #include "tests/support/scene_run.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/utf8.h"
 
 namespace {
@@ -40,7 +42,7 @@ std::vector<int> frames_of(const fs::path& trace, const std::string& line) {
 TEST(SceneRun, Btst01PoisonTicksOverlimitSlowsAndPartsFire) {
   const fs::path dir = gh_test::temp_dir("btstparts");
   gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btstparts")}},
-                        held_throws(780), 780, ""};
+                        held_throws(780), 780, "--screenshot 260 --screenshot 464 --screenshot-dir " + dir.string()};
   run.linked = true;
   ASSERT_EQ(gh_test::run_scene(dir, run), 0);
   const fs::path trace = dir / "trace.txt";
@@ -50,7 +52,7 @@ TEST(SceneRun, Btst01PoisonTicksOverlimitSlowsAndPartsFire) {
   EXPECT_TRUE(gh_test::lines_in_order(
       trace, {"battle entry enemy 140 at 3 0 1 group 0: in play", "battle entry enemy 141 at 5 0 1 group 1: in play",
               "battle state ene 3 0 1 visual poison started", "battle state ene 5 0 1 visual atk_up started",
-              "state parts overlimit on the leader: stat 0x4000000 time 600 actc 3"}));
+              "state parts overlimit on the leader: stat 0x4000000 time 600 actc 3 visual on"}));
   for (const char* gone : {"battle state ene 3 0 1 poison ended by time", "battle state ene 3 0 1 poison ended by actions",
                            "battle state ene 5 0 1 atk_up ended by time", "battle state ene 5 0 1 atk_up ended by actions"})
     EXPECT_TRUE(frames_of(trace, gone).empty()) << gone;
@@ -82,9 +84,31 @@ TEST(SceneRun, Btst01PoisonTicksOverlimitSlowsAndPartsFire) {
   EXPECT_LT(slow, turns[3]);
   EXPECT_EQ(turns[1] - turns[0], turns[2] - turns[1]);
   EXPECT_GT(turns[3] - turns[2], turns[2] - turns[1]);
-  // The overlimit's own visual belongs to the force that puts it on; put on
-  // through the damage steps alone, its slot is empty when it ends, which
-  // the state update reports.
-  gh_test::expect_dev_lines(trace, {utf8(u8"↓バグ"), "btl 9322"});
+  // Its visual (put in its slot as the over-limit force leaves it) fades
+  // with it, and nothing is reported.
+  EXPECT_EQ(gh_test::frame_of(trace, "battle state pc 0 visual overlimit stopped"), slow);
+  gh_test::expect_no_dev_lines(trace);
+  // Each item hit strikes the ball for its force's 6 (the ball's defence
+  // is 0): a number, never "ミス！".
+  const std::vector<std::string> lines = gh_test::read_lines(trace);
+  int fired = 0;
+  for (size_t i = 1; i < lines.size(); ++i)
+    if (lines[i].rfind("bonbon item 10", 0) == 0 && lines[i].find(" fired force ") != std::string::npos) {
+      ++fired;
+      EXPECT_EQ(lines[i - 1].rfind("param dmg 6 hp ", 0), 0u) << lines[i];
+    }
+  EXPECT_EQ(fired, int(3 * p150.size()));
+  EXPECT_TRUE(frames_of(trace, "param miss text").empty());
+  // 260, the leader charging its first throw (the aim's line from its
+  // bonbon): a violet ball floating over the poisoned green ball's head
+  // (left, under the aim, its name below), an orange band round the foot
+  // of the red crate (right) whose attack is raised; energy 75, the clock
+  // 0:30.
+  // 464, both guarding: the green ball pressed flat with its violet ball
+  // come down with its head, the crate pressed down and spread wide, the
+  // band still round its foot; the poison tick's "1" high above, energy
+  // 82, the clock 0:23.
+  if (!gh_test::expect_run_shots(dir.string(), {{260, 0xb5a257e37d0c97c6ull}, {464, 0xeba9f9d3d0494bd6ull}}))
+    GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -158,17 +158,35 @@ std::vector<u8> force_ball_file(std::array<f32, 3> tint, s16 frames, f32 from, f
                     track(EFK_COLOR, 0, 0, fade, full, full), track(EFK_COLOR, 0, fade, frames, full, gone)});
 }
 
-// A status visual: the ball small and faint around the combatant's
-// middle, steady for as long as a state can last (it ends when the state
-// does, stopped by the battle).
-std::vector<u8> status_file(std::array<f32, 3> tint) {
+// A status visual: a ball of `model`, `size` times its own, `lift` above
+// the node it follows, its colour times `tint` in `alpha`, steady for as
+// long as a state can last (it ends when the state does, stopped by the
+// battle).
+struct StatusLook {
+  const char* model;
+  std::array<f32, 3> size;
+  f32 lift, alpha;
+};
+// Over the head ("Frame_a"): a mark floating clear of the body. At the
+// feet ("Frame_root"): a flat disc wider than any enemy's body, a band
+// round its foot seen over the floor.
+constexpr StatusLook kOverHead = {kPinkBall, {1.4f, 1.4f, 1.4f}, 4.5f, 0.85f};
+constexpr StatusLook kAtFeet = {kYellowBall, {7.5f, 0.6f, 7.5f}, 0.6f, 0.8f};
+// The first look, kept by def_all and the slowdown: a faint ball round the node.
+constexpr StatusLook kRound = {kPinkBall, {1.2f, 1.2f, 1.2f}, 0.0f, 0.45f};
+
+std::vector<u8> status_file(std::array<f32, 3> tint, const StatusLook& look) {
   EffRec ball;
   ball.kind = EFK_MODEL;
   ball.frame_2 = 32000;
-  ball.name = kPinkBall;
-  const std::array<f32, 4> col = {tint[0], tint[1], tint[2], 0.45f};
-  return eff_build({ball, track(EFK_SCL, 0, 0, 32000, {1.2f, 1.2f, 1.2f, 1}, {1.2f, 1.2f, 1.2f, 1}),
-                    track(EFK_COLOR, 0, 0, 32000, col, col)});
+  ball.name = look.model;
+  const std::array<f32, 4> col = {tint[0], tint[1], tint[2], look.alpha},
+                           size = {look.size[0], look.size[1], look.size[2], 1};
+  std::vector<EffRec> r = {ball};
+  if (look.lift != 0.0f) r.push_back(track(EFK_POS, 0, 0, 32000, {0, -look.lift, 0, 0}, {0, -look.lift, 0, 0}));
+  r.push_back(track(EFK_SCL, 0, 0, 32000, size, size));
+  r.push_back(track(EFK_COLOR, 0, 0, 32000, col, col));
+  return eff_build(r);
 }
 
 // A colour of its own for entry n: hues spread by the golden angle, at
@@ -292,7 +310,17 @@ std::vector<PackEntry> force_pack_entries() {
   for (s32 n : {375, 376, 377, 378, 379, 750, 755, 765, 770, 775, 776, 780, 790, 800, 820, 825, 856})
     put(out, size_t(n), "f" + std::to_string(n), force_ball_file(force_tint(n), 30, 1.5f, 4.0f));
   put(out, 855, "f855", force_ball_file(force_tint(855), 140, 0.6f, 0.6f));
-  for (s32 n : {1510, 1520, 1525, 1535, 1545, 1550}) put(out, size_t(n), "f" + std::to_string(n), status_file(force_tint(n)));
+  // The status visuals: poison violet, seal slate blue and confusion yellow
+  // over the head (tints of the pink ball); atk_up an orange band at the
+  // feet (the yellow ball's).
+  const struct {
+    s32 n;
+    std::array<f32, 3> tint;
+    const StatusLook& look;
+  } kStatus[] = {{1510, {0.75f, 0.3f, 1.0f}, kOverHead}, {1520, {0.45f, 0.8f, 1.0f}, kOverHead},
+                 {1525, {1.0f, 1.0f, 0.3f}, kOverHead},  {1535, {1.0f, 0.6f, 0.2f}, kAtFeet},
+                 {1545, force_tint(1545), kRound},       {1550, force_tint(1550), kRound}};
+  for (const auto& v : kStatus) put(out, size_t(v.n), "f" + std::to_string(v.n), status_file(v.tint, v.look));
   force_press_entries(out);
   force_bonbon_entries([&](s32 n, s16 fr, f32 a, f32 b, f32 lift) { put(out, size_t(n), "f" + std::to_string(n), force_ball_file(force_tint(n), fr, a, b, lift)); });
   for (PackEntry& e : out)
