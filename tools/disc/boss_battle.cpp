@@ -116,9 +116,8 @@ MdlDesc boss_effect_model() {
   MdlDesc m = figure("e230", 30, 0.6f, 0.8f, 1.0f, nodes);
   MotDesc still;
   still.end_frame = 120;
-  still.tracks.resize(m.objects.size());
-  for (size_t i = 1; i < m.objects.size(); ++i)
-    for (int k = 0; k < 3; ++k) still.tracks[i].base_pos[k] = m.objects[i].pos[k];
+  still.tracks.resize(1);  // the sphere without keys
+  disc_node_tracks(still, m);
   m.motion = mot_build(still);
   return m;
 }
