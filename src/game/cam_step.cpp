@@ -1,6 +1,7 @@
-// The per-frame camera step: the current record's behaviour by its type,
-// then its matrices; the kept matrices while a menu or movie holds the
-// screen; the camera's debug text. And the field's camera track as a plain
+// The per-frame camera step: the current record's behaviour by its type
+// (a battle's cut-in drawn over the battle camera), then its matrices; the
+// kept matrices while a menu or movie holds the screen; the camera's debug
+// text. And the field's camera track as a plain
 // (type 0) record, which the step leaves to its owner: put on the track's
 // position each frame, aimed at the track's target, with the field's field
 // of view.
