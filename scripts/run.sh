@@ -834,7 +834,7 @@ echo "run.sh: the aura standing on its slot, aimed at: $au/aura_standing.png"
 echo "run.sh: the throw bursting it: $au/aura_burst.png"
 
 # The boss, a battle of its own: btst01 with row 30's module in its place
-# (btst30, on a disc of links): the intro under its cut-in, the shield
+# (btst30, on a disc of links): the intro under its cut-in camera, the shield
 # sparking under the throws, START on the pad felling each of the first
 # three forms (a change under its cut-in each), the bits riding their
 # carrier and acting, thrown at one by one, then the body; the final defeat
@@ -853,13 +853,13 @@ cp "$b/disc/dll/scp_src/btst30.dll" "$bo/disc/dll/scp_src/btst01.dll"
   printf '509 pad0 START\n629 pad0 START\n749 pad0 START\n'
 } >"$bo/input.txt"
 shots_run "$bo" 470:boss_shield 990:boss_bits \
-  'trace=boss shield sparks 1' 'trace=boss form 237' 'trace=boss glide ended bits 3' \
+  'trace=camera cut-in eye -21.5 -60.0 -44.0' 'trace=boss shield sparks 1' 'trace=boss form 237' 'trace=boss glide ended bits 3' \
   'trace=boss defeated ene_smf 4' 'trace=battle end won' -- \
-  "$b/src/gamehost" --disc "$bo/disc" --nand "$b/nand" --host "$b/host" --scene btst01 --frames 1575 --input "$bo/input.txt"
+  "$b/src/gamehost" --disc "$bo/disc" --nand "$b/nand" --host "$b/host" --scene btst01 --frames 1595 --input "$bo/input.txt"
 grep '^boss ' "$bo/trace.txt" || true
 rm -rf "$bo/disc"
 echo "run.sh: the shield up round the boss, a throw sparking on it: $bo/boss_shield.png"
-echo "run.sh: the four bits riding their carrier, the aim on the fourth: $bo/boss_bits.png"
+echo "run.sh: the four bits riding their carrier, seen from the last change's cut-in: $bo/boss_bits.png"
 
 # The trial fighter's other choice, "なかまと" (DOWN, then A): the ally,
 # character 4, takes the third member's place and story flag 9 is set for

@@ -113,6 +113,13 @@ void camera_calc_direction(_CAMERA* cam, const f32 tgt[3]) {
   cam->ry = std::atan2(dx, dz);
 }
 
+void camera_aim_at(_CAMERA* cam, const f32 tgt[3]) {
+  const f32 keep[3] = {cam->look[0], cam->look[1], cam->look[2]};
+  cam->look[0] = cam->look[1] = cam->look[2] = 0.0f;
+  camera_calc_direction(cam, tgt);
+  for (int i = 0; i < 3; ++i) cam->look[i] = keep[i];
+}
+
 void trace_camera_init(_TRACE_CAMERA* w, _OBJECT* obj, s32 rot, f32 dis, f32 height, const f32 shift[4]) {
   camera_init(&w->cam);
   w->cam.other_work = w;
@@ -200,6 +207,7 @@ void debug_camera_init(_DEBUG_CAMERA* d, _OBJECT* obj) {
 
 void camera_system_init() {
   refused = {};
+  camera_cut_in_forget();
   const f32 shift[4] = {};
   trace_camera_init(&trace_cam, nullptr, 0x7FFF, 90.0f, 30.0f, shift);
   camera_init(&scp_cam.cam);

@@ -114,8 +114,13 @@ void camera_reload_matrix();
 // The per-frame camera step: the current record's behaviour by its type,
 // then its matrices. Type 0 records are positioned by their owners.
 void camera_calc();
+// Forgets the cut-in the step last showed (for its trace lines); the
+// records' re-initialisation calls it.
+void camera_cut_in_forget();
 // Aims the camera at tgt + cam->look (rz stays).
 void camera_calc_direction(_CAMERA* cam, const f32 tgt[3]);
+// Aims the camera at tgt itself, as a camera track's target means (rz stays).
+void camera_aim_at(_CAMERA* cam, const f32 tgt[3]);
 void trace_camera_init(_TRACE_CAMERA* w, _OBJECT* obj, s32 rot, f32 dis, f32 height, const f32 shift[4]);
 // One step of the field follow camera.
 void trace_camera2_calc(_TRACE_CAMERA* w);

@@ -1,14 +1,18 @@
-// The per-frame camera step: the current record's behaviour by its type,
-// then its matrices; the kept matrices while a menu or movie holds the
-// screen; the camera's debug text. And the field's camera track as a plain
+// The per-frame camera step: the current record's behaviour by its type
+// (a battle's cut-in drawn over the battle camera), then its matrices; the
+// kept matrices while a menu or movie holds the screen; the camera's debug
+// text. And the field's camera track as a plain
 // (type 0) record, which the step leaves to its owner: put on the track's
 // position each frame, aimed at the track's target, with the field's field
 // of view.
+#include <algorithm>
+#include "base/trace.h"
 #include "engine/frame_stubs.h"
 #include "engine/vq_cam.h"
 #include "engine/vq_dbg.h"
 #include "engine/vq_fld.h"
 #include "engine/vq_gs.h"
+#include "engine/vq_mtx.h"
 #include "engine/vq_pkt.h"
 #include "game/cam.h"
 #include "game/debug_menu.h"
@@ -43,6 +47,42 @@ void trace_camera_step(_TRACE_CAMERA* w) {
   if (w->flag & 0x1) smooth_vector(w->cam.view, w->cam.view, w->b_look, w->blend);
   camera_calc_matrix(&w->cam);
   for (int i = 0; i < 4; ++i) w->cam.view[i] = kept[i];
+}
+
+// The battle camera's step. A cut-in (the follow camera's bit 0x4: a
+// sub-field's camera track, played by the boss battle, leaves its eye and
+// target in b_look and b_at) is drawn over it: from the eye blended toward
+// the track's, turned toward its target by the same weight, roll and field
+// of view the battle's. The record keeps what the battle task wrote, as the
+// follow camera keeps its own eye, so the frame the cut-in ends (or begins)
+// shows the battle view (or the cut-in) whichever task changed the bit.
+// While the screen is held (`live` 0) the projection stays, as ever.
+bool cut_in_shown;
+
+void battle_camera_step(_CAMERA* c, bool live) {
+  if (live) c->projection = CalcCameraProjection(c->fov);
+  const bool cut_in = (trace_cam.flag & 0x4) != 0;
+  if (cut_in != cut_in_shown) {
+    const f32* e = trace_cam.b_look;
+    if (cut_in) gh_trace("camera cut-in eye %.1f %.1f %.1f", double(e[0]), double(e[1]), double(e[2]));
+    else gh_trace("camera cut-in over");
+    cut_in_shown = cut_in;
+  }
+  if (!cut_in) {
+    camera_calc_matrix(c);
+    return;
+  }
+  f32 view[4];
+  for (int i = 0; i < 4; ++i) view[i] = c->view[i];
+  const f32 rx = c->rx, ry = c->ry;
+  const f32 w = std::clamp(trace_cam.blend, 0.0f, 1.0f);
+  smooth_vector(c->view, c->view, trace_cam.b_look, w);
+  camera_aim_at(c, trace_cam.b_at);
+  c->rx = rx + w * (c->rx - rx);
+  c->ry = ry + w * RoundRad(c->ry - ry);
+  camera_calc_matrix(c);
+  for (int i = 0; i < 4; ++i) c->view[i] = view[i];
+  c->rx = rx, c->ry = ry;
 }
 
 void camera_text(const _CAMERA* c) {
@@ -95,11 +135,9 @@ void camera_calc() {
       break;
     case 5:
       if (live && cur->other_work) {
-        auto* owner = static_cast<_CAMERA*>(cur->other_work);
-        owner->projection = CalcCameraProjection(owner->fov);
-        camera_calc_matrix(owner);
+        battle_camera_step(static_cast<_CAMERA*>(cur->other_work), true);
       } else {
-        camera_calc_matrix(&battle_cam.cam);
+        battle_camera_step(&battle_cam.cam, false);
       }
       break;
     default:  // 0: its owner positions it and builds its matrices
@@ -107,6 +145,8 @@ void camera_calc() {
   }
   if (!GameDebugMenu && flag_bit(kCameraTextSwitch)) camera_text(CurrentCamera);
 }
+
+void camera_cut_in_forget() { cut_in_shown = false; }
 
 namespace {
 // The record the field-track camera uses when no camera is current.
@@ -123,11 +163,7 @@ void camera_track_calc(const _FLD_ENV* f) {
   _CAMERA* c = CurrentCamera;
   if (c->type != 0) return;  // another record's owner steers
   for (int i = 0; i < 3; ++i) c->view[i] = f->cam_pos[i], c->base[i] = f->cam_tag[i];
-  // Aimed at the target itself, not above it.
-  const f32 keep[3] = {c->look[0], c->look[1], c->look[2]};
-  c->look[0] = c->look[1] = c->look[2] = 0.0f;
-  camera_calc_direction(c, f->cam_tag);
-  for (int i = 0; i < 3; ++i) c->look[i] = keep[i];
+  camera_aim_at(c, f->cam_tag);
   c->fov = f->etc && f->etc->fov > 0.0f ? f->etc->fov : kDefaultFov;
   camera_calc_matrix(c);
 }

@@ -239,6 +239,36 @@ TEST_F(CamStep, BattleCameraTakesItsProjectionFromItsFov) {
   EXPECT_EQ(CalcCam.fov, 30.0f);
 }
 
+// A cut-in (follow bit 0x4, the track's eye and target in b_look and b_at)
+// is drawn over the battle camera: from the track's eye, aimed at its target
+// itself (not the record's look offset above it), the battle's roll and
+// field of view; the record keeps what the battle wrote, so the next frame
+// without the bit shows the battle view again.
+TEST_F(CamStep, CutInIsDrawnOverTheBattleCamera) {
+  battle_camera_set();
+  _CAMERA& b = battle_cam.cam;
+  const _CAMERA battle = b;
+  const f32 eye[3] = {-21.5f, -35.0f, -14.0f}, at[3] = {38.5f, -12.0f, 56.0f};
+  for (int i = 0; i < 3; ++i) trace_cam.b_look[i] = eye[i], trace_cam.b_at[i] = at[i];
+  trace_cam.blend = 1.0f;
+  trace_cam.flag = 0x4;
+  camera_calc();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(CalcCam.view[i], eye[i]) << i;
+  const f32 d[3] = {at[0] - eye[0], at[1] - eye[1], at[2] - eye[2]};
+  EXPECT_NEAR(CalcCam.rx, -std::atan2(d[1], std::sqrt(d[0] * d[0] + d[2] * d[2])), 1e-6f);
+  EXPECT_NEAR(CalcCam.ry, std::atan2(d[0], d[2]), 1e-6f);
+  EXPECT_EQ(CalcCam.fov, battle.fov);
+  EXPECT_EQ(CalcCam.rz, battle.rz);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(b.view[i], battle.view[i]) << i;
+  EXPECT_EQ(b.rx, battle.rx);
+  EXPECT_EQ(b.ry, battle.ry);
+  trace_cam.flag = 0;
+  trace_cam.blend = 0.0f;
+  camera_calc();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(CalcCam.view[i], battle.view[i]) << i;
+  EXPECT_EQ(CalcCam.rx, battle.rx);
+}
+
 TEST_F(CamStep, CameraTextUnderItsSwitch) {
   follow();
   camera_calc();

@@ -8,6 +8,7 @@
 // look), then the body, and the final defeat ends the battle
 // won.
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,7 +35,7 @@ TEST(SceneRun, Btst30BossFormsBitsAndFinalDefeat) {
                         {},
                         {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst30")}},
                         boss_presses(1560),
-                        1575,
+                        1595,
                         "--screenshot 470 --screenshot 990 --screenshot-dir " + dir.string()};
   run.linked = true;
   ASSERT_EQ(gh_test::run_scene(dir, run), 0);
@@ -42,7 +43,7 @@ TEST(SceneRun, Btst30BossFormsBitsAndFinalDefeat) {
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "battle_btst30_boss"));
   // Between the fourth bit's fall and the body opening to throws nothing can
   // be aimed at: the turn a member holds then finds no target.
-  gh_test::expect_dev_lines(trace, std::vector<std::string>(8, "target_select: no target anywhere"));
+  gh_test::expect_dev_lines(trace, std::vector<std::string>(4, "target_select: no target anywhere"));
   EXPECT_TRUE(gh_test::lines_in_order(
       trace, {"battle start 30 map btl34 kind 4 mode 1", "boss cut-in 0 begun", "boss intro", "boss cut-in 0 ended",
               "boss phase 0", "boss shield effect 26 touchable 1", "boss shield effect 28 touchable 0",
@@ -87,14 +88,41 @@ TEST(SceneRun, Btst30BossFormsBitsAndFinalDefeat) {
               29)
         << d;
   EXPECT_TRUE(gh_test::lines_with_prefix(trace, "battle enemy 237 choice").empty());
+  // Each cut-in takes the screen the frame it begins, from its track's first
+  // eye (the body on C 6 at x 38.5, z 56; the eye 60 above the floor, 100
+  // before it, beside it by the track's sweep), and gives it back the frame
+  // it ends.
+  const float sweep[5] = {-60, 50, -50, 40, 0};
+  const std::vector<std::string> on = gh_test::lines_with_prefix(trace, "camera cut-in eye ");
+  ASSERT_EQ(on.size(), 5u);
+  for (int n = 0; n < 5; ++n) {
+    char eye[64];
+    std::snprintf(eye, sizeof eye, "camera cut-in eye %.1f -60.0 -44.0", double(38.5f + sweep[n]));
+    EXPECT_EQ(on[n], eye) << n;
+  }
+  {
+    std::vector<int> begun, shown, ended, over;
+    int f = -1;
+    for (const std::string& l : gh_test::read_lines(trace)) {
+      if (l.rfind("frame ", 0) == 0 && l.find(" begin") != std::string::npos) f = std::stoi(l.substr(6));
+      if (l.rfind("boss cut-in ", 0) == 0) (l.find(" begun") != std::string::npos ? begun : ended).push_back(f);
+      if (l.rfind("camera cut-in eye ", 0) == 0) shown.push_back(f);
+      if (l == "camera cut-in over") over.push_back(f);
+    }
+    EXPECT_EQ(shown, begun);
+    EXPECT_EQ(over, ended);
+  }
   EXPECT_EQ(gh_test::frame_of(trace, "battle end won"), gh_test::frame_of(trace, "boss defeated ene_smf 4") + 1);
-  // 470, the shield up: the dense blue sphere of effect 28 round the purple
-  //   body at the left behind the leader, a throw's burning bonbon at its
-  //   edge where the sparks fly; the clock 4:56, the thrower's energy 94.
-  // 990, the bits riding: the large blue carrier at the upper left with the
-  //   four small cyan bits on its rim, the aim's corners over the fourth
-  //   ("ビット四") with its line to the right-hand member; the clock 4:47.
-  if (!gh_test::expect_run_shots(dir.string(), {{470, 0x57b4e5a3b8f02a5cull}, {990, 0xe56c2536b566cb2eull}}))
+  // 470, the shield up: the dense blue sphere of effect 28 round the body
+  //   at the right behind the third member, a throw's burning bonbon flying
+  //   at its edge; the clock 4:56, the thrower's (the middle one's) energy
+  //   94.
+  // 990, the bits riding, seen from the cut-in of the last change (its
+  //   50 frames after the bits entered): the blue carrier fills the view
+  //   from above the party, the body's paler sphere inside it, the four
+  //   cyan bits on its rim, the aim's corners at the top right over the
+  //   fourth ("ビ…"); the gauges below, the clock 4:47.
+  if (!gh_test::expect_run_shots(dir.string(), {{470, 0x83c7e9d2ac33fea7ull}, {990, 0xcd0e43cfffe0d9beull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

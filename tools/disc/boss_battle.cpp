@@ -116,9 +116,8 @@ MdlDesc boss_effect_model() {
   MdlDesc m = figure("e230", 30, 0.6f, 0.8f, 1.0f, nodes);
   MotDesc still;
   still.end_frame = 120;
-  still.tracks.resize(m.objects.size());
-  for (size_t i = 1; i < m.objects.size(); ++i)
-    for (int k = 0; k < 3; ++k) still.tracks[i].base_pos[k] = m.objects[i].pos[k];
+  still.tracks.resize(1);  // the sphere without keys
+  disc_node_tracks(still, m);
   m.motion = mot_build(still);
   return m;
 }
@@ -158,8 +157,13 @@ std::vector<u8> boss_effect_pack() {
 
 namespace {
 
-// A cut-in: one plain marker part and camera track 1, the eye sweeping
-// past the arena's centre from `x0` to `x1` over `frames`.
+// Where the body stands on "btl34" (row 30 puts it on slot 6 of the
+// centre row), at the height of the bits' ring over it.
+constexpr f32 kBodyAt[3] = {38.5f, -25.0f, 56.0f};
+
+// A cut-in: one plain marker part and camera track 1, the eye sweeping in
+// front of the body and above the party, from `x0` to `x1` beside it and
+// down from 60 to 45 above the floor over `frames`, aimed at the body.
 MapDesc cut_in(int n, f32 x0, f32 x1, s32 frames) {
   MapDesc d;
   d.name = "e_btl34_00" + std::to_string(n);
@@ -175,15 +179,16 @@ MapDesc cut_in(int n, f32 x0, f32 x1, s32 frames) {
   t.key_size = sizeof(_FLD_EMV_KEY);
   t.end_frame = frames;
   t.repeat_num = t.restore_repeat_num = 1;
-  t.keys = {map_key(_FLD_EMV_KEY{0, {x0, -40, -90}, {0, -15, 40}, {0, -1, 0}}),
-            map_key(_FLD_EMV_KEY{frames, {x1, -25, -70}, {0, -15, 40}, {0, -1, 0}})};
+  const f32 x = kBodyAt[0], z = kBodyAt[2];
+  t.keys = {map_key(_FLD_EMV_KEY{0, {x + x0, -60, z - 100}, {kBodyAt[0], kBodyAt[1], kBodyAt[2]}, {0, -1, 0}}),
+            map_key(_FLD_EMV_KEY{frames, {x + x1, -45, z - 85}, {kBodyAt[0], kBodyAt[1], kBodyAt[2]}, {0, -1, 0}})};
   d.emv = std::vector<MapTrack>{t};
   return d;
 }
 }  // namespace
 
 GH_DISC_STEP(boss_battle) {
-  const f32 sweep[5][2] = {{-80, 40}, {60, -20}, {-60, 20}, {40, -40}, {0, 0}};
+  const f32 sweep[5][2] = {{-60, 40}, {50, -20}, {-50, 20}, {40, -40}, {0, 0}};
   for (int n = 1; n <= 5; ++n)
     disc_write_file(root, "map/btl/btl34/e_btl34_00" + std::to_string(n) + ".map",
                     map_build(cut_in(n, sweep[n - 1][0], sweep[n - 1][1], 120)));

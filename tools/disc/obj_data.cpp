@@ -166,12 +166,16 @@ MotDesc disc_enemy_motion(const MdlDesc& m, f32 frames, f32 bob, f32 back, f32 s
   body.pos_at = {{0, {0, 0, 0}}, {frames / 2, {0, -bob, back}}, {frames, {0, 0, 0}}};
   body.scl_at = {{0, {1, 1, 1}}, {frames, {1, squash, 1}}};
   d.tracks.push_back(body);
+  disc_node_tracks(d, m);
+  return d;
+}
+
+void disc_node_tracks(MotDesc& d, const MdlDesc& m) {
   for (size_t i = 1; i < m.objects.size(); ++i) {
     MotTrack t;
     for (int k = 0; k < 3; ++k) t.base_pos[k] = m.objects[i].pos[k];
     d.tracks.push_back(t);
   }
-  return d;
 }
 
 namespace {

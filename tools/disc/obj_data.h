@@ -25,6 +25,9 @@ MotDesc disc_party_scaled(MotDesc d);
 // An enemy's motion of `frames`: its body bobs by `bob` and leans `back`
 // at the half, its height scaled toward `squash`; its other nodes stay.
 MotDesc disc_enemy_motion(const MdlDesc& m, f32 frames, f32 bob, f32 back, f32 squash);
+// Appends a still track for each of the model's nodes (every object after
+// the first), each at its place.
+void disc_node_tracks(MotDesc& d, const MdlDesc& m);
 // An enemy's pack "btl/1<model>.btl" (models 100 to 102; 101 has no node
 // "Frame_kao"): the hit nodes and motions 1 idle (40 frames), 2 hit (12),
 // 3 and 4 deaths (30, 20).
