@@ -64,8 +64,10 @@ void force_shot_finish(_FORCE_WORK* w, _BONBON_SHOT_ETC* req);
 // World position of node `name` of mdl; false (v untouched) without one.
 bool force_model_node(_PS2_MODEL* mdl, const char* name, f32 v[4]);
 
-// The forces built on these (force/f003.cpp, f004.cpp, f017.cpp, f022.cpp).
+// The forces built on these (force/f003.cpp, f004.cpp, f005.cpp, f017.cpp,
+// f022.cpp).
 void f003_func(_FORCE_WORK* w);
+void f005_func(_FORCE_WORK* w);
 void f004_func(_FORCE_WORK* w);
 void f008_func(_FORCE_WORK* w);
 void f017_func(_FORCE_WORK* w);

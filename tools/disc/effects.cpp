@@ -294,6 +294,7 @@ std::vector<PackEntry> force_pack_entries() {
   put(out, 855, "f855", force_ball_file(force_tint(855), 140, 0.6f, 0.6f));
   for (s32 n : {1510, 1520, 1525, 1535, 1545, 1550}) put(out, size_t(n), "f" + std::to_string(n), status_file(force_tint(n)));
   force_press_entries(out);
+  force_weight_entries(out);
   force_bonbon_entries([&](s32 n, s16 fr, f32 a, f32 b, f32 lift) { put(out, size_t(n), "f" + std::to_string(n), force_ball_file(force_tint(n), fr, a, b, lift)); });
   for (PackEntry& e : out)
     if (e.name.empty()) e.name = "-";
