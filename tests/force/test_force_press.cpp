@@ -203,6 +203,21 @@ TEST(ForcePress, Force5StrikesWhatTheWeightFindsBefore35) {
     EXPECT_EQ(s.e0->ctrl & btl_ctrl::HELD, 0);
     EXPECT_EQ(s.e0->press_die_time, 30);
   }
+  {  // nobody within reach: nothing listed, computed, hit or pressed; the
+     // actor let go as the force ends
+    Press s;
+    Press::standing(s.e0, 1.0f);
+    const f32 far[3] = {1000.0f, 0.0f, 1000.0f};
+    for (_BTL_CHARA_STATE* e : {s.e0, s.e1}) bhit_set_pos_world(e->obj->bh, far);
+    s.go(5, {s.e0}, nullptr, nullptr);
+    EXPECT_EQ(s.frame_of("force 5 struck 0"), 35);
+    EXPECT_EQ(s.count("force hit"), 0);
+    EXPECT_FALSE(btl_param_test::dev_said("param"));
+    EXPECT_EQ(s.log[87].released, 0);
+    EXPECT_EQ(s.t->act_endback, 1);
+    EXPECT_FLOAT_EQ(s.e0->obj->scale[1], 1.0f);
+    EXPECT_EQ(s.e0->press_die_time, 0);
+  }
 }
 
 // Force 5's volume rides the weight's node "Frame_Bone02" (here moved by
