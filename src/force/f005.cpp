@@ -16,7 +16,7 @@
 #include "ui/ruv_main.h"
 
 namespace {
-constexpr s32 kId = 5, kSideEnemy = 2;
+constexpr s32 kId = 5;
 constexpr s32 kFrames = 88, kCarryEnd = 70, kStrike = 35, kCamera = 68, kSpring = 80;
 constexpr s32 kCamPreset = 3, kCamEnd = 20;
 constexpr f32 kFade = 0.125f;
@@ -67,20 +67,13 @@ void f005_func(_FORCE_WORK* w) {
   force_bind_end_effect(w, p);
   // The volume's attack record and struck list live on this stack until the
   // volume goes (at frame 35, or by the task's end).
-  _BHIT_ATTACK atk = hr->at;
-  atk.eff_no = 0, atk.gauge = 0.0f;
+  _BHIT_ATTACK atk;
   _FORCE_HIT_LIST list;
   force_hit_list_init(&list, main->obj);
   _PS2_MODEL* mdl = p->model[0];
   const u32 hid = bhit_get_id();
-  if (_BHIT_INFO* bh = bhit_cre_template(mdl, nullptr, &hr->tmpl, BHIT_ATTACK | BHIT_FORCE_SWEEP, hid,
-                                         BHIT_DEF_CALL_BACK_F005, &atk, enemy ? kSideEnemy : 0)) {
-    bh->user = &list;
-    bh->btl_obj = bw->obj;
-    bh->btl_state = bw;
+  if (_BHIT_INFO* bh = force_list_volume(w, hr, mdl, hid, BHIT_DEF_CALL_BACK_F005, &atk, &list))
     bhit_set_pos_world(bh, at);
-    force_own_bhit(w, hid, mdl);
-  }
   for (s32 k = 0; k < kFrames; ++k) {
     act_force_bon_fade(w, t, -kFade, kFade);
     if (k > 0 && k < kCarryEnd) carry(w, hid, mdl, hr->node);

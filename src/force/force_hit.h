@@ -37,6 +37,13 @@ s32 BHIT_DEF_CALL_BACK_F022(_BHIT_INFO* own, _BHIT_INFO* struck);
 
 // The list emptied, aimed at tgt.
 void force_hit_list_init(_FORCE_HIT_LIST* l, _BATTLE_OBJECT* tgt);
+// One volume (group id) of row hr on mdl that lists what it strikes into
+// `list` through cb, for w's actor (its side: 2 for an enemy) with no hit
+// level and no charge (written into `at`); recorded for the task's end.
+// `at` and `list` are the caller's and must outlive the volume. Null when
+// none could be made.
+_BHIT_INFO* force_list_volume(_FORCE_WORK* w, const ForceHitRow* hr, _PS2_MODEL* mdl, u32 id, BhitCallback cb,
+                              _BHIT_ATTACK* at, _FORCE_HIT_LIST* list);
 // The struck list made t's target list (at most BTL_TGT_MAX; a longer list
 // is cut with a development line); answers the count.
 s32 force_hit_list_targets(_BTL_TGT_WORK* t, const _FORCE_HIT_LIST* l);
