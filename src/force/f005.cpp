@@ -51,14 +51,14 @@ void f005_func(_FORCE_WORK* w) {
   _BTL_CHARA_STATE* bw = t->bw;
   const bool enemy = force_enemy_actor(t);
   if (!enemy) InitRUVSelectAction();
-  _BTL_CHARA_STATE* main = t->main_tgt ? t->main_tgt : force_tgt_count(t) ? t->tgt[0] : nullptr;
+  _BTL_CHARA_STATE* aim = t->main_tgt ? t->main_tgt : force_tgt_count(t) ? t->tgt[0] : nullptr;
   const ForceRow* row = force_row_of(kId);
   const ForceHitRow* hr = force_hit_row(kId);
-  if (!bw || !main || !main->obj || !row || !hr) {
+  if (!bw || !aim || !aim->obj || !row || !hr) {
     gh_dev_line("force %d: no actor or target for its weight", kId);
     return;  // nothing applied; the task releases the actor
   }
-  f32 at[4] = {main->obj->tgt_pos[0], 0.0f, main->obj->tgt_pos[2], 1.0f};
+  f32 at[4] = {aim->obj->tgt_pos[0], 0.0f, aim->obj->tgt_pos[2], 1.0f};
   _EFFECT_PLAY_WORK* p = force_play(row->shape.entry[0], at);
   if (!p) {
     gh_dev_line("force %d: its weight could not be played", kId);
@@ -69,7 +69,7 @@ void f005_func(_FORCE_WORK* w) {
   // volume goes (at frame 35, or by the task's end).
   _BHIT_ATTACK atk;
   _FORCE_HIT_LIST list;
-  force_hit_list_init(&list, main->obj);
+  force_hit_list_init(&list, aim->obj);
   _PS2_MODEL* mdl = p->model[0];
   const u32 hid = bhit_get_id();
   if (_BHIT_INFO* bh = force_list_volume(w, hr, mdl, hid, BHIT_DEF_CALL_BACK_F005, &atk, &list))
