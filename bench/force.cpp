@@ -5,8 +5,10 @@
 // camera). The damage application itself is the damage calculation's
 // (bench/battle.cpp). Then a per-target force's frame in which all 33
 // targets fall due (target: under 0.1 ms): 33 effects started at their
-// targets' nodes, bound in turn and scaled to their boxes. Last a frame of
-// the press over 33 targets (target: under 10 us).
+// targets' nodes, bound in turn and scaled to their boxes. Then a frame of
+// the press over 33 targets (target: under 10 us). Last a pass of force
+// 26's field over 33 standing enemies: listed afresh and their results
+// computed (target: under 50 us).
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include "battle/btl_if.h"
@@ -17,6 +19,8 @@
 #include "engine/vq_mtx.h"
 #include "force/eff_func.h"
 #include "force/force_press.h"
+#include "game/p_param_rows.h"
+#include "game/pc_param.h"
 #include "game/game.h"
 #include "tools/lib/eff_writer.h"
 #include "tools/lib/pack_writer.h"
@@ -123,6 +127,38 @@ void BM_ForcePressFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ForcePressFrame)->Unit(benchmark::kMicrosecond);
+
+// A pass of force 26 cast by a member: the 33 enemies of the field standing
+// (in the battle's object ring), listed and computed into the second work.
+void BM_ForceFieldPass(benchmark::State& state) {
+  field();
+  static ENEMY_PARAM_SHEET_TAG row{};
+  static _PC_PARAM_WORK pc{};
+  static FORCE_PARAM_SHEET_TAG force{};
+  force.id = 26;
+  force.target_type = 2;
+  force.normal_atk_2 = 10, force.normal_atk_3 = 20;
+  pc.now.power = 80;
+  _BTL_TGT_WORK& t = g_w._t;
+  t.bw->param = &pc;
+  t.force = &force;
+  for (s32 i = 0; i < t.tgt_c; ++i) {
+    _BATTLE_OBJECT* o = t.tgt[i]->obj;
+    o->_bw.hp = o->_bw.hp_max = 500;
+    o->ene_param_work.tag = &row;
+    o->stat = 1;
+    btl_obj_ring_init(o);
+    btl_obj_ring_add(o);
+  }
+  static _BTL_TGT_WORK L;
+  s32 n = 0;
+  for (auto _ : state) {
+    n = force_field_pass(&g_w, &L, 26, 0);
+    benchmark::DoNotOptimize(L.dmg[BTL_TGT_MAX - 1]);
+  }
+  state.counters["targets"] = f64(n);
+}
+BENCHMARK(BM_ForceFieldPass)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 GH_BENCHMARK_MAIN_WITH_MEMORY();

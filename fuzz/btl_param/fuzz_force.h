@@ -55,7 +55,7 @@ void battle_pos_get(f32* dst, s32 x, s32, s32) { dst[0] = f32(x), dst[1] = dst[2
 // id runs the fuzzer's own below), only named by the table.
 #define GH_FUZZ_OWN(f) \
   void f(_FORCE_WORK*) { std::abort(); }
-GH_FUZZ_OWN(f003_func) GH_FUZZ_OWN(f004_func) GH_FUZZ_OWN(f006_func) GH_FUZZ_OWN(f008_func) GH_FUZZ_OWN(f017_func)
+GH_FUZZ_OWN(f003_func) GH_FUZZ_OWN(f004_func) GH_FUZZ_OWN(f005_func) GH_FUZZ_OWN(f006_func) GH_FUZZ_OWN(f008_func) GH_FUZZ_OWN(f017_func)
 GH_FUZZ_OWN(f022_func) GH_FUZZ_OWN(f026_func) GH_FUZZ_OWN(f040_func) GH_FUZZ_OWN(f042_func) GH_FUZZ_OWN(f052_func)
 GH_FUZZ_OWN(f053_func) GH_FUZZ_OWN(f055_func) GH_FUZZ_OWN(f056_func) GH_FUZZ_OWN(f194_func) GH_FUZZ_OWN(f197_func)
 GH_FUZZ_OWN(f210_func) GH_FUZZ_OWN(f212_func) GH_FUZZ_OWN(f213_func)

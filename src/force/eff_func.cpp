@@ -90,7 +90,7 @@ void force_start(_BTL_TGT_WORK* t, TsFunc ctrl, TsFunc done) {
   const s32 id = force_id(t);
   const ForceFunc f = force_func_of(id);
   gh_trace("force start id %d actor %s targets %d %s", id, force_who(t->bw, who, sizeof who), force_tgt_count(t),
-           !f ? "empty" : f == force_stand_in ? "stand-in" : "real");
+           f ? "real" : "empty");
 }
 
 // Steps 4 to 6 of the control task: the choreography, or the results

@@ -1,5 +1,5 @@
 // Shared by the sources of the force runtime (force/eff_func*.cpp and the
-// stand-ins): what the start paths and the table need of each other.
+// choreographies): what the start paths and the table need of each other.
 #pragma once
 #include "force/force.h"
 #include "force/force_shapes.h"
@@ -18,10 +18,6 @@ extern const ForceRow force_rows[];
 extern const s32 force_rows_c;
 // The row of id, or null.
 const ForceRow* force_row_of(s32 id);
-
-// The stand-in every row runs until its choreography is built: a trace
-// line "force N stand-in", then the empty-entry path.
-void force_stand_in(_FORCE_WORK* w);
 
 // The caller's word behind p set to 1 (nothing when the force no longer
 // owns it).

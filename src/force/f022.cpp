@@ -14,7 +14,7 @@
 #include "game/game.h"
 
 namespace {
-constexpr s32 kId = 22, kSideEnemy = 2;
+constexpr s32 kId = 22;
 constexpr f32 kWaveLift = 10.0f;
 const f32 kOrigin[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 const s32 kNoRot[4] = {};
@@ -68,20 +68,12 @@ void f022_func(_FORCE_WORK* w) {
     return;  // nothing applied; the task releases the actor
   }
   force_bind_end_effect(w, p);
-  const bool enemy = bw->stat & btl_stat::ENEMY;
   _FORCE_HIT_LIST list;
   force_hit_list_init(&list, first ? first->obj : nullptr);
-  _BHIT_ATTACK at = hr->at;
-  at.eff_no = 0, at.gauge = 0.0f;
+  _BHIT_ATTACK at;
   _PS2_MODEL* mdl = bw->obj ? bw->obj->mdl : nullptr;
   const u32 hid = bhit_get_id();
-  if (_BHIT_INFO* bh = bhit_cre_template(mdl, nullptr, &hr->tmpl, BHIT_ATTACK | BHIT_FORCE_SWEEP, hid,
-                                         BHIT_DEF_CALL_BACK_F022, &at, enemy ? kSideEnemy : 0)) {
-    bh->user = &list;
-    bh->btl_obj = bw->obj;
-    bh->btl_state = bw;
-    force_own_bhit(w, hid, mdl);
-  }
+  force_list_volume(w, hr, mdl, hid, BHIT_DEF_CALL_BACK_F022, &at, &list);
   for (s32 k = 0; w->_t.eff_endback == 0; ++k) {
     _BHIT_INFO* bh = force_hit_find(hid, mdl);
     const s32 h = particle_of(p);  // p lives while the wave's end is not marked

@@ -43,6 +43,13 @@ s32 enumerate(_FORCE_WORK* w, _BTL_TGT_WORK* L) {
 
 s32 f026_play_count() { return play_count; }
 
+s32 force_field_pass(_FORCE_WORK* w, _BTL_TGT_WORK* L, s32 id, s32 r) {
+  const s32 n = enumerate(w, L);
+  gh_trace("force %d pass %d targets %d", id, r, n);
+  if (n > 0) param_calc(force_enemy_actor(&w->_t) ? 2 : 1, L);
+  return n;
+}
+
 void f026_func(_FORCE_WORK* w) {
   const s32 id = w->_t.force ? s32(w->_t.force->id) : 26;
   const s32 mine = ++play_count;
@@ -58,7 +65,6 @@ void f026_func(_FORCE_WORK* w) {
   if (!p) return;  // no field: nothing applied, the task releases the actor
   p->eff_back = &L->eff_endback;
   w->second_eff = p;
-  const bool enemy = force_enemy_actor(&w->_t);
   s32 frames = 0;
   bool ran = false;
   for (s32 r = 0; r < kPasses; ++r) {
@@ -71,10 +77,7 @@ void f026_func(_FORCE_WORK* w) {
       gh_trace("force %d field stops before pass %d", id, r);
       break;
     }
-    const s32 n = enumerate(w, L);
-    gh_trace("force %d pass %d targets %d", id, r, n);
-    if (n <= 0) break;
-    param_calc(enemy ? 2 : 1, L);
+    if (force_field_pass(w, L, id, r) <= 0) break;
     w->t = L;
     L->flag |= kListed;
     _act_force_timing_set2(L, 0, 1, 0, 1, 0, 0, 0, 0);

@@ -15,6 +15,7 @@
 namespace {
 constexpr s32 kPressCtrl = btl_ctrl::HELD | btl_ctrl::REACT | btl_ctrl::STAGGER;  // force 5
 constexpr s32 kWaveCtrl = btl_ctrl::REACT | btl_ctrl::STAGGER;                     // force 22
+constexpr s32 kSideEnemy = 2;  // the hit group of the enemy side's volumes
 const f32 kZero[3] = {};
 
 s32 struck_add(_BHIT_INFO* own, _BHIT_INFO* struck, s32 ctrl) {
@@ -59,6 +60,21 @@ s32 BHIT_DEF_CALL_BACK_F022(_BHIT_INFO* own, _BHIT_INFO* struck) { return struck
 void force_hit_list_init(_FORCE_HIT_LIST* l, _BATTLE_OBJECT* tgt) {
   std::memset(l, 0, sizeof *l);
   l->tgt = tgt;
+}
+
+_BHIT_INFO* force_list_volume(_FORCE_WORK* w, const ForceHitRow* hr, _PS2_MODEL* mdl, u32 id, BhitCallback cb,
+                              _BHIT_ATTACK* at, _FORCE_HIT_LIST* list) {
+  _BTL_CHARA_STATE* bw = w->t->bw;
+  *at = hr->at;
+  at->eff_no = 0, at->gauge = 0.0f;
+  const s32 side = bw && (bw->stat & btl_stat::ENEMY) ? kSideEnemy : 0;
+  _BHIT_INFO* bh = bhit_cre_template(mdl, nullptr, &hr->tmpl, BHIT_ATTACK | BHIT_FORCE_SWEEP, id, cb, at, side);
+  if (!bh) return nullptr;
+  bh->user = list;
+  bh->btl_obj = bw ? bw->obj : nullptr;
+  bh->btl_state = bw;
+  force_own_bhit(w, id, mdl);
+  return bh;
 }
 
 s32 force_hit_list_targets(_BTL_TGT_WORK* t, const _FORCE_HIT_LIST* l) {

@@ -37,6 +37,13 @@ s32 BHIT_DEF_CALL_BACK_F022(_BHIT_INFO* own, _BHIT_INFO* struck);
 
 // The list emptied, aimed at tgt.
 void force_hit_list_init(_FORCE_HIT_LIST* l, _BATTLE_OBJECT* tgt);
+// One volume (group id) of row hr on mdl that lists what it strikes into
+// `list` through cb, for w's actor (its side: 2 for an enemy) with no hit
+// level and no charge (written into `at`); recorded for the task's end.
+// `at` and `list` are the caller's and must outlive the volume. Null when
+// none could be made.
+_BHIT_INFO* force_list_volume(_FORCE_WORK* w, const ForceHitRow* hr, _PS2_MODEL* mdl, u32 id, BhitCallback cb,
+                              _BHIT_ATTACK* at, _FORCE_HIT_LIST* list);
 // The struck list made t's target list (at most BTL_TGT_MAX; a longer list
 // is cut with a development line); answers the count.
 s32 force_hit_list_targets(_BTL_TGT_WORK* t, const _FORCE_HIT_LIST* l);
@@ -64,8 +71,10 @@ void force_shot_finish(_FORCE_WORK* w, _BONBON_SHOT_ETC* req);
 // World position of node `name` of mdl; false (v untouched) without one.
 bool force_model_node(_PS2_MODEL* mdl, const char* name, f32 v[4]);
 
-// The forces built on these (force/f003.cpp, f004.cpp, f017.cpp, f022.cpp).
+// The forces built on these (force/f003.cpp, f004.cpp, f005.cpp, f017.cpp,
+// f022.cpp).
 void f003_func(_FORCE_WORK* w);
+void f005_func(_FORCE_WORK* w);
 void f004_func(_FORCE_WORK* w);
 void f008_func(_FORCE_WORK* w);
 void f017_func(_FORCE_WORK* w);

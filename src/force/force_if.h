@@ -1,6 +1,6 @@
 // What the battle calls of the force runtime: the force-pack effects that
-// follow a combatant. The runtime itself is not built yet: the calls here
-// answer from src/force/force_stubs.cpp with a trace line each.
+// follow a combatant (force/eff_func_geom.cpp) and the start of a force
+// (force/eff_func.cpp).
 #pragma once
 #include "base/types.h"
 
@@ -10,11 +10,10 @@ struct _BTL_TGT_WORK;
 
 // Plays force-pack entry id at null point null_id of bw's object and keeps
 // it there while it runs (type 0 the point itself, else projected onto the
-// combatant's box); the player, or null. STAND-IN: null.
+// combatant's box); the player, or null.
 _EFFECT_PLAY_WORK* force_eff_call(_BTL_CHARA_STATE* bw, s32 null_id, s32 id, s32 type);
 
 // Starts the force or item of the action work t (its user, targets and row
 // set): the force's choreography applies it and sets t's `act_endback` and
-// `eff_endback` when it is over. STAND-IN: applied at once, the energy
-// paid (battle_energy_use), both set.
+// `eff_endback` when it is over.
 void btl_eff_call(_BTL_TGT_WORK* t);

@@ -43,5 +43,9 @@ void f197_func(_FORCE_WORK* w);
 void f210_func(_FORCE_WORK* w);
 void f212_func(_FORCE_WORK* w);
 void f213_func(_FORCE_WORK* w);
+// Pass r of field id (26 or 140): the targets standing now listed into L
+// (the action's force, item, charge and L's end words kept), their results
+// computed when there are any; answers the count.
+s32 force_field_pass(_FORCE_WORK* w, _BTL_TGT_WORK* L, s32 id, s32 r);
 // Tests: force 26's count of started fields.
 s32 f026_play_count();

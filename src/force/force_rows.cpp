@@ -59,7 +59,7 @@ const ForceRow force_rows[] = {
     {2, "f002_func", f002_func, B(10, -1, T(0, 0, 0, 1, 0), &kThrow2)},
     {3, "f003_func", f003_func, OWN(L, 15, 16, -1, T(0, 15, 0, 1, 0))},
     {4, "f004_func", f004_func, OWN(0, 20, -1, -1, kNoTiming)},
-    {5, "f005_func", force_stand_in, OWN(0, 25, -1, -1, T(1, 0, 5, 1, 0))},
+    {5, "f005_func", f005_func, OWN(0, 25, -1, -1, T(1, 0, 5, 1, 0))},
     {6, "f006_func", f006_func, OWN(0, 30, -1, -1, T(1, 81, 0, 1, 0), 0, nullptr, FA_ORIGIN)},
     {7, "f007_func", f007_func, F(FD, 35, FA_ORIGIN, T(1, 30, 5, 1, 0))},
     {8, "f008_func", f008_func, OWN(0, 40, -1, -1, kNoTiming)},

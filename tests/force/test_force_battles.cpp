@@ -6,7 +6,7 @@
 // bonbon is back, each row's trace as the
 // table below says (the shaped rows their entries where they play, their
 // hits, locks and end; the rows of steps of their own their lines of
-// kOwn; the others their stand-in and one application);
+// kOwn);
 // then the enemy casts a sealed force whose name is printed, and the
 // picture shows its name over the sealed line. The run holds the battle's
 // clock at 0:03 while the forces play.
@@ -26,7 +26,7 @@
 namespace {
 namespace fs = std::filesystem;
 
-// How a row plays on the one enemy: kind S a stand-in; B a bonbon (entry
+// How a row plays on the one enemy: kind B a bonbon (entry
 // the impact, `pow` its charge in thousandths); F, D, A, O one entry at
 // `at` ("*" any one number: the enemy's nodes move with its idle motion).
 struct Row {
@@ -52,7 +52,7 @@ constexpr int kWindowRow = 40;
 const Row kRows[] = {
     {1, 'B', 6, nullptr, true, 1, 400},     {2, 'B', 10, nullptr, true, 1, 500},
     {3, 'X'},                               {4, 'X'},
-    {5, 'S'},                               {6, 'P', 30, kOrigin},
+    {5, 'X'},                               {6, 'P', 30, kOrigin},
     {7, 'F', 35, kOrigin},                  {8, 'X'},
     {9, 'O', 45, kLeader},                  {10, 'B', 50, nullptr, true, 3, 600},
     {11, 'B', 55, nullptr, true, 5, 900},   {12, 'D', 60, kBox, true},
@@ -91,7 +91,8 @@ const Row kRows[] = {
 // 'P' the press, 'W' a lasting field (its later passes run on beside the
 // next rows), 'R' a revival (nothing to revive: no effect; 40 applies once
 // more after its loop); 'X': a choreography of its own, its lines in kOwn.)
-// The rows with steps of their own, on the one enemy: force 3's bonbon
+// The rows with steps of their own, on the one enemy: force 5's weight at
+// the enemy's feet striking it (listed, hit once after frame 35); force 3's bonbon
 // bouncing off into the field (no second enemy: nothing more applied);
 // 4 and 8 flying their carrier 270 from the start (the volumes strike the
 // enemy on the way, for 0), then 16 frames of trails; 17, 53, 54 and 56
@@ -110,6 +111,9 @@ const Own kOwn[] = {
     {4, {std::string(kThrowAt) + "200 aim 0 128 speed * life * flags 0x18", "effect play 20 at * * *",
          "force volumes id 4 made 4 gauge 0.00", "param dmg 0 hp 8 tgt_flag 0xa miss 0",
          "bonbon flight end hit 0 after * frames at * * *", "force volumes id 4 deleted"}},
+    {5, {"effect play 25 at * 0.0 *", "force 5 struck 1",
+         "force timing pattern 1 start 0 tempo 5 c 1 dmg_tempo 0 type2 0 root2 0 start2 0 targets 1",
+         "force hit id 5 target 0 1/1", "force released id 5", "battle camera effect preset wait 0 end 20"}},
     {8, {std::string(kThrowAt) + "200 aim 0 128 speed * life * flags 0x18", "effect play 40 at 0.0 -4.0 -50.0",
          "force volumes id 8 made 4 gauge 0.00", "param dmg 0 hp 8 tgt_flag 0xa miss 0",
          "bonbon flight end hit 0 after * frames at * * *", "force volumes id 8 deleted"}},
@@ -162,14 +166,7 @@ testing::AssertionResult in_order(const fs::path& trace, const std::vector<std::
 void row_lines(const Row& r, std::vector<std::string>& want) {
   const std::string id = std::to_string(r.id);
   want.push_back("force run cast " + id);
-  want.push_back("force start id " + id + " actor pc 0 targets 1 " + (r.kind == 'S' ? "stand-in" : "real"));
-  if (r.kind == 'S') {
-    want.push_back("force " + id + " stand-in");
-    want.push_back("force hit id " + id + " target 0 1/0");
-    want.push_back("force released id " + id);
-    want.push_back("force end id " + id);
-    return;
-  }
+  want.push_back("force start id " + id + " actor pc 0 targets 1 real");
   if (r.kind == 'X') {
     for (const Own& o : kOwn)
       if (o.id == r.id) want.insert(want.end(), o.lines.begin(), o.lines.end());
@@ -213,16 +210,18 @@ TEST(ForceBattle, EveryRowThenASealedEnemyForce) {
   static_assert(sizeof kRows / sizeof kRows[0] == 71);
   const fs::path dir = gh_test::temp_dir("btstforce");
   // 428: force 1's bonbon in mid-flight with its trail; 443: its impact
-  // four frames in; 1215: ten frames into force 19's field effect; 2960: two
-  // frames after the sealed force.
-  const std::string shots =
-      "--screenshot 428 --screenshot 443 --screenshot 1215 --screenshot 2960 --screenshot-dir " + dir.string();
+  // four frames in; 810: force 6's target flat, 100 frames into the press;
+  // 1303: ten frames into force 19's field effect; 3048: two frames after
+  // the sealed force.
+  const std::string shots = "--screenshot 428 --screenshot 443 --screenshot 810 --screenshot 1303 --screenshot 3048 "
+                            "--screenshot-dir " +
+                            dir.string();
   // The leader's turn at 244: the menu button (the classic controller's Y),
   // A on "フォース", A on force 40 (page 02B), A on the leader (target page).
   const std::string presses = "1 wpad0 - ext=classic\n250 wpad0 - classic=Y\n256 wpad0 - classic=A\n"
                               "300 wpad0 - classic=A\n340 wpad0 - classic=A\n";
   gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btstforce")}}, presses,
-                        2962, shots};
+                        3050, shots};
   run.linked = true;
   ASSERT_EQ(gh_test::run_scene(dir, run), 0);
   gh_test::expect_no_dev_lines(dir / "trace.txt");
@@ -243,15 +242,22 @@ TEST(ForceBattle, EveryRowThenASealedEnemyForce) {
   EXPECT_TRUE(in_order(dir / "trace.txt", want));
   EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force run cast 1"), 415);
   EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "effect play 6 at 45.5 -11.1 39.9"), 439);
-  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force run cast 19"), 1205);
-  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force sealed id 13"), 2958);
+  // Force 5 from 621 for its 88 frames, then force 6 pressing from 790.
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force run cast 5"), 621);
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force end id 5"), 709);
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force 6 press targets 1"), 790);
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force run cast 19"), 1293);
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force sealed id 13"), 3046);
   // 428: force 1's bonbon rising in its curve from the leader, a row of
   // small red-orange balls behind it (the trail, entry 5 every frame) over
   // the bonbon's own line; "ミス!" on the leader (the window's force 40);
   // the clock at 0:04. 443: the arc's whole line and the last trail balls
   // reaching the green ball, "ミス!" over it (the run's rows deal nothing),
   // the impact's ball there.
-  // 1215: force 19's field effect (entry 95) ten frames in: a large
+  // 810: force 6 twenty frames after its press: the green ball squashed
+  // into a thin green disc on the floor inside the aim's bracket, its
+  // "ミス!" above it and its label below; the press's own ball has ended.
+  // 1303: force 19's field effect (entry 95) ten frames in: a large
   // translucent ball, faint on the arena's dark floor, standing over the
   // field's centre behind the leader's head, between it and the row of
   // pillars; the green ball on the right, whole (its HP full again before
@@ -259,14 +265,14 @@ TEST(ForceBattle, EveryRowThenASealedEnemyForce) {
   // label, the aim's cursor and line, the leader's gauge (HP 31, FP 8,
   // energy 100), the leader's bonbon at its left side (a pink dot), the
   // clock at 0:03.
-  // 2960: above the green ball the force's name "テストフォース", below it
+  // 3048: above the green ball the force's name "テストフォース", below it
   // at the ball's height the sealed line "フォースは封じられている！" in
   // white, over the ball's own label ("れんれんボール"); the leader holds
   // the turn, so the aim's cursor brackets the ball with its line down to
   // the leader's gauge, whose FP shows 8 (the window's force paid 4 of 12),
   // HP 31, energy 100; the leader's bonbon at its side; the clock at 0:03
   // (held by the run).
-  if (!gh_test::expect_run_shots(dir.string(), {{428, 0x6c0eb3b5e00508d0ull}, {443, 0x61b3585b1106308eull}, {1215, 0xf9f16de20299f6d4ull}, {2960, 0xeea062ed3116d4faull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{428, 0x6c0eb3b5e00508d0ull}, {443, 0x61b3585b1106308eull}, {810, 0xbfdaefbfc34361c2ull}, {1303, 0xb199fd9a8954cf8bull}, {3048, 0xcac02898e78556baull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -1,11 +1,12 @@
 // The press, field and target-moving forces run for real on the combatant
-// fixture: force 6 pressing every target flat and letting it spring back,
-// 213 pressing the struck-down, 26 and 140 striking in passes until a newer
+// fixture: force 5's weight pressing what it strikes, force 6 pressing
+// every target flat and letting it spring back, 213 pressing the struck-down, 26 and 140 striking in passes until a newer
 // field or no target stops them, the revivals 40 and 42, the status-slot
 // effects of 52, 55 and 194, 197 sinking its targets, 210's drain and
 // return, 212 throwing its first target. Values per frame are those of
 // the press arithmetic worked out by hand.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -13,6 +14,13 @@
 #include <vector>
 #include "battle/btl_param.h"
 #include "effect/eff_if.h"
+#include "effect/effect_res.h"
+#include "engine/vq_alloc.h"
+#include "engine/vq_file_size.h"
+#include "game/u_resource.h"
+#include "tools/lib/eff_writer.h"
+#include "tools/lib/mdl_writer.h"
+#include "tools/lib/pack_writer.h"
 #include "force/force_press.h"
 #include "tests/force/shape_fixture.h"
 #include "engine/vq_mtx.h"
@@ -114,6 +122,167 @@ TEST(ForcePress, Force6PressesFlatAndSpringsBack) {
     EXPECT_EQ(s.at("force end id 6"), 225);  // the frame after the last
     EXPECT_EQ(ruv_action_no, enemy_actor ? 9 : 0);
   }
+}
+
+// The press arithmetic of force 5 on a combatant standing at y p of scale
+// s, struck (listed) on frame `struck`: a step a frame from the next one
+// until frame 79, back a step a frame from 80 (by the current scale).
+Pose force5_pose(int k, int struck, f32 p, f32 s) {
+  Pose q{p, s, s};
+  for (int j = struck + 1; j <= k; ++j) {
+    const f32 d = j < 80 ? 1.0f : -1.0f;
+    q.y = std::max(std::min(q.y - d * p / 8, 0.0f), p);
+    q.sy = std::max(std::min(q.sy - d * 0.95f * s / 8, s), 0.05f * s);
+    q.sx = std::max(std::min(q.sx + d * 0.1f * s / 8, 1.1f * s), s);
+  }
+  return q;
+}
+
+// Force 5: the weight falls at the main target's feet; its volume lists
+// whoever it strikes until it goes at frame 35; the listed are hit from 36,
+// 5 frames apart, pressed a step a frame and spring back from 80. A
+// combatant that comes within reach after 35 is neither hit nor pressed.
+TEST(ForcePress, Force5StrikesWhatTheWeightFindsBefore35) {
+  struct Case {
+    const char* name;
+    int reach;    // the frame e1 comes within the weight's reach
+    bool struck;  // e1 listed, hit and pressed
+  };
+  const Case cases[] = {{"within reach at 30", 30, true}, {"within reach at 40", 40, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Press s;
+    Press::standing(s.e0, 2.0f);
+    Press::standing(s.e1, 1.0f);
+    const f32 p0 = s.e0->obj->pos[1], p1 = s.e1->obj->pos[1];
+    const f32 far[3] = {1000.0f, 0.0f, 1000.0f};
+    bhit_set_pos_world(s.e1->obj->bh, far);
+    ruv_action_type = 3, ruv_action_no = 5;
+    std::vector<Pose> pose0, pose1;
+    int struck0 = -1, struck1 = -1;
+    s.go(5, {s.e0}, nullptr, nullptr, [&](int) {
+      const int k = int(s.log.size()) - 1;  // the force's frame
+      if (k == 0) EXPECT_EQ(ruv_action_type, 0);
+      if (k + 1 == c.reach) {  // within 40 of the weight from the next frame's pass
+        const f32 near[3] = {s.e0->obj->tgt_pos[0], -10.0f, s.e0->obj->tgt_pos[2]};
+        bhit_set_pos_world(s.e1->obj->bh, near);
+      }
+      if (struck0 < 0 && (s.e0->ctrl & 0x8003) == 0x8003) struck0 = k;
+      if (struck1 < 0 && (s.e1->ctrl & 0x8003) == 0x8003) struck1 = k;
+      pose0.push_back({s.e0->obj->pos[1], s.e0->obj->scale[1], s.e0->obj->scale[0]});
+      pose1.push_back({s.e1->obj->pos[1], s.e1->obj->scale[1], s.e1->obj->scale[2]});
+    });
+    const f32* at = s.e0->obj->tgt_pos;
+    EXPECT_EQ(s.frame_of(Shapes::play_at(25, at[0], 0.0f, at[2])), 0);
+    EXPECT_EQ(s.frame_of("force 5 struck " + std::to_string(c.struck ? 2 : 1)), 35);
+    EXPECT_EQ(s.frame_of("force timing pattern 1 start 0 tempo 5"), 35);
+    // The volume waits its 18 frames before it strikes.
+    EXPECT_GE(struck0, 18);
+    EXPECT_LT(struck0, 35);
+    EXPECT_EQ(struck1 >= 0, c.struck);
+    // Hit in turn from 36, 5 frames apart (the order is drawn).
+    std::vector<int> hits = {s.frame_of("force hit id 5 target 0")};
+    if (c.struck) hits.push_back(s.frame_of("force hit id 5 target 1"));
+    std::sort(hits.begin(), hits.end());
+    EXPECT_EQ(hits, c.struck ? std::vector<int>({36, 41}) : std::vector<int>({36}));
+    EXPECT_EQ(s.count("force hit id 5"), c.struck ? 2 : 1);
+    EXPECT_EQ(s.frame_of("battle camera effect preset wait 0 end 20"), 68);
+    EXPECT_EQ(s.frame_of("force end id 5"), 88);
+    ASSERT_EQ(pose0.size(), 89u);
+    for (int k = 0; k < 88; ++k) {
+      const Pose q = force5_pose(k, struck0, p0, 2.0f);
+      EXPECT_NEAR(pose0[size_t(k)].y, q.y, 1e-4f) << k;
+      EXPECT_NEAR(pose0[size_t(k)].sy, q.sy, 1e-4f) << k;
+      EXPECT_NEAR(pose0[size_t(k)].sx, q.sx, 1e-4f) << k;
+      const Pose q1 = c.struck ? force5_pose(k, struck1, p1, 1.0f) : Pose{p1, 1.0f, 1.0f};
+      EXPECT_NEAR(pose1[size_t(k)].y, q1.y, 1e-4f) << k;
+      EXPECT_NEAR(pose1[size_t(k)].sy, q1.sy, 1e-4f) << k;
+    }
+    EXPECT_NEAR(pose0[79].sy, 0.1f, 1e-4f);  // flat by then
+    EXPECT_NEAR(pose0[87].sy, 2.0f, 1e-4f);  // and standing again
+    EXPECT_EQ(s.e0->ctrl & btl_ctrl::HELD, 0);
+    EXPECT_EQ(s.e0->press_die_time, 30);
+  }
+  {  // nobody within reach: nothing listed, computed, hit or pressed; the
+     // actor let go as the force ends
+    Press s;
+    Press::standing(s.e0, 1.0f);
+    const f32 far[3] = {1000.0f, 0.0f, 1000.0f};
+    for (_BTL_CHARA_STATE* e : {s.e0, s.e1}) bhit_set_pos_world(e->obj->bh, far);
+    s.go(5, {s.e0}, nullptr, nullptr);
+    EXPECT_EQ(s.frame_of("force 5 struck 0"), 35);
+    EXPECT_EQ(s.count("force hit"), 0);
+    EXPECT_FALSE(btl_param_test::dev_said("param"));
+    EXPECT_EQ(s.log[87].released, 0);
+    EXPECT_EQ(s.t->act_endback, 1);
+    EXPECT_FLOAT_EQ(s.e0->obj->scale[1], 1.0f);
+    EXPECT_EQ(s.e0->press_die_time, 0);
+  }
+}
+
+// Force 5's volume rides the weight's node "Frame_Bone02" (here moved by
+// hand over enemy 1, far from the main target: only enemy 1 is struck); the
+// weight ends at frame 25 and its model goes, the volume stays where the
+// node last was (it never reads the freed model) and the force plays on.
+TEST(ForcePress, Force5VolumeRidesTheWeightsNode) {
+  Press s;
+  MdlDesc d;
+  d.name = "weight";
+  MdlObject root, bone;
+  root.name = "root";
+  bone.name = "Frame_Bone02";
+  bone.parent = 0;
+  d.objects = {root, bone};
+  const std::vector<u8> bytes = mdl_build(d);
+  void* image = _vq_malloc(u32(bytes.size()));
+  std::memcpy(image, bytes.data(), bytes.size());
+  vq_set_file_size(image, u32(bytes.size()));
+  resource_entry(&mdl_res_root, "weight5.mdl", 0, "weight5", sizeof(EFF_MODEL_USER), RES_RESIDENT, model_file_init,
+                 model_file_done, 0, image, 1);
+  const f32 far[3] = {1000.0f, -10.0f, 1000.0f};
+  bhit_set_pos_world(s.e1->obj->bh, far);
+  auto find = [] {
+    for (_BHIT_INFO* bh = bhit_root.next; bh && bh != &bhit_root; bh = bh->next)
+      if (bh->callback == BHIT_DEF_CALL_BACK_F005) return bh;
+    return static_cast<_BHIT_INFO*>(nullptr);
+  };
+  f32 at20[4] = {}, at30[4] = {};
+  s.go(5, {s.e0}, nullptr, [](_BTL_TGT_WORK&) {
+    EffRec m;
+    m.kind = EFK_MODEL, m.frame_2 = 400, m.name = "weight5";
+    EffRec scl;
+    scl.kind = EFK_SCL, scl.frame_2 = 400;
+    for (int c = 0; c < 4; ++c) scl.st[c] = scl.ed[c] = 1.0f;
+    std::vector<PackEntry> e(26, PackEntry{"-", {}});
+    e[25] = {"weight", eff_build({m, scl})};
+    const std::vector<u8> img = pack_build(e);
+    void* data = _vq_malloc(u32(img.size()));
+    std::memcpy(data, img.data(), img.size());
+    vq_set_file_size(data, u32(img.size()));
+    force_pac = pac_file_entry("mem/force5", data, RES_OWN_FILE, 0);
+  }, [&](int) {
+    const int k = int(s.log.size()) - 1;
+    _EFFECT_PLAY_WORK* p = s.running ? force_bound_effect(s.running) : nullptr;
+    if (k < 25 && p) {
+      ASSERT_NE(p->model[0], nullptr);
+      const s32 id = GetModelObjID(p->model[0], "Frame_Bone02");
+      ASSERT_GE(id, 0);
+      f32(*m)[4] = p->model[0]->root_obj[id].lw_mtx;
+      std::memset(m, 0, sizeof(f32) * 16);
+      for (s32 a = 0; a < 4; ++a) m[a][a] = 1.0f;
+      m[0][3] = far[0], m[1][3] = far[1], m[2][3] = far[2];
+    }
+    if (k == 25 && p) effect_stop(p);
+    if (_BHIT_INFO* bh = find()) bhit_get_pos(k == 20 ? at20 : at30, bh);
+  });
+  EXPECT_NEAR(at20[0], far[0], 1e-3f);
+  EXPECT_NEAR(at20[2], far[2], 1e-3f);
+  EXPECT_NEAR(at30[0], far[0], 1e-3f);  // the weight gone: where it was
+  EXPECT_EQ(s.frame_of("force 5 struck 1"), 35);
+  EXPECT_EQ(s.e1->ctrl & 0x8003, 0x0003);  // struck, held, let go from 80
+  EXPECT_EQ(s.e0->ctrl & 0x8003, 0);
+  EXPECT_EQ(s.count("force hit id 5 target 0"), 1);
+  EXPECT_EQ(s.frame_of("force end id 5"), 88);
 }
 
 // Force 213: a target whose stat_cng shows it struck down is held at 40,

@@ -35,7 +35,7 @@ TEST(ForceSheet, EveryRowFoundAndStarted) {
   };
   std::vector<Case> cases;
   for (s32 k = 0; k < force_rows_c; ++k)
-    cases.push_back({force_rows[k].id, force_rows[k].func == force_stand_in ? "stand-in" : "real"});
+    cases.push_back({force_rows[k].id, "real"});
   cases.push_back({13, "empty"});
   cases.push_back({300, "empty"});
   s32 hp = e->hp;
@@ -75,12 +75,11 @@ TEST(ForceSheet, EveryRowFoundAndStarted) {
   param_data_reset();
 }
 
-// The disc's own sheet holds a named row for every shaped force of the
-// table, so that a run can give any of them to a combatant.
+// The disc's own sheet holds a named row for every force of the table, so
+// that a run can give any of them to a combatant.
 TEST(ForceSheet, TheDiscSheetHoldsEveryShapedForce) {
   param_test::DiscSheets sheets;
   for (s32 k = 0; k < force_rows_c; ++k) {
-    if (force_rows[k].func == force_stand_in) continue;
     const FORCE_PARAM_SHEET_TAG* f = find_FORCE_PARAM_SHEET(force_rows[k].id);
     ASSERT_NE(f, nullptr) << force_rows[k].id;
     EXPECT_NE(f->name[0], '\0') << force_rows[k].id;

@@ -79,12 +79,17 @@ TEST_F(ForceTask, EmptyIdAppliesOnceAndReleases) {
   EXPECT_EQ(s.trace.take("force "),
             (std::vector<std::string>{"force hit id 13 target 0 1/0", "force hit id 13 target 1 1/0",
                                       "force released id 13", "force end id 13"}));
-  // The start line names the kind of entry.
+  // The start line names the kind of entry: a row of the table runs its
+  // choreography (force 5's weight is not in the pack here: it ends at
+  // once, nothing applied, the actor let go).
   s.force.id = 5;
-  btl_eff_call(&s.force_work({s.e0}));
-  EXPECT_EQ(s.trace.take("force start"), (std::vector<std::string>{"force start id 5 actor pc 0 targets 1 stand-in"}));
+  _BTL_TGT_WORK& t5 = s.force_work({s.e0});
+  btl_eff_call(&t5);
+  EXPECT_EQ(s.trace.take("force start"), (std::vector<std::string>{"force start id 5 actor pc 0 targets 1 real"}));
   frame();
-  EXPECT_EQ(s.trace.take("force 5 "), (std::vector<std::string>{"force 5 stand-in"}));
+  EXPECT_EQ(force_live_count(), 0);
+  EXPECT_EQ(t5.act_endback, 1);
+  EXPECT_EQ(s.e0->hp, 70);
 }
 
 // The aura's force: no charge, its results computed by the caller, applied

@@ -17,5 +17,7 @@ std::vector<u8> force_ball_effect(s32 n, s16 frames, f32 from, f32 to, f32 lift 
 // The entries of the press, field and target-moving forces
 // (tools/disc/force_press_pack.cpp), put into the force pack's list.
 void force_press_entries(std::vector<PackEntry>& out);
+// Force 5's falling weight (tools/disc/force_weight_pack.cpp).
+void force_weight_entries(std::vector<PackEntry>& out);
 // The sparkle's model "effects/e000/e000" with its own 20-frame motion.
 MdlDesc disc_sparkle_model();

@@ -322,6 +322,7 @@ std::vector<PackEntry> force_pack_entries() {
                  {1545, force_tint(1545), kRound},       {1550, force_tint(1550), kRound}};
   for (const auto& v : kStatus) put(out, size_t(v.n), "f" + std::to_string(v.n), status_file(v.tint, v.look));
   force_press_entries(out);
+  force_weight_entries(out);
   force_bonbon_entries([&](s32 n, s16 fr, f32 a, f32 b, f32 lift) { put(out, size_t(n), "f" + std::to_string(n), force_ball_file(force_tint(n), fr, a, b, lift)); });
   for (PackEntry& e : out)
     if (e.name.empty()) e.name = "-";
