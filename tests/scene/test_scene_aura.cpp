@@ -1,5 +1,6 @@
 // The aura in a battle of its own: btst01 with row 28's module in its place
-// (enemy 114 and the rare enemy 191 for two minutes, story flag 9 set).
+// (enemy 114 and the rare enemy 191 for two minutes, story flag 9 set), and
+// with row 33's (the same, enemy 114 on B 3 behind the aura's first leg).
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <string>
@@ -52,6 +53,49 @@ TEST(SceneRun, Btst28AuraDriftsStopsAndBurstsWhenAimedAt) {
                                                  {238, 0xfc53abeefdf03833ull},
                                                  {435, 0x47aeaeeed94a3dbfull},
                                                  {505, 0x170a31c66782b5dfull}}))
+    GTEST_SKIP() << "gamehost ran without graphics";
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
+// Row 33 draws as row 28 does, so the aura lands where it did there; the
+// leader's small throw at the training ball on B 3 (its line runs past the
+// landing point) meets the aura's body as it sets off on its first leg:
+// aimed elsewhere, the bonbon only knocks it about, with a spin. From
+// speed 0.9 and the bonbon's power 0.06, s = 1.2 x (1 + 0.9 + 0.06) and
+// n = 2: pushed away from the hit for 6 frames, then 24 frames of spin;
+// afterwards it plans a new path from where it was thrown.
+TEST(SceneRun, Btst33AuraReelsWhenAThrowAtAnotherStrikesIt) {
+  const fs::path dir = gh_test::temp_dir("btst33");
+  const std::string presses = "246-248 wpad0 - ext=classic cstick=0,127\n";
+  gh_test::SceneRun run{"btst01",
+                        {},
+                        {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst33")}},
+                        presses,
+                        336,
+                        "--screenshot 303 --screenshot 312 --screenshot-dir " + dir.string()};
+  run.linked = true;
+  ASSERT_EQ(gh_test::run_scene(dir, run), 0);
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
+  const fs::path trace = dir / "trace.txt";
+  EXPECT_TRUE(gh_test::lines_in_order(
+      trace, {"encount aura 191", "encount place 114 at 3 0 2 group 0",
+              "bonbon throw pc 0 at 3 0 2 charge 57 aim 0 -190 speed 1.803 life 175 flags 0x18",
+              "battle aura landed at -34.1 20.4 after 63 frames",
+              "battle aura path 4: 2.8 78.1 -0.7 66.3 -3.1 67.5 -8.6 66.3",
+              "battle aura hit body power 0.06 at -23.2 33.0", "battle aura knock-back s 2.47 n 2 spin 1 from -23.2 33.0",
+              "battle aura path 4: -36.0 42.9 18.9 60.3 34.2 63.2 38.5 56.0"}));
+  // The knock-back runs its 30 frames uncut, with no second hit, and the
+  // new path is planned on the frame after its last.
+  const int hit = gh_test::frame_of(trace, "battle aura knock-back s 2.47 n 2 spin 1 from -23.2 33.0");
+  EXPECT_EQ(gh_test::frame_of(trace, "battle aura path 4: -36.0 42.9 18.9 60.3 34.2 63.2 38.5 56.0"), hit + 31);
+  EXPECT_EQ(gh_test::lines_with_prefix(trace, "battle aura hit ").size(), 1u);
+  EXPECT_TRUE(gh_test::lines_with_prefix(trace, "battle aura knock-back cut").empty());
+  // 303, struck: the gold aura left of the leader's head, lit orange by
+  //   the hit, the pink bonbon on its upper left where it stopped, the
+  //   green training ball behind; the leader's energy 94, the clock 1:59.
+  // 312, thrown back: the aura smaller, further up the arena and nearer
+  //   the training ball, its shadow under it; 1:58.
+  if (!gh_test::expect_run_shots(dir.string(), {{303, 0x6c876285efc735d4ull}, {312, 0x73ca3999bebbd6f3ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
