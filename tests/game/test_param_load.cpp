@@ -60,9 +60,9 @@ TEST(ParamLoad, AllSheetsLoadWithTheirCounts) {
     EXPECT_EQ(all[i], vqfa_search(l.img.data, l.bytes.size(), param_sheet_order[i].file)) << param_sheet_order[i].file;
     EXPECT_GT(all[i]->tag_max, 0);
   }
-  // Stored 87 gives 17 rows and 21 gives 7; TV and word sheets store 2 and 10 per row.
+  // Stored 87 gives 17 rows and 24 gives 8; TV and word sheets store 2 and 10 per row.
   EXPECT_EQ(work_param_sheet->tag_max, 17);
-  EXPECT_EQ(enemy_area_param_sheet->tag_max, 7);
+  EXPECT_EQ(enemy_area_param_sheet->tag_max, 8);
   EXPECT_EQ(tv_param_sheet->tag_max, 21);
   EXPECT_EQ(word_param_sheet->tag_max, 40);
   // `tag` points at the first row.

@@ -3,12 +3,25 @@
 // with row 33's (the same, enemy 114 on B 3 behind the aura's first leg).
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include "tests/support/scene_run.h"
 #include "tests/support/screenshot.h"
 
 namespace {
 namespace fs = std::filesystem;
+
+// The battle test scene with a row's module in btst01's place, run with
+// the presses for frames, its pictures at shots into dir.
+int run_row(const fs::path& dir, const std::string& module, const std::string& presses, int frames,
+            std::initializer_list<int> shots) {
+  std::string extra;
+  for (int f : shots) extra += "--screenshot " + std::to_string(f) + " ";
+  gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes(module)}}, presses,
+                        frames, extra + "--screenshot-dir " + dir.string()};
+  run.linked = true;
+  return gh_test::run_scene(dir, run);
+}
 
 // It drops in spinning, drifts over two waypoints to a free slot and stops
 // there, standing; the aim moved left finds it in its cell (1 0 1) and a
@@ -19,14 +32,7 @@ TEST(SceneRun, Btst28AuraDriftsStopsAndBurstsWhenAimedAt) {
   const std::string presses =
       "430 wpad0 - ext=classic classic=LEFT\n"
       "437-439 wpad0 - cstick=127,0\n";
-  gh_test::SceneRun run{"btst01",
-                        {},
-                        {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst28")}},
-                        presses,
-                        506,
-                        "--screenshot 126 --screenshot 186 --screenshot 238 --screenshot 435 --screenshot 505 --screenshot-dir " + dir.string()};
-  run.linked = true;
-  ASSERT_EQ(gh_test::run_scene(dir, run), 0);
+  ASSERT_EQ(run_row(dir, "btst28", presses, 506, {126, 186, 238, 435, 505}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "battle_btst28"));
   gh_test::expect_no_dev_lines(dir / "trace.txt");
   EXPECT_TRUE(gh_test::lines_in_order(
@@ -66,17 +72,9 @@ TEST(SceneRun, Btst28AuraDriftsStopsAndBurstsWhenAimedAt) {
 // afterwards it plans a new path from where it was thrown.
 TEST(SceneRun, Btst33AuraReelsWhenAThrowAtAnotherStrikesIt) {
   const fs::path dir = gh_test::temp_dir("btst33");
-  const std::string presses = "246-248 wpad0 - ext=classic cstick=0,127\n";
-  gh_test::SceneRun run{"btst01",
-                        {},
-                        {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst33")}},
-                        presses,
-                        336,
-                        "--screenshot 303 --screenshot 312 --screenshot-dir " + dir.string()};
-  run.linked = true;
-  ASSERT_EQ(gh_test::run_scene(dir, run), 0);
-  gh_test::expect_no_dev_lines(dir / "trace.txt");
+  ASSERT_EQ(run_row(dir, "btst33", "246-248 wpad0 - ext=classic cstick=0,127\n", 336, {303, 312}), 0);
   const fs::path trace = dir / "trace.txt";
+  gh_test::expect_no_dev_lines(trace);
   EXPECT_TRUE(gh_test::lines_in_order(
       trace, {"encount aura 191", "encount place 114 at 3 0 2 group 0",
               "bonbon throw pc 0 at 3 0 2 charge 57 aim 0 -190 speed 1.803 life 175 flags 0x18",
