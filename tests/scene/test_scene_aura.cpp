@@ -66,10 +66,11 @@ TEST(SceneRun, Btst28AuraDriftsStopsAndBurstsWhenAimedAt) {
 // Row 33 draws as row 28 does, so the aura lands where it did there; the
 // leader's small throw at the training ball on B 3 (its line runs past the
 // landing point) meets the aura's body as it sets off on its first leg:
-// aimed elsewhere, the bonbon only knocks it about, with a spin. From
-// speed 0.9 and the bonbon's power 0.06, s = 1.2 x (1 + 0.9 + 0.06) and
-// n = 2: pushed away from the hit for 6 frames, then 24 frames of spin;
-// afterwards it plans a new path from where it was thrown.
+// aimed elsewhere, the bonbon only knocks it about, with a spin. From its
+// top speed 1.0 and the bonbon's power 0.057 (charge 57),
+// s = 1.2 x (1 + 1.0 + 0.057) = 2.47 and n = 2: pushed 6 frames away from
+// the hit, some 15 units, then 24 frames of spin; afterwards it plans a
+// new path from where it was thrown.
 TEST(SceneRun, Btst33AuraReelsWhenAThrowAtAnotherStrikesIt) {
   const fs::path dir = gh_test::temp_dir("btst33");
   ASSERT_EQ(run_row(dir, "btst33", "246-248 wpad0 - ext=classic cstick=0,127\n", 336, {303, 312}), 0);
