@@ -829,9 +829,27 @@ shots_run "$au" 126:aura_field 186:aura_wipe 238:aura_descent 435:aura_standing 
   "$b/src/gamehost" --disc "$au/disc" --nand "$b/nand" --host "$b/host" --scene btst01 --frames 560 --input "$au/input.txt"
 grep '^battle aura ' "$au/trace.txt" || true
 rm -rf "$au/disc"
+# Then row 33 (btst33): the same aura, the training ball on B 3 behind its
+# landing point. A small throw at the ball as the aura lands meets the
+# aura setting off: aimed at another, it only knocks it about; the aura
+# reels back up the arena, spinning, and plans a new path.
+aus=$au/struck
+mkdir -p "$aus"
+cp -al "$b/disc" "$aus/disc"
+rm "$aus/disc/dll/scp_src/btst01.dll"
+cp "$b/disc/dll/scp_src/btst33.dll" "$aus/disc/dll/scp_src/btst01.dll"
+printf '246-248 wpad0 - ext=classic cstick=0,127\n' >"$aus/input.txt"
+shots_run "$aus" 303:aura_struck 312:aura_reeled \
+  'trace=battle aura hit body power 0.06 at -23.2 33.0' \
+  'trace=battle aura knock-back s 2.47 n 2 spin 1 from -23.2 33.0' -- \
+  "$b/src/gamehost" --disc "$aus/disc" --nand "$b/nand" --host "$b/host" --scene btst01 --frames 336 --input "$aus/input.txt"
+grep '^battle aura \(hit\|knock-back\|path\)' "$aus/trace.txt" || true
+rm -rf "$aus/disc"
 echo "run.sh: the aura spinning down above its shadow: $au/aura_descent.png"
 echo "run.sh: the aura standing on its slot, aimed at: $au/aura_standing.png"
 echo "run.sh: the throw bursting it: $au/aura_burst.png"
+echo "run.sh: the aura struck by a throw at the training ball: $aus/aura_struck.png"
+echo "run.sh: the aura reeled back up the arena, spinning: $aus/aura_reeled.png"
 
 # The boss, a battle of its own: btst01 with row 30's module in its place
 # (btst30, on a disc of links): the intro under its cut-in camera, the shield
@@ -903,6 +921,29 @@ echo "run.sh: the ally's strike, its number 12 over it: $al/ally_strike.png"
 echo "run.sh: the aura standing on its slot, aimed at: $al/ally_aimed.png"
 echo "run.sh: the force the burst cast, its cloud over both balls: $al/ally_burst.png"
 echo "run.sh: the field back, the fighter's line for the win: $al/ally_back.png"
+# The lunge, the element carried forward: the test scene tslunge in tst01's
+# place (on a disc of links) gives the leader, standing by the white block,
+# the party's lunge (motion 199) on the scene's frame 30. Its motion effect
+# pushes the drawn leader along its heading, 20 units by the lunge's frame
+# 12, and carries its blue ball with it, while the leader's place stays.
+ln=$out/lunge
+mkdir -p "$ln"
+cp -al "$b/disc" "$ln/disc"
+rm "$ln/disc/dll/scp_src/tst01.dll"
+cp "$b/disc/dll/scp_src/tslunge.dll" "$ln/disc/dll/scp_src/tst01.dll"
+shots_run "$ln" 102:lunge_mid 108:lunge_end \
+  'trace=effect tgtz 1 travel 20.00 scale 0.881 target -25.1 0.0 15.0' \
+  'trace=tslunge frame 0 pos 10.000 0.000 15.000 shift 0.000 0.000 0.000' \
+  'trace=tslunge frame 12 pos 10.000 0.000 15.000 shift -19.427 0.000 -0.015' -- \
+  "$b/src/gamehost" --disc "$ln/disc" --nand "$b/nand" --host "$b/host" --scene tst01 --frames 112
+rm -rf "$ln/disc"
+if grep -q '^dev: ' "$ln/trace.txt"; then
+  echo "run.sh: the lunge's run wrote development lines (see $ln/trace.txt)" >&2
+  exit 1
+fi
+grep '^tslunge frame \(0\|6\|12\) \|^effect tgtz ' "$ln/trace.txt" || true
+echo "run.sh: the leader mid-lunge, its ball beside it: $ln/lunge_mid.png"
+echo "run.sh: the lunge's end, leader and ball carried forward: $ln/lunge_end.png"
 # The effects, two short runs: on tst02 the leader walks east over the
 # floor patch at x 20..40, a puff of dust at its feet every 4 frames; then
 # the developer menu (Z), " Viewer" with DispFrame on, and " Effect", whose

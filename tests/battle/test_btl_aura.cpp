@@ -677,6 +677,45 @@ TEST_F(Aura, EndedFromOutsideLeavesNothingBehind) {
 }  // namespace
 
 namespace {
+// A scene change under a battle that stopped (a lost one): the scene's
+// clean-up ends only the anchor tasks' children, so the aura's task, made
+// straight in its group, lives on; the battle's own clean-up then releases
+// the aura object and deletes every volume, and the task, finding its aura
+// gone, runs its end on its own: no second release, the work given back,
+// btl_eff_smf lowered exactly once.
+void scene_change(_TsSys* self) {
+  MapJumpDoneExe();
+  battle_free();
+  TsDoneOne(self);
+}
+
+TEST_F(Aura, SceneChangeLeavesTheTaskToEndItself) {
+  bsys.btl_eff_smf = 0;
+  enter();
+  frame(100);
+  ASSERT_EQ(bsys.btl_eff_smf, 1);
+  const s32 blocks = vq_heap_info(gCurHeap)->block_num;
+  GameFlag = 0;
+  ASSERT_NE(_TsCreate(&TsCtrlGrp0, scene_change, 0x4000), nullptr);
+  TsGrpExec(&TsCtrlGrp0);
+  bool alive = false;
+  _QNODE* n = TsCtrlGrp2.next;
+  for (s32 i = 0; n && i < TsCtrlGrp2.cnt; ++i, n = n->next) alive |= reinterpret_cast<_TsSys*>(n) == task;
+  ASSERT_TRUE(alive) << "the scene's clean-up ended the aura's task";
+  EXPECT_EQ(bhit_root.next, &bhit_root) << "every volume deleted";
+  EXPECT_EQ(b->stat, 0) << "the aura object released";
+  frame(AURA_END_FRAMES + 2);
+  task = nullptr;
+  EXPECT_EQ(lines("battle aura end begun").size(), 1u);
+  EXPECT_EQ(lines("battle aura done btl_eff_smf 0").size(), 1u);
+  EXPECT_EQ(bsys.btl_eff_smf, 0);
+  EXPECT_LT(vq_heap_info(gCurHeap)->block_num, blocks) << "the work given back";
+  frame(3);
+  EXPECT_EQ(bsys.btl_eff_smf, 0);
+}
+}  // namespace
+
+namespace {
 // No room for the work: nothing raised, no task, a development line (the
 // won battle's end would otherwise wait for ever).
 TEST_F(Aura, EntryWithoutRoomRaisesNothing) {

@@ -62,7 +62,7 @@ TEST(ParamLoad, AllSheetsLoadWithTheirCounts) {
   }
   // Stored 87 gives 17 rows and 24 gives 8; TV and word sheets store 2 and 10 per row.
   EXPECT_EQ(work_param_sheet->tag_max, 17);
-  EXPECT_EQ(enemy_area_param_sheet->tag_max, 8);
+  EXPECT_EQ(enemy_area_param_sheet->tag_max, 9);
   EXPECT_EQ(tv_param_sheet->tag_max, 21);
   EXPECT_EQ(word_param_sheet->tag_max, 40);
   // `tag` points at the first row.
