@@ -3,9 +3,9 @@
 #include "host/gl_vcache.h"
 #include <algorithm>
 #include <cstring>
-#include <string_view>
 #include "base/byte_order.h"
 #include "sdk/gx.h"
+#include <xxhash.h>
 
 namespace glr {
 
@@ -33,13 +33,9 @@ void VertexInputs::take(const State& s) {
 // matrix indices (desc), else the current position and normal matrix and
 // the texture matrices its coordinate generators name.
 bool VertexInputs::same(const State& s, const u8 desc[21]) const {
-  if (!(cur_mtx == s.cur_mtx && num_texgens == s.num_texgens && num_chans == s.num_chans &&
-        chans_read == channels_read(s) && !std::memcmp(&zscale, &s.zscale, 4) &&
-        !std::memcmp(&zoffset, &s.zoffset, 4) && !std::memcmp(proj, s.proj, sizeof proj) &&
-        !std::memcmp(chan, s.chan, sizeof chan) && !std::memcmp(light, s.light, sizeof light) &&
-        !std::memcmp(amb, s.amb, sizeof amb) && !std::memcmp(mat, s.mat, sizeof mat) &&
-        !std::memcmp(texgen, s.texgen, sizeof texgen) && !std::memcmp(array, s.array, sizeof array)))
-    return false;
+  // The matrices first: they are what differs between one model's draws
+  // from frame to frame (a walker's) and between its variants.
+  if (cur_mtx != s.cur_mtx) return false;
   if (desc[0]) {
     if (std::memcmp(pos_mtx, s.pos_mtx, sizeof pos_mtx) || std::memcmp(nrm_mtx, s.nrm_mtx, sizeof nrm_mtx))
       return false;
@@ -49,6 +45,13 @@ bool VertexInputs::same(const State& s, const u8 desc[21]) const {
         std::memcmp(nrm_mtx[slot], s.nrm_mtx[slot], sizeof nrm_mtx[slot]))
       return false;
   }
+  if (!(num_texgens == s.num_texgens && num_chans == s.num_chans && chans_read == channels_read(s) &&
+        !std::memcmp(&zscale, &s.zscale, 4) && !std::memcmp(&zoffset, &s.zoffset, 4) &&
+        !std::memcmp(proj, s.proj, sizeof proj) && !std::memcmp(chan, s.chan, sizeof chan) &&
+        !std::memcmp(light, s.light, sizeof light) && !std::memcmp(amb, s.amb, sizeof amb) &&
+        !std::memcmp(mat, s.mat, sizeof mat) && !std::memcmp(texgen, s.texgen, sizeof texgen) &&
+        !std::memcmp(array, s.array, sizeof array)))
+    return false;
   for (u32 t = 0; t < num_texgens && t < 8; ++t) {
     if (desc[1 + t]) return !std::memcmp(tex_mtx, s.tex_mtx, sizeof tex_mtx);
     const u32 mid = texgen[t].mtx;
@@ -110,7 +113,7 @@ bool VertexCache::current(const Entry& e) const {
 
 VertexCache::Entry* VertexCache::get(const State& s, u8 prim, u32 fmt, u32 count, const u8* data, u32 bytes,
                                      const gxs::VtxState& vs) {
-  const u64 key = std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(data), bytes));
+  const u64 key = XXH3_64bits(data, bytes);
   if (count_ >= kMaxEntries && !entries_.count(key)) clear();
   std::vector<Entry>& variants = entries_[key];
   Entry* stale = nullptr;
@@ -119,9 +122,11 @@ VertexCache::Entry* VertexCache::get(const State& s, u8 prim, u32 fmt, u32 count
       stale = &e;
       continue;
     }
+    // The variants of one hash differ by their state: that is compared
+    // before the bytes, which are compared last, once for the one found.
     if (e.prim != prim || e.fmt != fmt || e.count != count || e.bytes.size() != bytes ||
-        std::memcmp(e.bytes.data(), data, bytes) || std::memcmp(e.desc, vs.desc, sizeof e.desc) ||
-        std::memcmp(e.afmt, vs.fmt[fmt], sizeof e.afmt) || !e.in.same(s, e.desc))
+        std::memcmp(e.desc, vs.desc, sizeof e.desc) || std::memcmp(e.afmt, vs.fmt[fmt], sizeof e.afmt) ||
+        !e.in.same(s, e.desc) || std::memcmp(e.bytes.data(), data, bytes))
       continue;
     e.used = run_;
     ++hits;
