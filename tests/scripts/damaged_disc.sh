@@ -86,7 +86,9 @@ damage() {  # damage FILE KIND
   size=$(stat -c %s "$f")
   # The copy's files are links to the disc's: the damaged one gets a file
   # of its own first, so that the disc itself is never written.
-  [ "$2" = missing ] || { cp "$f" "$f.own" && mv -f "$f.own" "$f"; }
+  # When no copy can be made (a full disk), nothing is damaged: the link
+  # would write through into the disc.
+  [ "$2" = missing ] || { cp "$f" "$f.own" && mv -f "$f.own" "$f"; } || { rm -f "$f.own"; return 1; }
   case $2 in
     missing) rm -f "$f" ;;
     empty) : >"$f" ;;
@@ -205,7 +207,10 @@ run_case() {
   if [[ $rel == @* ]]; then
     damage_all "$dir/disc" "$kind" "$(group_list "$rel" "$kind")"
   elif [ -n "$rel" ]; then
-    damage "$dir/disc/$rel" "$kind"
+    if ! damage "$dir/disc/$rel" "$kind"; then
+      echo "FAIL $rel $kind: the copy's file could not be made its own, so it was not damaged [$scenario]"
+      return
+    fi
   fi
   # shellcheck disable=SC2086
   timeout -s KILL 120 "$gamehost" --disc "$dir/disc" --nand "$dir/nand" --headless --unpaced \
