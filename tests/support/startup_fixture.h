@@ -18,6 +18,7 @@
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/elf_symbols.h"
 #include "tools/lib/exp_writer.h"
+#include "tests/support/own_exports.h"
 #include "tests/support/own_program.h"
 #include "tests/support/temp_dirs.h"
 
@@ -63,7 +64,7 @@ inline std::filesystem::path temp_dir(const char* tag) {
 inline std::filesystem::path disc_with_own_exports(const std::filesystem::path& dir) {
   std::filesystem::path disc = dir / "disc";
   std::filesystem::copy(GH_DISC_DIR, disc, std::filesystem::copy_options::recursive);
-  disc_write_file(disc, "dll/system.exp", exp_build(exp_symbols_of(elf_read_file(own_program_bytes()))));
+  disc_write_file(disc, "dll/system.exp", own_export_list());
   return disc;
 }
 
