@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 #include "engine/mainloop.h"
@@ -181,10 +182,23 @@ inline void gh_test::StartUp::settle_reads() {
   dvd_test_wait_settled();
 }
 inline void gh_test::StartUp::run_second_stage() {
+  static const std::string done_line = "init second stage done";
   _TsCreate(&TsCtrlGrp2, [](_TsSys*) { InitSystemWX(); }, 0x4000);
-  for (int i = 0; i < 120 && count_trace("init second stage done") == 0; ++i) {
+  // Each frame reads only the whole lines the trace gained since the last
+  // (it only grows), not the trace again from its start.
+  std::streamoff seen = 0;
+  const auto done_yet = [&] {
+    std::ifstream f(dir / "trace.txt", std::ios::binary);
+    f.seekg(seen);
+    const std::string rest{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    const size_t end = rest.rfind('\n');
+    if (end == std::string::npos) return false;
+    seen += std::streamoff(end + 1);
+    return rest.find(done_line) < end;
+  };
+  for (int i = 0; i < 120 && !done_yet(); ++i) {
     game_frame();
     dvd_test_wait_settled();
   }
-  ASSERT_EQ(count_trace("init second stage done"), 1);
+  ASSERT_EQ(count_trace(done_line), 1);
 }
