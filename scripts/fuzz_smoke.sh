@@ -66,12 +66,15 @@ for t in $(find "$out" -name 'fuzz_*' -type f -perm -u+x | sort); do
 done
 [ ${#targets[@]} -gt 0 ] || { echo "fuzz smoke: no targets built"; exit 1; }
 # The targets run side by side, as many as there are processors, the
-# longest first (a long one started among the last runs on alone): on two
-# processors fuzz_tpl about 20 s, fuzz_btl_encount 15, fuzz_map 11, every
-# other target under 10.
-first=" fuzz_tpl fuzz_btl_encount fuzz_map "
+# longest first, in this order (a long one started among the last runs on
+# alone): on two processors fuzz_pack about 17 s, fuzz_tpl 14,
+# fuzz_btl_encount and fuzz_btl_param 8, fuzz_btl_result and fuzz_loader 7,
+# fuzz_map 6, fuzz_maplink 5, every other target under 5.
+first=" fuzz_pack fuzz_tpl fuzz_btl_encount fuzz_btl_param fuzz_btl_result fuzz_loader fuzz_map fuzz_maplink "
 order=()
-for t in "${targets[@]}"; do [[ $first == *" $(basename "$t") "* ]] && order+=("$t"); done
+for f in $first; do
+  for t in "${targets[@]}"; do [ "$(basename "$t")" = "$f" ] && order+=("$t"); done
+done
 for t in "${targets[@]}"; do [[ $first == *" $(basename "$t") "* ]] || order+=("$t"); done
 fail=0
 for t in "${order[@]}"; do

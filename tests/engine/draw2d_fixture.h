@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
 #include "../gfx/gfx_harness.h"
 #include "engine/mainloop.h"
 #include "engine/s_system.h"
@@ -62,12 +65,25 @@ class Draw2D : public Gfx {
 
 // A font file of the disc (GH_DISC_DIR) put into a slot; returns the
 // file's hash, since picture hashes hold only against the pinned fonts.
+// The disc's files do not change while tests run: each font is read and
+// hashed once a process (5 MB for the three), and copied in for each test.
 inline u64 load_disc_font(s32 slot, const char* name) {
-  const std::vector<u8> f = read_whole_file(std::filesystem::path(GH_DISC_DIR) / name);
+  struct Read {
+    std::vector<u8> bytes;
+    u64 hash;
+  };
+  static std::map<std::string, Read> read;
+  auto it = read.find(name);
+  if (it == read.end()) {
+    std::vector<u8> f = read_whole_file(std::filesystem::path(GH_DISC_DIR) / name);
+    const u64 hash = gh_test::fnv1a(f.data(), f.size());
+    it = read.emplace(name, Read{std::move(f), hash}).first;
+  }
+  const std::vector<u8>& f = it->second.bytes;
   void* p = _vq_malloc(u32(f.size()));
   std::memcpy(p, f.data(), f.size());
   EXPECT_TRUE(tFONT_CreateWait(slot, p)) << name;
-  return gh_test::fnv1a(f.data(), f.size());
+  return it->second.hash;
 }
 
 // The first n (1 to 3) of the disc's fonts in slots 0.., slot 0 selected;

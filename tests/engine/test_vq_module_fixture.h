@@ -7,6 +7,7 @@
 #include <string>
 #include "engine/vq_alloc.h"
 #include "engine/vq_elf.h"
+#include "tests/support/own_exports.h"
 #include "tests/support/own_program.h"
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/elf_symbols.h"
@@ -25,7 +26,7 @@ inline void keep_forwarders() {
 // `extra` (in place of the program's own of the same name), in a block of
 // heap 1.
 inline void install_own_exports(const std::vector<ExpSymbol>& extra = {}) {
-  auto syms = exp_symbols_of(elf_read_file(gh_test::own_program_bytes()));
+  std::vector<ExpSymbol> syms = gh_test::own_symbols();
   std::erase_if(syms, [&](const ExpSymbol& s) {
     return std::any_of(extra.begin(), extra.end(), [&](const ExpSymbol& e) { return e.name == s.name; });
   });

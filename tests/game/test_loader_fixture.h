@@ -17,6 +17,7 @@
 #include "tests/support/startup_fixture.h"
 #include "tools/lib/elf_symbols.h"
 #include "tools/lib/exp_writer.h"
+#include "tests/support/own_exports.h"
 
 class LoaderTest : public FsTest {
  protected:
@@ -48,7 +49,7 @@ class LoaderTest : public FsTest {
   }
   // The module heap and this program's export list, for loads with modules.
   void modules() {
-    put("dll/system.exp", exp_build(exp_symbols_of(elf_read_file(gh_test::own_program_bytes()))));
+    put("dll/system.exp", gh_test::own_export_list());
     dll_heap_set(_vq_malloc(DLL_HEAP_SIZE), DLL_HEAP_SIZE);
     dll_initWX_file();
   }

@@ -246,11 +246,7 @@ TEST_F(Hive, WonBattleFreesTheBeesAndOpensTheHive) {
 TEST_F(Hive, LostBattleLeavesTheHiveToBeTouchedAgain) {
   hive_name("beehive02");
   PARAM_SHEET* const cmn[3] = {cmn_param_sheet[0], cmn_param_sheet[1], cmn_param_sheet[2]};
-  std::vector<u8> bytes;
-  {
-    param_test::QuietStderr quiet;
-    bytes = param_pack_build(param_test::disc_tables());
-  }
+  const std::vector<u8>& bytes = param_test::disc_pack();
   param_test::GuardedImage img(bytes);
   param_data_prepare(img.data, static_cast<u32>(bytes.size()));
   for (int i = 0; i < 3; ++i) cmn_param_sheet[i] = cmn[i];

@@ -71,6 +71,17 @@ struct QuietStderr {
 
 inline std::vector<ParamSheetSrc> disc_tables() { return param_parse_dir(param_source_dir()); }
 
+// The pack the writer makes of the disc's tables, built quietly once a
+// process: the tables are the source tree's and do not change while tests
+// run (the writer's own tests call param_pack_build themselves).
+inline const std::vector<u8>& disc_pack() {
+  static const std::vector<u8> built = [] {
+    QuietStderr quiet;
+    return param_pack_build(disc_tables());
+  }();
+  return built;
+}
+
 // While it lives, the disc's sheets are the prepared parameter data (built
 // quietly by the writer into a guarded image); forgotten at its end.
 struct DiscSheets {
@@ -78,10 +89,7 @@ struct DiscSheets {
   std::unique_ptr<GuardedImage> img;
   DiscSheets() {
     param_data_reset();
-    {
-      QuietStderr quiet;
-      bytes = param_pack_build(disc_tables());
-    }
+    bytes = disc_pack();
     img = std::make_unique<GuardedImage>(bytes);
     param_data_prepare(img->data, static_cast<u32>(bytes.size()));
   }

@@ -13,6 +13,7 @@
 #include "tests/platform/fs_fixture.h"
 #include "scp_src/common/system_scenes.h"
 #include "tests/support/modules/modtest.h"
+#include "tests/support/own_exports.h"
 #include "tests/support/own_program.h"
 #include "tools/lib/elf_builder.h"
 #include "tools/lib/elf_symbols.h"
@@ -43,10 +44,7 @@ class DllTest : public FsTest {
   }
   // `moved`: every address shifted, as in a list made for another build.
   void exports(const std::vector<std::string>& leave_out, u32 moved = 0) {
-    // This program's symbols, read once a process (death tests run the test
-    // again in a child, which reads them once more).
-    static const std::vector<ExpSymbol> own = exp_symbols_of(elf_read_file(gh_test::own_program_bytes()));
-    std::vector<ExpSymbol> syms = own;
+    std::vector<ExpSymbol> syms = gh_test::own_symbols();
     std::erase_if(syms, [&](const ExpSymbol& s) {
       return std::find(leave_out.begin(), leave_out.end(), s.name) != leave_out.end();
     });

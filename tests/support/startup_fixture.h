@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 #include "engine/mainloop.h"
@@ -18,6 +19,7 @@
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/elf_symbols.h"
 #include "tools/lib/exp_writer.h"
+#include "tests/support/own_exports.h"
 #include "tests/support/own_program.h"
 #include "tests/support/temp_dirs.h"
 
@@ -63,7 +65,7 @@ inline std::filesystem::path temp_dir(const char* tag) {
 inline std::filesystem::path disc_with_own_exports(const std::filesystem::path& dir) {
   std::filesystem::path disc = dir / "disc";
   std::filesystem::copy(GH_DISC_DIR, disc, std::filesystem::copy_options::recursive);
-  disc_write_file(disc, "dll/system.exp", exp_build(exp_symbols_of(elf_read_file(own_program_bytes()))));
+  disc_write_file(disc, "dll/system.exp", own_export_list());
   return disc;
 }
 
@@ -180,10 +182,23 @@ inline void gh_test::StartUp::settle_reads() {
   dvd_test_wait_settled();
 }
 inline void gh_test::StartUp::run_second_stage() {
+  static const std::string done_line = "init second stage done";
   _TsCreate(&TsCtrlGrp2, [](_TsSys*) { InitSystemWX(); }, 0x4000);
-  for (int i = 0; i < 120 && count_trace("init second stage done") == 0; ++i) {
+  // Each frame reads only the whole lines the trace gained since the last
+  // (it only grows), not the trace again from its start.
+  std::streamoff seen = 0;
+  const auto done_yet = [&] {
+    std::ifstream f(dir / "trace.txt", std::ios::binary);
+    f.seekg(seen);
+    const std::string rest{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    const size_t end = rest.rfind('\n');
+    if (end == std::string::npos) return false;
+    seen += std::streamoff(end + 1);
+    return rest.find(done_line) < end;
+  };
+  for (int i = 0; i < 120 && !done_yet(); ++i) {
     game_frame();
     dvd_test_wait_settled();
   }
-  ASSERT_EQ(count_trace("init second stage done"), 1);
+  ASSERT_EQ(count_trace(done_line), 1);
 }

@@ -61,11 +61,7 @@ class GpsPages : public FsTest {
   // The built disc's sheets and menu pack, and its files under `dirs`
   // copied onto the test's disc.
   void load_disc(std::initializer_list<const char*> dirs) {
-    std::vector<u8> bytes;
-    {
-      param_test::QuietStderr quiet;
-      bytes = param_pack_build(param_test::disc_tables());
-    }
+    const std::vector<u8>& bytes = param_test::disc_pack();
     for (const char* d : dirs)
       for (const auto& e : std::filesystem::directory_iterator(std::string(GH_DISC_DIR) + "/" + d)) {
         std::ifstream f(e.path(), std::ios::binary);
