@@ -146,16 +146,20 @@ std::vector<u8> puff_file() {
 // in the last third.
 // A ball of `lift` above where it plays (a field effect's, the yellow
 // ball, stands over the field rather than in its floor).
-std::vector<u8> force_ball_file(std::array<f32, 3> tint, s16 frames, f32 from, f32 to, f32 lift = 0.0f) {
+std::vector<EffRec> force_ball_recs(std::array<f32, 3> tint, s16 frames, f32 from, f32 to, f32 lift) {
   EffRec ball;
   ball.kind = EFK_MODEL;
   ball.frame_2 = frames;
   ball.name = lift > 0.0f ? kYellowBall : kPinkBall;
   const s16 fade = s16(frames * 2 / 3);
   const std::array<f32, 4> full = {tint[0], tint[1], tint[2], 0.85f}, gone = {tint[0], tint[1], tint[2], 0};
-  return eff_build({ball, track(EFK_POS, 0, 0, frames, {0, -lift, 0, 0}, {0, -lift, 0, 0}),
-                    track(EFK_SCL, 0, 0, frames, {from, from, from, 1}, {to, to, to, 1}),
-                    track(EFK_COLOR, 0, 0, fade, full, full), track(EFK_COLOR, 0, fade, frames, full, gone)});
+  return {ball, track(EFK_POS, 0, 0, frames, {0, -lift, 0, 0}, {0, -lift, 0, 0}),
+          track(EFK_SCL, 0, 0, frames, {from, from, from, 1}, {to, to, to, 1}),
+          track(EFK_COLOR, 0, 0, fade, full, full), track(EFK_COLOR, 0, fade, frames, full, gone)};
+}
+
+std::vector<u8> force_ball_file(std::array<f32, 3> tint, s16 frames, f32 from, f32 to, f32 lift = 0.0f) {
+  return eff_build(force_ball_recs(tint, frames, from, to, lift));
 }
 
 // A status visual: the ball small and faint around the combatant's
@@ -184,6 +188,10 @@ std::array<f32, 3> force_tint(s32 n) {
 
 std::vector<u8> force_ball_effect(s32 n, s16 frames, f32 from, f32 to, f32 lift) {
   return force_ball_file(force_tint(n), frames, from, to, lift);
+}
+
+std::vector<EffRec> force_ball_records(s32 n, s16 frames, f32 from, f32 to, f32 lift) {
+  return force_ball_recs(force_tint(n), frames, from, to, lift);
 }
 
 // The sparkle: a pale yellow flake that grows to full size by frame 10 and
@@ -295,6 +303,7 @@ std::vector<PackEntry> force_pack_entries() {
   for (s32 n : {1510, 1520, 1525, 1535, 1545, 1550}) put(out, size_t(n), "f" + std::to_string(n), status_file(force_tint(n)));
   force_press_entries(out);
   force_bonbon_entries([&](s32 n, s16 fr, f32 a, f32 b, f32 lift) { put(out, size_t(n), "f" + std::to_string(n), force_ball_file(force_tint(n), fr, a, b, lift)); });
+  force_carrier_entries(out);
   for (PackEntry& e : out)
     if (e.name.empty()) e.name = "-";
   return out;
