@@ -36,7 +36,8 @@ constexpr s32 kLastStage = 3;
 constexpr s32 kLoaderStack = 0x2000;
 constexpr u32 kPackFlags = 0x10000;
 
-constexpr const char* kEffectModels[] = {"bonbon/o000/o000_01", "bonbon/c000/c000_01", "bonbon/p000/p000_01"};
+constexpr const char* kEffectModels[] = {"bonbon/o000/o000_01", "bonbon/c000/c000_01", "bonbon/p000/p000_01",
+                                         "effects/e000/e000"};
 constexpr const char* kParticleSets[] = {"map", "force", "monster", "hit"};
 constexpr s32 kSoundGroups[] = {2, 114};
 constexpr const char* kGomiFields[3] = {"common/search/gomikm.map", "common/search/gomikn.map",

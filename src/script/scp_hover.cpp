@@ -17,7 +17,6 @@
 #include "game/obj.h"
 #include "game/p_param.h"
 #include "game/p_param_rows.h"
-#include "game/u_mdl_made.h"
 #include "menu/ruv_pages.h"
 #include "platform/snd_if.h"
 #include "ui/n_field.h"
@@ -30,24 +29,9 @@ s32 hover_se = -1;
 s32 hover_se_proc;
 s32 scp_hover_sys_se_sw_flag;
 
-namespace {
-// The boards' files hold no model record yet (a model file read at start-up
-// moves the sample scenes' pinned frames): the board's model follows the
-// file's records, as a pack of one entry "model.mdl" at the next 32 bytes.
-PackModels g_boards;
-}  // namespace
-
+// The board is the model of its effect's element 0.
 _PS2_MODEL* hover_board_model(const _EFFECT_PLAY_WORK* e) {
-  const _EFFECT_FILE_WORK* w = e->effect;
-  if (!w || !w->res || !w->res->file) return nullptr;
-  if (w->model_c > 0) return e->model[0];
-  auto* data = static_cast<u8*>(w->res->file);
-  const s32 n = reinterpret_cast<const EFF_HEADER*>(data)->tag_max;
-  u64 end = sizeof(EFF_HEADER);
-  for (s32 i = 0; i < n; ++i) end += effect_kind(data[end])->size;  // checked when parsed
-  end = GH_ALIGN_UP(end, 32);
-  const u64 size = u64(w->res->opt);
-  return end < size ? g_boards.get(data + end, u32(size - end), "model.mdl") : nullptr;
+  return e && e->effect && e->effect->model_c > 0 ? e->model[0] : nullptr;
 }
 
 namespace {
@@ -224,8 +208,6 @@ _OBJECT* current_rider(_EFFECT_PLAY_WORK* e, u32 cb) {
   return o && o->drawfunc_work == e && (e->flag & cb) ? o : nullptr;
 }
 }  // namespace
-
-void scp_hover_test_reset() { g_boards = {}; }
 
 s32 hover_jet_held() {
   const ITEM_PARAM_SHEET_TAG* jet = find_name_ITEM_PARAM_SHEET("ホバージェット");

@@ -74,9 +74,6 @@ void hover_done201(_EFFECT_PLAY_WORK* eff);
 void hover_done202(_EFFECT_PLAY_WORK* eff);
 void hover_draw(_OBJECT* obj);
 
-// The board's model: the file's first model, else the model that follows
-// the board file's records (the boards' files hold no model record yet).
+// The board's model: its effect's first model (null without one).
 struct _PS2_MODEL;
 _PS2_MODEL* hover_board_model(const _EFFECT_PLAY_WORK* e);
-// Tests: forgets the boards' models, which lay in the old game memory.
-void scp_hover_test_reset();

@@ -40,16 +40,16 @@ TEST(ObjRun, TheLeaderStandsOnTheSampleFieldWithItsMotionLooping) {
 TEST(ObjRun, TheLeaderWalksAlongAWallThroughTheDoorsIntoExit1) {
   namespace fs = std::filesystem;
   const fs::path dir = gh_test::temp_dir("obj_walk");
-  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 300,
-                                             "1-300    pad0  -\n"
-                                             "60       wpad0 A\n"                  // past the warning screen
-                                             "100-112  pad0  -  stick=-90,-90\n"   // into the field
-                                             "113-135  pad0  -  stick=0,-127\n"    // north to the wall
-                                             "136-180  pad0  -  stick=-90,-90\n"   // along it to the east
-                                             "181-228  pad0  -  stick=-127,0\n"    // up the ramp
-                                             "229-233  pad0  -  stick=90,90\n"     // past the house
-                                             "234-262  pad0  -  stick=0,127\n",    // into the exit
-                                             {150, 200, 236}));
+  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 320,
+                                             "1-320    pad0  -\n"
+                                             "80       wpad0 A\n"                  // past the warning screen
+                                             "120-132  pad0  -  stick=-90,-90\n"   // into the field
+                                             "133-155  pad0  -  stick=0,-127\n"    // north to the wall
+                                             "156-200  pad0  -  stick=-90,-90\n"   // along it to the east
+                                             "201-248  pad0  -  stick=-127,0\n"    // up the ramp
+                                             "249-253  pad0  -  stick=90,90\n"     // past the house
+                                             "254-282  pad0  -  stick=0,127\n",    // into the exit
+                                             {170, 220, 256}));
   const auto lines = gh_test::read_lines(dir / "trace.txt");
   auto at = [&](const std::string& l) {
     auto it = std::find(lines.begin(), lines.end(), l);
@@ -74,7 +74,7 @@ TEST(ObjRun, TheLeaderWalksAlongAWallThroughTheDoorsIntoExit1) {
   EXPECT_GT(at("effect play 103 at 8.0 0.0 20.0"), t02);  // one step east of link 1 of t02 (x 4)
   for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
   // Along the wall before the doors, on the ramp after them, at the exit.
-  if (!gh_test::expect_run_shots(dir.string(), {{150, 0xd33b7960858479b4ull}, {200, 0xcbd55799293a271bull}, {236, 0x18ac7690852eeeccull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{170, 0xd91bc3b89983acbcull}, {220, 0xcbd55799293a271bull}, {256, 0x18ac7690852eeeccull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   fs::remove_all(dir);
 }

@@ -17,8 +17,8 @@
 namespace fs = std::filesystem;
 
 namespace {
-// The warning screen is skipped at frame 100; the sample field is up by 300.
-constexpr const char* kSkipWarning = "100 pad0 A\n";
+// The warning screen is skipped at frame 120; the sample field is up by 320.
+constexpr const char* kSkipWarning = "120 pad0 A\n";
 
 bool has_line(const fs::path& trace, const std::string& needle) {
   for (const std::string& l : gh_test::read_lines(trace))
@@ -58,18 +58,18 @@ int off_per_mille(const std::vector<u8>& bmp, const gh_test::Shot& s) {
 TEST(DebugMenuRun, CaptureFromTheMenuWritesTheShownFrameUnderTheHostFolder) {
   const fs::path dir = gh_test::temp_dir("debug_capture");
   fs::create_directories(dir / "host");
-  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 320, std::string(kSkipWarning) + "300 pad0 Z\n304 pad0 UP\n308 pad0 A\n",
-                                             {306, 310, 311, 312, 313}, "--host " + (dir / "host").string()));
+  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 340, std::string(kSkipWarning) + "320 pad0 Z\n324 pad0 UP\n328 pad0 A\n",
+                                             {326, 330, 331, 332, 333}, "--host " + (dir / "host").string()));
   const std::vector<u8> bmp = read_whole_file(dir / "host" / "out000.bmp");
   ASSERT_EQ(bmp.size(), CAPTURE_BMP_SIZE);
   EXPECT_FALSE(fs::exists(dir / "host" / "out001.bmp"));
   EXPECT_TRUE(has_line(dir / "trace.txt", "capture: saved 921654"));
   gh_test::Shot menu;
-  if (!gh_test::read_shot((dir / "frame306.png").string(), menu)) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::read_shot((dir / "frame326.png").string(), menu)) GTEST_SKIP() << "gamehost ran without graphics";
   // The capture closed the menu: one of the frames around the save is the
   // one it read back, within 2 per channel but for a few pixels.
   int best = 255;
-  for (int f : {310, 311, 312, 313}) {
+  for (int f : {330, 331, 332, 333}) {
     gh_test::Shot s;
     ASSERT_TRUE(gh_test::read_shot((dir / ("frame" + std::to_string(f) + ".png")).string(), s));
     best = std::min(best, off_per_mille(bmp, s));
@@ -95,12 +95,12 @@ TEST(DebugMenuRun, DataErrorShowsTheMessageScreenUntilXClearsIt) {
     std::fill(pack.begin(), pack.begin() + 16, 0xFF);
     disc_write_file(disc, "system/coating.bin", pack);
   }
-  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 420, std::string(kSkipWarning) + "400 pad0 X\n", {380, 420},
+  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 440, std::string(kSkipWarning) + "420 pad0 X\n", {400, 440},
                                              "--disc " + disc.string()));
   EXPECT_TRUE(has_line(dir / "trace.txt", "dev: effect pack system/coating.bin: damaged directory"));
   gh_test::Shot shown, cleared;
-  if (!gh_test::read_shot((dir / "frame380.png").string(), shown)) GTEST_SKIP() << "gamehost ran without graphics";
-  ASSERT_TRUE(gh_test::read_shot((dir / "frame420.png").string(), cleared));
+  if (!gh_test::read_shot((dir / "frame400.png").string(), shown)) GTEST_SKIP() << "gamehost ran without graphics";
+  ASSERT_TRUE(gh_test::read_shot((dir / "frame440.png").string(), cleared));
   // The title in yellow (0xFFFF20 at alpha 0x80) at (6, 20)..(6 + 13 x 17, 46).
   auto yellow = [](const gh_test::Shot& s) {
     int n = 0;
@@ -115,11 +115,11 @@ TEST(DebugMenuRun, DataErrorShowsTheMessageScreenUntilXClearsIt) {
 }
 
 namespace {
-// Z opens the menu at 300, up four times wraps the cursor to
+// Z opens the menu at 320, up four times wraps the cursor to
 // " ProgramerDebug", A enters its scene list; then `downs` times down and A.
 std::string programer_scene(int downs) {
-  std::string s = std::string(kSkipWarning) + "300 pad0 Z\n304 pad0 UP\n308 pad0 UP\n312 pad0 UP\n316 pad0 UP\n320 pad0 A\n";
-  int f = 330;
+  std::string s = std::string(kSkipWarning) + "320 pad0 Z\n324 pad0 UP\n328 pad0 UP\n332 pad0 UP\n336 pad0 UP\n340 pad0 A\n";
+  int f = 350;
   for (int i = 0; i < downs; ++i, f += 4) s += std::to_string(f) + " pad0 DOWN\n";
   return s + std::to_string(f + 4) + " pad0 A\n";
 }
@@ -129,7 +129,7 @@ std::string programer_scene(int downs) {
 // movie to its end and goes back to the map viewer on the field.
 TEST(DebugMenuRun, MovieTestPlaysTheDiscMovieThenReturnsToTheField) {
   const fs::path dir = gh_test::temp_dir("debug_movie");
-  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 700, programer_scene(4), {}));
+  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 720, programer_scene(4), {}));
   const auto lines = gh_test::read_lines(dir / "trace.txt");
   const std::vector<std::string> road = {"scene request movie_test mode 3", "scene read movie_test: dll/movie_test.dll",
                                          "movie open movie/scene022_01.thp 640x480", "movie frame 29 ",
@@ -148,7 +148,7 @@ TEST(DebugMenuRun, MovieTestPlaysTheDiscMovieThenReturnsToTheField) {
 // source file from the source root, whatever the build folder.
 TEST(DebugMenuRun, FallbackSceneNamesItsSourceFromTheSourceRoot) {
   const fs::path dir = gh_test::temp_dir("debug_logo");
-  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 500, programer_scene(0), {}));
+  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 520, programer_scene(0), {}));
   EXPECT_TRUE(has_line(dir / "trace.txt", "scene logo has no module"));
   bool named = false;
   for (const std::string& l : gh_test::read_lines(dir / "trace.txt")) {

@@ -11,18 +11,18 @@
 namespace fs = std::filesystem;
 
 namespace {
-// The warning screen is skipped at frame 100; the sample field is up by 300.
+// The warning screen is skipped at frame 120; the sample field is up by 320.
 // Z opens the menu; up three times wraps the cursor from " Script" to
 // " DebugFlag"; A enters the switch list; down five times reaches
 // "  ScpDisp"; A turns it on; B leaves the list, B closes the menu.
 constexpr const char* kScpDispOn =
-    "100 pad0 A\n"
-    "300 pad0 Z\n"
-    "304 pad0 UP\n308 pad0 UP\n312 pad0 UP\n"
-    "316 pad0 A\n"
-    "320 pad0 DOWN\n324 pad0 DOWN\n328 pad0 DOWN\n332 pad0 DOWN\n336 pad0 DOWN\n"
-    "340 pad0 A\n"
-    "344 pad0 B\n348 pad0 B\n";
+    "120 pad0 A\n"
+    "320 pad0 Z\n"
+    "324 pad0 UP\n328 pad0 UP\n332 pad0 UP\n"
+    "336 pad0 A\n"
+    "340 pad0 DOWN\n344 pad0 DOWN\n348 pad0 DOWN\n352 pad0 DOWN\n356 pad0 DOWN\n"
+    "360 pad0 A\n"
+    "364 pad0 B\n368 pad0 B\n";
 
 // Pixels of rows y0..y1, columns x0..x1 with red and green above 200 and
 // blue between 100 and 160: the day line's colour 0xFFFF80.
@@ -39,10 +39,10 @@ int day_yellow(const gh_test::Shot& s, u32 x0, u32 x1, u32 y0, u32 y1) {
 
 TEST(DebugMenuScpDisp, FieldOverlayOverTheSampleField) {
   const fs::path dir = gh_test::temp_dir("debug_scp_disp");
-  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 380, kScpDispOn, {298, 380}));
+  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 400, kScpDispOn, {318, 400}));
   gh_test::Shot before, shot;
-  if (!gh_test::read_shot((dir / "frame380.png").string(), shot)) GTEST_SKIP() << "gamehost ran without graphics";
-  ASSERT_TRUE(gh_test::read_shot((dir / "frame298.png").string(), before));
+  if (!gh_test::read_shot((dir / "frame400.png").string(), shot)) GTEST_SKIP() << "gamehost ran without graphics";
+  ASSERT_TRUE(gh_test::read_shot((dir / "frame318.png").string(), before));
   ASSERT_EQ(shot.w, 640u);
   ASSERT_EQ(shot.h, 480u);
   // Inside the box (from x 14), the text over the box's shade of the sky:

@@ -13,12 +13,12 @@ namespace fs = std::filesystem;
 
 TEST(DefaultRun, HomeOpensTheMenuOverTheSavedFrameWithItsLabels) {
   fs::path dir = gh_test::temp_dir("home_run");
-  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 112,
+  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 132,
                                              "# HOME on the classic controller, then the d-pad right onto reset\n"
-                                             "100      wpad0  HOME  ext=classic\n"
-                                             "101-108  wpad0  -     classic=RIGHT\n",
-                                             // (101: the frame the menu saves, drawn)
-                                             {99, 101, 112}));
+                                             "120      wpad0  HOME  ext=classic\n"
+                                             "121-128  wpad0  -     classic=RIGHT\n",
+                                             // (121: the frame the menu saves, drawn)
+                                             {119, 121, 132}));
   int opened = 0;
   for (const std::string& l : gh_test::read_lines(dir / "trace.txt")) {
     opened += l == "home open channel 0";
@@ -26,8 +26,8 @@ TEST(DefaultRun, HomeOpensTheMenuOverTheSavedFrameWithItsLabels) {
   }
   EXPECT_EQ(opened, 1);
   gh_test::Shot game, menu;
-  if (!gh_test::read_shot((dir / "frame99.png").string(), game) ||
-      !gh_test::read_shot((dir / "frame112.png").string(), menu))
+  if (!gh_test::read_shot((dir / "frame119.png").string(), game) ||
+      !gh_test::read_shot((dir / "frame132.png").string(), menu))
     GTEST_SKIP() << "gamehost ran without graphics";
   ASSERT_EQ(menu.w, 640u);
   ASSERT_EQ(menu.h, 480u);
@@ -55,6 +55,6 @@ TEST(DefaultRun, HomeOpensTheMenuOverTheSavedFrameWithItsLabels) {
   for (u32 y = 190; y < 216; ++y)
     for (u32 x = 130; x < 290; ++x) greys.insert(menu.at(x, y)[1]);
   EXPECT_GT(greys.size(), 16u);
-  gh_test::expect_shot_hash(menu, 0x18d39a00a436f313ull, "open home menu");
+  gh_test::expect_shot_hash(menu, 0x07257ec946cc2955ull, "open home menu");
   fs::remove_all(dir);
 }

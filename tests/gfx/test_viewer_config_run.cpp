@@ -13,14 +13,14 @@
 namespace fs = std::filesystem;
 
 namespace {
-// The warning screen is skipped at frame 100; the sample field t01 is up by
-// 300. Z opens the developer menu; down seven times reaches " Viewer"; A
+// The warning screen is skipped at frame 120; the sample field t01 is up by
+// 320. Z opens the developer menu; down seven times reaches " Viewer"; A
 // opens the configuration menu on its first row.
 constexpr const char* kOpenConfig =
-    "100 pad0 A\n"
-    "300 pad0 Z\n"
-    "304 pad0 DOWN\n308 pad0 DOWN\n312 pad0 DOWN\n316 pad0 DOWN\n320 pad0 DOWN\n324 pad0 DOWN\n328 pad0 DOWN\n"
-    "332 pad0 A\n";
+    "120 pad0 A\n"
+    "320 pad0 Z\n"
+    "324 pad0 DOWN\n328 pad0 DOWN\n332 pad0 DOWN\n336 pad0 DOWN\n340 pad0 DOWN\n344 pad0 DOWN\n348 pad0 DOWN\n"
+    "352 pad0 A\n";
 
 std::vector<std::string> reports(const std::vector<std::string>& trace) {
   std::vector<std::string> out;
@@ -44,11 +44,11 @@ bool has(const std::vector<std::string>& lines, const std::string& l) {
 TEST(ViewerConfigRun, BackdropColourTurnedRed) {
   const fs::path dir = gh_test::temp_dir("viewer_back_color");
   const std::string input = std::string(kOpenConfig) +
-                            "340 pad0 DOWN\n344 pad0 DOWN\n348 pad0 DOWN\n352 pad0 DOWN\n"
-                            "356 pad0 A\n"
-                            "362 pad0 LEFT\n";
-  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 370, input, {368}));
-  if (!gh_test::expect_run_shots(dir.string(), {{368, 0x1fbd4e57fc2fdf1dull}})) GTEST_SKIP() << "gamehost ran without graphics";
+                            "360 pad0 DOWN\n364 pad0 DOWN\n368 pad0 DOWN\n372 pad0 DOWN\n"
+                            "376 pad0 A\n"
+                            "382 pad0 LEFT\n";
+  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 390, input, {388}));
+  if (!gh_test::expect_run_shots(dir.string(), {{388, 0x1fbd4e57fc2fdf1dull}})) GTEST_SKIP() << "gamehost ran without graphics";
   fs::remove_all(dir);
 }
 
@@ -60,13 +60,13 @@ TEST(ViewerConfigRun, BackdropColourTurnedRed) {
 TEST(ViewerConfigRun, FlagPrintPartSearchAndResetAll) {
   const fs::path dir = gh_test::temp_dir("viewer_config_trace");
   const std::string input = std::string(kOpenConfig) +
-                            "340 pad0 DOWN\n344 pad0 A\n"
-                            "350 pad0 UP\n354 pad0 A\n"
-                            "358 pad0 B\n"
-                            "362 pad0 UP\n366 pad0 UP\n370 pad0 A\n"
-                            "380 pad0 A\n"
-                            "386 pad0 DOWN\n390 pad0 A\n";
-  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 420, input, {}));
+                            "360 pad0 DOWN\n364 pad0 A\n"
+                            "370 pad0 UP\n374 pad0 A\n"
+                            "378 pad0 B\n"
+                            "382 pad0 UP\n386 pad0 UP\n390 pad0 A\n"
+                            "400 pad0 A\n"
+                            "406 pad0 DOWN\n410 pad0 A\n";
+  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 440, input, {}));
   const std::vector<std::string> trace = gh_test::read_lines(dir / "trace.txt");
   const std::vector<std::string> out = reports(trace);
   // Flags 0 and 1 are set at start-up, 3844 (DebugSpd) too, 3851 while the

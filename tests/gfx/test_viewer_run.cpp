@@ -16,9 +16,9 @@
 namespace fs = std::filesystem;
 
 namespace {
-// The warning screen is skipped at frame 100; the sample field is up by 300,
+// The warning screen is skipped at frame 120; the sample field is up by 320,
 // when the developer menu opens.
-constexpr const char* kMenu = "100 pad0 A\n300 pad0 Z\n";
+constexpr const char* kMenu = "120 pad0 A\n320 pad0 Z\n";
 
 // "N pad0 KEY" lines, one press every 4 frames from `first`.
 std::string presses(int first, const std::vector<const char*>& keys) {
@@ -46,11 +46,11 @@ std::vector<std::string> lines_with(const fs::path& trace, const std::string& ne
 // the map viewer scene starts again on that field.
 TEST(ViewerRun, TheMapBrowserChoosesAFieldForTheMapViewer) {
   const fs::path dir = gh_test::temp_dir("viewer_map");
-  const std::string input = std::string(kMenu) + presses(304, {"DOWN", "A", "DOWN", "DOWN", "DOWN", "DOWN", "A", "A", "DOWN", "DOWN", "DOWN", "A"});
-  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 492, input, {344, 491}));
+  const std::string input = std::string(kMenu) + presses(324, {"DOWN", "A", "DOWN", "DOWN", "DOWN", "DOWN", "A", "A", "DOWN", "DOWN", "DOWN", "A"});
+  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 512, input, {364, 511}));
   EXPECT_EQ(lines_with(dir / "trace.txt", "scene request scene268 mode 3").size(), 1u);
   EXPECT_EQ(lines_with(dir / "trace.txt", "fld set up \"t02\"").size(), 1u);
-  gh_test::expect_run_shots(dir.string(), {{344, 0x79d0907e9585e7e3ull}, {491, 0x5dad74aeaaba95f0ull}});
+  gh_test::expect_run_shots(dir.string(), {{364, 0xc368f6dc63bebe35ull}, {511, 0x5dad74aeaaba95f0ull}});
   if (!HasFailure()) fs::remove_all(dir);
 }
 
@@ -61,12 +61,12 @@ TEST(ViewerRun, TheMapBrowserChoosesAFieldForTheMapViewer) {
 TEST(ViewerRun, TheModelViewerShowsAChosenModel) {
   const fs::path dir = gh_test::temp_dir("viewer_model");
   const std::string input =
-      std::string(kMenu) + presses(304, {"DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "A",     // " Viewer"
+      std::string(kMenu) + presses(324, {"DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "A",     // " Viewer"
                                          "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "RIGHT",  // DispFrame
                                          "B", "UP", "UP", "UP", "UP", "A", "A", "DOWN", "DOWN", "A"});
-  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 440, input, {439}));
+  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 460, input, {459}));
   EXPECT_EQ(lines_with(dir / "trace.txt", "model viewer: character/c001/c001_base.mdl, 24 frames").size(), 1u);
-  gh_test::expect_run_shots(dir.string(), {{439, 0xd21035ec1b17127eull}});
+  gh_test::expect_run_shots(dir.string(), {{459, 0xd21035ec1b17127eull}});
   fs::remove_all(dir);
 }
 
@@ -101,12 +101,12 @@ TEST(ViewerRun, AViewerCharacterPlaysItsListedMotionsInTurn) {
   const fs::path dir = gh_test::temp_dir("viewer_chara");
   const std::string input =
       std::string(kMenu) +
-      presses(304, {"DOWN", "DOWN", "DOWN", "DOWN", "A", "A", "UP", "X", "DOWN", "X", "DOWN", "X"}) +
-      "360 pad0 A\n560 pad0 Z\n" +
-      presses(564, {"DOWN", "DOWN", "DOWN", "A", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "RIGHT",  // MotionStep
+      presses(324, {"DOWN", "DOWN", "DOWN", "DOWN", "A", "A", "UP", "X", "DOWN", "X", "DOWN", "X"}) +
+      "380 pad0 A\n580 pad0 Z\n" +
+      presses(584, {"DOWN", "DOWN", "DOWN", "A", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "RIGHT",  // MotionStep
                     "DOWN", "RIGHT", "B", "B"}) +                                                          // DispFrame
-      presses(640, {"A", "A", "A", "Y", "Y", "Y", "Y"});
-  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 680, input, {358, 678}));
+      presses(660, {"A", "A", "A", "Y", "Y", "Y", "Y"});
+  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 700, input, {378, 698}));
   const std::vector<std::string> entered = lines_with(dir / "trace.txt", "viewer chara 32767: character");
   ASSERT_EQ(entered.size(), 1u);
   EXPECT_NE(entered[0].find("c001_base.mdl, 3 files"), std::string::npos) << entered[0];
@@ -120,15 +120,15 @@ TEST(ViewerRun, AViewerCharacterPlaysItsListedMotionsInTurn) {
   const std::vector<std::pair<int, int>> want = {{0, 48}, {1, 24}, {2, 16}, {0, 48}};
   const std::vector<std::pair<int, int>> first(runs.begin(), runs.begin() + 4);
   EXPECT_EQ(first, want);
-  // MotionStep on at 604: from then on the frame moves only with A and Y.
+  // MotionStep on at 624: from then on the frame moves only with A and Y.
   std::vector<std::pair<int, int>> stepped;  // (game frame, motion frame)
-  for (const Step& st : chara_steps(dir / "trace.txt", 605)) stepped.push_back({st.at, st.frame});
-  const std::vector<std::pair<int, int>> want_steps = {{605, 9},  {640, 10}, {644, 11}, {648, 12},
-                                                       {652, 11}, {656, 10}, {660, 9},  {664, 8}};
+  for (const Step& st : chara_steps(dir / "trace.txt", 625)) stepped.push_back({st.at, st.frame});
+  const std::vector<std::pair<int, int>> want_steps = {{625, 9},  {660, 10}, {664, 11}, {668, 12},
+                                                       {672, 11}, {676, 10}, {680, 9},  {684, 8}};
   EXPECT_EQ(stepped, want_steps);
   // (Y on the first pad is also the field's menu button: the field menu is
-  // open over the stepped character at 678.)
-  gh_test::expect_run_shots(dir.string(), {{358, 0x96a84b2efa75d6afull}, {678, 0xeb601415123c2257ull}});
+  // open over the stepped character at 698.)
+  gh_test::expect_run_shots(dir.string(), {{378, 0xbddacdf99c5e25f3ull}, {698, 0xa530201054fb64e2ull}});
   fs::remove_all(dir);
 }
 
@@ -138,12 +138,12 @@ TEST(ViewerRun, AViewerCharacterPlaysItsListedMotionsInTurn) {
 TEST(ViewerRun, TheEffectBrowserPlaysAFileWithItsText) {
   const fs::path dir = gh_test::temp_dir("viewer_effect");
   const std::string input =
-      std::string(kMenu) + presses(304, {"DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "A",     // " Viewer"
+      std::string(kMenu) + presses(324, {"DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "A",     // " Viewer"
                                          "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "RIGHT",  // DispFrame
                                          "B", "UP", "A", "A"});
-  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 440, input, {420}));
+  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 460, input, {440}));
   EXPECT_EQ(lines_with(dir / "trace.txt", "effect play viewer e001.bin").size(), 1u);
   EXPECT_EQ(lines_with(dir / "trace.txt", "effect end e001").size(), 1u);
-  gh_test::expect_run_shots(dir.string(), {{420, 0x6784b0ef4b4843f3ull}});
+  gh_test::expect_run_shots(dir.string(), {{440, 0x582e0f6a7eeafc2aull}});
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -9,14 +9,14 @@
 
 namespace fs = std::filesystem;
 
-// The remote reports an empty battery from frame 66, when the start-up
+// The remote reports an empty battery from frame 86, when the start-up
 // warning screen (picture a) is up; its status is asked for every 30 frames.
 TEST(DefaultRun, EmptyRemoteBatteryStopsWithTheNoticeOverTheSavedFrame) {
   fs::path dir = gh_test::temp_dir("battery_run");
   ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 106,
-                                             "# the remote is there from the start; its battery is empty from frame 66\n"
-                                             "1-65    wpad0  -\n"
-                                             "66-106  wpad0  -  battery=0\n",
+                                             "# the remote is there from the start; its battery is empty from frame 86\n"
+                                             "1-85    wpad0  -\n"
+                                             "86-106  wpad0  -  battery=0\n",
                                              // (91: the frame the notice saves, drawn)
                                              {91, 106}));
   int stops = 0;
@@ -47,7 +47,7 @@ TEST(DefaultRun, EmptyRemoteBatteryStopsWithTheNoticeOverTheSavedFrame) {
   for (u32 y = 200; y < 226; ++y)
     for (u32 x = 150; x < 490; ++x) greys.insert(shot.at(x, y)[1]);
   EXPECT_GT(greys.size(), 16u);
-  gh_test::expect_shot_hash(shot, 0xdf189356b05276c1ull, "battery notice");  // the dimmed card, the room name held under it
+  gh_test::expect_shot_hash(shot, 0xcbddb6256c59ac4cull, "battery notice");  // the dimmed card, the room name held under it
   fs::remove_all(dir);
 }
 
@@ -58,8 +58,8 @@ TEST(DefaultRun, EmptyRemoteBatteryStopsWithTheNoticeOverTheSavedFrame) {
 // colour and the text's.
 TEST(DefaultRun, StartUpCardShowsReadableTextOnBothPages) {
   fs::path dir = gh_test::temp_dir("card_run");
-  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 330, "1-330 pad0 -\n", {150, 330}));
-  struct Page { int frame; u64 hash; } pages[] = {{150, 0x7a17799bb7aaf8caull}, {330, 0x3537fe9e10f3ba3cull}};
+  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 350, "1-350 pad0 -\n", {170, 350}));
+  struct Page { int frame; u64 hash; } pages[] = {{170, 0xdd7d423dff819f9aull}, {350, 0x86c6261342c6fec6ull}};
   for (const Page& p : pages) {
     SCOPED_TRACE(p.frame);
     gh_test::Shot shot;

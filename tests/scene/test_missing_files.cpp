@@ -29,19 +29,19 @@ TEST(SceneRun, AMissingFileTheRunGoesOnWithoutIsSaidOnce) {
     int frames;
     Lines lines;                                             // each said exactly once
   } cases[] = {
-      {"no message table", {"system/msg.bin"}, {}, "tst01", 60, {"system/msg.bin is missing: messages have no text"}},
-      {"a message table of no messages", {}, {{"system/msg.bin", std::string(4, '\0')}}, "tst01", 60,
+      {"no message table", {"system/msg.bin"}, {}, "tst01", 80, {"system/msg.bin is missing: messages have no text"}},
+      {"a message table of no messages", {}, {{"system/msg.bin", std::string(4, '\0')}}, "tst01", 80,
        {"system/msg.bin holds no messages"}},
-      {"no common models", {"common/common.mdl"}, {}, "tst01", 60,
+      {"no common models", {"common/common.mdl"}, {}, "tst01", 80,
        {"fld_commmon_init: common/common.mdl is missing: no common object has a model"}},
-      {"no bonbon module of the leader", {"dll/obj_2001.dll"}, {}, "tst01", 60,
+      {"no bonbon module of the leader", {"dll/obj_2001.dll"}, {}, "tst01", 80,
        {"dll/obj_2001.dll is missing: character 2001 has no bonbon"}},
-      {"no sound archive", {"sound/tavrin.brsar"}, {}, "tst01", 60, {"sound/tavrin.brsar is missing: no sound"}},
-      {"an empty sound archive", {}, {{"sound/tavrin.brsar", ""}}, "tst01", 60,
+      {"no sound archive", {"sound/tavrin.brsar"}, {}, "tst01", 80, {"sound/tavrin.brsar is missing: no sound"}},
+      {"an empty sound archive", {}, {{"sound/tavrin.brsar", ""}}, "tst01", 80,
        {"sound/tavrin.brsar is damaged: no sound"}},
-      {"a damaged sound archive", {}, {{"sound/tavrin.brsar", std::string(256, 'x')}}, "tst01", 60,
+      {"a damaged sound archive", {}, {{"sound/tavrin.brsar", std::string(256, 'x')}}, "tst01", 80,
        {"sound/tavrin.brsar is damaged: no sound"}},
-      {"a scene without its module", {"dll/scp_src/tst02.dll"}, {}, "tst02", 60,
+      {"a scene without its module", {"dll/scp_src/tst02.dll"}, {}, "tst02", 80,
        {"scene scp_src/tst02 has no module, reading the fallback"}},
       // The field pieces of the common objects come with the second stage
       // of the global data, the dance motion with the third (the first
@@ -52,7 +52,7 @@ TEST(SceneRun, AMissingFileTheRunGoesOnWithoutIsSaidOnce) {
         "common/search/gomijw.map"},
        {},
        "tst01",
-       60,
+       80,
        {"common/system/a_t_box01_1.map is missing: no open chest",
         "common/system/hkey02.map is missing: no found key",
         "common/search/a_kouseki_1.map is missing: no breaking deposit",
@@ -63,13 +63,13 @@ TEST(SceneRun, AMissingFileTheRunGoesOnWithoutIsSaidOnce) {
        {"character/m066/m066_test.mot", "sound/sound_id.bin", "HomeButton2/homeBtnIcon.tpl"},
        {},
        "tst01",
-       120,
+       140,
        {"character/m066/m066_test.mot is missing: dancing enemies stand still",
         "sound/sound_id.bin is missing: no sound is found by its name",
         "home menu: HomeButton2/homeBtnIcon.tpl is missing: no prohibited icon"}},
       // Only the developer start shows the start-up warning, after its
       // first scene is read.
-      {"no start-up warning pictures", {"menu/strap/strap.dat"}, {}, "", 90,
+      {"no start-up warning pictures", {"menu/strap/strap.dat"}, {}, "", 110,
        {"menu/strap/strap.dat is missing: the start-up warning shows no pictures"}},
   };
   for (const Case& c : cases) {

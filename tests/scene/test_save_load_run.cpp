@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 // a step down, Load) starts the page; two B close the lists while the page
 // opens (it takes no keys before its fade-in).
 std::string developer_menu(bool load) {
-  return std::string("250-260 pad0 - stick=-127,0\n300 pad0 Z\n310 pad0 UP\n320 pad0 UP\n330 pad0 A\n") +
-         (load ? "335 pad0 DOWN\n" : "") + "340 pad0 A\n346 pad0 B\n352 pad0 B\n";
+  return std::string("270-280 pad0 - stick=-127,0\n320 pad0 Z\n330 pad0 UP\n340 pad0 UP\n350 pad0 A\n") +
+         (load ? "355 pad0 DOWN\n" : "") + "360 pad0 A\n366 pad0 B\n372 pad0 B\n";
 }
 
 // A run of the save test scene as tst01, on its own flash memory.
@@ -43,12 +43,12 @@ TEST(SceneRun, SaveLoadSavesInTst01AndLoadsItInANewRun) {
   // again asks, UP takes "上書きする", decide writes it again, B closes
   // and the keeper's talk ends.
   const std::string a =
-      "70-71 pad0 - stick=0,-127\n100 wpad0 A\n160 pad0 A\n190 pad0 A\n200 pad0 A\n205 pad0 UP\n210 pad0 A\n"
-      "240 pad0 A\n270 pad0 B\n";
+      "90-91 pad0 - stick=0,-127\n120 wpad0 A\n180 pad0 A\n210 pad0 A\n220 pad0 A\n225 pad0 UP\n230 pad0 A\n"
+      "260 pad0 A\n290 pad0 B\n";
   const fs::path run_a = dir / "a";
   fs::create_directories(run_a);
-  ASSERT_EQ(gh_test::run_scene(run_a, save_scene_run("tst01", a, 320,
-                                                     "--screenshot 155 --screenshot 207 --screenshot-dir " +
+  ASSERT_EQ(gh_test::run_scene(run_a, save_scene_run("tst01", a, 340,
+                                                     "--screenshot 175 --screenshot 227 --screenshot-dir " +
                                                          run_a.string())),
             0);
   EXPECT_TRUE(gh_test::transcript_matches(run_a / "transcript.txt", "save_load_a"));
@@ -66,8 +66,8 @@ TEST(SceneRun, SaveLoadSavesInTst01AndLoadsItInANewRun) {
   const fs::path run_b = dir / "b";
   fs::create_directories(run_b);
   fs::copy(run_a / "nand", run_b / "nand", fs::copy_options::recursive);
-  ASSERT_EQ(gh_test::run_scene(run_b, save_scene_run("tst01", developer_menu(true) + "400 pad0 A\n", 560,
-                                                     "--screenshot 395 --screenshot-dir " + run_b.string())),
+  ASSERT_EQ(gh_test::run_scene(run_b, save_scene_run("tst01", developer_menu(true) + "420 pad0 A\n", 580,
+                                                     "--screenshot 415 --screenshot-dir " + run_b.string())),
             0);
   EXPECT_TRUE(gh_test::transcript_matches(run_b / "transcript.txt", "save_load_b"));
   std::vector<std::string> b_lines = {"menu page 46 mode 37", "menu page 46 slot 0 state 2", "load slot 0: 1",
@@ -79,7 +79,7 @@ TEST(SceneRun, SaveLoadSavesInTst01AndLoadsItInANewRun) {
   const fs::path run_c = dir / "c";
   fs::create_directories(run_c);
   fs::copy(run_a / "nand", run_c / "nand", fs::copy_options::recursive);
-  ASSERT_EQ(gh_test::run_scene(run_c, save_scene_run("", "", 150, "--load-slot 0")), 0);
+  ASSERT_EQ(gh_test::run_scene(run_c, save_scene_run("", "", 170, "--load-slot 0")), 0);
   std::vector<std::string> c_lines = {"load slot 0: scp_src/tst01"};
   c_lines.insert(c_lines.end(), loaded.begin(), loaded.end());
   EXPECT_TRUE(gh_test::lines_in_order(run_c / "trace.txt", c_lines));
@@ -87,12 +87,12 @@ TEST(SceneRun, SaveLoadSavesInTst01AndLoadsItInANewRun) {
   for (const char* line : {"flag 1300 on\n", "flag 1302 on\n", "money 0 -> 655\n", "party 1 0 -> 2\n"})
     EXPECT_NE(c_transcript.find(line), std::string::npos) << line << c_transcript;
 
-  // A 155: page 45, every slot empty, the current game below;
-  // A 207: slot 0 saved, its details (both members), the overwrite
-  // question on it; B 395: page 46 with its title and prompt, slot 0
+  // A 175: page 45, every slot empty, the current game below;
+  // A 227: slot 0 saved, its details (both members), the overwrite
+  // question on it; B 415: page 46 with its title and prompt, slot 0
   // saved and its details.
-  bool shots = gh_test::expect_run_shots(run_a.string(), {{155, 0xa06a2ff5c1c1b375ull}, {207, 0x1b03291eeaef9b92ull}});
-  shots = gh_test::expect_run_shots(run_b.string(), {{395, 0x40349ca7004fe79dull}}) && shots;
+  bool shots = gh_test::expect_run_shots(run_a.string(), {{175, 0x044373dbbfb442f4ull}, {227, 0xbdff2afc8e120667ull}});
+  shots = gh_test::expect_run_shots(run_b.string(), {{415, 0x96ffe82764771ab9ull}}) && shots;
   if (!shots) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -116,8 +116,8 @@ TEST(SceneRun, SavePageListsSlotsOfEveryKind) {
   const fs::path dir = gh_test::temp_dir("save_page_kinds");
   std::string broken = save_load_run_mid_slot(3, GAME_SAVE_DATA_VER);
   broken.resize(40);
-  const std::string input = developer_menu(false) + "380 pad0 UP\n390 pad0 A\n460 pad0 UP\n470 pad0 A\n520 pad0 A\n";
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 570, "--screenshot 560 --screenshot-dir " + dir.string(),
+  const std::string input = developer_menu(false) + "400 pad0 UP\n410 pad0 A\n480 pad0 UP\n490 pad0 A\n540 pad0 A\n";
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 590, "--screenshot 580 --screenshot-dir " + dir.string(),
                                      false, {{0, save_load_run_mid_slot(4, GAME_SAVE_DATA_VER)}, {1, broken},
                                              {2, save_load_run_mid_slot(2, 0.13f)}}}),
             0);
@@ -125,9 +125,9 @@ TEST(SceneRun, SavePageListsSlotsOfEveryKind) {
                                       {"menu page 45 mode 36", "msg start 999016 flg 0", "msg choice 2 words -> 0",
                                        "menu page 45 check", "msg start 999304 flg 0", "menu page 45 purge no"}));
   EXPECT_EQ(gh_test::slurp(dir / "nand/title/00010000/54415652/data/tavrin_usr01").size(), 40u);
-  // 560: the lines "1：<leader> 12日", "2：破損データです", "3：<leader> 12日",
+  // 580: the lines "1：<leader> 12日", "2：破損データです", "3：<leader> 12日",
   // 4 to 8 "データはありません", slot 0's details, the current game below.
-  if (!gh_test::expect_run_shots(dir.string(), {{560, 0xf4879c8031802e44ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{580, 0x2830b7c4618151dbull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -140,16 +140,16 @@ TEST(SceneRun, SavePageWhenSavingIsImpossible) {
   const fs::path home = dir / "nand/title/00010000/54415652/data";
   fs::create_directories(home);
   for (int i = 0; i < 32; ++i) std::ofstream(home / ("other" + std::to_string(i))) << "x";
-  const std::string input = developer_menu(false) + "380 pad0 A\n410 pad0 UP\n420 pad0 A\n460 pad0 A\n530 pad0 A\n";
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 570, "--screenshot 560 --screenshot-dir " + dir.string()}),
+  const std::string input = developer_menu(false) + "400 pad0 A\n430 pad0 UP\n440 pad0 A\n480 pad0 A\n550 pad0 A\n";
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 590, "--screenshot 580 --screenshot-dir " + dir.string()}),
             0);
   EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt",
                                       {"menu page 45 mode 36", "msg start 999010 flg 0", "msg start 999011 flg 0",
                                        "msg choice 2 words -> 0", "msg start 999014 flg 0", "msg choice 2 words -> 1",
                                        "menu page 45 check", "se play 84"}));
-  // 560: every line "セーブ出来ません", the details empty, the current game
+  // 580: every line "セーブ出来ません", the details empty, the current game
   // below.
-  if (!gh_test::expect_run_shots(dir.string(), {{560, 0x1e06584294812a3full}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{580, 0x3f45f9b5852bc636ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

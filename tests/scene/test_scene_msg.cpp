@@ -20,21 +20,21 @@ namespace fs = std::filesystem;
 // A classic controller on remote 0: A to acknowledge and to decide, B (the
 // refused cancel), up one word.
 constexpr const char* kInput =
-    "110 wpad0 - ext=classic classic=A\n"
-    "135 wpad0 - classic=A\n"
-    "175 wpad0 - classic=A\n"
-    "200 wpad0 - classic=A\n"
-    "235 wpad0 - classic=B\n"
-    "240 wpad0 - classic=UP\n"
-    "245 wpad0 - classic=A\n"
-    "290 wpad0 - classic=A\n"
-    "315 wpad0 - classic=A\n"
+    "130 wpad0 - ext=classic classic=A\n"
+    "155 wpad0 - classic=A\n"
+    "195 wpad0 - classic=A\n"
+    "220 wpad0 - classic=A\n"
+    "255 wpad0 - classic=B\n"
+    "260 wpad0 - classic=UP\n"
+    "265 wpad0 - classic=A\n"
+    "310 wpad0 - classic=A\n"
     "335 wpad0 - classic=A\n"
-    "360 wpad0 - classic=A\n";
+    "355 wpad0 - classic=A\n"
+    "380 wpad0 - classic=A\n";
 
 TEST(SceneRun, MessageSceneTranscriptAndWindowLinesInOrder) {
   const fs::path dir = gh_test::temp_dir("msg_talk");
-  ASSERT_EQ(gh_test::run_scene(dir, {"tsmsg", {}, {}, kInput, 420, ""}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsmsg", {}, {}, kInput, 440, ""}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "msg_talk"));
   // Each line begins with its needle and comes after the one before.
   const std::vector<std::string> order = {
@@ -59,44 +59,44 @@ TEST(SceneRun, MessageSceneTranscriptAndWindowLinesInOrder) {
   fs::remove_all(dir);
 }
 
-// The window on screen, textured from the menu pack (looked at): mid-typing (75, Nel's hearts fading
+// The window on screen, textured from the menu pack (looked at): mid-typing (95, Nel's hearts fading
 // in); the whole sample page with Nel's hearts at point 3 (four full, four
-// empty) while the page-end cursor waits (105); the centred line (130, the
-// hearts fading out); the right-aligned third line (172); the yes/no box
-// (199); the four-word box on its first word (232); the centre window
-// without frame (310); the window half faded after the close (364). The
+// empty) while the page-end cursor waits (125); the centred line (150, the
+// hearts fading out); the right-aligned third line (192); the yes/no box
+// (219); the four-word box on its first word (252); the centre window
+// without frame (330); the window half faded after the close (384). The
 // page-end cursor (a gold arrowhead under the window, blinking) shows in
-// 130, 172, 310 and, fading, 364.
+// 150, 192, 330 and, fading, 384.
 TEST(SceneRun, MessageScenePictures) {
   const fs::path dir = gh_test::temp_dir("msg_talk_shots");
   std::string extra = "--screenshot-dir " + dir.string();
-  for (int f : {75, 105, 130, 172, 199, 232, 310, 364}) extra += " --screenshot " + std::to_string(f);
-  ASSERT_EQ(gh_test::run_scene(dir, {"tsmsg", {}, {}, kInput, 370, extra}), 0);
-  if (!gh_test::expect_run_shots(dir.string(), {{75, 0xd10631e823fc24e3}, {105, 0x74b0c51305247ee8},
-                                                {130, 0x45fe3b2d2c39c825}, {172, 0x51a7e8aacaf34cb0},
-                                                {199, 0x0cf4761c7773738f}, {232, 0x08bb1752b224f183},
-                                                {310, 0x0c45e88694474e5f}, {364, 0x321e2abea2dd69e3}}))
+  for (int f : {95, 125, 150, 192, 219, 252, 330, 384}) extra += " --screenshot " + std::to_string(f);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsmsg", {}, {}, kInput, 390, extra}), 0);
+  if (!gh_test::expect_run_shots(dir.string(), {{95, 0xd10631e823fc24e3}, {125, 0x74b0c51305247ee8},
+                                                {150, 0x45fe3b2d2c39c825}, {192, 0x51a7e8aacaf34cb0},
+                                                {219, 0x0cf4761c7773738f}, {252, 0x08bb1752b224f183},
+                                                {330, 0x0c45e88694474e5f}, {384, 0x321e2abea2dd69e3}}))
     GTEST_SKIP() << "no graphics";
   fs::remove_all(dir);
 }
 
-// The first page starts on frame 57; its text arrives once its first sound
-// has played, and the window fades in from the frame after (69): no frame
-// shows the page's text without its window. Frame 64 is the screen before;
+// The first page starts on frame 77; its text arrives once its first sound
+// has played, and the window fades in from the frame after (89): no frame
+// shows the page's text without its window. Frame 84 is the screen before;
 // a point of the window clear of the text tells whether the window is
 // drawn, the bright pixels of the first line whether text is.
 TEST(SceneRun, MessageTextComesWithItsWindow) {
   const fs::path dir = gh_test::temp_dir("msg_window_first");
   std::string extra = "--screenshot-dir " + dir.string();
-  for (int f = 64; f <= 72; ++f) extra += " --screenshot " + std::to_string(f);
-  ASSERT_EQ(gh_test::run_scene(dir, {"tsmsg", {}, {}, "", 73, extra, true}), 0);
+  for (int f = 84; f <= 92; ++f) extra += " --screenshot " + std::to_string(f);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsmsg", {}, {}, "", 93, extra, true}), 0);
   gh_test::Shot field;
-  if (!gh_test::read_shot((dir / "frame64.png").string(), field)) GTEST_SKIP() << "no graphics";
+  if (!gh_test::read_shot((dir / "frame84.png").string(), field)) GTEST_SKIP() << "no graphics";
   auto window_drawn = [&](const gh_test::Shot& s) {
     return !std::equal(s.at(600, 420), s.at(600, 420) + 3, field.at(600, 420));
   };
   bool text_seen = false;
-  for (int f = 65; f <= 72; ++f) {
+  for (int f = 85; f <= 92; ++f) {
     gh_test::Shot s;
     ASSERT_TRUE(gh_test::read_shot((dir / ("frame" + std::to_string(f) + ".png")).string(), s));
     const bool text = gh_test::bright_span(s, 30, 600, 340, 366).first < s.w;

@@ -1,7 +1,7 @@
 // The game-state test scene through the loader and the export list: its
 // transcript is the hand-written one. The one-word box's two messages wait
 // for the player: A on the first pad after each page is typed (the first at
-// frame 78, the second at 104) acknowledges it and then closes the window.
+// frame 98, the second at 124) acknowledges it and then closes the window.
 #include <gtest/gtest.h>
 #include <filesystem>
 #include "tests/support/scene_run.h"
@@ -10,12 +10,12 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* kStateInput =
-    "90 pad0 A\n"
-    "120 pad0 A\n";
+    "110 pad0 A\n"
+    "140 pad0 A\n";
 
 TEST(SceneRun, GameStateOperationsByNameGiveTheHandWrittenTranscript) {
   const fs::path dir = gh_test::temp_dir("tsstate");
-  ASSERT_EQ(gh_test::run_scene(dir, {"tsstate", {}, {}, kStateInput, 150, ""}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsstate", {}, {}, kStateInput, 170, ""}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "tsstate"));
   fs::remove_all(dir);
 }

@@ -20,9 +20,9 @@ TEST(SceneRun, TranscriptOfTheTestScenesIsTheHandWrittenOneEveryRun) {
   // A classic controller: yes, then up to the first word and decide, then
   // the decide press that jumps.
   const gh_test::SceneRun run{"tstr1", {}, {},
-                              "90 wpad0 - ext=classic classic=A\n140 wpad0 - classic=UP\n"
-                              "145 wpad0 - classic=A\n170 wpad0 - classic=A\n",
-                              260, ""};
+                              "110 wpad0 - ext=classic classic=A\n160 wpad0 - classic=UP\n"
+                              "165 wpad0 - classic=A\n190 wpad0 - classic=A\n",
+                              280, ""};
   std::string first;
   for (int i = 0; i < 2; ++i) {
     ASSERT_EQ(gh_test::run_scene(dir, run), 0) << slurp(dir / "out.txt");

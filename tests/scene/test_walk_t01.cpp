@@ -18,7 +18,7 @@ TEST(WalkT01, TheLeaderWalksIntoT02ThroughExit1AndBack) {
   std::ifstream in(std::string(GH_SOURCE_DIR) + "/tests/scene/walk_t01.txt");
   const std::string input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(input.empty());
-  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 900, input, {140, 160, 300, 420}));
+  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 920, input, {160, 180, 320, 440}));
   const auto lines = gh_test::read_lines(dir / "trace.txt");
   // Each step: a line that starts with the text, found after the previous step.
   const std::vector<std::string> road = {
@@ -71,13 +71,13 @@ TEST(WalkT01, TheLeaderWalksIntoT02ThroughExit1AndBack) {
                                              "scene ambient groups 2 -1", "stage sound push 3 2 -1 7"}));
 
   // Standing, walking in with the camera behind, at the exit, in t02.
-  if (!gh_test::expect_run_shots(dir.string(), {{140, 0xa9e0425ea2a5f794ull}, {160, 0x8a0376b09cf2ebdull}, {300, 0xbf6db55fddf38c14ull}, {420, 0x8022126edea9a24bull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{160, 0xedd30f1c37831992ull}, {180, 0x9ca1b2ea2ad23175ull}, {320, 0xbf6db55fddf38c14ull}, {440, 0x8022126edea9a24bull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   // In t02 the follow camera stands behind the leader, far enough that the
   // figure is drawn whole: its blue trunk fills the middle of the picture
   // (the floor and the background there are red-brown).
   gh_test::Shot t02;
-  ASSERT_TRUE(gh_test::read_shot((dir / "frame420.png").string(), t02));
+  ASSERT_TRUE(gh_test::read_shot((dir / "frame440.png").string(), t02));
   int blue = 0;
   for (u32 y = 220; y < 270; ++y)
     for (u32 x = 300; x < 340; ++x) blue += t02.at(x, y)[2] > t02.at(x, y)[0] + 5;

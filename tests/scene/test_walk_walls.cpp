@@ -77,7 +77,7 @@ std::vector<int> every(int from, int to, int step, std::vector<int> leave_out = 
 TEST(WalkWalls, TheHouseKeepsTheLeaderOut) {
   fs::path dir;
   bool pictures = false;
-  const auto pos = walk("walk_house", "1-400 pad0 -\n100 wpad0 A\n150-230 pad0 - stick=-64,0\n", 300, {}, dir, pictures);
+  const auto pos = walk("walk_house", "1-420 pad0 -\n120 wpad0 A\n170-250 pad0 - stick=-64,0\n", 320, {}, dir, pictures);
   ASSERT_GE(pos.size(), 6u);
   bool at_wall = false;
   for (const Pos& p : pos) {
@@ -96,9 +96,9 @@ TEST(WalkWalls, T01WestAndNorthWallsKeepTheLeaderInView) {
   fs::path dir;
   bool pictures = false;
   const std::string input =
-      "1-900 pad0 -\n100 wpad0 A\n150-200 pad0 - stick=127,0\n201-260 pad0 - stick=0,-127\n"
-      "261-330 pad0 - stick=-127,0\n";
-  const auto pos = walk("walk_t01_nw", input, 400, every(140, 400, 10), dir, pictures);
+      "1-920 pad0 -\n120 wpad0 A\n170-220 pad0 - stick=127,0\n221-280 pad0 - stick=0,-127\n"
+      "281-350 pad0 - stick=-127,0\n";
+  const auto pos = walk("walk_t01_nw", input, 420, every(160, 420, 10), dir, pictures);
   bool west = false, north_start = false, north_end = false;
   for (const Pos& p : pos) {
     west |= p.x < -25 && p.z > 0 && p.z < 30;
@@ -108,7 +108,7 @@ TEST(WalkWalls, T01WestAndNorthWallsKeepTheLeaderInView) {
   EXPECT_TRUE(west && north_start && north_end) << west << north_start << north_end;
   if (!pictures) GTEST_SKIP() << "gamehost ran without graphics";
   // At the west wall, half-way along the north wall, at the north-east corner.
-  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{200, 0xe279b635b1f206c2ull}, {280, 0x640436c6be38d8a4ull}, {380, 0x80cd9764a41dcf54ull}}));
+  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{220, 0xe279b635b1f206c2ull}, {300, 0x640436c6be38d8a4ull}, {400, 0x80cd9764a41dcf54ull}}));
   fs::remove_all(dir);
 }
 
@@ -120,11 +120,11 @@ TEST(WalkWalls, T01SouthAndEastWallsAndT02sWallsKeepTheLeaderInView) {
   fs::path dir;
   bool pictures = false;
   const std::string input =
-      "1-900 pad0 -\n100 wpad0 A\n150-190 pad0 - stick=0,127\n191-345 pad0 - stick=-60,127\n"
-      "346-410 pad0 - stick=-90,90\n411-440 pad0 - stick=127,0\n441-500 pad0 - stick=0,-127\n";
-  // At 320 the leader walks behind the crate on the platform, hidden from
-  // the camera; the change of field (frames 330 to 350) is dark.
-  const auto pos = walk("walk_t01_se", input, 520, every(140, 520, 10, {320, 330, 340, 350}), dir, pictures);
+      "1-920 pad0 -\n120 wpad0 A\n170-210 pad0 - stick=0,127\n211-365 pad0 - stick=-60,127\n"
+      "366-430 pad0 - stick=-90,90\n431-460 pad0 - stick=127,0\n461-520 pad0 - stick=0,-127\n";
+  // At 340 the leader walks behind the crate on the platform, hidden from
+  // the camera; the change of field (frames 350 to 370) is dark.
+  const auto pos = walk("walk_t01_se", input, 540, every(160, 540, 10, {340, 350, 360, 370}), dir, pictures);
   bool south = false, east = false, t02_north = false, t02_east = false, t02_south = false;
   for (const Pos& p : pos) {
     south |= !p.in_t02 && p.z < -25 && p.x > 60;
@@ -139,7 +139,7 @@ TEST(WalkWalls, T01SouthAndEastWallsAndT02sWallsKeepTheLeaderInView) {
   // Along t01's south wall, at t01's east wall, at t02's north-east and
   // south-west corners (in t02 the camera keeps the angle it had at t01's
   // exit).
-  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{250, 0x84b849b1ec171198ull}, {310, 0xbec5b1fcbeae596dull}, {410, 0xe2e743b613de5172ull}, {480, 0xaee4b646d0953818ull}}));
+  EXPECT_TRUE(gh_test::expect_run_shots(dir.string(), {{270, 0x84b849b1ec171198ull}, {330, 0xbec5b1fcbeae596dull}, {430, 0x09b15cf6c16a9cecull}, {500, 0xaee4b646d0953818ull}}));
   fs::remove_all(dir);
 }
 }  // namespace

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 TEST(SceneRun, ModuleGlobalsAreFreshAtEachLoadAndAPreloadKeepsItsState) {
   const fs::path dir = gh_test::temp_dir("module_state");
-  ASSERT_EQ(gh_test::run_scene(dir, {"tsms1", {}, {}, "", 120, ""}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsms1", {}, {}, "", 140, ""}), 0);
   const std::vector<std::string> want = {
       // the first stay: a fresh module, func_flag set by the script
       "scene tsms1 read_main preload 0 func_flag 0 calls 1",

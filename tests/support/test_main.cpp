@@ -99,7 +99,6 @@ class FreshMachine : public testing::EmptyTestEventListener {
     obj_data_load_test_reset();
     effect_res_test_reset();
     effect_play_test_reset();
-    scp_hover_test_reset();  // the boards' models lay in the common pack
     system_data_init_proc = 0;
     param_data_reset();
     game_env_test_reset();

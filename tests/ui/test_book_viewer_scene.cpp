@@ -18,14 +18,14 @@ namespace fs = std::filesystem;
 // decided; entry 1 decided; right three times; B back to the list, B to
 // the menu, B closes.
 const char kViewerInput[] =
-    "100 pad0 Y\n125 pad0 LEFT\n135 pad0 DOWN\n145 pad0 DOWN\n155 pad0 A\n195 pad0 A\n270 pad0 RIGHT\n"
-    "320 pad0 RIGHT\n380 pad0 RIGHT\n400 pad0 B\n440 pad0 B\n470 pad0 B\n";
+    "120 pad0 Y\n145 pad0 LEFT\n155 pad0 DOWN\n165 pad0 DOWN\n175 pad0 A\n215 pad0 A\n290 pad0 RIGHT\n"
+    "340 pad0 RIGHT\n400 pad0 RIGHT\n420 pad0 B\n460 pad0 B\n490 pad0 B\n";
 
 TEST(BookViewerScene, ModelsStepAndLoadInTurn) {
   const fs::path dir = gh_test::temp_dir("book_viewer");
   const std::string shots =
-      "--screenshot 260 --screenshot 310 --screenshot 395 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, kViewerInput, 490, shots}), 0);
+      "--screenshot 280 --screenshot 330 --screenshot 415 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, kViewerInput, 510, shots}), 0);
   const std::vector<std::string> want = {
       "menu page 33 start", "menu page 39 start 1",
       "enemy viewer load 1 entry 1 start", "enemy viewer load 1 entry 1 built",
@@ -52,7 +52,7 @@ TEST(BookViewerScene, ModelsStepAndLoadInTurn) {
   // panel (スライム, one item); entry 2's cloaked character at half size
   // in its own motion, no items; entry 15 without a model, its panel with
   // two item icons and 999 defeated.
-  if (!gh_test::expect_run_shots(dir.string(), {{260, 0xb98e0d005fcc0e97ull}, {310, 0xb49b19cc1d22d56cull}, {395, 0x7e2e0386081cce88ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{280, 0x2649234ce1202b4eull}, {330, 0x47d8315c0d61b066ull}, {415, 0x8281fdb9776f91aaull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

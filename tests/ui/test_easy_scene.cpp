@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 TEST(EasyScene, ObjectsAndMapItemsThroughTheExportList) {
   const fs::path dir = gh_test::temp_dir("easy_scene");
-  ASSERT_EQ(gh_test::run_scene(dir, {"tseasy", {}, {}, "85 wpad0 A\n115 wpad0 A\n145 wpad0 A\n", 205, ""}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tseasy", {}, {}, "105 wpad0 A\n135 wpad0 A\n165 wpad0 A\n", 225, ""}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "easy_menu_data"));
   const std::vector<std::string> want = {
       "scene tseasy made sprite 1 text 1 line 1 listed 1",

@@ -20,15 +20,15 @@ namespace fs = std::filesystem;
 // "ダークローグブック", decided, B. Down to "レゾネ", decided; down twice to
 // work 3, decided; right wraps to work 1; B back to the list, B, B closes.
 const char kBooksInput[] =
-    "100 pad0 Y\n125 pad0 LEFT\n135 pad0 DOWN\n145 pad0 A\n185 pad0 A\n225 pad0 RIGHT\n240 pad0 B\n280 pad0 B\n"
-    "300 pad0 DOWN\n310 pad0 A\n350 pad0 B\n380 pad0 DOWN\n390 pad0 A\n425 pad0 DOWN\n431 pad0 DOWN\n440 pad0 A\n"
-    "480 pad0 RIGHT\n510 pad0 B\n550 pad0 B\n580 pad0 B\n";
+    "120 pad0 Y\n145 pad0 LEFT\n155 pad0 DOWN\n165 pad0 A\n205 pad0 A\n245 pad0 RIGHT\n260 pad0 B\n300 pad0 B\n"
+    "320 pad0 DOWN\n330 pad0 A\n370 pad0 B\n400 pad0 DOWN\n410 pad0 A\n445 pad0 DOWN\n451 pad0 DOWN\n460 pad0 A\n"
+    "500 pad0 RIGHT\n530 pad0 B\n570 pad0 B\n600 pad0 B\n";
 
 TEST(MenuBooksScene, ListsAndDetailPagesOfTheSampleState) {
   const fs::path dir = gh_test::temp_dir("menu_books");
-  const std::string shots = "--screenshot 180 --screenshot 235 --screenshot 345 --screenshot 420 --screenshot 475 "
-                            "--screenshot 505 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, kBooksInput, 600, shots}), 0);
+  const std::string shots = "--screenshot 200 --screenshot 255 --screenshot 365 --screenshot 440 --screenshot 495 "
+                            "--screenshot 525 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, kBooksInput, 620, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "books"));
   const std::vector<std::string> want = {
       "menu page 35 start", "menu page 37 start 1", "menu page 35 start", "menu page back 0", "menu page 33 start",
@@ -47,8 +47,8 @@ TEST(MenuBooksScene, ListsAndDetailPagesOfTheSampleState) {
   // of くんれんボール's 1000 kills, unknowns in both columns, 1 of 3);
   // page 34 (works 1 to 3, seventeen unknowns, 1 of 2); page 38 on work 3,
   // the placeholder kept, and on work 1 with its compressed picture.
-  if (!gh_test::expect_run_shots(dir.string(), {{180, 0x8755f3cf25343acaull}, {235, 0x838d3d580789e713ull}, {345, 0xec1791869329b936ull},
-                                                 {420, 0xbe9aa1dc89a16346ull}, {475, 0x396c4294f55fc453ull}, {505, 0x5bde9a4cab523e58ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{200, 0xab5fb78eb357f127ull}, {255, 0x8f9ee7745bbf76c1ull}, {365, 0xbacb24f9a3662768ull},
+                                                 {440, 0x169a418c5e1adc84ull}, {495, 0x52b4cd139dfdb2caull}, {525, 0x8c3c23519249f883ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -21,15 +21,15 @@ namespace fs = std::filesystem;
 // Then B leaves the net shop's front (mode 0x21), B closes the battle forces page (mode 3) and page 09 of one member
 // (direct mode 0x01) and of none.
 const char kInput[] =
-    "92 pad0 LEFT\n104 pad0 RIGHT\n110 pad0 RIGHT\n116 pad0 RIGHT\n122 pad0 DOWN\n128 pad0 DOWN\n"
-    "134 pad0 A\n180 pad0 A\n220 pad0 A\n260 pad0 A\n280 pad0 LEFT\n290 pad0 LEFT\n300 pad0 A\n"
-    "350 pad0 RIGHT\n400 pad0 B\n430 pad0 B\n486 pad0 B\n565 pad0 B\n632 pad0 B\n697 pad0 B\n";
+    "112 pad0 LEFT\n124 pad0 RIGHT\n130 pad0 RIGHT\n136 pad0 RIGHT\n142 pad0 DOWN\n148 pad0 DOWN\n"
+    "154 pad0 A\n200 pad0 A\n240 pad0 A\n280 pad0 A\n300 pad0 LEFT\n310 pad0 LEFT\n320 pad0 A\n"
+    "370 pad0 RIGHT\n420 pad0 B\n450 pad0 B\n506 pad0 B\n585 pad0 B\n652 pad0 B\n717 pad0 B\n";
 
 TEST(MenuCoreScene, OpeningsThroughTheExportList) {
   const fs::path dir = gh_test::temp_dir("menu_core");
-  const std::string shots = "--screenshot 90 --screenshot 100 --screenshot 345 --screenshot 395 --screenshot 627 "
-                            "--screenshot 692 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tsmenu", {}, {}, kInput, 747, shots}), 0);
+  const std::string shots = "--screenshot 110 --screenshot 120 --screenshot 365 --screenshot 415 --screenshot 647 "
+                            "--screenshot 712 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsmenu", {}, {}, kInput, 767, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "menu_core"));
   const std::vector<std::string> want = {
       // The field menu: opened with 85, the pause from its 15th frame, the
@@ -75,8 +75,8 @@ TEST(MenuCoreScene, OpeningsThroughTheExportList) {
   // turn, the carousel still sliding right); page 09 with three
   // members; page 01 at level 99 with seven rank marks; page 09 with one
   // member and with none.
-  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x5e92e5e4b3f5e256ull}, {100, 0x2731928460372b4bull}, {345, 0xf730ce94e5c2568eull},
-                                                 {395, 0x6b76dd47418b13b5ull}, {627, 0x841cc49e89e0e714ull}, {692, 0xc032f35cb2a44425ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{110, 0x5e92e5e4b3f5e256ull}, {120, 0x2731928460372b4bull}, {365, 0xf730ce94e5c2568eull},
+                                                 {415, 0x6b76dd47418b13b5ull}, {647, 0x841cc49e89e0e714ull}, {712, 0xc032f35cb2a44425ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

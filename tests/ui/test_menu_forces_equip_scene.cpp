@@ -24,10 +24,10 @@ namespace fs = std::filesystem;
 // "フォース", decided; up wraps to the last force (offset 1); right to the
 // second member, who knows none; B back and B closes.
 const char kForcesEquipInput[] =
-    "115 pad0 RIGHT\n123 pad0 LEFT\n130 pad0 DOWN\n138 pad0 A\n148 pad0 LEFT\n158 pad0 A\n"
-    "200 pad0 A\n215 pad0 B\n235 pad0 B\n"
-    "290 pad0 DOWN\n300 pad0 A\n340 pad0 A\n360 pad0 A\n380 pad0 A\n400 pad0 A\n415 pad0 A\n450 pad0 B\n"
-    "480 pad0 DOWN\n490 pad0 A\n522 pad0 UP\n535 pad0 RIGHT\n570 pad0 B\n590 pad0 B\n";
+    "135 pad0 RIGHT\n143 pad0 LEFT\n150 pad0 DOWN\n158 pad0 A\n168 pad0 LEFT\n178 pad0 A\n"
+    "220 pad0 A\n235 pad0 B\n255 pad0 B\n"
+    "310 pad0 DOWN\n320 pad0 A\n360 pad0 A\n380 pad0 A\n400 pad0 A\n420 pad0 A\n435 pad0 A\n470 pad0 B\n"
+    "500 pad0 DOWN\n510 pad0 A\n542 pad0 UP\n555 pad0 RIGHT\n590 pad0 B\n610 pad0 B\n";
 
 bool menu_line(const std::string& l) {
   for (const char* p : {"se play", "menu page", "menu use_force_no", "menu ruv_ret", "SetTargetCurPC", "param_calc",
@@ -38,9 +38,9 @@ bool menu_line(const std::string& l) {
 
 TEST(MenuForcesEquipScene, BattleAndFieldPagesThroughTheExportList) {
   const fs::path dir = gh_test::temp_dir("menu_forces_equip");
-  const std::string shots = "--screenshot 121 --screenshot 195 --screenshot 335 --screenshot 355 --screenshot 530 "
-                            "--screenshot 565 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tsforce", {}, {}, kForcesEquipInput, 620, shots}), 0);
+  const std::string shots = "--screenshot 141 --screenshot 215 --screenshot 355 --screenshot 375 --screenshot 550 "
+                            "--screenshot 585 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsforce", {}, {}, kForcesEquipInput, 640, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "menu_forces_equip"));
   const std::vector<std::string> want = {
       // 02B: the page turns (80, 80), down (80), キュア decided: its number
@@ -73,8 +73,8 @@ TEST(MenuForcesEquipScene, BattleAndFieldPagesThroughTheExportList) {
   // choosing a slot; page 03 choosing slot 0 and with the list open on the
   // bag's gold coating (attack "＋２"); page 02 at offset 1 with the cursor
   // on the last row; page 02 of a member without forces.
-  if (!gh_test::expect_run_shots(dir.string(), {{121, 0xa53af8255b69ee5dull}, {195, 0x2e65f067a65d4973ull}, {335, 0xde550932e31f942full},
-                                                 {355, 0x7b406ade61303e1aull}, {530, 0x3cf884a8d3f6ec8dull}, {565, 0x9767a4b264f0b38bull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{141, 0xa53af8255b69ee5dull}, {215, 0x2e65f067a65d4973ull}, {355, 0xde550932e31f942full},
+                                                 {375, 0x7b406ade61303e1aull}, {550, 0x3cf884a8d3f6ec8dull}, {585, 0x9767a4b264f0b38bull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -21,13 +21,13 @@ namespace fs = std::filesystem;
 // Y opens the field menu on its first entry, down three times to the
 // friends, decided; the page at 375; A on the first friend (its photo), B.
 const char kGpsFriendsInput[] =
-    "92 wpad0 MINUS\n125 wpad0 MINUS\n160 wpad0 MINUS\n185 wpad0 B\n235 pad0 B\n265 pad0 Y\n290 pad0 DOWN\n"
-    "300 pad0 DOWN\n310 pad0 DOWN\n320 pad0 A\n380 pad0 A\n390 pad0 B\n";
+    "112 wpad0 MINUS\n145 wpad0 MINUS\n180 wpad0 MINUS\n205 wpad0 B\n255 pad0 B\n285 pad0 Y\n310 pad0 DOWN\n"
+    "320 pad0 DOWN\n330 pad0 DOWN\n340 pad0 A\n400 pad0 A\n410 pad0 B\n";
 
 TEST(MenuGpsFriendsScene, TheGpsKeyOpensTheMapAndTheFriendsAreListed) {
   const fs::path dir = gh_test::temp_dir("menu_gps_friends");
-  const std::string shots = "--screenshot 120 --screenshot 375 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, kGpsFriendsInput, 420, shots}), 0);
+  const std::string shots = "--screenshot 140 --screenshot 395 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, kGpsFriendsInput, 440, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "gps_friends"));
   const std::vector<std::string> trace = gh_test::read_lines(dir / "trace.txt");
   std::vector<std::string> got;
@@ -49,7 +49,7 @@ TEST(MenuGpsFriendsScene, TheGpsKeyOpensTheMapAndTheFriendsAreListed) {
   // The map with the mark at the centre pointing down; the friends page
   // with the sample friendships (ミラ at 0 under the cursor, levels 1 to 7
   // below her, friend 7 not met: "？？？").
-  if (!gh_test::expect_run_shots(dir.string(), {{120, 0x50b8fb910435a255ull}, {375, 0x566d92e3d0b45496ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{140, 0xf1896db3c5003deull}, {395, 0x80023f652322fbceull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -42,12 +42,12 @@ namespace fs = std::filesystem;
 // "つかう": page 08; right twice to its second page, left twice back to
 // the first, down to the pack to tst02 (row 1), decided.
 const char kBagInput[] =
-    "100 pad0 Y\n125 pad0 RIGHT\n140 pad0 A\n200 pad0 DOWN\n206 pad0 DOWN\n212 pad0 DOWN\n230 pad0 A\n260 pad0 A\n"
-    "290 pad0 A\n340 pad0 A\n370 pad0 RIGHT\n390 pad0 A\n440 pad0 A\n480 pad0 B\n540 pad0 DOWN\n560 pad0 A\n"
-    "580 pad0 A\n640 pad0 B\n700 pad0 UP\n720 pad0 A\n740 pad0 DOWN\n760 pad0 A\n800 pad0 A\n850 pad0 RIGHT\n"
-    "920 pad0 A\n940 pad0 DOWN\n960 pad0 A\n1000 pad0 LEFT\n1060 pad0 DOWN\n1066 pad0 DOWN\n1080 pad0 A\n1100 pad0 A\n"
-    "1160 pad0 A\n1200 pad0 A\n1250 pad0 UP\n1270 pad0 A\n1290 pad0 A\n1350 pad0 RIGHT\n1360 pad0 RIGHT\n1400 pad0 LEFT\n"
-    "1410 pad0 LEFT\n1430 pad0 DOWN\n1450 pad0 A\n";
+    "120 pad0 Y\n145 pad0 RIGHT\n160 pad0 A\n220 pad0 DOWN\n226 pad0 DOWN\n232 pad0 DOWN\n250 pad0 A\n280 pad0 A\n"
+    "310 pad0 A\n360 pad0 A\n390 pad0 RIGHT\n410 pad0 A\n460 pad0 A\n500 pad0 B\n560 pad0 DOWN\n580 pad0 A\n"
+    "600 pad0 A\n660 pad0 B\n720 pad0 UP\n740 pad0 A\n760 pad0 DOWN\n780 pad0 A\n820 pad0 A\n870 pad0 RIGHT\n"
+    "940 pad0 A\n960 pad0 DOWN\n980 pad0 A\n1020 pad0 LEFT\n1080 pad0 DOWN\n1086 pad0 DOWN\n1100 pad0 A\n1120 pad0 A\n"
+    "1180 pad0 A\n1220 pad0 A\n1270 pad0 UP\n1290 pad0 A\n1310 pad0 A\n1370 pad0 RIGHT\n1380 pad0 RIGHT\n1420 pad0 LEFT\n"
+    "1430 pad0 LEFT\n1450 pad0 DOWN\n1470 pad0 A\n";
 
 // The field menu: right to "仕事と道具", "アイテム" decided; the first
 // entry decided (the action window), down to "個人用にセット", decided (the
@@ -61,22 +61,22 @@ const char kBagInput[] =
 // 05, its item for everyone decided, "つかう", decided on page 07, the
 // three messages acknowledged; B twice.
 const char kItemsInput[] =
-    "92 pad0 RIGHT\n108 pad0 A\n180 pad0 A\n200 pad0 DOWN\n215 pad0 A\n250 pad0 B\n260 pad0 B\n"
-    "270 pad0 DOWN\n276 pad0 DOWN\n282 pad0 DOWN\n288 pad0 DOWN\n300 pad0 A\n320 pad0 A\n380 pad0 B\n"
-    "420 pad0 UP\n426 pad0 UP\n432 pad0 UP\n440 pad0 A\n460 pad0 A\n520 pad0 B\n560 pad0 RIGHT\n"
-    "640 pad0 B\n680 pad0 B\n730 pad0 RIGHT\n760 pad0 LEFT\n770 pad0 DOWN\n776 pad0 DOWN\n782 pad0 DOWN\n"
-    "788 pad0 DOWN\n794 pad0 DOWN\n810 pad0 A\n850 pad0 DOWN\n856 pad0 DOWN\n862 pad0 DOWN\n"
-    "868 pad0 DOWN\n874 pad0 DOWN\n890 pad0 A\n940 pad0 DOWN\n946 pad0 DOWN\n952 pad0 DOWN\n"
-    "958 pad0 DOWN\n964 pad0 DOWN\n980 pad0 A\n1000 pad0 B\n1051 pad0 RIGHT\n1067 pad0 A\n"
-    "1130 pad0 RIGHT\n1190 pad0 RIGHT\n1250 pad0 A\n1270 pad0 A\n1330 pad0 A\n1380 pad0 A\n1420 pad0 A\n"
-    "1460 pad0 A\n1580 pad0 B\n1620 pad0 B\n";
+    "112 pad0 RIGHT\n128 pad0 A\n200 pad0 A\n220 pad0 DOWN\n235 pad0 A\n270 pad0 B\n280 pad0 B\n"
+    "290 pad0 DOWN\n296 pad0 DOWN\n302 pad0 DOWN\n308 pad0 DOWN\n320 pad0 A\n340 pad0 A\n400 pad0 B\n"
+    "440 pad0 UP\n446 pad0 UP\n452 pad0 UP\n460 pad0 A\n480 pad0 A\n540 pad0 B\n580 pad0 RIGHT\n"
+    "660 pad0 B\n700 pad0 B\n750 pad0 RIGHT\n780 pad0 LEFT\n790 pad0 DOWN\n796 pad0 DOWN\n802 pad0 DOWN\n"
+    "808 pad0 DOWN\n814 pad0 DOWN\n830 pad0 A\n870 pad0 DOWN\n876 pad0 DOWN\n882 pad0 DOWN\n"
+    "888 pad0 DOWN\n894 pad0 DOWN\n910 pad0 A\n960 pad0 DOWN\n966 pad0 DOWN\n972 pad0 DOWN\n"
+    "978 pad0 DOWN\n984 pad0 DOWN\n1000 pad0 A\n1020 pad0 B\n1071 pad0 RIGHT\n1087 pad0 A\n"
+    "1150 pad0 RIGHT\n1210 pad0 RIGHT\n1270 pad0 A\n1290 pad0 A\n1350 pad0 A\n1400 pad0 A\n1440 pad0 A\n"
+    "1480 pad0 A\n1600 pad0 B\n1640 pad0 B\n";
 
 // Trace lines are UTF-8; narrow literals here are Shift-JIS.
 
 // The sample scene's bag by type: down to the move pack, "つかう", right
 // twice to page 08's second page.
 const char kPackInput[] =
-    "100 pad0 Y\n125 pad0 RIGHT\n140 pad0 A\n200 pad0 DOWN\n220 pad0 A\n240 pad0 A\n290 pad0 RIGHT\n300 pad0 RIGHT\n";
+    "120 pad0 Y\n145 pad0 RIGHT\n160 pad0 A\n220 pad0 DOWN\n240 pad0 A\n260 pad0 A\n310 pad0 RIGHT\n320 pad0 RIGHT\n";
 
 // The trace lines asked for, in order (others may come between).
 bool in_order(const std::vector<std::string>& trace, const std::vector<std::string>& want) {
@@ -95,7 +95,7 @@ bool in_order(const std::vector<std::string>& trace, const std::vector<std::stri
 
 TEST(MenuItemsScene, BagPersonalItemsTargetsAndTheMovePack) {
   const fs::path dir = gh_test::temp_dir("menu_items");
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, kBagInput, 1541, ""}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, kBagInput, 1561, ""}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "menu_items"));
   const std::vector<std::string> trace = gh_test::read_lines(dir / "trace.txt");
   EXPECT_TRUE(in_order(trace, {
@@ -116,18 +116,18 @@ TEST(MenuItemsScene, BagPersonalItemsTargetsAndTheMovePack) {
 // the cursor mirrored in the right column, "２／２", the side labels.
 TEST(MenuItemsScene, MovePackSecondPage) {
   const fs::path dir = gh_test::temp_dir("menu_items_pack");
-  const std::string shots = "--screenshot 330 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, kPackInput, 340, shots}), 0);
+  const std::string shots = "--screenshot 350 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, kPackInput, 360, shots}), 0);
   EXPECT_TRUE(in_order(gh_test::read_lines(dir / "trace.txt"), {"menu page 08 start 26", "se play 80", "se play 80"}));
-  if (!gh_test::expect_run_shots(dir.string(), {{330, 0xa3ec88124a9e14a8ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{350, 0xb366de26618a9061ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 
 TEST(MenuItemsScene, BagByNameAndBattleItems) {
   const fs::path dir = gh_test::temp_dir("menu_items_battle");
-  const std::string shots = "--screenshot 190 --screenshot 240 --screenshot 360 --screenshot 500 --screenshot 620 "
-                            "--screenshot 750 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tsitems", {}, {}, kItemsInput, 1647, shots}), 0);
+  const std::string shots = "--screenshot 210 --screenshot 260 --screenshot 380 --screenshot 520 --screenshot 640 "
+                            "--screenshot 770 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsitems", {}, {}, kItemsInput, 1667, shots}), 0);
   const std::vector<std::string> trace = gh_test::read_lines(dir / "trace.txt");
   EXPECT_TRUE(in_order(trace, {
       "menu page 04 start", "se play 78", "se play 80", "se play 78", "se play 79", "se play 79",
@@ -154,9 +154,9 @@ TEST(MenuItemsScene, BagByNameAndBattleItems) {
   // and on the item for everyone (three cursors); the first member's page
   // 05 (eleven items, the attached coating last with the bonbon icon);
   // page 05B's second page of two (火の玉, the attached coating).
-  if (!gh_test::expect_run_shots(dir.string(), {{190, 0x74f8821b145319cfull}, {240, 0xaf25439fdc80e9b1ull},
-                                                {360, 0xcfaf5726f17834c7ull}, {500, 0x3c9e3b0cf75b840eull},
-                                                {620, 0xfe3b66eb960fa052ull}, {750, 0x4b8b259599124305ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{210, 0x74f8821b145319cfull}, {260, 0xaf25439fdc80e9b1ull},
+                                                {380, 0xcfaf5726f17834c7ull}, {520, 0x3c9e3b0cf75b840eull},
+                                                {640, 0xfe3b66eb960fa052ull}, {770, 0x4b8b259599124305ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

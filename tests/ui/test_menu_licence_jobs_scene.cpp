@@ -21,14 +21,14 @@ namespace fs = std::filesystem;
 // row 0 and one more scrolls to offset 1; B back. Down to "仕事リスト",
 // decided; down, up, up wraps to the fourteenth job; B back and B closes.
 const char kLicenceJobsInput[] =
-    "100 pad0 Y\n125 pad0 RIGHT\n135 pad0 DOWN\n145 pad0 A\n175 pad0 UP\n181 pad0 UP\n187 pad0 UP\n193 pad0 UP\n"
-    "199 pad0 UP\n205 pad0 UP\n211 pad0 UP\n217 pad0 UP\n223 pad0 UP\n245 pad0 B\n270 pad0 DOWN\n280 pad0 A\n"
-    "316 pad0 DOWN\n340 pad0 UP\n346 pad0 UP\n360 pad0 B\n390 pad0 B\n";
+    "120 pad0 Y\n145 pad0 RIGHT\n155 pad0 DOWN\n165 pad0 A\n195 pad0 UP\n201 pad0 UP\n207 pad0 UP\n213 pad0 UP\n"
+    "219 pad0 UP\n225 pad0 UP\n231 pad0 UP\n237 pad0 UP\n243 pad0 UP\n265 pad0 B\n290 pad0 DOWN\n300 pad0 A\n"
+    "336 pad0 DOWN\n360 pad0 UP\n366 pad0 UP\n380 pad0 B\n410 pad0 B\n";
 
 TEST(MenuLicenceJobsScene, PagesOpenScrollAndHandBack) {
   const fs::path dir = gh_test::temp_dir("menu_licence_jobs");
-  const std::string shots = "--screenshot 235 --screenshot 310 --screenshot 330 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, kLicenceJobsInput, 430, shots}), 0);
+  const std::string shots = "--screenshot 255 --screenshot 330 --screenshot 350 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, kLicenceJobsInput, 450, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "menu_licence_jobs"));
   std::vector<std::string> want = {"menu start 0 0", "se play 85", "se play 80", "se play 80", "se play 78",
                                    "menu page 11 start"};
@@ -54,7 +54,7 @@ TEST(MenuLicenceJobsScene, PagesOpenScrollAndHandBack) {
   for (const auto& l : trace) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
   // The licence page at offset 1 (stripes shifted, "２／１０"), the job page
   // on the newest job (its bonus shown) and on the next (none).
-  if (!gh_test::expect_run_shots(dir.string(), {{235, 0xfc0969b50b227773ull}, {310, 0x37a7ead678720872ull}, {330, 0xfaca39b780954035ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{255, 0x2079528e5371e33ull}, {330, 0xc28280422861d17ull}, {350, 0xee04afcc39799268ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -65,13 +65,13 @@ namespace {
 // right, down, decided to the licence page, where down does nothing; B
 // back, down, decided to the job page, where up does nothing; B back.
 const char kEmptyInput[] =
-    "92 pad0 RIGHT\n100 pad0 DOWN\n108 pad0 A\n140 pad0 DOWN\n150 pad0 B\n180 pad0 DOWN\n190 pad0 A\n222 pad0 UP\n"
-    "230 pad0 B\n";
+    "112 pad0 RIGHT\n120 pad0 DOWN\n128 pad0 A\n160 pad0 DOWN\n170 pad0 B\n200 pad0 DOWN\n210 pad0 A\n242 pad0 UP\n"
+    "250 pad0 B\n";
 
 TEST(MenuLicenceJobsScene, EmptyPagesOnlyCancelActs) {
   const fs::path dir = gh_test::temp_dir("menu_licence_jobs_empty");
-  const std::string shots = "--screenshot 138 --screenshot 220 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tsmenu", {}, {}, kEmptyInput, 250, shots}), 0);
+  const std::string shots = "--screenshot 158 --screenshot 240 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsmenu", {}, {}, kEmptyInput, 270, shots}), 0);
   const std::vector<std::string> trace = gh_test::read_lines(dir / "trace.txt");
   // Between each page's start and its cancel no sound: the presses do nothing.
   for (const char* page : {"menu page 11 start", "menu page 12 start"}) {
@@ -86,7 +86,7 @@ TEST(MenuLicenceJobsScene, EmptyPagesOnlyCancelActs) {
   }
   // The licence page and the job page with nothing listed: "０／０", no
   // cursor, empty description and details.
-  if (!gh_test::expect_run_shots(dir.string(), {{138, 0x6ea4234cc75fa1d3ull}, {220, 0x36f4112444f697faull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{158, 0x6ea4234cc75fa1d3ull}, {240, 0x36f4112444f697faull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -10,9 +10,9 @@ namespace fs = std::filesystem;
 
 TEST(EasyCardRun, PicturesCrossFadeAtTheSwap) {
   fs::path dir = gh_test::temp_dir("easy_card_run");
-  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 222, "1-222 pad0 -\n", {218, 222}));
-  // 218: b coming in over a, still mostly shown; 222: b over a fading a.
-  if (!gh_test::expect_run_shots(dir.string(), {{218, 0x7a17799bb7aaf8caull}, {222, 0x023c1eb433fa8217ull}}))
+  ASSERT_TRUE(gh_test::run_gamehost_scripted(dir, 242, "1-242 pad0 -\n", {238, 242}));
+  // 238: a whole, b not yet in; 242: b over a fading a.
+  if (!gh_test::expect_run_shots(dir.string(), {{238, 0xdd7d423dff819f9aull}, {242, 0x47b92630f466b653ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   fs::remove_all(dir);
 }

@@ -2,6 +2,7 @@
 // (tools/disc/effects.cpp): effect files by index and name.
 #pragma once
 #include <vector>
+#include "tools/lib/eff_writer.h"
 #include "tools/lib/mdl_writer.h"
 #include "tools/lib/pack_writer.h"
 
@@ -14,6 +15,11 @@ std::vector<PackEntry> coating_pack_entries();
 // A force's ball effect of its own colour for entry n (effects.cpp):
 // swelling from `from` to `to` times over `frames`, `lift` above its place.
 std::vector<u8> force_ball_effect(s32 n, s16 frames, f32 from, f32 to, f32 lift = 0.0f);
+// The same ball's records, for files that add elements of their own.
+std::vector<EffRec> force_ball_records(s32 n, s16 frames, f32 from, f32 to, f32 lift = 0.0f);
+// The entries that play a model of their own with a node the force reads,
+// and force 22's wave (tools/disc/force_carriers.cpp), put over the balls.
+void force_carrier_entries(std::vector<PackEntry>& out);
 // The entries of the press, field and target-moving forces
 // (tools/disc/force_press_pack.cpp), put into the force pack's list.
 void force_press_entries(std::vector<PackEntry>& out);

@@ -2,8 +2,9 @@
 // the hover boards' effects (200-202 the board, 205-207 the jet) and the
 // named effects of the sample scenes; "system/coating.bin" the coatings'
 // glows, "system/force.bin" the forces' and the parts' effects. The
-// sparkle's model "effects/e000/e000" is written beside, and the effect
-// browser's file "effects/bin/e001.bin" playing it.
+// sparkle's model "effects/e000/e000" and the boards' models are written
+// beside, and the effect browser's file "effects/bin/e001.bin" playing the
+// sparkle.
 #include "effect/effect_res.h"
 #include <algorithm>
 #include <array>
@@ -16,31 +17,31 @@
 #include "tools/lib/mot_writer.h"
 
 namespace {
-// A board's file: no model record yet; its model follows the records, as a
-// pack of one entry "model.mdl" at the next 32-byte boundary, which the
-// boards' code reads (docs/effects.md). Every model file read at start-up
-// moves the pinned start-up frames, so the boards' model files wait for
-// that change. Getting on and off lasts `frames` (0: the board itself, kept
-// until stopped), held by a 3D sound record naming no sound on the disc:
-// it holds the effect by its frames and plays nothing (a move-toward-target
-// record would need something to move and measure).
-std::vector<u8> board_file(f32 r, f32 g, f32 b, s16 frames) {
-  std::vector<EffRec> recs;
-  if (frames > 0) recs.push_back(eff_silent_hold(frames));
-  std::vector<u8> f = eff_build(recs);
+// A board's model: a flat board 8 wide and 14 long in one colour, with a
+// motion of its own (24 frames of its rest pose), which the rider's frame
+// poses.
+MdlDesc board_model(f32 r, f32 g, f32 b) {
   const f32 half[3] = {4, 0.6f, 7};
-  // A motion of its own (24 frames of its rest pose), which the rider's
-  // frame poses.
   MotDesc rest;
   rest.end_frame = 24;
   rest.tracks.resize(1);
   MdlDesc d = mdl_plain("board", {mdl_box(half, 0)}, r, g, b);
   d.motion = mot_build(rest);
-  const std::vector<u8> board = pack_build({{"model.mdl", mdl_build(d)}});
-  f.resize(GH_ALIGN_UP(f.size(), 32));
-  f.insert(f.end(), board.begin(), board.end());
-  return f;
+  return d;
 }
+
+// A board's file: its model as element 0. Getting on and off lasts
+// `frames` (the model's span); the board itself (0) spans frame 0 only and
+// is played looping, kept until stopped.
+std::vector<u8> board_file(const char* model, s16 frames) {
+  EffRec m;
+  m.kind = EFK_MODEL;
+  m.frame_2 = frames;
+  m.name = model;
+  return eff_build({m});
+}
+constexpr const char* kBlueBoard = "effects/e200/e200";
+constexpr const char* kJetBoard = "effects/e205/e205";
 
 void put(std::vector<PackEntry>& out, size_t index, const std::string& name, std::vector<u8> data) {
   if (out.size() <= index) out.resize(index + 1);
@@ -146,16 +147,20 @@ std::vector<u8> puff_file() {
 // in the last third.
 // A ball of `lift` above where it plays (a field effect's, the yellow
 // ball, stands over the field rather than in its floor).
-std::vector<u8> force_ball_file(std::array<f32, 3> tint, s16 frames, f32 from, f32 to, f32 lift = 0.0f) {
+std::vector<EffRec> force_ball_recs(std::array<f32, 3> tint, s16 frames, f32 from, f32 to, f32 lift) {
   EffRec ball;
   ball.kind = EFK_MODEL;
   ball.frame_2 = frames;
   ball.name = lift > 0.0f ? kYellowBall : kPinkBall;
   const s16 fade = s16(frames * 2 / 3);
   const std::array<f32, 4> full = {tint[0], tint[1], tint[2], 0.85f}, gone = {tint[0], tint[1], tint[2], 0};
-  return eff_build({ball, track(EFK_POS, 0, 0, frames, {0, -lift, 0, 0}, {0, -lift, 0, 0}),
-                    track(EFK_SCL, 0, 0, frames, {from, from, from, 1}, {to, to, to, 1}),
-                    track(EFK_COLOR, 0, 0, fade, full, full), track(EFK_COLOR, 0, fade, frames, full, gone)});
+  return {ball, track(EFK_POS, 0, 0, frames, {0, -lift, 0, 0}, {0, -lift, 0, 0}),
+          track(EFK_SCL, 0, 0, frames, {from, from, from, 1}, {to, to, to, 1}),
+          track(EFK_COLOR, 0, 0, fade, full, full), track(EFK_COLOR, 0, fade, frames, full, gone)};
+}
+
+std::vector<u8> force_ball_file(std::array<f32, 3> tint, s16 frames, f32 from, f32 to, f32 lift = 0.0f) {
+  return eff_build(force_ball_recs(tint, frames, from, to, lift));
 }
 
 // A status visual: a ball of `model`, `size` times its own, `lift` above
@@ -204,6 +209,10 @@ std::vector<u8> force_ball_effect(s32 n, s16 frames, f32 from, f32 to, f32 lift)
   return force_ball_file(force_tint(n), frames, from, to, lift);
 }
 
+std::vector<EffRec> force_ball_records(s32 n, s16 frames, f32 from, f32 to, f32 lift) {
+  return force_ball_recs(force_tint(n), frames, from, to, lift);
+}
+
 // The sparkle: a pale yellow flake that grows to full size by frame 10 and
 // shrinks away by frame 20, turning an eighth of a turn; its own 20-frame motion.
 MdlDesc disc_sparkle_model() {
@@ -226,10 +235,8 @@ std::vector<PackEntry> effect_pack_entries() {
   put(out, 2, "hit_flash2", flash_file(2, 8, 10));
   put(out, 3, "hit_flash3", flash_file(3, 12, 12));
   // The boards: a flat board 8 wide and 14 long, plain blue and the jet's orange.
-  for (size_t i : {200, 201, 202})
-    put(out, i, "e" + std::to_string(i), board_file(0.25f, 0.45f, 0.9f, i == 200 ? 0 : 24));
-  for (size_t i : {205, 206, 207})
-    put(out, i, "e" + std::to_string(i), board_file(0.95f, 0.5f, 0.15f, i == 205 ? 0 : 24));
+  for (size_t i : {200, 201, 202}) put(out, i, "e" + std::to_string(i), board_file(kBlueBoard, i == 200 ? 0 : 24));
+  for (size_t i : {205, 206, 207}) put(out, i, "e" + std::to_string(i), board_file(kJetBoard, i == 205 ? 0 : 24));
   // The surprise and question marks, and the elevator's arrival lamp with a
   // sound of group 1.
   put(out, 503, "e503", exclamation_file());
@@ -324,6 +331,7 @@ std::vector<PackEntry> force_pack_entries() {
   force_press_entries(out);
   force_weight_entries(out);
   force_bonbon_entries([&](s32 n, s16 fr, f32 a, f32 b, f32 lift) { put(out, size_t(n), "f" + std::to_string(n), force_ball_file(force_tint(n), fr, a, b, lift)); });
+  force_carrier_entries(out);
   for (PackEntry& e : out)
     if (e.name.empty()) e.name = "-";
   return out;
@@ -340,6 +348,8 @@ GH_DISC_STEP(effects) {
   disc_write_file(root, "system/force.bin", pack_build(force_pack_entries()));
   disc_write_file(root, "system/coating.bin", pack_build(coating_pack_entries()));
   disc_write_file(root, "effects/e000/e000.mdl", mdl_build(disc_sparkle_model()));
+  disc_write_file(root, std::string(kBlueBoard) + ".mdl", mdl_build(board_model(0.25f, 0.45f, 0.9f)));
+  disc_write_file(root, std::string(kJetBoard) + ".mdl", mdl_build(board_model(0.95f, 0.5f, 0.15f)));
   // The effect browser's file: the sparkle for its motion's 20 frames.
   EffRec kira;
   kira.kind = EFK_MODEL;

@@ -1,9 +1,9 @@
-// Particle sets: the character set "effects/bref/chr" (a ".breff" with its
-// ".breft") that effect files load, on the disc; and the start-up sets
-// ("map", "force", "monster", "hit") for the discs of the tests that want
-// them (tools/disc/particles.h). Their effects: a one-shot burst, an endless
-// fountain, a wave whose emitter travels along x, an additive spark and an
-// upright puff, over two small textures.
+// Particle sets on the disc: the start-up sets ("map", "force", "monster",
+// "hit"), which the global data reader registers, and the character set
+// "effects/bref/chr" (a ".breff" with its ".breft") that effect files load.
+// Their effects: a one-shot burst, an endless fountain, a wave whose emitter
+// travels along x, an additive spark and an upright puff, over two small
+// textures. Tests build discs of their own from particle_startup_files().
 #include "tools/disc/particles.h"
 #include "tools/lib/disc_writer.h"
 #include "tools/lib/ptcl_writer.h"
@@ -98,7 +98,8 @@ std::vector<ParticleFile> particle_startup_files() {
             {"ptcl_wave", 13, wave()},
             {"ptcl_spark", 14, {spark()}},
             {"ptcl_puff", 15, {puff()}}}});
-  add_set(out, "force", {kNames, {{"force_spark", 21, {spark()}}, {"force_burst", 22, {burst()}}}});
+  add_set(out, "force",
+          {kNames, {{"force_spark", 21, {spark()}}, {"force_burst", 22, {burst()}}, {"force_wave", 23, wave()}}});
   add_set(out, "monster", {kNames, {{"monster_puff", 41, {puff()}}}});
   add_set(out, "hit", {kNames, {{"hit_burst", 51, {burst()}}, {"hit_spark", 52, {spark()}}}});
   return out;
@@ -108,4 +109,5 @@ GH_DISC_STEP(particles) {
   std::vector<ParticleFile> chr;
   add_set(chr, "chr", {kNames, {{"chr_wave", 61, wave()}, {"chr_endless", 62, {endless()}}}});
   for (const ParticleFile& f : chr) disc_write_file(root, f.path, f.bytes);
+  for (const ParticleFile& f : particle_startup_files()) disc_write_file(root, f.path, f.bytes);
 }
