@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 TEST(SceneRun, TsjetRideBiteAndBattle) {
   const fs::path dir = gh_test::temp_dir("tsjet");
-  std::string input = "100-160 pad0 - stick=0,127\n161-200 pad0 - stick=80,127\n";
+  std::string input = "120-180 pad0 - stick=0,127\n181-220 pad0 - stick=80,127\n";
   // The battle starts on frame 231 and opens in its two screen wipes (the
   // leader's turn at 349): every ten frames the pad's C stick tilted for
   // three frames, let go, and A on the remote; a tilt let go throws
@@ -24,8 +24,8 @@ TEST(SceneRun, TsjetRideBiteAndBattle) {
   // after those would talk to the jet.
   for (int f = 350; f <= 670; f += 10)
     input += std::to_string(f - 3) + "-" + std::to_string(f - 1) + " pad0 - cstick=127,0\n" + std::to_string(f) + " wpad0 A\n";
-  const std::string shots = "--screenshot 150 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tsjet", {}, {}, input, 730, shots}), 0);
+  const std::string shots = "--screenshot 170 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsjet", {}, {}, input, 750, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "jet_tsjet"));
   EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt",
                                       {"jet ride start", "se play 300", "jet motion 103 320", "jet motion 305 305",
@@ -44,7 +44,7 @@ TEST(SceneRun, TsjetRideBiteAndBattle) {
   EXPECT_EQ(sounds, 1) << "the engine starts once while the stick is held";
   // Frame 150: the rider on the orange jet seen from the trailing camera,
   // heading for the square's east wall.
-  if (!gh_test::expect_run_shots(dir.string(), {{150, 0x2227a1ce43c1199bull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{170, 0x2227a1ce43c1199bull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace
