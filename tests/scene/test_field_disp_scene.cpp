@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 TEST(FieldDispScene, EveryPieceThroughTheExportList) {
   const fs::path dir = gh_test::temp_dir("field_disp_scene");
   std::string shots = "--screenshot-dir " + dir.string();
-  for (int f : {70, 76, 83, 100, 240}) shots += " --screenshot " + std::to_string(f);
-  ASSERT_EQ(gh_test::run_scene(dir, {"tsfield", {}, {}, "", 250, shots}), 0);
+  for (int f : {90, 96, 103, 120, 260}) shots += " --screenshot " + std::to_string(f);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsfield", {}, {}, "", 270, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "tsfield"));
   const std::vector<std::string> want = {
       "status start",  // the scene's system event, a panel for each of three
@@ -62,16 +62,16 @@ TEST(FieldDispScene, EveryPieceThroughTheExportList) {
   }
   for (const auto& l : trace) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
   EXPECT_EQ(std::count(trace.begin(), trace.end(), "status panel 2 on"), 1) << "no third panel for two";
-  // 70, 76, 83: the sub-field's door (before the house, two lids beside it)
+  // 90, 96, 103: the sub-field's door (before the house, two lids beside it)
   // at its track's frames 4, 16 and 30 (drawn from its second frame):
   // facing the camera, half-way, edge on; the four-line list at the top, the status of three at the bottom.
-  // 100: the house at half alpha, one lid hidden. 240: the sub-field gone,
+  // 120: the house at half alpha, one lid hidden. 260: the sub-field gone,
   // the status of two (no third panel) and the money.
-  if (!gh_test::expect_run_shots(dir.string(), {{70, 0xf03c7bd6a44e6a90ull},
-                                                  {76, 0xcf118620c0c7b78full},
-                                                  {83, 0x7c97446d6294780dull},
-                                                  {100, 0x30aedd885d810c5full},
-                                                  {240, 0x1e8e4b149839fd63ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{90, 0xa4c0d19dd667b5b4ull},
+                                                  {96, 0x95d8d561dfffc192ull},
+                                                  {103, 0x51c14a5991007fe1ull},
+                                                  {120, 0x80ebe7ae5be1e42full},
+                                                  {260, 0xb8b4257a7c2bb1ddull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -80,11 +80,11 @@ TEST(FieldDispScene, WalkTalkRideAndMenuIntoTst02) {
   const fs::path dir = gh_test::temp_dir("field_disp_walk");
   const std::string input = gh_test::scene_input("walk_tsfield.txt");
   ASSERT_FALSE(input.empty());
-  const std::string shots = "--screenshot 345 --screenshot 590 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tsfield", {}, {}, input, 700, shots}), 0);
+  const std::string shots = "--screenshot 365 --screenshot 610 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsfield", {}, {}, input, 720, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "walk_tsfield"));
   // With opt_stat_draw 1 the status shows 60 frames after the stop (the
-  // walk's last frame is 272), hides at once on the talk and in the menu,
+  // walk's last frame is 292), hides at once on the talk and in the menu,
   // shows again after each, and hides as the board moves off; the hum runs
   // only while the rider moves, and tst02 drops the ride.
   EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt", {
@@ -103,7 +103,7 @@ TEST(FieldDispScene, WalkTalkRideAndMenuIntoTst02) {
       "menu done",
       "hover hum resumed 2",
       "status hidden",
-      "transcript 653 move scp_src/tsfield -> scp_src/tst02 link 8",
+      "transcript 673 move scp_src/tsfield -> scp_src/tst02 link 8",
       "hover hum paused 8",
       "hover dropped",
   }));
@@ -112,12 +112,12 @@ TEST(FieldDispScene, WalkTalkRideAndMenuIntoTst02) {
   int frame = 0;
   auto at = std::find(trace.begin(), trace.end(), "scene tsfield stat draw 1");
   for (; at != trace.end() && *at != "status shown"; ++at) std::sscanf(at->c_str(), "frame %d begin", &frame);
-  EXPECT_EQ(frame, 332);
+  EXPECT_EQ(frame, 352);
   for (const auto& l : trace) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
-  // 345: the leader standing west of the start, the status of two shown
-  // below it. 590: the leader on its blue board on the way east along the
+  // 365: the leader standing west of the start, the status of two shown
+  // below it. 610: the leader on its blue board on the way east along the
   // north wall, the status hidden while it moves.
-  if (!gh_test::expect_run_shots(dir.string(), {{345, 0x55e515025c3b3372ull}, {590, 0x407905397ae5ba78ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{365, 0x55e515025c3b3372ull}, {610, 0x407905397ae5ba78ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -11,10 +11,10 @@
 namespace {
 namespace fs = std::filesystem;
 
-// A classic controller on remote 0, A on every 12th frame from 20 to `to`.
+// A classic controller on remote 0, A on every 12th frame from 40 to `to`.
 std::string a_every_12(int to) {
   std::string s = "1 wpad0 - ext=classic\n";
-  for (int f = 20; f <= to; f += 12) s += std::to_string(f) + " wpad0 - classic=A\n";
+  for (int f = 40; f <= to; f += 12) s += std::to_string(f) + " wpad0 - classic=A\n";
   return s;
 }
 }  // namespace
@@ -25,8 +25,8 @@ std::string a_every_12(int to) {
 // the first 999106.
 TEST(SceneRun, BooksRegistrationsFromMessages) {
   const fs::path dir = gh_test::temp_dir("books_reg");
-  ASSERT_EQ(gh_test::run_scene(dir, {"tsbooks", {}, {}, a_every_12(700), 700,
-                                     "--screenshot 195 --screenshot-dir " + dir.string()}),
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsbooks", {}, {}, a_every_12(720), 720,
+                                     "--screenshot 215 --screenshot-dir " + dir.string()}),
             0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "books_reg"));
   const std::vector<std::string> want = {
@@ -39,9 +39,9 @@ TEST(SceneRun, BooksRegistrationsFromMessages) {
     EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
   }
   EXPECT_EQ(got, want);
-  // 195: work 1's message, "ゆうやけの　えが　かざってある。", printed whole
+  // 215: work 1's message, "ゆうやけの　えが　かざってある。", printed whole
   // in the window with the key cursor below it (the first 999106 starts at
-  // 201, once A is pressed).
-  if (!gh_test::expect_run_shots(dir.string(), {{195, 0x063dc99622f12901ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  // 221, once A is pressed).
+  if (!gh_test::expect_run_shots(dir.string(), {{215, 0x063dc99622f12901ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -17,22 +17,22 @@ namespace fs = std::filesystem;
 // The save pages (the save post's, then the test module's own call) are
 // closed with B once they take input; what follows each comes that many
 // frames later than after a page that closes at once.
-constexpr int kSaveCancel = 404, kSaveShift = 30;
+constexpr int kSaveCancel = 424, kSaveShift = 30;
 // The vending machine's shop front and the test module's shop 6 are left
 // with B once they take input (no A while they close).
-constexpr int kShopCancel = 453, kShopCancel2 = 651, kShopShift = 24, kShops = 2 * kShopShift;
+constexpr int kShopCancel = 473, kShopCancel2 = 671, kShopShift = 24, kShops = 2 * kShopShift;
 // The second save page opens as soon as shop 6 has closed, two frames
 // later on the presses' grid than after a page closing at once.
-constexpr int kSaveCancel2 = 648 + kShops + 2, kSaveShift2 = 42;
+constexpr int kSaveCancel2 = 668 + kShops + 2, kSaveShift2 = 42;
 // The ball desk's battle (row 204, no enemy: won as soon as it stands,
 // after its two opening screen wipes) from its capture to the field back,
 // its two result texts included.
 constexpr int kBattleShift = 206;
-constexpr int kLastPress = 645 + kSaveShift + kShops + kSaveShift2 + kBattleShift,
-              kFrames = 764 + kSaveShift + kShops + kSaveShift2 + kBattleShift;
+constexpr int kLastPress = 665 + kSaveShift + kShops + kSaveShift2 + kBattleShift,
+              kFrames = 784 + kSaveShift + kShops + kSaveShift2 + kBattleShift;
 // The terminal's list starts on its last word; UP steps to "やめる".
-constexpr int kTerminalUp = 421 + kSaveShift + kShopShift;
-constexpr int kTentShot = 630 + kSaveShift + kShops + kSaveShift2 + kBattleShift;
+constexpr int kTerminalUp = 441 + kSaveShift + kShopShift;
+constexpr int kTentShot = 650 + kSaveShift + kShops + kSaveShift2 + kBattleShift;
 
 // A press of A every 6 frames from `from` to `to`: each message and choice
 // passes on the first press it sees, taking the choice's first word.
@@ -49,8 +49,8 @@ std::string presses(int from, int to) {
 TEST(SceneRun, TscmnOpensEachCommonObjectShopsSavesRevivesCampsAndFights) {
   const fs::path dir = gh_test::temp_dir("tscmn");
   const std::string shots =
-      "--screenshot 180 --screenshot 330 --screenshot " + std::to_string(kTentShot) + " --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tscmn", {}, {}, presses(105, kLastPress), kFrames, shots}), 0);
+      "--screenshot 200 --screenshot 350 --screenshot " + std::to_string(kTentShot) + " --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tscmn", {}, {}, presses(125, kLastPress), kFrames, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "common"));
   EXPECT_TRUE(gh_test::lines_in_order(
       dir / "trace.txt",
@@ -61,12 +61,12 @@ TEST(SceneRun, TscmnOpensEachCommonObjectShopsSavesRevivesCampsAndFights) {
        "tscmn bonbon scale 0.61 at -13 -15 -6", "tscmn revival map  tent 1", "revival at -9.0 0.0 22.0 rot 0",
        "tent requested", "tent start", "tent unfolded", "tent night", "tent end"}));
   gh_test::expect_no_dev_lines(dir / "trace.txt");
-  // 180: the chest 1000 open (its gold lid up at the back), 1001 still
+  // 200: the chest 1000 open (its gold lid up at the back), 1001 still
   // closed, the key, the deposit, the sign and the two posts by the west
-  // wall; 330: both chests open, the found key risen, the deposit broken
+  // wall; 350: both chests open, the found key risen, the deposit broken
   // (a low slab); kTentShot: the tent rising about the leader at the save post,
   // which the leader revived in front of.
-  if (!gh_test::expect_run_shots(dir.string(), {{180, 0xed32ffe3587d496dull}, {330, 0x4ca6436834cef657ull}, {kTentShot, 0x325881069167cbebull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{200, 0xed32ffe3587d496dull}, {350, 0x4ca6436834cef657ull}, {kTentShot, 0x325881069167cbebull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -79,7 +79,7 @@ TEST(SceneRun, Tst01OpensItsCommonObjects) {
   const fs::path dir = gh_test::temp_dir("tst01_common");
   const std::string input = gh_test::scene_input("common_tst01.txt");
   ASSERT_FALSE(input.empty());
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 770, ""}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 790, ""}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "common_tst01"));
   EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt",
                                       {"common 137 uid 1000 own", "common opened 1000", "common 137 uid 1001 own",
@@ -99,7 +99,7 @@ TEST(SceneRun, Tst01CampsForTheNight) {
   const fs::path dir = gh_test::temp_dir("tst01_camp");
   const std::string input = gh_test::scene_input("camp_tst01.txt");
   ASSERT_FALSE(input.empty());
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 402, ""}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 422, ""}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "camp_tst01"));
   EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt", {"tent requested", "tent unfolded", "tent end"}));
   EXPECT_EQ(gh_test::lines_with_prefix(dir / "trace.txt", "bonbon made "),

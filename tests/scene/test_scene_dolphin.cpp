@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 
 TEST(SceneRun, DolphinArrivalSwimsRowZeroOverSeventyFourFrames) {
   const fs::path dir = gh_test::temp_dir("dolphin_arrival");
-  const std::string shots = "--screenshot 150 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tsst7", {}, {}, "", 260, shots}), 0);
+  const std::string shots = "--screenshot 170 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsst7", {}, {}, "", 280, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "dolphin_arrival"));
   gh_test::expect_no_dev_lines(dir / "trace.txt");
   // The ride's sound when the party is seated, then the swim.
@@ -27,7 +27,7 @@ TEST(SceneRun, DolphinArrivalSwimsRowZeroOverSeventyFourFrames) {
   EXPECT_EQ(done - begun, 75);  // frames 0..74 placed, then the end
   // Mid-swim, seen from behind the dolphin: the three riders standing on
   // its nodes above it, against the background beyond the field.
-  if (!gh_test::expect_run_shots(dir.string(), {{150, 0x3c5f9b2e31e2f443ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{170, 0xc97c441db6365ea2ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace

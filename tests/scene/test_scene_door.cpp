@@ -22,8 +22,8 @@ s32 count(const std::vector<std::string>& lines, const std::string& part) {
 
 TEST(SceneRun, DoorSceneOpensAndClosesThePlainAndSubFieldPairs) {
   fs::path dir = gh_test::temp_dir("scene_door");
-  const std::string shots = "--screenshot-dir " + dir.string() + " --screenshot 76 --screenshot 98 --screenshot 136 --screenshot 256";
-  fs::path trace = gh_test::run_scene_on_disc_copy(dir, "tsdoor", 266, shots);
+  const std::string shots = "--screenshot-dir " + dir.string() + " --screenshot 96 --screenshot 118 --screenshot 156 --screenshot 276";
+  fs::path trace = gh_test::run_scene_on_disc_copy(dir, "tsdoor", 286, shots);
   ASSERT_FALSE(trace.empty());
   const std::vector<std::string> lines = gh_test::read_lines(trace);
   for (const std::string& l : lines) EXPECT_EQ(l.rfind("dev:", 0), std::string::npos) << l;
@@ -48,13 +48,13 @@ TEST(SceneRun, DoorSceneOpensAndClosesThePlainAndSubFieldPairs) {
   EXPECT_TRUE(has(lines, "door task end: part 6 shown on update 31"));
   // Before, the plain pair sliding, the sub-field pair swinging, after.
   gh_test::Shot before, during, swing, after;
-  if (!gh_test::read_shot((dir / "frame76.png").string(), before)) GTEST_SKIP() << "gamehost ran without graphics";
-  ASSERT_TRUE(gh_test::read_shot((dir / "frame98.png").string(), during));
-  ASSERT_TRUE(gh_test::read_shot((dir / "frame136.png").string(), swing));
-  ASSERT_TRUE(gh_test::read_shot((dir / "frame256.png").string(), after));
-  gh_test::expect_shot_hash(before, 0xd4a72b1dd138a7d3ull, "doors before");
-  gh_test::expect_shot_hash(during, 0xc5cf54b18860e3d0ull, "doors during");
-  gh_test::expect_shot_hash(swing, 0xa388056191c0cdeeull, "doors swinging");
-  gh_test::expect_shot_hash(after, 0xb9610445ab2ea5f5ull, "doors after");
-  fs::remove_all(dir);
+  if (!gh_test::read_shot((dir / "frame96.png").string(), before)) GTEST_SKIP() << "gamehost ran without graphics";
+  ASSERT_TRUE(gh_test::read_shot((dir / "frame118.png").string(), during));
+  ASSERT_TRUE(gh_test::read_shot((dir / "frame156.png").string(), swing));
+  ASSERT_TRUE(gh_test::read_shot((dir / "frame276.png").string(), after));
+  gh_test::expect_shot_hash(before, 0x568db009c92b16deull, "doors before");
+  gh_test::expect_shot_hash(during, 0x3dcdda7bbf0273ccull, "doors during");
+  gh_test::expect_shot_hash(swing, 0xedf3e2225291159dull, "doors swinging");
+  gh_test::expect_shot_hash(after, 0x6c754199fa1e4bbeull, "doors after");
+  if (!HasFailure()) fs::remove_all(dir);
 }

@@ -14,8 +14,8 @@ namespace fs = std::filesystem;
 TEST(SceneRun, ThePlacementAndCameraEditorsOfTheTestScene) {
   const fs::path dir = gh_test::temp_dir("editor");
   std::string shots = "--screenshot-dir " + dir.string();
-  for (int f : {90, 100, 110, 120, 130, 215}) shots += " --screenshot " + std::to_string(f);
-  const gh_test::SceneRun run{"tseditor", {}, {}, gh_test::scene_input("editor.txt"), 310, shots};
+  for (int f : {110, 120, 130, 140, 150, 235}) shots += " --screenshot " + std::to_string(f);
+  const gh_test::SceneRun run{"tseditor", {}, {}, gh_test::scene_input("editor.txt"), 330, shots};
   ASSERT_EQ(gh_test::run_scene(dir, run), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "tseditor"));
   // The player lifted by 0.3 then grounded (the floor is at 0), its row
@@ -25,7 +25,7 @@ TEST(SceneRun, ThePlacementAndCameraEditorsOfTheTestScene) {
   // player edited again; the camera editor's keys go in after the scene's
   // three; the track shortened from 60 to 40 frames and played to its end.
   EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt", {
-      "tseditor position editor frame 88",
+      "tseditor position editor frame 108",
       "editor mode position",
       "editor mode position POS ROT",
       "editor mode position OTHER",
@@ -36,12 +36,12 @@ TEST(SceneRun, ThePlacementAndCameraEditorsOfTheTestScene) {
       "editor edits 7",
       "editor grounded 7 0.000",
       " { -1.056f, 0.000f, 5.528f, 53988 }, 20.000",
-      "tseditor released 7 frame 160",
+      "tseditor released 7 frame 180",
       "editor object gone, edits 2000",
-      "tseditor script camera frame 175",
+      "tseditor script camera frame 195",
       "editor mode off",
-      "tseditor editor left frame 176 switch 0",
-      "tseditor camera editor frame 181 track at 5.0",
+      "tseditor editor left frame 196 switch 0",
+      "tseditor camera editor frame 201 track at 5.0",
       "editor mode camera",
       "editor key inserted 1 of 4",
       "editor key inserted 2 of 5",
@@ -51,24 +51,24 @@ TEST(SceneRun, ThePlacementAndCameraEditorsOfTheTestScene) {
       "editor test play 6 40",
       "event camera track ended",
       "editor test play ended 40.0",
-      "tseditor follow camera frame 290",
+      "tseditor follow camera frame 310",
       "editor mode position",
       "editor mode off",
-      "tseditor editor left frame 302 track 1 at 5.0 keys 6 end 40.0",
+      "tseditor editor left frame 322 track 1 at 5.0 keys 6 end 40.0",
       "tseditor player at 10.000 0.000 20.000 talk 20.500",
   }));
   gh_test::expect_no_dev_lines(dir / "trace.txt");
   // "SCRIPT POS" in its box with no mode and beside it each mode's label
   // (POS ROT, OTHER, TALK, CHARA SELECT); "SCRIPT CAM" with its three lines
   // and the marker cube at the target.
-  if (!gh_test::expect_run_shots(dir.string(), {{90, 0xe034424f40a712a3ull},
-                                                 {100, 0xd563191cee805d8aull},
-                                                 {110, 0xaaeab417d14b1f3dull},
-                                                 {120, 0x1b0eb7d8caf3f9a9ull},
-                                                 {130, 0xa28dfd6111bdb5b7ull},
-                                                 {215, 0xf05845e7abaf2935ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{110, 0xe034424f40a712a3ull},
+                                                 {120, 0xd563191cee805d8aull},
+                                                 {130, 0xaaeab417d14b1f3dull},
+                                                 {140, 0x1b0eb7d8caf3f9a9ull},
+                                                 {150, 0xa28dfd6111bdb5b7ull},
+                                                 {235, 0xf05845e7abaf2935ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
-  fs::remove_all(dir);
+  if (!HasFailure()) fs::remove_all(dir);
 
 }
 }  // namespace

@@ -14,8 +14,8 @@ namespace fs = std::filesystem;
 // North from the start (10, 20) into exit 11: the up car at x 15.
 TEST(SceneRun, ElevatorUpFromTst03ToTst04) {
   const fs::path dir = gh_test::temp_dir("elv_tst03");
-  const std::string shots = "--screenshot 150 --screenshot 220 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst03", {}, {}, "100-112 pad0 - stick=-127,0\n", 280, shots}), 0);
+  const std::string shots = "--screenshot 170 --screenshot 240 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst03", {}, {}, "120-132 pad0 - stick=-127,0\n", 280, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "elevator_tst03"));
   EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt",
                                       {"elevator kinds 2", "elevator party in 1", "elevator ride 11 mode 0",
@@ -24,9 +24,9 @@ TEST(SceneRun, ElevatorUpFromTst03ToTst04) {
                                        "elevator out 11", "elevator ride 11 mode 1", "se play 246",
                                        "elevator carried 30", "elevator party out 1"}));
   gh_test::expect_no_dev_lines(dir / "trace.txt");
-  // Frame 150: the car rising out of tst03 with the leader in it, the
-  // screen fading; 220: on tst04 the leader stands in the arrived car.
-  if (!gh_test::expect_run_shots(dir.string(), {{150, 0x76583e2da1999008ull}, {220, 0xaf49b24386f839cbull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  // Frame 170: the car rising out of tst03 with the leader in it, the
+  // screen fading; 240: on tst04 the leader stands in the arrived car.
+  if (!gh_test::expect_run_shots(dir.string(), {{170, 0x76583e2da1999008ull}, {240, 0xacfaf5c4ec8af67cull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 
@@ -50,8 +50,8 @@ TEST(SceneRun, GondolaFromTst04ToTst03) {
 // down by gondola to tst03, a party of two all the way.
 TEST(SceneRun, ElevatorRunFromTst02) {
   const fs::path dir = gh_test::temp_dir("elv_run");
-  const std::string shots = "--screenshot 390 --screenshot 498 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst02", {}, {}, gh_test::scene_input("elevator_run.txt"), 640, shots}), 0);
+  const std::string shots = "--screenshot 410 --screenshot 518 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst02", {}, {}, gh_test::scene_input("elevator_run.txt"), 660, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "elevator_run"));
   EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt",
                                       {"elevator kinds 0", "elevator kinds 2", "elevator arrival 15 no part",
@@ -60,9 +60,9 @@ TEST(SceneRun, ElevatorRunFromTst02) {
                                        "elevator party in 2", "elevator ride 14 mode 0", "elevator arrival 14 placed",
                                        "elevator ride 14 mode 1", "elevator party out 2"}));
   gh_test::expect_no_dev_lines(dir / "trace.txt");
-  // Frame 390: on tst04 the two stand in the arrived car; 498: by the
+  // Frame 410: on tst04 the two stand in the arrived car; 518: by the
   // gondola on tst04 the follower, half faded, shows the leader through it.
-  if (!gh_test::expect_run_shots(dir.string(), {{390, 0xe1128daffccb73d6ull}, {498, 0xc9daf59ada3ef4d4ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{410, 0x406ae928c92e22e4ull}, {518, 0xc9daf59ada3ef4d4ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace

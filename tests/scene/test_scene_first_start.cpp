@@ -16,17 +16,17 @@ namespace fs = std::filesystem;
 // cancel; in the second dialog decide. X on the first pad clears the
 // developer's message list before the second dialog's picture.
 constexpr const char* kFirstStartInput =
-    "200 wpad0 - ext=classic classic=RIGHT\n"
-    "210 wpad0 - classic=DOWN\n"
-    "220 wpad0 - classic=LEFT\n"
-    "230 wpad0 - classic=B\n"
-    "260 pad0 X\n"
-    "330 wpad0 - classic=A\n";
+    "220 wpad0 - ext=classic classic=RIGHT\n"
+    "230 wpad0 - classic=DOWN\n"
+    "240 wpad0 - classic=LEFT\n"
+    "250 wpad0 - classic=B\n"
+    "280 pad0 X\n"
+    "350 wpad0 - classic=A\n";
 
 TEST(SceneRun, FirstStartDialogThroughTheExportList) {
   const fs::path dir = gh_test::temp_dir("first_start");
-  const std::string shots = "--screenshot 215 --screenshot 300 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tsfirst", {}, {}, kFirstStartInput, 400, shots}), 0);
+  const std::string shots = "--screenshot 235 --screenshot 320 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsfirst", {}, {}, kFirstStartInput, 420, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "first_start"));
   EXPECT_TRUE(gh_test::lines_in_order(
       dir / "trace.txt",
@@ -36,9 +36,9 @@ TEST(SceneRun, FirstStartDialogThroughTheExportList) {
        "first start setting result 1", "tsfirst result 1"}));
   // The dialog over the field with the music slider at 6 of 10 and the
   // arrow on the effects row (still 5), the refused second start's
-  // development line above it. 300: the second dialog alone (the list
+  // development line above it. 320: the second dialog alone (the list
   // cleared), the kept volumes 6 and 4 and the arrow on the music row.
-  if (!gh_test::expect_run_shots(dir.string(), {{215, 0xc5f7df5672478ae6ull}, {300, 0x156eb559c2ecef16ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{235, 0xc5e9bda0bbfaedfdull}, {320, 0x9a95839e03f1167full}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

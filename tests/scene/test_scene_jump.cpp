@@ -21,8 +21,8 @@ TEST(SceneRun, TsjumpChapterJumpCancelAndScriptedJump) {
   const fs::path dir = gh_test::temp_dir("jump");
   const std::string input = gh_test::scene_input("jump.txt");
   ASSERT_FALSE(input.empty());
-  const std::string shots = "--screenshot 470 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tsjump", {}, {}, input, 680, shots}), 0);
+  const std::string shots = "--screenshot 490 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsjump", {}, {}, input, 700, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "jump"));
   // The chapter is printed when the menu starts and after a jump, as trace
   // lines: no development line (the developer's message screen stays shut).
@@ -35,9 +35,9 @@ TEST(SceneRun, TsjumpChapterJumpCancelAndScriptedJump) {
   const std::vector<std::string> want = {utf8(u8"chapter=1 2_a 旅立ち"), utf8(u8"chapter=28 7_g zidの死"),
                                          utf8(u8"chapter=28 7_g zidの死")};
   EXPECT_EQ(said, want);
-  // Frame 470: the menu opened again on the page of chapters 28..24, the
+  // Frame 490: the menu opened again on the page of chapters 28..24, the
   // arrow on "next page", over the field.
-  if (!gh_test::expect_run_shots(dir.string(), {{470, 0x77e33b2f1918801eull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{490, 0x541112659697f0c0ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace

@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 
 TEST(SceneRun, LitterRoundEndsByItsTimer) {
   const fs::path dir = gh_test::temp_dir("litter_time");
-  const std::string shots = "--screenshot 150 --screenshot 195 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tsgomitime", {}, {}, "", 200, shots}), 0);
+  const std::string shots = "--screenshot 170 --screenshot 215 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsgomitime", {}, {}, "", 220, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "litter_time"));
   // The timer counts a second each 30 frames; at 0 the scene ends the round
   // and the timer, and all five pieces go on their next pass.
@@ -36,12 +36,12 @@ TEST(SceneRun, LitterRoundEndsByItsTimer) {
   EXPECT_EQ(scattered, 5);
   EXPECT_EQ(gone, 5);
   EXPECT_EQ(counted, 0);
-  // Frame 150: the counter (quota 2, paper 0 of 3, no can, no jewel) over
+  // Frame 170: the counter (quota 2, paper 0 of 3, no can, no jewel) over
   // the square, the leader at the west end facing the pieces, its
   // bonbon at its shoulder, the clock in the top right corner at 0:02
-  // (its pie two thirds round clockwise from 12 o'clock); 195: the
+  // (its pie two thirds round clockwise from 12 o'clock); 215: the
   // same view with neither counter nor pieces.
-  if (!gh_test::expect_run_shots(dir.string(), {{150, 0x9d5ee92f120c976ull}, {195, 0x20ee6d87a2a68766ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{170, 0xb968266cfd555680ull}, {215, 0x20ee6d87a2a68766ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

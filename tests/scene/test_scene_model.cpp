@@ -13,14 +13,14 @@ namespace fs = std::filesystem;
 
 TEST(SceneRun, ModelSceneDrawsTheDiscCharacter) {
   fs::path dir = gh_test::temp_dir("scene_model");
-  const std::string shots = "--screenshot-dir " + dir.string() + " --screenshot 60";
-  fs::path trace = gh_test::run_scene_on_disc_copy(dir, "tsmdl", 60, shots);
+  const std::string shots = "--screenshot-dir " + dir.string() + " --screenshot 80";
+  fs::path trace = gh_test::run_scene_on_disc_copy(dir, "tsmdl", 80, shots);
   ASSERT_FALSE(trace.empty());
   std::vector<std::string> lines = gh_test::read_lines(trace);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "scene tsmdl model m031 objects 6"), lines.end());
   for (const std::string& l : lines) EXPECT_EQ(l.rfind("dev:", 0), std::string::npos) << l;
   gh_test::Shot s;
-  if (!gh_test::read_shot((dir / "frame60.png").string(), s)) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::read_shot((dir / "frame80.png").string(), s)) GTEST_SKIP() << "gamehost ran without graphics";
   ASSERT_EQ(s.w, 640u);
   // The character stands in the middle of the screen over an empty frame.
   u32 lit = 0;

@@ -14,20 +14,20 @@ namespace fs = std::filesystem;
 // A classic controller: A to acknowledge and decide, UP (from yes to no)
 // 10 frames before the A of each refusal.
 constexpr const char* kPictureInput =
-    "100 wpad0 - ext=classic classic=A\n"
-    "125 wpad0 - classic=A\n"
-    "150 wpad0 - classic=UP\n160 wpad0 - classic=A\n175 wpad0 - classic=A\n"
-    "200 wpad0 - classic=UP\n210 wpad0 - classic=A\n225 wpad0 - classic=A\n"
-    "250 wpad0 - classic=UP\n260 wpad0 - classic=A\n"
-    "275 wpad0 - classic=A\n300 wpad0 - classic=A\n325 wpad0 - classic=A\n350 wpad0 - classic=A\n"
-    "375 wpad0 - classic=UP\n385 wpad0 - classic=A\n"
-    "400 wpad0 - classic=A\n425 wpad0 - classic=A\n450 wpad0 - classic=A\n475 wpad0 - classic=A\n"
-    "500 wpad0 - classic=A\n";
+    "120 wpad0 - ext=classic classic=A\n"
+    "145 wpad0 - classic=A\n"
+    "170 wpad0 - classic=UP\n180 wpad0 - classic=A\n195 wpad0 - classic=A\n"
+    "220 wpad0 - classic=UP\n230 wpad0 - classic=A\n245 wpad0 - classic=A\n"
+    "270 wpad0 - classic=UP\n280 wpad0 - classic=A\n"
+    "295 wpad0 - classic=A\n320 wpad0 - classic=A\n345 wpad0 - classic=A\n370 wpad0 - classic=A\n"
+    "395 wpad0 - classic=UP\n405 wpad0 - classic=A\n"
+    "420 wpad0 - classic=A\n445 wpad0 - classic=A\n470 wpad0 - classic=A\n495 wpad0 - classic=A\n"
+    "520 wpad0 - classic=A\n";
 
 TEST(SceneRun, PictureSelectOffersAgainUntilAPhotoIsTaken) {
   const fs::path dir = gh_test::temp_dir("picture_select");
-  const std::string shots = "--screenshot 155 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tspicture", {}, {}, kPictureInput, 560, shots}), 0);
+  const std::string shots = "--screenshot 175 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tspicture", {}, {}, kPictureInput, 580, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "picture_select"));
   const auto lines = gh_test::read_lines(dir / "trace.txt");
   for (const auto& l : lines) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
@@ -42,7 +42,7 @@ TEST(SceneRun, PictureSelectOffersAgainUntilAPhotoIsTaken) {
                                        "picture set 6", "picture off 6", "tspicture photos 5 1", "ruv photo 0 5"}));
   // The first photo of row 4 ("photo_zk01") over the sample field, its
   // question in the window below and the yes/no box at the right.
-  if (!gh_test::expect_run_shots(dir.string(), {{155, 0x6da515b4e83665aeull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{175, 0xccfca7f661fa1d74ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace

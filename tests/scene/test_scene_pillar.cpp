@@ -31,10 +31,10 @@ std::string input_of(const Keys& k) {
 // once, then two steps down from the start word (the last) pick choice 4.
 TEST(SceneRun, FriendshipTalksAndPillars) {
   const fs::path dir = gh_test::temp_dir("pillar");
-  const std::string input = input_of({{{20, 308}, {392, 476}, {540, 1000}},
-                                      {{320, "B"}, {332, "B"}, {344, "B"}, {356, "B"}, {368, "B"}, {380, "B"}, {488, "B"},
-                                       {520, "DOWN"}, {524, "DOWN"}, {530, "A"}}});
-  ASSERT_EQ(gh_test::run_scene(dir, {"tspillar", {}, {}, input, 1000, ""}), 0);
+  const std::string input = input_of({{{40, 328}, {412, 496}, {560, 1020}},
+                                      {{340, "B"}, {352, "B"}, {364, "B"}, {376, "B"}, {388, "B"}, {400, "B"}, {508, "B"},
+                                       {540, "DOWN"}, {544, "DOWN"}, {550, "A"}}});
+  ASSERT_EQ(gh_test::run_scene(dir, {"tspillar", {}, {}, input, 1020, ""}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "pillar"));
   fs::remove_all(dir);
 }

@@ -23,7 +23,7 @@ constexpr f32 kWalkOutZ = -35.0f;  // the gate's third point (0, 0, -35)
 constexpr f32 kWalkStep = 3.0f;    // the walk-out's speed: the last step may end short of the range
 
 // The journey's input: forward into tspod's gate box.
-const char* const kJourneyInput = "100-130 pad0 - stick=-127,0\n";
+const char* const kJourneyInput = "120-150 pad0 - stick=-127,0\n";
 
 // A journey from tspod (or the variant installed as tspod) to destination
 // 2's gate.
@@ -77,7 +77,7 @@ void expect_station_arrival(const fs::path& trace) {
 
 TEST(SceneRun, PodJourneyFromAGateThroughTheStationScene162) {
   const fs::path dir = gh_test::temp_dir("pod_journey");
-  const std::string shots = "--screenshot 400 --screenshot 1138 --screenshot-dir " + dir.string();
+  const std::string shots = "--screenshot 420 --screenshot 1158 --screenshot-dir " + dir.string();
   ASSERT_EQ(gh_test::run_scene(dir, journey("tspod", kJourneyInput, shots)), 0);
   const fs::path trace = dir / "trace.txt";
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "pod_journey"));
@@ -113,13 +113,13 @@ TEST(SceneRun, PodJourneyFromAGateThroughTheStationScene162) {
   // The gate: the leader alone stops 40 short of the gate's third point
   // (within its last step); every gate man pops on the way out.
   EXPECT_NEAR(walk_out_short_by(trace), 40.0f, kWalkStep);
-  EXPECT_EQ(gh_test::frame_of(trace, "tsgate1 man 103 scale 2.00"), 1138);
+  EXPECT_EQ(gh_test::frame_of(trace, "tsgate1 man 103 scale 2.00"), 1158);
   for (int k = 100; k <= 106; ++k)
     EXPECT_GE(gh_test::frame_of(trace, "tsgate1 man " + std::to_string(k) + " scale 2.00"), 0) << k;
-  // 400: scene162, the leader on the platform at the boarding point, the
-  // pod behind it. 1138: destination 2's gate from the side, gate man 103
+  // 420: scene162, the leader on the platform at the boarding point, the
+  // pod behind it. 1158: destination 2's gate from the side, gate man 103
   // at twice its size left of the leader walking out.
-  if (!gh_test::expect_run_shots(dir.string(), {{400, 0x3b5f8b878f92bb65ull}, {1138, 0x65e63e56b2de9b65ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{420, 0x3b5f8b878f92bb65ull}, {1158, 0x6ab134b2de013d99ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 
@@ -137,8 +137,8 @@ TEST(SceneRun, PodJourneyWalksOutOfTheGateShortByTheParty) {
     bool pet;
     int frames;  // 10 after the walk-out's end (its "tsgate1 out" line)
   } cases[] = {
-      {"tspod3", "pod_journey3", "", 10.0f, false, 1176},
-      {"tspod4", "pod_journey4", "1220 pad0 A\n", 0.0f, true, 1244},
+      {"tspod3", "pod_journey3", "", 10.0f, false, 1196},
+      {"tspod4", "pod_journey4", "1260 pad0 A\n", 0.0f, true, 1264},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.gate);

@@ -21,9 +21,9 @@ namespace fs = std::filesystem;
 // behind the leader, member k 15·k behind. No boarding sound at this end.
 TEST(SceneRun, ExitRideCarriesAPartyOfThreeToTheFarEnd) {
   const fs::path dir = gh_test::temp_dir("ride_tst06");
-  const std::string shots = "--screenshot 284 --screenshot 419 --screenshot 553 --screenshot-dir " + dir.string();
+  const std::string shots = "--screenshot 304 --screenshot 439 --screenshot 573 --screenshot-dir " + dir.string();
   ASSERT_EQ(gh_test::run_scene(dir, {"tst06", {}, {{"dll/scp_src/tst06.dll", gh_test::scene_module_bytes("tsride")}},
-                                     "100-120 pad0 - stick=-127,0\n", 760, shots}),
+                                     "120-140 pad0 - stick=-127,0\n", 780, shots}),
             0);
   const fs::path trace = dir / "trace.txt";
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "ride_tst06"));
@@ -55,13 +55,13 @@ TEST(SceneRun, ExitRideCarriesAPartyOfThreeToTheFarEnd) {
   }
   EXPECT_EQ(seen, 3);
   gh_test::expect_no_dev_lines(trace);
-  // 284: the journey's first frame, the three on the moving wagon at the
+  // 304: the journey's first frame, the three on the moving wagon at the
   // -z end (the field's own light still), the leader's pink bonbon, the second's
-  // yellow one and the third's two blue ones at their shoulders; 419: halfway, the camera
+  // yellow one and the third's two blue ones at their shoulders; 439: halfway, the camera
   // trailing behind the wagon (the corridor's narrow view keeps the three
-  // readable on it), the corridor under the journey's bluish light set 2; 553: the last frame, the camera caught up behind the
+  // readable on it), the corridor under the journey's bluish light set 2; 573: the last frame, the camera caught up behind the
   // riders at the +z end, still under set 2.
-  if (!gh_test::expect_run_shots(dir.string(), {{284, 0xbf01bb22482334aeull}, {419, 0x50e04e4dd547dbbull}, {553, 0x9d177490a5a08be3ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{304, 0xbf01bb22482334aeull}, {439, 0x50e04e4dd547dbbull}, {573, 0x9d177490a5a08be3ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 

@@ -18,15 +18,15 @@ namespace fs = std::filesystem;
 // LEFT; B back to the menu, UP to "ひみつキー", A opens page 41; A on key
 // 12, A on its first offer, A answers yes, A acknowledges; B, B, B close.
 constexpr const char* kSettingsKeysInput =
-    "100 pad0 Y\n130 pad0 LEFT\n150 pad0 LEFT\n170 pad0 DOWN\n185 pad0 A\n"
-    "240 pad0 LEFT\n250 pad0 DOWN\n256 pad0 DOWN\n262 pad0 DOWN\n268 pad0 DOWN\n274 pad0 DOWN\n280 pad0 DOWN\n"
-    "300 pad0 LEFT\n390 pad0 B\n430 pad0 UP\n440 pad0 A\n"
-    "500 pad0 A\n530 pad0 A\n560 pad0 A\n590 pad0 A\n620 pad0 A\n660 pad0 B\n700 pad0 B\n740 pad0 B\n";
+    "120 pad0 Y\n150 pad0 LEFT\n170 pad0 LEFT\n190 pad0 DOWN\n205 pad0 A\n"
+    "260 pad0 LEFT\n270 pad0 DOWN\n276 pad0 DOWN\n282 pad0 DOWN\n288 pad0 DOWN\n294 pad0 DOWN\n300 pad0 DOWN\n"
+    "320 pad0 LEFT\n410 pad0 B\n450 pad0 UP\n460 pad0 A\n"
+    "520 pad0 A\n550 pad0 A\n580 pad0 A\n610 pad0 A\n640 pad0 A\n680 pad0 B\n720 pad0 B\n760 pad0 B\n";
 
 TEST(SceneRun, SettingsAndKeyPagesFromTheFieldMenu) {
   const fs::path dir = gh_test::temp_dir("settings_keys");
-  const std::string shots = "--screenshot 315 --screenshot 330 --screenshot 520 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tskeys", {}, {}, kSettingsKeysInput, 800, shots}), 0);
+  const std::string shots = "--screenshot 335 --screenshot 350 --screenshot 540 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tskeys", {}, {}, kSettingsKeysInput, 820, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "settings_keys"));
   for (const auto& l : gh_test::read_lines(dir / "trace.txt")) EXPECT_NE(l.rfind("dev: ", 0), 0u) << l;
   EXPECT_TRUE(gh_test::lines_in_order(
@@ -35,14 +35,14 @@ TEST(SceneRun, SettingsAndKeyPagesFromTheFieldMenu) {
        "disc read menu/ruv/ruv_wall03.dat", "menu settings wallpaper 3 loaded", "menu page back 0",
        "menu page 41 start", "msg start 720033 flg 0", "msg start 720034 flg 0",
        "menu page 41 exchange key 12 item 1 price 1: keys 4 bag 1", "menu ret 1"}));
-  // 315: page 44 with wallpaper 3's preview fading in over wallpaper 1
-  // (read at 312, alpha rising by a third of what is left each frame until
-  // 250 at 323), the sky between blue and green. 330: page 44, the music
+  // 335: page 44 with wallpaper 3's preview fading in over wallpaper 1
+  // (read at 332, alpha rising by a third of what is left each frame until
+  // 250 at 343), the sky between blue and green. 350: page 44, the music
   // slider at 4, the arrow on the wallpaper row at "３" (1 to 3 unlocked, 4
-  // to 10 dim), wallpaper 3 worn as the menu's background. 520: page 41 in item choice on たいようのかぎ (5),
+  // to 10 dim), wallpaper 3 worn as the menu's background. 540: page 41 in item choice on たいようのかぎ (5),
   // its three offers 薬草 1, 石 99 and 壁紙４ 100, the arrow on 薬草, the new
   // wallpaper behind.
-  if (!gh_test::expect_run_shots(dir.string(), {{315, 0xa10d2c87a8d60b8full}, {330, 0xbc2d4a27e68b29b8ull}, {520, 0x99ff49aa356f4d7bull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{335, 0xfc3b544703b3f817ull}, {350, 0x346644ad9970d30eull}, {540, 0x1a206ba7b8704c71ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -13,11 +13,11 @@
 namespace {
 namespace fs = std::filesystem;
 
-constexpr int kFrames = 1060;
+constexpr int kFrames = 1080;
 
 TEST(SceneRun, TsshopBuysAndSellsInASceneShop) {
   const fs::path dir = gh_test::temp_dir("tsshop");
-  const std::string shots = "--screenshot 110 --screenshot 175 --screenshot 662 --screenshot 840 --screenshot-dir " +
+  const std::string shots = "--screenshot 130 --screenshot 195 --screenshot 682 --screenshot 860 --screenshot-dir " +
                             dir.string();
   // The input (tests/scene/shop_tsshop.txt) buys, then sells from the bag
   // tab and the leader's tab.
@@ -32,14 +32,14 @@ TEST(SceneRun, TsshopBuysAndSellsInASceneShop) {
        "shop sold item 63 x1 from the bag for 50", "shop tab -1 -> 0", "menu page 26 start tab 0",
        "shop sold item 64 x1 from member 1 for 150", "scene tsshop shop 6: 3", "scene tsshop done"}));
   gh_test::expect_no_dev_lines(dir / "trace.txt");
-  // 110: the front of shop 6, "商品を買う" under the cursor, the purse 50
-  // and no points, no news, "とじる" in the bar; 175: the buying list (薬草
+  // 130: the front of shop 6, "商品を買う" under the cursor, the purse 50
+  // and no points, no news, "とじる" in the bar; 195: the buying list (薬草
   // 50, 回復薬Ａ 105 selected), purse 50, bank 1000, quantity 2 and 210 with
-  // the quantity cursor, two in the bag; 662: the bag tab by kind (回復薬,
-  // 回復薬Ａ selected, 力の種, 石, Zebra), four held; 840: the leader's tab
+  // the quantity cursor, two in the bag; 682: the bag tab by kind (回復薬,
+  // 回復薬Ａ selected, 力の種, 石, Zebra), four held; 860: the leader's tab
   // with the set 回復薬Ｂ at 150, "ぜんいん" and the second member beside it.
-  if (!gh_test::expect_run_shots(dir.string(), {{110, 0x813cbd3eeee85398ull}, {175, 0xa0a9a0fe108acf6dull},
-                                                 {662, 0x0a89c4e5cad6b7e3ull}, {840, 0xf7fc07a7f7d70cc6ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{130, 0x813cbd3eeee85398ull}, {195, 0xa0a9a0fe108acf6dull},
+                                                 {682, 0x0a89c4e5cad6b7e3ull}, {860, 0xf7fc07a7f7d70cc6ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -50,19 +50,19 @@ TEST(SceneRun, TsshopBuysAndSellsInASceneShop) {
 // leader's level.
 TEST(SceneRun, TheFieldMenuOpensTheNetShopFront) {
   const fs::path dir = gh_test::temp_dir("netshop");
-  const char input[] = "150 pad0 Y\n180 pad0 RIGHT\n200 pad0 RIGHT\n220 pad0 A\n";
-  ASSERT_EQ(gh_test::run_scene(dir, {"tsst15", {}, {}, input, 300,
-                                     "--screenshot 290 --screenshot-dir " + dir.string()}),
+  const char input[] = "170 pad0 Y\n200 pad0 RIGHT\n220 pad0 RIGHT\n240 pad0 A\n";
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsst15", {}, {}, input, 320,
+                                     "--screenshot 310 --screenshot-dir " + dir.string()}),
             0);
   EXPECT_TRUE(gh_test::lines_in_order(dir / "transcript.txt",
                                       {"flag 3776 on", "jump scp_src/tsst15 -> scp_src/tst01 link 0"}));
   EXPECT_TRUE(
       gh_test::lines_in_order(dir / "trace.txt", {"menu start 0 0", "shop row 10", "menu page 22 start shop 10"}));
   gh_test::expect_no_dev_lines(dir / "trace.txt");
-  // 290: "ショップ", "商品を買う" under the cursor and "持ち物を売る", the
+  // 310: "ショップ", "商品を買う" under the cursor and "持ち物を売る", the
   // purse 12345 MT and no points, row 10's news (開店しました, 回復薬が
   // 入りました) and its note, "RUVメニュー" in the bar (not "とじる").
-  if (!gh_test::expect_run_shots(dir.string(), {{290, 0x50b5b392180a2774ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{310, 0x1988e0103ab14ff8ull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace

@@ -14,18 +14,18 @@ namespace fs = std::filesystem;
 
 TEST(SceneRun, TsjetRideBiteAndBattle) {
   const fs::path dir = gh_test::temp_dir("tsjet");
-  std::string input = "100-160 pad0 - stick=0,127\n161-200 pad0 - stick=80,127\n";
-  // The battle starts on frame 231 and opens in its two screen wipes (the
-  // leader's turn at 349): every ten frames the pad's C stick tilted for
+  std::string input = "120-180 pad0 - stick=0,127\n181-220 pad0 - stick=80,127\n";
+  // The battle starts on frame 251 and opens in its two screen wipes (the
+  // leader's turn at 369): every ten frames the pad's C stick tilted for
   // three frames, let go, and A on the remote; a tilt let go throws
   // whenever the leader holds the turn, until the enemy is down (the
-  // second throw's hit, at 524, then its death motion of about 60
-  // frames); the presses of A take the result texts on (to frame 670), any
+  // second throw's hit, at 544, then its death motion of about 60
+  // frames); the presses of A take the result texts on (to frame 690), any
   // after those would talk to the jet.
-  for (int f = 350; f <= 670; f += 10)
+  for (int f = 370; f <= 690; f += 10)
     input += std::to_string(f - 3) + "-" + std::to_string(f - 1) + " pad0 - cstick=127,0\n" + std::to_string(f) + " wpad0 A\n";
-  const std::string shots = "--screenshot 150 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tsjet", {}, {}, input, 730, shots}), 0);
+  const std::string shots = "--screenshot 170 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tsjet", {}, {}, input, 750, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "jet_tsjet"));
   EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt",
                                       {"jet ride start", "se play 300", "jet motion 103 320", "jet motion 305 305",
@@ -42,9 +42,9 @@ TEST(SceneRun, TsjetRideBiteAndBattle) {
     sounds += l == "se play 300";
   }
   EXPECT_EQ(sounds, 1) << "the engine starts once while the stick is held";
-  // Frame 150: the rider on the orange jet seen from the trailing camera,
+  // Frame 170: the rider on the orange jet seen from the trailing camera,
   // heading for the square's east wall.
-  if (!gh_test::expect_run_shots(dir.string(), {{150, 0x2227a1ce43c1199bull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{170, 0x2227a1ce43c1199bull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace

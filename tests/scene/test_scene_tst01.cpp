@@ -42,8 +42,8 @@ TEST(SceneRun, Tst01SetsUpAndTalksUpToTheBell) {
   const fs::path dir = gh_test::temp_dir("tst01_start");
   const std::string input = gh_test::scene_input("talk_tst01.txt");
   ASSERT_FALSE(input.empty());
-  const std::string shots = "--screenshot 90 --screenshot 120 --screenshot 200 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, tst01_rows_run(input, 840, shots)), 0);
+  const std::string shots = "--screenshot 110 --screenshot 140 --screenshot 220 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, tst01_rows_run(input, 860, shots)), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "talk_tst01_start"));
 
   const Lines lines = gh_test::read_lines(dir / "trace.txt");
@@ -86,7 +86,7 @@ TEST(SceneRun, Tst01SetsUpAndTalksUpToTheBell) {
   // camera at rest, the leader's one bonbon floating at its shoulder; the villager turned to the
   // player in the talk, its message in the window; the talk closed,
   // turned back.
-  if (!gh_test::expect_run_shots(dir.string(), {{90, 0x1970d3c8d805ba67ull}, {120, 0x530e18eeaa1ff2e6ull}, {200, 0x6bb9f51b557b7941ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{110, 0x4b63e41197a33a08ull}, {140, 0x689c719f266e2280ull}, {220, 0x6bb9f51b557b7941ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -185,31 +185,31 @@ TEST(SceneRun, Tst01TalksWithNelOnScreen) {
   // to the front of Nel, a turn south into her; her talk as in the
   // scripted run (the pad's DOWN moves the list's arrow).
   run_on_screen({"nel",
-                 "100 pad0 - stick=0,127\n101-112 pad0 - stick=-127,25\n118 pad0 - stick=0,-127\n138 wpad0 A\n"
-                 "186 wpad0 A\n226 wpad0 A\n266 wpad0 A\n306 wpad0 A\n346 wpad0 A\n376 pad0 DOWN\n400 wpad0 A\n",
-                 421,  // 10 after her talk ends
+                 "120 pad0 - stick=0,127\n121-132 pad0 - stick=-127,25\n138 pad0 - stick=0,-127\n158 wpad0 A\n"
+                 "206 wpad0 A\n246 wpad0 A\n286 wpad0 A\n326 wpad0 A\n366 wpad0 A\n396 pad0 DOWN\n420 wpad0 A\n",
+                 441,  // 10 after her talk ends
                  {106},
                  // Her first page whole, her hearts at point 3 beside it; the
                  // yes/no on its start word; the list, its arrow on word 1 after DOWN.
-                 {{198, 0xe482c49882c8f12ull}, {338, 0x4a3cac91a2881543ull}, {395, 0xd4babc133191ca54ull}}});
+                 {{218, 0x7f4f61ab503ff375ull}, {358, 0x5b2653dde574ba83ull}, {415, 0x28afce75b36807e9ull}}});
 }
 
 TEST(SceneRun, Tst01TalksWithTheFisherAndThePhotographerOnScreen) {
   // South to the wall, east to the fisher, a turn north, A; then a step
   // west to the photographer.
   run_on_screen({"photo",
-                 "100-115 pad0 - stick=0,-127\n120-135 pad0 - stick=-127,0\n146-147 pad0 - stick=90,90\n152 wpad0 A\n"
-                 "199 wpad0 A\n210-213 pad0 - stick=0,-127\n218-219 pad0 - stick=90,90\n224 wpad0 A\n260 wpad0 A\n"
-                 "430 wpad0 A\n",
-                 450,
+                 "120-135 pad0 - stick=0,-127\n140-155 pad0 - stick=-127,0\n166-167 pad0 - stick=90,90\n172 wpad0 A\n"
+                 "219 wpad0 A\n230-233 pad0 - stick=0,-127\n238-239 pad0 - stick=90,90\n244 wpad0 A\n280 wpad0 A\n"
+                 "450 wpad0 A\n",
+                 470,
                  {110, 109},
                  // The pose taken (20 frames after the press), its message
                  // starting; the event camera at frame 30 of its track; the
                  // picture at frame 20 of its fade-in under its message; half
                  // faded 15 frames after it was taken away, with the window.
-                 {{172, 0xbadf2bc03f949c73ull},
-                  {290, 0xedc0ccaa40d7c511ull},
-                  {381, 0x6096eb652ec9f646ull},
-                  {445, 0xa0a8dec951ae0b05ull}}});
+                 {{192, 0xbadf2bc03f949c73ull},
+                  {310, 0xedc0ccaa40d7c511ull},
+                  {401, 0x6096eb652ec9f646ull},
+                  {465, 0xa0a8dec951ae0b05ull}}});
 }
 }  // namespace

@@ -20,8 +20,8 @@ TEST(SceneRun, Tst01ShopkeeperAndScribe) {
   const fs::path dir = gh_test::temp_dir("tst01_shop");
   const std::string input = gh_test::scene_input("shop_tst01.txt");
   ASSERT_FALSE(input.empty());
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 1530,
-                                     "--screenshot 1085 --screenshot-dir " + dir.string()}),
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst01", {}, {}, input, 1550,
+                                     "--screenshot 1105 --screenshot-dir " + dir.string()}),
             0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "shop_tst01"));
   EXPECT_TRUE(gh_test::lines_in_order(
@@ -31,9 +31,9 @@ TEST(SceneRun, Tst01ShopkeeperAndScribe) {
        "shop 6: 3", "word register 4", "catalogue register 4", "catalogue artistic 1", "catalogue artistic 2",
        "catalogue artistic 3"}));
   gh_test::expect_no_dev_lines(dir / "trace.txt");
-  // 1085: the leader's tab, its 回復薬 at 20 selected, the purse 12185 and
+  // 1105: the leader's tab, its 回復薬 at 20 selected, the purse 12185 and
   // the bank 67890, "ぜんいん" and ミラ beside it.
-  if (!gh_test::expect_run_shots(dir.string(), {{1085, 0xfae03849350f02b1ull}})) GTEST_SKIP() << "gamehost ran without graphics";
+  if (!gh_test::expect_run_shots(dir.string(), {{1105, 0xa20f10f0d3c1e40dull}})) GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace

@@ -21,8 +21,8 @@ TEST(SceneRun, Tst05LitterRoundAndCrowd) {
   const fs::path dir = gh_test::temp_dir("tst05_litter");
   const std::string input = gh_test::scene_input("litter_tst05.txt");
   ASSERT_FALSE(input.empty());
-  const std::string shots = "--screenshot 175 --screenshot 352 --screenshot-dir " + dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"tst05", {}, {}, input, 362, shots}), 0);
+  const std::string shots = "--screenshot 195 --screenshot 372 --screenshot-dir " + dir.string();
+  ASSERT_EQ(gh_test::run_scene(dir, {"tst05", {}, {}, input, 382, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "litter_tst05"));
   // Sweeper row 500 places 11 pieces (7 paper, 3 cans, a jewel) on 12
   // spots; the four checks count their kinds and print the counter again.
@@ -40,13 +40,13 @@ TEST(SceneRun, Tst05LitterRoundAndCrowd) {
     startled += l.rfind("mob startled ", 0) == 0;
   }
   EXPECT_GE(startled, 4);
-  // Frame 175: the counter (quota 5, paper 0 of 7, no cans, no jewel) over
+  // Frame 195: the counter (quota 5, paper 0 of 7, no cans, no jewel) over
   // the square, the leader at the west end facing the litter in the middle
   // row and the crowd beyond, the clock at 1:20 with its pie nearly full;
-  // 352: on its board among the crowd, its bonbon beside it, the counter at
+  // 372: on its board among the crowd, its bonbon beside it, the counter at
   // paper 3, cans 0, jewel 1, the clock at 1:14; yellow exclamation marks
   // (a bar over a dot) over four startled members of the crowd.
-  if (!gh_test::expect_run_shots(dir.string(), {{175, 0xedf154f67ffcf59ull}, {352, 0xe8fdf1692af0361dull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{195, 0xb78db90746863ccfull}, {372, 0x1a29ef2e7e7e3431ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

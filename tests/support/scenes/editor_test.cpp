@@ -26,7 +26,7 @@
 
 namespace {
 constexpr int kSetUp = 20;
-constexpr u32 kRelease = 160, kScriptCamera = 175, kFollowCamera = 290;
+constexpr u32 kRelease = 180, kScriptCamera = 195, kFollowCamera = 310;
 const f32 kPcAt[4] = {10, -5, 20, 1};
 const f32 kNpcAt[4] = {-10, -5, 10, 1};
 const f32 kPropAt[4] = {30, -5, 10, 1};
