@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 #include "base/trace.h"
@@ -379,6 +380,17 @@ _RESOURCE_WORK* pac_file_find(const char* name, s32) {
 
 _RESOURCE_WORK* pac_file_find_wait(const char* name, s32) { return resource_find_wait(&pac_res_root, 0, name); }
 
+namespace {
+// A pack's present entries while its files are entered.
+struct EnteredFile {
+  s32 index;
+  u64 at, end;
+  std::string name;
+  bool bad;
+};
+std::map<const _RESOURCE_WORK*, std::vector<EnteredFile>> s_entering;
+}  // namespace
+
 void pac_file_init(_RESOURCE_WORK* pack) {
   _RESOURCE_WORK* ring = pac_file_ring(pack);
   resource_head_init(ring);
@@ -389,13 +401,10 @@ void pac_file_init(_RESOURCE_WORK* pack) {
   }
   // The files are converted in place: the directory is read whole first,
   // and a file lying over the directory or over another file is refused.
-  struct Entry {
-    s32 index;
-    u64 at, end;
-    std::string name;
-    bool bad;
-  };
-  std::vector<Entry> files;
+  // The list outlives the loop below, which waits while each file loads
+  // what it names: it is kept where a run ended meanwhile still reaches it.
+  std::vector<EnteredFile>& files = s_entering[pack];
+  files.clear();
   const s32 n = vqfa_nfile(pack->file);
   const u64 dir_end = sizeof(VqfaHeader) + u64(n) * u64(vqfa_loc_size(pack->file));
   auto* base = static_cast<u8*>(pack->file);
@@ -409,15 +418,17 @@ void pac_file_init(_RESOURCE_WORK* pack) {
     const u64 at = u64(static_cast<u8*>(vqfa_data(pack->file, i)) - base);
     files.push_back({i, at, at + u64(sz), local, at < dir_end});
   }
-  std::vector<Entry*> by_at;
-  for (Entry& e : files) by_at.push_back(&e);
-  std::sort(by_at.begin(), by_at.end(), [](const Entry* a, const Entry* b) { return a->at < b->at; });
-  Entry* reach = nullptr;  // the entry ending furthest so far
-  for (Entry* e : by_at) {
-    if (reach && e->at < reach->end) e->bad = reach->bad = true;
-    if (!reach || e->end > reach->end) reach = e;
+  {
+    std::vector<EnteredFile*> by_at;
+    for (EnteredFile& e : files) by_at.push_back(&e);
+    std::sort(by_at.begin(), by_at.end(), [](const EnteredFile* a, const EnteredFile* b) { return a->at < b->at; });
+    EnteredFile* reach = nullptr;  // the entry ending furthest so far
+    for (EnteredFile* e : by_at) {
+      if (reach && e->at < reach->end) e->bad = reach->bad = true;
+      if (!reach || e->end > reach->end) reach = e;
+    }
   }
-  for (const Entry& e : files) {
+  for (const EnteredFile& e : files) {
     if (e.bad) {
       debug_print_addf("effect pack %s: entry %d overlaps the directory or another file", pack->name, e.index);
       continue;
@@ -434,6 +445,7 @@ void pac_file_init(_RESOURCE_WORK* pack) {
     // A refused file goes at once: the pack is ready without it.
     if (f && work_of(f)->refused) resource_free_res(f);
   }
+  s_entering.erase(pack);
 }
 
 void pac_file_done(_RESOURCE_WORK* pack) { resource_all_free(pac_file_ring(pack)); }
