@@ -11,10 +11,10 @@
 namespace {
 namespace fs = std::filesystem;
 
-// The pad connected throughout, the leader walking south from 130 (the
-// battle meets it at 139), then A every ten frames from `first` to `last`.
+// The pad connected throughout, the leader walking south from 150 (the
+// battle meets it at 159), then A every ten frames from `first` to `last`.
 std::string walk_then_a(int first, int last, const std::string& more = "") {
-  std::string s = "1-700 pad0 -\n130-200 pad0 - stick=0,-127\n" + more;
+  std::string s = "1-720 pad0 -\n150-220 pad0 - stick=0,-127\n" + more;
   for (int f = first; f <= last; f += 10) s += std::to_string(f) + " pad0 A\n";
   return s;
 }
@@ -32,9 +32,9 @@ gh_test::SceneRun field_run(const std::string& presses, int frames) {
 TEST(SceneRun, FieldEncounterWonPutsTheFieldBack) {
   const fs::path dir = gh_test::temp_dir("btstfield");
   std::string throws;
-  for (int f = 260; f <= 400; f += 10)
+  for (int f = 280; f <= 420; f += 10)
     throws += std::to_string(f - 3) + "-" + std::to_string(f - 1) + " pad0 - cstick=127,0\n";
-  ASSERT_EQ(gh_test::run_scene(dir, field_run(walk_then_a(480, 640, throws), 650)), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, field_run(walk_then_a(500, 660, throws), 670)), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "battle_btstfield_won"));
   gh_test::expect_no_dev_lines(dir / "trace.txt");
   EXPECT_TRUE(gh_test::lines_in_order(
@@ -44,7 +44,7 @@ TEST(SceneRun, FieldEncounterWonPutsTheFieldBack) {
        "battle turn 0 throw", "param dmg 6 hp 0 tgt_flag 0xa miss 0", "battle end won",
        "battle level up chara 1 1 -> 2", "battle result kind 0 won mode 0 opt 0: code 8 exp 115 money 80 drops 1",
        "btst01 resumed at 0.0 0.0 36.0 flag 0x800004 (before 0.0 0.0 36.0 flag 0x800004)"}));
-  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "encount roll mode 0 time 9: battle"), 139);
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "encount roll mode 0 time 9: battle"), 159);
   if (!HasFailure()) fs::remove_all(dir);
 }
 
@@ -53,7 +53,7 @@ TEST(SceneRun, FieldEncounterWonPutsTheFieldBack) {
 // the fallback module); the battle scene's scripts never run again.
 TEST(SceneRun, FieldEncounterTimeOutChangesScene) {
   const fs::path dir = gh_test::temp_dir("btstfield_timeout");
-  ASSERT_EQ(gh_test::run_scene(dir, field_run(walk_then_a(590, 660), 690)), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, field_run(walk_then_a(610, 680), 710)), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "battle_btstfield_timeout"));
   gh_test::expect_dev_lines(dir / "trace.txt", {"scene scp_src/scene094 has no module, reading the fallback"});
   EXPECT_TRUE(gh_test::lines_in_order(

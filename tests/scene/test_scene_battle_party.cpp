@@ -14,7 +14,7 @@
 namespace {
 namespace fs = std::filesystem;
 
-// Every ten frames from 240 on the nunchuk's stick tilted right for three
+// Every ten frames from 260 on the nunchuk's stick tilted right for three
 // frames and let go, then A: whoever holds the turn throws a small charge;
 // the presses of A take the result messages on.
 std::string throws(int first, int last) {
@@ -39,8 +39,8 @@ gh_test::SceneRun in_btst01(const char* module, const std::string& presses, int 
 // takes both enemies' experience and rises a level, the scene goes on.
 TEST(SceneRun, Btst01WonByThree) {
   const fs::path dir = gh_test::temp_dir("btst3");
-  gh_test::SceneRun run = in_btst01("btst3", throws(250, 740), 760);
-  run.extra = "--screenshot 615 --screenshot-dir " + dir.string();
+  gh_test::SceneRun run = in_btst01("btst3", throws(270, 760), 780);
+  run.extra = "--screenshot 635 --screenshot-dir " + dir.string();
   ASSERT_EQ(gh_test::run_scene(dir, run), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "battle_btst3"));
   gh_test::expect_no_dev_lines(dir / "trace.txt");
@@ -54,10 +54,10 @@ TEST(SceneRun, Btst01WonByThree) {
        "battle end won", "battle level up chara 1 1 -> 2", "battle level up chara 2 1 -> 2",
        "battle level up chara 3 1 -> 2", "battle result kind 0 won mode 1 opt 0: code 8 exp 237 money 147 drops 3",
        "battle end 25 1 0: 1", "btst01 battle 1"}));
-  // 615: the leader's level-rise message with its slots filled ("タヴリンは
+  // 635: the leader's level-rise message with its slots filled ("タヴリンは
   // レベル１から / レベル２に　なった！") in the blue window at the bottom,
   // its arrow under it, over the result fade's black.
-  if (!gh_test::expect_run_shots(dir.string(), {{615, 0xd76b49ad406f7feaull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{635, 0x812e95515619b86ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -92,12 +92,12 @@ TEST(SceneRun, Btst01SpecialKindsPutThePartyBack) {
         "msg start 740044 flg 0", "battle end 24 1 0: 1", "btst01 battle 1"}},
   };
   std::string presses;
-  for (int f = 130; f <= 240; f += 10) presses += std::to_string(f) + " wpad0 A\n";
-  presses += throws(250, 460).substr(std::string("1 wpad0 - ext=nunchuk\n").size());
+  for (int f = 150; f <= 260; f += 10) presses += std::to_string(f) + " wpad0 A\n";
+  presses += throws(270, 480).substr(std::string("1 wpad0 - ext=nunchuk\n").size());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.module);
     const fs::path dir = gh_test::temp_dir(c.module);
-    ASSERT_EQ(gh_test::run_scene(dir, in_btst01(c.module, "1 wpad0 - ext=nunchuk\n" + presses, 470)), 0);
+    ASSERT_EQ(gh_test::run_scene(dir, in_btst01(c.module, "1 wpad0 - ext=nunchuk\n" + presses, 490)), 0);
     EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", c.expected));
     EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt", c.lines));
     gh_test::expect_no_dev_lines(dir / "trace.txt");
@@ -110,29 +110,29 @@ TEST(SceneRun, Btst01SpecialKindsPutThePartyBack) {
 // the scripted battle answers 0 in place, the frame after; the scene goes on.
 TEST(SceneRun, Btst01SetUpErrorAnswersZeroInPlace) {
   const fs::path dir = gh_test::temp_dir("btst22");
-  ASSERT_EQ(gh_test::run_scene(dir, in_btst01("btst22", "", 140)), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, in_btst01("btst22", "", 160)), 0);
   EXPECT_TRUE(
       gh_test::lines_in_order(dir / "trace.txt", {"battle start 22 1 0", "battle end 22 1 0: 0", "btst01 battle 0"}));
   for (const char* none : {"battle start 22 map", "battle wipe", "map read map/btl"})
     EXPECT_TRUE(gh_test::lines_with_prefix(dir / "trace.txt", none).empty()) << none;
   gh_test::expect_dev_lines(dir / "trace.txt", {utf8(u8"encount_func:指定のエリアがありません"),
                                                 "encount_func: no battle: a scripted battle answers 0"});
-  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "btst01 battle 0"), 127);
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "btst01 battle 0"), 147);
   if (!HasFailure()) fs::remove_all(dir);
 }
 
 // A hand-over by input: the classic controller's L at the leader's first
-// turn (244) gives the turn to the next fit member, member 2, who holds it
+// turn (264) gives the turn to the next fit member, member 2, who holds it
 // and throws at the tilt that follows.
 TEST(SceneRun, Btst01TurnHandedOverByL) {
   const fs::path dir = gh_test::temp_dir("btst3_hand");
-  const std::string presses = "1 wpad0 - ext=classic\n248 wpad0 - classic=L\n253-255 wpad0 - cstick=127,0\n";
-  ASSERT_EQ(gh_test::run_scene(dir, in_btst01("btst3", presses, 262)), 0);
+  const std::string presses = "1 wpad0 - ext=classic\n268 wpad0 - classic=L\n273-275 wpad0 - cstick=127,0\n";
+  ASSERT_EQ(gh_test::run_scene(dir, in_btst01("btst3", presses, 282)), 0);
   gh_test::expect_no_dev_lines(dir / "trace.txt");
   EXPECT_TRUE(gh_test::lines_in_order(dir / "trace.txt", {"battle turn pc 0", "battle turn hand over 0 -> 1",
                                                           "battle turn pc 1", "battle turn pc 1 result 1 pow 57",
                                                           "battle turn 1 throw"}));
-  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "battle turn hand over 0 -> 1"), 248);
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "battle turn hand over 0 -> 1"), 268);
   EXPECT_TRUE(gh_test::lines_with_prefix(dir / "trace.txt", "battle turn 0 throw").empty());
   if (!HasFailure()) fs::remove_all(dir);
 }

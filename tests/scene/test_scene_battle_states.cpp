@@ -16,12 +16,12 @@
 namespace {
 namespace fs = std::filesystem;
 
-// From 270 on the nunchuk's stick held right for 30 frames and let go
+// From 290 on the nunchuk's stick held right for 30 frames and let go
 // every 40 frames, then A: each release while the leader holds the turn
 // throws with a held charge.
 std::string held_throws(int last) {
   std::string s = "1 wpad0 - ext=nunchuk\n";
-  for (int f = 270; f <= last; f += 40)
+  for (int f = 290; f <= last; f += 40)
     s += std::to_string(f - 30) + "-" + std::to_string(f - 1) + " wpad0 - stick=127,0\n" + std::to_string(f) +
          " wpad0 A\n";
   return s;
@@ -42,7 +42,7 @@ std::vector<int> frames_of(const fs::path& trace, const std::string& line) {
 TEST(SceneRun, Btst01PoisonTicksOverlimitSlowsAndPartsFire) {
   const fs::path dir = gh_test::temp_dir("btstparts");
   gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btstparts")}},
-                        held_throws(780), 780, "--screenshot 260 --screenshot 464 --screenshot-dir " + dir.string()};
+                        held_throws(800), 800, "--screenshot 280 --screenshot 484 --screenshot-dir " + dir.string()};
   run.linked = true;
   ASSERT_EQ(gh_test::run_scene(dir, run), 0);
   const fs::path trace = dir / "trace.txt";
@@ -99,16 +99,16 @@ TEST(SceneRun, Btst01PoisonTicksOverlimitSlowsAndPartsFire) {
     }
   EXPECT_EQ(fired, int(3 * p150.size()));
   EXPECT_TRUE(frames_of(trace, "param miss text").empty());
-  // 260, the leader charging its first throw (the aim's line from its
+  // 280, the leader charging its first throw (the aim's line from its
   // bonbon): a violet ball floating over the poisoned green ball's head
   // (left, under the aim, its name below), an orange band round the foot
   // of the red crate (right) whose attack is raised; energy 75, the clock
   // 0:30.
-  // 464, both guarding: the green ball pressed flat with its violet ball
+  // 484, both guarding: the green ball pressed flat with its violet ball
   // come down with its head, the crate pressed down and spread wide, the
   // band still round its foot; the poison tick's "1" high above, energy
   // 82, the clock 0:23.
-  if (!gh_test::expect_run_shots(dir.string(), {{260, 0xb5a257e37d0c97c6ull}, {464, 0xeba9f9d3d0494bd6ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{280, 0xb5a257e37d0c97c6ull}, {484, 0xeba9f9d3d0494bd6ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
