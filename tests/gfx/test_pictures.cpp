@@ -841,20 +841,21 @@ TEST_F(Gfx, LinesAndPoints) {
 // gamehost started headless on the synthetic disc with no first scene named
 // (scripts/run.sh names the sample scene tst01; the start-up warning screen
 // comes before the first scene either way). The start field is read in the background behind
-// the party's packs, so the warning screen has faded in by frame 100: it shows
+// the party's packs, so the warning screen has faded in by frame 109, and the start-up's
+// last stage (the force pack) is done: it shows
 // the start-up warning screen (picture a over the backdrop) under the start
 // field's room name (the system event of its scene ran), and the run
 // prints no development line: nothing on the terminal but gamehost's own
 // last line (notes of the stand-ins go to the trace).
 // The hash covers the colour channels only (the alpha of a screenshot is
 // not part of the picture). Unpaced, the run keeps the virtual clock, so
-// what frame 100 shows does not depend on the machine's load.
-TEST(DefaultRun, Frame100ShowsTheStartUpWarningScreenAndNoDevelopmentLine) {
+// what frame 109 shows does not depend on the machine's load.
+TEST(DefaultRun, Frame109ShowsTheStartUpWarningScreenAndNoDevelopmentLine) {
   const std::string dir = std::string(GH_BINARY_DIR) + "/default_run_shot";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir + "/nand");
   const std::string cmd = std::string(GH_BINARY_DIR) + "/src/gamehost --disc " + GH_DISC_DIR + " --nand " + dir +
-                          "/nand --headless --unpaced --frames 100 --screenshot 100 --screenshot-dir " + dir + " --trace " +
+                          "/nand --headless --unpaced --frames 109 --screenshot 109 --screenshot-dir " + dir + " --trace " +
                           dir + "/trace.txt >" + dir + "/out.txt 2>" + dir + "/err.txt";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   std::ifstream trace(dir + "/trace.txt");
@@ -869,14 +870,14 @@ TEST(DefaultRun, Frame100ShowsTheStartUpWarningScreenAndNoDevelopmentLine) {
     std::ifstream f(path);
     return std::string(std::istreambuf_iterator<char>(f), {});
   };
-  EXPECT_EQ(text_of(dir + "/out.txt"), "gamehost: ran 100 frames headless unpaced\n");
+  EXPECT_EQ(text_of(dir + "/out.txt"), "gamehost: ran 109 frames headless unpaced\n");
   EXPECT_EQ(text_of(dir + "/err.txt"), "");
   gh_test::Shot shot;
-  ASSERT_TRUE(gh_test::read_shot(dir + "/frame100.png", shot));
+  ASSERT_TRUE(gh_test::read_shot(dir + "/frame109.png", shot));
   ASSERT_EQ(shot.w, 640u);
   ASSERT_EQ(shot.h, 480u);
   EXPECT_GT(shot.at(100, 88)[0], 150);  // picture a's red title bar, beside its title
   EXPECT_LT(shot.at(100, 88)[1], 80);
   EXPECT_GT(shot.at(61, 240)[2], 180);  // its light frame
-  gh_test::expect_shot_hash(shot, 0xdd7d423dff819f9aull, "frame 100");
+  gh_test::expect_shot_hash(shot, 0xdd7d423dff819f9aull, "frame 109");
 }
