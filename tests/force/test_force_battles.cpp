@@ -209,19 +209,19 @@ void row_lines(const Row& r, std::vector<std::string>& want) {
 TEST(ForceBattle, EveryRowThenASealedEnemyForce) {
   static_assert(sizeof kRows / sizeof kRows[0] == 71);
   const fs::path dir = gh_test::temp_dir("btstforce");
-  // 428: force 1's bonbon in mid-flight with its trail; 443: its impact
-  // four frames in; 810: force 6's target flat, 100 frames into the press;
-  // 1303: ten frames into force 19's field effect; 3048: two frames after
+  // 448: force 1's bonbon in mid-flight with its trail; 463: its impact
+  // four frames in; 830: force 6's target flat, 100 frames into the press;
+  // 1323: ten frames into force 19's field effect; 3068: two frames after
   // the sealed force.
-  const std::string shots = "--screenshot 428 --screenshot 443 --screenshot 810 --screenshot 1303 --screenshot 3048 "
+  const std::string shots = "--screenshot 448 --screenshot 463 --screenshot 830 --screenshot 1323 --screenshot 3068 "
                             "--screenshot-dir " +
                             dir.string();
-  // The leader's turn at 244: the menu button (the classic controller's Y),
+  // The leader's turn at 264: the menu button (the classic controller's Y),
   // A on "フォース", A on force 40 (page 02B), A on the leader (target page).
-  const std::string presses = "1 wpad0 - ext=classic\n250 wpad0 - classic=Y\n256 wpad0 - classic=A\n"
-                              "300 wpad0 - classic=A\n340 wpad0 - classic=A\n";
+  const std::string presses = "1 wpad0 - ext=classic\n270 wpad0 - classic=Y\n276 wpad0 - classic=A\n"
+                              "320 wpad0 - classic=A\n360 wpad0 - classic=A\n";
   gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btstforce")}}, presses,
-                        3050, shots};
+                        3070, shots};
   run.linked = true;
   ASSERT_EQ(gh_test::run_scene(dir, run), 0);
   gh_test::expect_no_dev_lines(dir / "trace.txt");
@@ -240,24 +240,24 @@ TEST(ForceBattle, EveryRowThenASealedEnemyForce) {
   want.push_back("force sealed id 13");
   want.push_back("force end id 13");
   EXPECT_TRUE(in_order(dir / "trace.txt", want));
-  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force run cast 1"), 415);
-  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "effect play 6 at 45.5 -11.1 39.9"), 439);
-  // Force 5 from 621 for its 88 frames, then force 6 pressing from 790.
-  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force run cast 5"), 621);
-  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force end id 5"), 709);
-  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force 6 press targets 1"), 790);
-  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force run cast 19"), 1293);
-  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force sealed id 13"), 3046);
-  // 428: force 1's bonbon rising in its curve from the leader, a row of
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force run cast 1"), 435);
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "effect play 6 at 45.5 -11.1 39.9"), 459);
+  // Force 5 from 641 for its 88 frames, then force 6 pressing from 810.
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force run cast 5"), 641);
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force end id 5"), 729);
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force 6 press targets 1"), 810);
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force run cast 19"), 1313);
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "force sealed id 13"), 3066);
+  // 448: force 1's bonbon rising in its curve from the leader, a row of
   // small red-orange balls behind it (the trail, entry 5 every frame) over
   // the bonbon's own line; "ミス!" on the leader (the window's force 40);
-  // the clock at 0:04. 443: the arc's whole line and the last trail balls
+  // the clock at 0:04. 463: the arc's whole line and the last trail balls
   // reaching the green ball, "ミス!" over it (the run's rows deal nothing),
   // the impact's ball there.
-  // 810: force 6 twenty frames after its press: the green ball squashed
+  // 830: force 6 twenty frames after its press: the green ball squashed
   // into a thin green disc on the floor inside the aim's bracket, its
   // "ミス!" above it and its label below; the press's own ball has ended.
-  // 1303: force 19's field effect (entry 95) ten frames in: a large
+  // 1323: force 19's field effect (entry 95) ten frames in: a large
   // translucent ball, faint on the arena's dark floor, standing over the
   // field's centre behind the leader's head, between it and the row of
   // pillars; the green ball on the right, whole (its HP full again before
@@ -265,14 +265,14 @@ TEST(ForceBattle, EveryRowThenASealedEnemyForce) {
   // label, the aim's cursor and line, the leader's gauge (HP 31, FP 8,
   // energy 100), the leader's bonbon at its left side (a pink dot), the
   // clock at 0:03.
-  // 3048: above the green ball the force's name "テストフォース", below it
+  // 3068: above the green ball the force's name "テストフォース", below it
   // at the ball's height the sealed line "フォースは封じられている！" in
-  // white, over the ball's own label ("れんれんボール"); the leader holds
+  // white, over the ball's own label ("くんれんボール"); the leader holds
   // the turn, so the aim's cursor brackets the ball with its line down to
   // the leader's gauge, whose FP shows 8 (the window's force paid 4 of 12),
   // HP 31, energy 100; the leader's bonbon at its side; the clock at 0:03
   // (held by the run).
-  if (!gh_test::expect_run_shots(dir.string(), {{428, 0x6c0eb3b5e00508d0ull}, {443, 0x61b3585b1106308eull}, {810, 0xbfdaefbfc34361c2ull}, {1303, 0xb199fd9a8954cf8bull}, {3048, 0xcac02898e78556baull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{448, 0x6c0eb3b5e00508d0ull}, {463, 0x61b3585b1106308eull}, {830, 0x96481ff2bb9dc02bull}, {1323, 0xb199fd9a8954cf8bull}, {3068, 0x89ef2c0d0eb900bbull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

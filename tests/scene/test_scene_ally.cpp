@@ -22,13 +22,14 @@ namespace fs = std::filesystem;
 
 TEST(SceneRun, Btst01AllyHealsThenStrikes) {
   const fs::path dir = gh_test::temp_dir("btstally");
-  const std::string shots = "--screenshot 463 --screenshot 476 --screenshot-dir " + dir.string();
+  const std::string shots = "--screenshot 483 --screenshot 496 --screenshot-dir " + dir.string();
   gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btstally")}},
-                        "1 wpad0 - ext=nunchuk\n", 522, shots};
+                        "1 wpad0 - ext=nunchuk\n", 542, shots};
   run.linked = true;
   ASSERT_EQ(gh_test::run_scene(dir, run), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "battle_btst01_ally"));
-  gh_test::expect_dev_lines(dir / "trace.txt", {"sparkle: effects/e000/e000 is not loaded"});
+  // The sparkle's model is read at start-up: its charge-full sparkle plays.
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
   const fs::path trace = dir / "trace.txt";
   EXPECT_TRUE(gh_test::lines_in_order(
       trace, {"battle entry pc 1 chara 2 hp 4/20 fp 0/23", "battle entry pc 2 model 2013: in play",
@@ -44,14 +45,14 @@ TEST(SceneRun, Btst01AllyHealsThenStrikes) {
   const int leap = gh_test::frame_of(trace, "npc 2 leap off frames 16 strike at 11");
   EXPECT_EQ(gh_test::frame_of(trace, "npc 2 motion link 642"), leap + 11);
   EXPECT_EQ(gh_test::frame_of(trace, "npc 2 landed at 9.5 -0.2 57.8"), leap + 16);
-  // 463, mid-leap: from behind the party (member 2 at 20 HP on the left,
+  // 483, mid-leap: from behind the party (member 2 at 20 HP on the left,
   // the leader in the middle, the aim's corners on the left enemy), the
   // ally at the right up in the air over its shadow, leaning into the
   // leap toward the enemy in the centre row's slot 4; its gauge at 0, the
-  // clock 0:03, the sparkle's development message at the top left.
-  // 476, the strike at the ground target: the ally landed before that
+  // clock 0:03, the charge's yellow sparkle on its gauge.
+  // 496, the strike at the ground target: the ally landed before that
   // enemy in the distance, hiding it, in its strike motion.
-  if (!gh_test::expect_run_shots(dir.string(), {{463, 0xff283f5405a60d49ull}, {476, 0xca36578d6f6a49a5ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{483, 0xc7e85ff1c9026ba5ull}, {496, 0xc932ccd383e6bfafull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

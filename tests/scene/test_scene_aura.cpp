@@ -30,9 +30,9 @@ int run_row(const fs::path& dir, const std::string& module, const std::string& p
 TEST(SceneRun, Btst28AuraDriftsStopsAndBurstsWhenAimedAt) {
   const fs::path dir = gh_test::temp_dir("btst28");
   const std::string presses =
-      "430 wpad0 - ext=classic classic=LEFT\n"
-      "437-439 wpad0 - cstick=127,0\n";
-  ASSERT_EQ(run_row(dir, "btst28", presses, 506, {126, 186, 238, 435, 505}), 0);
+      "450 wpad0 - ext=classic classic=LEFT\n"
+      "457-459 wpad0 - cstick=127,0\n";
+  ASSERT_EQ(run_row(dir, "btst28", presses, 526, {146, 206, 258, 455, 525}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "battle_btst28"));
   gh_test::expect_no_dev_lines(dir / "trace.txt");
   EXPECT_TRUE(gh_test::lines_in_order(
@@ -45,20 +45,20 @@ TEST(SceneRun, Btst28AuraDriftsStopsAndBurstsWhenAimedAt) {
        "bonbon throw pc 0 at 1 0 1 charge 57 aim 190 0 speed 1.803 life 127 flags 0x18",
        "battle aura burst slot 2 force 1 targets 1", "force start id 1 actor pc 0 targets 1 real",
        "battle aura end begun"}));
-  // 126 and 186 draw the two saved pictures the wipes show (the field
+  // 146 and 206 draw the two saved pictures the wipes show (the field
   // "試験の闘技場" with the leader; then black).
-  // 238, mid-descent: the gold aura high above its shadow on the left, the
+  // 258, mid-descent: the gold aura high above its shadow on the left, the
   //   training ball on the right, the leader in front with full energy, the
   //   clock at 2:00, the wipe's last black squares at the lower right.
-  // 435, standing on its slot: the aim's brackets round the small gold ball
+  // 455, standing on its slot: the aim's brackets round the small gold ball
   //   on the left with the line to the leader (1:54).
-  // 505, burst: the bonbon on the aura with its spark, the leader's energy
+  // 525, burst: the bonbon on the aura with its spark, the leader's energy
   //   94, the camera turned a little with the throw.
-  if (!gh_test::expect_run_shots(dir.string(), {{126, 0x1cbbf816a27df902ull},
-                                                 {186, 0x9b538b2455c383ull},
-                                                 {238, 0xfc53abeefdf03833ull},
-                                                 {435, 0x47aeaeeed94a3dbfull},
-                                                 {505, 0x170a31c66782b5dfull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{146, 0x8a38f8199815f0c5ull},
+                                                 {206, 0x9b538b2455c383ull},
+                                                 {258, 0xb35a982203e9de75ull},
+                                                 {455, 0x73584acf8268722aull},
+                                                 {525, 0x170a31c66782b5dfull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -73,7 +73,7 @@ TEST(SceneRun, Btst28AuraDriftsStopsAndBurstsWhenAimedAt) {
 // new path from where it was thrown.
 TEST(SceneRun, Btst33AuraReelsWhenAThrowAtAnotherStrikesIt) {
   const fs::path dir = gh_test::temp_dir("btst33");
-  ASSERT_EQ(run_row(dir, "btst33", "246-248 wpad0 - ext=classic cstick=0,127\n", 336, {303, 312}), 0);
+  ASSERT_EQ(run_row(dir, "btst33", "266-268 wpad0 - ext=classic cstick=0,127\n", 356, {323, 332}), 0);
   const fs::path trace = dir / "trace.txt";
   gh_test::expect_no_dev_lines(trace);
   EXPECT_TRUE(gh_test::lines_in_order(
@@ -89,12 +89,12 @@ TEST(SceneRun, Btst33AuraReelsWhenAThrowAtAnotherStrikesIt) {
   EXPECT_EQ(gh_test::frame_of(trace, "battle aura path 4: -36.0 42.9 18.9 60.3 34.2 63.2 38.5 56.0"), hit + 31);
   EXPECT_EQ(gh_test::lines_with_prefix(trace, "battle aura hit ").size(), 1u);
   EXPECT_TRUE(gh_test::lines_with_prefix(trace, "battle aura knock-back cut").empty());
-  // 303, struck: the gold aura left of the leader's head, lit orange by
+  // 323, struck: the gold aura left of the leader's head, lit orange by
   //   the hit, the pink bonbon on its upper left where it stopped, the
   //   green training ball behind; the leader's energy 94, the clock 1:59.
-  // 312, thrown back: the aura smaller, further up the arena and nearer
+  // 332, thrown back: the aura smaller, further up the arena and nearer
   //   the training ball, its shadow under it; 1:58.
-  if (!gh_test::expect_run_shots(dir.string(), {{303, 0x6c876285efc735d4ull}, {312, 0x73ca3999bebbd6f3ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{323, 0x6c876285efc735d4ull}, {332, 0x73ca3999bebbd6f3ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -18,14 +18,14 @@
 namespace {
 namespace fs = std::filesystem;
 
-// Every ten frames from 430 the nunchuk's stick tilted right for three
+// Every ten frames from 450 the nunchuk's stick tilted right for three
 // frames, then A (a member holding the turn throws at the aim); START at
-// 509, 629 and 749 (each fells the form then standing).
+// 529, 649 and 769 (each fells the form then standing).
 std::string boss_presses(int last) {
   std::string s = "1 wpad0 - ext=nunchuk\n";
-  for (int f = 430; f <= last; f += 10)
+  for (int f = 450; f <= last; f += 10)
     s += std::to_string(f - 3) + "-" + std::to_string(f - 1) + " wpad0 - stick=127,0\n" + std::to_string(f) + " wpad0 A\n";
-  for (int f : {509, 629, 749}) s += std::to_string(f) + " pad0 START\n";
+  for (int f : {529, 649, 769}) s += std::to_string(f) + " pad0 START\n";
   return s;
 }
 
@@ -34,9 +34,9 @@ TEST(SceneRun, Btst30BossFormsBitsAndFinalDefeat) {
   gh_test::SceneRun run{"btst01",
                         {},
                         {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst30")}},
-                        boss_presses(1560),
-                        1595,
-                        "--screenshot 470 --screenshot 990 --screenshot-dir " + dir.string()};
+                        boss_presses(1580),
+                        1615,
+                        "--screenshot 490 --screenshot 1010 --screenshot-dir " + dir.string()};
   run.linked = true;
   ASSERT_EQ(gh_test::run_scene(dir, run), 0);
   const fs::path trace = dir / "trace.txt";
@@ -113,16 +113,16 @@ TEST(SceneRun, Btst30BossFormsBitsAndFinalDefeat) {
     EXPECT_EQ(over, ended);
   }
   EXPECT_EQ(gh_test::frame_of(trace, "battle end won"), gh_test::frame_of(trace, "boss defeated ene_smf 4") + 1);
-  // 470, the shield up: the dense blue sphere of effect 28 round the body
+  // 490, the shield up: the dense blue sphere of effect 28 round the body
   //   at the right behind the third member, a throw's burning bonbon flying
   //   at its edge; the clock 4:56, the thrower's (the middle one's) energy
   //   94.
-  // 990, the bits riding, seen from the cut-in of the last change (its
+  // 1010, the bits riding, seen from the cut-in of the last change (its
   //   50 frames after the bits entered): the blue carrier fills the view
   //   from above the party, the body's paler sphere inside it, the four
   //   cyan bits on its rim, the aim's corners at the top right over the
   //   fourth ("ビ…"); the gauges below, the clock 4:47.
-  if (!gh_test::expect_run_shots(dir.string(), {{470, 0x83c7e9d2ac33fea7ull}, {990, 0xcd0e43cfffe0d9beull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{490, 0x83c7e9d2ac33fea7ull}, {1010, 0xcd0e43cfffe0d9beull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -14,7 +14,7 @@
 namespace {
 namespace fs = std::filesystem;
 // The gamehost frame of the lunge's frame 0 (the scene's frame 30).
-constexpr int kLungeStart = 96;
+constexpr int kLungeStart = 116;
 
 TEST(SceneRun, LungeCarriesTheDrawnLeaderForward) {
   const fs::path dir = gh_test::temp_dir("lunge");
@@ -51,9 +51,12 @@ TEST(SceneRun, LungeCarriesTheDrawnLeaderForward) {
   }
   EXPECT_GT(prev, 15.0f) << "pushed forward toward the lunge's impact";
   gh_test::expect_no_dev_lines(trace);
-  if (!gh_test::expect_run_shots(dir.string(), {{kLungeStart, 0x6cde8dbe7d601f7bull},
-                                                {kLungeStart + 6, 0x231adfb89d2b8e62ull},
-                                                {kLungeStart + 12, 0x45b99e459bb966bfull}}))
+  // The leader on the square before the white block, drawn a little further
+  // right (along its heading) in each picture; the striped panel on the
+  // floor at the left shows another colour each time.
+  if (!gh_test::expect_run_shots(dir.string(), {{kLungeStart, 0xe4a4b5bbbcc1f181ull},
+                                                {kLungeStart + 6, 0x403054a285b4d15cull},
+                                                {kLungeStart + 12, 0x21f7c9a132868261ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }

@@ -34,9 +34,9 @@ std::string presses(std::initializer_list<int> frames) {
   return s;
 }
 
-const std::string kNightStand = presses({100, 160, 260, 300, 340});
-const std::string kBedRevival = presses({130, 230, 270});
-const std::string kPet = presses({220, 250, 280, 310, 340, 370, 400, 430, 460});
+const std::string kNightStand = presses({120, 180, 280, 320, 360});
+const std::string kBedRevival = presses({150, 250, 290});
+const std::string kPet = presses({240, 270, 300, 330, 360, 390, 420, 450, 480});
 
 void run_case(const NightCase& c, const gh_test::SceneRun& run) {
   const fs::path dir = gh_test::temp_dir(c.expected);
@@ -104,30 +104,30 @@ TEST_P(Night, FromASaveOfItsStartingState) {
 INSTANTIATE_TEST_SUITE_P(
     SceneRun, Night,
     testing::Values(
-        NightCase{"tsstand", "tsstand", kNightStand.c_str(), 400, {"fade 10 1 1", "msg start 770122 flg 0", "fade 6 30 1",
+        NightCase{"tsstand", "tsstand", kNightStand.c_str(), 420, {"fade 10 1 1", "msg start 770122 flg 0", "fade 6 30 1",
                                                               "msg start 770102 flg 0", "msg close"}},
-        NightCase{"tsstand0", "tsstand0", kNightStand.c_str(), 400, {"msg start 770124 flg 0", "msg close"}},
+        NightCase{"tsstand0", "tsstand0", kNightStand.c_str(), 420, {"msg start 770124 flg 0", "msg close"}},
         NightCase{"tsbed", "tsbed",
-                  "80 wpad0 A\n140 pad0 DOWN\n150 wpad0 A\n190 wpad0 A\n230 wpad0 A\n290 wpad0 A\n330 wpad0 A\n"
-                  "520 wpad0 A\n",
-                  600, {"msg start 770031 flg 0", "msg start 770029 flg 0", "day passed 999 tick 0 bank 0 0",
+                  "100 wpad0 A\n160 pad0 DOWN\n170 wpad0 A\n210 wpad0 A\n250 wpad0 A\n310 wpad0 A\n350 wpad0 A\n"
+                  "540 wpad0 A\n",
+                  620, {"msg start 770031 flg 0", "msg start 770029 flg 0", "day passed 999 tick 0 bank 0 0",
                         "bed motion 105", "bed motion 101", "talk ended 1001"}},
-        NightCase{"tsbedrev", "tsbedrev", kBedRevival.c_str(), 400, {"bed motion 105", "bed motion 101"}, nullptr,
+        NightCase{"tsbedrev", "tsbedrev", kBedRevival.c_str(), 420, {"bed motion 105", "bed motion 101"}, nullptr,
                   "tsbedrev_saved"},
-        NightCase{"tsbedrev0", "tsbedrev0", kBedRevival.c_str(), 400, {"bed motion 105", "bed motion 101"}, nullptr,
+        NightCase{"tsbedrev0", "tsbedrev0", kBedRevival.c_str(), 420, {"bed motion 105", "bed motion 101"}, nullptr,
                   "tsbedrev0_saved"},
         NightCase{"tsbed693", "tsbed693",
-                  "130 wpad0 A\n200-206 pad0 - stick=0,-127\n210-211 pad0 - stick=0,127\n230 wpad0 A\n280 wpad0 A\n"
-                  "320 wpad0 A\n520 wpad0 A\n",
-                  650, {"day passed 11 tick 0 bank 0 0", "day passed 12 tick 0 bank 0 0",
+                  "150 wpad0 A\n220-226 pad0 - stick=0,-127\n230-231 pad0 - stick=0,127\n250 wpad0 A\n300 wpad0 A\n"
+                  "340 wpad0 A\n540 wpad0 A\n",
+                  670, {"day passed 11 tick 0 bank 0 0", "day passed 12 tick 0 bank 0 0",
                         "day passed 13 tick 0 bank 0 0", "bed motion 101", "day passed 14 tick 0 bank 0 0",
                         "bed motion 101"},
                   nullptr, "tsbed693_saved"},
-        NightCase{"tspet", "tspet", kPet.c_str(), 500, {"msg start 770068 flg 0", "msg close",
+        NightCase{"tspet", "tspet", kPet.c_str(), 520, {"msg start 770068 flg 0", "msg close",
                                                                        "msg start 770073 flg 0", "msg close"}},
-        NightCase{"tspetcage", "tspetcage", "130 wpad0 A\n", 200, {"msg start 770070 flg 0", "msg close"}},
-        NightCase{"tscmd", "tscmd", "", 100, {"scp_init_bgm entry 2", "entry command place 120 0 0 facing 16384"}},
-        NightCase{"tscmd7", "tscmd7", "", 100, {"scp_init_bgm entry 2"}, "entry command"}),
+        NightCase{"tspetcage", "tspetcage", "150 wpad0 A\n", 220, {"msg start 770070 flg 0", "msg close"}},
+        NightCase{"tscmd", "tscmd", "", 120, {"scp_init_bgm entry 2", "entry command place 120 0 0 facing 16384"}},
+        NightCase{"tscmd7", "tscmd7", "", 120, {"scp_init_bgm entry 2"}, "entry command"}),
     [](const testing::TestParamInfo<NightCase>& i) { return std::string(i.param.scene); });
 
 // tsstand's code entered as the field "scene094": the fee goes onto the debt.
@@ -135,7 +135,7 @@ TEST(SceneRun, StandRevivalInScene094AddsTheFeeToTheDebt) {
   std::ifstream in(std::string(GH_DISC_DIR) + "/dll/scp_src/tsstand.dll", std::ios::binary);
   const std::string module((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(module.empty());
-  const NightCase c{"scene094", "stand_scene094", kNightStand.c_str(), 400, {"msg start 770103 flg 0", "msg close"}};
+  const NightCase c{"scene094", "stand_scene094", kNightStand.c_str(), 420, {"msg start 770103 flg 0", "msg close"}};
   run_case(c, {c.scene, {}, {{"dll/scp_src/scene094.dll", module}}, c.input, c.frames, ""});
 }
 }  // namespace

@@ -83,7 +83,7 @@ TEST(SceneRun, TvPlaysPicturesAMovieAndTheDanceLesson) {
   // set, "スポーツ", "テニス中継" at the right, no number, message 869007;
   // 1400: the stage, the dancer facing the camera before the dark back wall,
   // the two footlights at the lower corners, message 862009 in the window.
-  if (!gh_test::expect_run_shots(dir.string(), {{315, 0xf87d08a84cf6d449ull}, {450, 0xa51b8d32515fdbeeull}, {900, 0xd3b1d2d6978e7b2eull}, {1400, 0x52c3c124dc62e4a5ull}, {1690, 0x9d86471e8dba30b7ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{315, 0x51832d1428501729ull}, {450, 0x5ce39ac29ac87ff3ull}, {900, 0xc66d5b3f368edd3cull}, {1400, 0xf26fb7651e32e6b1ull}, {1690, 0xac099b44e7971149ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
