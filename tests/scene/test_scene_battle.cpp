@@ -15,26 +15,26 @@
 namespace {
 namespace fs = std::filesystem;
 
-// Every ten frames from 240 on the nunchuk's stick tilted right for three
+// Every ten frames from 260 on the nunchuk's stick tilted right for three
 // frames and let go, then A: the battle opens in two screen wipes of 57
-// frames after the field's capture at 125, the member taking the turn at
-// 244; each tilt while a member holds the turn charges a little and its
-// release throws (the first at 250; the gauge, spent only by the charge,
+// frames after the field's capture at 145, the member taking the turn at
+// 264; each tilt while a member holds the turn charges a little and its
+// release throws (the first at 270; the gauge, spent only by the charge,
 // is full again 80 frames later); the presses of A take the result
 // messages on.
-std::string battle_presses(int last = 560) {
+std::string battle_presses(int last = 580) {
   std::string s = "1 wpad0 - ext=nunchuk\n";
-  for (int f = 240; f <= last; f += 10)
+  for (int f = 260; f <= last; f += 10)
     s += std::to_string(f - 3) + "-" + std::to_string(f - 1) + " wpad0 - stick=127,0\n" + std::to_string(f) + " wpad0 A\n";
   return s;
 }
 
 TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
   const fs::path dir = gh_test::temp_dir("btst01");
-  const std::string shots = "--screenshot 126 --screenshot 127 --screenshot 150 --screenshot 186 --screenshot 215 "
-                            "--screenshot 310 --screenshot 360 --screenshot 430 --screenshot 486 --screenshot 544 --screenshot 686 --screenshot-dir " +
+  const std::string shots = "--screenshot 146 --screenshot 147 --screenshot 170 --screenshot 206 --screenshot 235 "
+                            "--screenshot 330 --screenshot 380 --screenshot 450 --screenshot 506 --screenshot 564 --screenshot 706 --screenshot-dir " +
                             dir.string();
-  ASSERT_EQ(gh_test::run_scene(dir, {"btst01", {}, {}, battle_presses(620), 700, shots}), 0);
+  ASSERT_EQ(gh_test::run_scene(dir, {"btst01", {}, {}, battle_presses(640), 720, shots}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "battle_btst01"));
   gh_test::expect_no_dev_lines(dir / "trace.txt");
   EXPECT_TRUE(gh_test::lines_in_order(
@@ -76,45 +76,45 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
        "battle release pc 0", "battle bonbon effect stopped bonbon 0 slot 0 id 1", "battle bonbon work 1 freed", "obj data released 1100", "msg start 750020 flg 0", utf8(u8"msg slot 9 ファイア"),
        "msg start 750022 flg 0", "msg start 750044 flg 0", "msg start 750044 flg 0", "msg close", "battle end 20 1 0: 1",
        "btst01 battle 1"}));
-  // The battle starts on frame 126, the frame after the screen is saved,
-  // with the first wipe over that picture. 127: the saved picture whole
+  // The battle starts on frame 146, the frame after the screen is saved,
+  // with the first wipe over that picture. 147: the saved picture whole
   // (the field and the party as they stood; the first tile's first step
-  // takes 2 pixels off its edges). 150: the wipe part way, tiles of the
+  // takes 2 pixels off its edges). 170: the wipe part way, tiles of the
   // field shrinking to their centres in a sweep from the top left, the
   // ground of the loading screen between them. The screen saved again at
-  // 185 is black (the field is hidden by then), so the second wipe, held
-  // while the objects load and let go at 186, opens the arena from black
-  // tiles: 215, the top left open, the leader holding its bonbon (a small
+  // 205 is black (the field is hidden by then), so the second wipe, held
+  // while the objects load and let go at 206, opens the arena from black
+  // tiles: 235, the top left open, the leader holding its bonbon (a small
   // pink ball at its hand in the glows of its coating and its three parts:
   // translucent coral and warm shells a third larger), its gauge and the clock showing between the
-  // tiles of the bottom right. 310: the arena under the battle camera's
+  // tiles of the bottom right. 330: the arena under the battle camera's
   // first preset, its floor out to the ring of posts and the back wall,
   // the leader in front with its outline and shadow, its bonbon thrown: at
   // the green ball (enemy 114, in its centre-row slot) with its trail, yellow
   // to orange, behind it; the leader's gauge (HP 36, FP 12, the energy at 94:
   // the charge took 57 of it) and the clock at 0:08.
-  // 360: the ball in its third damaged look (1 HP of 8 left): squashed to
+  // 380: the ball in its third damaged look (1 HP of 8 left): squashed to
   // half its height and spread wide on the floor, the second throw's
   // trail, yellow to orange, flying at it from the leader's hand.
-  // 430: the felled ball sunk flat (a green disc on the floor, wider in its
+  // 450: the felled ball sunk flat (a green disc on the floor, wider in its
   // damaged look) in its death motion, fading; the leader with its bonbon back at its hand.
-  // 486: the win message of a level rise ("たたかいに　かった！" /
+  // 506: the win message of a level rise ("たたかいに　かった！" /
   // "レベルアップだ！") in the window over the arena, the enemy gone, the
   // leader with its bonbon back at its hand, the arena darkening under the
   // result fade while the window stays bright.
-  // 544: the faded screen black, the force's message being typed ("フ").
-  // 686: the field back, the leader by the white block under the follow
+  // 564: the faded screen black, the force's message being typed ("フ").
+  // 706: the field back, the leader by the white block under the follow
   // camera again (the remote with its nunchuk plugged in since frame 1).
-  // The glows show at 215 and, darkened by the fade, 486.
-  if (!gh_test::expect_run_shots(dir.string(), {{127, 0xf54c08624ce57bc7ull},
-                                                {150, 0xf8376b0179f543cbull},
-                                                {215, 0x6c582d48bb44180aull},
-                                                {310, 0xb6a8b0b7f1f6755full},
-                                                {360, 0xdb9dda5b7f9a82fbull},
-                                                {430, 0xad3e388c8dbe71b3ull},
-                                                {486, 0x0b3d4c84d4f720ddull},
-                                                {544, 0xa2694aa88c5957f9ull},
-                                                {686, 0xa8255a9b9fd0f587ull}}))
+  // The glows show at 235 and, darkened by the fade, 506.
+  if (!gh_test::expect_run_shots(dir.string(), {{147, 0x795416c5279d4a30ull},
+                                                {170, 0x1d9038a689111a4aull},
+                                                {235, 0x6c582d48bb44180aull},
+                                                {330, 0xb6a8b0b7f1f6755full},
+                                                {380, 0xdb9dda5b7f9a82fbull},
+                                                {450, 0xad3e388c8dbe71b3ull},
+                                                {506, 0x0b3d4c84d4f720ddull},
+                                                {564, 0x3039bf86a516edf1ull},
+                                                {706, 0xa8255a9b9fd0f587ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -127,7 +127,7 @@ TEST(SceneRun, Btst01FightsItsScriptedBattleAndComesBack) {
 TEST(SceneRun, Btst01ThrowWithItsParts) {
   const fs::path dir = gh_test::temp_dir("btst96");
   gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst96")}},
-                        battle_presses(360), 360, ""};
+                        battle_presses(380), 380, ""};
   run.linked = true;
   ASSERT_EQ(gh_test::run_scene(dir, run), 0);
   gh_test::expect_no_dev_lines(dir / "trace.txt");
@@ -147,10 +147,10 @@ TEST(SceneRun, Btst01ThrowWithItsParts) {
 // time-out texts alone. Each run is answered 0 in place.
 TEST(SceneRun, Btst01TimeOutsWithAndWithoutAKill) {
   std::string presses = "1 wpad0 - ext=nunchuk\n";
-  for (int f = 580; f <= 680; f += 10) presses += std::to_string(f) + " wpad0 A\n";
+  for (int f = 600; f <= 700; f += 10) presses += std::to_string(f) + " wpad0 A\n";
   const fs::path kill = gh_test::temp_dir("btst25");
   gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst25")}},
-                        presses + "247-249 wpad0 - stick=127,0\n387-389 wpad0 - stick=127,0\n", 720, ""};
+                        presses + "267-269 wpad0 - stick=127,0\n407-409 wpad0 - stick=127,0\n", 740, ""};
   run.linked = true;
   ASSERT_EQ(gh_test::run_scene(kill, run), 0);
   EXPECT_TRUE(gh_test::transcript_matches(kill / "transcript.txt", "battle_btst25_timeout"));
@@ -163,7 +163,7 @@ TEST(SceneRun, Btst01TimeOutsWithAndWithoutAKill) {
        "msg start 750006 flg 0", "msg start 750007 flg 0", "msg start 750008 flg 0", "msg close",
        "battle end 25 1 0: 0", "btst01 battle 0"}));
   const fs::path none = gh_test::temp_dir("btst01_timeout");
-  ASSERT_EQ(gh_test::run_scene(none, {"btst01", {}, {}, presses, 680, ""}), 0);
+  ASSERT_EQ(gh_test::run_scene(none, {"btst01", {}, {}, presses, 700, ""}), 0);
   EXPECT_TRUE(gh_test::transcript_matches(none / "transcript.txt", "battle_btst01_timeout"));
   gh_test::expect_no_dev_lines(none / "trace.txt");
   EXPECT_TRUE(gh_test::lines_in_order(
@@ -177,8 +177,8 @@ TEST(SceneRun, Btst01TimeOutsWithAndWithoutAKill) {
 // entries, and one picture of them.
 TEST(SceneRun, Btst01FormationStandsInItsSlots) {
   const fs::path dir = gh_test::temp_dir("btst120");
-  const std::string shots = "--screenshot 310 --screenshot 319 --screenshot-dir " + dir.string();
-  gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst120")}}, "", 320, shots};
+  const std::string shots = "--screenshot 330 --screenshot 339 --screenshot-dir " + dir.string();
+  gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst120")}}, "", 340, shots};
   run.linked = true;
   ASSERT_EQ(gh_test::run_scene(dir, run), 0);
   gh_test::expect_no_dev_lines(dir / "trace.txt");
@@ -190,7 +190,7 @@ TEST(SceneRun, Btst01FormationStandsInItsSlots) {
        "battle entry pc 1 model 2002: in play", "battle entry pc 2 model 2003: in play",
        "battle entry enemy 100 at 1 0 0 group 0: in play", "battle entry enemy 106 at 10 1 2 group 1: in play",
        "battle entry enemy 107 at 6 2 2 group 2: in play", "battle turn pc 0"}));
-  // 310, the battle open after its two wipes: the formation under the
+  // 330, the battle open after its two wipes: the formation under the
   // battle camera's first preset, facing the party: green balls on the
   // ground tier, boxes on the middle tier, the big balls on the top tier,
   // each row's enemies spread across it, the three members in front (the
@@ -202,9 +202,9 @@ TEST(SceneRun, Btst01FormationStandsInItsSlots) {
   // The aim's cursor on the first ball of the ground tier's front row (on
   // the left, half behind member 2) with its name "テストボール" and its line
   // to the leader's gauge.
-  // 319: each enemy a little higher or lower than at 310, by an amount of
+  // 339: each enemy a little higher or lower than at 330, by an amount of
   // its own (each idles at its own phase).
-  if (!gh_test::expect_run_shots(dir.string(), {{310, 0x46e87641112afe43ull}, {319, 0xdc3ed81067809b07ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{330, 0x9e2a69ba41b4ce20ull}, {339, 0x4c79a4cc8d56cad4ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -214,7 +214,7 @@ TEST(SceneRun, Btst01FormationStandsInItsSlots) {
 // enemy enters beside the rows, and the battle goes on past the surprise.
 TEST(SceneRun, Btst01SurpriseBattleStarts) {
   const fs::path dir = gh_test::temp_dir("btst121");
-  gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst121")}}, "", 201, ""};
+  gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst121")}}, "", 221, ""};
   run.linked = true;
   ASSERT_EQ(gh_test::run_scene(dir, run), 0);
   // The surprise state is no initial state the entry sets: its two
@@ -246,16 +246,16 @@ TEST(SceneRun, Btst01SurpriseBattleStarts) {
 TEST(SceneRun, Btst01FormationAimedByButtonsAndStick) {
   const fs::path dir = gh_test::temp_dir("btst120_aim");
   const std::string presses =
-      "260 wpad0 - ext=classic classic=RIGHT\n"
-      "270 wpad0 - classic=DOWN\n"
-      "280 wpad0 - classic=UP\n"
-      "290 wpad0 - classic=LEFT\n"
-      "300 wpad0 - classic=LEFT\n"
-      "310 wpad0 - stick=127,0\n"
-      "320 wpad0 - stick=127,0 trig=0,255\n" +
-      classic_throw(330);
+      "280 wpad0 - ext=classic classic=RIGHT\n"
+      "290 wpad0 - classic=DOWN\n"
+      "300 wpad0 - classic=UP\n"
+      "310 wpad0 - classic=LEFT\n"
+      "320 wpad0 - classic=LEFT\n"
+      "330 wpad0 - stick=127,0\n"
+      "340 wpad0 - stick=127,0 trig=0,255\n" +
+      classic_throw(350);
   gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst120")}}, presses,
-                        350, ""};
+                        370, ""};
   run.linked = true;
   ASSERT_EQ(gh_test::run_scene(dir, run), 0);
   gh_test::expect_no_dev_lines(dir / "trace.txt");
@@ -276,43 +276,43 @@ TEST(SceneRun, Btst01FormationAimedByButtonsAndStick) {
 // charge (three frames of the right stick, let go). Twelve enemies stand
 // there (100 with 8 HP on tier 0, 106 and 107 with 20 on tiers 1 and 2);
 // only the leader's gauge fills again within the run, so it cannot be won
-// here: four enemies 100 go down, the last at 905. A member's next turn
+// here: four enemies 100 go down, the last at 925. A member's next turn
 // comes 12 frames after its bonbon's flight has ended (30 to 97 frames, by
 // the target's distance). The aim is the party's, kept from one member's
 // turn to the next; a felled aim is replaced at the next turn by the first
 // target from its tier (rows 0-2, slots upward) without a sound.
-//   leader (244): right to 7 0 0, throws (7 0 0 left with 2).
-//   member 2 (297): left to 1 0 0, left again off row 0's first slot onto
+//   leader (264): right to 7 0 0, throws (7 0 0 left with 2).
+//   member 2 (317): left to 1 0 0, left again off row 0's first slot onto
 //     tier 2's back row (6 2 2); the stick alone nothing; with the aim
 //     button held, right off the last row back to tier 0's front (1 0 0),
 //     up to the next row (3 0 1); throws (its attack 0: no damage).
-//   member 3 (396): down to the nearest of the row before (1 0 0, answer
+//   member 3 (416): down to the nearest of the row before (1 0 0, answer
 //     1); throws, 1 0 0 down.
-//   leader (454): the aim replaced by 7 0 0; throws, down. (507): replaced
-//     by 3 0 1; throws. (594): throws, down. (681): replaced by 4 0 2, up
+//   leader (474): the aim replaced by 7 0 0; throws, down. (527): replaced
+//     by 3 0 1; throws. (614): throws, down. (701): replaced by 4 0 2, up
 //     wrapping round the empty rows back to row 2's other target (8 0 2);
-//     throws. (804): throws, down at 905.
+//     throws. (824): throws, down at 925.
 // The damage of each throw is a random draw from the member's attack (the
 // leader's 5 or 6, member 3's 8 here): the presses are placed on the turns
 // these give, and a draw that changed would move the later turns.
 TEST(SceneRun, Btst01FormationAimedAndFoughtByThree) {
   const fs::path dir = gh_test::temp_dir("btst120_fought");
   const std::string presses =
-      "248 wpad0 - ext=classic classic=RIGHT\n" + classic_throw(252) +
-      "300 wpad0 - classic=LEFT\n"
-      "304 wpad0 - classic=LEFT\n"
-      "308 wpad0 - stick=127,0\n"
-      "312 wpad0 - stick=127,0 trig=0,255\n"
-      "316 wpad0 - stick=0,127 trig=0,255\n" + classic_throw(320) +
-      "400 wpad0 - classic=DOWN\n" + classic_throw(404) + classic_throw(458) + classic_throw(511) + classic_throw(598) + "685 wpad0 - classic=UP\n" + classic_throw(689) + classic_throw(808);
+      "268 wpad0 - ext=classic classic=RIGHT\n" + classic_throw(272) +
+      "320 wpad0 - classic=LEFT\n"
+      "324 wpad0 - classic=LEFT\n"
+      "328 wpad0 - stick=127,0\n"
+      "332 wpad0 - stick=127,0 trig=0,255\n"
+      "336 wpad0 - stick=0,127 trig=0,255\n" + classic_throw(340) +
+      "420 wpad0 - classic=DOWN\n" + classic_throw(424) + classic_throw(478) + classic_throw(531) + classic_throw(618) + "705 wpad0 - classic=UP\n" + classic_throw(709) + classic_throw(828);
   gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst120")}}, presses,
-                        915, ""};
+                        935, ""};
   run.linked = true;
   ASSERT_EQ(gh_test::run_scene(dir, run), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "battle_btst120_fought"));
   gh_test::expect_no_dev_lines(dir / "trace.txt");
   // The presses are placed after the battle's two wipes.
-  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "battle turn pc 0"), 244);
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "battle turn pc 0"), 264);
   EXPECT_TRUE(gh_test::lines_in_order(
       dir / "trace.txt",
       {"battle turn pc 0", "se play 106", "target select 1 at 7 0 0 se 106", "battle turn 0 throw",
@@ -360,12 +360,12 @@ TEST(SceneRun, Btst01ItemAndForceThroughTheCommandWindow) {
   const fs::path dir = gh_test::temp_dir("btstcast");
   const std::string presses =
       "1 wpad0 - ext=classic\n"
-      "250 wpad0 - classic=Y\n256 wpad0 - classic=DOWN\n262 wpad0 - classic=DOWN\n268 wpad0 - classic=A\n"
-      "320 wpad0 - classic=A\n360 wpad0 - classic=A\n"
-      "412 wpad0 - classic=Y\n418 wpad0 - classic=DOWN\n424 wpad0 - classic=A\n"
-      "470 wpad0 - classic=A\n510 wpad0 - classic=A\n";
+      "270 wpad0 - classic=Y\n276 wpad0 - classic=DOWN\n282 wpad0 - classic=DOWN\n288 wpad0 - classic=A\n"
+      "340 wpad0 - classic=A\n380 wpad0 - classic=A\n"
+      "432 wpad0 - classic=Y\n438 wpad0 - classic=DOWN\n444 wpad0 - classic=A\n"
+      "490 wpad0 - classic=A\n530 wpad0 - classic=A\n";
   gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btstcast")}}, presses,
-                        562, ""};
+                        582, ""};
   run.linked = true;
   ASSERT_EQ(gh_test::run_scene(dir, run), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "battle_btst01_cast"));
@@ -402,15 +402,15 @@ TEST(SceneRun, Btst01ItemAndForceThroughTheCommandWindow) {
 // slot 4 behind the grazer 116 (a graze factor of 16/64) in the front row's
 // slot 4, both idle. The aim starts on the front row's first target (the
 // grazer) and the classic pad's up moves it to the next row, the dodger.
-//   Full charge: the right stick held from 253 until the gauge is drained
+//   Full charge: the right stick held from 273 until the gauge is drained
 //   (1000, the steps falling from 19 a frame toward 1 as the charge grows):
-//   at 385 the full-charge sound 133; let go at 386: charge 1 gives speed
+//   at 405 the full-charge sound 133; let go at 406: charge 1 gives speed
 //   9.0 and level 3 (two thirds or more), flying straight through to the
 //   dodger in 18 frames; the evasion draw passes: hit share 1.0 (the aimed
 //   target), damage 12 (a draw from the attack, 40 -> 28 HP), the flash's
 //   entry 3 at the contact point the frame after.
-//   Small charge: three frames of the stick (19 each: 57), let go at 563:
-//   speed 1.803, level 1; its curve brushes the grazer at 593, whose share
+//   Small charge: three frames of the stick (19 each: 57), let go at 583:
+//   speed 1.803, level 1; its curve brushes the grazer at 613, whose share
 //   of the approach times 0.25 is 0.210, at most 0.7 and not the aimed
 //   target (and the shot below the low-shot height, so not raised to 0.8):
 //   a graze, no damage, the shot flies on; at the dodger the evasion draw
@@ -419,17 +419,17 @@ TEST(SceneRun, Btst01ItemAndForceThroughTheCommandWindow) {
 // on other draws.
 TEST(SceneRun, Btst01ThrowsFullAndSmallGrazeAndMiss) {
   const fs::path dir = gh_test::temp_dir("btst122");
-  const std::string shots = "--screenshot 411 --screenshot 630 --screenshot-dir " + dir.string();
-  const std::string presses = "1 wpad0 - ext=classic\n250 wpad0 - classic=UP\n253-385 wpad0 - cstick=127,0\n" +
-                              classic_throw(563);
+  const std::string shots = "--screenshot 431 --screenshot 650 --screenshot-dir " + dir.string();
+  const std::string presses = "1 wpad0 - ext=classic\n270 wpad0 - classic=UP\n273-405 wpad0 - cstick=127,0\n" +
+                              classic_throw(583);
   gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst122")}}, presses,
-                        640, shots};
+                        660, shots};
   run.linked = true;
   ASSERT_EQ(gh_test::run_scene(dir, run), 0);
   EXPECT_TRUE(gh_test::transcript_matches(dir / "transcript.txt", "battle_btst122"));
-  // The gauge's sparkle at the full charge finds its model unloaded in the
-  // battle: the one development line.
-  gh_test::expect_dev_lines(dir / "trace.txt", {"sparkle: effects/e000/e000 is not loaded"});
+  // The gauge's sparkle at the full charge finds its model, read at
+  // start-up: no development line.
+  gh_test::expect_no_dev_lines(dir / "trace.txt");
   EXPECT_TRUE(gh_test::lines_in_order(
       dir / "trace.txt",
       {"battle start 122 map btl01 kind 0 mode 1", "encount place 116 at 4 0 0 group 1",
@@ -443,22 +443,21 @@ TEST(SceneRun, Btst01ThrowsFullAndSmallGrazeAndMiss) {
        "bonbon throw pc 0 at 4 0 1 charge 57 aim 190 0 speed 1.803 life 129 flags 0x18",
        "bhit contact graze kasuri 0.210", "bhit contact miss",
        "bonbon flight end hit 1 after 64 frames at 7.3 -6.3 59.5"}));
-  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "bhit contact miss"), 627);
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "bhit contact miss"), 647);
   // "ミス！" put over the dodger (its place, 5 above the ground).
-  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "bhit miss text at 8.6 -5.0 65.7"), 627);
+  EXPECT_EQ(gh_test::frame_of(dir / "trace.txt", "bhit miss text at 8.6 -5.0 65.7"), 647);
   // One damage line: the graze and the miss do no harm.
   EXPECT_EQ(gh_test::lines_with_prefix(dir / "trace.txt", "param dmg").size(), 1u);
-  // 411, six frames after the full charge's hit: from behind the leader
+  // 431, six frames after the full charge's hit: from behind the leader
   // (the grazer hidden by it), the dodger's green ball (pushed back in its
   // hit motion, its top dented in its first damaged look: 28 of 40 HP) under the flash's
   // yellow glow with red-orange spark strokes bursting up and out from
   // its near edge, the damage "12" above it, the throw's orange trail
-  // fading, curving in from the left; the gauge's energy 0, the clock 0:15; the
-  // development message of the sparkle at the top left.
-  // 630, three frames after the miss: "ミス！" in white over the dodger
+  // fading, curving in from the left; the gauge's energy 0, the clock 0:15.
+  // 650, three frames after the miss: "ミス！" in white over the dodger
   // (its hit motion from the graze under way, its top still dented),
   // the leader's bonbon back in its hand, energy 94, the clock 0:08.
-  if (!gh_test::expect_run_shots(dir.string(), {{411, 0x2efc959743707a72ull}, {630, 0x1c7ad53d47893b3aull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{431, 0x41cf1207ace3b7f1ull}, {650, 0x5b474a1074ced4a5ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -466,21 +465,21 @@ TEST(SceneRun, Btst01ThrowsFullAndSmallGrazeAndMiss) {
 namespace {
 // The behaviours' row 123 started in btst01's place: the catcher (F 1,
 // where the aim starts), the dodger (F 3), two guards (F 5, 7) and the
-// caster (C 3) act on their own. The leader's first throw (250) meets the
-// catcher in its stance: caught at the hit (280), held at its "Frame_get",
+// caster (C 3) act on their own. The leader's first throw (270) meets the
+// catcher in its stance: caught at the hit (300), held at its "Frame_get",
 // thrown back at the first frame past 14 of its throw motion and returned
 // to the hand 60 frames later; the guards guard, the dodger takes its
 // stance. The leader, back in play with its bonbon, aims one to the right
-// (375, on the dodger) and throws (385): the dodger blocks it, "ミス！", and
+// (395, on the dodger) and throws (405): the dodger blocks it, "ミス！", and
 // dodges (its motion 22). The caster takes one slot of each pair in turn
 // (two actions a turn): force 19 (slot 1), the herb (slot 4), the press 6
-// (slot 6, cast at 436, the leader pressed flat at 516), the wave 22 (slot
-// 2, cast at 539).
+// (slot 6, cast at 456, the leader pressed flat at 536), the wave 22 (slot
+// 2, cast at 559).
 TEST(SceneRun, Btst01EnemiesActOnTheirOwn) {
   const fs::path dir = gh_test::temp_dir("btst123");
-  const std::string shots = "--screenshot 286 --screenshot 300 --screenshot 418 --screenshot-dir " + dir.string();
+  const std::string shots = "--screenshot 306 --screenshot 320 --screenshot 438 --screenshot-dir " + dir.string();
   gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst123")}},
-                        battle_presses(250) + "375 wpad0 RIGHT\n382-384 wpad0 - stick=127,0\n385 wpad0 A\n", 542, shots};
+                        battle_presses(270) + "395 wpad0 RIGHT\n402-404 wpad0 - stick=127,0\n405 wpad0 A\n", 562, shots};
   run.linked = true;
   ASSERT_EQ(gh_test::run_scene(dir, run), 0);
   gh_test::expect_no_dev_lines(dir / "trace.txt");
@@ -491,8 +490,8 @@ TEST(SceneRun, Btst01EnemiesActOnTheirOwn) {
               "battle enemy 132 caught a bonbon of a member, absent 60, release at 14", "battle enemy 132 catch: holding",
               "battle enemy 132 catch: thrown back at frame 15", "battle bonbon returned 1 after 60 frames",
               "battle enemy 132 catch ended"}));
-  EXPECT_EQ(gh_test::frame_of(trace, "bhit contact catch"), 280);
-  EXPECT_EQ(gh_test::frame_of(trace, "battle enemy 132 catch: thrown back at frame 15"), 305);
+  EXPECT_EQ(gh_test::frame_of(trace, "bhit contact catch"), 300);
+  EXPECT_EQ(gh_test::frame_of(trace, "battle enemy 132 catch: thrown back at frame 15"), 325);
   EXPECT_TRUE(gh_test::lines_in_order(trace, {"battle enemy 130 guard begun", "battle enemy 133 force begun",
                                               "battle enemy 133 casts force 19", "battle enemy 131 dodge begun",
                                               "force hit id 19 target 0 1/1", "battle enemy 133 force ended",
@@ -504,42 +503,42 @@ TEST(SceneRun, Btst01EnemiesActOnTheirOwn) {
               "force start id 6 actor ene 3 0 1 targets 1 real", "force 6 press targets 1", "force hit id 6 target 0 1/1",
               "battle enemy 133 force ended", "battle enemy 133 choice rule 5 slot 2 type 102 counters 0 0 0 1 0 0",
               "battle enemy 133 casts force 22", "force start id 22 actor ene 3 0 1 targets 1 real"}));
-  EXPECT_EQ(gh_test::frame_of(trace, "battle enemy 133 casts force 6"), 436);
-  EXPECT_EQ(gh_test::frame_of(trace, "battle enemy 133 casts force 22"), 539);
+  EXPECT_EQ(gh_test::frame_of(trace, "battle enemy 133 casts force 6"), 456);
+  EXPECT_EQ(gh_test::frame_of(trace, "battle enemy 133 casts force 22"), 559);
   EXPECT_TRUE(gh_test::lines_in_order(
       trace, {"battle enemy 132 catch ended", "battle turn pc 0", "target select 1 at 3 0 0 se 106",
               "bonbon throw pc 0 at 3 0 0 charge 57 aim 190 0 speed 1.803 life 81 flags 0x18", "bhit contact miss",
               "battle enemy 131 dodged", "battle enemy 131 dodge ended"}));
-  EXPECT_EQ(gh_test::frame_of(trace, "battle enemy 131 dodged"), 415);
-  // 286: the catcher (the small pink ball on the left) with
+  EXPECT_EQ(gh_test::frame_of(trace, "battle enemy 131 dodged"), 435);
+  // 306: the catcher (the small pink ball on the left) with
   // "ボンボンキャッチされた！" over it, reaching for the bonbon; the dodger
   // and the caster (green balls) behind the leader, the guards (red boxes)
   // on the right; the leader's energy 94, the clock 0:29.
-  // 300: the catcher holding the leader's bonbon (the small pink ball at
+  // 320: the catcher holding the leader's bonbon (the small pink ball at
   // its front), the guards braced: pressed flat, spread wide and leaning
   // back from the leader.
-  // 418, three frames after the block: "ミス！" in white over the dodger
+  // 438, three frames after the block: "ミス！" in white over the dodger
   // (the green ball left of the leader), the bonbon at its front under a
   // yellow glow, a dark red band at its foot (its def_all visual from the
   // caster's item), the guards (red boxes) braced again; energy 94, the
   // clock 0:25.
-  if (!gh_test::expect_run_shots(dir.string(), {{286, 0x50a890fafc4daa46ull}, {300, 0x6fbf71d7639cbc70ull}, {418, 0x3c4178d6a327fe22ull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{306, 0x50a890fafc4daa46ull}, {320, 0x76a5182dc0c701afull}, {438, 0x3c4178d6a327fe22ull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
 }  // namespace
 
 // The behaviours' row 123 again, the leader's second throw aimed two to
-// the right (375, 378), on the first guard (F 5), and let go at 385 while
-// both guards guard (each began its guard again at 393 and 402): the
-// guard, of the highest evasion class, evades it by its draw at 415,
+// the right (395, 398), on the first guard (F 5), and let go at 405 while
+// both guards guard (each began its guard again at 413 and 422): the
+// guard, of the highest evasion class, evades it by its draw at 435,
 // "ミス！" over it, no damage.
 TEST(SceneRun, Btst01ThrowMissesAGuard) {
   const fs::path dir = gh_test::temp_dir("btst123_guard");
-  const std::string shots = "--screenshot 418 --screenshot-dir " + dir.string();
+  const std::string shots = "--screenshot 438 --screenshot-dir " + dir.string();
   gh_test::SceneRun run{"btst01", {}, {{"dll/scp_src/btst01.dll", gh_test::scene_module_bytes("btst123")}},
-                        battle_presses(250) + "375 wpad0 RIGHT\n378 wpad0 RIGHT\n382-384 wpad0 - stick=127,0\n385 wpad0 A\n",
-                        419, shots};
+                        battle_presses(270) + "395 wpad0 RIGHT\n398 wpad0 RIGHT\n402-404 wpad0 - stick=127,0\n405 wpad0 A\n",
+                        439, shots};
   run.linked = true;
   ASSERT_EQ(gh_test::run_scene(dir, run), 0);
   gh_test::expect_no_dev_lines(dir / "trace.txt");
@@ -548,7 +547,7 @@ TEST(SceneRun, Btst01ThrowMissesAGuard) {
       trace, {"target select 1 at 3 0 0 se 106", "target select 1 at 5 0 0 se 106",
               "bonbon throw pc 0 at 5 0 0 charge 57 aim 190 0 speed 1.803 life 80 flags 0x18",
               "bhit miss text at 13.5 -5.0 3.8", "bhit contact miss"}));
-  EXPECT_EQ(gh_test::frame_of(trace, "bhit contact miss"), 415);
+  EXPECT_EQ(gh_test::frame_of(trace, "bhit contact miss"), 435);
   // Both guards in their guard at the miss: every guard begun before it
   // but two has ended.
   int guarding = 0;
@@ -559,12 +558,12 @@ TEST(SceneRun, Btst01ThrowMissesAGuard) {
   }
   EXPECT_EQ(guarding, 2);
   EXPECT_TRUE(gh_test::lines_with_prefix(trace, "param dmg").size() == 2u) << "only the caster's two";
-  // 418, three frames after the miss: "ミス！" in white over the first
+  // 438, three frames after the miss: "ミス！" in white over the first
   // guard (the red box right of the leader's head), the bonbon at its
   // front under its trail, the second guard on the right; the catcher
   // (pink) and the dodger and the caster (green) on the left; energy 94,
   // the clock 0:25.
-  if (!gh_test::expect_run_shots(dir.string(), {{418, 0xcf370ff888238b7aull}}))
+  if (!gh_test::expect_run_shots(dir.string(), {{438, 0xcf370ff888238b7aull}}))
     GTEST_SKIP() << "gamehost ran without graphics";
   if (!HasFailure()) fs::remove_all(dir);
 }
