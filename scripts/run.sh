@@ -34,48 +34,48 @@ if (($#)); then
   exec "${first[@]}" "$@"
 fi
 
-# Headless: the scene is on screen from frame 90 on; A at frame 100 talks to
-# the villager, A at 125 closes its message and ends the talk, and the
-# villager turns back to its own facing after its wait. At 210 the party
+# Headless: the scene is on screen from frame 110 on; A at frame 120 talks to
+# the villager, A at 145 closes its message and ends the talk, and the
+# villager turns back to its own facing after its wait. At 230 the party
 # steps north beside it, runs east (where the test module's row of talkers
-# stands) and turns south into Nel; A at 248
-# talks to her, each later A moves her talk on, DOWN at 486 steps her list
-# to word 1. Her talk is over by 530; Y at 550 opens the top menu, LEFT at
-# 580 moves to the cards and RIGHT at 610 back, A at 630 opens the status
-# page (everyone), each RIGHT from 690 on shows the next member and the
-# last one everyone again, B at 930 and 970 closes the page and the menu.
+# stands) and turns south into Nel; A at 268
+# talks to her, each later A moves her talk on, DOWN at 506 steps her list
+# to word 1. Her talk is over by 550; Y at 570 opens the top menu, LEFT at
+# 600 moves to the cards and RIGHT at 630 back, A at 650 opens the status
+# page (everyone), each RIGHT from 710 on shows the next member and the
+# last one everyone again, B at 950 and 990 closes the page and the menu.
 out=$b/run
 rm -rf "$out"
 mkdir -p "$out"
 cat >"$out/input.txt" <<'END'
-100      wpad0 A
-125      wpad0 A
-210      pad0  -  stick=0,127
-211-222  pad0  -  stick=-127,25
-228      pad0  -  stick=0,-127
-248      wpad0 A
-296      wpad0 A
-336      wpad0 A
-376      wpad0 A
-416      wpad0 A
-456      wpad0 A
-486      pad0  DOWN
-510      wpad0 A
-550      pad0  Y
-580      pad0  LEFT
-610      pad0  RIGHT
-630      pad0  A
-690      pad0  RIGHT
-750      pad0  RIGHT
-810      pad0  RIGHT
-870      pad0  RIGHT
-930      pad0  B
-970      pad0  B
+120      wpad0 A
+145      wpad0 A
+230      pad0  -  stick=0,127
+231-242  pad0  -  stick=-127,25
+248      pad0  -  stick=0,-127
+268      wpad0 A
+316      wpad0 A
+356      wpad0 A
+396      wpad0 A
+436      wpad0 A
+476      wpad0 A
+506      pad0  DOWN
+530      wpad0 A
+570      pad0  Y
+600      pad0  LEFT
+630      pad0  RIGHT
+650      pad0  A
+710      pad0  RIGHT
+770      pad0  RIGHT
+830      pad0  RIGHT
+890      pad0  RIGHT
+950      pad0  B
+990      pad0  B
 END
-shots_run "$out" 90:field 200:talked 308:nel 505:choice 605:menu_cards 680:menu_status 740:menu_member \
+shots_run "$out" 110:field 220:talked 328:nel 525:choice 625:menu_cards 700:menu_status 760:menu_member \
   'transcript=talk end "村人" uid 101' 'transcript=answer 1 "あおい　さお"' \
   'trace=menu start 0 0' 'trace=menu page 01 start 0' 'trace=menu page 01 start 1' -- \
-  "${run[@]}" --frames 1000 --input "$out/input.txt"
+  "${run[@]}" --frames 1020 --input "$out/input.txt"
 grep '^talk \|^answer ' "$out/transcript.txt" || true
 echo "run.sh: the scene at rest: $out/field.png"
 echo "run.sh: after the talk: $out/talked.png"
@@ -85,7 +85,7 @@ echo "run.sh: the field menu on the cards: $out/menu_cards.png"
 echo "run.sh: the status page, everyone: $out/menu_status.png"
 echo "run.sh: the status page, the first member: $out/menu_member.png"
 
-# Then a second headless run of the sample scene: Y at 100 opens the top
+# Then a second headless run of the sample scene: Y at 120 opens the top
 # menu, DOWN to "ボンボン" and A open the equipment page (the leader's
 # bonbon wears a gold coating in slot 0), DOWN to the empty coating slot 1
 # and A open its list, A takes the bag's gold coating, A answers yes and two
@@ -95,26 +95,26 @@ echo "run.sh: the status page, the first member: $out/menu_member.png"
 fout=$b/run/forces
 mkdir -p "$fout"
 cat >"$fout/input.txt" <<'END'
-100      pad0  Y
-130      pad0  DOWN
-140      pad0  A
-180      pad0  DOWN
-190      pad0  A
+120      pad0  Y
+150      pad0  DOWN
+160      pad0  A
+200      pad0  DOWN
 210      pad0  A
 230      pad0  A
 250      pad0  A
-265      pad0  A
-300      pad0  B
-330      pad0  DOWN
-340      pad0  A
-390      pad0  RIGHT
-440      pad0  B
-470      pad0  B
+270      pad0  A
+285      pad0  A
+320      pad0  B
+350      pad0  DOWN
+360      pad0  A
+410      pad0  RIGHT
+460      pad0  B
+490      pad0  B
 END
-shots_run "$fout" 185:equipment 285:equipped 380:forces 430:forces_next \
+shots_run "$fout" 205:equipment 305:equipped 400:forces 450:forces_next \
   'trace=menu page 03 start 0' 'trace=menu page 03 slot 1 item 41' \
   'trace=menu page 02 start 0' 'trace=menu page 02 start 1' -- \
-  "${run[@]}" --frames 500 --input "$fout/input.txt"
+  "${run[@]}" --frames 520 --input "$fout/input.txt"
 grep '^answer \|^item 41 ' "$fout/transcript.txt" || true
 echo "run.sh: the equipment page, coating slot 1 empty: $fout/equipment.png"
 echo "run.sh: a second gold coating in slot 1, gloss raised: $fout/equipped.png"
@@ -127,8 +127,8 @@ echo "run.sh: the next member's forces: $fout/forces_next.png"
 # drops the ride. Its pictures: the rider on its board, tst02 on foot.
 hover=$out/hover
 mkdir -p "$hover"
-shots_run "$hover" 457:board 550:tst02 'trace=hover on 1' \
-  'transcript=move scp_src/tst01 -> scp_src/tst02 link 3' 'trace=hover dropped' -- "${run[@]}" --frames 560 --input tests/scene/hover_tst01.txt
+shots_run "$hover" 477:board 570:tst02 'trace=hover on 1' \
+  'transcript=move scp_src/tst01 -> scp_src/tst02 link 3' 'trace=hover dropped' -- "${run[@]}" --frames 580 --input tests/scene/hover_tst01.txt
 grep '^talk \|^move ' "$hover/transcript.txt" || true
 echo "run.sh: the rider on its board: $hover/board.png"
 echo "run.sh: tst02, the ride dropped: $hover/tst02.png"
@@ -150,9 +150,9 @@ echo "run.sh: the friend's pillar offer, yes/no: $friends/pillar_offer.png"
 # of six, which is startled and scrambles.
 litter=$b/run/litter
 mkdir -p "$litter"
-shots_run "$litter" 175:litter_scattered 352:litter_counted 'trace=gomi scattered 500 0' \
+shots_run "$litter" 195:litter_scattered 372:litter_counted 'trace=gomi scattered 500 0' \
   'trace=gomi counted 156' 'trace=mob startled 100' -- \
-  "${gamehost[@]}" --scene tst05 --frames 420 --input tests/scene/litter_tst05.txt
+  "${gamehost[@]}" --scene tst05 --frames 440 --input tests/scene/litter_tst05.txt
 grep '^gomi \|^mob s' "$litter/trace.txt" || true
 echo "run.sh: the counter and the round's clock over the scattered litter: $litter/litter_scattered.png"
 echo "run.sh: the counter after four pieces, among the crowd: $litter/litter_counted.png"
@@ -165,10 +165,10 @@ echo "run.sh: the counter after four pieces, among the crowd: $litter/litter_cou
 # which takes the party down to tst03.
 elv=$b/run/elevator
 mkdir -p "$elv"
-shots_run "$elv" 310:elevator_ride 390:elevator_arrived 498:gondola_boarding 620:gondola_arrived \
+shots_run "$elv" 330:elevator_ride 410:elevator_arrived 518:gondola_boarding 640:gondola_arrived \
   'transcript=party 1 0 -> 2' 'transcript=move scp_src/tst03 -> scp_src/tst04 link 11' \
   'transcript=move scp_src/tst04 -> scp_src/tst03 link 14' -- \
-  "${gamehost[@]}" --scene tst02 --frames 640 --input tests/scene/elevator_run.txt
+  "${gamehost[@]}" --scene tst02 --frames 660 --input tests/scene/elevator_run.txt
 grep '^talk \|^party \|^move ' "$elv/transcript.txt" || true
 echo "run.sh: the up car rising out of tst03 with the two: $elv/elevator_ride.png"
 echo "run.sh: the two in the car arrived on tst04: $elv/elevator_arrived.png"
@@ -181,12 +181,12 @@ echo "run.sh: the gondola arrived on tst03, the follower fading in: $elv/gondola
 ride=$b/run/ride
 mkdir -p "$ride"
 cat >"$ride/input.txt" <<'END'
-100-160  pad0  -  stick=-127,0
-200-300  pad0  -  stick=-100,80
+120-180  pad0  -  stick=-127,0
+220-320  pad0  -  stick=-100,80
 END
-shots_run "$ride" 300:ride_corridor 534:ride_halfway 668:ride_far_end 880:ride_off \
+shots_run "$ride" 320:ride_corridor 554:ride_halfway 688:ride_far_end 900:ride_off \
   'transcript=move scp_src/tst02 -> scp_src/tst06 link 20' 'transcript=flag 14 on' -- \
-  "${gamehost[@]}" --scene tst02 --frames 900 --input "$ride/input.txt"
+  "${gamehost[@]}" --scene tst02 --frames 920 --input "$ride/input.txt"
 grep '^move \|^flag 14 ' "$ride/transcript.txt" || true
 echo "run.sh: the leader in the ride corridor: $ride/ride_corridor.png"
 echo "run.sh: the wagon halfway along the corridor: $ride/ride_halfway.png"
@@ -199,9 +199,9 @@ echo "run.sh: the leader off the wagon: $ride/ride_off.png"
 # bedroom's exit 28 to tst02 and in again: neither event.
 bedroom=$b/run/bedroom
 mkdir -p "$bedroom"
-shots_run "$bedroom" 432:bedroom_awake 887:bedroom_leaving 1000:bedroom_room_name 1150:bedroom_again \
+shots_run "$bedroom" 452:bedroom_awake 907:bedroom_leaving 1020:bedroom_room_name 1170:bedroom_again \
   'transcript=flag 101 on' 'transcript=move scp_src/bedroom -> scp_src/tst02 link 28' -- \
-  "${gamehost[@]}" --scene tst02 --frames 1160 --input tests/scene/bedroom_tst02.txt
+  "${gamehost[@]}" --scene tst02 --frames 1180 --input tests/scene/bedroom_tst02.txt
 grep '^move \|^flag 101 ' "$bedroom/transcript.txt" || true
 echo "run.sh: the player in bed under the light, Zareva beside: $bedroom/bedroom_awake.png"
 echo "run.sh: Zareva on her way to the door over the hall: $bedroom/bedroom_leaving.png"
@@ -217,54 +217,54 @@ echo "run.sh: the second visit, no event: $bedroom/bedroom_again.png"
 items=$out/items
 mkdir -p "$items"
 cat >"$items/input.txt" <<'END'
-100 pad0 Y
-125 pad0 RIGHT
-140 pad0 A
-200 pad0 DOWN
-206 pad0 DOWN
-212 pad0 DOWN
-230 pad0 A
-260 pad0 A
-290 pad0 A
-340 pad0 A
-370 pad0 RIGHT
-390 pad0 A
-440 pad0 A
-480 pad0 B
-540 pad0 DOWN
-560 pad0 A
+120 pad0 Y
+145 pad0 RIGHT
+160 pad0 A
+220 pad0 DOWN
+226 pad0 DOWN
+232 pad0 DOWN
+250 pad0 A
+280 pad0 A
+310 pad0 A
+360 pad0 A
+390 pad0 RIGHT
+410 pad0 A
+460 pad0 A
+500 pad0 B
+560 pad0 DOWN
 580 pad0 A
-640 pad0 B
-700 pad0 UP
-720 pad0 A
-740 pad0 DOWN
-760 pad0 A
-800 pad0 A
-850 pad0 RIGHT
-920 pad0 A
-940 pad0 DOWN
-960 pad0 A
-1000 pad0 LEFT
-1060 pad0 DOWN
-1066 pad0 DOWN
-1080 pad0 A
+600 pad0 A
+660 pad0 B
+720 pad0 UP
+740 pad0 A
+760 pad0 DOWN
+780 pad0 A
+820 pad0 A
+870 pad0 RIGHT
+940 pad0 A
+960 pad0 DOWN
+980 pad0 A
+1020 pad0 LEFT
+1080 pad0 DOWN
+1086 pad0 DOWN
 1100 pad0 A
-1160 pad0 A
-1200 pad0 A
-1250 pad0 UP
-1270 pad0 A
+1120 pad0 A
+1180 pad0 A
+1220 pad0 A
+1270 pad0 UP
 1290 pad0 A
-1350 pad0 RIGHT
-1360 pad0 RIGHT
-1400 pad0 LEFT
-1410 pad0 LEFT
-1430 pad0 DOWN
-1450 pad0 A
+1310 pad0 A
+1370 pad0 RIGHT
+1380 pad0 RIGHT
+1420 pad0 LEFT
+1430 pad0 LEFT
+1450 pad0 DOWN
+1470 pad0 A
 END
-shots_run "$items" 200:bag 420:healed 880:personal 1440:move_pack 1590:tst02 \
+shots_run "$items" 220:bag 440:healed 900:personal 1460:move_pack 1610:tst02 \
   'transcript=item 52 3 -> 2' 'trace=menu page 05 start 0' \
   'transcript=jump scp_src/tst01 -> scp_src/tst02 link 3' -- \
-  "${run[@]}" --frames 1600 --input "$items/input.txt"
+  "${run[@]}" --frames 1620 --input "$items/input.txt"
 echo "run.sh: the bag by type: $items/bag.png"
 echo "run.sh: the hurt member healed on page 07: $items/healed.png"
 echo "run.sh: the first member's personal items: $items/personal.png"
@@ -283,24 +283,24 @@ echo "run.sh: arrived in tst02: $items/tst02.png"
 editor=$out/editor
 mkdir -p "$editor"
 cat >"$editor/input.txt" <<'END'
-100-103  pad0  -  stick=127,0
-115      pad0  START
-130-141  pad0  A
-132      pad0  A+UP
-134      pad0  A+L+UP
-136      pad0  A+LEFT
-145-156  pad0  Y
-147      pad0  Y+RIGHT
-160-171  pad0  B
-175-190  pad0  X
-177      pad0  X+UP
-180      pad0  X+DOWN
-183      pad0  X+UP
-200      pad0  START
+120-123  pad0  -  stick=127,0
+135      pad0  START
+150-161  pad0  A
+152      pad0  A+UP
+154      pad0  A+L+UP
+156      pad0  A+LEFT
+165-176  pad0  Y
+167      pad0  Y+RIGHT
+180-191  pad0  B
+195-210  pad0  X
+197      pad0  X+UP
+200      pad0  X+DOWN
+203      pad0  X+UP
+220      pad0  START
 END
-shots_run "$editor" 125:pos_editor 140:pos_rot 155:talk 170:chara_select 185:other \
+shots_run "$editor" 145:pos_editor 160:pos_rot 175:talk 190:chara_select 205:other \
   'trace=editor mode position' 'trace=editor grounded 2000 0.000' -- \
-  "${run[@]}" --frames 230 --input "$editor/input.txt"
+  "${run[@]}" --frames 250 --input "$editor/input.txt"
 grep '^ { \|^ DEG_ANG\|^editor grounded ' "$editor/trace.txt" || true
 echo "run.sh: the position editor on the leader: $editor/pos_editor.png"
 echo "run.sh: its modes: $editor/pos_rot.png $editor/talk.png $editor/chara_select.png $editor/other.png"
@@ -326,9 +326,9 @@ rm -rf "$cmn/nand"
 mkdir -p "$cmn/nand"
 # Its own flash memory, so that the save post always finds slot 1 empty.
 cmn_run=("$b/src/gamehost" --disc "$b/disc" --nand "$cmn/nand" --host "$b/host" --scene tst01)
-shots_run "$cmn" 160:chest_opened 560:save_post 612:save_page 1160:tent 1340:new_day \
+shots_run "$cmn" 180:chest_opened 580:save_post 632:save_page 1180:tent 1360:new_day \
   'transcript=money 0 -> 12345' 'transcript=message 770060 "セーブしますか？"' 'transcript=flag 210 on' -- \
-  "${cmn_run[@]}" --frames 1350 --input tests/scene/common_tst01.txt
+  "${cmn_run[@]}" --frames 1370 --input tests/scene/common_tst01.txt
 grep '^money \|^item 65 \|^talk \|^flag 210 \|^message 770060 \|^message 999030 ' "$cmn/transcript.txt" || true
 grep '^save write ' "$cmn/trace.txt" || true
 echo "run.sh: the chest opened, its message: $cmn/chest_opened.png"
@@ -344,18 +344,18 @@ echo "run.sh: the new day after the night: $cmn/new_day.png"
 ld=$out/load
 mkdir -p "$ld"
 cat > "$ld/input.txt" <<'EOF_LOAD'
-250-260 pad0 - stick=-127,0
-300 pad0 Z
-310 pad0 UP
-320 pad0 UP
-330 pad0 A
-335 pad0 DOWN
-340 pad0 A
-346 pad0 B
-352 pad0 B
-400 pad0 A
+270-280 pad0 - stick=-127,0
+320 pad0 Z
+330 pad0 UP
+340 pad0 UP
+350 pad0 A
+355 pad0 DOWN
+360 pad0 A
+366 pad0 B
+372 pad0 B
+420 pad0 A
 EOF_LOAD
-shots_run "$ld" 395:load_page 590:loaded -- "${cmn_run[@]}" --frames 600 --input "$ld/input.txt"
+shots_run "$ld" 415:load_page 610:loaded -- "${cmn_run[@]}" --frames 620 --input "$ld/input.txt"
 grep '^load slot \|^loaded settings ' "$ld/trace.txt" || true
 echo "run.sh: the load page on the common run's save: $ld/load_page.png"
 echo "run.sh: tst01 entered again from the loaded save: $ld/loaded.png"
@@ -367,12 +367,12 @@ echo "run.sh: tst01 entered again from the loaded save: $ld/loaded.png"
 # arena loads, then (the screen captured again, black by then) onto the arena
 # btl01 under the battle camera, the leader holding its bonbon in the glow
 # of its coating and parts (translucent shells a third larger). The remote
-# has its nunchuk: at 255 its B opens the command window over the leader's
-# gauge ("フォース", "ボンボン", "アイテム", the first command lit), at 265 A
-# takes "フォース" (the force page), at 300 A the leader's キュアオール (force
-# 41, 9 FP, which the scene teaches it) and at 340 A its target page, the
+# has its nunchuk: at 275 its B opens the command window over the leader's
+# gauge ("フォース", "ボンボン", "アイテム", the first command lit), at 285 A
+# takes "フォース" (the force page), at 320 A the leader's キュアオール (force
+# 41, 9 FP, which the scene teaches it) and at 360 A its target page, the
 # whole party: the leader casts it, its purple ball (entry 205) growing at
-# the leader's "Frame_a" over its head; from 370 the nunchuk's stick is
+# the leader's "Frame_a" over its head; from 390 the nunchuk's stick is
 # tilted for three frames
 # every ten and let go (a small charge, its sound, thrown on the release
 # whenever the leader's gauge is full: the bonbon flying from the hand
@@ -382,16 +382,16 @@ echo "run.sh: tst01 entered again from the loaded save: $ld/loaded.png"
 # with its force, the drop); the field comes back as it was.
 btl=$out/battle
 mkdir -p "$btl"
-printf '1 wpad0 - ext=nunchuk\n255 wpad0 B\n265 wpad0 A\n300 wpad0 A\n340 wpad0 A\n' >"$btl/input.txt"
-for f in $(seq 370 10 630); do printf '%s-%s wpad0 - stick=127,0\n%s wpad0 A\n' $((f - 3)) $((f - 1)) "$f" >>"$btl/input.txt"; done
-shots_run "$btl" 126:battle_start 127:battle_loading 150:battle_wipe 186:battle_held 215:battle_opening \
-  262:battle_window 340:battle_force 400:battle_arena 433:battle_hit 500:battle_win 569:battle_level 700:battle_back \
+printf '1 wpad0 - ext=nunchuk\n275 wpad0 B\n285 wpad0 A\n320 wpad0 A\n360 wpad0 A\n' >"$btl/input.txt"
+for f in $(seq 390 10 650); do printf '%s-%s wpad0 - stick=127,0\n%s wpad0 A\n' $((f - 3)) $((f - 1)) "$f" >>"$btl/input.txt"; done
+shots_run "$btl" 146:battle_start 147:battle_loading 170:battle_wipe 206:battle_held 235:battle_opening \
+  282:battle_window 360:battle_force 420:battle_arena 453:battle_hit 520:battle_win 589:battle_level 720:battle_back \
   'trace=battle start 20 map btl01 kind 0 mode 1' 'trace=battle end won' 'trace=battle level up chara 1 1 -> 2' \
   'transcript=message 750022 "ファイアの　ちからに　めざめた！"' 'trace=btst01 battle 1' \
   'trace=battle wipe ended' 'trace=battle bonbon work 1: 1 bonbons' 'trace=battle command close 1' \
   'trace=menu use_force_no 1 1 41' 'trace=force start id 41 actor pc 0 targets 1 real' \
   'trace=effect play 205 at -0.8 -27.9 -51.8' 'trace=force end id 41' 'trace=battle charge begin pc 0' -- \
-  "${gamehost[@]}" --scene btst01 --frames 710 --input "$btl/input.txt"
+  "${gamehost[@]}" --scene btst01 --frames 730 --input "$btl/input.txt"
 if grep -q '^dev: ' "$btl/trace.txt"; then
   echo "run.sh: the battle run wrote development lines (see $btl/trace.txt)" >&2
   exit 1
@@ -418,7 +418,7 @@ echo "run.sh: the field back after the won battle: $btl/battle_back.png"
 # first follows the buttons and the stick: right along the front row, down
 # to the back row, up, left twice (on to the top tier's back row), the stick
 # with the aim button (right trigger) back to the front; then the right
-# stick tilted for three frames and let go every ten frames from 320 on
+# stick tilted for three frames and let go every ten frames from 340 on
 # throws for whoever holds the turn; the third throw
 # fells the ball in the ground tier's slot 1 (on the left), which sinks in
 # its death motion and leaves it.
@@ -428,19 +428,19 @@ cp -al "$b/disc" "$fm/disc"
 rm "$fm/disc/dll/scp_src/btst01.dll"
 cp "$b/disc/dll/scp_src/btst120.dll" "$fm/disc/dll/scp_src/btst01.dll"
 cat >"$fm/input.txt" <<'EOF_AIM'
-260 wpad0 - ext=classic classic=RIGHT
-270 wpad0 - classic=DOWN
-280 wpad0 - classic=UP
-290 wpad0 - classic=LEFT
-300 wpad0 - classic=LEFT
-310 wpad0 - stick=127,0 trig=0,255
+280 wpad0 - ext=classic classic=RIGHT
+290 wpad0 - classic=DOWN
+300 wpad0 - classic=UP
+310 wpad0 - classic=LEFT
+320 wpad0 - classic=LEFT
+330 wpad0 - stick=127,0 trig=0,255
 EOF_AIM
-for f in $(seq 320 10 440); do printf '%s-%s wpad0 - cstick=127,0\n' $((f - 3)) $((f - 1)) >>"$fm/input.txt"; done
-shots_run "$fm" 275:formation_aim_back 308:formation_aim_top 315:formation 319:formation_idling 520:formation_felled \
+for f in $(seq 340 10 460); do printf '%s-%s wpad0 - cstick=127,0\n' $((f - 3)) $((f - 1)) >>"$fm/input.txt"; done
+shots_run "$fm" 295:formation_aim_back 328:formation_aim_top 335:formation 339:formation_idling 540:formation_felled \
   'trace=battle start 120 map btl01 kind 0 mode 1' 'trace=battle entry pc 2 model 2003: in play' \
   'trace=target select 2 at 8 0 2 se 106' 'trace=target select 1 at 6 2 2 se 106' \
   'trace=battle entry enemy 107 at 6 2 2 group 2: in play' 'trace=battle release enemy at 1 0 0 opt 0 ene_smf 12' -- \
-  "$b/src/gamehost" --disc "$fm/disc" --nand "$b/nand" --host "$b/host" --scene btst01 --frames 530 --input "$fm/input.txt"
+  "$b/src/gamehost" --disc "$fm/disc" --nand "$b/nand" --host "$b/host" --scene btst01 --frames 550 --input "$fm/input.txt"
 grep '^battle entry \|^battle release \|^target select ' "$fm/trace.txt" || true
 rm -rf "$fm/disc"
 echo "run.sh: the aim moved down to the back row: $fm/formation_aim_back.png"
@@ -450,12 +450,12 @@ echo "run.sh: four frames later, each enemy bobbed by its own phase: $fm/formati
 echo "run.sh: the felled ball gone from its slot on the left: $fm/formation_felled.png"
 # The enemies acting on their own, a battle of its own: btst01 with row
 # 123's module in its place (btst123, on a disc of links as the formation's):
-# the leader's first throw (250) meets the catcher on the left in its
+# the leader's first throw (270) meets the catcher on the left in its
 # stance, which catches the bonbon, holds it and throws it back; the guards
 # (the red boxes) guard, the caster casts its force at the leader; back in
-# play, the leader aims one to the right (375, at the dodger) and throws
-# (385): the dodger blocks it, "ミス！", and dodges. The caster goes on
-# with its press (436), which flattens the leader (516), and its wave (539).
+# play, the leader aims one to the right (395, at the dodger) and throws
+# (405): the dodger blocks it, "ミス！", and dodges. The caster goes on
+# with its press (456), which flattens the leader (536), and its wave (559).
 en=$out/enemies
 mkdir -p "$en"
 cp -al "$b/disc" "$en/disc"
@@ -463,21 +463,21 @@ rm "$en/disc/dll/scp_src/btst01.dll"
 cp "$b/disc/dll/scp_src/btst123.dll" "$en/disc/dll/scp_src/btst01.dll"
 cat >"$en/input.txt" <<'EOF_ENE'
 1 wpad0 - ext=nunchuk
-237-239 wpad0 - stick=127,0
-240 wpad0 A
-247-249 wpad0 - stick=127,0
-250 wpad0 A
-375 wpad0 RIGHT
-382-384 wpad0 - stick=127,0
-385 wpad0 A
+257-259 wpad0 - stick=127,0
+260 wpad0 A
+267-269 wpad0 - stick=127,0
+270 wpad0 A
+395 wpad0 RIGHT
+402-404 wpad0 - stick=127,0
+405 wpad0 A
 EOF_ENE
-shots_run "$en" 286:enemies_catch 300:enemies_guard 318:enemies_force 418:enemies_miss 522:enemies_press \
+shots_run "$en" 306:enemies_catch 320:enemies_guard 338:enemies_force 438:enemies_miss 542:enemies_press \
   'trace=battle start 123 map btl01 kind 0 mode 1' 'trace=battle enemy 132 catch: thrown back at frame 15' \
   'trace=battle bonbon returned 1 after 60 frames' 'trace=battle enemy 130 guard begun' \
   'trace=battle enemy 133 casts force 19' 'trace=force hit id 19 target 0 1/1' \
   'trace=target select 1 at 3 0 0 se 106' 'trace=bhit contact miss' 'trace=battle enemy 131 dodged' \
   'trace=battle enemy 133 casts force 6' 'trace=force 6 press targets 1' 'trace=battle enemy 133 casts force 22' -- \
-  "$b/src/gamehost" --disc "$en/disc" --nand "$b/nand" --host "$b/host" --scene btst01 --frames 542 --input "$en/input.txt"
+  "$b/src/gamehost" --disc "$en/disc" --nand "$b/nand" --host "$b/host" --scene btst01 --frames 562 --input "$en/input.txt"
 grep '^battle enemy [0-9]* \(choice\|catch\|caught\|casts\|dodged\|uses\)\|^bhit contact \|^force hit ' "$en/trace.txt" || true
 rm -rf "$en/disc"
 echo "run.sh: the catcher on the left reaching for the leader's bonbon, \"ボンボンキャッチされた！\" over it: $en/enemies_catch.png"
@@ -498,21 +498,21 @@ echo "run.sh: the leader pressed flat by the caster's press, \"ミス！\" over 
 gps=$out/gps
 mkdir -p "$gps"
 {
-  echo "100-102 pad0 - stick=127,0"
-  echo "106-109 pad0 - stick=0,127"
-  for f in $(seq 130 12 382); do echo "$f wpad0 A"; done
-  echo "430 wpad0 MINUS"
-  echo "470 wpad0 MINUS"
-  echo "500 pad0 Y"
-  for f in 525 535 545; do echo "$f pad0 DOWN"; done
-  echo "555 pad0 A"
-  for f in $(seq 620 6 662); do echo "$f pad0 DOWN"; done
-  echo "680 pad0 A"
-  for f in 740 770 800; do echo "$f pad0 B"; done
+  echo "120-122 pad0 - stick=127,0"
+  echo "126-129 pad0 - stick=0,127"
+  for f in $(seq 150 12 402); do echo "$f wpad0 A"; done
+  echo "450 wpad0 MINUS"
+  echo "490 wpad0 MINUS"
+  echo "520 pad0 Y"
+  for f in 545 555 565; do echo "$f pad0 DOWN"; done
+  echo "575 pad0 A"
+  for f in $(seq 640 6 682); do echo "$f pad0 DOWN"; done
+  echo "700 pad0 A"
+  for f in 760 790 820; do echo "$f pad0 B"; done
 } >"$gps/input.txt"
-shots_run "$gps" 460:gps_map 610:friends 720:friend_photo 'transcript=friendship 9 1 -> 3' \
+shots_run "$gps" 480:gps_map 630:friends 740:friend_photo 'transcript=friendship 9 1 -> 3' \
   'trace=menu page 31 mark 314 236 angle -3.014' 'trace=menu page 31 gps key' 'trace=menu page 32 friends 22' \
-  'trace=menu page 32 photo 9 shown' -- "${run[@]}" --frames 830 --input "$gps/input.txt"
+  'trace=menu page 32 photo 9 shown' -- "${run[@]}" --frames 850 --input "$gps/input.txt"
 grep '^menu page 3[12] ' "$gps/trace.txt" || true
 echo "run.sh: the GPS map, the player's mark by the crossroads turned as the party faces: $gps/gps_map.png"
 echo "run.sh: the friends page on its first eight rows, their levels, friend 7 not met: $gps/friends.png"
@@ -531,51 +531,51 @@ echo "run.sh: ゴロウ's row with his marks, his text and his photo: $gps/frien
 bk=$out/books
 mkdir -p "$bk"
 cat >"$bk/input.txt" <<'END'
-100-113 pad0 - stick=-127,25
-125-126 pad0 - stick=-25,127
-220-221 pad0 - stick=0,-127
-240-249 pad0 - stick=-127,127
-250-256 pad0 - stick=-127,60
-260-262 pad0 - stick=-127,-127
-266-268 pad0 - stick=-127,127
-270-276 pad0 - stick=-30,127
-290-300 pad0 - stick=127,0
-330-335 pad0 - stick=-127,-127
-339 pad0 - stick=0,127
-355 wpad0 A
-385 wpad0 A
-415 wpad0 A
-445 wpad0 A
-475 wpad0 A
-505 wpad0 A
-550 pad0 Y
-575 pad0 LEFT
-585 pad0 DOWN
-595 pad0 A
-635 pad0 A
-675 pad0 RIGHT
-690 pad0 B
-730 pad0 B
-750 pad0 DOWN
-760 pad0 A
-800 pad0 B
-830 pad0 DOWN
-840 pad0 A
-875 pad0 DOWN
-881 pad0 DOWN
-887 pad0 DOWN
-896 pad0 A
-936 pad0 RIGHT
-966 pad0 B
-1006 pad0 B
-1036 pad0 B
+120-133 pad0 - stick=-127,25
+145-146 pad0 - stick=-25,127
+240-241 pad0 - stick=0,-127
+260-269 pad0 - stick=-127,127
+270-276 pad0 - stick=-127,60
+280-282 pad0 - stick=-127,-127
+286-288 pad0 - stick=-127,127
+290-296 pad0 - stick=-30,127
+310-320 pad0 - stick=127,0
+350-355 pad0 - stick=-127,-127
+359 pad0 - stick=0,127
+375 wpad0 A
+405 wpad0 A
+435 wpad0 A
+465 wpad0 A
+495 wpad0 A
+525 wpad0 A
+570 pad0 Y
+595 pad0 LEFT
+605 pad0 DOWN
+615 pad0 A
+655 pad0 A
+695 pad0 RIGHT
+710 pad0 B
+750 pad0 B
+770 pad0 DOWN
+780 pad0 A
+820 pad0 B
+850 pad0 DOWN
+860 pad0 A
+895 pad0 DOWN
+901 pad0 DOWN
+907 pad0 DOWN
+916 pad0 A
+956 pad0 RIGHT
+986 pad0 B
+1026 pad0 B
+1056 pad0 B
 END
-shots_run "$bk" 440:books_artistic_1 465:books_artistic_2 630:books_words 685:books_word 795:books_enemies \
-  870:books_catalogue 925:books_work_placeholder 955:books_work_picture 'transcript=talk end "書記" uid 221' \
+shots_run "$bk" 460:books_artistic_1 485:books_artistic_2 650:books_words 705:books_word 815:books_enemies \
+  890:books_catalogue 945:books_work_placeholder 975:books_work_picture 'transcript=talk end "書記" uid 221' \
   'trace=word register 4' 'trace=catalogue register 4' 'trace=catalogue artistic 1' 'trace=catalogue artistic 2' \
   'trace=catalogue artistic 3' 'trace=menu page 35 start' 'trace=menu page 37 start 1' 'trace=menu page 33 start' \
   'trace=menu page 34 start' 'trace=menu page 38 start 4' 'trace=catalogue picture 1 loaded' 'trace=menu ret 1' -- \
-  "${run[@]}" --frames 1060 --input "$bk/input.txt"
+  "${run[@]}" --frames 1080 --input "$bk/input.txt"
 grep '^message 999106 ' "$bk/transcript.txt" || true
 echo "run.sh: the scribe's talk, work 4 registered, タヴリン's artistic point: $bk/books_artistic_1.png"
 echo "run.sh: and ミラ's, in slot order: $bk/books_artistic_2.png"
@@ -597,39 +597,39 @@ echo "run.sh: work 1's page with its picture: $bk/books_work_picture.png"
 sk=$out/settings_keys
 mkdir -p "$sk"
 cat >"$sk/input.txt" <<'END'
-100      pad0  Y
-130      pad0  LEFT
+120      pad0  Y
 150      pad0  LEFT
-170      pad0  DOWN
-185      pad0  A
-240      pad0  LEFT
-250      pad0  DOWN
-256      pad0  DOWN
-262      pad0  DOWN
-268      pad0  DOWN
-274      pad0  DOWN
-280      pad0  DOWN
-300      pad0  LEFT
-390      pad0  B
-430      pad0  UP
-440      pad0  A
-480      pad0  DOWN
-486      pad0  DOWN
-492      pad0  DOWN
-498      pad0  DOWN
-510      pad0  A
-540      pad0  A
-570      pad0  A
-600      pad0  A
-630      pad0  A
-670      pad0  B
-710      pad0  B
-750      pad0  B
+170      pad0  LEFT
+190      pad0  DOWN
+205      pad0  A
+260      pad0  LEFT
+270      pad0  DOWN
+276      pad0  DOWN
+282      pad0  DOWN
+288      pad0  DOWN
+294      pad0  DOWN
+300      pad0  DOWN
+320      pad0  LEFT
+410      pad0  B
+450      pad0  UP
+460      pad0  A
+500      pad0  DOWN
+506      pad0  DOWN
+512      pad0  DOWN
+518      pad0  DOWN
+530      pad0  A
+560      pad0  A
+590      pad0  A
+620      pad0  A
+650      pad0  A
+690      pad0  B
+730      pad0  B
+770      pad0  B
 END
-shots_run "$sk" 330:settings_wallpaper 425:menu_wallpaper 530:key_offers \
+shots_run "$sk" 350:settings_wallpaper 445:menu_wallpaper 550:key_offers \
   'trace=menu settings option 0 = 4' 'trace=bgm master 0.53' 'trace=menu settings wallpaper 4 loaded' \
   'trace=menu page 41 exchange key 12 item 1 price 1: keys 4 bag 1' 'transcript=item 1 0 -> 1' -- \
-  "${run[@]}" --frames 800 --input "$sk/input.txt"
+  "${run[@]}" --frames 820 --input "$sk/input.txt"
 grep '^menu settings \|^bgm master \|^menu page 41 exchange ' "$sk/trace.txt" || true
 echo "run.sh: the settings page, music at 4, wallpaper 4 (a member's battle item) behind it: $sk/settings_wallpaper.png"
 echo "run.sh: the menu wearing wallpaper 4: $sk/menu_wallpaper.png"
@@ -649,17 +649,17 @@ echo "run.sh: the key page, key 12's three offers: $sk/key_offers.png"
 shop=$out/shop
 mkdir -p "$shop"
 {
-  printf '100 pad0 Y\n130 pad0 RIGHT\n150 pad0 RIGHT\n170 pad0 A\n210 pad0 A\n250 pad0 A\n290 pad0 A\n330 pad0 B\n'
+  printf '120 pad0 Y\n150 pad0 RIGHT\n170 pad0 RIGHT\n190 pad0 A\n230 pad0 A\n270 pad0 A\n310 pad0 A\n350 pad0 B\n'
   grep -v '^#' tests/scene/shop_tst01.txt |
     awk '{ n = split($1, r, "-"); $1 = n > 1 ? (r[1] + 300) "-" (r[2] + 300) : $1 + 300; print }'
-  printf '1860 pad0 Y\n1890 pad0 RIGHT\n1910 pad0 RIGHT\n1930 pad0 A\n'
+  printf '1880 pad0 Y\n1910 pad0 RIGHT\n1930 pad0 RIGHT\n1950 pad0 A\n'
 } >"$shop/input.txt"
-shots_run "$shop" 200:netshop_refused 725:shop_front 795:shop_quantity 1000:shop_points 1242:shop_bag \
-  1400:shop_member 2000:netshop_front 'transcript=message 720040 "vurediネットショップは　ただいま　準備中です。"' \
+shots_run "$shop" 220:netshop_refused 745:shop_front 815:shop_quantity 1020:shop_points 1262:shop_bag \
+  1420:shop_member 2020:netshop_front 'transcript=message 720040 "vurediネットショップは　ただいま　準備中です。"' \
   'transcript=talk begin "店番" uid 220' 'trace=shop bought item 63 x2: purse 210 bank 0 points 2' \
   'transcript=flag 3776 on' 'trace=shop sold item 63 x1 from the bag for 50' \
   'trace=shop sold item 52 x1 from member 1 for 20' 'trace=shop 6: 3' 'trace=menu page 22 start shop 10' -- \
-  "${run[@]}" --frames 2010 --input "$shop/input.txt"
+  "${run[@]}" --frames 2030 --input "$shop/input.txt"
 grep '^shop \|^menu page 2[2678] start ' "$shop/trace.txt" || true
 grep '^message 72000[59] \|^message 72004[0-2] \|^money \|^bank \|^coupon \|^item 63 \|^flag 3776 ' "$shop/transcript.txt" || true
 echo "run.sh: the net shop refused before any purchase: $shop/netshop_refused.png"
@@ -678,10 +678,10 @@ echo "run.sh: the net shop's front from the field menu, open after the purchase:
 # purse and account.
 pb=$out/points_bank
 mkdir -p "$pb"
-shots_run "$pb" 325:points_quantity 630:bank_question 760:bank_again \
+shots_run "$pb" 345:points_quantity 650:bank_question 780:bank_again \
   'trace=points exchanged item 52 x2 for 200: points 100' 'transcript=coupon 300 -> 100' \
   'trace=bank written: money 12295 bank 67940' 'trace=bank open: purse 12295 balance 67940, 5 digits' -- \
-  "${gamehost[@]}" --scene tspoints --frames 840 --input tests/scene/points_bank_tspoints.txt
+  "${gamehost[@]}" --scene tspoints --frames 860 --input tests/scene/points_bank_tspoints.txt
 grep '^points \|^bank ' "$pb/trace.txt" || true
 grep '^message 72002[56] \|^message 99920[24] \|^money \|^bank \|^coupon \|^item 52 ' "$pb/transcript.txt" || true
 echo "run.sh: the point exchange, two 回復薬 for 200 of 300 points: $pb/points_quantity.png"
@@ -697,10 +697,10 @@ echo "run.sh: the bank opened again, purse 12295 and account 67940: $pb/bank_aga
 # comes back as it was.
 tv=$out/tv
 mkdir -p "$tv"
-shots_run "$tv" 315:tv_list 450:tv_picture 900:tv_movie 1400:tv_stage 1750:tv_back \
+shots_run "$tv" 335:tv_list 470:tv_picture 920:tv_movie 1420:tv_stage 1770:tv_back \
   'trace=tv picture tv_cat_dream_003 pack 1 handle 3' 'trace=tv dance motion 204' \
   'trace=tv watched programme 13 episode 1' -- \
-  "${gamehost[@]}" --scene tsst16 --frames 1760 --input tests/scene/tv_tsst16.txt
+  "${gamehost[@]}" --scene tsst16 --frames 1780 --input tests/scene/tv_tsst16.txt
 grep '^tv list row \|^tv picture \|^tv movie \|^tv stage \|^tv watched ' "$tv/trace.txt" || true
 echo "run.sh: the channel list of tst01's region, six programmes, programme 2 chosen: $tv/tv_list.png"
 echo "run.sh: programme 2's picture tv_common_003 on the set: $tv/tv_picture.png"
@@ -716,11 +716,11 @@ echo "run.sh: the channel list again, the three watched without their marks: $tv
 # icons), each appearing once its pack has loaded; B three times closes.
 bv=$out/book_viewer
 mkdir -p "$bv"
-printf '100 pad0 Y\n125 pad0 LEFT\n135 pad0 DOWN\n145 pad0 DOWN\n155 pad0 A\n195 pad0 A\n270 pad0 RIGHT\n320 pad0 RIGHT\n380 pad0 RIGHT\n400 pad0 B\n440 pad0 B\n470 pad0 B\n' >"$bv/input.txt"
-shots_run "$bv" 260:viewer_entry1 310:viewer_entry2 370:viewer_entry3 395:viewer_entry15 \
+printf '120 pad0 Y\n145 pad0 LEFT\n155 pad0 DOWN\n165 pad0 DOWN\n175 pad0 A\n215 pad0 A\n290 pad0 RIGHT\n340 pad0 RIGHT\n400 pad0 RIGHT\n420 pad0 B\n460 pad0 B\n490 pad0 B\n' >"$bv/input.txt"
+shots_run "$bv" 280:viewer_entry1 330:viewer_entry2 390:viewer_entry3 415:viewer_entry15 \
   'trace=menu page 39 start 1' 'trace=enemy viewer load 1 entry 1 built' 'trace=enemy viewer load 2 entry 2 built' \
   'trace=enemy viewer load 4 entry 15 missing' 'trace=menu ret 1' -- \
-  "${run[@]}" --frames 490 --input "$bv/input.txt"
+  "${run[@]}" --frames 510 --input "$bv/input.txt"
 grep '^enemy viewer ' "$bv/trace.txt" || true
 echo "run.sh: entry 1's figure in its idle motion beside its data: $bv/viewer_entry1.png"
 echo "run.sh: entry 2 in its model's own motion, farther off: $bv/viewer_entry2.png"
@@ -736,14 +736,14 @@ echo "run.sh: entry 15 without a model pack, its two item icons and 999 defeated
 # then the field back where the talk was, and the fighter's line for a win.
 trial=$out/trial
 mkdir -p "$trial"
-printf '1 wpad0 - ext=nunchuk\n100-105 wpad0 - stick=0,-127\n112-122 wpad0 - stick=-127,0\n130 wpad0 A\n190 wpad0 A\n' \
+printf '1 wpad0 - ext=nunchuk\n120-125 wpad0 - stick=0,-127\n132-142 wpad0 - stick=-127,0\n150 wpad0 A\n210 wpad0 A\n' \
   >"$trial/input.txt"
-for f in $(seq 400 16 3675); do printf '%s-%s wpad0 - stick=127,0\n%s wpad0 A\n' $((f - 9)) $((f - 1)) "$f"; done >>"$trial/input.txt"
-echo "3690 wpad0 A" >>"$trial/input.txt"
-shots_run "$trial" 185:trial_offer 202:trial_loading 420:trial_arena 3530:trial_win 3686:trial_back \
+for f in $(seq 420 16 3695); do printf '%s-%s wpad0 - stick=127,0\n%s wpad0 A\n' $((f - 9)) $((f - 1)) "$f"; done >>"$trial/input.txt"
+echo "3710 wpad0 A" >>"$trial/input.txt"
+shots_run "$trial" 205:trial_offer 222:trial_loading 440:trial_arena 3550:trial_win 3706:trial_back \
   'transcript=message 990150 "うでだめしだ！\nまとめて　かかって　こい！"' 'trace=battle start 120 map btl01 kind 0 mode 1' \
   'trace=battle end won' 'trace=battle end 120 1 0: 1' 'transcript=message 990151 "まいった！\nつよいな　きみたちは。"' -- \
-  "${run[@]}" --frames 3720 --input "$trial/input.txt"
+  "${run[@]}" --frames 3740 --input "$trial/input.txt"
 if grep -q '^dev: ' "$trial/trace.txt"; then
   echo "run.sh: the trial battle run wrote development lines (see $trial/trace.txt)" >&2
   exit 1
@@ -771,14 +771,14 @@ cp -al "$b/disc" "$sp/disc"
 rm "$sp/disc/dll/scp_src/btst01.dll"
 cp "$b/disc/dll/scp_src/btstparts.dll" "$sp/disc/dll/scp_src/btst01.dll"
 echo "1 wpad0 - ext=nunchuk" >"$sp/input.txt"
-for f in $(seq 270 40 780); do printf '%s-%s wpad0 - stick=127,0\n%s wpad0 A\n' $((f - 30)) $((f - 1)) "$f"; done >>"$sp/input.txt"
-shots_run "$sp" 260:states_visuals 295:states_throw 334:states_parts 464:states_guarding \
+for f in $(seq 290 40 800); do printf '%s-%s wpad0 - stick=127,0\n%s wpad0 A\n' $((f - 30)) $((f - 1)) "$f"; done >>"$sp/input.txt"
+shots_run "$sp" 280:states_visuals 315:states_throw 354:states_parts 484:states_guarding \
   'trace=battle start 125 map btl01 kind 0 mode 1' 'trace=battle state ene 3 0 1 visual poison started' \
   'trace=battle state ene 5 0 1 visual atk_up started' 'trace=battle state ene 3 0 1 poison tick 1' \
   'trace=bonbon item 105 fired force 150 targets 1' 'trace=bonbon item 107 fired force 156 targets 1' \
   'trace=battle state pc 0 overlimit into speed_down time -1 actc 3 visual on' \
   'trace=battle state pc 0 visual overlimit stopped' -- \
-  "$b/src/gamehost" --disc "$sp/disc" --nand "$b/nand" --host "$b/host" --scene btst01 --frames 780 --input "$sp/input.txt"
+  "$b/src/gamehost" --disc "$sp/disc" --nand "$b/nand" --host "$b/host" --scene btst01 --frames 800 --input "$sp/input.txt"
 if grep -q '^dev: \|^param miss text$' "$sp/trace.txt"; then
   echo "run.sh: the states run wrote development lines or a miss (see $sp/trace.txt)" >&2
   exit 1
@@ -795,17 +795,17 @@ echo "run.sh: both guarding, the visuals following the pressed ball and crate: $
 tg=$out/effect_tgtz
 mkdir -p "$tg"
 {
-  echo "100 pad0 A"
-  echo "300 pad0 Z"
-  f=304
+  echo "120 pad0 A"
+  echo "320 pad0 Z"
+  f=324
   for k in DOWN DOWN DOWN DOWN DOWN DOWN DOWN A DOWN DOWN DOWN DOWN DOWN DOWN DOWN RIGHT B UP A DOWN A; do
     echo "$f pad0 $k"
     f=$((f + 4))
   done
 } >"$tg/input.txt"
-shots_run "$tg" 430:browser_tgtz 'trace=effect play viewer tgtz.bin' \
+shots_run "$tg" 450:browser_tgtz 'trace=effect play viewer tgtz.bin' \
   'trace=effect tgtz 0 travel 10.00 scale 0.500 target 0.0 0.0 0.0' -- \
-  "${gamehost[@]}" --frames 436 --input "$tg/input.txt"
+  "${gamehost[@]}" --frames 456 --input "$tg/input.txt"
 if grep -q '^dev: .*btl_tgtz' "$tg/trace.txt"; then
   echo "run.sh: the browser's tgtz.bin showed a development line (see $tg/trace.txt)" >&2
   exit 1
@@ -822,11 +822,11 @@ mkdir -p "$au"
 cp -al "$b/disc" "$au/disc"
 rm "$au/disc/dll/scp_src/btst01.dll"
 cp "$b/disc/dll/scp_src/btst28.dll" "$au/disc/dll/scp_src/btst01.dll"
-printf '430 wpad0 - ext=classic classic=LEFT\n437-439 wpad0 - cstick=127,0\n' >"$au/input.txt"
-shots_run "$au" 126:aura_field 186:aura_wipe 238:aura_descent 435:aura_standing 505:aura_burst \
+printf '450 wpad0 - ext=classic classic=LEFT\n457-459 wpad0 - cstick=127,0\n' >"$au/input.txt"
+shots_run "$au" 146:aura_field 206:aura_wipe 258:aura_descent 455:aura_standing 525:aura_burst \
   'trace=battle aura landed at -34.1 20.4 after 63 frames' 'trace=battle aura stop begun at -40.8 54.6' \
   'trace=battle aura burst slot 2 force 1 targets 1' -- \
-  "$b/src/gamehost" --disc "$au/disc" --nand "$b/nand" --host "$b/host" --scene btst01 --frames 560 --input "$au/input.txt"
+  "$b/src/gamehost" --disc "$au/disc" --nand "$b/nand" --host "$b/host" --scene btst01 --frames 580 --input "$au/input.txt"
 grep '^battle aura ' "$au/trace.txt" || true
 rm -rf "$au/disc"
 # Then row 33 (btst33): the same aura, the training ball on B 3 behind its
@@ -838,11 +838,11 @@ mkdir -p "$aus"
 cp -al "$b/disc" "$aus/disc"
 rm "$aus/disc/dll/scp_src/btst01.dll"
 cp "$b/disc/dll/scp_src/btst33.dll" "$aus/disc/dll/scp_src/btst01.dll"
-printf '246-248 wpad0 - ext=classic cstick=0,127\n' >"$aus/input.txt"
-shots_run "$aus" 303:aura_struck 312:aura_reeled \
+printf '266-268 wpad0 - ext=classic cstick=0,127\n' >"$aus/input.txt"
+shots_run "$aus" 323:aura_struck 332:aura_reeled \
   'trace=battle aura hit body power 0.06 at -23.2 33.0' \
   'trace=battle aura knock-back s 2.47 n 2 spin 1 from -23.2 33.0' -- \
-  "$b/src/gamehost" --disc "$aus/disc" --nand "$b/nand" --host "$b/host" --scene btst01 --frames 336 --input "$aus/input.txt"
+  "$b/src/gamehost" --disc "$aus/disc" --nand "$b/nand" --host "$b/host" --scene btst01 --frames 356 --input "$aus/input.txt"
 grep '^battle aura \(hit\|knock-back\|path\)' "$aus/trace.txt" || true
 rm -rf "$aus/disc"
 echo "run.sh: the aura spinning down above its shadow: $au/aura_descent.png"
@@ -864,16 +864,16 @@ rm "$bo/disc/dll/scp_src/btst01.dll"
 cp "$b/disc/dll/scp_src/btst30.dll" "$bo/disc/dll/scp_src/btst01.dll"
 {
   echo "1 wpad0 - ext=nunchuk"
-  for f in $(seq 430 10 1560); do
+  for f in $(seq 450 10 1580); do
     echo "$((f - 3))-$((f - 1)) wpad0 - stick=127,0"
     echo "$f wpad0 A"
   done
-  printf '509 pad0 START\n629 pad0 START\n749 pad0 START\n'
+  printf '529 pad0 START\n649 pad0 START\n769 pad0 START\n'
 } >"$bo/input.txt"
-shots_run "$bo" 470:boss_shield 990:boss_bits \
+shots_run "$bo" 490:boss_shield 1010:boss_bits \
   'trace=camera cut-in eye -21.5 -60.0 -44.0' 'trace=boss shield sparks 1' 'trace=boss form 237' 'trace=boss glide ended bits 3' \
   'trace=boss defeated ene_smf 4' 'trace=battle end won' -- \
-  "$b/src/gamehost" --disc "$bo/disc" --nand "$b/nand" --host "$b/host" --scene btst01 --frames 1595 --input "$bo/input.txt"
+  "$b/src/gamehost" --disc "$bo/disc" --nand "$b/nand" --host "$b/host" --scene btst01 --frames 1615 --input "$bo/input.txt"
 grep '^boss ' "$bo/trace.txt" || true
 rm -rf "$bo/disc"
 echo "run.sh: the shield up round the boss, a throw sparking on it: $bo/boss_shield.png"
@@ -893,13 +893,13 @@ echo "run.sh: the four bits riding their carrier, seen from the last change's cu
 al=$out/ally
 mkdir -p "$al"
 {
-  printf '1 wpad0 - ext=nunchuk\n100-105 wpad0 - stick=0,-127\n112-122 wpad0 - stick=-127,0\n130 wpad0 A\n'
-  printf '175 wpad0 DOWN\n190 wpad0 A\n632 wpad0 LEFT\n639-641 wpad0 - stick=127,0\n642 wpad0 A\n'
-  for f in $(seq 1740 30 1950); do echo "$f wpad0 A"; done
-  echo "1980 wpad0 A"
+  printf '1 wpad0 - ext=nunchuk\n120-125 wpad0 - stick=0,-127\n132-142 wpad0 - stick=-127,0\n150 wpad0 A\n'
+  printf '195 wpad0 DOWN\n210 wpad0 A\n652 wpad0 LEFT\n659-661 wpad0 - stick=127,0\n662 wpad0 A\n'
+  for f in $(seq 1760 30 1970); do echo "$f wpad0 A"; done
+  echo "2000 wpad0 A"
 } >"$al/input.txt"
-shots_run "$al" 185:ally_offer 312:ally_descent 345:ally_heal 409:ally_leap 430:ally_strike 636:ally_aimed \
-  720:ally_burst 1975:ally_back \
+shots_run "$al" 205:ally_offer 332:ally_descent 365:ally_heal 429:ally_leap 450:ally_strike 656:ally_aimed \
+  740:ally_burst 1995:ally_back \
   'transcript=answer 0 "なかまと"' 'transcript=party 2 3 -> 4' 'transcript=int_flag 6 0 -> 1' \
   'transcript=flag 9 off' 'transcript=party 2 4 -> 3' 'transcript=message 990151 "まいった！\nつよいな　きみたちは。"' \
   'trace=battle start 29 map btl01 kind 0 mode 1' 'trace=battle entry pc 2 chara 4 hp 30/30 fp 0/0' \
@@ -907,7 +907,7 @@ shots_run "$al" 185:ally_offer 312:ally_descent 345:ally_heal 409:ally_leap 430:
   'trace=npc 2 leap off frames 16 strike at 11' 'trace=npc 2 strike hit' 'trace=npc 2 leap back frames 19' \
   'trace=battle aura landed at 27.4 119.5 after 63 frames' 'trace=battle aura stop begun at -40.7 52.9' \
   'trace=battle aura burst slot 5 force 19 targets 2' 'trace=battle end 29 1 0: 1' -- \
-  "${run[@]}" --frames 1990 --input "$al/input.txt"
+  "${run[@]}" --frames 2010 --input "$al/input.txt"
 if grep '^dev: ' "$al/trace.txt" | grep -qvx 'dev: sparkle: effects/e000/e000 is not loaded'; then
   echo "run.sh: the ally's battle run wrote development lines (see $al/trace.txt)" >&2
   exit 1
@@ -931,11 +931,11 @@ mkdir -p "$ln"
 cp -al "$b/disc" "$ln/disc"
 rm "$ln/disc/dll/scp_src/tst01.dll"
 cp "$b/disc/dll/scp_src/tslunge.dll" "$ln/disc/dll/scp_src/tst01.dll"
-shots_run "$ln" 102:lunge_mid 108:lunge_end \
+shots_run "$ln" 122:lunge_mid 128:lunge_end \
   'trace=effect tgtz 1 travel 20.00 scale 0.881 target -25.1 0.0 15.0' \
   'trace=tslunge frame 0 pos 10.000 0.000 15.000 shift 0.000 0.000 0.000' \
   'trace=tslunge frame 12 pos 10.000 0.000 15.000 shift -19.427 0.000 -0.015' -- \
-  "$b/src/gamehost" --disc "$ln/disc" --nand "$b/nand" --host "$b/host" --scene tst01 --frames 112
+  "$b/src/gamehost" --disc "$ln/disc" --nand "$b/nand" --host "$b/host" --scene tst01 --frames 132
 rm -rf "$ln/disc"
 if grep -q '^dev: ' "$ln/trace.txt"; then
   echo "run.sh: the lunge's run wrote development lines (see $ln/trace.txt)" >&2
@@ -951,19 +951,19 @@ echo "run.sh: the lunge's end, leader and ball carried forward: $ln/lunge_end.pn
 # name and frame at the lower left.
 fx=$out/effects
 mkdir -p "$fx"
-echo "150-178 pad0 - stick=127,60" >"$fx/puffs.txt"
-shots_run "$fx" 167:puffs 'trace=effect play 504 at 29.3 0.0 4.6' -- \
-  "${gamehost[@]}" --scene tst02 --frames 180 --input "$fx/puffs.txt"
+echo "170-198 pad0 - stick=127,60" >"$fx/puffs.txt"
+shots_run "$fx" 187:puffs 'trace=effect play 504 at 29.3 0.0 4.6' -- \
+  "${gamehost[@]}" --scene tst02 --frames 200 --input "$fx/puffs.txt"
 {
-  echo "100 pad0 A"
-  echo "300 pad0 Z"
-  f=304
+  echo "120 pad0 A"
+  echo "320 pad0 Z"
+  f=324
   for k in DOWN DOWN DOWN DOWN DOWN DOWN DOWN A DOWN DOWN DOWN DOWN DOWN DOWN DOWN RIGHT B UP A A; do
     echo "$f pad0 $k"
     f=$((f + 4))
   done
 } >"$fx/browser.txt"
-shots_run "$fx" 420:browser 'trace=effect play viewer e001.bin' -- \
-  "${gamehost[@]}" --frames 440 --input "$fx/browser.txt"
+shots_run "$fx" 440:browser 'trace=effect play viewer e001.bin' -- \
+  "${gamehost[@]}" --frames 460 --input "$fx/browser.txt"
 echo "run.sh: puffs of dust at the leader's feet on tst02's patch: $fx/puffs.png"
 echo "run.sh: the effect browser playing e001.bin, its name and frame: $fx/browser.png"
