@@ -697,10 +697,10 @@ echo "run.sh: the bank opened again, purse 12295 and account 67940: $pb/bank_aga
 # comes back as it was.
 tv=$out/tv
 mkdir -p "$tv"
-shots_run "$tv" 335:tv_list 470:tv_picture 920:tv_movie 1420:tv_stage 1770:tv_back \
+shots_run "$tv" 315:tv_list 450:tv_picture 900:tv_movie 1400:tv_stage 1750:tv_back \
   'trace=tv picture tv_cat_dream_003 pack 1 handle 3' 'trace=tv dance motion 204' \
   'trace=tv watched programme 13 episode 1' -- \
-  "${gamehost[@]}" --scene tsst16 --frames 1780 --input tests/scene/tv_tsst16.txt
+  "${gamehost[@]}" --scene tsst16 --frames 1760 --input tests/scene/tv_tsst16.txt
 grep '^tv list row \|^tv picture \|^tv movie \|^tv stage \|^tv watched ' "$tv/trace.txt" || true
 echo "run.sh: the channel list of tst01's region, six programmes, programme 2 chosen: $tv/tv_list.png"
 echo "run.sh: programme 2's picture tv_common_003 on the set: $tv/tv_picture.png"
