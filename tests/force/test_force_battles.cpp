@@ -97,7 +97,7 @@ const Row kRows[] = {
 // 4 and 8 flying their carrier 270 from the start (the volumes strike the
 // enemy on the way, for 0), then 16 frames of trails; 17, 53, 54 and 56
 // from the leader's box (56's bonbon strikes nothing, the enemy has no FP:
-// no second effect); 22's wave (the disc's has no emitter: nothing struck).
+// no second effect); 22's wave (nothing struck).
 const char* const kThrowAt = "bonbon throw pc 0 at 7 0 1 charge ";
 struct Own {
   int id;
