@@ -2,6 +2,7 @@
 #include "ui/ruv_main.h"
 #include <cstring>
 #include <utility>
+#include <vector>
 #include "base/trace.h"
 #include "battle/btl_if.h"
 #include "engine/vq_alloc.h"
@@ -227,20 +228,48 @@ void build_objects(_RUV_WORK* w) {
   carousel(w);
 }
 
+// The objects a menu over a battle hid: the battle keeps the field's own
+// saved stat (`stat_tmp`) until it ends, so the menu must not write it.
+std::vector<_OBJECT*> s_battle_hidden;
+
+bool in_battle() { return (GameFlag & GAME_FLAG_BATTLE_SCENE) != 0; }
+
+bool still_listed(const _OBJECT* o) {
+  for (const _OBJECT* p = ObjectRoot.next; p != &ObjectRoot; p = p->next)
+    if (p == o) return true;
+  return false;
+}
+
 // The field's pause: objects hidden with their stat saved, script tasks and
-// field drawing stopped.
+// field drawing stopped. Over a battle the scripts stay as the battle holds
+// them, and the objects hidden are remembered by the menu itself.
 void field_pause(_RUV_WORK* w) {
   GameFlag |= GAME_FLAG_MENU;
-  obj_stat_del(1);
-  scp_task_switch_all(0);
+  if (in_battle()) {
+    s_battle_hidden.clear();
+    for (_OBJECT* o = ObjectRoot.next; o != &ObjectRoot; o = o->next)
+      if (o->stat & OBJ_STAT_VISIBLE) {
+        o->stat &= ~OBJ_STAT_VISIBLE;
+        s_battle_hidden.push_back(o);
+      }
+  } else {
+    obj_stat_del(1);
+    scp_task_switch_all(0);
+  }
   if (CurrentFld && CurrentFld->fld) CurrentFld->fld->flag |= FLD_NO_DRAW;
   w->flg |= RUV_FLG_PAUSED;
   gh_trace("menu pause on");
 }
 void field_resume() {
   GameFlag &= ~GAME_FLAG_MENU;
-  obj_stat_clr();
-  scp_task_switch_all(1);
+  if (in_battle()) {
+    for (_OBJECT* o : s_battle_hidden)
+      if (still_listed(o)) o->stat |= OBJ_STAT_VISIBLE;
+    s_battle_hidden.clear();
+  } else {
+    obj_stat_clr();
+    scp_task_switch_all(1);
+  }
   if (CurrentFld && CurrentFld->fld) CurrentFld->fld->flag &= ~FLD_NO_DRAW;
   gh_trace("menu pause off");
 }

@@ -145,6 +145,36 @@ TEST_F(RuvMenu, DestRuvAtFrame20LeavesTheFieldRunning) {
   EXPECT_TRUE(has("SetBtl2DDrawFlg -1"));
 }
 
+// Over a battle (which holds the field's objects and scripts until it ends)
+// the menu hides the objects and shows them again without touching what the
+// battle saved, and leaves the scene's script tasks as the battle holds
+// them; in the field it pauses and resumes them.
+TEST_F(RuvMenu, OverABattleTheBattlesHoldOnTheFieldStays) {
+  ObjectRoot.next = ObjectRoot.prev = &ObjectRoot;
+  _OBJECT* o = obj_create(1);
+  ASSERT_NE(o, nullptr);
+  _TsSys script{};
+  o->tp_scp = &script;
+  for (const bool battle : {true, false}) {
+    SCOPED_TRACE(battle ? "battle" : "field");
+    o->stat = OBJ_STAT_VISIBLE | OBJ_STAT_PARTY;
+    o->stat_tmp = OBJ_STAT_PARTY;  // as the battle saved the field's object
+    script.status = battle ? TS_ST_PAUSED : 0;
+    if (battle) GameFlag |= GAME_FLAG_BATTLE_SCENE;
+    ruv_ret_work* r = StartRUV(0);
+    for (int i = 0; i < 20; ++i) frame();
+    EXPECT_EQ(o->stat & OBJ_STAT_VISIBLE, 0u);
+    EXPECT_EQ(script.status & TS_ST_PAUSED, u32(TS_ST_PAUSED));
+    frame(kMainCancel);
+    ASSERT_TRUE(closes(r));
+    EXPECT_EQ(o->stat, u32(OBJ_STAT_VISIBLE | OBJ_STAT_PARTY));
+    EXPECT_EQ(script.status & TS_ST_PAUSED, battle ? u32(TS_ST_PAUSED) : 0u);
+    if (battle) EXPECT_EQ(o->stat_tmp, u32(OBJ_STAT_PARTY)) << "the battle's saved stat";
+    GameFlag &= ~GAME_FLAG_BATTLE_SCENE;
+  }
+  o->tp_scp = nullptr;
+}
+
 // The member a page shows first: opt's index in the party, -1 when opt is
 // not in it, 0 for opt 0; party entries outside 1..19 are no members.
 TEST_F(RuvMenu, TheViewedMemberAndThePartyList) {
