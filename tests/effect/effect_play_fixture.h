@@ -32,9 +32,7 @@ inline EffRec element(u8 kind, u8 id, s16 f1, s16 f2, const std::string& name = 
   return r;
 }
 inline EffRec track(u8 kind, u8 id, s16 f1, s16 f2, std::array<f32, 4> st, std::array<f32, 4> ed) {
-  EffRec r = element(kind, id, f1, f2);
-  for (int c = 0; c < 4; ++c) r.st[c] = st[c], r.ed[c] = ed[c];
-  return r;
+  return eff_track(kind, id, f1, f2, st, ed);
 }
 
 // A box model, with a motion of `end` frames when end >= 0 (NaN allowed),

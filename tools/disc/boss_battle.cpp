@@ -123,14 +123,6 @@ MdlDesc boss_effect_model() {
 }
 
 namespace {
-EffRec track(u8 kind, s16 f1, s16 f2, std::array<f32, 4> st, std::array<f32, 4> ed) {
-  EffRec r;
-  r.kind = kind;
-  r.frame_1 = f1;
-  r.frame_2 = f2;
-  for (int c = 0; c < 4; ++c) r.st[c] = st[c], r.ed[c] = ed[c];
-  return r;
-}
 
 // Shield and carrier effect: the model for `frames` frames at `scale`,
 // translucent by `alpha` (the open shield faint, the closed one dense).
@@ -140,7 +132,7 @@ std::vector<u8> ring_effect(s16 frames, f32 scale, f32 alpha) {
   m.frame_2 = frames;
   m.name = "effects/e230/e230";
   const std::array<f32, 4> s = {scale, scale, scale, 1}, c = {0.6f, 0.8f, 1.0f, alpha};
-  return eff_build({m, track(EFK_SCL, 0, frames, s, s), track(EFK_COLOR, 0, frames, c, c)});
+  return eff_build({m, eff_track(EFK_SCL, 0, 0, frames, s, s), eff_track(EFK_COLOR, 0, 0, frames, c, c)});
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ std::vector<PackEntry> coating_pack_entries();
 // A force's ball effect of its own colour for entry n (effects.cpp):
 // swelling from `from` to `to` times over `frames`, `lift` above its place.
 std::vector<u8> force_ball_effect(s32 n, s16 frames, f32 from, f32 to, f32 lift = 0.0f);
+// Puts a force-pack entry file at index n under the name "f<n>".
+void force_pack_put(std::vector<PackEntry>& out, s32 n, std::vector<u8> data);
 // The same ball's records, for files that add elements of their own.
 std::vector<EffRec> force_ball_records(s32 n, s16 frames, f32 from, f32 to, f32 lift = 0.0f);
 // The entries that play a model of their own with a node the force reads,

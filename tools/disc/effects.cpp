@@ -48,16 +48,6 @@ void put(std::vector<PackEntry>& out, size_t index, const std::string& name, std
   out[index] = {name, std::move(data)};
 }
 
-EffRec track(u8 kind, u8 id, s16 f1, s16 f2, std::array<f32, 4> st, std::array<f32, 4> ed) {
-  EffRec r;
-  r.kind = kind;
-  r.id = id;
-  r.frame_1 = f1;
-  r.frame_2 = f2;
-  for (int c = 0; c < 4; ++c) r.st[c] = st[c], r.ed[c] = ed[c];
-  return r;
-}
-
 // The bonbons' balls are effect models read at start-up: effects built of
 // them read no file of their own (docs/effects.md).
 constexpr const char* kPinkBall = "bonbon/o000/o000_01";
@@ -72,8 +62,8 @@ std::vector<u8> glow_file(std::array<f32, 3> tint) {
   ball.frame_2 = 30;
   ball.name = kPinkBall;
   const std::array<f32, 4> dim = {tint[0], tint[1], tint[2], 0.35f}, bright = {tint[0], tint[1], tint[2], 0.6f};
-  return eff_build({ball, track(EFK_SCL, 0, 0, 30, {1.3f, 1.3f, 1.3f, 1}, {1.3f, 1.3f, 1.3f, 1}),
-                    track(EFK_COLOR, 0, 0, 15, dim, bright), track(EFK_COLOR, 0, 15, 30, bright, dim)});
+  return eff_build({ball, eff_track(EFK_SCL, 0, 0, 30, {1.3f, 1.3f, 1.3f, 1}, {1.3f, 1.3f, 1.3f, 1}),
+                    eff_track(EFK_COLOR, 0, 0, 15, dim, bright), eff_track(EFK_COLOR, 0, 15, 30, bright, dim)});
 }
 
 // A hit flash: a yellow ball swelling from `from` to `to` times its size
@@ -83,8 +73,8 @@ std::vector<u8> flash_file(f32 from, f32 to, s16 frames) {
   ball.kind = EFK_MODEL;
   ball.frame_2 = frames;
   ball.name = kYellowBall;
-  return eff_build({ball, track(EFK_SCL, 0, 0, frames, {from, from, from, 1}, {to, to, to, 1}),
-                    track(EFK_COLOR, 0, 0, frames, {1, 1, 1, 0.9f}, {1, 0.55f, 0.25f, 0})});
+  return eff_build({ball, eff_track(EFK_SCL, 0, 0, frames, {from, from, from, 1}, {to, to, to, 1}),
+                    eff_track(EFK_COLOR, 0, 0, frames, {1, 1, 1, 0.9f}, {1, 0.55f, 0.25f, 0})});
 }
 
 // A ball of element `id` held at `at` in `size` times its size for frames
@@ -97,10 +87,10 @@ void held_ball(std::vector<EffRec>& r, u8 id, const char* model, s16 f2, std::ar
   ball.frame_2 = f2;
   ball.name = model;
   r.push_back(ball);
-  r.push_back(track(EFK_POS, id, 0, f2, {at[0], at[1], at[2], 0}, {at[0], at[1], at[2], 0}));
+  r.push_back(eff_track(EFK_POS, id, 0, f2, {at[0], at[1], at[2], 0}, {at[0], at[1], at[2], 0}));
   const std::array<f32, 4> full = {size[0], size[1], size[2], 1};
-  if (pop) r.push_back(track(EFK_SCL, id, 0, 4, {0, 0, 0, 1}, full));
-  r.push_back(track(EFK_SCL, id, pop ? 5 : 0, f2, full, full));
+  if (pop) r.push_back(eff_track(EFK_SCL, id, 0, 4, {0, 0, 0, 1}, full));
+  r.push_back(eff_track(EFK_SCL, id, pop ? 5 : 0, f2, full, full));
 }
 
 // The exclamation mark over a head: a yellow bar over a dot, popping up,
@@ -135,9 +125,9 @@ std::vector<u8> puff_file() {
     ball.name = kYellowBall;
     r.push_back(ball);
     const f32 x = id ? 1.5f : -1.5f;
-    r.push_back(track(EFK_POS, id, 0, 12, {x, 0, 0, 0}, {x * 2, -3, 0, 0}));
-    r.push_back(track(EFK_SCL, id, 0, 12, {0.6f, 0.5f, 0.6f, 1}, {2, 1.6f, 2, 1}));
-    r.push_back(track(EFK_COLOR, id, 0, 12, {0.95f, 0.9f, 0.85f, 0.7f}, {0.9f, 0.85f, 0.8f, 0}));
+    r.push_back(eff_track(EFK_POS, id, 0, 12, {x, 0, 0, 0}, {x * 2, -3, 0, 0}));
+    r.push_back(eff_track(EFK_SCL, id, 0, 12, {0.6f, 0.5f, 0.6f, 1}, {2, 1.6f, 2, 1}));
+    r.push_back(eff_track(EFK_COLOR, id, 0, 12, {0.95f, 0.9f, 0.85f, 0.7f}, {0.9f, 0.85f, 0.8f, 0}));
   }
   return eff_build(r);
 }
@@ -154,9 +144,9 @@ std::vector<EffRec> force_ball_recs(std::array<f32, 3> tint, s16 frames, f32 fro
   ball.name = lift > 0.0f ? kYellowBall : kPinkBall;
   const s16 fade = s16(frames * 2 / 3);
   const std::array<f32, 4> full = {tint[0], tint[1], tint[2], 0.85f}, gone = {tint[0], tint[1], tint[2], 0};
-  return {ball, track(EFK_POS, 0, 0, frames, {0, -lift, 0, 0}, {0, -lift, 0, 0}),
-          track(EFK_SCL, 0, 0, frames, {from, from, from, 1}, {to, to, to, 1}),
-          track(EFK_COLOR, 0, 0, fade, full, full), track(EFK_COLOR, 0, fade, frames, full, gone)};
+  return {ball, eff_track(EFK_POS, 0, 0, frames, {0, -lift, 0, 0}, {0, -lift, 0, 0}),
+          eff_track(EFK_SCL, 0, 0, frames, {from, from, from, 1}, {to, to, to, 1}),
+          eff_track(EFK_COLOR, 0, 0, fade, full, full), eff_track(EFK_COLOR, 0, fade, frames, full, gone)};
 }
 
 std::vector<u8> force_ball_file(std::array<f32, 3> tint, s16 frames, f32 from, f32 to, f32 lift = 0.0f) {
@@ -188,9 +178,9 @@ std::vector<u8> status_file(std::array<f32, 3> tint, const StatusLook& look) {
   const std::array<f32, 4> col = {tint[0], tint[1], tint[2], look.alpha},
                            size = {look.size[0], look.size[1], look.size[2], 1};
   std::vector<EffRec> r = {ball};
-  if (look.lift != 0.0f) r.push_back(track(EFK_POS, 0, 0, 32000, {0, -look.lift, 0, 0}, {0, -look.lift, 0, 0}));
-  r.push_back(track(EFK_SCL, 0, 0, 32000, size, size));
-  r.push_back(track(EFK_COLOR, 0, 0, 32000, col, col));
+  if (look.lift != 0.0f) r.push_back(eff_track(EFK_POS, 0, 0, 32000, {0, -look.lift, 0, 0}, {0, -look.lift, 0, 0}));
+  r.push_back(eff_track(EFK_SCL, 0, 0, 32000, size, size));
+  r.push_back(eff_track(EFK_COLOR, 0, 0, 32000, col, col));
   return eff_build(r);
 }
 
@@ -204,6 +194,10 @@ std::array<f32, 3> force_tint(s32 n) {
   return {0.3f + 0.7f * v[0], 0.3f + 0.7f * v[1], 0.3f + 0.7f * v[2]};
 }
 }  // namespace
+
+void force_pack_put(std::vector<PackEntry>& out, s32 n, std::vector<u8> data) {
+  put(out, size_t(n), "f" + std::to_string(n), std::move(data));
+}
 
 std::vector<u8> force_ball_effect(s32 n, s16 frames, f32 from, f32 to, f32 lift) {
   return force_ball_file(force_tint(n), frames, from, to, lift);
@@ -268,9 +262,9 @@ std::vector<PackEntry> force_pack_entries() {
   r.push_back(ball);
   for (s16 k = 0; k < 8; ++k) {
     const f32 t = f32(k);
-    r.push_back(track(EFK_POS, 0, s16(k * 10), s16(k * 10 + 10), {t, -t, 0, 1}, {t + 1, -t - 1, 0, 1}));
-    r.push_back(track(EFK_ROT, 0, s16(k * 10), s16(k * 10 + 10), {0, t * 45, 0, 0}, {0, t * 45 + 45, 0, 0}));
-    r.push_back(track(EFK_COLOR, 0, s16(k * 10), s16(k * 10 + 10), {1, 1, 1, 1}, {1, 0.5f, 0.2f, 0}));
+    r.push_back(eff_track(EFK_POS, 0, s16(k * 10), s16(k * 10 + 10), {t, -t, 0, 1}, {t + 1, -t - 1, 0, 1}));
+    r.push_back(eff_track(EFK_ROT, 0, s16(k * 10), s16(k * 10 + 10), {0, t * 45, 0, 0}, {0, t * 45 + 45, 0, 0}));
+    r.push_back(eff_track(EFK_COLOR, 0, s16(k * 10), s16(k * 10 + 10), {1, 1, 1, 1}, {1, 0.5f, 0.2f, 0}));
   }
   EffRec link;
   link.kind = EFK_LINK;
@@ -293,7 +287,7 @@ std::vector<PackEntry> force_pack_entries() {
   for (s32 n : {35, 90, 91, 95, 100, 101, 105, 125, 126, 140})
     put(out, size_t(n), "f" + std::to_string(n), force_ball_file(force_tint(n), 30, 6.0f, 14.0f, 20.0f));
   out.push_back({"e165", eff_build(r)});
-  out.push_back({"force_test", eff_build({track(EFK_SCL, 0, 0, 30, {1, 1, 1, 1}, {2, 2, 2, 1})})});
+  out.push_back({"force_test", eff_build({eff_track(EFK_SCL, 0, 0, 30, {1, 1, 1, 1}, {2, 2, 2, 1})})});
   // The recovery post's effect over each member's head: no element yet (its
   // particles come with the start-up particle sets).
   out.push_back({"f033", eff_build({})});

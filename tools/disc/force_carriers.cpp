@@ -68,15 +68,11 @@ std::vector<u8> wave_file() {
   return eff_build(r);
 }
 
-void put(std::vector<PackEntry>& out, s32 n, std::vector<u8> data) {
-  if (out.size() <= size_t(n)) out.resize(size_t(n) + 1);
-  out[size_t(n)] = {"f" + std::to_string(n), std::move(data)};
-}
 }  // namespace
 
 void force_carrier_entries(std::vector<PackEntry>& out) {
-  for (const Carrier& c : kCarriers) put(out, c.entry, carrier_file(c));
-  put(out, 110, wave_file());
+  for (const Carrier& c : kCarriers) force_pack_put(out, c.entry, carrier_file(c));
+  force_pack_put(out, 110, wave_file());
 }
 
 GH_DISC_STEP(force_carriers) {

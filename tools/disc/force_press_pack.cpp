@@ -10,17 +10,11 @@
 #include "tools/disc/effect_pack.h"
 #include <string>
 
-namespace {
-void put(std::vector<PackEntry>& out, s32 n, std::vector<u8> data) {
-  if (out.size() <= size_t(n)) out.resize(size_t(n) + 1);
-  out[size_t(n)] = {"f" + std::to_string(n), std::move(data)};
-}
-}  // namespace
 
 void force_press_entries(std::vector<PackEntry>& out) {
-  put(out, 30, force_ball_effect(30, 90, 6.0f, 14.0f, 20.0f));
-  for (s32 n : {130, 655}) put(out, n, force_ball_effect(n, 150, 6.0f, 14.0f, 20.0f));
-  for (s32 n : {260, 275, 970}) put(out, n, force_ball_effect(n, 32000, 1.2f, 1.2f));
-  for (s32 n : {200, 210, 1050, 1052, 1065, 1066}) put(out, n, force_ball_effect(n, 30, 1.5f, 4.0f));
-  for (s32 n : {985, 986}) put(out, n, force_ball_effect(n, 60, 2.0f, 3.0f));
+  force_pack_put(out, 30, force_ball_effect(30, 90, 6.0f, 14.0f, 20.0f));
+  for (s32 n : {130, 655}) force_pack_put(out, n, force_ball_effect(n, 150, 6.0f, 14.0f, 20.0f));
+  for (s32 n : {260, 275, 970}) force_pack_put(out, n, force_ball_effect(n, 32000, 1.2f, 1.2f));
+  for (s32 n : {200, 210, 1050, 1052, 1065, 1066}) force_pack_put(out, n, force_ball_effect(n, 30, 1.5f, 4.0f));
+  for (s32 n : {985, 986}) force_pack_put(out, n, force_ball_effect(n, 60, 2.0f, 3.0f));
 }

@@ -30,6 +30,13 @@ u32 crc_of(const EffRec& r) {
 }
 }  // namespace
 
+EffRec eff_track(u8 kind, u8 id, s16 f1, s16 f2, const std::array<f32, 4>& st, const std::array<f32, 4>& ed) {
+  EffRec r;
+  r.kind = kind, r.id = id, r.frame_1 = f1, r.frame_2 = f2;
+  for (int c = 0; c < 4; ++c) r.st[c] = st[size_t(c)], r.ed[c] = ed[size_t(c)];
+  return r;
+}
+
 EffRec eff_silent_hold(s16 frames) {
   EffRec hold;
   hold.kind = EFK_SE3D;

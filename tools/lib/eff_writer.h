@@ -2,6 +2,7 @@
 // written by pack_build (entry i: the file of index i). Records are given in host terms and written big-endian by the same layout
 // descriptions the reader converts with.
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 #include "base/types.h"
@@ -28,6 +29,10 @@ struct EffRec {
 // or command that does not fit its field, a sound record without a name,
 // more than 32767 records.
 std::vector<u8> eff_build(const std::vector<EffRec>& recs);
+
+// A track record (kinds 10-13, 15) of element `id` over frames f1..f2 from
+// `st` to `ed`.
+EffRec eff_track(u8 kind, u8 id, s16 f1, s16 f2, const std::array<f32, 4>& st, const std::array<f32, 4>& ed);
 
 // A record that only holds an effect to `frames`: a 3D sound naming no
 // sound on the disc ("board_hold"), which plays nothing.
